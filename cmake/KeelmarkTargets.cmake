@@ -1,0 +1,65 @@
+# Helpers that keep every folder's CMakeLists.txt to a line or two.
+
+set(KM_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)
+
+function(km_warnings target)
+    target_compile_options(${target} PRIVATE ${KM_WARNINGS})
+    if(KM_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# km_library(<name> [LINKS <lib>...] [PRIVATE_LINKS <lib>...])
+# A static library of every .cpp in the calling folder (the folder is the module).
+function(km_library name)
+    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;EXTRA_SOURCES" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources AND NOT ARG_EXTRA_SOURCES)
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+    km_warnings(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# km_test(<name> LINKS <lib>... [SOURCES ...])
+# One test program per module folder: every *_test.cpp in the calling folder, run by CTest with the
+# offscreen platform, a fixed locale and time zone, and a time-out so that nothing can hang CI.
+function(km_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS;SOURCES" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    if(NOT sources AND NOT ARG_SOURCES)
+        return()
+    endif()
+    add_executable(${name} ${sources} ${ARG_SOURCES})
+    km_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} km_testsupport GTest::gtest GTest::gmock)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TZ=UTC;KM_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+endfunction()
+
+# km_bench(<name> LINKS <lib>...): a Google Benchmark program from the listed sources.
+function(km_bench name)
+    cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    km_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt.
+function(km_add_subfolders)
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,13 @@
+#pragma once
+
+// The support library's two exports, by their C names.
+extern "C" {
+
+// Replaces every occurrence of `find` by `replacement` in the NUL-terminated `buffer`, which holds
+// `capacity` bytes; the result is cut so that it and its NUL always fit. Returns 1.
+__attribute__((visibility("default"))) long ReplaceStr(const char* find, const char* replacement, char* buffer,
+                                                       unsigned long capacity);
+
+// n > 0 shows the start-up splash and returns at once; n <= 0 closes it. Returns 0.
+__attribute__((visibility("default"))) long ShowSplash(long n);
+}
