@@ -1,0 +1,317 @@
+#pragma once
+
+// The table model of the program: a table is an ordered list of records of one layout plus one
+// current record, `rec`, that belongs to the table and is shared by all code. `COMQ.rec.SAILNO` is the
+// sail number in the competitor table's current record.
+//
+//   records()            number of entries
+//   get(n)               copies entry n (1-based) into rec; n outside 1..records() is error 30
+//                        ("Entry Not Found") and leaves rec unchanged
+//   get(key)             copies the first entry whose key fields equal those of rec into rec;
+//                        none is error 30 and rec is unchanged
+//   put()                writes rec back over the entry last read (error 30 when there is none)
+//   add()                appends rec as the new last entry
+//   add(key)             inserts rec before the first entry whose key is greater
+//   addAt(n)             inserts rec as entry n (n past the end appends)
+//   remove()             deletes the entry last read (error 30 when there is none)
+//   free()               removes every entry; rec is kept
+//   clearRecord()        blank texts, zero numbers in rec
+//   clear()              free() and clearRecord(): the table as it was at start-up
+//   sort(key)            reorders the entries by up to 16 key fields, each ascending or descending;
+//                        texts compare byte by byte (case-sensitive) after clipping, numbers by value;
+//                        entries with equal keys keep their order
+//   pointer()            position of the entry last read or added; 0 when none
+//   at(n)                entry n read-only, without touching rec
+//
+// A key is a list of fields of the record: `Asc<&ComRecord::HANDLE>`, or
+// `Key<ResRecord>{Asc<&ResRecord::COMHANDLE>, Asc<&ResRecord::RACHANDLE>}`; `Desc<...>` sorts that
+// field downwards. The table knows the key its entries are in order of (the order it was built with,
+// or the last sort, as long as no operation broke it) and then finds entries and insertion points by
+// binary search; otherwise it looks through the entries in order. Either way the result is the same.
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/tables/field.h"
+
+namespace platform::tables {
+
+// The table error of a get, put or delete that finds no entry.
+inline constexpr int kEntryNotFound = 30;
+// "Entry Not Found" for 30; the error's text for the other table errors, empty for 0.
+const char* TableErrorText(int code);
+
+// One field of a key and its direction.
+template <class R>
+struct KeyPart {
+    int (*compare)(const R&, const R&) = nullptr;
+    bool descending = false;
+
+    friend bool operator==(const KeyPart&, const KeyPart&) = default;
+};
+
+template <auto Member>
+inline constexpr KeyPart<MemberClass<Member>> Asc{&CompareMember<Member>, false};
+template <auto Member>
+inline constexpr KeyPart<MemberClass<Member>> Desc{&CompareMember<Member>, true};
+
+// Up to 16 key fields; further fields are ignored.
+template <class R>
+class Key {
+public:
+    static constexpr int kMaxParts = 16;
+
+    Key() = default;
+    Key(KeyPart<R> part) { add(part); }
+    Key(std::initializer_list<KeyPart<R>> parts)
+    {
+        for (const auto& p : parts) {
+            add(p);
+        }
+    }
+
+    void add(KeyPart<R> part)
+    {
+        if (count_ < kMaxParts && part.compare != nullptr) {
+            parts_[static_cast<std::size_t>(count_++)] = part;
+        }
+    }
+    int size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const KeyPart<R>& part(int i) const { return parts_[static_cast<std::size_t>(i)]; }
+
+    // Compares the first `n` key fields (all by default) of two records, directions applied.
+    int compare(const R& a, const R& b, int n = kMaxParts) const
+    {
+        const int last = std::min(n, count_);
+        for (int i = 0; i < last; ++i) {
+            const auto& p = parts_[static_cast<std::size_t>(i)];
+            int c = p.compare(a, b);
+            if (c != 0) {
+                return p.descending ? -c : c;
+            }
+        }
+        return 0;
+    }
+    // True when the fields (not the directions) of `other` are the first fields of this key.
+    bool startsWithFieldsOf(const Key& other) const
+    {
+        if (other.count_ > count_) {
+            return false;
+        }
+        for (int i = 0; i < other.count_; ++i) {
+            if (part(i).compare != other.part(i).compare) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // True when `other` is the start of this key, directions included.
+    bool startsWith(const Key& other) const
+    {
+        if (other.count_ > count_) {
+            return false;
+        }
+        for (int i = 0; i < other.count_; ++i) {
+            if (!(part(i) == other.part(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::array<KeyPart<R>, kMaxParts> parts_{};
+    int count_ = 0;
+};
+
+template <class R>
+class Table {
+public:
+    // The current record.
+    R rec{};
+
+    // `order` is the key the entries are kept in at rest (none for a table in entry order).
+    explicit Table(Key<R> order = {}) : restOrder_(order), order_(order) {}
+    Table(const Table& other) { *this = other; }
+    Table& operator=(const Table& other)
+    {
+        if (this != &other) {
+            rec = other.rec;
+            entries_.clear();
+            entries_.reserve(other.entries_.size());
+            for (const auto& e : other.entries_) {
+                entries_.push_back(std::make_unique<R>(*e));
+            }
+            restOrder_ = other.restOrder_;
+            order_ = other.order_;
+            pointer_ = other.pointer_;
+            error_ = other.error_;
+        }
+        return *this;
+    }
+    Table(Table&&) noexcept = default;
+    Table& operator=(Table&&) noexcept = default;
+    ~Table() = default;
+
+    long records() const { return static_cast<long>(entries_.size()); }
+    // Position of the entry last read, put or added; 0 when there is none.
+    long pointer() const { return pointer_; }
+    // The error of the last get, put or remove: 0 or kEntryNotFound.
+    int error() const { return error_; }
+
+    // Entry n (1..records()) without touching the current record.
+    const R& at(long n) const
+    {
+        assert(n >= 1 && n <= records());
+        return *entries_[static_cast<std::size_t>(n - 1)];
+    }
+
+    int get(long n)
+    {
+        if (n < 1 || n > records()) {
+            return error_ = kEntryNotFound;
+        }
+        rec = *entries_[static_cast<std::size_t>(n - 1)];
+        pointer_ = n;
+        return error_ = 0;
+    }
+
+    int get(const Key<R>& key)
+    {
+        const long n = find(key, rec);
+        if (n == 0) {
+            return error_ = kEntryNotFound;
+        }
+        return get(n);
+    }
+
+    // Position of the first entry whose key fields equal those of `record`; 0 when none.
+    long find(const Key<R>& key, const R& record) const
+    {
+        if (key.empty()) {
+            return entries_.empty() ? 0 : 1;
+        }
+        if (!order_.empty() && order_.startsWithFieldsOf(key)) {
+            const int n = key.size();
+            auto it = std::lower_bound(entries_.begin(), entries_.end(), record,
+                                       [&](const std::unique_ptr<R>& e, const R& r) { return order_.compare(*e, r, n) < 0; });
+            if (it != entries_.end() && key.compare(**it, record) == 0) {
+                return static_cast<long>(it - entries_.begin()) + 1;
+            }
+            return 0;
+        }
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (key.compare(*entries_[i], record) == 0) {
+                return static_cast<long>(i) + 1;
+            }
+        }
+        return 0;
+    }
+
+    int put()
+    {
+        if (pointer_ < 1 || pointer_ > records()) {
+            return error_ = kEntryNotFound;
+        }
+        *entries_[static_cast<std::size_t>(pointer_ - 1)] = rec;
+        keepOrderAround(pointer_ - 1);
+        return error_ = 0;
+    }
+
+    void add() { insertAt(entries_.size()); }
+
+    void add(const Key<R>& key)
+    {
+        std::size_t at = entries_.size();
+        if (!order_.empty() && order_.startsWith(key)) {
+            auto it = std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const std::unique_ptr<R>& e) {
+                return order_.compare(r, *e, key.size()) < 0;
+            });
+            at = static_cast<std::size_t>(it - entries_.begin());
+        } else {
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                if (key.compare(*entries_[i], rec) > 0) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        insertAt(at);
+    }
+
+    void addAt(long n)
+    {
+        if (n < 1) {
+            n = 1;
+        }
+        insertAt(std::min(static_cast<std::size_t>(n - 1), entries_.size()));
+    }
+
+    int remove()
+    {
+        if (pointer_ < 1 || pointer_ > records()) {
+            return error_ = kEntryNotFound;
+        }
+        entries_.erase(entries_.begin() + (pointer_ - 1));
+        pointer_ = 0;
+        return error_ = 0;
+    }
+
+    void free()
+    {
+        entries_.clear();
+        pointer_ = 0;
+        order_ = restOrder_;
+    }
+    void clearRecord() { rec = R{}; }
+    void clear()
+    {
+        free();
+        clearRecord();
+        error_ = 0;
+    }
+
+    void sort(const Key<R>& key)
+    {
+        std::stable_sort(entries_.begin(), entries_.end(), [&](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) {
+            return key.compare(*a, *b) < 0;
+        });
+        order_ = key;
+        pointer_ = 0;
+    }
+
+private:
+    void insertAt(std::size_t i)
+    {
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<R>(rec));
+        pointer_ = static_cast<long>(i) + 1;
+        keepOrderAround(static_cast<long>(i));
+        error_ = 0;
+    }
+    // Forgets the known order when the entry at index i no longer fits between its neighbours.
+    void keepOrderAround(long i)
+    {
+        if (order_.empty()) {
+            return;
+        }
+        const auto k = static_cast<std::size_t>(i);
+        if ((k > 0 && order_.compare(*entries_[k - 1], *entries_[k]) > 0) ||
+            (k + 1 < entries_.size() && order_.compare(*entries_[k], *entries_[k + 1]) > 0)) {
+            order_ = Key<R>{};
+        }
+    }
+
+    std::vector<std::unique_ptr<R>> entries_;
+    Key<R> restOrder_;
+    Key<R> order_;  // the key the entries are known to be in order of; empty when unknown
+    long pointer_ = 0;
+    int error_ = 0;
+};
+
+}  // namespace platform::tables

@@ -1,0 +1,261 @@
+#include "platform/tables/table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::tables::Asc;
+using platform::tables::Desc;
+using platform::tables::FieldType;
+using platform::tables::Key;
+using platform::tables::kEntryNotFound;
+using platform::tables::Table;
+
+#define TEST_FIELDS(X)          \
+    X(HANDLE, LONG, 0)          \
+    X(SAILNO, STRING, 8)        \
+    X(CLUB, STRING, 4)          \
+    X(SCORE, REAL, 0)
+
+struct Boat {
+    TEST_FIELDS(TABLE_DECLARE_FIELD)
+};
+
+#define TEST_DESC(label, type, width) TABLE_FIELD_DESC(Boat, label, type, width),
+const platform::tables::FieldDesc<Boat> kBoatFields[] = {TEST_FIELDS(TEST_DESC)};
+
+Table<Boat> Boats(std::vector<std::pair<int, std::string>> rows)
+{
+    Table<Boat> t{Asc<&Boat::HANDLE>};
+    for (const auto& [h, s] : rows) {
+        t.rec = Boat{};
+        t.rec.HANDLE = h;
+        t.rec.SAILNO = s;
+        t.add(Asc<&Boat::HANDLE>);
+    }
+    return t;
+}
+
+std::vector<int> Handles(const Table<Boat>& t)
+{
+    std::vector<int> out;
+    for (long i = 1; i <= t.records(); ++i) {
+        out.push_back(t.at(i).HANDLE);
+    }
+    return out;
+}
+
+TEST(TextField, AssignmentCutsAtTheWidthAndDropsTrailingBlanks)
+{
+    Boat b;
+    b.SAILNO = "GBR 12345678";
+    EXPECT_EQ(b.SAILNO.str(), "GBR 1234");
+    b.SAILNO = "GBR 1   ";
+    EXPECT_EQ(b.SAILNO.str(), "GBR 1");
+    b.CLUB = "ab  cdef";  // cut first: "ab  ", then clipped
+    EXPECT_EQ(b.CLUB.str(), "ab");
+    b.CLUB = "\xE9t\xE9 ";  // widths are bytes of the code page
+    EXPECT_EQ(b.CLUB.size(), 3u);
+}
+
+TEST(TextField, ComparesAfterClippingAndByUnsignedBytes)
+{
+    Boat b;
+    b.SAILNO = "ABC";
+    EXPECT_TRUE(b.SAILNO == "ABC   ");
+    EXPECT_TRUE(b.SAILNO == std::string("ABC"));
+    EXPECT_FALSE(b.SAILNO == "abc");
+    Boat c;
+    c.SAILNO = "\xC9";  // an accented capital sorts after every ASCII letter
+    EXPECT_LT(platform::tables::CompareValues(b.SAILNO, c.SAILNO), 0);
+    EXPECT_EQ("n:" + b.SAILNO, "n:ABC");
+}
+
+TEST(Table, GetByPositionOutsideTheTableIsEntryNotFoundAndKeepsTheRecord)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}});
+    ASSERT_EQ(t.get(2), 0);
+    EXPECT_EQ(t.rec.SAILNO, "B");
+    for (long n : {0L, -1L, 3L}) {
+        t.rec.SAILNO = "mine";
+        EXPECT_EQ(t.get(n), kEntryNotFound) << n;
+        EXPECT_EQ(t.rec.SAILNO, "mine");
+        EXPECT_EQ(t.error(), kEntryNotFound);
+    }
+    EXPECT_STREQ(platform::tables::TableErrorText(kEntryNotFound), "Entry Not Found");
+}
+
+TEST(Table, GetByKeyFindsTheEntryOrKeepsTheRecord)
+{
+    auto t = Boats({{5, "E"}, {1, "A"}, {3, "C"}});
+    EXPECT_EQ(Handles(t), (std::vector<int>{1, 3, 5}));
+    t.rec.HANDLE = 3;
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    EXPECT_EQ(t.rec.SAILNO, "C");
+    EXPECT_EQ(t.pointer(), 2);
+    t.rec.HANDLE = 4;
+    t.rec.SAILNO = "kept";
+    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), kEntryNotFound);
+    EXPECT_EQ(t.rec.SAILNO, "kept");
+    EXPECT_EQ(t.rec.HANDLE, 4);
+    // A key the table is not in order of is searched entry by entry.
+    t.rec.SAILNO = "E";
+    ASSERT_EQ(t.get(Asc<&Boat::SAILNO>), 0);
+    EXPECT_EQ(t.rec.HANDLE, 5);
+}
+
+TEST(Table, FindsTheFirstOfEqualEntriesInEitherSearch)
+{
+    Table<Boat> t{Asc<&Boat::CLUB>};
+    for (int h : {1, 2, 3, 4}) {
+        t.rec.HANDLE = h;
+        t.rec.CLUB = h <= 2 ? "A" : "B";
+        t.add(Asc<&Boat::CLUB>);
+    }
+    t.rec.CLUB = "B";
+    ASSERT_EQ(t.get(Asc<&Boat::CLUB>), 0);
+    EXPECT_EQ(t.rec.HANDLE, 3);
+    t.sort(Asc<&Boat::HANDLE>);
+    t.rec.CLUB = "B";
+    ASSERT_EQ(t.get(Asc<&Boat::CLUB>), 0);
+    EXPECT_EQ(t.rec.HANDLE, 3);
+}
+
+TEST(Table, PutAndAppendOutOfOrderStillFindEveryEntry)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    ASSERT_EQ(t.get(1), 0);
+    t.rec.HANDLE = 9;  // breaks the handle order
+    ASSERT_EQ(t.put(), 0);
+    t.rec.HANDLE = 2;
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    EXPECT_EQ(t.rec.SAILNO, "B");
+    t.rec.HANDLE = 9;
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    EXPECT_EQ(t.rec.SAILNO, "A");
+    t.rec.HANDLE = 0;
+    t.rec.SAILNO = "Z";
+    t.add();  // appended below every handle
+    t.rec.HANDLE = 0;
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    EXPECT_EQ(t.rec.SAILNO, "Z");
+}
+
+TEST(Table, PutAndRemoveNeedAnEntryLastRead)
+{
+    Table<Boat> t;
+    EXPECT_EQ(t.put(), kEntryNotFound);
+    EXPECT_EQ(t.remove(), kEntryNotFound);
+    t.rec.HANDLE = 1;
+    t.add();
+    t.rec.HANDLE = 2;
+    t.add();
+    EXPECT_EQ(t.pointer(), 2);
+    t.rec.SAILNO = "second";
+    ASSERT_EQ(t.put(), 0);  // the entry just added
+    EXPECT_EQ(t.at(2).SAILNO, "second");
+    ASSERT_EQ(t.get(1), 0);
+    ASSERT_EQ(t.remove(), 0);
+    EXPECT_EQ(Handles(t), (std::vector<int>{2}));
+    EXPECT_EQ(t.remove(), kEntryNotFound);  // nothing read since
+}
+
+TEST(Table, AddInKeyOrderGoesAfterEqualKeys)
+{
+    Table<Boat> t;  // no known order: searched entry by entry
+    for (auto [h, club] : std::vector<std::pair<int, const char*>>{{1, "B"}, {2, "A"}, {3, "B"}, {4, "C"}}) {
+        t.rec.HANDLE = h;
+        t.rec.CLUB = club;
+        t.add(Asc<&Boat::CLUB>);
+    }
+    EXPECT_EQ(Handles(t), (std::vector<int>{2, 1, 3, 4}));
+    t.sort(Asc<&Boat::CLUB>);  // now known: binary search gives the same place
+    t.rec.HANDLE = 5;
+    t.rec.CLUB = "B";
+    t.add(Asc<&Boat::CLUB>);
+    EXPECT_EQ(Handles(t), (std::vector<int>{2, 1, 3, 5, 4}));
+    EXPECT_EQ(t.pointer(), 4);
+}
+
+TEST(Table, AddAtPositionInsertsOrAppends)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}});
+    t.rec.HANDLE = 7;
+    t.addAt(1);
+    t.rec.HANDLE = 8;
+    t.addAt(99);
+    EXPECT_EQ(Handles(t), (std::vector<int>{7, 1, 2, 8}));
+}
+
+TEST(Table, SortsByManyKeysEachWayAndStably)
+{
+    Table<Boat> t;
+    struct Row {
+        int h;
+        const char* club;
+        double score;
+    };
+    for (Row r : {Row{1, "B", 2}, Row{2, "A", 5}, Row{3, "B", 7}, Row{4, "A", 5}, Row{5, "a", 1}}) {
+        t.rec.HANDLE = r.h;
+        t.rec.CLUB = r.club;
+        t.rec.SCORE = r.score;
+        t.add();
+    }
+    t.sort({Asc<&Boat::CLUB>, Desc<&Boat::SCORE>});
+    EXPECT_EQ(Handles(t), (std::vector<int>{2, 4, 3, 1, 5}));  // "a" after "B": case-sensitive bytes
+    t.sort(Desc<&Boat::HANDLE>);
+    EXPECT_EQ(Handles(t), (std::vector<int>{5, 4, 3, 2, 1}));
+    t.rec.HANDLE = 3;
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);  // binary search over a descending order
+    EXPECT_EQ(t.rec.CLUB, "B");
+}
+
+TEST(Table, ClearEmptiesTheTableAndBlanksTheRecord)
+{
+    auto t = Boats({{1, "A"}});
+    t.rec.SCORE = 3.5;
+    t.free();
+    EXPECT_EQ(t.records(), 0);
+    EXPECT_EQ(t.rec.SCORE, 3.5);
+    t.clear();
+    EXPECT_EQ(t.rec.SCORE, 0.0);
+    EXPECT_TRUE(t.rec.SAILNO.empty());
+    EXPECT_EQ(t.rec.HANDLE, 0);
+}
+
+TEST(Table, CopiesAreIndependent)
+{
+    auto t = Boats({{1, "A"}});
+    Table<Boat> saved = t;
+    ASSERT_EQ(t.get(1), 0);
+    t.rec.SAILNO = "changed";
+    ASSERT_EQ(t.put(), 0);
+    EXPECT_EQ(saved.at(1).SAILNO, "A");
+}
+
+TEST(FieldDesc, ReachesFieldsByDescription)
+{
+    ASSERT_EQ(std::size(kBoatFields), 4u);
+    EXPECT_EQ(kBoatFields[1].label, "SAILNO");
+    EXPECT_EQ(kBoatFields[1].type, FieldType::String);
+    EXPECT_EQ(kBoatFields[1].width, 8u);
+    Boat b;
+    kBoatFields[1].of(b).setText("NED 123456789");
+    EXPECT_EQ(b.SAILNO, "NED 1234");
+    kBoatFields[0].of(b).asLong() = 12;
+    EXPECT_EQ(b.HANDLE, 12);
+    Key<Boat> k;
+    k.add({kBoatFields[3].compare, true});
+    Table<Boat> t;
+    for (double s : {1.0, 3.0, 2.0}) {
+        t.rec.SCORE = s;
+        t.add();
+    }
+    t.sort(k);
+    EXPECT_EQ(t.at(1).SCORE, 3.0);
+}
+
+}  // namespace
