@@ -8,6 +8,10 @@ extern "C" {
 __attribute__((visibility("default"))) long ReplaceStr(const char* find, const char* replacement, char* buffer,
                                                        unsigned long capacity);
 
-// n > 0 shows the start-up splash and returns at once; n <= 0 closes it. Returns 0.
+// n > 0 shows the start-up splash "Keelmark Scoring Software" and returns at once; n <= 0 closes it.
+// The splash lives on the GUI thread (the thread of the QApplication): called there, the splash is
+// shown and painted before the call returns; called on another thread, the request is queued to
+// the GUI thread, and a close that comes before the queued show means the splash never appears.
+// Without a QApplication nothing is shown. Returns 0.
 __attribute__((visibility("default"))) long ShowSplash(long n);
 }

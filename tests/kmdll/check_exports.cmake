@@ -1,0 +1,10 @@
+# Fails unless the shared library defines ReplaceStr and ShowSplash as dynamic symbols.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+foreach(name ReplaceStr ShowSplash)
+    if(NOT symbols MATCHES "[ \t]T ${name}\n")
+        message(FATAL_ERROR "${LIBRARY} does not export ${name}")
+    endif()
+endforeach()
