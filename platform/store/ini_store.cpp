@@ -1,0 +1,441 @@
+#include "platform/store/ini_store.h"
+
+#include "platform/files/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace platform::store {
+namespace {
+
+// How long a writer waits for another writer of the same file before it gives up.
+constexpr int kLockWaitMs = 3000;
+
+std::string Trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb && !(ca < 0x80 && cb < 0x80 && std::tolower(ca) == std::tolower(cb))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line of an INI file. Lines that are neither a section heading nor an entry (comments, blank
+// lines, entries before the first section) are kept as they are.
+struct Line {
+    enum Kind { Other, Section, Entry } kind = Other;
+    std::string text;   // the line as it stands in the file (UTF-8, no line end)
+    std::string name;   // section or key name (UTF-8)
+    std::string value;  // entry value (UTF-8), quotes removed
+    bool quoted = false;
+};
+
+// A value written in the form of a registry export's binary or number value ("dword:0000001e",
+// "hex:..", "hex(7):..") is not a text; text values that look like one are written in quotes.
+bool LooksTyped(const std::string& value)
+{
+    auto startsWith = [&](const char* prefix) {
+        const std::string p(prefix);
+        return value.size() >= p.size() && SameName(value.substr(0, p.size()), p);
+    };
+    return startsWith("dword:") || startsWith("qword:") || startsWith("hex:") || startsWith("hex(");
+}
+
+bool IsUtf8(const std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c < 0x80) {
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0 && c >= 0xC2) {
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0 && c <= 0xF4) {
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+// Texts in the file are UTF-8; a file carried over from Windows may hold Windows-1252 bytes, which
+// are taken as they stand.
+std::string Decode(const std::string& fileText)
+{
+    return IsUtf8(fileText) ? files::Utf8ToCp1252(fileText) : fileText;
+}
+
+std::vector<Line> Parse(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    bool inSection = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        Line line;
+        line.text = bytes.substr(start, end - start);
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+        }
+        start = end + 1;
+
+        const std::string t = Trim(line.text);
+        if (!t.empty() && t.front() == '[' && t.find(']') != std::string::npos) {
+            line.kind = Line::Section;
+            line.name = Trim(t.substr(1, t.find(']') - 1));
+            inSection = true;
+        } else if (inSection && !t.empty() && t.front() != ';' && t.front() != '#' &&
+                   t.find('=') != std::string::npos) {
+            line.kind = Line::Entry;
+            const auto eq = t.find('=');
+            line.name = Trim(t.substr(0, eq));
+            line.value = Trim(t.substr(eq + 1));
+            // As the Windows INI functions do: one pair of enclosing double quotes is removed.
+            if (line.value.size() >= 2 && line.value.front() == '"' && line.value.back() == '"') {
+                line.value = line.value.substr(1, line.value.size() - 2);
+                line.quoted = true;
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string EntryText(const std::string& key, const std::string& value)
+{
+    // Blanks at either end, enclosing quotes or the look of a typed value would be lost on
+    // reading: quote such a value.
+    const bool quote = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                          value.back() == ' ' || value.back() == '\t' || LooksTyped(value) ||
+                                          (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    return key + "=" + (quote ? "\"" + value + "\"" : value);
+}
+
+bool HasLineBreak(const std::string& s)
+{
+    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+std::optional<std::string> ReadFile(const std::string& path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Replaces the file with `bytes`: written to a temporary file in the same folder and renamed over
+// the old one only when every byte was written, so the old file stays whole on any failure.
+bool ReplaceFile(const std::string& path, const std::string& bytes, bool userOnly)
+{
+    const QString name = QString::fromUtf8(path);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (userOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::string Serialise(const std::vector<Line>& lines)
+{
+    std::string out;
+    for (const Line& line : lines) {
+        out += line.text;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string ConfigHome()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config";
+}
+
+bool gPortable = false;
+std::string gProgramFolder;
+std::string gMachineFile = "/etc/keelmark/keelmark.ini";
+
+}  // namespace
+
+std::optional<std::string> IniStore::read(const std::string& section, const std::string& key) const
+{
+    const auto bytes = ReadFile(path_);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::string sectionName = files::Cp1252ToUtf8(section);
+    const std::string keyName = files::Cp1252ToUtf8(key);
+    bool inWanted = false;
+    for (const Line& line : Parse(*bytes)) {
+        if (line.kind == Line::Section) {
+            inWanted = SameName(line.name, sectionName);
+        } else if (line.kind == Line::Entry && inWanted && SameName(line.name, keyName)) {
+            if (!line.quoted && LooksTyped(line.value)) {
+                return std::nullopt;
+            }
+            return Decode(line.value);
+        }
+    }
+    return std::nullopt;
+}
+
+bool IniStore::write(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (options_.readOnly || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) ||
+        HasLineBreak(key) || HasLineBreak(value) || section.find(']') != std::string::npos ||
+        key.find('=') != std::string::npos || Trim(key).front() == '[' || Trim(key).front() == ';' ||
+        Trim(key).front() == '#') {
+        return false;
+    }
+    const QFileInfo info(QString::fromUtf8(path_));
+    QDir folder = info.absoluteDir();
+    if (!folder.exists()) {
+        if (!QDir().mkpath(folder.absolutePath())) {
+            return false;
+        }
+        if (options_.userOnly) {
+            QFile::setPermissions(folder.absolutePath(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    QLockFile lock(QString::fromUtf8(path_) + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        return false;
+    }
+
+    const std::string sectionName = Trim(files::Cp1252ToUtf8(section));
+    const std::string keyName = Trim(files::Cp1252ToUtf8(key));
+    const std::string text = files::Cp1252ToUtf8(value);
+    std::vector<Line> lines = Parse(ReadFile(path_).value_or(std::string()));
+
+    // Find the section, its entry of that key and the line after its last entry.
+    bool inWanted = false;
+    bool sectionFound = false;
+    std::size_t insertAt = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.kind == Line::Section) {
+            if (inWanted) {
+                break;  // only the first section of that name counts
+            }
+            inWanted = SameName(line.name, sectionName);
+            if (inWanted) {
+                sectionFound = true;
+                insertAt = i + 1;
+            }
+        } else if (inWanted && line.kind == Line::Entry) {
+            if (SameName(line.name, keyName)) {
+                line.value = text;
+                line.text = EntryText(line.name, text);
+                return ReplaceFile(path_, Serialise(lines), options_.userOnly);
+            }
+            insertAt = i + 1;
+        }
+    }
+    Line entry;
+    entry.kind = Line::Entry;
+    entry.name = keyName;
+    entry.value = text;
+    entry.text = EntryText(keyName, text);
+    if (sectionFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    } else {
+        if (!lines.empty() && !Trim(lines.back().text).empty()) {
+            lines.push_back(Line{});
+        }
+        Line heading;
+        heading.kind = Line::Section;
+        heading.name = sectionName;
+        heading.text = "[" + sectionName + "]";
+        lines.push_back(heading);
+        lines.push_back(entry);
+    }
+    return ReplaceFile(path_, Serialise(lines), options_.userOnly);
+}
+
+bool IniStore::remove(const std::string& section, const std::string& key)
+{
+    if (options_.readOnly) {
+        return false;
+    }
+    if (!QFileInfo::exists(QString::fromUtf8(path_))) {
+        return true;
+    }
+    QLockFile lock(QString::fromUtf8(path_) + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        return false;
+    }
+    const auto bytes = ReadFile(path_);
+    if (!bytes) {
+        return false;
+    }
+    const std::string sectionName = files::Cp1252ToUtf8(section);
+    const std::string keyName = files::Cp1252ToUtf8(key);
+    std::vector<Line> lines = Parse(*bytes);
+    bool inWanted = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == Line::Section) {
+            inWanted = SameName(lines[i].name, sectionName);
+        } else if (inWanted && lines[i].kind == Line::Entry && SameName(lines[i].name, keyName)) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            return ReplaceFile(path_, Serialise(lines), options_.userOnly);
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> IniStore::sections() const
+{
+    std::vector<std::string> names;
+    for (const Line& line : Parse(ReadFile(path_).value_or(std::string()))) {
+        if (line.kind == Line::Section) {
+            names.push_back(Decode(line.name));
+        }
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniStore::values(const std::string& section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::string sectionName = files::Cp1252ToUtf8(section);
+    bool inWanted = false;
+    for (const Line& line : Parse(ReadFile(path_).value_or(std::string()))) {
+        if (line.kind == Line::Section) {
+            inWanted = SameName(line.name, sectionName);
+        } else if (inWanted && line.kind == Line::Entry) {
+            entries.emplace_back(Decode(line.name), Decode(line.value));
+        }
+    }
+    return entries;
+}
+
+IniStore RegistryStore()
+{
+    return IniStore(ConfigHome() + "/Keelmark/registry.ini", {.readOnly = false, .userOnly = true});
+}
+
+IniStore PortableStore()
+{
+    return IniStore(gProgramFolder + "/keelmark.ini", {.readOnly = false, .userOnly = true});
+}
+
+IniStore MachineStore()
+{
+    return IniStore(gMachineFile, {.readOnly = true, .userOnly = false});
+}
+
+IniStore SettingsStore()
+{
+    return gPortable ? PortableStore() : RegistryStore();
+}
+
+void SetPortableMode(bool portable)
+{
+    gPortable = portable;
+}
+
+bool PortableMode()
+{
+    return gPortable;
+}
+
+void SetProgramFolder(const std::string& folder)
+{
+    gProgramFolder = folder;
+    while (gProgramFolder.size() > 1 && gProgramFolder.back() == '/') {
+        gProgramFolder.pop_back();
+    }
+}
+
+const std::string& ProgramFolder()
+{
+    return gProgramFolder;
+}
+
+void SetMachineSettingsFile(const std::string& path)
+{
+    gMachineFile = path;
+}
+
+std::string UserDocumentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return {};
+    }
+    return files::FromQString(folder);
+}
+
+std::string LoginName()
+{
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr) {
+        return files::Utf8ToCp1252(entry->pw_name);
+    }
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        if (const char* name = std::getenv(variable); name != nullptr && name[0] != '\0') {
+            return files::Utf8ToCp1252(name);
+        }
+    }
+    return {};
+}
+
+}  // namespace platform::store

@@ -1,0 +1,302 @@
+#include "platform/store/ini_store.h"
+
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using platform::store::IniStore;
+using km::test::ReadBytes;
+using km::test::TempDir;
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (hadOld_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+struct RoundTripCase {
+    const char* what;
+    std::string value;
+};
+
+class IniStoreRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(IniStoreRoundTrip, ValueReadsBackAsWritten)
+{
+    TempDir dir;
+    IniStore store(dir.file("settings.ini"));
+    ASSERT_TRUE(store.write("Options", "Value", GetParam().value));
+    EXPECT_EQ(store.read("Options", "Value"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniStoreRoundTrip,
+    testing::Values(RoundTripCase{"plain", "hello world"}, RoundTripCase{"empty", ""},
+                    RoundTripCase{"leading blanks", "   indented"}, RoundTripCase{"trailing blank", "x "},
+                    RoundTripCase{"quoted", "\"in quotes\""}, RoundTripCase{"equals sign", "a=b=c"},
+                    RoundTripCase{"semicolon", "; not a comment"}, RoundTripCase{"looks typed", "dword:00000005"},
+                    RoundTripCase{"windows-1252", "Caf\xe9 \x80 5"},
+                    RoundTripCase{"long", std::string(3000, 'x')}),
+    [](const testing::TestParamInfo<RoundTripCase>& param) {
+        std::string name;
+        for (const char* p = param.param.what; *p != '\0'; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });
+
+TEST(IniStore, MissingFileSectionOrKeyReadsAsNothing)
+{
+    TempDir dir;
+    IniStore store(dir.file("settings.ini"));
+    EXPECT_FALSE(store.read("Options", "Value"));
+    ASSERT_TRUE(store.write("Options", "Value", "1"));
+    EXPECT_FALSE(store.read("Other", "Value"));
+    EXPECT_FALSE(store.read("Options", "Other"));
+}
+
+TEST(IniStore, NamesMatchWithoutCaseAndKeepTheirFirstSpelling)
+{
+    TempDir dir;
+    IniStore store(dir.file("settings.ini"));
+    ASSERT_TRUE(store.write("PickList", "Pick1", "a"));
+    ASSERT_TRUE(store.write("PICKLIST", "PICK1", "b"));
+    ASSERT_TRUE(store.write("picklist", "Pick2", "c"));
+    EXPECT_EQ(store.read("picklist", "pick1"), "b");
+    EXPECT_EQ(store.sections(), std::vector<std::string>{"PickList"});
+    const std::vector<std::pair<std::string, std::string>> expected{{"Pick1", "b"}, {"Pick2", "c"}};
+    EXPECT_EQ(store.values("PickList"), expected);
+}
+
+TEST(IniStore, ValuesGoIntoTheirSectionAndOtherLinesStay)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    WriteBytes(path, "; kept comment\r\n[Win]\r\nWinseriesx=10\r\n\r\n[Options]\r\nLocale=\r\n");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Win", "Winseriesy", "20"));
+    ASSERT_TRUE(store.write("New", "Key", "v"));
+    EXPECT_EQ(ReadBytes(path),
+              "; kept comment\n[Win]\nWinseriesx=10\nWinseriesy=20\n\n[Options]\nLocale=\n\n[New]\nKey=v\n");
+}
+
+TEST(IniStore, ValueInTheFormOfANumberOrBinaryIsNotAText)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    WriteBytes(path, "[Remember]\nNewnumraces=dword:00000005\nBlob=hex:01,02\nQuoted=\"dword:00000005\"\n");
+    IniStore store(path);
+    EXPECT_FALSE(store.read("Remember", "Newnumraces"));
+    EXPECT_FALSE(store.read("Remember", "Blob"));
+    EXPECT_EQ(store.read("Remember", "Quoted"), "dword:00000005");
+}
+
+TEST(IniStore, FileFromWindowsInItsOwnCodePageReads)
+{
+    TempDir dir;
+    const std::string path = dir.file("keelmark.ini");
+    WriteBytes(path, "[Options]\r\nClub=Caf\xe9 Royal\r\n");
+    EXPECT_EQ(IniStore(path).read("options", "club"), "Caf\xe9 Royal");
+}
+
+TEST(IniStore, FileIsUtf8)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    ASSERT_TRUE(IniStore(path).write("Options", "Club", "Caf\xe9"));
+    EXPECT_EQ(ReadBytes(path), "[Options]\nClub=Caf\xc3\xa9\n");
+}
+
+struct RefusedCase {
+    const char* what;
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+class IniStoreRefuses : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(IniStoreRefuses, WriteThatCannotBeReadBackLeavesTheFileAlone)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Options", "Key", "old"));
+    const std::string before = ReadBytes(path);
+    EXPECT_FALSE(store.write(GetParam().section, GetParam().key, GetParam().value)) << GetParam().what;
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, IniStoreRefuses,
+                         testing::Values(RefusedCase{"line break in value", "Options", "Key", "a\nb"},
+                                         RefusedCase{"carriage return in value", "Options", "Key", "a\rb"},
+                                         RefusedCase{"equals in key", "Options", "a=b", "v"},
+                                         RefusedCase{"bracket in section", "Opt]ions", "Key", "v"},
+                                         RefusedCase{"empty key", "Options", "", "v"},
+                                         RefusedCase{"blank section", "  ", "Key", "v"},
+                                         RefusedCase{"key that reads as a section", "Options", "[Key", "v"},
+                                         RefusedCase{"key that reads as a comment", "Options", ";Key", "v"}));
+
+TEST(IniStore, ReadOnlyStoreRefusesWrites)
+{
+    TempDir dir;
+    const std::string path = dir.file("machine.ini");
+    WriteBytes(path, "[Install]\nDate=2024-05-01\n");
+    IniStore store(path, {.readOnly = true, .userOnly = false});
+    EXPECT_FALSE(store.write("Install", "Date", "today"));
+    EXPECT_FALSE(store.remove("Install", "Date"));
+    EXPECT_EQ(store.read("Install", "Date"), "2024-05-01");
+}
+
+TEST(IniStore, RemoveDropsOnlyThatKey)
+{
+    TempDir dir;
+    IniStore store(dir.file("settings.ini"));
+    ASSERT_TRUE(store.write("Picklist", "Pick1", "a"));
+    ASSERT_TRUE(store.write("Picklist", "Pick2", "b"));
+    EXPECT_TRUE(store.remove("picklist", "PICK1"));
+    EXPECT_FALSE(store.read("Picklist", "Pick1"));
+    EXPECT_EQ(store.read("Picklist", "Pick2"), "b");
+    EXPECT_TRUE(store.remove("Picklist", "Absent"));
+}
+
+TEST(IniStore, UserOnlyFileAndTheFolderItCreatesAreTheOwnersAlone)
+{
+    TempDir dir;
+    const std::string folder = dir.file("config/Keelmark");
+    const std::string path = folder + "/registry.ini";
+    ASSERT_TRUE(IniStore(path, {.readOnly = false, .userOnly = true}).write("Options", "FtpPass", "x"));
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(ModeOf(folder), 0700u);
+
+    // A file that others could read becomes the owner's alone at the next write.
+    chmod(path.c_str(), 0644);
+    ASSERT_TRUE(IniStore(path, {.readOnly = false, .userOnly = true}).write("Options", "FtpPass", "y"));
+    EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+TEST(IniStore, FailedWriteLeavesThePreviousFileWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Options", "Small", "kept"));
+    const std::string before = ReadBytes(path);
+
+    // The system lets no file grow past 4 KB: the new file fails half-way through.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = store.write("Options", "Big", std::string(20000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(store.read("Options", "Small"), "kept");
+    EXPECT_FALSE(store.read("Options", "Big"));
+}
+
+TEST(IniStore, ReaderNeverSeesHalfAFile)
+{
+    TempDir dir;
+    IniStore store(dir.file("settings.ini"));
+    // The last section's key is only found when the whole file was read.
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(store.write("Section" + std::to_string(i), "Key", std::string(200, 'a')));
+    }
+    ASSERT_TRUE(store.write("Last", "Key", "0"));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0};
+    std::thread reader([&] {
+        IniStore readerStore(store.path());
+        while (!done) {
+            if (!readerStore.read("Last", "Key")) {
+                ++misses;
+            }
+        }
+    });
+    for (int i = 1; i <= 200; ++i) {
+        store.write("Section" + std::to_string(i % 40), "Key", std::string(static_cast<std::size_t>(150 + i), 'b'));
+        store.write("Last", "Key", std::to_string(i));
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(store.read("Last", "Key"), "200");
+}
+
+TEST(SettingsStore, UserTreeLivesInTheConfigFolder)
+{
+    TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.path());
+    EXPECT_EQ(platform::store::RegistryStore().path(), dir.path() + "/Keelmark/registry.ini");
+    {
+        ScopedEnv noXdg("XDG_CONFIG_HOME", "");
+        ScopedEnv home("HOME", dir.path());
+        EXPECT_EQ(platform::store::RegistryStore().path(), dir.path() + "/.config/Keelmark/registry.ini");
+    }
+}
+
+TEST(SettingsStore, PortableModeUsesTheFileBesideTheProgram)
+{
+    TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.file("config"));
+    platform::store::SetProgramFolder(dir.path() + "/");
+    platform::store::SetPortableMode(true);
+    EXPECT_EQ(platform::store::SettingsStore().path(), dir.path() + "/keelmark.ini");
+    platform::store::SetPortableMode(false);
+    EXPECT_EQ(platform::store::SettingsStore().path(), dir.file("config") + "/Keelmark/registry.ini");
+}
+
+}  // namespace
