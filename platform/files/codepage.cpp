@@ -1,40 +1,20 @@
 #include "platform/files/codepage.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace platform::files {
 namespace {
 
-// Unicode code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes,
+// Unicode characters of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes,
 // which are carried through as the C1 control of the same value.
 constexpr std::array<char16_t, 32> kHighControls = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t CodePointOf(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {
-        return kHighControls[byte - 0x80];
-    }
-    return byte;
-}
-
-// The byte for a code point, or '?' when Windows-1252 has no such character.
-char ByteOf(char32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        return static_cast<char>(cp);
-    }
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == cp || (kHighControls[i] == 0 && cp == 0x80 + i)) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -50,39 +30,165 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-}  // namespace
+constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-std::string Cp1252ToUtf8(const std::string& text)
+// Decodes the UTF-8 character at text[pos], advancing pos. A malformed sequence (a stray
+// continuation byte, a truncated sequence, an overlong form, an encoded surrogate or a value past
+// U+10FFFF) yields kInvalid and advances by one byte, so that decoding resumes at the next byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        ++pos;
+        return kInvalid;
+    }
+    if (pos + static_cast<std::size_t>(length) > text.size()) {
+        ++pos;
+        return kInvalid;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return kInvalid;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return kInvalid;
+    }
+    pos += static_cast<std::size_t>(length);
+    return cp;
+}
+
+// Combining accents (U+0300..U+036F) after a letter: the text then needs composing before the
+// characters can be looked up one by one.
+bool IsCombiningMark(char32_t cp)
+{
+    return cp >= 0x0300 && cp <= 0x036F;
+}
+
+std::string FromCodePoints(const std::vector<char32_t>& codePoints)
 {
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (unsigned char byte : text) {
-        AppendUtf8(out, CodePointOf(byte));
+    out.reserve(codePoints.size());
+    for (const char32_t cp : codePoints) {
+        out += cp == kInvalid ? '?' : ByteOfCodePoint(cp);
     }
     return out;
 }
 
-std::string Utf8ToCp1252(const std::string& text)
+// Composes decomposed letters (as file names from some systems hold them) through Qt.
+std::vector<char32_t> Composed(const std::vector<char32_t>& codePoints)
 {
-    return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QString text;
+    std::vector<char32_t> out;
+    out.reserve(codePoints.size());
+    auto flush = [&] {
+        const QString composed = text.normalized(QString::NormalizationForm_C);
+        for (const char32_t cp : composed.toUcs4()) {
+            out.push_back(cp);
+        }
+        text.clear();
+    };
+    for (const char32_t cp : codePoints) {
+        if (cp == kInvalid) {
+            flush();
+            out.push_back(kInvalid);
+        } else {
+            const char32_t one[1] = {cp};
+            text.append(QString::fromUcs4(one, 1));
+        }
+    }
+    flush();
+    return out;
 }
 
-QString ToQString(const std::string& cp1252)
+}  // namespace
+
+char32_t CodePointOfByte(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {
+        return kHighControls[byte - 0x80];
+    }
+    return byte;
+}
+
+char ByteOfCodePoint(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        return static_cast<char>(cp);
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp || (kHighControls[i] == 0 && cp == 0x80 + i)) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+
+std::string Cp1252ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char ch : text) {
+        AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(ch)));
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text)
+{
+    std::vector<char32_t> codePoints;
+    codePoints.reserve(text.size());
+    bool needsComposing = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = DecodeUtf8(text, pos);
+        needsComposing = needsComposing || IsCombiningMark(cp);
+        codePoints.push_back(cp);
+    }
+    return FromCodePoints(needsComposing ? Composed(codePoints) : codePoints);
+}
+
+QString ToQString(std::string_view cp1252)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (unsigned char byte : cp1252) {
-        out.append(QChar(static_cast<char16_t>(CodePointOf(byte))));
+    for (const char ch : cp1252) {
+        out.append(QChar(static_cast<char16_t>(CodePointOfByte(static_cast<unsigned char>(ch)))));
     }
     return out;
 }
 
 std::string FromQString(const QString& text)
 {
+    // toUcs4 joins surrogate pairs into one character (and turns a lone half into U+FFFD), so a
+    // character outside the Basic Multilingual Plane gives one "?", not two.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
     std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar ch : text) {
-        out += ByteOf(ch.unicode());
+    out.reserve(static_cast<std::size_t>(composed.size()));
+    for (const char32_t cp : composed.toUcs4()) {
+        out += ByteOfCodePoint(cp);
     }
     return out;
 }
