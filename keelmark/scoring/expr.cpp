@@ -1,0 +1,223 @@
+#include "keelmark/scoring/expr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/eval/eval.h"
+
+namespace km::scoring {
+
+platform::tables::Table<ExprVarRecord> ExprVarQ;
+
+namespace {
+
+namespace ev = platform::eval;
+using km::services::Translate;
+
+constexpr std::size_t kResultWidth = 1000;
+
+std::string lastResult;
+int lastError = 0;
+int quietDepth = 0;
+bool quietShown = false;
+std::function<std::string(std::int32_t)> averageBcr;
+std::function<void(const std::string&)> messageSink;
+
+double ReadAsReal(const std::string& text)
+{
+    double value = 0;
+    return ev::ReadNumber(text, &value) ? value : 0;
+}
+
+std::int32_t TruncateToInt32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    value = std::trunc(value);
+    if (value >= 2147483647.0) {
+        return 2147483647;
+    }
+    if (value <= -2147483648.0) {
+        return -2147483647 - 1;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The six comparison functions read both arguments as reals; equality allows for rounding.
+ev::BoundFunction Comparison(bool (*holds)(double, double))
+{
+    return [holds](const std::vector<std::string>& args) {
+        return ev::Value::Number(holds(ReadAsReal(args[0]), ReadAsReal(args[1])) ? 1 : 0);
+    };
+}
+
+std::string ErrorText(int code)
+{
+    switch (code) {
+    case ev::kBadExpression: return Translate("Illegal expression:");
+    case ev::kUnknownName: return Translate("Invalid variable in this expression:");
+    case ev::kMismatchedParens: return Translate("Mismatched parenthesis in this expression:");
+    case ev::kMissingArgument:
+        return Translate("Some parameters of built-in functions that are used in this expression are omitted:");
+    case ev::kNumericError:
+        return Translate("Division by zero, or a number out of range, in this expression:");
+    default:
+        return Translate("Unknown error (") + std::to_string(code) + Translate(") in this expression:");
+    }
+}
+
+void BindVariable(std::string_view name, std::int32_t type, std::int32_t integer, double real)
+{
+    ExprVarQ.clearRecord();
+    ExprVarQ.rec.VAR = name;
+    ExprVarQ.rec.VALTYPE = type;
+    ExprVarQ.rec.INTVAL = integer;
+    ExprVarQ.rec.REALVAL = real;
+    ExprVarQ.add();
+}
+
+}  // namespace
+
+void ClearExprVariables()
+{
+    ExprVarQ.free();
+}
+
+void BindIntegerVariable(std::string_view name, std::int32_t value)
+{
+    BindVariable(name, kExprInteger, value, 0);
+}
+
+void BindRealVariable(std::string_view name, double value)
+{
+    BindVariable(name, kExprReal, 0, value);
+}
+
+int EvaluateExpression(std::string_view expression)
+{
+    const std::string shown = km::services::Clip(expression);
+    const long rows = ExprVarQ.records();
+    if (rows > kMaxExprVariables) {
+        ShowExprError(Translate("Too many variables (") + std::to_string(rows) +
+                      Translate(") for evaluation of -") + " " + shown + " " +
+                      Translate("- please tell Keelmark ASAP that you got this message!!"));
+    }
+    if (km::services::IsBlank(expression)) {
+        ShowExprError(Translate("Missing expression!"));
+    }
+
+    // The bindings live only for this evaluation: a fresh evaluator holds the first ten variables
+    // (copies of their values) and the program's own functions.
+    ev::Evaluator evaluator;
+    for (long i = 1; i <= std::min(rows, kMaxExprVariables); ++i) {
+        const ExprVarRecord& row = ExprVarQ.at(i);
+        const std::string name = km::services::Clip(row.VAR.str());
+        if (row.VALTYPE == kExprInteger) {
+            evaluator.BindInteger(name, row.INTVAL);
+        } else if (row.VALTYPE == kExprReal) {
+            evaluator.BindReal(name, row.REALVAL);
+        }
+    }
+    evaluator.BindFunction("avebcr", 1, [](const std::vector<std::string>& args) {
+        const std::int32_t n = TruncateToInt32(ReadAsReal(args[0]));
+        return ev::Value::Text(averageBcr ? averageBcr(n) : std::string("0"));
+    });
+    evaluator.BindFunction("eq", 2, Comparison([](double a, double b) { return ev::NearlyEqual(a, b); }));
+    evaluator.BindFunction("ne", 2, Comparison([](double a, double b) { return !ev::NearlyEqual(a, b); }));
+    evaluator.BindFunction("gt", 2, Comparison([](double a, double b) { return a > b; }));
+    evaluator.BindFunction("lt", 2, Comparison([](double a, double b) { return a < b; }));
+    evaluator.BindFunction("gte", 2, Comparison([](double a, double b) { return a >= b; }));
+    evaluator.BindFunction("lte", 2, Comparison([](double a, double b) { return a <= b; }));
+
+    const ev::Result result = evaluator.Evaluate(expression);
+    lastError = result.error;
+    lastResult = result.error == ev::kOk ? result.value.AsText() : std::string();
+    if (lastResult.size() > kResultWidth) {
+        lastResult.resize(kResultWidth);
+    }
+    if (lastError != ev::kOk) {
+        ShowExprError(ErrorText(lastError) + " " + shown);
+    }
+    return lastError;
+}
+
+std::int32_t ExprResultInteger()
+{
+    return TruncateToInt32(ReadAsReal(lastResult));
+}
+
+double ExprResultReal()
+{
+    return ReadAsReal(lastResult);
+}
+
+const std::string& ExprResultText()
+{
+    return lastResult;
+}
+
+int ExprLastError()
+{
+    return lastError;
+}
+
+void SetAverageBcrFunction(std::function<std::string(std::int32_t)> function)
+{
+    averageBcr = std::move(function);
+}
+
+void BeginQuietErrors()
+{
+    ++quietDepth;
+}
+
+void EndQuietErrors()
+{
+    if (--quietDepth <= 0) {
+        quietDepth = 0;
+        quietShown = false;
+    }
+}
+
+void ResetQuietErrors()
+{
+    quietDepth = 0;
+}
+
+void ShowExprError(const std::string& text)
+{
+    if (quietDepth > 0) {
+        if (quietShown) {
+            return;
+        }
+        quietShown = true;
+    }
+    if (messageSink) {
+        messageSink(text);
+    } else {
+        km::services::MyMessage(text);
+    }
+}
+
+void SetExprMessageSink(std::function<void(const std::string&)> sink)
+{
+    messageSink = std::move(sink);
+}
+
+void ResetExpressions()
+{
+    ExprVarQ.clear();
+    lastResult.clear();
+    lastError = 0;
+    quietDepth = 0;
+    quietShown = false;
+    averageBcr = nullptr;
+}
+
+}  // namespace km::scoring

@@ -1,0 +1,80 @@
+#pragma once
+
+// Users' formulas: points formulas, discard and qualification profiles written as expressions, the
+// formulas of a custom rating system and the personal handicap expression. A caller clears the
+// variable list, binds the variables of its context, evaluates and reads the result:
+//
+//     ClearExprVariables();
+//     BindIntegerVariable("s", starters);
+//     if (EvaluateExpression(formula) == 0) { points = ExprResultReal(); }
+//
+// Errors are shown in the general message window; inside a quiet batch (a whole rescore) only the
+// first of them is shown.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/tables/table.h"
+
+namespace km::scoring {
+
+// ---- The variable list --------------------------------------------------------------------------
+
+inline constexpr std::int32_t kExprInteger = 1;
+inline constexpr std::int32_t kExprReal = 2;
+// At most this many variables take part in one evaluation.
+inline constexpr long kMaxExprVariables = 10;
+
+struct ExprVarRecord {
+    platform::tables::Text<10> VAR;  // the name as written in expressions (cut to 10 characters)
+    std::int32_t VALTYPE = 0;        // kExprInteger or kExprReal
+    std::int32_t INTVAL = 0;
+    double REALVAL = 0;
+    platform::tables::Text<100> STRVAL;  // display text, kept by the Test expression window
+};
+
+extern platform::tables::Table<ExprVarRecord> ExprVarQ;
+
+void ClearExprVariables();
+// Append a row; a repeated name or an eleventh row is not refused here (see EvaluateExpression).
+void BindIntegerVariable(std::string_view name, std::int32_t value);
+void BindRealVariable(std::string_view name, double value);
+
+// ---- Evaluating ---------------------------------------------------------------------------------
+
+// Evaluates with the first ten variables of ExprVarQ and the functions eq, ne, gt, lt, gte, lte and
+// avebcr bound; keeps the result text and the error code; shows any problem through ShowExprError.
+// Returns 0 or the evaluator's error code (1010, 1011, 1012, 1015, ...). A blank expression shows
+// "Missing expression!" and returns 0 with a blank result.
+int EvaluateExpression(std::string_view expression);
+// The last result read as a number, the fraction dropped; 0 for a blank or non-numeric result.
+std::int32_t ExprResultInteger();
+double ExprResultReal();
+// The last result as text (at most 1000 characters) and the last error code.
+const std::string& ExprResultText();
+int ExprLastError();
+
+// The function avebcr(N) of the personal handicap expression: the average of the current
+// competitor's last N back-calculated ratings, as text. Scoring installs it; until then it gives "0".
+void SetAverageBcrFunction(std::function<std::string(std::int32_t n)> function);
+
+// ---- Quiet batches ------------------------------------------------------------------------------
+
+// Batches nest; inside one, only the first message is shown. The outermost end clears that.
+void BeginQuietErrors();
+void EndQuietErrors();
+// The Test expression window starts every test outside any batch, so that its messages always show.
+void ResetQuietErrors();
+// Shows the message (general message window), or, inside a quiet batch, only the batch's first.
+void ShowExprError(const std::string& text);
+
+// Where ShowExprError's messages go: the general message window (MyMessage) unless a test captures
+// them. An empty function restores the message window.
+void SetExprMessageSink(std::function<void(const std::string&)> sink);
+
+// Everything back to the state at start: no variables, no result, no batch, no avebcr function.
+void ResetExpressions();
+
+}  // namespace km::scoring

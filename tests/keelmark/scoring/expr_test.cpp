@@ -1,0 +1,200 @@
+#include "keelmark/scoring/expr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace km::scoring {
+namespace {
+
+class Expressions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetExpressions();
+        SetExprMessageSink([this](const std::string& text) { messages.push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetExprMessageSink(nullptr);
+        ResetExpressions();
+    }
+
+    std::vector<std::string> messages;
+};
+
+TEST_F(Expressions, IntegerVariableTimesTwoReadsAsIntegerAndReal)
+{
+    ClearExprVariables();
+    BindIntegerVariable("s", 3);
+    ASSERT_EQ(EvaluateExpression("s*2"), 0);
+    EXPECT_EQ(ExprResultText(), "6");
+    EXPECT_EQ(ExprResultInteger(), 6);
+    EXPECT_EQ(ExprResultReal(), 6.0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Expressions, IntegerResultDropsTheFractionTowardZero)
+{
+    ASSERT_EQ(EvaluateExpression("7/2"), 0);
+    EXPECT_EQ(ExprResultInteger(), 3);
+    EXPECT_EQ(ExprResultReal(), 3.5);
+    ASSERT_EQ(EvaluateExpression("-7/2"), 0);
+    EXPECT_EQ(ExprResultInteger(), -3);
+    ASSERT_EQ(EvaluateExpression("10^20"), 0);
+    EXPECT_EQ(ExprResultInteger(), 2147483647);  // clamped, never undefined
+}
+
+TEST_F(Expressions, RealVariablesOfACustomRatingFormula)
+{
+    for (const char* name : {"r", "n", "e", "d", "a", "b"}) {
+        BindRealVariable(name, 0.5);
+    }
+    BindRealVariable("e", 3600);  // a repeated name: the later row wins
+    ASSERT_EQ(EvaluateExpression("e * r + d"), 0);
+    EXPECT_DOUBLE_EQ(ExprResultReal(), 1800.5);
+}
+
+struct ComparisonCase {
+    const char* expression;
+    std::int32_t expected;
+};
+
+class ComparisonFunctions : public Expressions, public ::testing::WithParamInterface<ComparisonCase> {};
+
+TEST_P(ComparisonFunctions, GiveOneOrZero)
+{
+    ASSERT_EQ(EvaluateExpression(GetParam().expression), 0) << GetParam().expression;
+    EXPECT_EQ(ExprResultInteger(), GetParam().expected) << GetParam().expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComparisonFunctions, ::testing::Values(
+    ComparisonCase{"gte(2, 2)", 1}, ComparisonCase{"gt(2, 2)", 0}, ComparisonCase{"lt(1, 2)", 1},
+    ComparisonCase{"lte(3, 2)", 0}, ComparisonCase{"eq(0.1+0.2, 0.3)", 1}, ComparisonCase{"ne(1, 1.0000001)", 1},
+    ComparisonCase{"ne(0.1+0.2, 0.3)", 0}, ComparisonCase{"eq(1, 1 + 2^-40)", 0},
+    ComparisonCase{"eq(1, 1 + 2^-52)", 1}, ComparisonCase{"EQ('abc', 0)", 1},  // a text that is no number reads as 0
+    ComparisonCase{"gte(5, 3) * 10 + lt(5, 3)", 10}));
+
+struct ErrorCase {
+    const char* expression;
+    int code;
+    const char* message;
+};
+
+class ExpressionErrors : public Expressions, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ExpressionErrors, ReturnTheCodeShowTheMessageAndLeaveNoResult)
+{
+    BindIntegerVariable("s", 3);
+    EXPECT_EQ(EvaluateExpression(GetParam().expression), GetParam().code);
+    EXPECT_EQ(ExprLastError(), GetParam().code);
+    EXPECT_EQ(ExprResultText(), "");
+    EXPECT_EQ(ExprResultInteger(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrors, ::testing::Values(
+    ErrorCase{"s +", 1010, "Illegal expression: s +"},
+    ErrorCase{"s * k  ", 1011, "Invalid variable in this expression: s * k"},
+    ErrorCase{"(s + 1", 1012, "Mismatched parenthesis in this expression: (s + 1"},
+    ErrorCase{"ABS()", 1015,
+              "Some parameters of built-in functions that are used in this expression are omitted: ABS()"},
+    ErrorCase{"gte(1)", 1015,
+              "Some parameters of built-in functions that are used in this expression are omitted: gte(1)"},
+    ErrorCase{"s / 0", 1016, "Division by zero, or a number out of range, in this expression: s / 0"}));
+
+TEST_F(Expressions, ElevenVariablesWarnOnceAndTheEleventhIsUnknown)
+{
+    for (int i = 1; i <= 11; ++i) {
+        BindIntegerVariable("v" + std::to_string(i), i);
+    }
+    ASSERT_EQ(EvaluateExpression("v10 * 2"), 0);
+    EXPECT_EQ(ExprResultInteger(), 20);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Too many variables (11) for evaluation of - v10 * 2 - please tell", 0), 0u)
+        << messages[0];
+
+    messages.clear();
+    EXPECT_EQ(EvaluateExpression("v11"), 1011);
+    EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(Expressions, LongNamesAreBoundUnderTheirFirstTenCharacters)
+{
+    BindIntegerVariable("abcdefghijkl", 5);
+    EXPECT_EQ(ExprVarQ.at(1).VAR.str(), "abcdefghij");
+    ASSERT_EQ(EvaluateExpression("abcdefghij + 1"), 0);
+    EXPECT_EQ(ExprResultInteger(), 6);
+    EXPECT_EQ(EvaluateExpression("abcdefghijkl"), 1011);
+}
+
+TEST_F(Expressions, BlankExpressionShowsMissingAndGivesZero)
+{
+    EXPECT_EQ(EvaluateExpression("   "), 0);
+    EXPECT_EQ(ExprResultText(), "");
+    EXPECT_EQ(ExprResultInteger(), 0);
+    EXPECT_EQ(ExprResultReal(), 0.0);
+    EXPECT_EQ(messages, std::vector<std::string>{"Missing expression!"});
+}
+
+TEST_F(Expressions, EvaluationKeepsTheVariableList)
+{
+    BindIntegerVariable("s", 4);
+    BindIntegerVariable("r", 2);
+    ASSERT_EQ(EvaluateExpression("s - r"), 0);
+    EXPECT_EQ(ExprResultInteger(), 2);
+    ASSERT_EQ(EvaluateExpression("s * r"), 0);
+    EXPECT_EQ(ExprResultInteger(), 8);
+    EXPECT_EQ(ExprVarQ.records(), 2);
+}
+
+TEST_F(Expressions, QuietBatchShowsOnlyItsFirstMessage)
+{
+    BeginQuietErrors();
+    EXPECT_EQ(EvaluateExpression("1 +"), 1010);
+    EXPECT_EQ(EvaluateExpression("zz"), 1011);
+    BeginQuietErrors();  // a nested batch does not reopen the gate
+    EndQuietErrors();
+    EXPECT_EQ(EvaluateExpression("(1"), 1012);
+    EndQuietErrors();
+    EXPECT_EQ(messages, std::vector<std::string>{"Illegal expression: 1 +"});
+
+    EXPECT_EQ(EvaluateExpression("zz"), 1011);  // after the batch every message shows again
+    EXPECT_EQ(messages.size(), 2u);
+    EndQuietErrors();  // an unmatched end does not go below zero
+    BeginQuietErrors();
+    EXPECT_EQ(EvaluateExpression("zz"), 1011);
+    EXPECT_EQ(EvaluateExpression("zz"), 1011);
+    EXPECT_EQ(messages.size(), 3u);
+    EndQuietErrors();
+}
+
+TEST_F(Expressions, ResetQuietErrorsLetsTheTestWindowShowEveryMessage)
+{
+    BeginQuietErrors();
+    BeginQuietErrors();
+    ResetQuietErrors();
+    EvaluateExpression("zz");
+    EvaluateExpression("zz");
+    EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(Expressions, AverageBcrCallsTheInstalledFunction)
+{
+    BindRealVariable("prevbcr", 100);
+    ASSERT_EQ(EvaluateExpression("avebcr(3) + prevbcr * 0.9"), 0);
+    EXPECT_EQ(ExprResultReal(), 90.0);  // no function installed: avebcr gives 0
+    std::int32_t asked = 0;
+    SetAverageBcrFunction([&](std::int32_t n) {
+        asked = n;
+        return std::string("12.5");
+    });
+    ASSERT_EQ(EvaluateExpression("avebcr(3) * 2"), 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ExprResultReal(), 25.0);
+}
+
+}  // namespace
+}  // namespace km::scoring
