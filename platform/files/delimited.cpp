@@ -1,0 +1,202 @@
+#include "platform/files/delimited.h"
+
+namespace platform::files {
+namespace {
+
+// Appends bytes to a field while it has room; a null field (beyond the last width) keeps nothing.
+void Keep(std::string* field, std::size_t width, std::string_view bytes)
+{
+    if (field == nullptr) {
+        return;
+    }
+    if (width != 0) {
+        const std::size_t room = width > field->size() ? width - field->size() : 0;
+        bytes = bytes.substr(0, room);
+    }
+    field->append(bytes);
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+void AppendRecord(std::string& out, std::span<const std::string_view> fields, char delimiter)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out += delimiter;
+        }
+        out += '"';
+        for (const char ch : WithoutTrailingBlanks(fields[i])) {
+            if (ch == '"') {
+                out += '"';
+            }
+            out += ch;
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+// ---- DelimitedReader ----------------------------------------------------------------------------
+
+DelimitedReader::DelimitedReader(std::vector<std::size_t> widths, char delimiter)
+    : widths_(std::move(widths)), delimiter_(delimiter)
+{
+}
+
+FileError DelimitedReader::open(std::string_view name)
+{
+    error_ = {};
+    records_ = 0;
+    ended_ = false;
+    return input_.open(name);
+}
+
+void DelimitedReader::openText(std::string text)
+{
+    error_ = {};
+    records_ = 0;
+    ended_ = false;
+    input_.openText(std::move(text));
+}
+
+void DelimitedReader::close()
+{
+    input_.close();
+}
+
+bool DelimitedReader::next(std::vector<std::string>& fields)
+{
+    if (!input_.isOpen()) {
+        error_ = ErrorOfCode(kFileNotOpen);
+        return false;
+    }
+    if (ended_) {
+        return false;
+    }
+    const int first = input_.peek();
+    if (first == InputBytes::kEnd || first == static_cast<unsigned char>(kCtrlZ)) {
+        ended_ = true;
+        error_ = input_.error();
+        return false;
+    }
+    fields.resize(widths_.size());
+    for (std::string& field : fields) {
+        field.clear();
+    }
+    const int delimiter = static_cast<unsigned char>(delimiter_);
+    for (std::size_t index = 0;; ++index) {
+        std::string* field = index < fields.size() ? &fields[index] : nullptr;
+        readValue(field, field != nullptr ? widths_[index] : 0);
+        const int end = input_.get();
+        if (end == delimiter) {
+            continue;
+        }
+        if (end != '\n') {  // the end of the data or a Ctrl-Z
+            ended_ = true;
+            error_ = input_.error();
+        }
+        ++records_;
+        return true;
+    }
+}
+
+// Reads one value up to (not including) its delimiter, line feed, Ctrl-Z or the end of the data.
+void DelimitedReader::readValue(std::string* field, std::size_t width)
+{
+    const int delimiter = static_cast<unsigned char>(delimiter_);
+    for (int c = input_.peek(); (c == ' ' || c == '\t' || c == '\r') && c != delimiter; c = input_.peek()) {
+        input_.skip(1);
+    }
+    if (input_.peek() == '"' && delimiter != '"') {
+        input_.skip(1);
+        for (;;) {
+            const std::string_view chunk = input_.buffered();
+            if (chunk.empty()) {
+                return;  // a quote never closed: the value runs to the end of the data
+            }
+            const std::size_t stop = chunk.find_first_of(std::string_view("\"\x1A", 2));
+            Keep(field, width, chunk.substr(0, stop));
+            if (stop == std::string_view::npos) {
+                input_.skip(chunk.size());
+                continue;
+            }
+            input_.skip(stop);
+            if (chunk[stop] == kCtrlZ) {
+                return;
+            }
+            input_.skip(1);
+            if (input_.peek() != '"') {
+                break;  // the closing quote
+            }
+            input_.skip(1);
+            Keep(field, width, "\"");
+        }
+    }
+    // An unquoted value, or what follows a closing quote up to the delimiter.
+    const char stops[3] = {delimiter_, '\n', kCtrlZ};
+    for (;;) {
+        const std::string_view chunk = input_.buffered();
+        if (chunk.empty()) {
+            return;
+        }
+        const std::size_t stop = chunk.find_first_of(std::string_view(stops, 3));
+        Keep(field, width, chunk.substr(0, stop));
+        if (stop != std::string_view::npos) {
+            input_.skip(stop);
+            return;
+        }
+        input_.skip(chunk.size());
+    }
+}
+
+// ---- DelimitedWriter ----------------------------------------------------------------------------
+
+DelimitedWriter::DelimitedWriter(char delimiter) : delimiter_(delimiter) {}
+
+FileError DelimitedWriter::create(std::string_view name, Permissions permissions)
+{
+    return output_.create(name, permissions);
+}
+
+FileError DelimitedWriter::append(std::span<const std::string_view> fields)
+{
+    line_.clear();
+    AppendRecord(line_, fields, delimiter_);
+    return output_.write(line_);
+}
+
+FileError DelimitedWriter::append(std::initializer_list<std::string_view> fields)
+{
+    return append(std::span<const std::string_view>(fields.begin(), fields.size()));
+}
+
+FileError DelimitedWriter::append(const std::vector<std::string>& fields)
+{
+    std::vector<std::string_view> views(fields.begin(), fields.end());
+    return append(std::span<const std::string_view>(views));
+}
+
+FileError DelimitedWriter::commit()
+{
+    return output_.commit();
+}
+
+void DelimitedWriter::abandon()
+{
+    output_.abandon();
+}
+
+std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter)
+{
+    std::string out;
+    AppendRecord(out, fields, delimiter);
+    return out;
+}
+
+}  // namespace platform::files

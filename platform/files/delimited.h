@@ -1,0 +1,93 @@
+#pragma once
+
+// Comma-delimited files: records of fields separated by a delimiter, one record per line.
+//
+// Reading (the rules the series file, rating files and CSV imports are read by):
+// - each record is cleared before it is filled: one field per width, missing fields stay empty and
+//   fields beyond the last width are ignored;
+// - blanks, tabs and carriage returns before a value are skipped (the delimiter itself excepted);
+// - a value may be enclosed in double quotes; inside, the delimiter, CR and LF are data and two
+//   double quotes give one; bytes after the closing quote, up to the delimiter, are kept with the
+//   value; a quote that is never closed runs to the end of the data; a double quote inside an
+//   unquoted value is data;
+// - a record ends at a line feed outside quotes; the CR of a CR LF end stays in the last field
+//   (callers remove control characters);
+// - a value longer than its width is cut to the width and the rest up to the next delimiter is
+//   skipped (a width of 0 means no limit);
+// - a Ctrl-Z character ends the data, also inside quotes.
+// Any byte sequence reads without error: damage shows only as odd field values.
+//
+// Writing (the series file's rules): every field in double quotes, also when empty; trailing
+// blanks removed (a field of blanks only is ""); every double quote inside a value doubled; fields
+// separated by the delimiter; each record ended by CR LF; bytes written as they are held.
+
+#include "platform/files/file_error.h"
+#include "platform/files/file_io.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+inline constexpr char kCtrlZ = '\x1A';
+
+class DelimitedReader {
+public:
+    // One width per field, in bytes; `delimiter` is "," unless a file says otherwise (";", tab).
+    explicit DelimitedReader(std::vector<std::size_t> widths, char delimiter = ',');
+
+    // Opens a file for reading only.
+    FileError open(std::string_view name);
+    // Reads records from a text in memory instead of a file.
+    void openText(std::string text);
+    void close();
+    bool isOpen() const { return input_.isOpen(); }
+
+    // Reads the next record into `fields` (resized to the number of widths). False at the end of
+    // the data, after a read error, or when the reader is not open (see error()).
+    bool next(std::vector<std::string>& fields);
+    // Why next() gave false: none at the end of the data, kFileNotOpen when nothing was open,
+    // otherwise the read error.
+    const FileError& error() const { return error_; }
+    // Records read so far: the number of the record that next() gave last.
+    long recordNumber() const { return records_; }
+
+private:
+    void readValue(std::string* field, std::size_t width);
+
+    std::vector<std::size_t> widths_;
+    char delimiter_;
+    InputBytes input_;
+    FileError error_;
+    long records_ = 0;
+    bool ended_ = false;
+};
+
+class DelimitedWriter {
+public:
+    explicit DelimitedWriter(char delimiter = ',');
+
+    // Starts a new file that replaces `name` when committed; `name` is untouched until then.
+    FileError create(std::string_view name, Permissions permissions = Permissions::Default);
+    // Appends one record. After a failure, nothing more is written and commit() gives the error.
+    FileError append(std::span<const std::string_view> fields);
+    FileError append(std::initializer_list<std::string_view> fields);
+    FileError append(const std::vector<std::string>& fields);
+    // Puts the file in place of `name`; without it (or after a failure) `name` stays as it was.
+    FileError commit();
+    void abandon();
+
+private:
+    char delimiter_;
+    OutputFile output_;
+    std::string line_;
+};
+
+// One record as the writer writes it, CR LF included.
+std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter = ',');
+
+}  // namespace platform::files

@@ -1,0 +1,85 @@
+#include "platform/files/file_error.h"
+
+#include "platform/files/codepage.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::files {
+
+std::string FileError::message(std::string_view phrase) const
+{
+    std::string out = text;
+    out += ' ';
+    out += phrase;
+    return out;
+}
+
+FileError ErrorOfCode(long code)
+{
+    switch (code) {
+    case kNoError:
+        return {};
+    case kFileNotFound:
+        return {code, "File Not Found"};
+    case kPathNotFound:
+        return {code, "Path Not Found"};
+    case kTooManyOpenFiles:
+        return {code, "Too Many Open Files"};
+    case kAccessDenied:
+        return {code, "Access Denied"};
+    case kFileNotOpen:
+        return {code, "File Not Open"};
+    case kInvalidFileName:
+        return {code, "Invalid Filename"};
+    case kFileSystemError:
+        return {code, "File System Error"};
+    default:
+        return {code, "Unknown Error Posted"};
+    }
+}
+
+FileError ErrorOfErrno(int errnoValue)
+{
+    switch (errnoValue) {
+    case 0:
+        return {};
+    case ENOENT:
+        return ErrorOfCode(kFileNotFound);
+    case ENOTDIR:
+        return ErrorOfCode(kPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+        return ErrorOfCode(kAccessDenied);
+    case EMFILE:
+    case ENFILE:
+        return ErrorOfCode(kTooManyOpenFiles);
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+        return ErrorOfCode(kInvalidFileName);
+    case EBADF:
+        return ErrorOfCode(kFileNotOpen);
+    default:
+        break;
+    }
+    FileError error = ErrorOfCode(kFileSystemError);
+    error.text += " (";
+    error.text += Utf8ToCp1252(std::strerror(errnoValue));
+    error.text += ')';
+    return error;
+}
+
+std::string WhenWritingRecord(long record)
+{
+    std::string out(kWhenWritingRecord);
+    out += ' ';
+    out += std::to_string(record);
+    return out;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// Error codes of the file layer. The program shows a failed file step as the error's text, a blank
+// and what was being done ("Access Denied When creating"), and passes the code on as its result.
+inline constexpr long kNoError = 0;
+inline constexpr long kFileNotFound = 2;
+inline constexpr long kPathNotFound = 3;
+inline constexpr long kTooManyOpenFiles = 4;
+inline constexpr long kAccessDenied = 5;
+inline constexpr long kFileNotOpen = 37;
+inline constexpr long kInvalidFileName = 45;
+inline constexpr long kFileSystemError = 90;
+
+// The outcome of one file step: code 0 and no text when it worked.
+struct FileError {
+    long code = kNoError;
+    std::string text;  // the file layer's text for the code, Windows-1252 ("File Not Found")
+
+    bool failed() const { return code != kNoError; }
+    // The message the program shows: the error text, a blank and the (translated) phrase.
+    std::string message(std::string_view phrase) const;
+};
+
+// The error of a code, with its text.
+FileError ErrorOfCode(long code);
+// The error for a failed system call's errno value. Errors without a code of their own are
+// kFileSystemError, with the system's description in brackets ("File System Error (No space left
+// on device)").
+FileError ErrorOfErrno(int errnoValue);
+
+// What was being done, for the messages of a failed save.
+inline constexpr std::string_view kWhenCopying = "When copying";
+inline constexpr std::string_view kWhenCreating = "When creating";
+inline constexpr std::string_view kWhenOpening = "When opening";
+inline constexpr std::string_view kWhenTruncating = "When truncating";
+inline constexpr std::string_view kWhenWritingRecord = "When writing record";
+// "When writing record <n>".
+std::string WhenWritingRecord(long record);
+
+}  // namespace platform::files

@@ -1,0 +1,334 @@
+#include "platform/files/file_io.h"
+
+#include "platform/files/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+namespace platform::files {
+namespace {
+
+constexpr std::size_t kInputChunk = 64 * 1024;
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+// The test seam's remaining bytes; a negative value means no fault is armed.
+std::atomic<std::int64_t> g_faultBytes{-1};
+
+// Counts bytes against an armed fault; true when this write must fail.
+bool FaultStrikes(std::size_t bytes)
+{
+    std::int64_t left = g_faultBytes.load();
+    while (left >= 0) {
+        const auto size = static_cast<std::int64_t>(bytes);
+        if (size > left) {
+            g_faultBytes.store(0);
+            return true;
+        }
+        if (g_faultBytes.compare_exchange_weak(left, left - size)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+FileError WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return ErrorOfErrno(errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+std::string RandomSuffix()
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string out(6, 'x');
+    for (char& ch : out) {
+        ch = kLetters[pick(engine)];
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+FileError ErrorOfOpen(int errnoValue, const std::string& nativeName)
+{
+    if (errnoValue == ENOENT) {
+        const std::filesystem::path path(nativeName);
+        std::error_code ec;
+        const std::filesystem::path folder = path.parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            return ErrorOfCode(kPathNotFound);
+        }
+    }
+    if (nativeName.empty()) {
+        return ErrorOfCode(kInvalidFileName);
+    }
+    return ErrorOfErrno(errnoValue);
+}
+
+}  // namespace detail
+
+// ---- InputBytes ---------------------------------------------------------------------------------
+
+InputBytes::~InputBytes()
+{
+    close();
+}
+
+FileError InputBytes::open(std::string_view name)
+{
+    close();
+    const std::string native = ToNativePath(name).string();
+    if (native.empty()) {
+        return ErrorOfCode(kInvalidFileName);
+    }
+    // Reading asks for read access only, so that a read-only file (or one on read-only media) opens.
+    int fd = -1;
+    do {
+        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return detail::ErrorOfOpen(errno, native);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return ErrorOfCode(kAccessDenied);
+    }
+    fd_ = fd;
+    buffer_.resize(kInputChunk);
+    data_ = buffer_.data();
+    pos_ = end_ = 0;
+    error_ = {};
+    open_ = true;
+    return {};
+}
+
+void InputBytes::openText(std::string text)
+{
+    close();
+    text_ = std::move(text);
+    data_ = text_.data();
+    pos_ = 0;
+    end_ = text_.size();
+    error_ = {};
+    open_ = true;
+}
+
+void InputBytes::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    open_ = false;
+    text_.clear();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    data_ = nullptr;
+    pos_ = end_ = 0;
+}
+
+bool InputBytes::refill()
+{
+    if (fd_ < 0 || error_.failed()) {
+        return false;
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error_ = ErrorOfErrno(errno);
+            return false;
+        }
+        pos_ = 0;
+        end_ = static_cast<std::size_t>(got);
+        return got > 0;
+    }
+}
+
+// ---- OutputFile ---------------------------------------------------------------------------------
+
+OutputFile::~OutputFile()
+{
+    abandon();
+}
+
+FileError OutputFile::create(std::string_view name, Permissions permissions)
+{
+    abandon();
+    error_ = {};
+    std::filesystem::path target = ToNativePath(name);
+    if (target.empty() || !target.has_filename()) {
+        return error_ = ErrorOfCode(kInvalidFileName);
+    }
+    // A link is followed, so that the file it points at is replaced and the link stays a link.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) {
+            target = resolved;
+        }
+    }
+    if (std::filesystem::is_directory(target, ec)) {
+        return error_ = ErrorOfCode(kAccessDenied);
+    }
+
+    std::optional<mode_t> mode;
+    struct stat existing {};
+    if (permissions == Permissions::OwnerOnly) {
+        mode = S_IRUSR | S_IWUSR;
+    } else if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    }
+
+    const std::string folder = target.parent_path().string();
+    const std::string base = target.filename().string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + base + "." + RandomSuffix();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            return error_ = detail::ErrorOfOpen(errno, target.string());
+        }
+        if (mode) {
+            // Best kept: a file system that cannot set them still gets the file.
+            (void)::fchmod(fd, *mode);
+        }
+        fd_ = fd;
+        target_ = target.string();
+        temp_ = std::move(temp);
+        buffer_.clear();
+        buffer_.reserve(kOutputChunk);
+        return {};
+    }
+    return error_ = ErrorOfCode(kAccessDenied);
+}
+
+FileError OutputFile::fail(FileError error)
+{
+    error_ = error;
+    return error;
+}
+
+FileError OutputFile::write(std::string_view bytes)
+{
+    if (error_.failed()) {
+        return error_;
+    }
+    if (fd_ < 0) {
+        return fail(ErrorOfCode(kFileNotOpen));
+    }
+    if (FaultStrikes(bytes.size())) {
+        return fail(ErrorOfErrno(ENOSPC));
+    }
+    if (buffer_.size() + bytes.size() > kOutputChunk) {
+        if (const FileError error = flush(); error.failed()) {
+            return fail(error);
+        }
+        if (bytes.size() >= kOutputChunk) {
+            if (const FileError error = WriteAll(fd_, bytes.data(), bytes.size()); error.failed()) {
+                return fail(error);
+            }
+            return {};
+        }
+    }
+    buffer_.append(bytes);
+    return {};
+}
+
+FileError OutputFile::flush()
+{
+    const FileError error = WriteAll(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return error;
+}
+
+FileError OutputFile::commit()
+{
+    if (error_.failed()) {
+        abandon();
+        return error_;
+    }
+    if (fd_ < 0) {
+        return fail(ErrorOfCode(kFileNotOpen));
+    }
+    FileError error = flush();
+    if (!error.failed() && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        error = ErrorOfErrno(errno);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && !error.failed()) {
+        error = ErrorOfErrno(errno);
+    }
+    if (!error.failed() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error = ErrorOfErrno(errno);
+    }
+    if (error.failed()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return fail(error);
+    }
+    temp_.clear();
+    // Make the rename itself durable; a folder that cannot be synced does not undo the save.
+    const std::string folder = std::filesystem::path(target_).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void OutputFile::abandon()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    buffer_.clear();
+}
+
+// ---- ScopedWriteFault ---------------------------------------------------------------------------
+
+ScopedWriteFault::ScopedWriteFault(std::size_t bytes)
+{
+    g_faultBytes.store(static_cast<std::int64_t>(bytes));
+}
+
+ScopedWriteFault::~ScopedWriteFault()
+{
+    g_faultBytes.store(-1);
+}
+
+}  // namespace platform::files

@@ -1,0 +1,125 @@
+#pragma once
+
+// The byte-level file access shared by the drivers (delimited.h, line_text.h): a buffered reader of
+// a file or of a text in memory, and an output file that replaces its target as a whole.
+
+#include "platform/files/file_error.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+// Who may read a file that an output file creates. `Default` keeps the permissions of the file
+// being replaced, or gives a new file the usual ones (as the user's umask allows); `OwnerOnly` is
+// for files that hold the user's secrets.
+enum class Permissions { Default, OwnerOnly };
+
+// Reads bytes from a file opened for reading only (a read-only file opens; nothing is locked), or
+// from a text in memory, through one buffer.
+class InputBytes {
+public:
+    static constexpr int kEnd = -1;
+
+    InputBytes() = default;
+    ~InputBytes();
+    InputBytes(const InputBytes&) = delete;
+    InputBytes& operator=(const InputBytes&) = delete;
+
+    FileError open(std::string_view name);
+    void openText(std::string text);
+    void close();
+    bool isOpen() const { return open_; }
+
+    // The next byte (0..255), or kEnd at the end of the data or after a read error.
+    int get()
+    {
+        if (pos_ == end_ && !refill()) {
+            return kEnd;
+        }
+        return static_cast<unsigned char>(data_[pos_++]);
+    }
+    int peek()
+    {
+        if (pos_ == end_ && !refill()) {
+            return kEnd;
+        }
+        return static_cast<unsigned char>(data_[pos_]);
+    }
+    // The bytes that are buffered now, from the current one on (none at the end); skip() moves past
+    // some of them. Lets a driver scan a run of plain bytes at once.
+    std::string_view buffered()
+    {
+        if (pos_ == end_) {
+            refill();
+        }
+        return {data_ + pos_, end_ - pos_};
+    }
+    void skip(std::size_t count) { pos_ += count; }
+
+    // A read error that ended the data early; none at a plain end.
+    const FileError& error() const { return error_; }
+
+private:
+    bool refill();
+
+    bool open_ = false;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::string text_;
+    const char* data_ = nullptr;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    FileError error_;
+};
+
+// A file that replaces `name` as a whole: the bytes go to a new file beside it, which commit()
+// renames over `name`. Until then `name` is untouched, and a writer that fails or is dropped
+// without commit() leaves it as it was (the new file is removed).
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    FileError create(std::string_view name, Permissions permissions = Permissions::Default);
+    // Appends bytes (buffered). After a failure every further call fails with the same error.
+    FileError write(std::string_view bytes);
+    // Writes out what is buffered, makes it durable and renames the new file over the target.
+    FileError commit();
+    // Drops the new file; the target stays as it was.
+    void abandon();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    FileError flush();
+    FileError fail(FileError error);
+
+    int fd_ = -1;
+    std::string target_;  // native names (UTF-8)
+    std::string temp_;
+    std::string buffer_;
+    FileError error_;
+};
+
+// Test seam: while an object lives, output files fail as a full disk would once `bytes` more bytes
+// have been handed to them (counted over every output file, at the call that crosses the limit),
+// so that tests can prove that a save which fails half-way loses nothing.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(std::size_t bytes);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+namespace detail {
+// The error for a failed open of `nativeName`: "Path Not Found" rather than "File Not Found" when
+// the folder is missing.
+FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);
+}  // namespace detail
+
+}  // namespace platform::files

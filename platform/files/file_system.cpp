@@ -1,0 +1,174 @@
+#include "platform/files/file_system.h"
+
+#include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned char Folded(char ch)
+{
+    // ASCII letters only: the Windows-1252 letters above 0x7F are compared as they are.
+    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(ch)));
+}
+
+// "*" matches any run of characters, "?" any one; letters match without regard to case.
+bool Matches(std::string_view name, std::string_view pattern)
+{
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starP = std::string_view::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Folded(pattern[p]) == Folded(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+}  // namespace
+
+fs::path ToNativePath(std::string_view name)
+{
+    const std::string utf8 = Cp1252ToUtf8(name);
+    return fs::path(utf8);
+}
+
+std::string FromNativePath(const fs::path& path)
+{
+    return Utf8ToCp1252(path.string());
+}
+
+bool FileExists(std::string_view name)
+{
+    std::error_code ec;
+    return !name.empty() && fs::is_regular_file(ToNativePath(name), ec);
+}
+
+bool FolderExists(std::string_view name)
+{
+    std::error_code ec;
+    return !name.empty() && fs::is_directory(ToNativePath(name), ec);
+}
+
+FileError CopyFile(std::string_view from, std::string_view to)
+{
+    InputBytes in;
+    if (FileError error = in.open(from); error.failed()) {
+        return error;
+    }
+    OutputFile out;
+    if (FileError error = out.create(to); error.failed()) {
+        return error;
+    }
+    for (;;) {
+        const std::string_view chunk = in.buffered();
+        if (chunk.empty()) {
+            break;
+        }
+        if (FileError error = out.write(chunk); error.failed()) {
+            return error;
+        }
+        in.skip(chunk.size());
+    }
+    if (in.error().failed()) {
+        return in.error();
+    }
+    return out.commit();
+}
+
+FileError RenameFile(std::string_view from, std::string_view to)
+{
+    const std::string source = ToNativePath(from).string();
+    const std::string target = ToNativePath(to).string();
+    if (source.empty() || target.empty()) {
+        return ErrorOfCode(kInvalidFileName);
+    }
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        // A missing folder of the new name shows as the missing path of that name.
+        return detail::ErrorOfOpen(err, err == ENOENT && FileExists(from) ? target : source);
+    }
+    return {};
+}
+
+FileError RemoveFile(std::string_view name)
+{
+    const std::string native = ToNativePath(name).string();
+    if (native.empty()) {
+        return ErrorOfCode(kInvalidFileName);
+    }
+    if (::unlink(native.c_str()) != 0) {
+        return detail::ErrorOfOpen(errno, native);
+    }
+    return {};
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(ToNativePath(folder), ec);
+    if (ec) {
+        return names;
+    }
+    for (const fs::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) {
+            continue;
+        }
+        if (Matches(FromNativePath(entry.path().filename()), pattern)) {
+            names.push_back(FromNativePath(entry.path()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string TempFolder()
+{
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return FromNativePath(ec ? fs::path("/tmp") : folder);
+}
+
+FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name)
+{
+    name.clear();
+    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    pattern += "XXXXXX";
+    const std::string suffix = Cp1252ToUtf8(extension);
+    pattern += suffix;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        return detail::ErrorOfOpen(errno, pattern);
+    }
+    ::close(fd);
+    name = FromNativePath(pattern);
+    return {};
+}
+
+}  // namespace platform::files

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/files/file_error.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+// File names are program texts (Windows-1252); on disk they are UTF-8. These two convert; every
+// other function here takes and gives program texts.
+std::filesystem::path ToNativePath(std::string_view name);
+std::string FromNativePath(const std::filesystem::path& path);
+
+bool FileExists(std::string_view name);    // an existing file (not a folder)
+bool FolderExists(std::string_view name);  // an existing folder
+
+// Copies a file over `to` (replacing it). The copy is written beside `to` and renamed into place,
+// so `to` is either its old self or a whole copy, never half a file.
+FileError CopyFile(std::string_view from, std::string_view to);
+// Renames a file, replacing `to`; both must be on one file system.
+FileError RenameFile(std::string_view from, std::string_view to);
+// Removes a file; a file that is not there gives kFileNotFound.
+FileError RemoveFile(std::string_view name);
+
+// The files of a folder whose names match a pattern of "*" and "?" (letters compared without
+// regard to case, as "*.csv" also finds "PY.CSV"), sorted by name; full names. An empty list when
+// the folder cannot be read.
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern);
+
+// The system's temporary folder (TMPDIR, else /tmp).
+std::string TempFolder();
+// Creates a new, empty file with a unique name in the temporary folder, "<prefix>XXXXXX<extension>"
+// ("blw" and ".htm" give "/tmp/blwA1b2C3.htm"), and gives its full name; the file is left in
+// place for the caller.
+FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name);
+
+}  // namespace platform::files

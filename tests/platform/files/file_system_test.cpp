@@ -1,0 +1,318 @@
+#include "platform/files/file_system.h"
+
+#include "platform/files/delimited.h"
+#include "platform/files/file_error.h"
+#include "platform/files/line_text.h"
+#include "tests/support/fixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace files = platform::files;
+using files::FileError;
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(files::ToNativePath(path), std::ios::binary);
+    out << bytes;
+}
+
+// ---- errors -------------------------------------------------------------------------------------
+
+struct ErrnoCase {
+    int errnoValue;
+    long code;
+    const char* text;
+};
+
+class ErrorTexts : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrorTexts, MapTheSystemErrorToCodeAndText)
+{
+    const FileError error = files::ErrorOfErrno(GetParam().errnoValue);
+    EXPECT_EQ(error.code, GetParam().code);
+    EXPECT_EQ(error.text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileError, ErrorTexts,
+                         ::testing::Values(ErrnoCase{0, 0, ""}, ErrnoCase{ENOENT, 2, "File Not Found"},
+                                           ErrnoCase{ENOTDIR, 3, "Path Not Found"},
+                                           ErrnoCase{EMFILE, 4, "Too Many Open Files"},
+                                           ErrnoCase{EACCES, 5, "Access Denied"}, ErrnoCase{EROFS, 5, "Access Denied"},
+                                           ErrnoCase{EISDIR, 5, "Access Denied"}, ErrnoCase{EBADF, 37, "File Not Open"},
+                                           ErrnoCase{ENAMETOOLONG, 45, "Invalid Filename"},
+                                           ErrnoCase{ENOSPC, 90, "File System Error (No space left on device)"},
+                                           ErrnoCase{EIO, 90, "File System Error (Input/output error)"}));
+
+TEST(FileError, MessageIsTheTextABlankAndWhatWasBeingDone)
+{
+    const FileError denied = files::ErrorOfCode(files::kAccessDenied);
+    EXPECT_TRUE(denied.failed());
+    EXPECT_EQ(denied.message(files::kWhenCopying), "Access Denied When copying");
+    EXPECT_EQ(denied.message(files::kWhenCreating), "Access Denied When creating");
+    EXPECT_EQ(denied.message(files::kWhenOpening), "Access Denied When opening");
+    EXPECT_EQ(denied.message(files::kWhenTruncating), "Access Denied When truncating");
+    EXPECT_EQ(denied.message(files::WhenWritingRecord(312)), "Access Denied When writing record 312");
+    EXPECT_FALSE(files::ErrorOfCode(files::kNoError).failed());
+}
+
+// ---- opening for reading ------------------------------------------------------------------------
+
+// The access mode of the descriptor that the process holds on `path`, from /proc.
+int AccessModeOfOpenFile(const std::string& path)
+{
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec) == wanted) {
+            std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+            std::string key;
+            std::string value;
+            while (info >> key >> value) {
+                if (key == "flags:") {
+                    return static_cast<int>(std::stol(value, nullptr, 8)) & O_ACCMODE;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+TEST(OpenForReading, AsksForReadAccessOnly)
+{
+    km::test::TempDir dir;
+    const std::string path = dir.file("club.blw");
+    WriteBytes(path, "\"k\",\"v\",\"\",\"\"\r\n");
+    files::DelimitedReader reader({30, 1000, 20, 20});
+    ASSERT_FALSE(reader.open(path).failed());
+    EXPECT_EQ(AccessModeOfOpenFile(path), O_RDONLY);
+    files::LineTextReader lines;
+    ASSERT_FALSE(lines.open(path).failed());
+    EXPECT_EQ(AccessModeOfOpenFile(path), O_RDONLY);
+}
+
+TEST(OpenForReading, ReadOnlyFileOpens)
+{
+    km::test::TempDir dir;
+    const std::string path = dir.file("readonly.blw");
+    WriteBytes(path, "\"sertitle\",\"Spring\",\"\",\"\"\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    files::DelimitedReader reader({30, 1000, 20, 20});
+    ASSERT_FALSE(reader.open(path).failed());
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields[1], "Spring");
+}
+
+struct OpenFailure {
+    const char* name;
+    std::string relative;
+    long code;
+};
+
+class OpenFailures : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(OpenFailures, GiveTheirError)
+{
+    km::test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    files::LineTextReader reader;
+    const std::string name = GetParam().relative.empty() ? "" : dir.file(GetParam().relative);
+    EXPECT_EQ(reader.open(name).code, GetParam().code);
+    EXPECT_FALSE(reader.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenForReading, OpenFailures,
+                         ::testing::Values(OpenFailure{"MissingFile", "none.txt", files::kFileNotFound},
+                                           OpenFailure{"MissingFolder", "nofolder/none.txt", files::kPathNotFound},
+                                           OpenFailure{"AFolder", "folder", files::kAccessDenied},
+                                           OpenFailure{"EmptyName", "", files::kInvalidFileName}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---- names --------------------------------------------------------------------------------------
+
+TEST(FileNames, ProgramTextNamesAreUtf8OnDisk)
+{
+    km::test::TempDir dir;
+    const std::string name = dir.path() + "/R\xE9gate \x80.blw";  // Windows-1252 é and €
+    WriteBytes(name, "x");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/R\u00e9gate \u20ac.blw"));
+    EXPECT_TRUE(files::FileExists(name));
+    EXPECT_EQ(files::ListFiles(dir.path(), "*.blw"), std::vector<std::string>{name});
+}
+
+TEST(FileNames, ExistsTellsFilesFromFolders)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("a.txt"), "");
+    EXPECT_TRUE(files::FileExists(dir.file("a.txt")));
+    EXPECT_FALSE(files::FolderExists(dir.file("a.txt")));
+    EXPECT_TRUE(files::FolderExists(dir.path()));
+    EXPECT_FALSE(files::FileExists(dir.path()));
+    EXPECT_FALSE(files::FileExists(dir.file("b.txt")));
+    EXPECT_FALSE(files::FileExists(""));
+}
+
+TEST(ListFiles, MatchesWithoutCaseSortedFilesOnly)
+{
+    km::test::TempDir dir;
+    for (const char* name : {"py.csv", "IRC.CSV", "notes.txt", "a.csv.bak", "b1.csv", "b22.csv"}) {
+        WriteBytes(dir.file(name), "");
+    }
+    std::filesystem::create_directory(dir.file("old.csv"));
+    EXPECT_EQ(files::ListFiles(dir.path(), "*.csv"),
+              (std::vector<std::string>{dir.file("IRC.CSV"), dir.file("b1.csv"), dir.file("b22.csv"), dir.file("py.csv")}));
+    EXPECT_EQ(files::ListFiles(dir.path(), "b?.csv"), std::vector<std::string>{dir.file("b1.csv")});
+    EXPECT_TRUE(files::ListFiles(dir.file("missing"), "*.csv").empty());
+}
+
+// ---- copy, rename, remove -----------------------------------------------------------------------
+
+TEST(CopyFile, CopiesEveryByteOverTheTarget)
+{
+    km::test::TempDir dir;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 % 256);
+    }
+    WriteBytes(dir.file("club.blw"), bytes);
+    WriteBytes(dir.file("club.bl~"), "old backup");
+    ASSERT_FALSE(files::CopyFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), bytes);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), bytes);
+}
+
+TEST(CopyFile, MissingSourceLeavesTheTarget)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.blw"), "kept");
+    const FileError error = files::CopyFile(dir.file("none.bl~"), dir.file("club.blw"));
+    EXPECT_EQ(error.code, files::kFileNotFound);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), "kept");
+}
+
+TEST(CopyFile, KeepsThePermissionsOfTheFileItReplaces)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("from"), "new");
+    WriteBytes(dir.file("to"), "old");
+    ASSERT_EQ(::chmod(dir.file("to").c_str(), 0640), 0);
+    ASSERT_FALSE(files::CopyFile(dir.file("from"), dir.file("to")).failed());
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("to").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(RenameFile, ReplacesTheTarget)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("a"), "A");
+    WriteBytes(dir.file("b"), "B");
+    ASSERT_FALSE(files::RenameFile(dir.file("a"), dir.file("b")).failed());
+    EXPECT_EQ(km::test::ReadBytes(dir.file("b")), "A");
+    EXPECT_FALSE(files::FileExists(dir.file("a")));
+    EXPECT_EQ(files::RenameFile(dir.file("a"), dir.file("b")).code, files::kFileNotFound);
+    EXPECT_EQ(files::RenameFile(dir.file("b"), dir.file("no/c")).code, files::kPathNotFound);
+}
+
+TEST(RemoveFile, RemovesAndSaysWhenThereWasNothing)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.bl~"), "x");
+    EXPECT_FALSE(files::RemoveFile(dir.file("club.bl~")).failed());
+    EXPECT_FALSE(files::FileExists(dir.file("club.bl~")));
+    EXPECT_EQ(files::RemoveFile(dir.file("club.bl~")).code, files::kFileNotFound);
+}
+
+// ---- output files -------------------------------------------------------------------------------
+
+TEST(OutputFile, OwnerOnlyFileIsReadableByTheOwnerOnly)
+{
+    km::test::TempDir dir;
+    files::LineTextWriter writer;
+    ASSERT_FALSE(writer.create(dir.file("secret.ini"), files::Permissions::OwnerOnly).failed());
+    ASSERT_FALSE(writer.writeLine("[Options]").failed());
+    ASSERT_FALSE(writer.commit().failed());
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("secret.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(OutputFile, ReplacesTheFileALinkPointsAtAndKeepsTheLink)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("real.blw"), "old");
+    std::filesystem::create_symlink(dir.file("real.blw"), dir.file("link.blw"));
+    files::LineTextWriter writer;
+    ASSERT_FALSE(writer.create(dir.file("link.blw")).failed());
+    ASSERT_FALSE(writer.writeLine("new").failed());
+    ASSERT_FALSE(writer.commit().failed());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.blw")));
+    EXPECT_EQ(km::test::ReadBytes(dir.file("real.blw")), "new\r\n");
+}
+
+// ---- temporary files ----------------------------------------------------------------------------
+
+class TempFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TMPDIR");
+        hadTmpDir_ = old != nullptr;
+        oldTmpDir_ = old != nullptr ? old : "";
+        setenv("TMPDIR", dir_.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadTmpDir_) {
+            setenv("TMPDIR", oldTmpDir_.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    km::test::TempDir dir_;
+    bool hadTmpDir_ = false;
+    std::string oldTmpDir_;
+};
+
+TEST_F(TempFiles, AreNewEmptyAndUniqueInTheTemporaryFolder)
+{
+    EXPECT_EQ(files::TempFolder(), dir_.path());
+    std::set<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        std::string name;
+        ASSERT_FALSE(files::CreateTempFile("blw", ".htm", name).failed());
+        const std::filesystem::path path(name);
+        EXPECT_EQ(path.parent_path().string(), dir_.path());
+        EXPECT_EQ(path.filename().string().substr(0, 3), "blw");
+        EXPECT_EQ(path.extension().string(), ".htm");
+        EXPECT_TRUE(files::FileExists(name));
+        EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 50u);
+}
+
+TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
+{
+    setenv("TMPDIR", dir_.file("gone").c_str(), 1);
+    EXPECT_EQ(files::TempFolder(), "/tmp");
+    std::string name;
+    ASSERT_FALSE(files::CreateTempFile("blw", ".xml", name).failed());
+    EXPECT_EQ(std::filesystem::path(name).parent_path(), "/tmp");
+    files::RemoveFile(name);
+}
+
+}  // namespace
