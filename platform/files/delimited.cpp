@@ -1,5 +1,7 @@
 #include "platform/files/delimited.h"
 
+#include <array>
+
 namespace platform::files {
 namespace {
 
@@ -42,11 +44,29 @@ void AppendRecord(std::string& out, std::span<const std::string_view> fields, ch
 
 }  // namespace
 
+// The position of the first byte of `chunk` that `stops` marks, or npos.
+std::size_t FindStop(std::string_view chunk, const std::array<bool, 256>& stops)
+{
+    const char* data = chunk.data();
+    const std::size_t size = chunk.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (stops[static_cast<unsigned char>(data[i])]) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // ---- DelimitedReader ----------------------------------------------------------------------------
 
 DelimitedReader::DelimitedReader(std::vector<std::size_t> widths, char delimiter)
     : widths_(std::move(widths)), delimiter_(delimiter)
 {
+    quotedStops_['"'] = true;
+    quotedStops_[static_cast<unsigned char>(kCtrlZ)] = true;
+    plainStops_[static_cast<unsigned char>(delimiter_)] = true;
+    plainStops_['\n'] = true;
+    plainStops_[static_cast<unsigned char>(kCtrlZ)] = true;
 }
 
 FileError DelimitedReader::open(std::string_view name)
@@ -120,7 +140,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
             if (chunk.empty()) {
                 return;  // a quote never closed: the value runs to the end of the data
             }
-            const std::size_t stop = chunk.find_first_of(std::string_view("\"\x1A", 2));
+            const std::size_t stop = FindStop(chunk, quotedStops_);
             Keep(field, width, chunk.substr(0, stop));
             if (stop == std::string_view::npos) {
                 input_.skip(chunk.size());
@@ -139,13 +159,12 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
         }
     }
     // An unquoted value, or what follows a closing quote up to the delimiter.
-    const char stops[3] = {delimiter_, '\n', kCtrlZ};
     for (;;) {
         const std::string_view chunk = input_.buffered();
         if (chunk.empty()) {
             return;
         }
-        const std::size_t stop = chunk.find_first_of(std::string_view(stops, 3));
+        const std::size_t stop = FindStop(chunk, plainStops_);
         Keep(field, width, chunk.substr(0, stop));
         if (stop != std::string_view::npos) {
             input_.skip(stop);

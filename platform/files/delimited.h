@@ -24,6 +24,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/file_io.h"
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -61,6 +62,8 @@ private:
 
     std::vector<std::size_t> widths_;
     char delimiter_;
+    std::array<bool, 256> quotedStops_{};  // bytes that end a run of plain bytes inside quotes
+    std::array<bool, 256> plainStops_{};   // ... and outside quotes
     InputBytes input_;
     FileError error_;
     long records_ = 0;
