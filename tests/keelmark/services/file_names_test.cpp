@@ -1,0 +1,164 @@
+#include "keelmark/services/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixtures.h"
+
+using namespace km::services;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PathCase {
+    std::string path, result;
+};
+
+class FolderOfCases : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(FolderOfCases, GivesTheFolderPart)
+{
+    EXPECT_EQ(FolderOf(GetParam().path), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderOf, FolderOfCases,
+                         ::testing::Values(PathCase{"C:\\Results\\club.blw", "C:\\Results"},
+                                           PathCase{"C:club.blw", "C:"}, PathCase{"club.blw", ""},
+                                           PathCase{"  /home/ro/series/club.blw  ", "/home/ro/series"},
+                                           PathCase{"/club.blw", ""}, PathCase{"/home/ro/a:b.htm", "/home/ro"},
+                                           PathCase{"series/", "series"}));
+
+struct FileNameCase {
+    std::string extension, path, result;
+};
+
+class FileNameOfCases : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(FileNameOfCases, GivesTheNameWithAnExtension)
+{
+    EXPECT_EQ(FileNameOf(GetParam().extension, GetParam().path), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileNameOf, FileNameOfCases,
+                         ::testing::Values(FileNameCase{".jpg", "/pics/boats/heron", "heron.jpg"},
+                                           FileNameCase{".jpg", "C:\\pics\\heron.png", "heron.png"},
+                                           FileNameCase{" .jpg ", "C:heron", "heron.jpg"},
+                                           FileNameCase{"", "  /pics/heron  ", "heron"},
+                                           FileNameCase{".jpg", "/pics.d/heron", "heron.jpg"}));
+
+class ChangeExtensionCases : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(ChangeExtensionCases, ReplacesOnlyTheFileNamesExtension)
+{
+    EXPECT_EQ(ChangeExtension(GetParam().extension, GetParam().path), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeExtension, ChangeExtensionCases,
+                         ::testing::Values(FileNameCase{".xml", "/home/ro/my.series/club", "/home/ro/my.series/club.xml"},
+                                           FileNameCase{".xml", "C:\\my.series\\club", "C:\\my.series\\club.xml"},
+                                           FileNameCase{".htm", "/tmp/blw1234.tmp", "/tmp/blw1234.htm"},
+                                           FileNameCase{".htm", "  club.tar.gz  ", "club.tar.htm"},
+                                           FileNameCase{".htm", "club", "club.htm"}));
+
+TEST(FolderExists, TellsFoldersFromFilesAndMissingNames)
+{
+    km::test::TempDir dir;
+    std::ofstream(dir.file("a.txt")) << "x";
+    EXPECT_TRUE(FolderExists(dir.path()));
+    EXPECT_TRUE(FolderExists("  " + dir.path() + "  "));
+    EXPECT_FALSE(FolderExists(dir.file("a.txt")));
+    EXPECT_FALSE(FolderExists(dir.file("missing")));
+    EXPECT_FALSE(FolderExists(""));
+}
+
+TEST(TempFolder, EndsWithASeparator)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(FolderExists(folder));
+}
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(fs::path(dir.path()) / "keelmark" / "Ratings");
+        fs::create_directories(fs::path(dir.path()) / "keelmark2");
+        SetProgramFolder(dir.file("keelmark"));
+    }
+    void TearDown() override { SetProgramFolder(""); }
+    km::test::TempDir dir;
+};
+
+TEST_F(ProgramFolderTest, FilesAndFoldersBelowTheProgramFolderAreInside)
+{
+    EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark")));
+    EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/")));
+    EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/club.blw")));
+    EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/Ratings")));
+    EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/Ratings/../club.blw")));
+    EXPECT_TRUE(IsInProgramFolder(dir.file("KEELMARK/club.blw")));  // compared without case
+}
+
+TEST_F(ProgramFolderTest, NeighboursAreOutside)
+{
+    EXPECT_FALSE(IsInProgramFolder(dir.file("keelmark2/club.blw")));
+    EXPECT_FALSE(IsInProgramFolder(dir.file("club.blw")));
+    EXPECT_FALSE(IsInProgramFolder(dir.path()));
+    EXPECT_FALSE(IsInProgramFolder(""));
+}
+
+TEST(PreviewFileName, MakesAFreshEmptyFileInTheTemporaryFolder)
+{
+    const std::string htm = PreviewFileName(false);
+    const std::string xml = PreviewFileName(true);
+    EXPECT_NE(htm, PreviewFileName(false));
+    EXPECT_TRUE(htm.starts_with(TempFolder() + "blw")) << htm;
+    EXPECT_TRUE(htm.ends_with(".htm")) << htm;
+    EXPECT_TRUE(xml.ends_with(".xml")) << xml;
+    EXPECT_TRUE(fs::exists(htm));
+    EXPECT_EQ(fs::file_size(htm), 0u);
+    fs::remove(htm);
+    fs::remove(xml);
+}
+
+TEST(WritePreviewFile, WritesTheWholePage)
+{
+    const std::string page = "<html><body>" + std::string(5000, 'r') + "</body></html>   ";
+    const std::string name = WritePreviewFile(page);
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(name.ends_with(".htm"));
+    EXPECT_EQ(km::test::ReadBytes(name), "<html><body>" + std::string(5000, 'r') + "</body></html>\r\n");
+    fs::remove(name);
+}
+
+TEST(ReadTextFile, JoinsCleanedLinesWithLineFeeds)
+{
+    km::test::TempDir dir;
+    const std::string name = dir.file("page.txt");
+    std::ofstream(name, std::ios::binary) << "a\r\nb  \r\n\r\n\tc\x01\r\nlast";
+    EXPECT_EQ(ReadTextFile(name), "a\nb\n\nc\nlast\n");
+}
+
+TEST(ReadTextFile, CutsLongLinesAt1000)
+{
+    km::test::TempDir dir;
+    const std::string name = dir.file("long.txt");
+    std::ofstream(name, std::ios::binary) << std::string(1500, 'x') << "\nnext\n";
+    EXPECT_EQ(ReadTextFile(name), std::string(1000, 'x') + "\nnext\n");
+}
+
+TEST(ReadTextFile, MissingFileShowsTheErrorAndGivesNothing)
+{
+    km::test::TempDir dir;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadTextFile(dir.file("missing.txt")), "");
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("File Not Found"), std::string::npos) << shown;
+}
+
+}  // namespace
