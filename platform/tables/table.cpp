@@ -14,4 +14,10 @@ const char* TableErrorText(int code)
     }
 }
 
+unsigned long long NextGeneration()
+{
+    static unsigned long long last = 0;
+    return ++last;
+}
+
 }  // namespace platform::tables

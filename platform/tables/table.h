@@ -22,6 +22,8 @@
 //                        entries with equal keys keep their order
 //   pointer()            position of the entry last read or added; 0 when none
 //   at(n)                entry n read-only, without touching rec
+//   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
+//                        so that a caller can keep what it worked out from them until then
 //
 // A key is a list of fields of the record: `Asc<&ComRecord::HANDLE>`, or
 // `Key<ResRecord>{Asc<&ResRecord::COMHANDLE>, Asc<&ResRecord::RACHANDLE>}`; `Desc<...>` sorts that
@@ -45,6 +47,8 @@ namespace platform::tables {
 inline constexpr int kEntryNotFound = 30;
 // "Entry Not Found" for 30; the error's text for the other table errors, empty for 0.
 const char* TableErrorText(int code);
+// A number never given out before in this process: the generation of a table's entries.
+unsigned long long NextGeneration();
 
 // One field of a key and its direction.
 template <class R>
@@ -152,6 +156,7 @@ public:
             order_ = other.order_;
             pointer_ = other.pointer_;
             error_ = other.error_;
+            generation_ = NextGeneration();
         }
         return *this;
     }
@@ -164,6 +169,8 @@ public:
     long pointer() const { return pointer_; }
     // The error of the last get, put or remove: 0 or kEntryNotFound.
     int error() const { return error_; }
+    // A number that changes whenever the entries change.
+    unsigned long long generation() const { return generation_; }
 
     // Entry n (1..records()) without touching the current record.
     const R& at(long n) const
@@ -220,6 +227,7 @@ public:
             return error_ = kEntryNotFound;
         }
         *entries_[static_cast<std::size_t>(pointer_ - 1)] = rec;
+        generation_ = NextGeneration();
         keepOrderAround(pointer_ - 1);
         return error_ = 0;
     }
@@ -259,6 +267,7 @@ public:
             return error_ = kEntryNotFound;
         }
         entries_.erase(entries_.begin() + (pointer_ - 1));
+        generation_ = NextGeneration();
         pointer_ = 0;
         return error_ = 0;
     }
@@ -268,6 +277,7 @@ public:
         entries_.clear();
         pointer_ = 0;
         order_ = restOrder_;
+        generation_ = NextGeneration();
     }
     void clearRecord() { rec = R{}; }
     void clear()
@@ -284,6 +294,7 @@ public:
         });
         order_ = key;
         pointer_ = 0;
+        generation_ = NextGeneration();
     }
 
 private:
@@ -291,6 +302,7 @@ private:
     {
         entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<R>(rec));
         pointer_ = static_cast<long>(i) + 1;
+        generation_ = NextGeneration();
         keepOrderAround(static_cast<long>(i));
         error_ = 0;
     }
@@ -312,6 +324,7 @@ private:
     Key<R> order_;  // the key the entries are known to be in order of; empty when unknown
     long pointer_ = 0;
     int error_ = 0;
+    unsigned long long generation_ = NextGeneration();
 };
 
 }  // namespace platform::tables

@@ -1,0 +1,140 @@
+#pragma once
+
+// The column model: which columns the series view shows, in which order, how wide and under which
+// heading, and which columns a published results table holds and how their cells are formatted.
+//
+// COLQ holds the columns in use, one entry per column, identified by (WHAT, SPEC) and kept in that
+// order at rest; KOLQ, of the same layout and in RANK order, holds the columns set aside while the
+// interface switch that governs them is off. Both are saved with the series. GRIDCOLQ and
+// GRIDCOLMAPQ describe the grid as the series view laid it out.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "keelmark/series/tables.h"
+
+namespace km::series {
+
+// ---- Tables -------------------------------------------------------------------------------------
+
+// VIEW and PUBLISH hold "Yes" or "No". NAME overrides the heading ("BLANK": no heading). HTML is the
+// publishing format of a field column: every `name` in it is replaced by that field of the same
+// competitor, `*` by the column's own value. UI is not used.
+#define KM_COLQ_FIELDS(X)      \
+    X(RANK, LONG, 0)           \
+    X(WHAT, LONG, 0)           \
+    X(SPEC, STRING, 100)       \
+    X(VIEW, STRING, 10)        \
+    X(PUBLISH, STRING, 10)     \
+    X(WIDTH, LONG, 0)          \
+    X(NAME, STRING, 100)       \
+    X(UI, LONG, 0)             \
+    X(HTML, STRING, 1000)
+struct ColRecord {
+    KM_COLQ_FIELDS(TABLE_DECLARE_FIELD)
+};
+
+// Kinds of column (WHAT).
+inline constexpr std::int32_t kColField = 1;   // a competitor field; SPEC is its code ("SailNo")
+inline constexpr std::int32_t kColRaces = 2;   // the race columns (one entry, one column per race)
+inline constexpr std::int32_t kColClosing = 3;  // the closing blank column
+
+inline const Key<ColRecord> ColByKind{Asc<&ColRecord::WHAT>, Asc<&ColRecord::SPEC>};
+inline const Key<ColRecord> ColByRank{Asc<&ColRecord::RANK>};
+
+extern Table<ColRecord> COLQ;
+extern Table<ColRecord> KOLQ;
+
+// One grid column in screen order: its kind and code (a race's handle in decimal for kind 2, "0"
+// for kind 3).
+#define KM_GRIDCOLQ_FIELDS(X) \
+    X(WHAT, LONG, 0)          \
+    X(SPEC, STRING, 100)
+struct GridColRecord {
+    KM_GRIDCOLQ_FIELDS(TABLE_DECLARE_FIELD)
+};
+// A grid column's 1-based position COL, kept in (WHAT, SPEC) order.
+#define KM_GRIDCOLMAPQ_FIELDS(X) \
+    X(WHAT, LONG, 0)             \
+    X(SPEC, STRING, 100)         \
+    X(COL, LONG, 0)
+struct GridColMapRecord {
+    KM_GRIDCOLMAPQ_FIELDS(TABLE_DECLARE_FIELD)
+};
+inline const Key<GridColMapRecord> GridColMapByKind{Asc<&GridColMapRecord::WHAT>, Asc<&GridColMapRecord::SPEC>};
+
+extern Table<GridColRecord> GRIDCOLQ;
+extern Table<GridColMapRecord> GRIDCOLMAPQ;
+
+std::span<const FieldDesc<ColRecord>> ColFieldDescs();
+
+// ---- Building and merging -----------------------------------------------------------------------
+
+// Rebuilds COLQ as the default column set (213 entries, ranks 1 to 215 with 28 and 39 free); KOLQ
+// is left as it is.
+void DefaultColumns();
+// Adds the 165 person columns, taking ranks from `rank` (advanced by 165); a person column that COLQ
+// already holds keeps its entry but still uses up its rank.
+void AddPersonColumns(std::int32_t& rank);
+// Sets NAME of COLQ's current record from the locale's translation of "^" + SPEC (blank when there
+// is none); leaves it alone when no message translations are loaded.
+void LocalizeColumnName();
+// Redistributes the columns of COLQ and KOLQ by the interface switches and renumbers their ranks 1 to
+// n across both; the closing blank column ends last.
+void MergeColumns();
+// Puts the closing blank column last (rank 1000); with `renumberAll` also renumbers COLQ 1 to n.
+void RenumberColumns(bool renumberAll);
+// Empties `target` and copies `source` into it in (WHAT, SPEC) order.
+void CopyColumnQueue(const Table<ColRecord>& source, Table<ColRecord>& target);
+// Exchanges the column's rank with its left (up) or right (down) neighbour's in COLQ.
+void MoveColumnUp(std::int32_t what, std::string_view spec);
+void MoveColumnDown(std::int32_t what, std::string_view spec);
+
+// ---- Setting one field of a column --------------------------------------------------------------
+//
+// Each looks the column up in COLQ and stores one field; a column that COLQ does not hold is left
+// alone. None marks the series as changed. The race columns are (kColRaces, "").
+
+void SetColumnView(std::int32_t what, std::string_view spec, std::string_view view);
+void SetColumnPublish(std::int32_t what, std::string_view spec, std::string_view publish);
+void SetColumnName(std::int32_t what, std::string_view spec, std::string_view name);
+void SetColumnWidth(std::int32_t what, std::string_view spec, std::int32_t width);
+
+// ---- Headings, cells and the grid ---------------------------------------------------------------
+
+// The heading of COLQ's current entry. A NAME of "BLANK" (any case) gives the code when `codeForBlank`
+// is true and an empty heading when it is false.
+std::string ColumnHeading(bool codeForBlank);
+// The heading of a column looked up in COLQ. A column set aside in KOLQ gives its heading from there;
+// a column in neither gives its code.
+std::string ColumnHeading(std::int32_t what, std::string_view spec, bool codeForBlank);
+
+// What the Rating column's heading needs of the scoring systems: the current system's rating system
+// ("None" when it is not handicapped) and whether it and its fleet systems use more than one.
+struct RatingHeading {
+    std::string ratingSystem;
+    bool severalInUse = false;
+};
+// Registered by the scoring systems at start-up; without it the Rating column is headed "Rating".
+void SetRatingHeadingSource(std::function<RatingHeading()> source);
+
+// The published text of a field column's cell for the competitor in COMQ.rec: `value` itself when
+// the column has no HTML format (or is not in COLQ); otherwise the format with every backquoted name
+// replaced by that competitor field (HTML-escaped) and `*` by `value` (HTML-escaped). The format's
+// own HTML stays as written.
+std::string FormatColumnValue(std::string_view code, std::string_view value);
+
+// The kind and code of grid column n (entry n of GRIDCOLQ); false, kind 0 and an empty code when
+// there is no such column.
+bool GetViewColumn(long n, std::int32_t& what, std::string& spec);
+// The 1-based grid position of a column; 0 when it is not on screen.
+std::int32_t GetViewColumnIndex(std::int32_t what, std::string_view spec);
+
+// ---- Clearing -----------------------------------------------------------------------------------
+
+// Empties COLQ, KOLQ, GRIDCOLQ and GRIDCOLMAPQ.
+void ClearColumns();
+
+}  // namespace km::series

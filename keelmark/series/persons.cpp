@@ -1,0 +1,105 @@
+#include "keelmark/series/persons.h"
+
+#include <algorithm>
+
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/services/text.h"
+
+namespace km::series {
+
+namespace {
+
+constexpr int kFirstPersonField = PersonFieldNumber(1, 1);
+
+// The role and attribute numbers (0-based) of a person key; false for any other key.
+bool SplitPersonKey(std::string_view key, std::size_t& role, std::size_t& attribute)
+{
+    const int n = CompFieldNumber(key);
+    if (n < kFirstPersonField) {
+        return false;
+    }
+    role = static_cast<std::size_t>(n - kFirstPersonField) / kPersonAttributes.size();
+    attribute = static_cast<std::size_t>(n - kFirstPersonField) % kPersonAttributes.size();
+    return true;
+}
+
+std::string_view ClippedView(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string RoleOfPersonKey(std::string_view key)
+{
+    std::size_t role = 0;
+    std::size_t attribute = 0;
+    return SplitPersonKey(key, role, attribute) ? std::string(kCrewRoles[role]) : std::string();
+}
+
+std::string AttributeOfPersonKey(std::string_view key)
+{
+    std::size_t role = 0;
+    std::size_t attribute = 0;
+    return SplitPersonKey(key, role, attribute) ? std::string(kPersonAttributes[attribute]) : std::string();
+}
+
+int IsPersonAttribute(std::string_view attribute, std::string_view key)
+{
+    return km::services::SameText(AttributeOfPersonKey(key), attribute) ? 1 : 0;
+}
+
+std::string JoinClipped(std::string_view role, std::string_view attribute)
+{
+    std::string out(ClippedView(role));
+    out.append(ClippedView(attribute));
+    return out;
+}
+
+void FillRoleList(km::services::UQ& list)
+{
+    list.clear();
+    for (std::string_view role : kCrewRoles) {
+        list.rec = km::services::UQRecord{};
+        list.rec.STR = std::string(role);
+        list.add();
+    }
+}
+
+void CollectPersonValues(km::services::UQ& list, std::string_view attribute)
+{
+    list.clear();
+    if (km::services::IsBlank(attribute)) {
+        return;
+    }
+    // The keys are the same for every competitor: find them once.
+    std::array<std::string, kCrewRoles.size()> keys;
+    for (std::size_t r = 0; r < kCrewRoles.size(); ++r) {
+        keys[r] = JoinClipped(kCrewRoles[r], attribute);
+    }
+    OneFieldMessage once;
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        COMQ.get(i);
+        for (const auto& key : keys) {
+            std::string value = GetCompField(key);
+            if (km::services::IsBlank(value)) {
+                continue;
+            }
+            auto at = std::lower_bound(list.rows.begin(), list.rows.end(), value,
+                                       [](const km::services::UQRecord& row, const std::string& v) { return row.STR < v; });
+            if (at == list.rows.end() || at->STR != value) {
+                km::services::UQRecord row;
+                row.STR = std::move(value);
+                list.rows.insert(at, std::move(row));
+            }
+        }
+    }
+    if (!list.rows.empty()) {
+        list.get(1);
+    }
+}
+
+}  // namespace km::series

@@ -1,0 +1,160 @@
+#include "keelmark/series/tables.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "keelmark/series/col.h"
+#include "keelmark/series/options.h"
+#include "keelmark/services/messages.h"
+
+namespace km::series {
+
+Table<ComRecord> COMQ{ComByHandle};
+Table<RacRecord> RACQ{RacByHandle};
+Table<ResRecord> RESQ{ResByHandles};
+Table<SortRecord> SORTQ;
+Table<PrizeRecord> SERPRIZEQ;
+Table<PrizeRecord> SERPRIZEQ2;
+Table<UiRecord> UIQ;
+Table<XtraRecord> XTRAQ{XtraByType};
+Table<HandleRecord> HANDLEQ;
+
+bool SeriesChanged = false;
+
+namespace {
+
+#define KM_RAC_DESC(label, type, width) TABLE_FIELD_DESC(RacRecord, label, type, width),
+#define KM_RES_DESC(label, type, width) TABLE_FIELD_DESC(ResRecord, label, type, width),
+#define KM_PRIZE_DESC(label, type, width) TABLE_FIELD_DESC(PrizeRecord, label, type, width),
+#define KM_UI_DESC(label, type, width) TABLE_FIELD_DESC(UiRecord, label, type, width),
+#define KM_XTRA_DESC(label, type, width) TABLE_FIELD_DESC(XtraRecord, label, type, width),
+#define KM_COM_DESC(label, type, width, flags) TABLE_FIELD_DESC(ComRecord, label, type, width),
+const FieldDesc<ComRecord> kComFields[] = {KM_COMQ_FIELDS(KM_COM_DESC)};
+const FieldDesc<RacRecord> kRacFields[] = {KM_RACQ_FIELDS(KM_RAC_DESC)};
+const FieldDesc<ResRecord> kResFields[] = {KM_RESQ_FIELDS(KM_RES_DESC)};
+const FieldDesc<PrizeRecord> kPrizeFields[] = {KM_SERPRIZEQ_FIELDS(KM_PRIZE_DESC)};
+const FieldDesc<UiRecord> kUiFields[] = {KM_UIQ_FIELDS(KM_UI_DESC)};
+const FieldDesc<XtraRecord> kXtraFields[] = {KM_XTRAQ_FIELDS(KM_XTRA_DESC)};
+static_assert(std::size(kComFields) == kComFieldCount);
+static_assert(std::size(kUiFields) == 15);
+static_assert(std::size(kResFields) == 23);
+
+std::int32_t gIdCounter = 0;
+
+std::vector<void (*)()>& ResetHooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+std::string_view ResultTypeName(std::int32_t restype)
+{
+    switch (restype) {
+    case kResPlace:
+        return "Place";
+    case kResElapsed:
+        return "Elapsed time";
+    case kResCode:
+        return "Code";
+    case kResFinish:
+        return "Finish time";
+    default:
+        return {};
+    }
+}
+
+std::span<const FieldDesc<ComRecord>> ComFieldDescs()
+{
+    return kComFields;
+}
+std::span<const FieldDesc<RacRecord>> RacFieldDescs()
+{
+    return kRacFields;
+}
+std::span<const FieldDesc<ResRecord>> ResFieldDescs()
+{
+    return kResFields;
+}
+std::span<const FieldDesc<PrizeRecord>> PrizeFieldDescs()
+{
+    return kPrizeFields;
+}
+std::span<const FieldDesc<UiRecord>> UiFieldDescs()
+{
+    return kUiFields;
+}
+std::span<const FieldDesc<XtraRecord>> XtraFieldDescs()
+{
+    return kXtraFields;
+}
+
+std::int32_t NextId()
+{
+    if (gIdCounter == std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return ++gIdCounter;
+}
+
+bool RaiseIdCounter(std::int64_t n)
+{
+    if (n > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    if (n > gIdCounter) {
+        gIdCounter = static_cast<std::int32_t>(n);
+    }
+    return true;
+}
+
+std::int32_t IdCounter()
+{
+    return gIdCounter;
+}
+
+std::int32_t uiProp(std::int32_t n)
+{
+    if (UIQ.rec.LITE != 0) {
+        return 0;
+    }
+    if (n > 14) {
+        km::services::MyMessage("uiProp needs updating!");
+        return 0;
+    }
+    if (n < 1) {
+        return 0;
+    }
+    return kUiFields[static_cast<std::size_t>(n)].of(UIQ.rec).asLong();
+}
+
+void ResetAll()
+{
+    COMQ.clear();
+    RACQ.clear();
+    RESQ.clear();
+    SORTQ.clear();
+    SERPRIZEQ.clear();
+    SERPRIZEQ2.clear();
+    UIQ.clear();
+    XTRAQ.clear();
+    HANDLEQ.clear();
+    ClearColumns();
+    ClearSeriesOptions();
+    SeriesChanged = false;
+    for (auto hook : ResetHooks()) {
+        hook();
+    }
+}
+
+void AddResetHook(void (*reset)())
+{
+    auto& hooks = ResetHooks();
+    if (reset != nullptr && std::find(hooks.begin(), hooks.end(), reset) == hooks.end()) {
+        hooks.push_back(reset);
+    }
+}
+
+}  // namespace km::series
