@@ -199,9 +199,14 @@ FileError OutputFile::create(std::string_view name, Permissions permissions)
 
     std::optional<mode_t> mode;
     struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // A file that the user made read-only is not replaced, as it could not be overwritten in place.
+    if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        return error_ = ErrorOfCode(kAccessDenied);
+    }
     if (permissions == Permissions::OwnerOnly) {
         mode = S_IRUSR | S_IWUSR;
-    } else if (::stat(target.c_str(), &existing) == 0) {
+    } else if (exists) {
         mode = existing.st_mode & 07777;
     }
 

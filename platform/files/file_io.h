@@ -77,7 +77,8 @@ private:
 
 // A file that replaces `name` as a whole: the bytes go to a new file beside it, which commit()
 // renames over `name`. Until then `name` is untouched, and a writer that fails or is dropped
-// without commit() leaves it as it was (the new file is removed).
+// without commit() leaves it as it was (the new file is removed). A read-only `name` is not
+// replaced (Access Denied), and the new file gets the permissions of the one it replaces.
 class OutputFile {
 public:
     OutputFile() = default;

@@ -250,6 +250,20 @@ TEST(OutputFile, OwnerOnlyFileIsReadableByTheOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST(OutputFile, ReadOnlyFileIsNotReplaced)
+{
+    km::test::TempDir dir;
+    const std::string target = dir.file("final.blw");
+    WriteBytes(target, "protected");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    files::DelimitedWriter writer;
+    const FileError error = writer.create(target);
+    EXPECT_EQ(error.code, files::kAccessDenied);
+    EXPECT_EQ(error.message(files::kWhenCreating), "Access Denied When creating");
+    EXPECT_EQ(files::CopyFile(dir.file("final.blw"), target).code, files::kAccessDenied);
+    EXPECT_EQ(km::test::ReadBytes(target), "protected");
+}
+
 TEST(OutputFile, ReplacesTheFileALinkPointsAtAndKeepsTheLink)
 {
     km::test::TempDir dir;
