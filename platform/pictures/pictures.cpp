@@ -24,7 +24,7 @@ constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "Mar
 std::int32_t gFixedToday = 0;
 
 // Days from 1 January 1970 to a proleptic Gregorian date (after H. Hinnant's days_from_civil).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
+constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
 {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -49,7 +49,7 @@ CivilDate CivilFromDays(std::int64_t z)
 }
 
 // Day 0 of the program's count is 28 December 1800.
-const std::int64_t kEpoch = DaysFromCivil(1800, 12, 28);
+constexpr std::int64_t kEpoch = DaysFromCivil(1800, 12, 28);
 
 bool IsLeap(int y)
 {

@@ -1,0 +1,118 @@
+#include "keelmark/services/date_time.h"
+
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/text.h"
+#include "platform/pictures/pictures.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace km::services {
+namespace {
+
+// Each part of a moment text is held in 32 characters.
+constexpr std::size_t kPartWidth = 32;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::function<std::string()> gDateOrder;
+
+std::int64_t WholePart(std::string_view text)
+{
+    const double value = std::trunc(TextToReal(text));
+    constexpr double kBound = 1e12;
+    return static_cast<std::int64_t>(value < -kBound ? -kBound : value > kBound ? kBound : value);
+}
+
+// The date and time parts of a [date@]time text: a text that splits at "@" into exactly two
+// fields has both; any other text is all time.
+std::pair<std::string, std::string> SplitMoment(std::string_view text)
+{
+    if (FieldCount("@", text) == 2) {
+        return {FieldAt("@", text, 1).substr(0, kPartWidth), FieldAt("@", text, 2).substr(0, kPartWidth)};
+    }
+    return {std::string(), std::string(text.substr(0, kPartWidth))};
+}
+
+std::int64_t SecondsOfTime(const std::string& time)
+{
+    const std::string clipped = Clip(time);
+    if (IsNumberText(time) && (clipped.size() == 4 || clipped.size() == 6)) {
+        // hhmm or hhmmss
+        std::int64_t seconds = 3600 * WholePart(clipped.substr(0, 2)) + 60 * WholePart(clipped.substr(2, 2));
+        if (clipped.size() == 6) {
+            seconds += WholePart(clipped.substr(4, 2));
+        }
+        return seconds;
+    }
+    const std::string sep(1, TimeSeparatorOf(time));
+    const std::int64_t h = WholePart(FieldAt(sep, time, 1));
+    const std::int64_t m = WholePart(FieldAt(sep, time, 2));
+    if (FieldCount(sep, time) == 3) {
+        return 3600 * h + 60 * m + WholePart(FieldAt(sep, time, 3));
+    }
+    return 3600 * h + 60 * m;  // only hours and minutes count; "12" alone is 12 hours
+}
+
+}  // namespace
+
+void SetDateOrderSource(std::function<std::string()> source)
+{
+    gDateOrder = std::move(source);
+}
+
+std::string DatePictureOfOrder(std::string_view dateOrder)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kPictures = {{
+        {"d/m/y", "@D6"},
+        {"m/d/y", "@D2"},
+        {"y/m/d", "@D10"},
+        {"d-m-y", "@D6-"},
+        {"m-d-y", "@D2-"},
+        {"y-m-d", "@D10-"},
+    }};
+    const std::string order = Trimmed(dateOrder);
+    for (const auto& [spec, picture] : kPictures) {
+        if (order == spec) {
+            return std::string(picture);
+        }
+    }
+    return "@D17";
+}
+
+std::int64_t DeformatDateTime(std::string_view text)
+{
+    if (IsBlank(text)) {
+        return 0;
+    }
+    const auto [date, time] = SplitMoment(text);
+    std::int64_t seconds = 0;
+    if (!IsBlank(date)) {
+        const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : std::string());
+        seconds = static_cast<std::int64_t>(platform::pictures::DeformatDate(date, picture)) * kSecondsPerDay;
+    }
+    return seconds + SecondsOfTime(time);
+}
+
+std::string ElapsedBetween(std::string_view finish, std::string_view start)
+{
+    std::int64_t elapsed = 0;
+    if (!IsBlank(finish) && !IsBlank(start)) {
+        const std::int64_t f = DeformatDateTime(finish);
+        const std::int64_t s = DeformatDateTime(start);
+        elapsed = f - s;
+        if (f < s) {
+            elapsed += kSecondsPerDay;  // a finish after midnight of a race started the day before
+        }
+        if (elapsed < 0) {
+            elapsed = 0;
+        }
+    }
+    auto timePart = [](std::string_view text) {
+        return FieldCount("@", text) == 2 ? FieldAt("@", text, 2) : std::string(text);
+    };
+    const std::string sample = Clip(timePart(start)) + Clip(timePart(finish));
+    return FormatElapsed(elapsed, sample);
+}
+
+}  // namespace km::services

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace km::services {
+
+// Elapsed times typed by race officers: texts d:h:m:s, h:m:s, m:s or s, whose parts are separated
+// by any of ":", "-", ".", "/" and ";" (a "." separates; it is no decimal point).
+inline constexpr std::string_view kTimeSeparators = ":-./;";
+
+// ---- Reading and showing elapsed times
+// Seconds of an elapsed text; a leading "-" makes them negative; a blank text is 0. Texts already
+// read are answered from a per-thread cache keyed by their first 20 characters. A value beyond the
+// 32-bit range is held at its limit.
+std::int32_t DeformatElapsed(std::string_view text);
+// The number of cached texts and of answers the cache gave since the last call; empties the cache.
+void TakeElapsedCacheStats(std::int32_t& rows, std::int32_t& hits);
+// The first separator of the clipped text, or ':' when it has none.
+char TimeSeparatorOf(std::string_view text);
+// Seconds as [d sep] h sep mm sep ss with the separator of the sample text; "-" in front when negative.
+std::string FormatElapsed(std::int64_t seconds, std::string_view sample);
+
+}  // namespace km::services
