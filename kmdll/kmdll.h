@@ -12,6 +12,7 @@ __attribute__((visibility("default"))) long ReplaceStr(const char* find, const c
 // The splash lives on the GUI thread (the thread of the QApplication): called there, the splash is
 // shown and painted before the call returns; called on another thread, the request is queued to
 // the GUI thread, and a close that comes before the queued show means the splash never appears.
-// Without a QApplication nothing is shown. Returns 0.
+// Calling it again with n > 0 while the splash shows paints it again, so that slow start-up work
+// can keep it painted between its steps. Without a QApplication nothing is shown. Returns 0.
 __attribute__((visibility("default"))) long ShowSplash(long n);
 }
