@@ -226,17 +226,16 @@ std::string FieldAt(std::string_view delimiters, std::string_view text, long n)
     text = TrimView(text);
     long field = 1;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (delimiters.find(text[i]) == std::string_view::npos) {
-            continue;
-        }
-        if (field == n) {
-            return std::string(text.substr(start, i - start));
+    while (field < n) {
+        const std::size_t at = text.find_first_of(delimiters, start);
+        if (at == std::string_view::npos) {
+            return {};
         }
         ++field;
-        start = i + 1;
+        start = at + 1;
     }
-    return field == n ? std::string(text.substr(start)) : std::string{};
+    const std::size_t end = text.find_first_of(delimiters, start);
+    return std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
 }
 
 int FieldCount(std::string_view delimiters, std::string_view text)
