@@ -1,0 +1,262 @@
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "platform/ui/script.h"
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+namespace {
+
+int gBeeps = 0;
+
+// Splits a menu text at the "|" that are not inside "{...}".
+std::vector<std::string> SplitItems(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        }
+        if (c == '|' && depth == 0) {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+bool IsSeparator(const std::string& item)
+{
+    return item.find_first_not_of('-') == std::string::npos && !item.empty();
+}
+
+// Walks the menu text: for each item that can be chosen calls `item(text)`, for a sub-menu
+// `open(title)` ... `close()`, for a separator `separator()`.
+template <class Item, class Open, class Close, class Separator>
+void WalkMenu(const std::string& text, Item item, Open open, Close close, Separator separator)
+{
+    for (const std::string& part : SplitItems(text)) {
+        if (part.empty()) {
+            continue;
+        }
+        if (part.front() == '{') {
+            std::string inner = part.substr(1, part.size() >= 2 && part.back() == '}' ? part.size() - 2 : std::string::npos);
+            auto subParts = SplitItems(inner);
+            open(subParts.empty() ? std::string() : subParts.front());
+            const auto bar = inner.find('|');
+            if (bar != std::string::npos) {
+                WalkMenu(inner.substr(bar + 1), item, open, close, separator);
+            }
+            close();
+        } else if (IsSeparator(part)) {
+            separator();
+        } else {
+            item(part);
+        }
+    }
+}
+
+QString Filters(const std::string& filter)
+{
+    QStringList list;
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : filter) {
+        if (c == '|') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = Q(parts[i + 1]);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        list << Q(parts[i]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return list.join(QStringLiteral(";;"));
+}
+
+QWidget* Parent()
+{
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+void MessageBox(const std::string& text, const std::string& caption)
+{
+    if (Scripted()) {
+        script::AnswerMessage(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, Parent());
+    box.exec();
+}
+
+std::vector<std::string> PopupMenuItems(const std::string& items)
+{
+    std::vector<std::string> list;
+    WalkMenu(
+        items, [&](const std::string& item) { list.push_back(item); }, [](const std::string&) {}, [] {}, [] {});
+    return list;
+}
+
+int PopupMenu(const std::string& items)
+{
+    const auto list = PopupMenuItems(items);
+    if (Scripted()) {
+        return script::AnswerPopup(list);
+    }
+    QMenu root;
+    std::vector<QMenu*> menus{&root};
+    int number = 0;
+    WalkMenu(
+        items,
+        [&](const std::string& item) {
+            ++number;
+            const bool disabled = !item.empty() && item.front() == '~';
+            QAction* action = menus.back()->addAction(Q(disabled ? item.substr(1) : item));
+            action->setEnabled(!disabled);
+            action->setData(number);
+        },
+        [&](const std::string& title) { menus.push_back(menus.back()->addMenu(Q(title))); },
+        [&] {
+            if (menus.size() > 1) {
+                menus.pop_back();
+            }
+        },
+        [&] { menus.back()->addSeparator(); });
+    QAction* chosen = root.exec(QCursor::pos());
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+bool FileDialog(const std::string& caption, std::string& path, const std::string& filter, int flags)
+{
+    if (Scripted()) {
+        std::vector<std::string> paths;
+        if (!script::AnswerFiles(paths) || paths.empty()) {
+            return false;
+        }
+        path = paths.front();
+        return true;
+    }
+    QString chosen;
+    if ((flags & kSaveFile) != 0) {
+        chosen = QFileDialog::getSaveFileName(Parent(), Q(caption), Q(path), Filters(filter));
+    } else {
+        chosen = QFileDialog::getOpenFileName(Parent(), Q(caption), Q(path), Filters(filter));
+    }
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    path = S(chosen);
+    return true;
+}
+
+bool FileDialog(const std::string& caption, std::vector<std::string>& paths, const std::string& folder,
+                const std::string& filter)
+{
+    if (Scripted()) {
+        return script::AnswerFiles(paths) && !paths.empty();
+    }
+    const QStringList chosen = QFileDialog::getOpenFileNames(Parent(), Q(caption), Q(folder), Filters(filter));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    paths.clear();
+    for (const QString& file : chosen) {
+        paths.push_back(S(file));
+    }
+    return true;
+}
+
+bool FolderDialog(const std::string& caption, std::string& folder)
+{
+    if (Scripted()) {
+        std::vector<std::string> paths;
+        if (!script::AnswerFiles(paths) || paths.empty()) {
+            return false;
+        }
+        folder = paths.front();
+        return true;
+    }
+    const QString chosen = QFileDialog::getExistingDirectory(Parent(), Q(caption), Q(folder));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    folder = S(chosen);
+    return true;
+}
+
+bool FontDialog(const std::string& caption, FontChoice& font)
+{
+    if (Scripted()) {
+        return script::AnswerFont(font);
+    }
+    QFont initial(Q(font.family), font.points);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, Parent(), Q(caption));
+    if (!ok) {
+        return false;
+    }
+    font.family = S(chosen.family());
+    font.points = chosen.pointSize();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    return true;
+}
+
+bool ColourDialog(const std::string& caption, int& rgb)
+{
+    if (Scripted()) {
+        return script::AnswerColour(rgb);
+    }
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), Parent(), Q(caption));
+    if (!chosen.isValid()) {
+        return false;
+    }
+    rgb = static_cast<int>(chosen.rgb() & 0xFFFFFFu);
+    return true;
+}
+
+void SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(Q(text));
+}
+
+std::string ClipboardText()
+{
+    return S(QGuiApplication::clipboard()->text());
+}
+
+void Beep()
+{
+    ++gBeeps;
+    QApplication::beep();
+}
+
+int BeepCount()
+{
+    return gBeeps;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,820 @@
+#include "platform/ui/script.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <unistd.h>
+
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+struct Script::Action {
+    enum class Type {
+        Type, Tick, Pick, PickText, Press, Key, Close, Post, Timer, Resize, Move, Maximize, Minimize, Restore,
+        Expect, Run,
+        Message, Popup, PopupText, Files, Font, Colour, Cancel,
+    };
+    Type type = Type::Press;
+    std::string window;
+    std::string control;
+    std::string text;
+    int number = 0;
+    int number2 = 0;
+    bool on = true;
+    platform::ui::Key key = platform::ui::Key::None;
+    std::function<void(Window&)> code;
+    std::vector<std::string> paths;
+    FontChoice font;
+
+    bool answersDialog() const { return type >= Type::Message; }
+    std::string describe() const;
+};
+
+namespace {
+
+struct ScriptState {
+    std::deque<Script::Action> actions;
+    std::string window;  // the window that actions being added belong to
+    int active = 0;
+    std::function<void(const std::string&)> handler;
+};
+
+ScriptState& State()
+{
+    static ScriptState state;
+    return state;
+}
+
+bool gFailedWithoutHandler = false;
+
+void ExitWithFailure()
+{
+    if (gFailedWithoutHandler) {
+        std::fflush(nullptr);
+        _exit(1);
+    }
+}
+
+void Fault(const std::string& text)
+{
+    auto& state = State();
+    if (state.handler) {
+        state.handler(text);
+        return;
+    }
+    std::fprintf(stderr, "Script fault: %s\n", text.c_str());
+    if (!gFailedWithoutHandler) {
+        gFailedWithoutHandler = true;
+        std::atexit(ExitWithFailure);
+    }
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+const char* KeyName(Key key)
+{
+    static const char* const names[] = {"None",   "F1",       "F2",     "F3",     "F4",       "F5",   "F6",
+                                        "F7",     "F8",       "F9",     "F10",    "F11",      "F12",  "Enter",
+                                        "Escape", "Tab",      "Delete", "Insert", "Up",       "Down", "PageUp",
+                                        "PageDown", "Home",   "End",    "MouseLeft", "MouseLeft2", "MouseRight"};
+    return names[static_cast<int>(key)];
+}
+
+// What a waiting window shows, for fault texts: its key, caption, focus and its first text box.
+std::string DescribeWait(Window& window)
+{
+    std::string text = "window " + window.key() + " (" + Quoted(window.caption()) + ") waits for input at ";
+    const std::string focus = window.focused();
+    text += focus.empty() ? std::string("no control") : "control " + focus;
+    for (const auto& info : window.controls()) {
+        if (info.kind == ControlKind::Text && !info.text.empty()) {
+            text += "; it shows " + Quoted(info.text.substr(0, 300));
+            break;
+        }
+    }
+    return text;
+}
+
+std::string StripMarks(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '&' && c != '~') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool Numeric(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c != '.' && c != ',' && c != ' ') {
+            return false;
+        }
+    }
+    return digits || text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Rejects what the control's picture or range refuses, as the user's typing would be.
+bool Refused(Window& window, const Script::Action& a)
+{
+    auto& d = window.impl();
+    QWidget* w = d.findWidget(a.control);
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        if (!Numeric(a.text)) {
+            return true;
+        }
+        const long v = std::strtol(a.text.c_str(), nullptr, 10);
+        return v < spin->minimum() || v > spin->maximum();
+    }
+    if (qobject_cast<QLineEdit*>(w) != nullptr) {
+        std::string p = window.picture(a.control);
+        if (!p.empty() && p[0] == '@') {
+            p.erase(0, 1);
+        }
+        if (p.empty()) {
+            return false;
+        }
+        if (p[0] == 's' || p[0] == 'S') {
+            const int width = std::atoi(p.c_str() + 1);
+            return width > 0 && static_cast<int>(a.text.size()) > width;
+        }
+        if (p[0] == 'n' || p[0] == 'N') {
+            return !Numeric(a.text);
+        }
+    }
+    return false;
+}
+
+int FindItem(Window& window, const std::string& control, const std::string& itemText)
+{
+    auto& d = window.impl();
+    QWidget* w = d.findWidget(control);
+    const std::string wanted = StripMarks(itemText);
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < sheet->count(); ++i) {
+            if (StripMarks(S(sheet->tabText(i))) == wanted) {
+                return i + 1;
+            }
+        }
+        return 0;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        int n = 0;
+        for (QObject* child : group->children()) {
+            if (auto* radio = qobject_cast<QRadioButton*>(child)) {
+                ++n;
+                if (StripMarks(S(radio->text())) == wanted) {
+                    return n;
+                }
+            }
+        }
+        return 0;
+    }
+    const int rows = window.rowCount(control);
+    for (int row = 1; row <= rows; ++row) {
+        if (window.cell(control, row, 1) == itemText) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+bool Pick(Window& window, const Script::Action& a, int item)
+{
+    auto& d = window.impl();
+    QWidget* w = d.findWidget(a.control);
+    const std::string what = "pick " + std::to_string(item) + " of " + a.control;
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        if (item < 1 || item > sheet->count() || !sheet->isTabVisible(item - 1) || !sheet->isTabEnabled(item - 1)) {
+            Fault("window " + window.key() + ": cannot " + what + ": no such tab to choose");
+            return false;
+        }
+        sheet->setCurrentIndex(item - 1);
+        return true;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        int n = 0;
+        for (QObject* child : group->children()) {
+            if (auto* radio = qobject_cast<QRadioButton*>(child); radio != nullptr && ++n == item) {
+                std::string why;
+                if (!d.usable(radio, &why)) {
+                    Fault("window " + window.key() + ": cannot " + what + ": " + why);
+                    return false;
+                }
+                radio->click();
+                return true;
+            }
+        }
+        Fault("window " + window.key() + ": cannot " + what + ": no such radio button");
+        return false;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (item < 1 || item > combo->count()) {
+            Fault("window " + window.key() + ": cannot " + what + ": no such item");
+            return false;
+        }
+        window.select(a.control, item);
+        d.push(MakeEvent(EventKind::Accepted, a.control));
+        return true;
+    }
+    if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+        if (item < 1 || item > window.rowCount(a.control)) {
+            Fault("window " + window.key() + ": cannot " + what + ": the list has " +
+                  std::to_string(window.rowCount(a.control)) + " rows");
+            return false;
+        }
+        window.focus(a.control);
+        window.select(a.control, item);
+        d.push(MakeEvent(EventKind::NewSelection, a.control, a.key, item));
+        return true;
+    }
+    Fault("window " + window.key() + ": cannot " + what + ": not a list, drop-down, sheet or option");
+    return false;
+}
+
+bool Apply(Window& window, Script::Action& a)
+{
+    using T = Script::Action::Type;
+    auto& d = window.impl();
+    QObject* object = nullptr;
+    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::Pick ||
+                              a.type == T::PickText || a.type == T::Press || a.type == T::Expect;
+    if (needsControl) {
+        object = d.find(a.control);
+        if (object == nullptr) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": no such control");
+            return false;
+        }
+        std::string why;
+        if (a.type != T::Expect && !d.usable(object, &why)) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": the control is " + why);
+            return false;
+        }
+    }
+    switch (a.type) {
+    case T::Type: {
+        window.focus(a.control);
+        if (Refused(window, a)) {
+            d.push(MakeEvent(EventKind::Rejected, a.control));
+            return true;
+        }
+        const ControlKind kind = window.kind(a.control);
+        if (kind == ControlKind::DropList) {
+            if (FindItem(window, a.control, a.text) == 0) {
+                Fault("window " + window.key() + ": cannot " + a.describe() + ": no such item");
+                return false;
+            }
+        } else if (kind != ControlKind::Entry && kind != ControlKind::Text && kind != ControlKind::Spin &&
+                   kind != ControlKind::Combo) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": nothing can be typed there");
+            return false;
+        }
+        window.setText(a.control, a.text);
+        d.push(MakeEvent(EventKind::Accepted, a.control));
+        return true;
+    }
+    case T::Tick: {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        if (button == nullptr || !button->isCheckable()) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": not a check box or radio button");
+            return false;
+        }
+        if (qobject_cast<QRadioButton*>(button) != nullptr && !a.on) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": a radio button is unticked by another");
+            return false;
+        }
+        window.focus(a.control);
+        if (button->isChecked() != a.on) {
+            button->click();
+        }
+        return true;
+    }
+    case T::Pick:
+        return Pick(window, a, a.number);
+    case T::PickText: {
+        const int item = FindItem(window, a.control, a.text);
+        if (item == 0) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": no such item");
+            return false;
+        }
+        return Pick(window, a, item);
+    }
+    case T::Press:
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            action->trigger();
+            return true;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            window.focus(a.control);
+            button->click();
+            return true;
+        }
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": not a button or menu item");
+        return false;
+    case T::Key:
+        if (!a.control.empty()) {
+            window.focus(a.control);
+        }
+        d.pressKey(a.key, false, false);
+        return true;
+    case T::Close:
+        d.widget->close();
+        return true;
+    case T::Post:
+        window.post(a.number);
+        return true;
+    case T::Timer:
+        d.push(MakeEvent(EventKind::Timer));
+        return true;
+    case T::Resize:
+        d.widget->resize(a.number, a.number2);
+        return true;
+    case T::Move:
+        d.widget->move(a.number, a.number2);
+        return true;
+    case T::Maximize:
+        d.widget->showMaximized();
+        return true;
+    case T::Minimize:
+        d.widget->showMinimized();
+        return true;
+    case T::Restore:
+        d.widget->showNormal();
+        return true;
+    case T::Expect: {
+        const std::string actual = window.text(a.control);
+        if (actual != a.text) {
+            Fault("window " + window.key() + ": " + a.control + " holds " + Quoted(actual) + ", expected " +
+                  Quoted(a.text));
+        }
+        return true;
+    }
+    case T::Run:
+        if (a.code) {
+            a.code(window);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The next action when it answers a dialog of one of `types`; else a fault naming the dialog.
+Script::Action* NextAnswer(std::initializer_list<Script::Action::Type> types, const std::string& dialog)
+{
+    auto& actions = State().actions;
+    if (!actions.empty()) {
+        for (auto type : types) {
+            if (actions.front().type == type) {
+                return &actions.front();
+            }
+        }
+    }
+    Fault("unexpected " + dialog + (actions.empty() ? std::string(": the script has no more actions")
+                                                    : ": the next scripted action is " + actions.front().describe()));
+    return nullptr;
+}
+
+}  // namespace
+
+std::string Script::Action::describe() const
+{
+    const std::string in = window.empty() ? std::string() : " in " + window;
+    switch (type) {
+    case Type::Type:
+        return "type " + Quoted(text) + " into " + control + in;
+    case Type::Tick:
+        return std::string(on ? "tick " : "untick ") + control + in;
+    case Type::Pick:
+        return "pick " + std::to_string(number) + " of " + control + in;
+    case Type::PickText:
+        return "pick " + Quoted(text) + " of " + control + in;
+    case Type::Press:
+        return "press " + control + in;
+    case Type::Key:
+        return std::string("key ") + KeyName(key) + in;
+    case Type::Close:
+        return "close" + in;
+    case Type::Post:
+        return "post " + std::to_string(number) + in;
+    case Type::Timer:
+        return "timer" + in;
+    case Type::Resize:
+        return "resize to " + std::to_string(number) + "x" + std::to_string(number2) + in;
+    case Type::Move:
+        return "move to " + std::to_string(number) + "," + std::to_string(number2) + in;
+    case Type::Maximize:
+        return "maximize" + in;
+    case Type::Minimize:
+        return "minimize" + in;
+    case Type::Restore:
+        return "restore" + in;
+    case Type::Expect:
+        return "expect " + control + " = " + Quoted(text) + in;
+    case Type::Run:
+        return "run test code" + in;
+    case Type::Message:
+        return "answer a message box" + (text.empty() ? std::string() : " holding " + Quoted(text));
+    case Type::Popup:
+        return "choose item " + std::to_string(number) + " of a pop-up menu";
+    case Type::PopupText:
+        return "choose " + Quoted(text) + " of a pop-up menu";
+    case Type::Files:
+        return "choose " + (paths.empty() ? std::string("nothing") : Quoted(paths.front())) + " in a file dialog";
+    case Type::Font:
+        return "choose a font";
+    case Type::Colour:
+        return "choose a colour";
+    case Type::Cancel:
+        return "cancel a dialog";
+    }
+    return "?";
+}
+
+Script::Script()
+{
+    ++State().active;
+}
+
+Script::~Script()
+{
+    auto& state = State();
+    if (--state.active > 0) {
+        return;
+    }
+    state.window.clear();
+    if (!state.actions.empty()) {
+        std::string text = std::to_string(state.actions.size()) + " scripted action(s) not played:";
+        for (const auto& a : state.actions) {
+            text += " [" + a.describe() + "]";
+        }
+        state.actions.clear();
+        Fault(text);
+    }
+}
+
+Script& Script::add(Action action)
+{
+    if (!action.answersDialog()) {
+        action.window = State().window;
+    }
+    State().actions.push_back(std::move(action));
+    return *this;
+}
+
+Script& Script::window(const std::string& key)
+{
+    State().window = key;
+    return *this;
+}
+
+Script& Script::type(const std::string& control, const std::string& text)
+{
+    Action a;
+    a.type = Action::Type::Type;
+    a.control = control;
+    a.text = text;
+    return add(std::move(a));
+}
+
+Script& Script::tick(const std::string& control, bool on)
+{
+    Action a;
+    a.type = Action::Type::Tick;
+    a.control = control;
+    a.on = on;
+    return add(std::move(a));
+}
+
+Script& Script::pick(const std::string& control, int item, Key how)
+{
+    Action a;
+    a.type = Action::Type::Pick;
+    a.control = control;
+    a.number = item;
+    a.key = how;
+    return add(std::move(a));
+}
+
+Script& Script::pick(const std::string& control, const std::string& itemText, Key how)
+{
+    Action a;
+    a.type = Action::Type::PickText;
+    a.control = control;
+    a.text = itemText;
+    a.key = how;
+    return add(std::move(a));
+}
+
+Script& Script::press(const std::string& button)
+{
+    Action a;
+    a.type = Action::Type::Press;
+    a.control = button;
+    return add(std::move(a));
+}
+
+Script& Script::key(Key k, const std::string& control)
+{
+    Action a;
+    a.type = Action::Type::Key;
+    a.key = k;
+    a.control = control;
+    return add(std::move(a));
+}
+
+namespace {
+Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
+{
+    Script::Action a;
+    a.type = type;
+    a.number = number;
+    a.number2 = number2;
+    return a;
+}
+}  // namespace
+
+Script& Script::close()
+{
+    return add(Plain(Action::Type::Close));
+}
+
+Script& Script::post(int number)
+{
+    return add(Plain(Action::Type::Post, number));
+}
+
+Script& Script::timer()
+{
+    return add(Plain(Action::Type::Timer));
+}
+
+Script& Script::resize(int width, int height)
+{
+    return add(Plain(Action::Type::Resize, width, height));
+}
+
+Script& Script::move(int x, int y)
+{
+    return add(Plain(Action::Type::Move, x, y));
+}
+
+Script& Script::maximize()
+{
+    return add(Plain(Action::Type::Maximize));
+}
+
+Script& Script::minimize()
+{
+    return add(Plain(Action::Type::Minimize));
+}
+
+Script& Script::restore()
+{
+    return add(Plain(Action::Type::Restore));
+}
+
+Script& Script::expect(const std::string& control, const std::string& text)
+{
+    Action a;
+    a.type = Action::Type::Expect;
+    a.control = control;
+    a.text = text;
+    return add(std::move(a));
+}
+
+Script& Script::run(std::function<void(Window&)> code)
+{
+    Action a;
+    a.type = Action::Type::Run;
+    a.code = std::move(code);
+    return add(std::move(a));
+}
+
+Script& Script::message(const std::string& containing)
+{
+    Action a;
+    a.type = Action::Type::Message;
+    a.text = containing;
+    return add(std::move(a));
+}
+
+Script& Script::popup(int item)
+{
+    return add(Plain(Action::Type::Popup, item));
+}
+
+Script& Script::popup(const std::string& item)
+{
+    Action a;
+    a.type = Action::Type::PopupText;
+    a.text = item;
+    return add(std::move(a));
+}
+
+Script& Script::file(const std::string& path)
+{
+    return files({path});
+}
+
+Script& Script::files(const std::vector<std::string>& paths)
+{
+    Action a;
+    a.type = Action::Type::Files;
+    a.paths = paths;
+    return add(std::move(a));
+}
+
+Script& Script::font(const FontChoice& choice)
+{
+    Action a;
+    a.type = Action::Type::Font;
+    a.font = choice;
+    return add(std::move(a));
+}
+
+Script& Script::colour(int rgb)
+{
+    return add(Plain(Action::Type::Colour, rgb));
+}
+
+Script& Script::cancel()
+{
+    return add(Plain(Action::Type::Cancel));
+}
+
+bool Script::finished() const
+{
+    return State().actions.empty();
+}
+
+std::vector<std::string> Script::unplayed() const
+{
+    std::vector<std::string> list;
+    for (const auto& a : State().actions) {
+        list.push_back(a.describe());
+    }
+    return list;
+}
+
+void SetScriptFailureHandler(std::function<void(const std::string&)> handler)
+{
+    State().handler = std::move(handler);
+}
+
+bool Scripted()
+{
+    return State().active > 0 || QGuiApplication::platformName() == QStringLiteral("offscreen");
+}
+
+void ReportUiFault(const std::string& text)
+{
+    if (Scripted()) {
+        Fault(text);
+    } else {
+        std::fprintf(stderr, "Keelmark window fault: %s\n", text.c_str());
+    }
+}
+
+namespace script {
+
+bool PlayNext(Window& window)
+{
+    auto& actions = State().actions;
+    if (actions.empty()) {
+        Fault(DescribeWait(window) + ", but the script has no more actions");
+        return false;
+    }
+    Script::Action& next = actions.front();
+    if (next.answersDialog()) {
+        const std::string what = next.describe();
+        actions.pop_front();
+        Fault(DescribeWait(window) + ", but the next scripted action would " + what + ", and none is shown");
+        return false;
+    }
+    if (!next.window.empty() && next.window != window.key()) {
+        Fault(DescribeWait(window) + ", but the next scripted action is for window " + next.window + ": " +
+              next.describe());
+        return false;
+    }
+    Script::Action action = std::move(next);
+    actions.pop_front();
+    const bool played = Apply(window, action);
+    QCoreApplication::processEvents();
+    return played;
+}
+
+bool AnswerMessage(const std::string& text)
+{
+    Script::Action* a = NextAnswer({Script::Action::Type::Message}, "message box " + Quoted(text));
+    if (a == nullptr) {
+        return false;
+    }
+    if (!a->text.empty() && text.find(a->text) == std::string::npos) {
+        Fault("message box " + Quoted(text) + " does not hold " + Quoted(a->text));
+    }
+    State().actions.pop_front();
+    return true;
+}
+
+int AnswerPopup(const std::vector<std::string>& items)
+{
+    Script::Action* a = NextAnswer({Script::Action::Type::Popup, Script::Action::Type::PopupText},
+                                   "pop-up menu with " + std::to_string(items.size()) + " items");
+    if (a == nullptr) {
+        return 0;
+    }
+    int chosen = a->number;
+    if (a->type == Script::Action::Type::PopupText) {
+        chosen = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (StripMarks(items[i]) == StripMarks(a->text)) {
+                chosen = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+    }
+    if (chosen < 0 || chosen > static_cast<int>(items.size()) ||
+        (chosen > 0 && !items[static_cast<std::size_t>(chosen - 1)].empty() &&
+         items[static_cast<std::size_t>(chosen - 1)][0] == '~')) {
+        Fault("cannot " + a->describe() + ": no such item, or it is disabled");
+        chosen = 0;
+    }
+    State().actions.pop_front();
+    return chosen;
+}
+
+bool AnswerFiles(std::vector<std::string>& paths)
+{
+    Script::Action* a = NextAnswer({Script::Action::Type::Files, Script::Action::Type::Cancel}, "file dialog");
+    if (a == nullptr) {
+        return false;
+    }
+    const bool chosen = a->type == Script::Action::Type::Files;
+    if (chosen) {
+        paths = a->paths;
+    }
+    State().actions.pop_front();
+    return chosen;
+}
+
+bool AnswerFont(FontChoice& font)
+{
+    Script::Action* a = NextAnswer({Script::Action::Type::Font, Script::Action::Type::Cancel}, "font dialog");
+    if (a == nullptr) {
+        return false;
+    }
+    const bool chosen = a->type == Script::Action::Type::Font;
+    if (chosen) {
+        font = a->font;
+    }
+    State().actions.pop_front();
+    return chosen;
+}
+
+bool AnswerColour(int& rgb)
+{
+    Script::Action* a = NextAnswer({Script::Action::Type::Colour, Script::Action::Type::Cancel}, "colour dialog");
+    if (a == nullptr) {
+        return false;
+    }
+    const bool chosen = a->type == Script::Action::Type::Colour;
+    if (chosen) {
+        rgb = a->number;
+    }
+    State().actions.pop_front();
+    return chosen;
+}
+
+}  // namespace script
+}  // namespace platform::ui

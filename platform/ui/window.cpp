@@ -1,0 +1,1675 @@
+#include "platform/ui/window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QUiLoader>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files/codepage.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/script.h"
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+QString Q(const std::string& cp1252)
+{
+    return platform::files::ToQString(cp1252);
+}
+
+std::string S(const QString& text)
+{
+    return platform::files::FromQString(text);
+}
+
+namespace {
+
+std::vector<Window*>& Stack()
+{
+    static std::vector<Window*> stack;
+    return stack;
+}
+
+std::vector<std::string>& Folders()
+{
+    static std::vector<std::string> folders{":/windows"};
+    return folders;
+}
+
+QString LayoutPath(const std::string& key)
+{
+    for (const auto& folder : Folders()) {
+        const QString path = Q(folder) + QLatin1Char('/') + Q(key) + QStringLiteral(".ui");
+        if (QFile::exists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+Key KeyOf(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (qtKey - Qt::Key_F1));
+    }
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    case Qt::Key_Escape:
+        return Key::Escape;
+    case Qt::Key_Tab:
+        return Key::Tab;
+    case Qt::Key_Delete:
+        return Key::Delete;
+    case Qt::Key_Insert:
+        return Key::Insert;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_PageUp:
+        return Key::PageUp;
+    case Qt::Key_PageDown:
+        return Key::PageDown;
+    case Qt::Key_Home:
+        return Key::Home;
+    case Qt::Key_End:
+        return Key::End;
+    default:
+        return Key::None;
+    }
+}
+
+// CR LF for the program, LF for the widgets.
+QString ToWidgetLines(const std::string& text)
+{
+    QString q = Q(text);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+std::string FromWidgetLines(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return S(q);
+}
+
+std::vector<QRadioButton*> RadiosOf(const QWidget* group)
+{
+    std::vector<QRadioButton*> radios;
+    for (QObject* child : group->children()) {
+        if (auto* radio = qobject_cast<QRadioButton*>(child)) {
+            radios.push_back(radio);
+        }
+    }
+    return radios;
+}
+
+// Rows of a tree or list in display order (depth first).
+std::vector<QTreeWidgetItem*> TreeItems(const QTreeWidget* tree)
+{
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<QTreeWidgetItem*> stack;
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+        stack.push_back(tree->topLevelItem(i));
+    }
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        items.push_back(item);
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            stack.push_back(item->child(i));
+        }
+    }
+    return items;
+}
+
+int RowOf(const QTreeWidgetItem* item)
+{
+    return item == nullptr ? 0 : item->data(0, Qt::UserRole).toInt();
+}
+
+Qt::Alignment AlignOf(char align)
+{
+    switch (align) {
+    case 'R':
+    case 'D':
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 'C':
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+const char* ControlKindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Window:
+        return "WINDOW";
+    case ControlKind::Button:
+        return "BUTTON";
+    case ControlKind::Check:
+        return "CHECKBOX";
+    case ControlKind::Radio:
+        return "RADIOBUTTON";
+    case ControlKind::Option:
+        return "OPTION";
+    case ControlKind::Group:
+        return "GROUP";
+    case ControlKind::Box:
+        return "BOX";
+    case ControlKind::Prompt:
+        return "PROMPT";
+    case ControlKind::String:
+        return "STRING";
+    case ControlKind::Image:
+        return "IMAGE";
+    case ControlKind::Entry:
+        return "FIELD";
+    case ControlKind::Text:
+        return "TEXT";
+    case ControlKind::Spin:
+        return "SPIN";
+    case ControlKind::Combo:
+        return "DROPCOMBO";
+    case ControlKind::DropList:
+        return "DROPLIST";
+    case ControlKind::List:
+        return "LIST";
+    case ControlKind::Sheet:
+        return "SHEET";
+    case ControlKind::Tab:
+        return "TAB";
+    case ControlKind::Progress:
+        return "PROGRESS";
+    case ControlKind::MenuItem:
+        return "ITEM";
+    case ControlKind::Unknown:
+        break;
+    }
+    return "UNKNOWN";
+}
+
+// ---- Window::Impl
+
+void Window::Impl::push(Event ev)
+{
+    queue.push_back(std::move(ev));
+    if (loop != nullptr) {
+        loop->quit();
+    }
+}
+
+void Window::Impl::pushFront(Event ev)
+{
+    queue.push_front(std::move(ev));
+    if (loop != nullptr) {
+        loop->quit();
+    }
+}
+
+void Window::Impl::fault(const std::string& text) const
+{
+    ReportUiFault("Window " + key + ": " + text);
+}
+
+QObject* Window::Impl::find(const std::string& name) const
+{
+    if (widget == nullptr || name.empty()) {
+        return nullptr;
+    }
+    const QString q = Q(name);
+    if (auto* w = widget->findChild<QWidget*>(q)) {
+        return w;
+    }
+    if (auto* a = widget->findChild<QAction*>(q)) {
+        return a;
+    }
+    return nullptr;
+}
+
+QWidget* Window::Impl::findWidget(const std::string& name) const
+{
+    return qobject_cast<QWidget*>(find(name));
+}
+
+QAction* Window::Impl::findAction(const std::string& name) const
+{
+    return qobject_cast<QAction*>(find(name));
+}
+
+QTabWidget* Window::Impl::sheetOf(QWidget* page, int* index) const
+{
+    if (page == nullptr) {
+        return nullptr;
+    }
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    if (stack == nullptr) {
+        return nullptr;
+    }
+    auto* sheet = qobject_cast<QTabWidget*>(stack->parentWidget());
+    if (sheet == nullptr) {
+        return nullptr;
+    }
+    const int i = sheet->indexOf(page);
+    if (i < 0) {
+        return nullptr;
+    }
+    if (index != nullptr) {
+        *index = i;
+    }
+    return sheet;
+}
+
+ControlKind Window::Impl::kindOf(const QObject* object) const
+{
+    if (object == nullptr) {
+        return ControlKind::Unknown;
+    }
+    if (object == widget) {
+        return ControlKind::Window;
+    }
+    if (qobject_cast<const QAction*>(object) != nullptr) {
+        return ControlKind::MenuItem;
+    }
+    const auto* w = qobject_cast<const QWidget*>(object);
+    if (w == nullptr) {
+        return ControlKind::Unknown;
+    }
+    if (qobject_cast<const QCheckBox*>(w) != nullptr) {
+        return ControlKind::Check;
+    }
+    if (qobject_cast<const QRadioButton*>(w) != nullptr) {
+        return ControlKind::Radio;
+    }
+    if (qobject_cast<const QAbstractButton*>(w) != nullptr) {
+        return ControlKind::Button;
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
+        return RadiosOf(group).empty() ? ControlKind::Group : ControlKind::Option;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        const QString k = label->property("kind").toString();
+        if (k == QStringLiteral("image") || !label->pixmap().isNull()) {
+            return ControlKind::Image;
+        }
+        return k == QStringLiteral("string") ? ControlKind::String : ControlKind::Prompt;
+    }
+    if (qobject_cast<const QLineEdit*>(w) != nullptr) {
+        return ControlKind::Entry;
+    }
+    if (qobject_cast<const QTextEdit*>(w) != nullptr || qobject_cast<const QPlainTextEdit*>(w) != nullptr) {
+        return ControlKind::Text;
+    }
+    if (qobject_cast<const QAbstractSpinBox*>(w) != nullptr) {
+        return ControlKind::Spin;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return combo->isEditable() ? ControlKind::Combo : ControlKind::DropList;
+    }
+    if (qobject_cast<const QTreeWidget*>(w) != nullptr || qobject_cast<const QListWidget*>(w) != nullptr) {
+        return ControlKind::List;
+    }
+    if (qobject_cast<const QTabWidget*>(w) != nullptr) {
+        return ControlKind::Sheet;
+    }
+    if (sheetOf(const_cast<QWidget*>(w), nullptr) != nullptr) {
+        return ControlKind::Tab;
+    }
+    if (qobject_cast<const QProgressBar*>(w) != nullptr) {
+        return ControlKind::Progress;
+    }
+    if (qobject_cast<const QFrame*>(w) != nullptr) {
+        return ControlKind::Box;
+    }
+    return ControlKind::Unknown;
+}
+
+std::string Window::Impl::nameOf(const QObject* object) const
+{
+    if (object == nullptr) {
+        return {};
+    }
+    const QString name = object->objectName();
+    if (name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) {
+        return {};
+    }
+    return S(name);
+}
+
+void Window::Impl::walk(QWidget* parent, std::vector<QObject*>& out) const
+{
+    // Controls are listed in layout order; the parts of composite widgets (a spin box's entry, a
+    // sheet's tab bar) are not controls of their own.
+    if (auto* sheet = qobject_cast<QTabWidget*>(parent)) {
+        for (int i = 0; i < sheet->count(); ++i) {
+            out.push_back(sheet->widget(i));
+            walk(sheet->widget(i), out);
+        }
+        return;
+    }
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w == nullptr || w->isWindow()) {
+            continue;
+        }
+        out.push_back(w);
+        const ControlKind k = kindOf(w);
+        const bool container = k == ControlKind::Group || k == ControlKind::Option || k == ControlKind::Box ||
+                               k == ControlKind::Sheet || k == ControlKind::Tab ||
+                               (k == ControlKind::Unknown && qobject_cast<QAbstractScrollArea*>(w) == nullptr &&
+                                qobject_cast<QTabBar*>(w) == nullptr);
+        if (container) {
+            walk(w, out);
+        }
+    }
+}
+
+bool Window::Impl::usable(QObject* object, std::string* why) const
+{
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        if (!action->isEnabled()) {
+            *why = "disabled";
+            return false;
+        }
+        return true;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        *why = "not a control";
+        return false;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = sheetOf(w, &index)) {
+        if (!sheet->isTabVisible(index)) {
+            *why = "hidden";
+            return false;
+        }
+        if (!sheet->isTabEnabled(index)) {
+            *why = "disabled";
+            return false;
+        }
+        return true;
+    }
+    // A control on a tab that is not shown counts as visible: picking the tab shows it.
+    for (QWidget* p = w; p != nullptr && p != widget; p = p->parentWidget()) {
+        if (p->isHidden() && sheetOf(p, nullptr) == nullptr) {
+            *why = "hidden";
+            return false;
+        }
+    }
+    if (!w->isEnabled()) {
+        *why = "disabled";
+        return false;
+    }
+    return true;
+}
+
+bool Window::Impl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (widget == nullptr || finished) {
+        return false;
+    }
+    if (watched == widget) {
+        switch (event->type()) {
+        case QEvent::Close:
+            if (finishing) {
+                return false;
+            }
+            event->ignore();
+            if (!closePending) {
+                closePending = true;
+                push(MakeEvent(EventKind::CloseWindow));
+            }
+            return true;
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (openDelivered && !closePending) {
+                push(MakeEvent(EventKind::Sized));
+                push(MakeEvent(EventKind::Refresh, {}, Key::None, kRefreshEvent));
+            }
+            return false;
+        case QEvent::WindowDeactivate:
+            deactivated = true;
+            return false;
+        case QEvent::WindowActivate:
+            if (openDelivered && deactivated && !closePending) {
+                deactivated = false;
+                push(MakeEvent(EventKind::Refresh));
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && owner == Window::innermost()) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target == nullptr || (target != widget && !widget->isAncestorOf(target))) {
+            return false;
+        }
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const Key k = KeyOf(keyEvent->key());
+        if (k == Key::None) {
+            return false;
+        }
+        const bool ctrl = (keyEvent->modifiers() & Qt::ControlModifier) != 0;
+        const bool shift = (keyEvent->modifiers() & Qt::ShiftModifier) != 0;
+        return pressKey(k, ctrl, shift);
+    }
+    return false;
+}
+
+bool Window::Impl::pressKey(Key k, bool ctrl, bool shift)
+{
+    if (k == Key::F1 && alerts.count(Key::F1) == 0 && alerts.count(Key::F2) != 0) {
+        k = Key::F2;
+    }
+    if (alerts.count(k) != 0) {
+        Event ev = MakeEvent(EventKind::AlertKey, owner->focused(), k);
+        ev.ctrl = ctrl;
+        ev.shift = shift;
+        push(std::move(ev));
+        return true;
+    }
+    if (k == Key::Escape) {
+        if (!closePending) {
+            closePending = true;
+            push(MakeEvent(EventKind::CloseWindow));
+        }
+        return true;
+    }
+    if (k == Key::Enter) {
+        QWidget* focus = widget->focusWidget();
+        if (qobject_cast<QTextEdit*>(focus) != nullptr || qobject_cast<QPlainTextEdit*>(focus) != nullptr) {
+            return false;
+        }
+        for (auto* button : widget->findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Window::Impl::connectControls()
+{
+    for (QObject* object : widget->findChildren<QObject*>()) {
+        const std::string name = nameOf(object);
+        if (name.empty()) {
+            continue;
+        }
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            QObject::connect(action, &QAction::triggered, this, [this, name] {
+                push(MakeEvent(EventKind::Accepted, name));
+            });
+            continue;
+        }
+        if (auto* radio = qobject_cast<QRadioButton*>(object)) {
+            QObject::connect(radio, &QRadioButton::clicked, this, [this, radio, name] {
+                if (blockSignals) {
+                    return;
+                }
+                auto* group = qobject_cast<QGroupBox*>(radio->parentWidget());
+                const std::string groupName = group != nullptr ? nameOf(group) : std::string();
+                if (groupName.empty()) {
+                    push(MakeEvent(EventKind::Accepted, name));
+                    return;
+                }
+                const auto radios = RadiosOf(group);
+                const int n = static_cast<int>(std::find(radios.begin(), radios.end(), radio) - radios.begin()) + 1;
+                push(MakeEvent(EventKind::Accepted, groupName, Key::None, n));
+            });
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, name] {
+                if (!blockSignals) {
+                    push(MakeEvent(EventKind::Accepted, name));
+                }
+            });
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+            // Accepted when the user leaves a field that was typed into.
+            auto* dirty = new bool(false);
+            QObject::connect(edit, &QObject::destroyed, this, [dirty] { delete dirty; });
+            QObject::connect(edit, &QLineEdit::textEdited, this, [dirty] { *dirty = true; });
+            QObject::connect(edit, &QLineEdit::editingFinished, this, [this, dirty, name] {
+                if (*dirty && !blockSignals && !closePending) {
+                    *dirty = false;
+                    push(MakeEvent(EventKind::Accepted, name));
+                }
+            });
+            continue;
+        }
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) {
+            QObject::connect(spin, &QAbstractSpinBox::editingFinished, this, [this, name] {
+                if (!blockSignals && !closePending) {
+                    push(MakeEvent(EventKind::Accepted, name));
+                }
+            });
+            continue;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            QObject::connect(combo, &QComboBox::activated, this, [this, name] {
+                if (!blockSignals) {
+                    push(MakeEvent(EventKind::Accepted, name));
+                }
+            });
+            continue;
+        }
+        if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+            tree->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
+                             [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                                 if (!blockSignals && item != nullptr) {
+                                     push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, RowOf(item)));
+                                 }
+                             });
+            QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
+                if (!blockSignals) {
+                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, RowOf(item)));
+                }
+            });
+            QObject::connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, name](const QPoint& at) {
+                QTreeWidgetItem* item = tree->itemAt(at);
+                if (item != nullptr) {
+                    tree->setCurrentItem(item);
+                }
+                push(MakeEvent(EventKind::NewSelection, name, Key::MouseRight, RowOf(item)));
+            });
+            continue;
+        }
+        if (auto* list = qobject_cast<QListWidget*>(object)) {
+            QObject::connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
+                if (!blockSignals && row >= 0) {
+                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, row + 1));
+                }
+            });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this, list, name](QListWidgetItem* item) {
+                if (!blockSignals) {
+                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, list->row(item) + 1));
+                }
+            });
+            continue;
+        }
+        if (auto* sheet = qobject_cast<QTabWidget*>(object)) {
+            QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, name](int index) {
+                if (!blockSignals && index >= 0) {
+                    push(MakeEvent(EventKind::TabChanged, name, Key::None, index + 1));
+                }
+            });
+            continue;
+        }
+    }
+    QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });
+}
+
+// ---- Window
+
+Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
+{
+    impl_->owner = this;
+    impl_->key = key;
+    const QString path = LayoutPath(key);
+    QWidget* loaded = nullptr;
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            QUiLoader loader;
+            loaded = loader.load(&file, nullptr);
+        }
+    }
+    if (loaded == nullptr) {
+        impl_->finished = true;
+        impl_->fault("no window layout \"" + key + ".ui\"");
+        return;
+    }
+    impl_->widget = loaded;
+    loaded->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!Stack().empty()) {
+        loaded->setWindowModality(Qt::ApplicationModal);
+    }
+    Stack().push_back(this);
+
+    // The layout's geometry is the window's own size; plain layouts may ask for more.
+    QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
+    if (!resizable()) {
+        loaded->setFixedSize(size);
+    } else {
+        loaded->resize(size);
+    }
+    const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+    loaded->move(std::max(0, (screenRect.width() - size.width()) / 2),
+                 std::max(0, (screenRect.height() - size.height()) / 2));
+
+    impl_->connectControls();
+    loaded->installEventFilter(impl_.get());
+    qApp->installEventFilter(impl_.get());
+}
+
+Window::~Window()
+{
+    finish();
+}
+
+void Window::finish()
+{
+    Impl& d = *impl_;
+    if (d.finishing) {
+        return;
+    }
+    d.finishing = true;
+    if (d.widget != nullptr) {
+        closing();
+        d.timer.stop();
+        qApp->removeEventFilter(impl_.get());
+        d.widget->removeEventFilter(impl_.get());
+        d.widget->hide();
+        delete d.widget.data();
+    }
+    d.finished = true;
+    d.queue.clear();
+    auto& stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+const std::string& Window::key() const
+{
+    return impl_->key;
+}
+
+bool Window::loaded() const
+{
+    return impl_->widget != nullptr || (impl_->finishing && impl_->finished);
+}
+
+bool Window::closed() const
+{
+    return impl_->finished;
+}
+
+Event Window::accept()
+{
+    Impl& d = *impl_;
+    if (d.finished) {
+        return {};
+    }
+    if (d.closeDelivered && d.closePending) {
+        finish();
+        return {};
+    }
+    if (!d.shown) {
+        d.shown = true;
+        if (d.widget->windowState() & Qt::WindowMaximized) {
+            d.widget->showMaximized();
+        } else {
+            d.widget->show();
+        }
+        QCoreApplication::processEvents();
+        d.queue.push_front(MakeEvent(EventKind::OpenWindow));
+    }
+    while (d.queue.empty()) {
+        if (Scripted()) {
+            if (!script::PlayNext(*this) && d.queue.empty()) {
+                close(kCancelled);
+            }
+            QCoreApplication::processEvents();
+        } else {
+            QEventLoop loop;
+            d.loop = &loop;
+            loop.exec();
+            d.loop = nullptr;
+        }
+        if (d.finished) {
+            return {};
+        }
+    }
+    Event ev = d.queue.front();
+    d.queue.pop_front();
+    switch (ev.kind) {
+    case EventKind::OpenWindow:
+        d.openDelivered = true;
+        break;
+    case EventKind::CloseWindow:
+        d.closeDelivered = true;
+        break;
+    case EventKind::Rejected: {
+        Beep();
+        auto good = d.lastGood.find(ev.control);
+        if (good != d.lastGood.end()) {
+            const std::string value = good->second;
+            setText(ev.control, value);
+        }
+        focus(ev.control);
+        break;
+    }
+    default:
+        break;
+    }
+    return ev;
+}
+
+void Window::post(int number)
+{
+    if (impl_->finished) {
+        return;
+    }
+    if (number == kRefreshEvent) {
+        impl_->push(MakeEvent(EventKind::Refresh, {}, Key::None, kRefreshEvent));
+    } else {
+        impl_->push(MakeEvent(EventKind::Posted, {}, Key::None, number));
+    }
+}
+
+void Window::close(int response)
+{
+    Impl& d = *impl_;
+    if (response != 0) {
+        d.response = response;
+    }
+    if (d.finished || d.closePending) {
+        return;
+    }
+    d.closePending = true;
+    d.push(MakeEvent(EventKind::CloseWindow));
+}
+
+void Window::cancelClose()
+{
+    impl_->closePending = false;
+    impl_->closeDelivered = false;
+}
+
+void Window::endNow()
+{
+    finish();
+}
+
+int Window::response() const
+{
+    return impl_->response;
+}
+
+void Window::setResponse(int response)
+{
+    impl_->response = response;
+}
+
+void Window::setTimer(int hundredths)
+{
+    if (hundredths <= 0) {
+        impl_->timer.stop();
+    } else {
+        impl_->timer.start(hundredths * 10);
+    }
+}
+
+void Window::alert(Key key)
+{
+    impl_->alerts.insert(key);
+}
+
+void Window::unalert(Key key)
+{
+    impl_->alerts.erase(key);
+}
+
+bool Window::alerted(Key key) const
+{
+    return impl_->alerts.count(key) != 0;
+}
+
+// ---- Controls
+
+bool Window::has(const std::string& name) const
+{
+    return impl_->find(name) != nullptr;
+}
+
+ControlKind Window::kind(const std::string& name) const
+{
+    return impl_->kindOf(impl_->find(name));
+}
+
+std::vector<ControlInfo> Window::controls() const
+{
+    std::vector<ControlInfo> list;
+    const Impl& d = *impl_;
+    if (d.widget == nullptr) {
+        return list;
+    }
+    std::vector<QObject*> objects;
+    d.walk(d.widget, objects);
+    for (QAction* action : d.widget->findChildren<QAction*>()) {
+        if (!action->isSeparator() && std::find(objects.begin(), objects.end(), action) == objects.end()) {
+            objects.push_back(action);
+        }
+    }
+    int number = 0;
+    for (QObject* object : objects) {
+        const std::string name = d.nameOf(object);
+        const ControlKind k = d.kindOf(object);
+        if (name.empty() || k == ControlKind::Unknown || k == ControlKind::Window) {
+            continue;
+        }
+        ControlInfo info;
+        info.number = ++number;
+        info.name = name;
+        info.kind = k;
+        info.text = text(name);
+        info.tip = tip(name);
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+std::vector<std::string> Window::controlsOfKind(ControlKind k) const
+{
+    std::vector<std::string> names;
+    for (const auto& info : controls()) {
+        if (info.kind == k) {
+            names.push_back(info.name);
+        }
+    }
+    return names;
+}
+
+std::string Window::text(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (object == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return {};
+    }
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return S(action->text());
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return S(sheet->tabText(index));
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return S(edit->text());
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        return FromWidgetLines(text->toPlainText());
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        return FromWidgetLines(text->toPlainText());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return S(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return FromWidgetLines(label->text());
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        return S(group->title());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return S(combo->currentText());
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        return std::to_string(spin->value());
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return S(sheet->tabText(sheet->currentIndex()));
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        return tree->currentItem() != nullptr ? S(tree->currentItem()->text(0)) : std::string();
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->currentItem() != nullptr ? S(list->currentItem()->text()) : std::string();
+    }
+    if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        return std::to_string(progress->value());
+    }
+    if (w == d.widget) {
+        return S(w->windowTitle());
+    }
+    return {};
+}
+
+void Window::setText(const std::string& name, const std::string& value)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (object == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.blockSignals = true;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setText(Q(value));
+    } else {
+        auto* w = qobject_cast<QWidget*>(object);
+        int index = 0;
+        if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+            sheet->setTabText(index, Q(value));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(Q(value));
+            d.lastGood[name] = value;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            plain->setPlainText(ToWidgetLines(value));
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            rich->setPlainText(ToWidgetLines(value));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->setText(Q(value));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(ToWidgetLines(value));
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            group->setTitle(Q(value));
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable()) {
+                combo->setEditText(Q(value));
+            } else {
+                combo->setCurrentIndex(combo->findText(Q(value)));
+            }
+            d.lastGood[name] = value;
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setValue(std::atoi(value.c_str()));
+            d.lastGood[name] = std::to_string(spin->value());
+        } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+            progress->setValue(std::atoi(value.c_str()));
+        } else if (w == d.widget) {
+            w->setWindowTitle(Q(value));
+        }
+    }
+    d.blockSignals = false;
+}
+
+int Window::value(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return 0;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable()) {
+        return button->isChecked() ? 1 : 0;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        const auto radios = RadiosOf(group);
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            if (radios[i]->isChecked()) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return group->isCheckable() && group->isChecked() ? 1 : 0;
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        return spin->value();
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return sheet->currentIndex() + 1;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentIndex() + 1;
+    }
+    if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+        return selected(name);
+    }
+    if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        return progress->value();
+    }
+    return std::atoi(text(name).c_str());
+}
+
+void Window::setValue(const std::string& name, int v)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.blockSignals = true;
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable()) {
+        button->setChecked(v != 0);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        const auto radios = RadiosOf(group);
+        if (v >= 1 && v <= static_cast<int>(radios.size())) {
+            radios[static_cast<std::size_t>(v - 1)]->setChecked(true);
+        } else {
+            for (auto* radio : radios) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(false);
+                radio->setAutoExclusive(true);
+            }
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        spin->setValue(v);
+        d.lastGood[name] = std::to_string(spin->value());
+    } else if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        sheet->setCurrentIndex(v - 1);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(v - 1);
+    } else if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+        d.blockSignals = false;
+        select(name, v);
+    } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        progress->setValue(v);
+    } else {
+        d.blockSignals = false;
+        setText(name, std::to_string(v));
+    }
+    d.blockSignals = false;
+}
+
+bool Window::checked(const std::string& name) const
+{
+    return value(name) != 0;
+}
+
+void Window::setChecked(const std::string& name, bool on)
+{
+    setValue(name, on ? 1 : 0);
+}
+
+bool Window::enabled(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return action->isEnabled();
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return false;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return sheet->isTabEnabled(index);
+    }
+    return w->isEnabled();
+}
+
+void Window::setEnabled(const std::string& name, bool on)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setEnabled(on);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        sheet->setTabEnabled(index, on);
+        return;
+    }
+    w->setEnabled(on);
+}
+
+bool Window::hidden(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return !action->isVisible();
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return true;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return !sheet->isTabVisible(index);
+    }
+    return w->isHidden();
+}
+
+void Window::setHidden(const std::string& name, bool hide)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setVisible(!hide);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        d.blockSignals = true;
+        sheet->setTabVisible(index, !hide);
+        d.blockSignals = false;
+        return;
+    }
+    w->setHidden(hide);
+}
+
+std::string Window::tip(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return FromWidgetLines(action->toolTip() == action->text() ? QString() : action->toolTip());
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return {};
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return FromWidgetLines(sheet->tabToolTip(index));
+    }
+    return FromWidgetLines(w->toolTip());
+}
+
+void Window::setTip(const std::string& name, const std::string& tipText)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setToolTip(ToWidgetLines(tipText));
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        sheet->setTabToolTip(index, ToWidgetLines(tipText));
+        return;
+    }
+    w->setToolTip(ToWidgetLines(tipText));
+}
+
+std::string Window::caption() const
+{
+    return impl_->widget != nullptr ? S(impl_->widget->windowTitle()) : std::string();
+}
+
+void Window::setCaption(const std::string& captionText)
+{
+    if (impl_->widget != nullptr) {
+        impl_->widget->setWindowTitle(Q(captionText));
+    }
+}
+
+void Window::focus(const std::string& name)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        d.blockSignals = true;
+        sheet->setCurrentIndex(index);
+        d.blockSignals = false;
+        return;
+    }
+    d.blockSignals = true;
+    w->setFocus(Qt::OtherFocusReason);
+    d.blockSignals = false;
+    d.focusName = name;
+}
+
+std::string Window::focused() const
+{
+    const Impl& d = *impl_;
+    if (d.widget == nullptr) {
+        return {};
+    }
+    if (!d.widget->isActiveWindow() && !d.focusName.empty()) {
+        return d.focusName;
+    }
+    for (QWidget* w = d.widget->focusWidget(); w != nullptr && w != d.widget; w = w->parentWidget()) {
+        const std::string name = d.nameOf(w);
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    return d.focusName;
+}
+
+void Window::setPicture(const std::string& name, const std::string& pictureText)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.pictures[name] = pictureText;
+    std::string p = pictureText;
+    if (!p.empty() && p[0] == '@') {
+        p.erase(0, 1);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && !p.empty() && (p[0] == 's' || p[0] == 'S')) {
+        const int width = std::atoi(p.c_str() + 1);
+        if (width > 0) {
+            edit->setMaxLength(width);
+        }
+    }
+}
+
+std::string Window::picture(const std::string& name) const
+{
+    auto found = impl_->pictures.find(name);
+    return found != impl_->pictures.end() ? found->second : std::string();
+}
+
+void Window::setRange(const std::string& name, int low, int high, int step)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        d.blockSignals = true;
+        spin->setRange(low, high);
+        spin->setSingleStep(step);
+        d.blockSignals = false;
+    } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        progress->setRange(low, high);
+    } else {
+        d.fault("\"" + name + "\" takes no range");
+    }
+}
+
+void Window::setImage(const std::string& name, const std::string& path)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setPixmap(QPixmap(Q(path)));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setIcon(QIcon(Q(path)));
+    } else {
+        d.fault("\"" + name + "\" shows no image");
+    }
+}
+
+int Window::fontSize(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    return w != nullptr ? w->font().pointSize() : 0;
+}
+
+void Window::setFontSize(const std::string& name, int points)
+{
+    QWidget* w = impl_->findWidget(name);
+    if (w != nullptr && points > 0) {
+        QFont font = w->font();
+        font.setPointSize(points);
+        w->setFont(font);
+    }
+}
+
+// ---- Lists
+
+void Window::setItems(const std::string& name, const std::vector<std::string>& items)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    d.blockSignals = true;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QString current = combo->currentText();
+        combo->clear();
+        for (const auto& item : items) {
+            combo->addItem(Q(item));
+        }
+        if (combo->isEditable()) {
+            combo->setEditText(current);
+        } else {
+            combo->setCurrentIndex(combo->findText(current));
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        list->clear();
+        for (const auto& item : items) {
+            list->addItem(Q(item));
+        }
+    } else if (qobject_cast<QTreeWidget*>(w) != nullptr) {
+        d.blockSignals = false;
+        std::vector<ListRow> rows;
+        for (const auto& item : items) {
+            rows.push_back(ListRow{{item}});
+        }
+        setListRows(name, rows);
+    } else {
+        d.fault("\"" + name + "\" holds no items");
+    }
+    d.blockSignals = false;
+}
+
+void Window::setListFormat(const std::string& name, const std::string& format)
+{
+    Impl& d = *impl_;
+    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    if (tree == nullptr) {
+        d.fault("\"" + name + "\" is not a list with columns");
+        return;
+    }
+    const auto columns = ParseListFormat(format);
+    d.listFormats[name] = columns;
+    tree->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+    QStringList headings;
+    bool anyHeading = false;
+    bool treeShape = false;
+    const int unit = std::max(1, tree->fontMetrics().averageCharWidth());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        headings << Q(columns[i].heading);
+        anyHeading = anyHeading || !columns[i].heading.empty();
+        treeShape = treeShape || columns[i].tree;
+        tree->setColumnWidth(static_cast<int>(i), columns[i].width * unit / 4);
+    }
+    tree->setHeaderLabels(headings);
+    tree->setHeaderHidden(!anyHeading);
+    tree->setRootIsDecorated(treeShape);
+}
+
+void Window::setListRows(const std::string& name, const std::vector<ListRow>& rows)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (qobject_cast<QListWidget*>(w) != nullptr) {
+        std::vector<std::string> items;
+        for (const auto& row : rows) {
+            items.push_back(row.cells.empty() ? std::string() : row.cells[0]);
+        }
+        setItems(name, items);
+        return;
+    }
+    auto* tree = qobject_cast<QTreeWidget*>(w);
+    if (tree == nullptr) {
+        d.fault("\"" + name + "\" is not a list");
+        return;
+    }
+    const auto& columns = d.listFormats[name];
+    const bool treeShape = std::any_of(columns.begin(), columns.end(), [](const ListColumn& c) { return c.tree; });
+    const auto& styles = d.listStyles[name];
+    d.blockSignals = true;
+    tree->clear();
+    std::vector<QTreeWidgetItem*> parents;  // parents[level - 1] is the last row of that level
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expansions;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListRow& row = rows[i];
+        const int level = treeShape ? std::max(1, std::abs(row.level)) : 1;
+        QTreeWidgetItem* parent = nullptr;
+        if (level > 1 && !parents.empty()) {
+            parent = parents[std::min<std::size_t>(static_cast<std::size_t>(level - 1), parents.size()) - 1];
+        }
+        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            item->setText(static_cast<int>(c), Q(row.cells[c]));
+            if (c < columns.size()) {
+                item->setTextAlignment(static_cast<int>(c), AlignOf(columns[c].align));
+            }
+        }
+        item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+        if (auto style = styles.find(row.style); row.style != 0 && style != styles.end()) {
+            for (int c = 0; c < std::max<int>(1, static_cast<int>(row.cells.size())); ++c) {
+                if (style->second.foreground >= 0) {
+                    item->setForeground(c, QColor::fromRgb(static_cast<QRgb>(style->second.foreground)));
+                }
+                if (style->second.background >= 0) {
+                    item->setBackground(c, QColor::fromRgb(static_cast<QRgb>(style->second.background)));
+                }
+                QFont font = item->font(c);
+                font.setBold(style->second.bold);
+                font.setItalic(style->second.italic);
+                item->setFont(c, font);
+            }
+        }
+        parents.resize(static_cast<std::size_t>(level));
+        parents[static_cast<std::size_t>(level - 1)] = item;
+        expansions.emplace_back(item, row.level > 0);
+    }
+    for (auto& [item, open] : expansions) {
+        item->setExpanded(open);
+    }
+    d.blockSignals = false;
+}
+
+void Window::setListStyle(const std::string& name, int style, const ListStyle& look)
+{
+    impl_->listStyles[name][style] = look;
+}
+
+int Window::rowCount(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        return static_cast<int>(TreeItems(tree).size());
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->count();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->count();
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return sheet->count();
+    }
+    return 0;
+}
+
+std::string Window::cell(const std::string& name, int row, int column) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == row) {
+                return S(item->text(column - 1));
+            }
+        }
+        return {};
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return row >= 1 && row <= list->count() ? S(list->item(row - 1)->text()) : std::string();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return row >= 1 && row <= combo->count() ? S(combo->itemText(row - 1)) : std::string();
+    }
+    return {};
+}
+
+int Window::selected(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QTreeWidgetItem* item = tree->currentItem();
+        return item != nullptr && item->isSelected() ? RowOf(item) : 0;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() + 1 : 0;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentIndex() + 1;
+    }
+    return 0;
+}
+
+void Window::select(const std::string& name, int row)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    d.blockSignals = true;
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == row) {
+                found = item;
+                break;
+            }
+        }
+        if (found != nullptr) {
+            for (QTreeWidgetItem* p = found->parent(); p != nullptr; p = p->parent()) {
+                p->setExpanded(true);
+            }
+            tree->setCurrentItem(found);
+            found->setSelected(true);
+        } else {
+            tree->setCurrentItem(nullptr);
+            tree->clearSelection();
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (row >= 1 && row <= list->count()) {
+            list->setCurrentRow(row - 1);
+        } else {
+            list->setCurrentRow(-1);
+            list->clearSelection();
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(row - 1);
+    } else if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+    }
+    d.blockSignals = false;
+}
+
+void Window::setTabBarHidden(const std::string& sheetName, bool hide)
+{
+    if (auto* sheet = qobject_cast<QTabWidget*>(impl_->findWidget(sheetName))) {
+        sheet->tabBar()->setHidden(hide);
+    } else {
+        impl_->fault("\"" + sheetName + "\" is not a sheet");
+    }
+}
+
+// ---- Position
+
+Rect Window::geometry() const
+{
+    if (impl_->widget == nullptr) {
+        return {};
+    }
+    const QRect r = impl_->widget->geometry();
+    return Rect{r.x(), r.y(), r.width(), r.height()};
+}
+
+void Window::setGeometry(const Rect& rect)
+{
+    if (impl_->widget != nullptr) {
+        impl_->widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    }
+}
+
+bool Window::resizable() const
+{
+    return impl_->widget != nullptr && impl_->widget->property("resizable").toBool();
+}
+
+bool Window::maximized() const
+{
+    return impl_->widget != nullptr && (impl_->widget->windowState() & Qt::WindowMaximized) != 0;
+}
+
+bool Window::minimized() const
+{
+    return impl_->widget != nullptr && (impl_->widget->windowState() & Qt::WindowMinimized) != 0;
+}
+
+void Window::setMaximized(bool on)
+{
+    QWidget* w = impl_->widget;
+    if (w == nullptr) {
+        return;
+    }
+    if (on) {
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    } else {
+        w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
+    }
+}
+
+Rect Window::screen()
+{
+    const QRect r = QGuiApplication::primaryScreen()->geometry();
+    return Rect{r.x(), r.y(), r.width(), r.height()};
+}
+
+Window* Window::innermost()
+{
+    return Stack().empty() ? nullptr : Stack().back();
+}
+
+Window* Window::outermost()
+{
+    return Stack().empty() ? nullptr : Stack().front();
+}
+
+// ---- Resources
+
+void AddWindowFolder(const std::string& folder)
+{
+    auto& folders = Folders();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(folder);
+    }
+}
+
+bool WindowExists(const std::string& key)
+{
+    return !LayoutPath(key).isEmpty();
+}
+
+std::vector<std::string> WindowKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& folder : Folders()) {
+        QDirIterator it(Q(folder), QStringList{QStringLiteral("*.ui")}, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            keys.push_back(S(it.fileInfo().completeBaseName()));
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,261 @@
+#pragma once
+
+// The window runtime: every window of the program is a layout (a Qt Designer file compiled into the
+// program as a resource, "windows/<WindowKey>.ui") opened by its window key, and one procedure that
+// runs the window's accept loop:
+//
+//     platform::ui::Window w("WinEditString");
+//     while (const auto ev = w.accept()) {          // no event once the window has closed
+//         switch (ev.kind) {
+//         case EventKind::OpenWindow: w.setText("SNAME", name); break;
+//         case EventKind::Accepted:
+//             if (ev.control == "OK") { value = w.text("SVALUE"); w.close(kCompleted); }
+//             else if (ev.control == "CANCEL") { w.close(kCancelled); }
+//             break;
+//         default: break;
+//         }
+//     }
+//
+// Controls are named by their use names (the layout's objectName, without "?"); every text that
+// crosses this interface is Windows-1252. A window that another window opens is modal: the outer
+// procedure waits in its own call until the inner one returns.
+//
+// Tests drive windows through platform/ui/script.h: under the offscreen platform a window that waits
+// for input takes the next scripted action, and fails at once (naming window and control) when the
+// script has none.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+// ---- Responses a window leaves for its caller
+inline constexpr int kCompleted = 1;
+inline constexpr int kCancelled = 2;
+
+// ---- Posted private events
+inline constexpr int kRefreshEvent = 1023;        // redisplay the window
+inline constexpr int kHelperRequestEvent = 2000;  // a helper program's message waits
+
+// Keys and mouse actions: what raised an alert-key event or caused a new selection.
+enum class Key {
+    None,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Enter, Escape, Tab, Delete, Insert, Up, Down, PageUp, PageDown, Home, End,
+    MouseLeft,    // a single left click (or keyboard move) that selected
+    MouseLeft2,   // a left double-click
+    MouseRight,   // a right click
+};
+
+enum class EventKind {
+    None,          // the window has closed: the accept loop ends
+    OpenWindow,    // first event of every window, exactly once: fill the controls (the init step)
+    Refresh,       // redisplay: the posted refresh event 1023, or the window regained the focus
+    Accepted,      // a control's value was accepted: button pressed, entry left, box ticked, item chosen
+    NewSelection,  // a list row was selected; `key` says how, `number` is the row (1-based)
+    Rejected,      // a value the control's picture or range refused (already beeped and refocused)
+    AlertKey,      // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
+    TabChanged,    // a sheet shows another tab; `number` is the tab (1-based)
+    Sized,         // the window was resized, maximised, minimised or restored
+    CloseWindow,   // the window is closing (close box, Esc, or close()); the next accept() ends it
+    Timer,         // the window's timer fired
+    Posted,        // a private event posted to the window; `number` is its number (2000, ...)
+};
+
+struct Event {
+    EventKind kind = EventKind::None;
+    std::string control;  // use name of the control or menu item; empty for window events
+    Key key = Key::None;
+    int number = 0;
+    bool ctrl = false;
+    bool shift = false;
+
+    explicit operator bool() const { return kind != EventKind::None; }
+};
+
+// What kind of control a use name stands for.
+enum class ControlKind {
+    Unknown,
+    Window,
+    Button,
+    Check,
+    Radio,
+    Option,    // a group of radio buttons; its value is the ticked radio (1-based)
+    Group,
+    Box,
+    Prompt,
+    String,    // a display text (a label with the dynamic property kind="string")
+    Image,
+    Entry,
+    Text,      // multi-line text
+    Spin,
+    Combo,     // an editable drop-down
+    DropList,  // a drop-down list to choose from
+    List,
+    Sheet,
+    Tab,
+    Progress,
+    MenuItem,
+};
+
+// The program's own name of a kind ("BUTTON", "CHECK", "ENTRY", ...).
+const char* ControlKindName(ControlKind kind);
+
+// One control as the harvest walk and the documentation pages see it.
+struct ControlInfo {
+    int number = 0;  // control order in the layout, from 1 (0 is the window itself)
+    std::string name;
+    ControlKind kind = ControlKind::Unknown;
+    std::string text;  // caption, prompt, button or tab text; the value of an entry
+    std::string tip;
+};
+
+// One row of a list control; `cells` follow the columns of the list format. In a tree list `level`
+// is the row's depth from 1, negative for a collapsed row. `style` picks a style set by setListStyle.
+struct ListRow {
+    std::vector<std::string> cells;
+    int level = 1;
+    int style = 0;
+};
+
+// Colours are 0xRRGGBB; -1 keeps the list's own.
+struct ListStyle {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Window {
+public:
+    // Opens the layout of `key` from the window resources; the window is shown at the first
+    // accept(). A key without a layout leaves the window closed (accept() returns no event) and is
+    // reported as a fault.
+    explicit Window(const std::string& key);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const std::string& key() const;
+    bool loaded() const;  // a layout was found
+    bool closed() const;  // the loop has ended (or never started)
+
+    // ---- The accept loop
+    // The next event; no event once the window has closed. Waits for the user (or, in tests, plays
+    // the next scripted action) while nothing is queued. The runtime has already done its part: a
+    // rejected value is beeped at, redisplayed and refocused; a size change is followed by a posted
+    // refresh; Esc (not alerted) and the close box close the window; Enter presses the default button.
+    Event accept();
+    // Queues a private event (kRefreshEvent gives a Refresh event, others a Posted event).
+    void post(int number);
+    // Queues the close: the procedure sees CloseWindow once more, then the loop ends. A response of
+    // 0 keeps the one set before.
+    void close(int response = 0);
+    // Keeps the window open after a CloseWindow event (the user is asked to save, and cancels).
+    void cancelClose();
+    // Ends the window at once, without a CloseWindow event (harvest: the window never waits).
+    void endNow();
+    int response() const;  // kCancelled until the procedure sets another
+    void setResponse(int response);
+    // Fires Timer events every `hundredths` of a second; 0 stops the timer.
+    void setTimer(int hundredths);
+    // Makes a key raise AlertKey events in this window (Enter and Esc then lose their usual work).
+    void alert(Key key);
+    void unalert(Key key);
+    bool alerted(Key key) const;
+
+    // ---- Controls by use name
+    bool has(const std::string& name) const;
+    ControlKind kind(const std::string& name) const;
+    std::vector<ControlInfo> controls() const;  // every named control, in layout order
+    std::vector<std::string> controlsOfKind(ControlKind kind) const;
+
+    // Text of a control: entry and text contents (line ends CR LF), button, check, prompt, tab and
+    // group captions, the chosen text of a drop-down, a spin box's value.
+    std::string text(const std::string& name) const;
+    void setText(const std::string& name, const std::string& text);
+    // Number of a control: check 1/0, spin value, option and radio group (1-based ticked radio, 0
+    // none), sheet (1-based tab shown), list and drop-down (1-based selected row, 0 none).
+    int value(const std::string& name) const;
+    void setValue(const std::string& name, int value);
+    bool checked(const std::string& name) const;
+    void setChecked(const std::string& name, bool on);
+    bool enabled(const std::string& name) const;
+    void setEnabled(const std::string& name, bool on);
+    bool hidden(const std::string& name) const;
+    void setHidden(const std::string& name, bool hide);  // a tab's name hides the tab
+    std::string tip(const std::string& name) const;
+    void setTip(const std::string& name, const std::string& tip);
+    std::string caption() const;
+    void setCaption(const std::string& caption);
+    void focus(const std::string& name);
+    std::string focused() const;  // use name of the control with the focus, or empty
+    // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is
+    // allowed. Other pictures are kept for the caller.
+    void setPicture(const std::string& name, const std::string& picture);
+    std::string picture(const std::string& name) const;
+    void setRange(const std::string& name, int low, int high, int step = 1);
+    void setImage(const std::string& name, const std::string& path);  // file or ":/resource"
+    int fontSize(const std::string& name) const;                      // points
+    void setFontSize(const std::string& name, int points);
+
+    // ---- Lists, drop-downs and sheets
+    // Items of a drop-down, combo or single-column list.
+    void setItems(const std::string& name, const std::vector<std::string>& items);
+    // The list format: per column the width (dialog units), alignment L/R/C/D, "(n)" indent, "T"
+    // tree, "Y" row styles, "~Heading~", and "@picture@" which ends the column.
+    void setListFormat(const std::string& name, const std::string& format);
+    void setListRows(const std::string& name, const std::vector<ListRow>& rows);
+    void setListStyle(const std::string& name, int style, const ListStyle& look);
+    int rowCount(const std::string& name) const;
+    std::string cell(const std::string& name, int row, int column) const;  // 1-based
+    int selected(const std::string& name) const;                           // 1-based, 0 none
+    void select(const std::string& name, int row);                         // 0 clears
+    void setTabBarHidden(const std::string& sheet, bool hide);             // wizard pages
+
+    // ---- Position and size (screen pixels, the window's client area)
+    Rect geometry() const;
+    void setGeometry(const Rect& rect);
+    bool resizable() const;  // the layout's dynamic property resizable=true
+    bool maximized() const;
+    bool minimized() const;
+    void setMaximized(bool on);
+    static Rect screen();  // the primary screen
+
+    // The window whose loop runs innermost, or nullptr.
+    static Window* innermost();
+    // The first window opened that is still open (the program's main window), or nullptr.
+    static Window* outermost();
+
+    // The runtime's own state of the window (used inside platform/ui only).
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+protected:
+    // Runs when the window leaves the screen, before it is taken down (the close step of the
+    // program's window protocol). Derived classes whose destructor may end the window call finish().
+    virtual void closing() {}
+    void finish();
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---- Window resources
+// Extra resource folders searched for "<key>.ui" after ":/windows" (a helper program's own windows).
+void AddWindowFolder(const std::string& folder);
+bool WindowExists(const std::string& key);
+// Every window key found in the resource folders, sorted.
+std::vector<std::string> WindowKeys();
+
+}  // namespace platform::ui

@@ -1,0 +1,112 @@
+#pragma once
+
+// Inside the window runtime: the state behind a Window, shared by the window, list and script code.
+// Nothing outside platform/ui includes this.
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+
+class QAction;
+class QTabWidget;
+
+namespace platform::ui {
+
+// One column of a list format.
+struct ListColumn {
+    int width = 0;  // dialog units
+    char align = 'L';
+    bool tree = false;
+    bool styled = false;
+    std::string heading;
+    std::string picture;
+};
+
+std::vector<ListColumn> ParseListFormat(const std::string& format);
+
+inline Event MakeEvent(EventKind kind, std::string control = {}, Key key = Key::None, int number = 0)
+{
+    Event ev;
+    ev.kind = kind;
+    ev.control = std::move(control);
+    ev.key = key;
+    ev.number = number;
+    return ev;
+}
+
+struct Window::Impl : QObject {
+    Window* owner = nullptr;
+    std::string key;
+    QPointer<QWidget> widget;
+    std::deque<Event> queue;
+    bool shown = false;
+    bool openDelivered = false;
+    bool closePending = false;
+    bool closeDelivered = false;
+    bool finished = false;
+    bool finishing = false;
+    bool deactivated = false;
+    bool blockSignals = false;  // set while the runtime itself changes a control
+    int response = kCancelled;
+    QTimer timer;
+    std::set<Key> alerts;
+    QEventLoop* loop = nullptr;
+    std::map<std::string, std::vector<ListColumn>> listFormats;
+    std::map<std::string, std::map<int, ListStyle>> listStyles;
+    std::map<std::string, std::string> pictures;
+    std::map<std::string, std::string> lastGood;  // value to restore after a rejected input
+    std::string focusName;                        // the control the program or the script focused last
+
+    void push(Event ev);
+    void pushFront(Event ev);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void connectControls();
+    // An alerted key raises AlertKey; Esc closes; Enter presses the default button. True when used.
+    bool pressKey(Key key, bool ctrl, bool shift);
+
+    // Controls by use name: widgets, tab pages and menu items.
+    QObject* find(const std::string& name) const;
+    QWidget* findWidget(const std::string& name) const;
+    QAction* findAction(const std::string& name) const;
+    // The sheet that holds a tab page, and the page's index in it.
+    QTabWidget* sheetOf(QWidget* page, int* index) const;
+    ControlKind kindOf(const QObject* object) const;
+    std::string nameOf(const QObject* object) const;
+    bool usable(QObject* object, std::string* why) const;
+    void walk(QWidget* parent, std::vector<QObject*>& out) const;  // controls in layout order  // visible and enabled
+    void fault(const std::string& text) const;
+};
+
+// Faults in the program's use of a window (an unknown control, a missing layout): reported through
+// the script failure handler when scripted, else written to standard error.
+void ReportUiFault(const std::string& text);
+
+// Scripted input, as the accept loop and the dialogs see it.
+namespace script {
+// Plays the next action for a waiting window; false when none could be played (a fault was
+// reported and the window should close).
+bool PlayNext(Window& window);
+// The dialogs: the next answer of their kind, or a fault.
+bool AnswerMessage(const std::string& text);
+int AnswerPopup(const std::vector<std::string>& items);
+bool AnswerFiles(std::vector<std::string>& paths);
+bool AnswerFont(FontChoice& font);
+bool AnswerColour(int& rgb);
+}  // namespace script
+
+QString Q(const std::string& cp1252);
+std::string S(const QString& text);
+
+}  // namespace platform::ui

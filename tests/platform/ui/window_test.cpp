@@ -1,0 +1,400 @@
+#include "platform/ui/window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/script.h"
+#include "tests/support/script.h"
+
+using platform::ui::ControlKind;
+using platform::ui::EventKind;
+using platform::ui::Key;
+using platform::ui::Script;
+using platform::ui::Window;
+
+namespace {
+
+// The tests' windows live in their own resource folder, as a helper program's do.
+const bool kFolderAdded = (platform::ui::AddWindowFolder(":/uitest/windows"), true);
+
+std::string Describe(const platform::ui::Event& ev)
+{
+    static const char* const kinds[] = {"None",   "OpenWindow",  "Refresh", "Accepted", "NewSelection", "Rejected",
+                                        "AlertKey", "TabChanged", "Sized",  "CloseWindow", "Timer",     "Posted"};
+    std::string text = kinds[static_cast<int>(ev.kind)];
+    if (!ev.control.empty()) {
+        text += " " + ev.control;
+    }
+    if (ev.number != 0) {
+        text += " " + std::to_string(ev.number);
+    }
+    return text;
+}
+
+// A small window procedure in the program's shape: fields, the init step, and one flat switch.
+struct Example {
+    std::string name;
+    bool keep = false;
+    int count = 0;
+    int colour = 0;
+    std::string kind;
+    std::string text;
+    int popup = -1;
+    std::string inner;
+    int response = 0;
+    std::vector<std::string> events;
+    std::vector<Key> selectionKeys;
+};
+
+std::string RunInner()
+{
+    std::string value;
+    Window w("WinInner");
+    while (const auto ev = w.accept()) {
+        if (ev.kind == EventKind::Accepted && ev.control == "OK") {
+            value = w.text("VALUE");
+            w.close(platform::ui::kCompleted);
+        }
+    }
+    return value;
+}
+
+void InitExample(Window& w)
+{
+    w.setItems("KIND", {"Dinghy", "Keelboat", "Multihull"});
+    w.setListFormat("ITEMS", "60L(2)|MT~Boat~@s20@40R(2)|M~Sail~@s6@");
+    w.setListRows("ITEMS", {{{"Dinghies", ""}, 1}, {{"Laser", "123"}, 2}, {{"Keelboats", ""}, -1}, {{"J/24", "4"}, 2}});
+    w.setPicture("NAME", "s10");
+    w.setRange("COUNT", 0, 10);
+    w.alert(Key::F5);
+    w.focus("NAME");
+}
+
+Example RunExample()
+{
+    Example f;
+    Window w("WinExample");
+    while (const auto ev = w.accept()) {
+        f.events.push_back(Describe(ev));
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            InitExample(w);
+            break;
+        case EventKind::NewSelection:
+            f.selectionKeys.push_back(ev.key);
+            break;
+        case EventKind::Accepted:
+            if (ev.control == "OK") {
+                f.name = w.text("NAME");
+                f.keep = w.checked("KEEP");
+                f.count = w.value("COUNT");
+                f.colour = w.value("COLOUR");
+                f.kind = w.text("KIND");
+                f.text = w.text("TEXT");
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "CANCEL") {
+                w.close(platform::ui::kCancelled);
+            } else if (ev.control == "POP") {
+                f.popup = platform::ui::PopupMenu("&Copy|-|{More|Paste|~Cut}|Delete");
+            } else if (ev.control == "NESTED") {
+                f.inner = RunInner();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    f.response = w.response();
+    return f;
+}
+
+bool Has(const std::vector<std::string>& events, const std::string& event)
+{
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+}  // namespace
+
+TEST(Window, OpensByKeyAndListsItsControlsInLayoutOrder)
+{
+    Window w("WinExample");
+    ASSERT_TRUE(w.loaded());
+    const auto controls = w.controls();
+    std::vector<std::string> names;
+    for (const auto& c : controls) {
+        names.push_back(c.name);
+    }
+    const std::vector<std::string> expected{"NAMEPROMPT", "NAME",     "KEEP",  "COUNT", "KIND",   "COLOUR",
+                                            "RED",        "BLUE",     "SHEET", "TAB1",  "ITEMS",  "NOTE",
+                                            "TAB2",       "TEXT",     "TAB3",  "SHOWN", "POP",    "NESTED",
+                                            "OK",         "CANCEL"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(controls[1].kind, ControlKind::Entry);
+    EXPECT_EQ(controls[1].tip, "The boat's name");
+    EXPECT_EQ(controls[0].text, "&Name");
+    EXPECT_EQ(w.kind("COLOUR"), ControlKind::Option);
+    EXPECT_EQ(w.kind("KIND"), ControlKind::DropList);
+    EXPECT_EQ(w.kind("TAB1"), ControlKind::Tab);
+    EXPECT_EQ(w.text("TAB1"), "&First");
+    EXPECT_EQ(w.tip("TAB1"), "First tab");
+    EXPECT_EQ(w.kind("SHOWN"), ControlKind::String);
+    EXPECT_EQ(w.kind("ITEMS"), ControlKind::List);
+    EXPECT_STREQ(platform::ui::ControlKindName(ControlKind::Check), "CHECKBOX");
+    // Never shown and never waited on: the harvest walk's way of opening a window.
+    w.endNow();
+    EXPECT_TRUE(w.closed());
+    EXPECT_FALSE(w.accept());
+}
+
+TEST(Window, MissingLayoutIsAFaultAndTheWindowNeverWaits)
+{
+    km::test::ScriptFaults faults;
+    Window w("WinNoSuchWindow");
+    EXPECT_FALSE(w.loaded());
+    EXPECT_FALSE(w.accept());
+    EXPECT_TRUE(faults.any("WinNoSuchWindow"));
+}
+
+TEST(Window, KeysOfTheResourceFoldersAreListed)
+{
+    const auto keys = platform::ui::WindowKeys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "WinExample"), keys.end());
+    EXPECT_TRUE(platform::ui::WindowExists("WinInner"));
+    EXPECT_FALSE(platform::ui::WindowExists("WinNoSuchWindow"));
+}
+
+TEST(Script, TypedTickedAndChosenValuesReachTheProcedure)
+{
+    Script s;
+    s.window("WinExample")
+        .expect("NAME", "")
+        .type("NAME", "Wildcat")
+        .tick("KEEP")
+        .type("COUNT", "7")
+        .pick("COLOUR", 2)
+        .pick("KIND", "Keelboat")
+        .pick("SHEET", 2)
+        .type("TEXT", "line one\r\nline two")
+        .press("OK");
+    const Example f = RunExample();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(f.name, "Wildcat");
+    EXPECT_TRUE(f.keep);
+    EXPECT_EQ(f.count, 7);
+    EXPECT_EQ(f.colour, 2);
+    EXPECT_EQ(f.kind, "Keelboat");
+    EXPECT_EQ(f.text, "line one\r\nline two");
+    EXPECT_EQ(f.response, platform::ui::kCompleted);
+    EXPECT_EQ(f.events.front(), "OpenWindow");
+    EXPECT_TRUE(Has(f.events, "Accepted NAME"));
+    EXPECT_TRUE(Has(f.events, "Accepted KEEP"));
+    EXPECT_TRUE(Has(f.events, "Accepted COLOUR 2"));
+    EXPECT_TRUE(Has(f.events, "TabChanged SHEET 2"));
+    EXPECT_EQ(f.events.back(), "CloseWindow");
+}
+
+TEST(Script, CloseBoxAndEscapeCloseAsCancelled)
+{
+    for (const bool escape : {false, true}) {
+        Script s;
+        s.window("WinExample");
+        if (escape) {
+            s.key(Key::Escape);
+        } else {
+            s.close();
+        }
+        const Example f = RunExample();
+        EXPECT_EQ(f.response, platform::ui::kCancelled);
+        EXPECT_EQ(f.events.back(), "CloseWindow");
+    }
+}
+
+TEST(Script, EnterPressesTheDefaultButtonAndAlertedKeysRaiseEvents)
+{
+    Script s;
+    s.window("WinExample").key(Key::F5, "NAME").key(Key::Enter, "NAME");
+    const Example f = RunExample();
+    EXPECT_TRUE(Has(f.events, "AlertKey NAME"));
+    EXPECT_EQ(f.response, platform::ui::kCompleted);
+}
+
+TEST(Script, ListRowsFormatTreeAndSelection)
+{
+    Script s;
+    s.window("WinExample")
+        .run([](Window& w) {
+            EXPECT_EQ(w.rowCount("ITEMS"), 4);
+            EXPECT_EQ(w.cell("ITEMS", 2, 1), "Laser");
+            EXPECT_EQ(w.cell("ITEMS", 4, 2), "4");
+            EXPECT_EQ(w.selected("ITEMS"), 0);
+        })
+        .pick("ITEMS", 4)
+        .pick("ITEMS", "Laser", Key::MouseLeft2)
+        .run([](Window& w) { EXPECT_EQ(w.selected("ITEMS"), 2); })
+        .press("CANCEL");
+    const Example f = RunExample();
+    EXPECT_TRUE(Has(f.events, "NewSelection ITEMS 4"));
+    EXPECT_TRUE(Has(f.events, "NewSelection ITEMS 2"));
+    EXPECT_EQ(f.selectionKeys, (std::vector<Key>{Key::MouseLeft, Key::MouseLeft2}));
+}
+
+TEST(Script, ValueThePictureRefusesIsRejectedBeepedAndRestored)
+{
+    const int beeps = platform::ui::BeepCount();
+    Script s;
+    s.window("WinExample")
+        .type("NAME", "Short")
+        .type("NAME", "Much too long a name")
+        .expect("NAME", "Short")
+        .type("COUNT", "11")
+        .expect("COUNT", "0")
+        .press("OK");
+    const Example f = RunExample();
+    EXPECT_TRUE(Has(f.events, "Rejected NAME"));
+    EXPECT_TRUE(Has(f.events, "Rejected COUNT"));
+    EXPECT_EQ(platform::ui::BeepCount(), beeps + 2);
+    EXPECT_EQ(f.name, "Short");
+}
+
+TEST(Script, HiddenTabsAndDisabledButtonsCannotBeUsed)
+{
+    km::test::ScriptFaults faults;
+    Script s;
+    s.window("WinExample")
+        .run([](Window& w) {
+            w.setHidden("TAB3", true);
+            w.setEnabled("POP", false);
+            EXPECT_TRUE(w.hidden("TAB3"));
+            EXPECT_FALSE(w.enabled("POP"));
+        })
+        .pick("SHEET", 3);
+    const Example f = RunExample();
+    EXPECT_EQ(f.response, platform::ui::kCancelled);
+    ASSERT_EQ(faults.list().size(), 1U);
+    EXPECT_TRUE(faults.any("no such tab"));
+
+    Script s2;
+    s2.window("WinExample").run([](Window& w) { w.setEnabled("POP", false); }).press("POP");
+    RunExample();
+    EXPECT_TRUE(faults.any("cannot press POP in WinExample: the control is disabled"));
+}
+
+TEST(Script, WindowWaitingWithoutScriptedInputFailsNamingWindowAndControl)
+{
+    km::test::ScriptFaults faults;
+    Script s;
+    s.window("WinExample").type("NAME", "x");
+    const Example f = RunExample();  // returns: the window is closed as cancelled, nothing hangs
+    EXPECT_EQ(f.response, platform::ui::kCancelled);
+    ASSERT_EQ(faults.list().size(), 1U);
+    EXPECT_NE(faults.list()[0].find("window WinExample"), std::string::npos) << faults.list()[0];
+    EXPECT_NE(faults.list()[0].find("control NAME"), std::string::npos) << faults.list()[0];
+    EXPECT_NE(faults.list()[0].find("no more actions"), std::string::npos) << faults.list()[0];
+}
+
+TEST(Script, ActionForAnotherWindowFailsTheWaitingWindow)
+{
+    km::test::ScriptFaults faults;
+    {
+        Script s;
+        s.window("WinOther").press("OK");
+        RunExample();
+    }
+    ASSERT_FALSE(faults.list().empty());
+    EXPECT_NE(faults.list()[0].find("is for window WinOther"), std::string::npos) << faults.list()[0];
+    // The action never played is reported when the script ends.
+    EXPECT_TRUE(faults.any("not played"));
+}
+
+TEST(Script, NestedWindowRunsItsOwnLoopAndTheOuterGoesOn)
+{
+    Script s;
+    s.window("WinExample").press("NESTED");
+    s.window("WinInner").type("VALUE", "inner text").press("OK");
+    s.window("WinExample").press("OK");
+    const Example f = RunExample();
+    EXPECT_EQ(f.inner, "inner text");
+    EXPECT_EQ(f.response, platform::ui::kCompleted);
+    EXPECT_EQ(Window::innermost(), nullptr);
+}
+
+TEST(Script, PostedEventsTimerAndResize)
+{
+    Script s;
+    s.window("WinExample").post(platform::ui::kHelperRequestEvent).post(platform::ui::kRefreshEvent).timer().resize(
+        500, 400);
+    s.run([](Window& w) {
+        EXPECT_EQ(w.geometry().width, 500);
+        EXPECT_EQ(w.geometry().height, 400);
+    });
+    s.press("CANCEL");
+    const Example f = RunExample();
+    EXPECT_TRUE(Has(f.events, "Posted 2000"));
+    EXPECT_TRUE(Has(f.events, "Refresh 1023"));
+    EXPECT_TRUE(Has(f.events, "Timer"));
+    EXPECT_TRUE(Has(f.events, "Sized"));
+}
+
+TEST(Script, PopupMenuAnsweredByNumberOrText)
+{
+    {
+        Script s;
+        s.window("WinExample").press("POP").popup("Paste").press("CANCEL");
+        EXPECT_EQ(RunExample().popup, 2);
+    }
+    {
+        Script s;
+        s.window("WinExample").press("POP").popup(0).press("CANCEL");
+        EXPECT_EQ(RunExample().popup, 0);
+    }
+    km::test::ScriptFaults faults;
+    {
+        Script s;
+        s.window("WinExample").press("POP").popup("Cut").press("CANCEL");
+        EXPECT_EQ(RunExample().popup, 0);  // a disabled item cannot be chosen
+    }
+    EXPECT_TRUE(faults.any("disabled"));
+}
+
+TEST(Script, UnexpectedMessageBoxFailsAndExpectedOneIsAnswered)
+{
+    {
+        Script s;
+        s.message("saved");
+        platform::ui::MessageBox("The file was saved.");
+        EXPECT_TRUE(s.finished());
+    }
+    km::test::ScriptFaults faults;
+    platform::ui::MessageBox("Nobody expects this");
+    ASSERT_EQ(faults.list().size(), 1U);
+    EXPECT_NE(faults.list()[0].find("unexpected message box \"Nobody expects this\""), std::string::npos);
+}
+
+TEST(Script, FileDialogsTakeTheQueuedAnswer)
+{
+    Script s;
+    s.file("/tmp/a.blw").cancel().file("/tmp/folder");
+    std::string path = "/home";
+    EXPECT_TRUE(platform::ui::FileDialog("Open", path, "Series files|*.blw|All files|*.*"));
+    EXPECT_EQ(path, "/tmp/a.blw");
+    EXPECT_FALSE(platform::ui::FileDialog("Save", path, "Series files|*.blw", platform::ui::kSaveFile));
+    EXPECT_EQ(path, "/tmp/a.blw");
+    std::string folder;
+    EXPECT_TRUE(platform::ui::FolderDialog("Folder", folder));
+    EXPECT_EQ(folder, "/tmp/folder");
+}
+
+TEST(Dialogs, PopupMenuNumbersItemsAcrossSubMenusWithoutSeparators)
+{
+    const auto items = platform::ui::PopupMenuItems("&Copy|-|{More|Paste|~Cut|{Deeper|Undo}}|Delete");
+    EXPECT_EQ(items, (std::vector<std::string>{"&Copy", "Paste", "~Cut", "Undo", "Delete"}));
+}
+
+TEST(Dialogs, ClipboardKeepsWindows1252Texts)
+{
+    const std::string text = "Caf\xE9 \x80 5";  // e acute and the euro sign
+    platform::ui::SetClipboardText(text);
+    EXPECT_EQ(platform::ui::ClipboardText(), text);
+}
