@@ -21,7 +21,10 @@ std::int64_t WholePart(std::string_view text)
 {
     const double value = std::trunc(TextToReal(text));
     constexpr double kBound = 1e12;
-    return static_cast<std::int64_t>(value < -kBound ? -kBound : value > kBound ? kBound : value);
+    if (!(value > -kBound)) {
+        return static_cast<std::int64_t>(-kBound);  // also what is not a number at all
+    }
+    return static_cast<std::int64_t>(value < kBound ? value : kBound);
 }
 
 // The date and time parts of a [date@]time text: a text that splits at "@" into exactly two

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         // parts are truncated toward zero; letters read as the number rule reads them
         DeformatCase{"1:30x", 90}, DeformatCase{"dnq", 9999}, DeformatCase{"1::5", 3605},
         // far too large: held at the 32-bit limit instead of wrapping
-        DeformatCase{"99999999:0:0:0", std::numeric_limits<std::int32_t>::max()}));
+        DeformatCase{"99999999:0:0:0", std::numeric_limits<std::int32_t>::max()},
+        DeformatCase{"-9999999:0:0", std::numeric_limits<std::int32_t>::min()}, DeformatCase{"1e3", 1000}));
 
 TEST_F(Elapsed, SameTextTwiceIsOneRowAndOneHit)
 {
