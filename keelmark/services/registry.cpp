@@ -3,6 +3,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/store/ini_store.h"
+#include "platform/ui/dialogs.h"
 
 #include <algorithm>
 
@@ -23,7 +24,12 @@ constexpr const char* kDefaultScrambleKey = "Km4#pW9!zQ";
 constexpr std::size_t kScrambleKeyLength = 10;
 constexpr std::size_t kMaxScrambled = 1000;
 
-std::function<void()> gBeep = [] {};
+void DefaultBeep()
+{
+    platform::ui::Beep();
+}
+
+std::function<void()> gBeep = DefaultBeep;
 
 // Registry names: lower case, left-justified, first character upper case ("PICKLIST" and
 // "picklist" both name "Picklist").
@@ -153,7 +159,7 @@ std::string UnscrambleText(const std::string& text)
 
 void SetSettingsBeep(std::function<void()> beep)
 {
-    gBeep = beep ? std::move(beep) : [] {};
+    gBeep = beep ? std::move(beep) : std::function<void()>(DefaultBeep);
 }
 
 }  // namespace km::services

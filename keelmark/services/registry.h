@@ -37,7 +37,7 @@ std::string ScrambleText(const std::string& text);
 std::string UnscrambleText(const std::string& text);
 
 // ---- Seams wired at start-up
-// The simple beep of a failed write (the user-interface runtime's default beep).
+// The beep of a failed write: the system's default beep unless replaced (nullptr puts it back).
 void SetSettingsBeep(std::function<void()> beep);
 
 }  // namespace km::services

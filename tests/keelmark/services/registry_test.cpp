@@ -1,6 +1,7 @@
 #include "keelmark/services/registry.h"
 
 #include "platform/store/ini_store.h"
+#include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,14 @@ TEST_F(Settings, FailedWriteBeepsAndKeepsTheOldValue)
     PutSetting("Options", "Key", "new");
     EXPECT_EQ(beeps_, 2);
     EXPECT_EQ(GetSetting("Options", "Key", "d"), "d");
+}
+
+TEST_F(Settings, FailedWriteGivesTheSystemBeepByDefault)
+{
+    SetSettingsBeep(nullptr);
+    const int before = platform::ui::BeepCount();
+    PutSetting("Options", "Key", "line\nbreak");
+    EXPECT_EQ(platform::ui::BeepCount(), before + 1);
 }
 
 TEST_F(Settings, StoreFileIsTheUsersAlone)
