@@ -22,7 +22,7 @@ std::int64_t WholePart(std::string_view text)
     const double value = std::trunc(TextToReal(text));
     constexpr double kBound = 1e12;
     if (!(value > -kBound)) {
-        return static_cast<std::int64_t>(-kBound);  // also what is not a number at all
+        return static_cast<std::int64_t>(-kBound); // also what is not a number at all
     }
     return static_cast<std::int64_t>(value < kBound ? value : kBound);
 }
@@ -54,10 +54,10 @@ std::int64_t SecondsOfTime(const std::string& time)
     if (FieldCount(sep, time) == 3) {
         return 3600 * h + 60 * m + WholePart(FieldAt(sep, time, 3));
     }
-    return 3600 * h + 60 * m;  // only hours and minutes count; "12" alone is 12 hours
+    return 3600 * h + 60 * m; // only hours and minutes count; "12" alone is 12 hours
 }
 
-}  // namespace
+} // namespace
 
 void SetDateOrderSource(std::function<std::string()> source)
 {
@@ -105,7 +105,7 @@ std::string ElapsedBetween(std::string_view finish, std::string_view start)
         const std::int64_t s = DeformatDateTime(start);
         elapsed = f - s;
         if (f < s) {
-            elapsed += kSecondsPerDay;  // a finish after midnight of a race started the day before
+            elapsed += kSecondsPerDay; // a finish after midnight of a race started the day before
         }
         if (elapsed < 0) {
             elapsed = 0;
@@ -118,4 +118,4 @@ std::string ElapsedBetween(std::string_view finish, std::string_view start)
     return FormatElapsed(elapsed, sample);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -26,4 +26,4 @@ void SetDateOrderSource(std::function<std::string()> source);
 // "@D17").
 std::string DatePictureOfOrder(std::string_view dateOrder);
 
-}  // namespace km::services
+} // namespace km::services

@@ -16,7 +16,7 @@ constexpr std::size_t kFormattedWidth = 20;
 // Scoring reads the same elapsed texts for every result of every pass: the sorted cache turns all
 // but the first reading of a text into one look-up.
 struct ElapsedCache {
-    std::map<std::string, std::int32_t> rows;  // text (first 20 characters) -> seconds
+    std::map<std::string, std::int32_t> rows; // text (first 20 characters) -> seconds
     std::int32_t hits = 0;
 };
 
@@ -53,7 +53,7 @@ std::string TwoDigits(std::int64_t n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t DeformatElapsed(std::string_view text)
 {
@@ -74,10 +74,24 @@ std::int32_t DeformatElapsed(std::string_view text)
     const int fields = FieldCount(kTimeSeparators, text);
     auto part = [&](long n) { return WholePart(FieldAt(kTimeSeparators, text, n)); };
     switch (fields) {
-    case 4: d = part(1); h = part(2); m = part(3); s = part(4); break;
-    case 3: h = part(1); m = part(2); s = part(3); break;
-    case 2: m = part(1); s = part(2); break;
-    default: s = WholePart(text); break;
+    case 4:
+        d = part(1);
+        h = part(2);
+        m = part(3);
+        s = part(4);
+        break;
+    case 3:
+        h = part(1);
+        m = part(2);
+        s = part(3);
+        break;
+    case 2:
+        m = part(1);
+        s = part(2);
+        break;
+    default:
+        s = WholePart(text);
+        break;
     }
     std::int64_t seconds = s + 60 * m + 3600 * h + 86400 * d;
     if (text.front() == '-') {
@@ -125,4 +139,4 @@ std::string FormatElapsed(std::int64_t seconds, std::string_view sample)
     return seconds < 0 ? "-" + text : text;
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -22,4 +22,4 @@ char TimeSeparatorOf(std::string_view text);
 // Seconds as [d sep] h sep mm sep ss with the separator of the sample text; "-" in front when negative.
 std::string FormatElapsed(std::int64_t seconds, std::string_view sample);
 
-}  // namespace km::services
+} // namespace km::services

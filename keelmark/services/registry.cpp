@@ -50,7 +50,7 @@ std::string ScrambleKey()
     return usable ? key : std::string(kDefaultScrambleKey);
 }
 
-}  // namespace
+} // namespace
 
 void SetSettingsLocation(bool runFromRoot, const std::string& programFolder)
 {
@@ -124,7 +124,7 @@ std::string ScrambleText(const std::string& text)
     const std::string clipped = Clip(text).substr(0, kMaxScrambled / 2);
     std::string out;
     out.reserve(clipped.size() * 2);
-    std::size_t k = 0;  // 0-based: the pairs (1, 2), (3, 4) ... (9, 10) of the key
+    std::size_t k = 0; // 0-based: the pairs (1, 2), (3, 4) ... (9, 10) of the key
     for (unsigned char b : clipped) {
         const auto k1 = static_cast<unsigned char>(key[k]);
         const auto k2 = static_cast<unsigned char>(key[k + 1]);
@@ -162,4 +162,4 @@ void SetSettingsBeep(std::function<void()> beep)
     gBeep = beep ? std::move(beep) : std::function<void()>(DefaultBeep);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -40,4 +40,4 @@ std::string UnscrambleText(const std::string& text);
 // The beep of a failed write: the system's default beep unless replaced (nullptr puts it back).
 void SetSettingsBeep(std::function<void()> beep);
 
-}  // namespace km::services
+} // namespace km::services

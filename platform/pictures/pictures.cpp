@@ -17,9 +17,9 @@
 namespace platform::pictures {
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 std::int32_t gFixedToday = 0;
 
@@ -88,7 +88,7 @@ struct DateTimePicture {
     char kind = 0;
     bool zero = false;
     int number = 0;
-    char separator = 0;  // as written: '.', '-', '_', '`' or 0
+    char separator = 0; // as written: '.', '-', '_', '`' or 0
     bool blankWhenZero = false;
 };
 
@@ -123,11 +123,16 @@ DateTimePicture ParseDateTimePicture(std::string_view picture)
 char SeparatorChar(char modifier, char fallback)
 {
     switch (modifier) {
-    case '.': return '.';
-    case '-': return '-';
-    case '_': return ' ';
-    case '`': return ',';
-    default: return fallback;
+    case '.':
+        return '.';
+    case '-':
+        return '-';
+    case '_':
+        return ' ';
+    case '`':
+        return ',';
+    default:
+        return fallback;
     }
 }
 
@@ -153,13 +158,28 @@ std::string OrderOfFormat(const std::string& format)
 std::string OrderOfPicture(int number)
 {
     switch (number) {
-    case 1: case 2: case 3: case 4: return "MDY";
-    case 5: case 6: case 7: case 8: return "DMY";
-    case 13: case 14: return "MY";
-    case 15: case 16: return "YM";
-    case 17: return OrderOfFormat(SystemDateFormat(false));
-    case 18: return OrderOfFormat(SystemDateFormat(true));
-    default: return "YMD";
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return "MDY";
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return "DMY";
+    case 13:
+    case 14:
+        return "MY";
+    case 15:
+    case 16:
+        return "YM";
+    case 17:
+        return OrderOfFormat(SystemDateFormat(false));
+    case 18:
+        return OrderOfFormat(SystemDateFormat(true));
+    default:
+        return "YMD";
     }
 }
 
@@ -196,7 +216,7 @@ int ToInt(const std::string& digits)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t DateNumber(int year, int month, int day)
 {
@@ -269,27 +289,44 @@ std::string FormatDate(std::int32_t dayNumber, std::string_view picture)
     const std::string mmm = std::string(kMonthNames[static_cast<std::size_t>(m - 1)]).substr(0, 3);
     const std::string month = kMonthNames[static_cast<std::size_t>(m - 1)];
     switch (p.number) {
-    case 1: return first(m) + sep + Pad2(d) + sep + yy;
-    case 2: return first(m) + sep + Pad2(d) + sep + yyyy;
-    case 3: return mmm + " " + first(d) + ", " + yyyy;
-    case 4: return month + " " + first(d) + ", " + yyyy;
-    case 5: return first(d) + sep + Pad2(m) + sep + yy;
-    case 6: return first(d) + sep + Pad2(m) + sep + yyyy;
-    case 7: return first(d) + " " + mmm + " " + yy;
-    case 8: return first(d) + " " + mmm + " " + yyyy;
-    case 9: return yy + sep + Pad2(m) + sep + Pad2(d);
-    case 10: return yyyy + sep + Pad2(m) + sep + Pad2(d);
-    case 11: return yy + Pad2(m) + Pad2(d);
-    case 12: return yyyy + Pad2(m) + Pad2(d);
-    case 13: return first(m) + sep + yy;
-    case 14: return first(m) + sep + yyyy;
-    case 15: return yy + sep + Pad2(m);
-    case 16: return yyyy + sep + Pad2(m);
+    case 1:
+        return first(m) + sep + Pad2(d) + sep + yy;
+    case 2:
+        return first(m) + sep + Pad2(d) + sep + yyyy;
+    case 3:
+        return mmm + " " + first(d) + ", " + yyyy;
+    case 4:
+        return month + " " + first(d) + ", " + yyyy;
+    case 5:
+        return first(d) + sep + Pad2(m) + sep + yy;
+    case 6:
+        return first(d) + sep + Pad2(m) + sep + yyyy;
+    case 7:
+        return first(d) + " " + mmm + " " + yy;
+    case 8:
+        return first(d) + " " + mmm + " " + yyyy;
+    case 9:
+        return yy + sep + Pad2(m) + sep + Pad2(d);
+    case 10:
+        return yyyy + sep + Pad2(m) + sep + Pad2(d);
+    case 11:
+        return yy + Pad2(m) + Pad2(d);
+    case 12:
+        return yyyy + Pad2(m) + Pad2(d);
+    case 13:
+        return first(m) + sep + yy;
+    case 14:
+        return first(m) + sep + yyyy;
+    case 15:
+        return yy + sep + Pad2(m);
+    case 16:
+        return yyyy + sep + Pad2(m);
     case 17:
     case 18:
-        return files::FromQString(QLocale::system().toString(
-            QDate(y, m, d), p.number == 17 ? QLocale::ShortFormat : QLocale::LongFormat));
-    default: return yyyy + sep + Pad2(m) + sep + Pad2(d);
+        return files::FromQString(
+            QLocale::system().toString(QDate(y, m, d), p.number == 17 ? QLocale::ShortFormat : QLocale::LongFormat));
+    default:
+        return yyyy + sep + Pad2(m) + sep + Pad2(d);
     }
 }
 
@@ -324,8 +361,7 @@ std::int32_t DeformatDate(std::string_view text, std::string_view picture)
 
     std::string order = OrderOfPicture(p.number);
     // Digits without separators ("20210601", "010621"): cut by the picture's order.
-    if (numbers.size() == 1 && !namedMonth && order.size() == 3 &&
-        (numbers[0].size() == 6 || numbers[0].size() == 8)) {
+    if (numbers.size() == 1 && !namedMonth && order.size() == 3 && (numbers[0].size() == 6 || numbers[0].size() == 8)) {
         const std::string run = numbers[0];
         const std::size_t yearLength = run.size() - 4;
         numbers.clear();
@@ -348,9 +384,15 @@ std::int32_t DeformatDate(std::string_view text, std::string_view picture)
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int n = ToInt(numbers[k]);
         switch (order[k]) {
-        case 'Y': year = numbers[k].size() <= 2 ? FullYear(n) : n; break;
-        case 'M': month = n; break;
-        default: day = n; break;
+        case 'Y':
+            year = numbers[k].size() <= 2 ? FullYear(n) : n;
+            break;
+        case 'M':
+            month = n;
+            break;
+        default:
+            day = n;
+            break;
         }
     }
     return DateNumber(year, month, day);
@@ -373,17 +415,24 @@ std::string FormatTime(std::int32_t time, std::string_view picture)
     const int h12 = h % 12 == 0 ? 12 : h % 12;
     const std::string xm = h < 12 ? "AM" : "PM";
     switch (p.number) {
-    case 1: return hours(h) + sep + Pad2(m);
-    case 2: return hours(h) + Pad2(m);
-    case 3: return hours(h12) + sep + Pad2(m) + xm;
-    case 4: return hours(h) + sep + Pad2(m) + sep + Pad2(s);
-    case 5: return hours(h) + Pad2(m) + Pad2(s);
-    case 6: return hours(h12) + sep + Pad2(m) + sep + Pad2(s) + xm;
+    case 1:
+        return hours(h) + sep + Pad2(m);
+    case 2:
+        return hours(h) + Pad2(m);
+    case 3:
+        return hours(h12) + sep + Pad2(m) + xm;
+    case 4:
+        return hours(h) + sep + Pad2(m) + sep + Pad2(s);
+    case 5:
+        return hours(h) + Pad2(m) + Pad2(s);
+    case 6:
+        return hours(h12) + sep + Pad2(m) + sep + Pad2(s) + xm;
     case 7:
     case 8:
-        return files::FromQString(QLocale::system().toString(
-            QTime(h, m, s), p.number == 7 ? QLocale::ShortFormat : QLocale::LongFormat));
-    default: return hours(h) + sep + Pad2(m) + sep + Pad2(s);
+        return files::FromQString(
+            QLocale::system().toString(QTime(h, m, s), p.number == 7 ? QLocale::ShortFormat : QLocale::LongFormat));
+    default:
+        return hours(h) + sep + Pad2(m) + sep + Pad2(s);
     }
 }
 
@@ -459,12 +508,12 @@ std::int32_t DeformatTime(std::string_view text, std::string_view /*picture*/)
 namespace {
 
 struct NumberPicture {
-    char leadingSign = 0;   // '-' or '('
-    char trailingSign = 0;  // '-' or ')'
-    char fill = ' ';        // ' ', '0' or '*'
+    char leadingSign = 0;  // '-' or '('
+    char trailingSign = 0; // '-' or ')'
+    char fill = ' ';       // ' ', '0' or '*'
     int width = 0;
-    char grouping = ',';    // 0 for none
-    char decimal = '.';     // '.', ',' or 'v' (implied)
+    char grouping = ','; // 0 for none
+    char decimal = '.';  // '.', ',' or 'v' (implied)
     int places = 0;
     bool blankWhenZero = false;
 };
@@ -531,7 +580,7 @@ NumberPicture ParseNumberPicture(std::string_view picture)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatNumber(double value, std::string_view picture)
 {
@@ -640,14 +689,17 @@ int TextWidth(std::string_view picture)
     return p.number;
 }
 
-}  // namespace
+} // namespace
 
 std::string Format(double value, std::string_view picture)
 {
     switch (KindOf(picture)) {
-    case 'D': return FormatDate(static_cast<std::int32_t>(value), picture);
-    case 'T': return FormatTime(static_cast<std::int32_t>(value), picture);
-    case 'N': return FormatNumber(value, picture);
+    case 'D':
+        return FormatDate(static_cast<std::int32_t>(value), picture);
+    case 'T':
+        return FormatTime(static_cast<std::int32_t>(value), picture);
+    case 'N':
+        return FormatNumber(value, picture);
     default: {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.15g", value);
@@ -670,10 +722,13 @@ std::string FormatText(std::string_view text, std::string_view picture)
 double Deformat(std::string_view text, std::string_view picture)
 {
     switch (KindOf(picture)) {
-    case 'D': return DeformatDate(text, picture);
-    case 'T': return DeformatTime(text, picture);
-    default: return DeformatNumber(text, picture);
+    case 'D':
+        return DeformatDate(text, picture);
+    case 'T':
+        return DeformatTime(text, picture);
+    default:
+        return DeformatNumber(text, picture);
     }
 }
 
-}  // namespace platform::pictures
+} // namespace platform::pictures

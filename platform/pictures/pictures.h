@@ -16,13 +16,13 @@ namespace platform::pictures {
 // (midnight is 1); 0 is no time.
 
 // ---- Day numbers ------------------------------------------------------------------------------
-inline constexpr std::int32_t kFirstDate = 4;        // 1 January 1801
-inline constexpr std::int32_t kLastDate = 2994626;   // 31 December 9999
+inline constexpr std::int32_t kFirstDate = 4;      // 1 January 1801
+inline constexpr std::int32_t kLastDate = 2994626; // 31 December 9999
 
 struct CivilDate {
     int year = 0;
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
+    int month = 0; // 1..12
+    int day = 0;   // 1..31
 };
 
 // The day number of a calendar date; 0 when the date does not exist or lies outside 1801..9999.
@@ -79,4 +79,4 @@ std::string Format(double value, std::string_view picture);
 std::string FormatText(std::string_view text, std::string_view picture);
 double Deformat(std::string_view text, std::string_view picture);
 
-}  // namespace platform::pictures
+} // namespace platform::pictures

@@ -50,9 +50,9 @@ bool SameName(const std::string& a, const std::string& b)
 // lines, entries before the first section) are kept as they are.
 struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    std::string text;   // the line as it stands in the file (UTF-8, no line end)
-    std::string name;   // section or key name (UTF-8)
-    std::string value;  // entry value (UTF-8), quotes removed
+    std::string text;  // the line as it stands in the file (UTF-8, no line end)
+    std::string name;  // section or key name (UTF-8)
+    std::string value; // entry value (UTF-8), quotes removed
     bool quoted = false;
 };
 
@@ -147,9 +147,9 @@ std::string EntryText(const std::string& key, const std::string& value)
 {
     // Blanks at either end, enclosing quotes or the look of a typed value would be lost on
     // reading: quote such a value.
-    const bool quote = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
-                                          value.back() == ' ' || value.back() == '\t' || LooksTyped(value) ||
-                                          (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    const bool quote = !value.empty() &&
+                       (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' || value.back() == '\t' ||
+                        LooksTyped(value) || (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
     return key + "=" + (quote ? "\"" + value + "\"" : value);
 }
 
@@ -213,7 +213,7 @@ bool gPortable = false;
 std::string gProgramFolder;
 std::string gMachineFile = "/etc/keelmark/keelmark.ini";
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> IniStore::read(const std::string& section, const std::string& key) const
 {
@@ -239,10 +239,9 @@ std::optional<std::string> IniStore::read(const std::string& section, const std:
 
 bool IniStore::write(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (options_.readOnly || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) ||
-        HasLineBreak(key) || HasLineBreak(value) || section.find(']') != std::string::npos ||
-        key.find('=') != std::string::npos || Trim(key).front() == '[' || Trim(key).front() == ';' ||
-        Trim(key).front() == '#') {
+    if (options_.readOnly || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
+        HasLineBreak(value) || section.find(']') != std::string::npos || key.find('=') != std::string::npos ||
+        Trim(key).front() == '[' || Trim(key).front() == ';' || Trim(key).front() == '#') {
         return false;
     }
     const QFileInfo info(QString::fromUtf8(path_));
@@ -274,7 +273,7 @@ bool IniStore::write(const std::string& section, const std::string& key, const s
         Line& line = lines[i];
         if (line.kind == Line::Section) {
             if (inWanted) {
-                break;  // only the first section of that name counts
+                break; // only the first section of that name counts
             }
             inWanted = SameName(line.name, sectionName);
             if (inWanted) {
@@ -438,4 +437,4 @@ std::string LoginName()
     return {};
 }
 
-}  // namespace platform::store
+} // namespace platform::store

@@ -20,8 +20,8 @@ namespace platform::store {
 class IniStore {
 public:
     struct Options {
-        bool readOnly = false;  // writes are refused (the machine-wide settings)
-        bool userOnly = false;  // the file (and a folder it creates) is readable by its owner only
+        bool readOnly = false; // writes are refused (the machine-wide settings)
+        bool userOnly = false; // the file (and a folder it creates) is readable by its owner only
     };
 
     explicit IniStore(std::string path) : IniStore(std::move(path), Options{}) {}
@@ -81,4 +81,4 @@ std::string UserDocumentsFolder();
 // The login name of the user running the program; empty when it cannot be found.
 std::string LoginName();
 
-}  // namespace platform::store
+} // namespace platform::store

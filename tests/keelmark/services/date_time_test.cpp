@@ -43,29 +43,30 @@ TEST_P(Moments, ReadAsSeconds)
 
 const std::int64_t k1June2021 = DateNumber(2021, 6, 1) * kDay;
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Moments,
-    testing::Values(
-        // times alone: hhmm, hhmmss, separated forms, hours alone
-        MomentCase{"d/m/y", "1030", 37800}, MomentCase{"d/m/y", "103015", 37815},
-        MomentCase{"d/m/y", "10:30", 37800}, MomentCase{"d/m/y", "10-30-15", 37815},
-        MomentCase{"d/m/y", "10.30.15", 37815}, MomentCase{"d/m/y", "12", 43200},
-        MomentCase{"d/m/y", "10:30:15:99", 37800}, MomentCase{"d/m/y", "930", 930 * 3600}  /* three digits are no hhmm: 930 hours */,
-        MomentCase{"d/m/y", "", 0}, MomentCase{"d/m/y", "  ", 0}, MomentCase{"d/m/y", "later", 0},
-        // date and time in each date order
-        MomentCase{"d/m/y", "1/6/2021@10:00", k1June2021 + 36000},
-        MomentCase{"m/d/y", "6/1/2021@10:00", k1June2021 + 36000},
-        MomentCase{"y/m/d", "2021/6/1@10:00", k1June2021 + 36000},
-        MomentCase{"d-m-y", "01-06-2021@1000", k1June2021 + 36000},
-        MomentCase{"m-d-y", "06-01-2021@10:00", k1June2021 + 36000},
-        MomentCase{"y-m-d", "2021-06-01@10.00.00", k1June2021 + 36000},
-        // two-digit years around the window edges (today 1 June 2024: 1944..2043)
-        MomentCase{"d/m/y", "31/12/43@0:00", DateNumber(2043, 12, 31) * kDay},
-        MomentCase{"d/m/y", "1/1/44@0:00", DateNumber(1944, 1, 1) * kDay},
-        // the day-number anchors; no date that does not exist
-        MomentCase{"d/m/y", "1/1/1801@0:00", 4 * kDay}, MomentCase{"d/m/y", "31/12/9999@0:00", 2994626 * kDay},
-        MomentCase{"d/m/y", "29/2/2024@0:00", DateNumber(2024, 2, 29) * kDay},
-        MomentCase{"d/m/y", "29/2/2023@10:00", 36000}));
+INSTANTIATE_TEST_SUITE_P(Texts, Moments,
+                         testing::Values(
+                             // times alone: hhmm, hhmmss, separated forms, hours alone
+                             MomentCase{"d/m/y", "1030", 37800}, MomentCase{"d/m/y", "103015", 37815},
+                             MomentCase{"d/m/y", "10:30", 37800}, MomentCase{"d/m/y", "10-30-15", 37815},
+                             MomentCase{"d/m/y", "10.30.15", 37815}, MomentCase{"d/m/y", "12", 43200},
+                             MomentCase{"d/m/y", "10:30:15:99", 37800},
+                             MomentCase{"d/m/y", "930", 930 * 3600} /* three digits are no hhmm: 930 hours */,
+                             MomentCase{"d/m/y", "", 0}, MomentCase{"d/m/y", "  ", 0}, MomentCase{"d/m/y", "later", 0},
+                             // date and time in each date order
+                             MomentCase{"d/m/y", "1/6/2021@10:00", k1June2021 + 36000},
+                             MomentCase{"m/d/y", "6/1/2021@10:00", k1June2021 + 36000},
+                             MomentCase{"y/m/d", "2021/6/1@10:00", k1June2021 + 36000},
+                             MomentCase{"d-m-y", "01-06-2021@1000", k1June2021 + 36000},
+                             MomentCase{"m-d-y", "06-01-2021@10:00", k1June2021 + 36000},
+                             MomentCase{"y-m-d", "2021-06-01@10.00.00", k1June2021 + 36000},
+                             // two-digit years around the window edges (today 1 June 2024: 1944..2043)
+                             MomentCase{"d/m/y", "31/12/43@0:00", DateNumber(2043, 12, 31) * kDay},
+                             MomentCase{"d/m/y", "1/1/44@0:00", DateNumber(1944, 1, 1) * kDay},
+                             // the day-number anchors; no date that does not exist
+                             MomentCase{"d/m/y", "1/1/1801@0:00", 4 * kDay},
+                             MomentCase{"d/m/y", "31/12/9999@0:00", 2994626 * kDay},
+                             MomentCase{"d/m/y", "29/2/2024@0:00", DateNumber(2024, 2, 29) * kDay},
+                             MomentCase{"d/m/y", "29/2/2023@10:00", 36000}));
 
 TEST_F(DateTime, MomentsOfRealDatesDoNotWrap)
 {
@@ -88,18 +89,18 @@ TEST_P(ElapsedBetweenCases, FinishMinusStart)
         << GetParam().finish << " - " << GetParam().start;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ElapsedBetweenCases,
-    testing::Values(ElapsedCase{"11:00:00", "10:30:00", "0:30:00"},
-                    ElapsedCase{"00:30:00", "23:45:00", "0:45:00"},  // across midnight
-                    ElapsedCase{"", "10:00", "0:00:00"}, ElapsedCase{"10:00", "", "0:00:00"},
-                    ElapsedCase{"10.45.10", "10.00.00", "0.45.10"}, ElapsedCase{"1045", "1000", "0:45:00"},
-                    ElapsedCase{"10:00", "10:00", "0:00:00"},
-                    ElapsedCase{"2/6/2021@10:00", "1/6/2021@09:00", "1:1:00:00"},
-                    ElapsedCase{"2/6/2021@10.00", "1/6/2021@09.00", "1.1.00.00"},
-                    ElapsedCase{"1/6/2021@09:00", "2/6/2021@10:00", "0:00:00"},
-                    // a finish one second before the start reads as almost a day later
-                    ElapsedCase{"09:59:59", "10:00:00", "23:59:59"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ElapsedBetweenCases,
+                         testing::Values(ElapsedCase{"11:00:00", "10:30:00", "0:30:00"},
+                                         ElapsedCase{"00:30:00", "23:45:00", "0:45:00"}, // across midnight
+                                         ElapsedCase{"", "10:00", "0:00:00"}, ElapsedCase{"10:00", "", "0:00:00"},
+                                         ElapsedCase{"10.45.10", "10.00.00", "0.45.10"},
+                                         ElapsedCase{"1045", "1000", "0:45:00"},
+                                         ElapsedCase{"10:00", "10:00", "0:00:00"},
+                                         ElapsedCase{"2/6/2021@10:00", "1/6/2021@09:00", "1:1:00:00"},
+                                         ElapsedCase{"2/6/2021@10.00", "1/6/2021@09.00", "1.1.00.00"},
+                                         ElapsedCase{"1/6/2021@09:00", "2/6/2021@10:00", "0:00:00"},
+                                         // a finish one second before the start reads as almost a day later
+                                         ElapsedCase{"09:59:59", "10:00:00", "23:59:59"}));
 
 TEST_F(DateTime, DatesWhereThirtyTwoBitSecondsChangeSignGiveTheTrueElapsedTime)
 {
@@ -130,4 +131,4 @@ TEST(DateOrder, WithoutASourceDatesReadInTheSystemsShortFormat)
     EXPECT_EQ(DeformatDateTime(today + "@10:00"), DateNumber(2021, 6, 1) * kDay + 36000);
 }
 
-}  // namespace
+} // namespace

@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // leading blanks: fields are counted on the left-justified text
         DeformatCase{"  1:02:03", 3723},
         // five or more fields, or one: the whole text is read as a number
-        DeformatCase{"1:2:3:4:5", 12345}, DeformatCase{"1h 20", 120}, DeformatCase{"abc", 0},
-        DeformatCase{"", 0}, DeformatCase{"   ", 0},
+        DeformatCase{"1:2:3:4:5", 12345}, DeformatCase{"1h 20", 120}, DeformatCase{"abc", 0}, DeformatCase{"", 0},
+        DeformatCase{"   ", 0},
         // parts are truncated toward zero; letters read as the number rule reads them
         DeformatCase{"1:30x", 90}, DeformatCase{"dnq", 9999}, DeformatCase{"1::5", 3605},
         // far too large: held at the 32-bit limit instead of wrapping
@@ -67,7 +67,7 @@ TEST_F(Elapsed, SameTextTwiceIsOneRowAndOneHit)
 
 TEST_F(Elapsed, TextsAlikeInTheirFirstTwentyCharactersShareOneValue)
 {
-    const std::string first = "0:0:1" + std::string(15, ' ') + "9";  // 21 characters: the 9 is beyond the key
+    const std::string first = "0:0:1" + std::string(15, ' ') + "9"; // 21 characters: the 9 is beyond the key
     EXPECT_EQ(DeformatElapsed("0:0:1"), 1);
     EXPECT_EQ(DeformatElapsed(first), 1);
     std::int32_t rows = 0;
@@ -119,13 +119,13 @@ TEST_P(FormatElapsedCases, ShowsHoursMinutesSeconds)
     EXPECT_EQ(FormatElapsed(GetParam().seconds, GetParam().sample), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatElapsedCases,
-    testing::Values(FormatCase{3723, ":", "1:02:03"}, FormatCase{65, ".", "0.01.05"},
-                    FormatCase{86400 + 3600 + 60 + 1, ":", "1:1:01:01"}, FormatCase{-125, ":", "-0:02:05"},
-                    FormatCase{0, "", "0:00:00"}, FormatCase{36000, "10-00", "10-00-00"},
-                    FormatCase{59, "1;2", "0;00;59"}, FormatCase{86400, "/", "1/0/00/00"},
-                    FormatCase{3000000000LL, ":", "34722:5:20:00"}));
+INSTANTIATE_TEST_SUITE_P(Values, FormatElapsedCases,
+                         testing::Values(FormatCase{3723, ":", "1:02:03"}, FormatCase{65, ".", "0.01.05"},
+                                         FormatCase{86400 + 3600 + 60 + 1, ":", "1:1:01:01"},
+                                         FormatCase{-125, ":", "-0:02:05"}, FormatCase{0, "", "0:00:00"},
+                                         FormatCase{36000, "10-00", "10-00-00"}, FormatCase{59, "1;2", "0;00;59"},
+                                         FormatCase{86400, "/", "1/0/00/00"},
+                                         FormatCase{3000000000LL, ":", "34722:5:20:00"}));
 
 TEST_F(Elapsed, FormattedTextReadsBackToTheSameSeconds)
 {
@@ -136,4 +136,4 @@ TEST_F(Elapsed, FormattedTextReadsBackToTheSameSeconds)
     }
 }
 
-}  // namespace
+} // namespace

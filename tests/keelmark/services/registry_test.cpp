@@ -69,9 +69,9 @@ TEST_F(Settings, WindowKeyAndSuffixBecomeOneValueName)
 
 struct ValueCase {
     const char* what;
-    std::string stored;       // passed to PutSetting
+    std::string stored; // passed to PutSetting
     std::string defaultValue;
-    std::string expected;     // GetSetting afterwards
+    std::string expected; // GetSetting afterwards
 };
 
 class SettingsValues : public Settings, public testing::WithParamInterface<ValueCase> {};
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ValueCase{"plain", "abc", "d", "abc"},
                     ValueCase{"trailing blanks are dropped", "abc   ", "d", "abc"},
                     ValueCase{"leading blanks stay", "  abc", "d", "  abc"},
-                    ValueCase{"empty is not the default", "", "d", ""},
-                    ValueCase{"blank is empty", "    ", "d", ""},
+                    ValueCase{"empty is not the default", "", "d", ""}, ValueCase{"blank is empty", "    ", "d", ""},
                     ValueCase{"254 characters read back whole", std::string(254, 'x'), "d", std::string(254, 'x')},
                     ValueCase{"255 characters give the default", std::string(255, 'x'), "d", "d"},
                     ValueCase{"1000 characters give the default", std::string(1000, 'x'), "d", "d"},
@@ -245,4 +244,4 @@ TEST_F(Settings, ScrambleKeyComesFromTheSettings)
     EXPECT_EQ(ScrambleText("secret"), withDefaultKey);
 }
 
-}  // namespace
+} // namespace

@@ -94,8 +94,8 @@ TEST(DayNumber, NumbersOutsideTheRangeAreNoDate)
 
 TEST_F(FixedToday, TwoDigitYearsFallFromEightyYearsBeforeToNineteenAfter)
 {
-    EXPECT_EQ(FullYear(44), 1944);  // 80 years before 2024
-    EXPECT_EQ(FullYear(43), 2043);  // 19 years after
+    EXPECT_EQ(FullYear(44), 1944); // 80 years before 2024
+    EXPECT_EQ(FullYear(43), 2043); // 19 years after
     EXPECT_EQ(FullYear(0), 2000);
     EXPECT_EQ(FullYear(24), 2024);
     EXPECT_EQ(FullYear(99), 1999);
@@ -104,8 +104,8 @@ TEST_F(FixedToday, TwoDigitYearsFallFromEightyYearsBeforeToNineteenAfter)
 TEST(TwoDigitYear, WindowMovesWithTheCurrentYear)
 {
     SetTodayForTesting(DateNumber(2081, 1, 1));
-    EXPECT_EQ(FullYear(1), 2001);   // 80 years before 2081
-    EXPECT_EQ(FullYear(0), 2100);   // 19 years after
+    EXPECT_EQ(FullYear(1), 2001); // 80 years before 2081
+    EXPECT_EQ(FullYear(0), 2100); // 19 years after
     EXPECT_EQ(FullYear(99), 2099);
     SetTodayForTesting(0);
 }
@@ -132,18 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, FormatDates,
     testing::Values(FormatDateCase{"@D2", 2021, 6, 1, "6/01/2021"}, FormatDateCase{"@D02", 2021, 6, 1, "06/01/2021"},
                     FormatDateCase{"@D6", 2021, 6, 1, "1/06/2021"}, FormatDateCase{"@D6", 2021, 12, 25, "25/12/2021"},
-                    FormatDateCase{"@D06", 2021, 6, 1, "01/06/2021"},
-                    FormatDateCase{"@D10", 2021, 6, 1, "2021/06/01"},
+                    FormatDateCase{"@D06", 2021, 6, 1, "01/06/2021"}, FormatDateCase{"@D10", 2021, 6, 1, "2021/06/01"},
                     FormatDateCase{"D2-", 2021, 6, 1, "6-01-2021"}, FormatDateCase{"d6-", 2021, 6, 1, "1-06-2021"},
-                    FormatDateCase{"@D10-", 2021, 6, 1, "2021-06-01"},
-                    FormatDateCase{"@D6.", 2021, 6, 1, "1.06.2021"}, FormatDateCase{"@D6_", 2021, 6, 1, "1 06 2021"},
-                    FormatDateCase{"@D1", 1999, 11, 30, "11/30/99"}, FormatDateCase{"@D5", 2005, 3, 4, "4/03/05"},
-                    FormatDateCase{"@D9", 2005, 3, 4, "05/03/04"}, FormatDateCase{"@D11", 2005, 3, 4, "050304"},
-                    FormatDateCase{"@D12", 2005, 3, 4, "20050304"},
-                    FormatDateCase{"@D4", 2021, 6, 1, "June 1, 2021"},
-                    FormatDateCase{"@D3", 2021, 6, 1, "Jun 1, 2021"},
-                    FormatDateCase{"@D8", 2021, 6, 1, "1 Jun 2021"},
-                    FormatDateCase{"@D10", 1801, 1, 1, "1801/01/01"},
+                    FormatDateCase{"@D10-", 2021, 6, 1, "2021-06-01"}, FormatDateCase{"@D6.", 2021, 6, 1, "1.06.2021"},
+                    FormatDateCase{"@D6_", 2021, 6, 1, "1 06 2021"}, FormatDateCase{"@D1", 1999, 11, 30, "11/30/99"},
+                    FormatDateCase{"@D5", 2005, 3, 4, "4/03/05"}, FormatDateCase{"@D9", 2005, 3, 4, "05/03/04"},
+                    FormatDateCase{"@D11", 2005, 3, 4, "050304"}, FormatDateCase{"@D12", 2005, 3, 4, "20050304"},
+                    FormatDateCase{"@D4", 2021, 6, 1, "June 1, 2021"}, FormatDateCase{"@D3", 2021, 6, 1, "Jun 1, 2021"},
+                    FormatDateCase{"@D8", 2021, 6, 1, "1 Jun 2021"}, FormatDateCase{"@D10", 1801, 1, 1, "1801/01/01"},
                     FormatDateCase{"@D10", 9999, 12, 31, "9999/12/31"},
                     FormatDateCase{"@D6", 2024, 2, 29, "29/02/2024"}));
 
@@ -157,7 +153,7 @@ TEST(FormatDate, NoDateIsAnEmptyText)
 struct DeformatDateCase {
     const char* picture;
     const char* text;
-    int year;  // 0: no date
+    int year; // 0: no date
     int month;
     int day;
 };
@@ -194,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FixedToday, EveryDatePictureReadsBackItsOwnText)
 {
-    for (const char* picture : {"@D1", "@D2", "@D3", "@D4", "@D5", "@D6", "@D7", "@D8", "@D9", "@D10", "@D11",
-                                "@D12", "@D2-", "@D6-", "@D10-", "@D06.", "@D17"}) {
+    for (const char* picture : {"@D1", "@D2", "@D3", "@D4", "@D5", "@D6", "@D7", "@D8", "@D9", "@D10", "@D11", "@D12",
+                                "@D2-", "@D6-", "@D10-", "@D06.", "@D17"}) {
         for (const std::int32_t day : {DateNumber(1944, 1, 1), DateNumber(2000, 2, 29), DateNumber(2043, 12, 31)}) {
             EXPECT_EQ(DeformatDate(FormatDate(day, picture), picture), day) << picture << " " << day;
         }
@@ -253,10 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DeformatTimeCase{"10.30.15", TimeOf(10, 30, 15)}, DeformatTimeCase{"1030", TimeOf(10, 30, 0)},
                     DeformatTimeCase{"930", TimeOf(9, 30, 0)}, DeformatTimeCase{"103015", TimeOf(10, 30, 15)},
                     DeformatTimeCase{"12", TimeOf(12, 0, 0)}, DeformatTimeCase{"1:05PM", TimeOf(13, 5, 0)},
-                    DeformatTimeCase{"12:15 am", TimeOf(0, 15, 0)}, DeformatTimeCase{"10:30:15.5", TimeOf(10, 30, 15, 50)},
-                    DeformatTimeCase{"0:00:00", 1}, DeformatTimeCase{"24:00", 0}, DeformatTimeCase{"10:60", 0},
-                    DeformatTimeCase{"13:00PM", 0}, DeformatTimeCase{"", 0}, DeformatTimeCase{"noon", 0},
-                    DeformatTimeCase{"1234567", 0}));
+                    DeformatTimeCase{"12:15 am", TimeOf(0, 15, 0)},
+                    DeformatTimeCase{"10:30:15.5", TimeOf(10, 30, 15, 50)}, DeformatTimeCase{"0:00:00", 1},
+                    DeformatTimeCase{"24:00", 0}, DeformatTimeCase{"10:60", 0}, DeformatTimeCase{"13:00PM", 0},
+                    DeformatTimeCase{"", 0}, DeformatTimeCase{"noon", 0}, DeformatTimeCase{"1234567", 0}));
 
 // ---- Numbers --------------------------------------------------------------------------------------
 
@@ -309,8 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DeformatNumbers,
                                          DeformatNumberCase{"@n(10.2)", "(7.50)", -7.5},
                                          DeformatNumberCase{"@n10.2-", "7.50-", -7.5},
                                          DeformatNumberCase{"n020.4", "000000000001234.5000", 1234.5},
-                                         DeformatNumberCase{"@n6v2", "750", 7.5},
-                                         DeformatNumberCase{"@n10.2", "", 0},
+                                         DeformatNumberCase{"@n6v2", "750", 7.5}, DeformatNumberCase{"@n10.2", "", 0},
                                          DeformatNumberCase{"@n10.2", "abc", 0}));
 
 // ---- Any picture ----------------------------------------------------------------------------------
@@ -327,4 +322,4 @@ TEST(Format, ChoosesByThePicturesLetter)
     EXPECT_EQ(Deformat("1,234.50", "@n10.2"), 1234.5);
 }
 
-}  // namespace
+} // namespace

@@ -15,9 +15,9 @@
 
 namespace {
 
-using platform::store::IniStore;
 using km::test::ReadBytes;
 using km::test::TempDir;
+using platform::store::IniStore;
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"leading blanks", "   indented"}, RoundTripCase{"trailing blank", "x "},
                     RoundTripCase{"quoted", "\"in quotes\""}, RoundTripCase{"equals sign", "a=b=c"},
                     RoundTripCase{"semicolon", "; not a comment"}, RoundTripCase{"looks typed", "dword:00000005"},
-                    RoundTripCase{"windows-1252", "Caf\xe9 \x80 5"},
-                    RoundTripCase{"long", std::string(3000, 'x')}),
+                    RoundTripCase{"windows-1252", "Caf\xe9 \x80 5"}, RoundTripCase{"long", std::string(3000, 'x')}),
     [](const testing::TestParamInfo<RoundTripCase>& param) {
         std::string name;
         for (const char* p = param.param.what; *p != '\0'; ++p) {
@@ -299,4 +298,4 @@ TEST(SettingsStore, PortableModeUsesTheFileBesideTheProgram)
     EXPECT_EQ(platform::store::SettingsStore().path(), dir.file("config") + "/Keelmark/registry.ini");
 }
 
-}  // namespace
+} // namespace
