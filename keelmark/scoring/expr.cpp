@@ -25,6 +25,7 @@ std::string lastResult;
 int lastError = 0;
 int quietDepth = 0;
 bool quietShown = false;
+long quietBatch = 0; // the number of the outermost batch last opened
 std::function<std::string(std::int32_t)> averageBcr;
 std::function<void(const std::string&)> messageSink;
 
@@ -60,9 +61,12 @@ ev::BoundFunction Comparison(bool (*holds)(double, double))
 std::string ErrorText(int code)
 {
     switch (code) {
-    case ev::kBadExpression: return Translate("Illegal expression:");
-    case ev::kUnknownName: return Translate("Invalid variable in this expression:");
-    case ev::kMismatchedParens: return Translate("Mismatched parenthesis in this expression:");
+    case ev::kBadExpression:
+        return Translate("Illegal expression:");
+    case ev::kUnknownName:
+        return Translate("Invalid variable in this expression:");
+    case ev::kMismatchedParens:
+        return Translate("Mismatched parenthesis in this expression:");
     case ev::kMissingArgument:
         return Translate("Some parameters of built-in functions that are used in this expression are omitted:");
     case ev::kNumericError:
@@ -82,7 +86,7 @@ void BindVariable(std::string_view name, std::int32_t type, std::int32_t integer
     ExprVarQ.add();
 }
 
-}  // namespace
+} // namespace
 
 void ClearExprVariables()
 {
@@ -104,9 +108,8 @@ int EvaluateExpression(std::string_view expression)
     const std::string shown = km::services::Clip(expression);
     const long rows = ExprVarQ.records();
     if (rows > kMaxExprVariables) {
-        ShowExprError(Translate("Too many variables (") + std::to_string(rows) +
-                      Translate(") for evaluation of -") + " " + shown + " " +
-                      Translate("- please tell Keelmark ASAP that you got this message!!"));
+        ShowExprError(Translate("Too many variables (") + std::to_string(rows) + Translate(") for evaluation of -") +
+                      " " + shown + " " + Translate("- please tell Keelmark ASAP that you got this message!!"));
     }
     if (km::services::IsBlank(expression)) {
         ShowExprError(Translate("Missing expression!"));
@@ -174,7 +177,9 @@ void SetAverageBcrFunction(std::function<std::string(std::int32_t)> function)
 
 void BeginQuietErrors()
 {
-    ++quietDepth;
+    if (quietDepth++ == 0) {
+        ++quietBatch;
+    }
 }
 
 void EndQuietErrors()
@@ -190,6 +195,11 @@ void ResetQuietErrors()
     quietDepth = 0;
 }
 
+long QuietErrorBatch()
+{
+    return quietDepth > 0 ? quietBatch : 0;
+}
+
 void ShowExprError(const std::string& text)
 {
     if (quietDepth > 0) {
@@ -198,6 +208,11 @@ void ShowExprError(const std::string& text)
         }
         quietShown = true;
     }
+    ShowScoringMessage(text);
+}
+
+void ShowScoringMessage(const std::string& text)
+{
     if (messageSink) {
         messageSink(text);
     } else {
@@ -205,7 +220,7 @@ void ShowExprError(const std::string& text)
     }
 }
 
-void SetExprMessageSink(std::function<void(const std::string&)> sink)
+void SetScoringMessageSink(std::function<void(const std::string&)> sink)
 {
     messageSink = std::move(sink);
 }
@@ -220,4 +235,4 @@ void ResetExpressions()
     averageBcr = nullptr;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

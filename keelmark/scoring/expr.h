@@ -28,11 +28,11 @@ inline constexpr std::int32_t kExprReal = 2;
 inline constexpr long kMaxExprVariables = 10;
 
 struct ExprVarRecord {
-    platform::tables::Text<10> VAR;  // the name as written in expressions (cut to 10 characters)
-    std::int32_t VALTYPE = 0;        // kExprInteger or kExprReal
+    platform::tables::Text<10> VAR; // the name as written in expressions (cut to 10 characters)
+    std::int32_t VALTYPE = 0;       // kExprInteger or kExprReal
     std::int32_t INTVAL = 0;
     double REALVAL = 0;
-    platform::tables::Text<100> STRVAL;  // display text, kept by the Test expression window
+    platform::tables::Text<100> STRVAL; // display text, kept by the Test expression window
 };
 
 extern platform::tables::Table<ExprVarRecord> ExprVarQ;
@@ -70,11 +70,18 @@ void ResetQuietErrors();
 // Shows the message (general message window), or, inside a quiet batch, only the batch's first.
 void ShowExprError(const std::string& text);
 
-// Where ShowExprError's messages go: the general message window (MyMessage) unless a test captures
-// them. An empty function restores the message window.
-void SetExprMessageSink(std::function<void(const std::string&)> sink);
+// 0 outside quiet batches; inside, a number that names the outermost open batch (a new one for
+// each), so that other messages of a rescore can be shown once per batch too.
+long QuietErrorBatch();
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+// The messages of expressions and competitor selections go to the general message window
+// (MyMessage), or to the sink a test sets. An empty function restores the message window.
+void ShowScoringMessage(const std::string& text);
+void SetScoringMessageSink(std::function<void(const std::string&)> sink);
 
 // Everything back to the state at start: no variables, no result, no batch, no avebcr function.
 void ResetExpressions();
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -91,7 +91,7 @@ bool ParseDecimal(std::string_view text, bool allowExponent, double* value)
         return false;
     }
     if (value != nullptr) {
-        const std::string copy(text);  // strtod needs a terminated text
+        const std::string copy(text); // strtod needs a terminated text
         *value = std::strtod(copy.c_str(), nullptr);
     }
     return true;
@@ -154,13 +154,35 @@ int CompareValues(const Value& a, const Value& b)
 }
 
 enum class Tok {
-    End, Number, Text, Name, LParen, RParen, Comma,
-    Or, Xor, And, Not, Eq, Ne, Lt, Gt, Le, Ge, Amp, Plus, Minus, Star, Slash, Percent, Caret,
+    End,
+    Number,
+    Text,
+    Name,
+    LParen,
+    RParen,
+    Comma,
+    Or,
+    Xor,
+    And,
+    Not,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Amp,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Caret,
 };
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;  // a name (upper case) or a text literal
+    std::string text; // a name (upper case) or a text literal
     double number = 0;
 };
 
@@ -238,16 +260,36 @@ bool Tokenize(std::string_view s, std::vector<Token>& out)
         }
         std::size_t len = 1;
         switch (c) {
-        case '(': t.kind = Tok::LParen; break;
-        case ')': t.kind = Tok::RParen; break;
-        case ',': t.kind = Tok::Comma; break;
-        case '&': t.kind = Tok::Amp; break;
-        case '+': t.kind = Tok::Plus; break;
-        case '-': t.kind = Tok::Minus; break;
-        case '*': t.kind = Tok::Star; break;
-        case '/': t.kind = Tok::Slash; break;
-        case '%': t.kind = Tok::Percent; break;
-        case '^': t.kind = Tok::Caret; break;
+        case '(':
+            t.kind = Tok::LParen;
+            break;
+        case ')':
+            t.kind = Tok::RParen;
+            break;
+        case ',':
+            t.kind = Tok::Comma;
+            break;
+        case '&':
+            t.kind = Tok::Amp;
+            break;
+        case '+':
+            t.kind = Tok::Plus;
+            break;
+        case '-':
+            t.kind = Tok::Minus;
+            break;
+        case '*':
+            t.kind = Tok::Star;
+            break;
+        case '/':
+            t.kind = Tok::Slash;
+            break;
+        case '%':
+            t.kind = Tok::Percent;
+            break;
+        case '^':
+            t.kind = Tok::Caret;
+            break;
         case '=':
             if (two('<')) {
                 t.kind = Tok::Le, len = 2;
@@ -540,12 +582,24 @@ private:
             const int c = CompareValues(left, right);
             bool holds = false;
             switch (op) {
-            case Tok::Eq: holds = c == 0; break;
-            case Tok::Ne: holds = c != 0; break;
-            case Tok::Lt: holds = c < 0; break;
-            case Tok::Gt: holds = c > 0; break;
-            case Tok::Le: holds = c <= 0; break;
-            default: holds = c >= 0; break;
+            case Tok::Eq:
+                holds = c == 0;
+                break;
+            case Tok::Ne:
+                holds = c != 0;
+                break;
+            case Tok::Lt:
+                holds = c < 0;
+                break;
+            case Tok::Gt:
+                holds = c > 0;
+                break;
+            case Tok::Le:
+                holds = c <= 0;
+                break;
+            default:
+                holds = c >= 0;
+                break;
             }
             left = Num(holds ? 1 : 0);
         }
@@ -628,8 +682,10 @@ private:
     {
         const Token& t = Next();
         switch (t.kind) {
-        case Tok::Number: return Checked(t.number);
-        case Tok::Text: return Value::Text(t.text);
+        case Tok::Number:
+            return Checked(t.number);
+        case Tok::Text:
+            return Value::Text(t.text);
         case Tok::LParen: {
             Value v = Expression();
             if (!Failed() && Next().kind != Tok::RParen) {
@@ -637,8 +693,11 @@ private:
             }
             return v;
         }
-        case Tok::Name: return Named(t.text);
-        default: Fail(kBadExpression); return {};
+        case Tok::Name:
+            return Named(t.text);
+        default:
+            Fail(kBadExpression);
+            return {};
         }
     }
 
@@ -657,7 +716,7 @@ private:
         bool omitted = false;
         while (!Failed()) {
             if (Peek() == Tok::Comma || Peek() == Tok::RParen) {
-                omitted = true;  // an argument left out between commas
+                omitted = true; // an argument left out between commas
             } else {
                 args.push_back(Expression());
             }
@@ -732,7 +791,7 @@ private:
     bool numericFault_ = false;
 };
 
-}  // namespace
+} // namespace
 
 double Value::AsNumber() const
 {
@@ -795,7 +854,7 @@ Result Evaluator::Evaluate(std::string_view expression) const
 std::string FormatNumber(double value)
 {
     if (value == 0) {
-        return "0";  // also for -0
+        return "0"; // also for -0
     }
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -835,4 +894,4 @@ bool NearlyEqual(double a, double b)
     return ed < exponent(a) - 50 || ed < exponent(b) - 50;
 }
 
-}  // namespace platform::eval
+} // namespace platform::eval

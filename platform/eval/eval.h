@@ -25,11 +25,11 @@ namespace platform::eval {
 
 // Error codes of an evaluation (0 is success).
 inline constexpr int kOk = 0;
-inline constexpr int kBadExpression = 1010;     // the text is not a valid expression (or nests too deep)
-inline constexpr int kUnknownName = 1011;       // a name that is neither bound nor built in
-inline constexpr int kMismatchedParens = 1012;  // unbalanced parentheses
-inline constexpr int kMissingArgument = 1015;   // a function lacks an argument that it needs
-inline constexpr int kNumericError = 1016;      // division by zero, or a result that is no finite number
+inline constexpr int kBadExpression = 1010;    // the text is not a valid expression (or nests too deep)
+inline constexpr int kUnknownName = 1011;      // a name that is neither bound nor built in
+inline constexpr int kMismatchedParens = 1012; // unbalanced parentheses
+inline constexpr int kMissingArgument = 1015;  // a function lacks an argument that it needs
+inline constexpr int kNumericError = 1016;     // division by zero, or a result that is no finite number
 
 // Deepest nesting of parentheses, function calls and prefix operators that an expression may use.
 inline constexpr int kMaxDepth = 200;
@@ -54,7 +54,7 @@ using BoundFunction = std::function<Value(const std::vector<std::string>& args)>
 
 struct Result {
     int error = kOk;
-    Value value;  // meaningful only when error is kOk
+    Value value; // meaningful only when error is kOk
 };
 
 class Evaluator {
@@ -70,7 +70,7 @@ public:
     Result Evaluate(std::string_view expression) const;
 
     struct Binding {
-        std::string name;  // upper case
+        std::string name; // upper case
         bool isFunction = false;
         Value value;
         int argumentCount = 0;
@@ -98,4 +98,4 @@ bool ReadNumber(std::string_view text, double* value = nullptr);
 // either value (zero and subnormal values count with the exponent of 1.0).
 bool NearlyEqual(double a, double b);
 
-}  // namespace platform::eval
+} // namespace platform::eval

@@ -13,11 +13,11 @@ protected:
     void SetUp() override
     {
         ResetExpressions();
-        SetExprMessageSink([this](const std::string& text) { messages.push_back(text); });
+        SetScoringMessageSink([this](const std::string& text) { messages.push_back(text); });
     }
     void TearDown() override
     {
-        SetExprMessageSink(nullptr);
+        SetScoringMessageSink(nullptr);
         ResetExpressions();
     }
 

@@ -1,0 +1,267 @@
+#include "keelmark/scoring/comexpr.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "keelmark/scoring/expr.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/eval/eval.h"
+
+namespace km::scoring {
+
+namespace {
+
+using km::services::IsBlank;
+using km::services::SameText;
+
+constexpr std::size_t kFieldValueWidth = 100;
+
+// Messages of one operation: while a scope or a quiet batch is open, each text is shown once.
+int gScopes = 0;
+long gScopeNumber = 0;
+std::set<std::string> gShown;
+std::pair<int, long> gShownFor{0, 0};
+
+void Report(ComExprList* list, const std::string& text)
+{
+    std::pair<int, long> operation{0, 0};
+    if (gScopes > 0) {
+        operation = {1, gScopeNumber};
+    } else if (const long batch = QuietErrorBatch(); batch != 0) {
+        operation = {2, batch};
+    }
+    if (operation.first != 0) {
+        if (operation != gShownFor) {
+            gShown.clear();
+            gShownFor = operation;
+        }
+        if (!gShown.insert(text).second) {
+            return;
+        }
+    } else if (list != nullptr && !list->reported.insert(text).second) {
+        return;
+    }
+    ShowScoringMessage(text);
+}
+
+// Byte order, case-sensitive, the shorter text padded with blanks: -1, 0 or 1.
+int CompareBytes(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+enum class Op { Eq, Ne, Gt, Lt, Ge, Le, Illegal };
+
+Op OperatorOf(std::string_view text)
+{
+    static const std::array<std::pair<const char*, Op>, 6> kOperators{
+        {{"=", Op::Eq}, {"<>", Op::Ne}, {">", Op::Gt}, {"<", Op::Lt}, {">=", Op::Ge}, {"<=", Op::Le}}};
+    for (const auto& [name, op] : kOperators) {
+        if (SameText(text, name)) {
+            return op;
+        }
+    }
+    return Op::Illegal;
+}
+
+// One term: the current competitor's field `key` compared with `value`.
+bool TermHolds(ComExprList& list, std::string_view key, std::string_view op, std::string_view value)
+{
+    if (IsBlank(key)) {
+        return true;
+    }
+    std::string x;
+    if (km::series::IsCompFieldKey(key) != 0) {
+        x = km::series::GetCompField(key);
+        if (x.size() > kFieldValueWidth) {
+            x.resize(kFieldValueWidth);
+        }
+    } else {
+        // The field access's own message, under this operation's once-only rule.
+        Report(&list, "Cannot find field " + std::string(key));
+    }
+
+    const Op c = OperatorOf(op);
+    if (c == Op::Illegal) {
+        Report(&list, km::services::Translate("Illegal condition") + " " + std::string(op));
+        return true;
+    }
+    double xn = 0;
+    double vn = 0;
+    if (platform::eval::ReadsAsNumber(x, &xn) && platform::eval::ReadsAsNumber(value, &vn)) {
+        switch (c) {
+        case Op::Eq:
+            return platform::eval::NearlyEqual(xn, vn);
+        case Op::Ne:
+            return !platform::eval::NearlyEqual(xn, vn);
+        case Op::Gt:
+            return xn > vn;
+        case Op::Lt:
+            return xn < vn;
+        case Op::Ge:
+            return xn >= vn;
+        default:
+            return xn <= vn;
+        }
+    }
+    switch (c) {
+    case Op::Eq:
+        return SameText(x, value);
+    case Op::Ne:
+        return !SameText(x, value);
+    case Op::Gt:
+        return CompareBytes(x, value) > 0;
+    case Op::Lt:
+        return CompareBytes(x, value) < 0;
+    case Op::Ge:
+        return CompareBytes(x, value) >= 0;
+    default:
+        return CompareBytes(x, value) <= 0;
+    }
+}
+
+// The heading of the competitor-field column of a key, or the key when it has none.
+std::string Heading(const std::string& key)
+{
+    const auto& cols = km::series::COLQ;
+    for (long i = 1; i <= cols.records(); ++i) {
+        const auto& col = cols.at(i);
+        if (col.WHAT == km::series::kColField && SameText(col.SPEC.str(), key)) {
+            if (!IsBlank(col.NAME.str()) && !SameText(col.NAME.str(), "BLANK")) {
+                return col.NAME.str();
+            }
+            break;
+        }
+    }
+    return key;
+}
+
+std::string TermText(const std::string& field, const std::string& op, const std::string& value)
+{
+    if (IsBlank(field)) {
+        return {};
+    }
+    return km::services::Clip(Heading(field)) + km::services::Clip(op) + km::services::Clip(value);
+}
+
+} // namespace
+
+void ParseComExpr(ComExprList& list, std::string_view packed)
+{
+    list.free();
+    list.clearRecord();
+    list.reported.clear();
+    if (IsBlank(packed)) {
+        return;
+    }
+    auto part = [&](long n) { return km::services::FieldAt("^", packed, n); };
+    for (long k = 1; k <= 3; ++k) {
+        ComExprRecord& r = list.rec;
+        r = ComExprRecord{};
+        r.F1 = part(4 * k - 3);
+        r.C1 = part(12 + 2 * k - 1);
+        r.V1 = part(4 * k - 2);
+        r.F2 = part(4 * k - 1);
+        r.C2 = part(12 + 2 * k);
+        r.V2 = part(4 * k);
+        if (IsBlank(r.C1.str())) {
+            r.C1 = "=";
+        }
+        if (IsBlank(r.C2.str())) {
+            r.C2 = "=";
+        }
+        if (IsBlank(r.F1.str())) {
+            r.F1 = r.F2;
+            r.C1 = r.C2;
+            r.V1 = r.V2;
+            r.F2 = "";
+            r.C2 = "";
+            r.V2 = "";
+        }
+        if (!IsBlank(r.F1.str())) {
+            list.add();
+        }
+    }
+}
+
+std::int32_t EvalComExpr(ComExprList& list)
+{
+    if (list.records() == 0) {
+        return 1;
+    }
+    for (long i = 1; i <= list.records(); ++i) {
+        const ComExprRecord& row = list.at(i);
+        if (TermHolds(list, row.F1.str(), row.C1.str(), row.V1.str()) &&
+            TermHolds(list, row.F2.str(), row.C2.str(), row.V2.str())) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::int32_t ComExprMatches(std::string_view packed)
+{
+    ComExprList list;
+    ParseComExpr(list, packed);
+    return EvalComExpr(list);
+}
+
+std::string ComExprText(std::string_view packed)
+{
+    ComExprList list;
+    ParseComExpr(list, packed);
+    std::string text;
+    for (long i = 1; i <= list.records(); ++i) {
+        const ComExprRecord& row = list.at(i);
+        const std::string first = TermText(row.F1.str(), row.C1.str(), row.V1.str());
+        const std::string second = TermText(row.F2.str(), row.C2.str(), row.V2.str());
+        std::string line;
+        if (!first.empty() && !second.empty()) {
+            line = "(" + first + " AND " + second + ")";
+        } else {
+            line = first.empty() ? second : first;
+        }
+        if (IsBlank(line)) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += " OR ";
+        }
+        text += line;
+    }
+    text = km::services::LeftJustify(text);
+    if (IsBlank(text)) {
+        return "All competitors";
+    }
+    if (text.size() > kComExprWidth) {
+        text.resize(kComExprWidth);
+    }
+    return text;
+}
+
+ComExprMessageScope::ComExprMessageScope()
+{
+    if (gScopes++ == 0) {
+        ++gScopeNumber;
+    }
+}
+
+ComExprMessageScope::~ComExprMessageScope()
+{
+    --gScopes;
+}
+
+} // namespace km::scoring
