@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "keelmark/services/messages.h"
 
 namespace km::series {
 
@@ -95,7 +94,7 @@ void CannotFindField(std::string_view key)
         }
         gMessageShown = true;
     }
-    km::services::MyMessage("Cannot find field " + std::string(key));
+    SeriesMessage("Cannot find field " + std::string(key));
 }
 
 }  // namespace

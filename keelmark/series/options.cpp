@@ -4,6 +4,7 @@
 
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 
 namespace km::series {
@@ -130,6 +131,14 @@ void FillSeriesOptionDefaults(const OptionDefaultSources& sources)
             break;
         }
     }
+}
+
+void ConnectSeriesOptions()
+{
+    km::services::SetSeriesOptionReader([](std::string_view name) {
+        const OptionDef* option = FindSeriesOption(name);
+        return option != nullptr ? GetSeriesOption(*option) : std::string();
+    });
 }
 
 std::int32_t ElapsedViewMode()

@@ -42,6 +42,12 @@ static_assert(std::size(kResFields) == 23);
 
 std::int32_t gIdCounter = 0;
 
+std::function<void(const std::string&)>& MessageHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 std::vector<void (*)()>& ResetHooks()
 {
     static std::vector<void (*)()> hooks;
@@ -121,13 +127,27 @@ std::int32_t uiProp(std::int32_t n)
         return 0;
     }
     if (n > 14) {
-        km::services::MyMessage("uiProp needs updating!");
+        SeriesMessage("uiProp needs updating!");
         return 0;
     }
     if (n < 1) {
         return 0;
     }
     return kUiFields[static_cast<std::size_t>(n)].of(UIQ.rec).asLong();
+}
+
+void SeriesMessage(const std::string& text)
+{
+    if (const auto& handler = MessageHandler()) {
+        handler(text);
+    } else {
+        km::services::MyMessage(text);
+    }
+}
+
+void SetSeriesMessageHandler(std::function<void(const std::string&)> handler)
+{
+    MessageHandler() = std::move(handler);
 }
 
 void ResetAll()
@@ -147,6 +167,13 @@ void ResetAll()
     for (auto hook : ResetHooks()) {
         hook();
     }
+}
+
+void ClearSeriesGlobals()
+{
+    KOLQ.free();
+    SERPRIZEQ.free();
+    ClearSeriesOptions();
 }
 
 void AddResetHook(void (*reset)())

@@ -29,17 +29,17 @@ inline std::int32_t AddCompetitor(const std::function<void(ComRecord&)>& fill = 
     return COMQ.rec.HANDLE;
 }
 
-// How many times the message windows showed a message holding `text` while `action` ran. The
-// message windows write what they show to standard error until they stand on the window runtime.
+// How many times the series modules showed a message holding `text` while `action` ran.
 inline int CountMessages(const std::function<void()>& action, std::string_view text)
 {
-    ::testing::internal::CaptureStderr();
-    action();
-    const std::string out = ::testing::internal::GetCapturedStderr();
     int count = 0;
-    for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) {
-        ++count;
-    }
+    SetSeriesMessageHandler([&](const std::string& message) {
+        if (message.find(text) != std::string::npos) {
+            ++count;
+        }
+    });
+    action();
+    SetSeriesMessageHandler({});
     return count;
 }
 
