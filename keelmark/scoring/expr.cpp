@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "keelmark/series/tables.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -28,6 +29,9 @@ bool quietShown = false;
 long quietBatch = 0; // the number of the outermost batch last opened
 std::function<std::string(std::int32_t)> averageBcr;
 std::function<void(const std::string&)> messageSink;
+
+// A clean start (ResetAll) has no variables, no result and no open batch.
+const bool kResetRegistered = (km::series::AddResetHook(&ResetExpressions), true);
 
 double ReadAsReal(const std::string& text)
 {
