@@ -1,6 +1,11 @@
 # Helpers that keep every folder's CMakeLists.txt to a line or two.
 
 set(KM_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)
+# g++ 12 reports impossible overlaps inside std::string's inlined copies at -O2 (a known false
+# positive of its -Wrestrict); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND KM_WARNINGS -Wno-restrict)
+endif()
 
 function(km_warnings target)
     target_compile_options(${target} PRIVATE ${KM_WARNINGS})
