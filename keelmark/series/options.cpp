@@ -9,7 +9,12 @@
 
 namespace km::series {
 
-SeriesOptions SER;
+// As at program start: texts empty, integers 0, the version the program's own.
+SeriesOptions SER = [] {
+    SeriesOptions options;
+    options.serversion = kProgramVersion;
+    return options;
+}();
 
 namespace {
 

@@ -236,6 +236,33 @@ TEST(Table, CopiesAreIndependent)
     EXPECT_EQ(saved.at(1).SAILNO, "A");
 }
 
+TEST(Table, GenerationChangesWithTheEntriesOnly)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}});
+    Table<Boat> other = Boats({{1, "A"}, {2, "B"}});
+    EXPECT_NE(t.generation(), other.generation());
+    auto g = t.generation();
+    t.get(1);
+    t.rec.HANDLE = 1;
+    t.get(Asc<&Boat::HANDLE>);
+    t.rec.SAILNO = "not stored";
+    EXPECT_EQ(t.generation(), g);  // reading and the current record do not count
+    t.put();
+    EXPECT_NE(t.generation(), g);
+    for (auto change : std::vector<void (*)(Table<Boat>&)>{
+             [](Table<Boat>& x) { x.add(); }, [](Table<Boat>& x) { x.addAt(1); },
+             [](Table<Boat>& x) { x.remove(); }, [](Table<Boat>& x) { x.sort(Desc<&Boat::HANDLE>); },
+             [](Table<Boat>& x) { x.free(); }}) {
+        g = t.generation();
+        t.get(1);
+        change(t);
+        EXPECT_NE(t.generation(), g);
+    }
+    g = t.generation();
+    t = other;
+    EXPECT_NE(t.generation(), g);
+}
+
 TEST(FieldDesc, ReachesFieldsByDescription)
 {
     ASSERT_EQ(std::size(kBoatFields), 4u);
