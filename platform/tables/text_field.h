@@ -56,7 +56,7 @@ public:
     Text() = default;
     Text(std::string_view text) { assign(text, Width); }
     Text(const std::string& text) { assign(text, Width); }
-    Text(const char* text) { assign(text, Width); }
+    Text(const char* text) { assign(text != nullptr ? std::string_view(text) : std::string_view(), Width); }
     template <std::size_t Other>
     Text(const Text<Other>& text)
     {
@@ -86,7 +86,7 @@ public:
     }
     Text& operator=(const char* text)
     {
-        assign(text, Width);
+        assign(text != nullptr ? std::string_view(text) : std::string_view(), Width);
         return *this;
     }
 };

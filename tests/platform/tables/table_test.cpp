@@ -59,6 +59,10 @@ TEST(TextField, AssignmentCutsAtTheWidthAndDropsTrailingBlanks)
     EXPECT_EQ(b.CLUB.str(), "ab");
     b.CLUB = "\xE9t\xE9 ";  // widths are bytes of the code page
     EXPECT_EQ(b.CLUB.size(), 3u);
+    b.CLUB = "a\tb\t";  // only blanks are clipped
+    EXPECT_EQ(b.CLUB.str(), "a\tb\t");
+    b.CLUB = static_cast<const char*>(nullptr);
+    EXPECT_TRUE(b.CLUB.empty());
 }
 
 TEST(TextField, ComparesAfterClippingAndByUnsignedBytes)
