@@ -1,30 +1,196 @@
 #include "keelmark/services/messages.h"
 
-#include <cstdio>
+#include <ctime>
 
-// Until the message windows stand on the window runtime, messages go to standard error and
-// questions are answered Cancel, which never loses data.
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/window_protocol.h"
+#include "platform/ui/dialogs.h"
+
 namespace km::services {
+namespace {
+
+using platform::ui::EventKind;
+
+constexpr std::size_t kLongText = 10000;
+constexpr std::size_t kShortText = 1000;
+
+std::string& VersionText()
+{
+    static std::string version = "0.1.0";
+    return version;
+}
+
+std::function<std::string()>& OpenSeriesName()
+{
+    static std::function<std::string()> source;
+    return source;
+}
+
+// The label of a clipboard line, padded to 14 characters.
+std::string Label(const std::string& label)
+{
+    std::string padded = label;
+    padded.resize(14, ' ');
+    return padded;
+}
+
+std::string LongDate(const std::tm& t)
+{
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%A, %B ", &t);
+    return std::string(buffer) + std::to_string(t.tm_mday) + ", " + std::to_string(t.tm_year + 1900);
+}
+
+std::string LongTime(const std::tm& t)
+{
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%H:%M:%S", &t);
+    return buffer;
+}
+
+// MyMessage and MessageList: OK or the close box closes; the copy button leaves the window open.
+void ShowMessage(const char* key, const std::string& text)
+{
+    const std::string shown = text.substr(0, kLongText);
+    Window w(key);
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            AddToLog(Translate("Message -") + " " + Clip(shown));
+            ClearBusyCursor();
+            w.setText("STR", shown);
+            w.focus("OK");
+            break;
+        case EventKind::Accepted:
+            if (ev.control == "OK") {
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "COPY") {
+                CopyMessageToClipboard(w.text("STR"));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
 
 void MyMessage(const std::string& text)
 {
-    std::fprintf(stderr, "Message - %s\n", text.c_str());
+    ShowMessage("WinMyMessage", text);
 }
 
 void MessageList(const std::string& text)
 {
-    MyMessage(text);
+    ShowMessage("WinMyMessage2", text);
 }
 
 int Confirm(const std::string& text)
 {
-    std::fprintf(stderr, "Confirm - %s\n", text.c_str());
-    return 0;
+    const std::string question = text.substr(0, kShortText);
+    int answer = 0;
+    Window w("WinConfirm");
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow: {
+            AddToLog(Translate("Confirm -") + " " + question);
+            ClearBusyCursor();
+            w.setText("STR", "\r\n" + question);
+            const std::string series = OpenSeriesName() ? OpenSeriesName()() : std::string();
+            if (!IsBlank(series)) {
+                w.setCaption(Clip(series));
+            }
+            w.focus("YES");
+            break;
+        }
+        case EventKind::Accepted:
+            if (ev.control == "YES") {
+                answer = 1;
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "NO") {
+                answer = -1;
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "CANCEL") {
+                answer = 0;
+                w.close(platform::ui::kCancelled);
+            }
+            break;
+        case EventKind::CloseWindow:
+            if (w.response() != platform::ui::kCompleted) {
+                answer = 0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return answer;
 }
 
-void OnceMessage(const std::string& text, const std::string& /*caption*/, const std::string& /*key*/)
+void OnceMessage(const std::string& text, const std::string& caption, const std::string& key)
 {
-    MyMessage(text);
+    if (static_cast<long>(TextToReal(GetSetting("SkipOneTime", key, "0"))) != 0) {
+        return;
+    }
+    const std::string shown = text.substr(0, kShortText);
+    Window w("WinOnceMsg");
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            AddToLog(Translate("Once message -") + " " + shown);
+            ClearBusyCursor();
+            w.setText("CAP", caption.substr(0, 100));
+            w.setText("STR", shown);
+            w.setChecked("DONTSHOWAGAIN", false);
+            w.focus("OK");
+            break;
+        case EventKind::Accepted:
+            if (ev.control == "OK") {
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "COPY") {
+                CopyMessageToClipboard(w.text("STR"));
+            }
+            break;
+        case EventKind::CloseWindow:  // however the window closes
+            if (w.checked("DONTSHOWAGAIN")) {
+                PutSetting("SkipOneTime", key, "1");
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CopyMessageToClipboard(const std::string& text)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string clip;
+    clip += Label("Version:") + VersionText() + "\r\n";
+    clip += Label("Installed:") + GetSetting("Install", "Date", "Unknown") + "\r\n";
+    clip += Label("Date:") + LongDate(local) + "\r\n";
+    clip += Label("Time:") + LongTime(local) + "\r\n";
+    clip += Clip(text);
+    platform::ui::SetClipboardText(clip);
+    platform::ui::MessageBox("The message is now in the windows clipboard.  You can usually paste it into other "
+                             "applications and emails etc using a Edit+Paste menu or the Ctrl+V key.");
+}
+
+void SetProgramVersionText(const std::string& version)
+{
+    VersionText() = version;
+}
+
+void SetOpenSeriesNameSource(std::function<std::string()> source)
+{
+    OpenSeriesName() = std::move(source);
 }
 
 }  // namespace km::services

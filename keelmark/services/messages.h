@@ -1,18 +1,34 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace km::services {
 
-// The program's own message windows. Each returns when the user closes the window.
+// The program's own message windows. Each logs what it shows, clears the busy pointer, follows the
+// window protocol and returns when the user closes it. The text is shown as given (callers translate
+// it); a longer text than the window holds is cut.
 
-// A general message.
+// A general message ("Message...", window WinMyMessage).
 void MyMessage(const std::string& text);
-// A long text in the larger message window.
+// A long text in the larger message window ("Messages...", WinMyMessage2).
 void MessageList(const std::string& text);
-// A Yes/No/Cancel question: 1 Yes, -1 No, 0 Cancel.
+// A Yes/No/Cancel question (WinConfirm): 1 Yes, -1 No, 0 Cancel or the close box. The caption is the
+// open series file's full name, or "Confirm..." when none is open.
 int Confirm(const std::string& text);
-// A hint the user can switch off for good; `key` names it in the "SkipOneTime" settings.
+// A hint the user can switch off for good (WinOnceMsg); `key` names it in the "SkipOneTime"
+// settings, where "1" means it is not shown again.
 void OnceMessage(const std::string& text, const std::string& caption, const std::string& key);
+
+// Puts the message on the clipboard with the program's version, install date, today's date and
+// time, and says so in a plain message box.
+void CopyMessageToClipboard(const std::string& text);
+
+// ---- Seams wired at start-up
+// The program's version text (as start-up logs it) for CopyMessageToClipboard.
+void SetProgramVersionText(const std::string& version);
+// The full name of the open series file (blank when none) for Confirm's caption; the series lies
+// above this library.
+void SetOpenSeriesNameSource(std::function<std::string()> source);
 
 }  // namespace km::services

@@ -1,0 +1,219 @@
+#include "keelmark/services/window_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include "keelmark/services/registry.h"
+#include "keelmark/services/util.h"
+#include "platform/ui/script.h"
+#include "tests/keelmark/services/window_fixture.h"
+
+namespace {
+
+using km::services::PutSetting;
+using km::services::Window;
+using km::services::WindowResponse;
+using platform::ui::EventKind;
+using platform::ui::Script;
+
+// Runs a window of the protocol until it closes, answering nothing itself.
+int RunPlainWindow(const std::string& key)
+{
+    Window w(key);
+    while (const auto ev = w.accept()) {
+        if (ev.kind == EventKind::Accepted && ev.control == "OK") {
+            w.close(platform::ui::kCompleted);
+        }
+    }
+    return WindowResponse;
+}
+
+class WindowProtocol : public km::test::WindowTest {};
+
+TEST_F(WindowProtocol, FirstOpeningClosedNormallyWritesAllFiveKeysWithEmptyMaximised)
+{
+    EXPECT_FALSE(Stored("Win", "WinLogViewPX"));
+    Script s;
+    s.window("WinLogView").close();
+    EXPECT_EQ(RunPlainWindow("WinLogView"), platform::ui::kCancelled);
+    for (const char* key : {"WinLogViewPX", "WinLogViewPY", "WinLogViewPW", "WinLogViewPH"}) {
+        EXPECT_TRUE(Stored("Win", key)) << key;
+    }
+    EXPECT_EQ(Setting("Win", "WinLogViewM"), "");
+    EXPECT_EQ(km::services::CurrentWindowKey, "WinLogView");
+}
+
+TEST_F(WindowProtocol, PositionMovedAndResizedComesBackNextTime)
+{
+    platform::ui::Rect atClose;
+    {
+        Script s;
+        s.window("WinLogView").move(40, 30).resize(500, 320);
+        s.run([&](platform::ui::Window& w) { atClose = w.geometry(); }).press("OK");
+        EXPECT_EQ(RunPlainWindow("WinLogView"), platform::ui::kCompleted);
+    }
+    EXPECT_EQ(atClose.width, 500);
+    EXPECT_EQ(atClose.height, 320);
+    Window w("WinLogView");
+    EXPECT_EQ(w.geometry(), atClose);
+    EXPECT_EQ(w.place().captured, 0);
+}
+
+struct SavedPlace {
+    const char* name;
+    std::string px, py, pw, ph;
+    // expected position; -1 stands for a tenth of the screen, -2 for the window's own value
+    int x, y, width, height;
+};
+
+class PositionFitting : public km::test::WindowTest, public testing::WithParamInterface<SavedPlace> {};
+
+TEST_P(PositionFitting, SavedPositionIsFittedToTheScreen)
+{
+    const SavedPlace& c = GetParam();
+    platform::ui::Rect own;
+    {
+        Window probe("WinLogView");
+        own = probe.geometry();
+        probe.endNow();
+    }
+    PutSetting("Win", "WinLogViewPX", c.px);
+    PutSetting("Win", "WinLogViewPY", c.py);
+    PutSetting("Win", "WinLogViewPW", c.pw);
+    PutSetting("Win", "WinLogViewPH", c.ph);
+    const platform::ui::Rect screen = platform::ui::Window::screen();
+    auto expect = [](int value, int tenth, int ownValue) {
+        return value == -1 ? tenth / 10 : value == -2 ? ownValue : value;
+    };
+    Window w("WinLogView");
+    const platform::ui::Rect r = w.geometry();
+    EXPECT_EQ(r.width, expect(c.width, screen.width * 10, own.width));
+    EXPECT_EQ(r.height, expect(c.height, screen.height * 10, own.height));
+    EXPECT_EQ(r.x, expect(c.x, screen.width, own.x));
+    EXPECT_EQ(r.y, expect(c.y, screen.height, own.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionFitting,
+    testing::Values(SavedPlace{"OnScreen", "20", "25", "300", "200", 20, 25, 300, 200},
+                    SavedPlace{"PastTheRightEdge", "2000", "25", "300", "200", -1, 25, 300, 200},
+                    SavedPlace{"PastTheBottom", "20", "5000", "300", "200", 20, -1, 300, 200},
+                    SavedPlace{"TinyWidthAndHeight", "20", "25", "5", "10", 20, 25, -2, -2},
+                    SavedPlace{"NegativeX", "-30", "25", "300", "200", -1, 25, 300, 200},
+                    SavedPlace{"NegativeY", "20", "-1", "300", "200", 20, -1, 300, 200}),
+    [](const testing::TestParamInfo<SavedPlace>& place) { return std::string(place.param.name); });
+
+TEST_F(WindowProtocol, FixedSizeWindowRestoresOnlyItsPosition)
+{
+    platform::ui::Rect own;
+    {
+        Window probe("WinEditString");
+        own = probe.geometry();
+        probe.endNow();
+    }
+    PutSetting("Win", "WinEditStringPX", "30");
+    PutSetting("Win", "WinEditStringPY", "40");
+    PutSetting("Win", "WinEditStringPW", "700");
+    PutSetting("Win", "WinEditStringPH", "500");
+    Window w("WinEditString");
+    EXPECT_EQ(w.geometry(), (platform::ui::Rect{30, 40, own.width, own.height}));
+}
+
+TEST_F(WindowProtocol, MaximisedAtCloseKeepsTheLastNormalBounds)
+{
+    platform::ui::Rect normal;
+    {
+        Script s;
+        s.window("WinLogView").move(10, 20).resize(450, 300);
+        s.run([&](platform::ui::Window& w) { normal = w.geometry(); }).maximize().close();
+        RunPlainWindow("WinLogView");
+    }
+    EXPECT_EQ(Setting("Win", "WinLogViewPX"), std::to_string(normal.x));
+    EXPECT_EQ(Setting("Win", "WinLogViewPY"), std::to_string(normal.y));
+    EXPECT_EQ(Setting("Win", "WinLogViewPW"), "450");
+    EXPECT_EQ(Setting("Win", "WinLogViewPH"), "300");
+    EXPECT_EQ(Setting("Win", "WinLogViewM"), "1");
+    Script s;
+    s.window("WinLogView").run([](platform::ui::Window& w) { EXPECT_TRUE(w.maximized()); }).close();
+    RunPlainWindow("WinLogView");
+}
+
+TEST_F(WindowProtocol, MaximisedFromTheStartAndNeverRestoredSavesNothing)
+{
+    PutSetting("Win", "WinLogViewM", "1");
+    Script s;
+    s.window("WinLogView").close();
+    RunPlainWindow("WinLogView");
+    EXPECT_FALSE(Stored("Win", "WinLogViewPX"));
+    EXPECT_EQ(Setting("Win", "WinLogViewM"), "1");
+}
+
+TEST_F(WindowProtocol, HarvestModeRecordsTextsSavesThePositionAndReturnsAtOnce)
+{
+    std::vector<std::string> harvested;
+    int pages = 0;
+    km::services::SetWindowTextHooks({nullptr,
+                                      [&](platform::ui::Window& w) {
+                                          harvested.push_back(w.key());
+                                          EXPECT_FALSE(w.controls().empty());
+                                      },
+                                      [&](platform::ui::Window&) { ++pages; }});
+    km::services::HarvestMode = true;
+    std::string value = "kept";
+    km::services::EditString("Name", "", 255, value);  // no script: the window never waits
+    EXPECT_EQ(harvested, std::vector<std::string>{"WinEditString"});
+    EXPECT_EQ(pages, 0);
+    EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(Stored("Win", "WinEditStringPX"));
+
+    km::services::GenerateTips = true;
+    km::services::EditFile("", "", "");
+    EXPECT_EQ(harvested.back(), "WinEditFile");
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(WindowProtocol, ClearTypeRaisesEntryFontsOnlyAboveEight)
+{
+    int designed = 0;
+    {
+        Window w("WinEditCodeFormat");
+        designed = w.fontSize("C");
+        EXPECT_EQ(w.fontSize("P"), designed);
+    }
+    ASSERT_LT(designed, 14);
+    km::services::ClearTypeOption = 14;
+    Window w("WinEditCodeFormat");
+    EXPECT_EQ(w.fontSize("C"), 14);
+    EXPECT_EQ(w.fontSize("P"), 14);
+    EXPECT_EQ(w.fontSize("OK"), designed);
+    EXPECT_EQ(w.fontSize("CODEPROMPT"), designed);
+}
+
+TEST_F(WindowProtocol, F1AndF2ReachTheProcedureAsF2WithoutVisibleEffect)
+{
+    Script s;
+    s.window("WinEditString").key(platform::ui::Key::F1, "SVALUE").key(platform::ui::Key::F2).press("CANCEL");
+    std::string value = "v";
+    km::services::EditString("Name", "", 255, value);
+    EXPECT_EQ(value, "v");
+    EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
+}
+
+TEST_F(WindowProtocol, UiPropReadsTheSwitchesUnlessLite)
+{
+    int fields[15] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    km::services::SetUiSwitchSource([&](int field) { return fields[field]; });
+    EXPECT_EQ(km::services::uiProp(3), 1);
+    EXPECT_EQ(km::services::uiProp(11), 1);
+    EXPECT_EQ(km::services::uiProp(0), 0);
+    fields[0] = 1;  // Lite
+    EXPECT_EQ(km::services::uiProp(3), 0);
+    EXPECT_EQ(km::services::uiProp(15), 0);  // no message while Lite is on
+    fields[0] = 0;
+    Script s;
+    s.message("uiProp needs updating!");
+    EXPECT_EQ(km::services::uiProp(15), 0);
+    km::services::SetUiSwitchSource(nullptr);
+}
+
+}  // namespace
