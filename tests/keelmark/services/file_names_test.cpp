@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/fixtures.h"
+#include "tests/support/script.h"
 
 using namespace km::services;
 namespace fs = std::filesystem;
@@ -155,10 +156,10 @@ TEST(ReadTextFile, CutsLongLinesAt1000)
 TEST(ReadTextFile, MissingFileShowsTheErrorAndGivesNothing)
 {
     km::test::TempDir dir;
-    testing::internal::CaptureStderr();
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, "File Not Found");
     EXPECT_EQ(ReadTextFile(dir.file("missing.txt")), "");
-    const std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("File Not Found"), std::string::npos) << shown;
+    EXPECT_TRUE(s.finished());
 }
 
 }  // namespace
