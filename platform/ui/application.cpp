@@ -1,6 +1,8 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -12,6 +14,10 @@ int RunApplication(int argc, char** argv, const std::function<int()>& body)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keelmark"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QFile::exists(QStringLiteral(":/images/keel.png"))) {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/keel.png")));
+    }
     return body();
 }
 
@@ -24,7 +30,18 @@ int ShowPlaceholderWindow(const std::string& title, const std::string& text)
     window.setCentralWidget(label);
     window.resize(800, 500);
     window.show();
+    QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();
+}
+
+void SetProgramIcon(const std::string& path)
+{
+    QApplication::setWindowIcon(QIcon(platform::files::ToQString(path)));
+}
+
+std::string ProgramFolderOfExecutable()
+{
+    return platform::files::FromQString(QCoreApplication::applicationDirPath());
 }
 
 }  // namespace platform::ui

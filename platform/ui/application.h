@@ -6,10 +6,18 @@
 namespace platform::ui {
 
 // Creates the process's single GUI application object, runs `body` on the GUI thread and returns
-// its result. Every program (Keelmark and its helpers) starts through here.
+// its result. Every program (Keelmark and its helpers) starts through here. Windows are procedures
+// with loops of their own, so closing the last window does not end the program: `body` returning
+// does.
 int RunApplication(int argc, char** argv, const std::function<int()>& body);
 
 // A plain top-level window with a title, shown until the user closes it; returns 0 when it closes.
 int ShowPlaceholderWindow(const std::string& title, const std::string& text);
+
+// The icon every window of the program shows (a resource ":/images/..." or a file).
+void SetProgramIcon(const std::string& path);
+
+// The folder the running program was started from (its executable's folder).
+std::string ProgramFolderOfExecutable();
 
 }  // namespace platform::ui

@@ -650,8 +650,9 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     if (!path.isEmpty()) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            QUiLoader loader;
-            loaded = loader.load(&file, nullptr);
+            // One loader for the run: making one looks through the plugin folders.
+            static QUiLoader* loader = new QUiLoader;
+            loaded = loader->load(&file, nullptr);
         }
     }
     if (loaded == nullptr) {
