@@ -1,0 +1,389 @@
+// The "Global options" window (WinOptions): ten tabs over the options of global_options.h.
+#include "keelmark/editing/global_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/util.h"
+#include "keelmark/services/window_protocol.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_system.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+
+namespace km::editing {
+
+namespace {
+
+using km::services::Translate;
+using platform::ui::Window;
+
+// The character sets offered, in radio order (Windows character-set numbers).
+constexpr std::array<std::int32_t, 16> kCharsets{0,   162, 77,  163, 128, 129, 177, 130,
+                                                 178, 134, 186, 136, 222, 161, 238, 204};
+
+struct FolderChoice {
+    const char* control;
+    const char* title;
+};
+constexpr std::array<FolderChoice, 4> kFolders{{{"MYRATINGS", "Select ratings path"},
+                                                {"MYTEMPLATES", "Select templates path"},
+                                                {"MYSTYLES", "Select styles path"},
+                                                {"MYSCRIPTS", "Select scripts path"}}};
+
+struct Swatch {
+    const char* control;
+    const char* button;
+    const char* title;
+    std::int32_t GlobalOptionValues::*colour;
+};
+constexpr std::array<Swatch, 3> kSwatches{
+    {{"SORT1", "SORT1BUTTON", "First sort column", &GlobalOptionValues::ColSort1},
+     {"SORT2", "SORT2BUTTON", "Second sort column", &GlobalOptionValues::ColSort2},
+     {"ROW", "ROWBUTTON", "Selected row", &GlobalOptionValues::ColRow}}};
+
+// The window's own data: the fields it edits and the pictures of its colour swatches.
+struct OptionsWindow {
+    GlobalOptionFields f;
+    std::array<std::string, 3> swatchFiles;
+    bool swatchesShown = false;
+
+    ~OptionsWindow()
+    {
+        for (const std::string& file : swatchFiles) {
+            if (!file.empty()) {
+                platform::files::RemoveFile(file);
+            }
+        }
+    }
+};
+
+// Windows colour numbers hold red in the low byte; the colour dialog takes 0xRRGGBB.
+int ToRgb(std::int32_t colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+std::int32_t FromRgb(int rgb)
+{
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+// A small picture of one colour (an XPM file, which the window runtime reads as any picture).
+std::string SwatchPicture(std::int32_t colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(ToRgb(colour)) & 0xFFFFFFu);
+    std::string xpm =
+        "/* XPM */\nstatic const char* swatch[] = {\n\"48 16 1 1\",\n\"a c #" + std::string(hex) + "\",\n";
+    for (int row = 0; row < 16; ++row) {
+        xpm += "\"" + std::string(48, 'a') + (row < 15 ? "\",\n" : "\"};\n");
+    }
+    return xpm;
+}
+
+void ShowSwatch(Window& w, OptionsWindow& d, std::size_t i)
+{
+    const Swatch& s = kSwatches[i];
+    std::string& file = d.swatchFiles[i];
+    if (file.empty() && platform::files::CreateTempFile("kmcol", ".xpm", file).failed()) {
+        file.clear();
+        return;
+    }
+    platform::files::OutputFile out;
+    if (out.create(file).failed() || out.write(SwatchPicture(d.f.values.*s.colour)).failed() || out.commit().failed()) {
+        return; // the swatch keeps its last picture
+    }
+    w.setImage(s.control, file);
+    w.setImage(s.button, file);
+}
+
+void ShowSwatches(Window& w, OptionsWindow& d)
+{
+    for (std::size_t i = 0; i < kSwatches.size(); ++i) {
+        ShowSwatch(w, d, i);
+    }
+    d.swatchesShown = true;
+}
+
+void ShowCodeList(Window& w, const OptionsWindow& d, int select)
+{
+    std::vector<platform::ui::ListRow> rows;
+    for (const CodeFormatRecord& r : d.f.codes) {
+        rows.push_back(platform::ui::ListRow{{r.CODE.str(), r.FORMAT.str()}});
+    }
+    w.setListRows("CQ", rows);
+    w.select("CQ", std::clamp(select, 0, static_cast<int>(rows.size())));
+}
+
+// Fields to controls.
+void LoadWindow(Window& w, OptionsWindow& d)
+{
+    const GlobalOptionValues& v = d.f.values;
+    for (const OptionDef& o : OptionTable()) {
+        switch (o.kind) {
+        case OptionKind::Flag:
+            w.setChecked(o.control, v.*o.number != 0);
+            break;
+        case OptionKind::Text:
+            w.setPicture(o.control, "s" + std::to_string(o.width));
+            w.setText(o.control, v.*o.text);
+            break;
+        default:
+            break;
+        }
+    }
+    w.setValue("STARTUP", v.Startup >= 0 && v.Startup <= 3 ? v.Startup + 1 : 0);
+    const auto charset = std::find(kCharsets.begin(), kCharsets.end(), v.Charset);
+    w.setValue("CHARSET", charset == kCharsets.end() ? 0 : static_cast<int>(charset - kCharsets.begin()) + 1);
+    w.setRange("CLEARTYPE", 8, 14);
+    w.setValue("CLEARTYPE", v.ClearType);
+    w.setPicture("DEFAULTFORMAT", "s20");
+    w.setText("DEFAULTFORMAT", d.f.defaultFormat);
+    w.setChecked("SMTPAUTH", d.f.smtpNoAuthentication);
+    w.setListFormat("CQ", "60L(2)|M~Code~@s20@80L(2)|M~Format~@s20@");
+    ShowCodeList(w, d, d.f.codes.empty() ? 0 : 1);
+}
+
+// Controls to fields.
+void StoreWindow(Window& w, OptionsWindow& d)
+{
+    GlobalOptionValues& v = d.f.values;
+    for (const OptionDef& o : OptionTable()) {
+        switch (o.kind) {
+        case OptionKind::Flag:
+            v.*o.number = w.checked(o.control) ? 1 : 0;
+            break;
+        case OptionKind::Text:
+            v.*o.text = km::services::Clip(w.text(o.control));
+            break;
+        default:
+            break;
+        }
+    }
+    if (const int startup = w.value("STARTUP"); startup >= 1 && startup <= 4) {
+        v.Startup = startup - 1;
+    }
+    if (const int charset = w.value("CHARSET"); charset >= 1 && charset <= static_cast<int>(kCharsets.size())) {
+        v.Charset = kCharsets[static_cast<std::size_t>(charset - 1)];
+    }
+    v.ClearType = w.value("CLEARTYPE");
+    d.f.defaultFormat = km::services::Clip(w.text("DEFAULTFORMAT"));
+    d.f.smtpNoAuthentication = w.checked("SMTPAUTH");
+}
+
+// Without authentication there is no account name or password to give.
+void RefreshWindow(Window& w)
+{
+    const bool none = w.checked("SMTPAUTH");
+    if (none) {
+        w.setText("SMTPUSER", "");
+        w.setText("SMTPPASS", "");
+    }
+    for (const char* control : {"SMTPUSER", "SMTPPASS", "SMTPUSERPROMPT", "SMTPPASSPROMPT"}) {
+        w.setEnabled(control, !none);
+    }
+}
+
+void BrowseFile(Window& w, const char* control, const std::string& title, const std::string& filter,
+                const std::string& defaultExtension)
+{
+    std::string path = km::services::Clip(w.text(control));
+    if (!platform::ui::FileDialog(Translate(title), path, filter)) {
+        return;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!defaultExtension.empty() && name.find('.') == std::string::npos) {
+        path += defaultExtension;
+    }
+    w.setText(control, path);
+}
+
+void BrowseFolder(Window& w, const FolderChoice& choice)
+{
+    std::error_code ec;
+    std::string folder = km::services::Clip(w.text(choice.control));
+    if (folder.empty()) {
+        folder = platform::files::FromNativePath(std::filesystem::current_path(ec));
+    }
+    if (!platform::ui::FolderDialog(Translate(choice.title), folder)) {
+        return;
+    }
+    const std::filesystem::path full = std::filesystem::absolute(platform::files::ToNativePath(folder), ec);
+    w.setText(choice.control, ec ? folder : platform::files::FromNativePath(full));
+}
+
+// A folder's content would be shown by the desktop's file manager; there is no desktop hand-off in
+// this version, so the user is told where the folder is.
+void ViewFolder(Window& w, const FolderChoice& choice)
+{
+    const std::string folder = km::services::Clip(w.text(choice.control));
+    if (km::services::IsBlank(folder)) {
+        platform::ui::Beep();
+        return;
+    }
+    km::services::MyMessage(Translate("Showing a folder is not available in this version of Keelmark. The folder is:") +
+                            " " + folder + "/");
+}
+
+void ChooseColour(Window& w, OptionsWindow& d, std::size_t i)
+{
+    const Swatch& s = kSwatches[i];
+    int rgb = ToRgb(d.f.values.*s.colour);
+    if (platform::ui::ColourDialog(Translate(s.title), rgb)) {
+        d.f.values.*s.colour = FromRgb(rgb);
+        ShowSwatch(w, d, i);
+    }
+}
+
+void NewCode(Window& w, OptionsWindow& d)
+{
+    const int selected = w.selected("CQ");
+    CodeFormatRecord row;
+    row.CODE = "XXX";
+    row.FORMAT = selected >= 1 ? d.f.codes[static_cast<std::size_t>(selected - 1)].FORMAT.str()
+                               : km::services::Clip(w.text("DEFAULTFORMAT"));
+    row.KEYCODE = "xxx";
+    d.f.codes.push_back(row);
+    ShowCodeList(w, d, static_cast<int>(d.f.codes.size()));
+}
+
+void EditCode(Window& w, OptionsWindow& d)
+{
+    const int selected = w.selected("CQ");
+    if (selected < 1) {
+        platform::ui::Beep();
+        w.select("CQ", 1);
+        return;
+    }
+    CodeFormatRecord& row = d.f.codes[static_cast<std::size_t>(selected - 1)];
+    std::string code = row.CODE.str();
+    std::string format = row.FORMAT.str();
+    km::services::EditCodeFormat(decltype(CodeFormatRecord::CODE)::width, code,
+                                 decltype(CodeFormatRecord::FORMAT)::width, format);
+    row.CODE = code;
+    row.FORMAT = format;
+    row.KEYCODE = km::services::Lower(row.CODE.str());
+    ShowCodeList(w, d, selected);
+}
+
+void DeleteCode(Window& w, OptionsWindow& d)
+{
+    const int selected = w.selected("CQ");
+    if (selected < 1) {
+        platform::ui::Beep();
+        w.select("CQ", 1);
+        return;
+    }
+    d.f.codes.erase(d.f.codes.begin() + (selected - 1));
+    ShowCodeList(w, d, std::min(selected, static_cast<int>(d.f.codes.size())));
+}
+
+// A test e-mail needs the sender's address and the server; sending itself is not built yet.
+void TestMail(Window& w)
+{
+    if (km::services::IsBlank(w.text("SMTPFROM"))) {
+        km::services::MyMessage(Translate("Please enter your email address"));
+        return;
+    }
+    if (km::services::IsBlank(w.text("SMTPSERVER"))) {
+        km::services::MyMessage(Translate("Please enter your SMTP server"));
+        return;
+    }
+    km::services::MyMessage(Translate("Sending email is not available in this version of Keelmark."));
+}
+
+void Accepted(km::services::Window& w, OptionsWindow& d, const std::string& c)
+{
+    if (c == "OK") {
+        StoreWindow(w, d);
+        SaveGlobalOptions(d.f);
+        km::services::PutSetting("Remember", "GlobTab", std::to_string(w.value("SHEET")));
+        w.close(platform::ui::kCompleted);
+    } else if (c == "CANCEL") {
+        w.close(platform::ui::kCancelled);
+    } else if (c == "SMTPAUTH") {
+        RefreshWindow(w);
+    } else if (c == "BACKGROUNDBUTTON") {
+        BrowseFile(w, "BACKGROUND", "Select background", "Images|*.jpg;*.gif;*.bmp", "");
+    } else if (c == "LOCALEBUTTON") {
+        BrowseFile(w, "LOCALE", "Select locale", "Locales|*.*", ".txt");
+    } else if (c == "CQNEW") {
+        NewCode(w, d);
+    } else if (c == "CQEDIT") {
+        EditCode(w, d);
+    } else if (c == "CQDELETE") {
+        DeleteCode(w, d);
+    } else if (c == "TESTBUTTON") {
+        TestMail(w);
+    }
+    for (const FolderChoice& f : kFolders) {
+        if (c == std::string(f.control) + "BUTTON") {
+            BrowseFolder(w, f);
+        } else if (c == std::string(f.control) + "VIEW") {
+            ViewFolder(w, f);
+        }
+    }
+    for (std::size_t i = 0; i < kSwatches.size(); ++i) {
+        if (c == kSwatches[i].button) {
+            ChooseColour(w, d, i);
+        }
+    }
+}
+
+} // namespace
+
+void GlobalOptions(std::int32_t applyMode)
+{
+    OptionsWindow d;
+    if (applyMode != 0) {
+        // Start-up: every option read and written straight back, nothing shown.
+        LoadGlobalOptions(d.f);
+        SaveGlobalOptions(d.f);
+        return;
+    }
+
+    km::services::Window w("WinOptions"); // in harvest mode it is closed already
+    if (!km::services::HarvestMode) {
+        LoadGlobalOptions(d.f);
+    }
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case platform::ui::EventKind::OpenWindow: {
+            LoadWindow(w, d);
+            const std::string tab = km::services::GetSetting("Remember", "GlobTab", "1");
+            w.setValue("SHEET", std::max(1, std::atoi(tab.c_str())));
+            ShowSwatches(w, d);
+            RefreshWindow(w);
+            break;
+        }
+        case platform::ui::EventKind::Refresh:
+        case platform::ui::EventKind::TabChanged:
+            if (!d.swatchesShown) {
+                ShowSwatches(w, d);
+            }
+            RefreshWindow(w);
+            break;
+        case platform::ui::EventKind::NewSelection:
+            if (ev.control == "CQ" && ev.key == platform::ui::Key::MouseLeft2) {
+                EditCode(w, d);
+            }
+            break;
+        case platform::ui::EventKind::Accepted:
+            Accepted(w, d, ev.control);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace km::editing
