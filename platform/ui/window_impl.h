@@ -51,6 +51,7 @@ struct Window::Impl : QObject {
     std::string key;
     QPointer<QWidget> widget;
     std::deque<Event> queue;
+    bool hadLayout = false;
     bool shown = false;
     bool openDelivered = false;
     bool closePending = false;
@@ -105,6 +106,15 @@ bool AnswerFiles(std::vector<std::string>& paths);
 bool AnswerFont(FontChoice& font);
 bool AnswerColour(int& rgb);
 }  // namespace script
+
+// Shared by the window's files: line ends (CR LF in the program, LF in the widgets), the radios of
+// an option group, the rows of a list in display order with their 1-based row numbers.
+QString ToWidgetLines(const std::string& text);
+std::string FromWidgetLines(const QString& text);
+std::vector<class QRadioButton*> RadiosOf(const QWidget* group);
+std::vector<class QTreeWidgetItem*> TreeItems(const class QTreeWidget* tree);
+int RowOf(const class QTreeWidgetItem* item);
+Qt::Alignment AlignOf(char align);
 
 QString Q(const std::string& cp1252);
 std::string S(const QString& text);

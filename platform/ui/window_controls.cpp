@@ -1,0 +1,753 @@
+// The controls of a window by use name: texts, values, states, pictures, lists and sheets.
+#include "platform/ui/window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+// ---- Controls
+
+bool Window::has(const std::string& name) const
+{
+    return impl_->find(name) != nullptr;
+}
+
+ControlKind Window::kind(const std::string& name) const
+{
+    return impl_->kindOf(impl_->find(name));
+}
+
+std::vector<ControlInfo> Window::controls() const
+{
+    std::vector<ControlInfo> list;
+    const Impl& d = *impl_;
+    if (d.widget == nullptr) {
+        return list;
+    }
+    std::vector<QObject*> objects;
+    d.walk(d.widget, objects);
+    for (QAction* action : d.widget->findChildren<QAction*>()) {
+        if (!action->isSeparator() && std::find(objects.begin(), objects.end(), action) == objects.end()) {
+            objects.push_back(action);
+        }
+    }
+    int number = 0;
+    for (QObject* object : objects) {
+        const std::string name = d.nameOf(object);
+        const ControlKind k = d.kindOf(object);
+        if (name.empty() || k == ControlKind::Unknown || k == ControlKind::Window) {
+            continue;
+        }
+        ControlInfo info;
+        info.number = ++number;
+        info.name = name;
+        info.kind = k;
+        info.text = text(name);
+        info.tip = tip(name);
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+std::vector<std::string> Window::controlsOfKind(ControlKind k) const
+{
+    std::vector<std::string> names;
+    for (const auto& info : controls()) {
+        if (info.kind == k) {
+            names.push_back(info.name);
+        }
+    }
+    return names;
+}
+
+std::string Window::text(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (object == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return {};
+    }
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return S(action->text());
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return S(sheet->tabText(index));
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return S(edit->text());
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        return FromWidgetLines(text->toPlainText());
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        return FromWidgetLines(text->toPlainText());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return S(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return FromWidgetLines(label->text());
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        return S(group->title());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return S(combo->currentText());
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        return std::to_string(spin->value());
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return S(sheet->tabText(sheet->currentIndex()));
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        return tree->currentItem() != nullptr ? S(tree->currentItem()->text(0)) : std::string();
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->currentItem() != nullptr ? S(list->currentItem()->text()) : std::string();
+    }
+    if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        return std::to_string(progress->value());
+    }
+    if (w == d.widget) {
+        return S(w->windowTitle());
+    }
+    return {};
+}
+
+void Window::setText(const std::string& name, const std::string& value)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (object == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.blockSignals = true;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setText(Q(value));
+    } else {
+        auto* w = qobject_cast<QWidget*>(object);
+        int index = 0;
+        if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+            sheet->setTabText(index, Q(value));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(Q(value));
+            d.lastGood[name] = value;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            plain->setPlainText(ToWidgetLines(value));
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            rich->setPlainText(ToWidgetLines(value));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->setText(Q(value));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(ToWidgetLines(value));
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            group->setTitle(Q(value));
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable()) {
+                combo->setEditText(Q(value));
+            } else {
+                combo->setCurrentIndex(combo->findText(Q(value)));
+            }
+            d.lastGood[name] = value;
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setValue(std::atoi(value.c_str()));
+            d.lastGood[name] = std::to_string(spin->value());
+        } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+            progress->setValue(std::atoi(value.c_str()));
+        } else if (w == d.widget) {
+            w->setWindowTitle(Q(value));
+        }
+    }
+    d.blockSignals = false;
+}
+
+int Window::value(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return 0;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable()) {
+        return button->isChecked() ? 1 : 0;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        const auto radios = RadiosOf(group);
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            if (radios[i]->isChecked()) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return group->isCheckable() && group->isChecked() ? 1 : 0;
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        return spin->value();
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return sheet->currentIndex() + 1;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentIndex() + 1;
+    }
+    if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+        return selected(name);
+    }
+    if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        return progress->value();
+    }
+    return std::atoi(text(name).c_str());
+}
+
+void Window::setValue(const std::string& name, int v)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.blockSignals = true;
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable()) {
+        button->setChecked(v != 0);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        const auto radios = RadiosOf(group);
+        if (v >= 1 && v <= static_cast<int>(radios.size())) {
+            radios[static_cast<std::size_t>(v - 1)]->setChecked(true);
+        } else {
+            for (auto* radio : radios) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(false);
+                radio->setAutoExclusive(true);
+            }
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        spin->setValue(v);
+        d.lastGood[name] = std::to_string(spin->value());
+    } else if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        sheet->setCurrentIndex(v - 1);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(v - 1);
+    } else if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+        d.blockSignals = false;
+        select(name, v);
+    } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        progress->setValue(v);
+    } else {
+        d.blockSignals = false;
+        setText(name, std::to_string(v));
+    }
+    d.blockSignals = false;
+}
+
+bool Window::checked(const std::string& name) const
+{
+    return value(name) != 0;
+}
+
+void Window::setChecked(const std::string& name, bool on)
+{
+    setValue(name, on ? 1 : 0);
+}
+
+bool Window::enabled(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return action->isEnabled();
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return false;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return sheet->isTabEnabled(index);
+    }
+    return w->isEnabled();
+}
+
+void Window::setEnabled(const std::string& name, bool on)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setEnabled(on);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        sheet->setTabEnabled(index, on);
+        return;
+    }
+    w->setEnabled(on);
+}
+
+bool Window::hidden(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return !action->isVisible();
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return true;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return !sheet->isTabVisible(index);
+    }
+    return w->isHidden();
+}
+
+void Window::setHidden(const std::string& name, bool hide)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setVisible(!hide);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        d.blockSignals = true;
+        sheet->setTabVisible(index, !hide);
+        d.blockSignals = false;
+        return;
+    }
+    w->setHidden(hide);
+}
+
+std::string Window::tip(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        return FromWidgetLines(action->toolTip() == action->text() ? QString() : action->toolTip());
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return {};
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        return FromWidgetLines(sheet->tabToolTip(index));
+    }
+    return FromWidgetLines(w->toolTip());
+}
+
+void Window::setTip(const std::string& name, const std::string& tipText)
+{
+    Impl& d = *impl_;
+    QObject* object = d.find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setToolTip(ToWidgetLines(tipText));
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        sheet->setTabToolTip(index, ToWidgetLines(tipText));
+        return;
+    }
+    w->setToolTip(ToWidgetLines(tipText));
+}
+
+std::string Window::caption() const
+{
+    return impl_->widget != nullptr ? S(impl_->widget->windowTitle()) : std::string();
+}
+
+void Window::setCaption(const std::string& captionText)
+{
+    if (impl_->widget != nullptr) {
+        impl_->widget->setWindowTitle(Q(captionText));
+    }
+}
+
+void Window::focus(const std::string& name)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    int index = 0;
+    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        d.blockSignals = true;
+        sheet->setCurrentIndex(index);
+        d.blockSignals = false;
+        return;
+    }
+    d.blockSignals = true;
+    w->setFocus(Qt::OtherFocusReason);
+    d.blockSignals = false;
+    d.focusName = name;
+}
+
+std::string Window::focused() const
+{
+    const Impl& d = *impl_;
+    if (d.widget == nullptr) {
+        return {};
+    }
+    if (!d.widget->isActiveWindow() && !d.focusName.empty()) {
+        return d.focusName;
+    }
+    for (QWidget* w = d.widget->focusWidget(); w != nullptr && w != d.widget; w = w->parentWidget()) {
+        const std::string name = d.nameOf(w);
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    return d.focusName;
+}
+
+void Window::setPicture(const std::string& name, const std::string& pictureText)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    d.pictures[name] = pictureText;
+    std::string p = pictureText;
+    if (!p.empty() && p[0] == '@') {
+        p.erase(0, 1);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && !p.empty() && (p[0] == 's' || p[0] == 'S')) {
+        const int width = std::atoi(p.c_str() + 1);
+        if (width > 0) {
+            edit->setMaxLength(width);
+        }
+    }
+}
+
+std::string Window::picture(const std::string& name) const
+{
+    auto found = impl_->pictures.find(name);
+    return found != impl_->pictures.end() ? found->second : std::string();
+}
+
+void Window::setRange(const std::string& name, int low, int high, int step)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        d.blockSignals = true;
+        spin->setRange(low, high);
+        spin->setSingleStep(step);
+        d.blockSignals = false;
+    } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+        progress->setRange(low, high);
+    } else {
+        d.fault("\"" + name + "\" takes no range");
+    }
+}
+
+void Window::setImage(const std::string& name, const std::string& path)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setPixmap(QPixmap(Q(path)));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setIcon(QIcon(Q(path)));
+    } else {
+        d.fault("\"" + name + "\" shows no image");
+    }
+}
+
+int Window::fontSize(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    return w != nullptr ? w->font().pointSize() : 0;
+}
+
+void Window::setFontSize(const std::string& name, int points)
+{
+    QWidget* w = impl_->findWidget(name);
+    if (w != nullptr && points > 0) {
+        QFont font = w->font();
+        font.setPointSize(points);
+        w->setFont(font);
+    }
+}
+
+// ---- Lists
+
+void Window::setItems(const std::string& name, const std::vector<std::string>& items)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    d.blockSignals = true;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QString current = combo->currentText();
+        combo->clear();
+        for (const auto& item : items) {
+            combo->addItem(Q(item));
+        }
+        if (combo->isEditable()) {
+            combo->setEditText(current);
+        } else {
+            combo->setCurrentIndex(combo->findText(current));
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        list->clear();
+        for (const auto& item : items) {
+            list->addItem(Q(item));
+        }
+    } else if (qobject_cast<QTreeWidget*>(w) != nullptr) {
+        d.blockSignals = false;
+        std::vector<ListRow> rows;
+        for (const auto& item : items) {
+            rows.push_back(ListRow{{item}});
+        }
+        setListRows(name, rows);
+    } else {
+        d.fault("\"" + name + "\" holds no items");
+    }
+    d.blockSignals = false;
+}
+
+void Window::setListFormat(const std::string& name, const std::string& format)
+{
+    Impl& d = *impl_;
+    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    if (tree == nullptr) {
+        d.fault("\"" + name + "\" is not a list with columns");
+        return;
+    }
+    const auto columns = ParseListFormat(format);
+    d.listFormats[name] = columns;
+    tree->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+    QStringList headings;
+    bool anyHeading = false;
+    bool treeShape = false;
+    const int unit = std::max(1, tree->fontMetrics().averageCharWidth());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        headings << Q(columns[i].heading);
+        anyHeading = anyHeading || !columns[i].heading.empty();
+        treeShape = treeShape || columns[i].tree;
+        tree->setColumnWidth(static_cast<int>(i), columns[i].width * unit / 4);
+    }
+    tree->setHeaderLabels(headings);
+    tree->setHeaderHidden(!anyHeading);
+    tree->setRootIsDecorated(treeShape);
+}
+
+void Window::setListRows(const std::string& name, const std::vector<ListRow>& rows)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (qobject_cast<QListWidget*>(w) != nullptr) {
+        std::vector<std::string> items;
+        for (const auto& row : rows) {
+            items.push_back(row.cells.empty() ? std::string() : row.cells[0]);
+        }
+        setItems(name, items);
+        return;
+    }
+    auto* tree = qobject_cast<QTreeWidget*>(w);
+    if (tree == nullptr) {
+        d.fault("\"" + name + "\" is not a list");
+        return;
+    }
+    const auto& columns = d.listFormats[name];
+    const bool treeShape = std::any_of(columns.begin(), columns.end(), [](const ListColumn& c) { return c.tree; });
+    const auto& styles = d.listStyles[name];
+    d.blockSignals = true;
+    tree->clear();
+    std::vector<QTreeWidgetItem*> parents;  // parents[level - 1] is the last row of that level
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expansions;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListRow& row = rows[i];
+        const int level = treeShape ? std::max(1, std::abs(row.level)) : 1;
+        QTreeWidgetItem* parent = nullptr;
+        if (level > 1 && !parents.empty()) {
+            parent = parents[std::min<std::size_t>(static_cast<std::size_t>(level - 1), parents.size()) - 1];
+        }
+        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            item->setText(static_cast<int>(c), Q(row.cells[c]));
+            if (c < columns.size()) {
+                item->setTextAlignment(static_cast<int>(c), AlignOf(columns[c].align));
+            }
+        }
+        item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+        if (auto style = styles.find(row.style); row.style != 0 && style != styles.end()) {
+            for (int c = 0; c < std::max<int>(1, static_cast<int>(row.cells.size())); ++c) {
+                if (style->second.foreground >= 0) {
+                    item->setForeground(c, QColor::fromRgb(static_cast<QRgb>(style->second.foreground)));
+                }
+                if (style->second.background >= 0) {
+                    item->setBackground(c, QColor::fromRgb(static_cast<QRgb>(style->second.background)));
+                }
+                QFont font = item->font(c);
+                font.setBold(style->second.bold);
+                font.setItalic(style->second.italic);
+                item->setFont(c, font);
+            }
+        }
+        parents.resize(static_cast<std::size_t>(level));
+        parents[static_cast<std::size_t>(level - 1)] = item;
+        expansions.emplace_back(item, row.level > 0);
+    }
+    for (auto& [item, open] : expansions) {
+        item->setExpanded(open);
+    }
+    d.blockSignals = false;
+}
+
+void Window::setListStyle(const std::string& name, int style, const ListStyle& look)
+{
+    impl_->listStyles[name][style] = look;
+}
+
+int Window::rowCount(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        return static_cast<int>(TreeItems(tree).size());
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->count();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->count();
+    }
+    if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+        return sheet->count();
+    }
+    return 0;
+}
+
+std::string Window::cell(const std::string& name, int row, int column) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == row) {
+                return S(item->text(column - 1));
+            }
+        }
+        return {};
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return row >= 1 && row <= list->count() ? S(list->item(row - 1)->text()) : std::string();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return row >= 1 && row <= combo->count() ? S(combo->itemText(row - 1)) : std::string();
+    }
+    return {};
+}
+
+int Window::selected(const std::string& name) const
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QTreeWidgetItem* item = tree->currentItem();
+        return item != nullptr && item->isSelected() ? RowOf(item) : 0;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        return list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() + 1 : 0;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentIndex() + 1;
+    }
+    return 0;
+}
+
+void Window::select(const std::string& name, int row)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    d.blockSignals = true;
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == row) {
+                found = item;
+                break;
+            }
+        }
+        if (found != nullptr) {
+            for (QTreeWidgetItem* p = found->parent(); p != nullptr; p = p->parent()) {
+                p->setExpanded(true);
+            }
+            tree->setCurrentItem(found);
+            found->setSelected(true);
+        } else {
+            tree->setCurrentItem(nullptr);
+            tree->clearSelection();
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (row >= 1 && row <= list->count()) {
+            list->setCurrentRow(row - 1);
+        } else {
+            list->setCurrentRow(-1);
+            list->clearSelection();
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(row - 1);
+    } else if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+    }
+    d.blockSignals = false;
+}
+
+void Window::setTabBarHidden(const std::string& sheetName, bool hide)
+{
+    if (auto* sheet = qobject_cast<QTabWidget*>(impl_->findWidget(sheetName))) {
+        sheet->tabBar()->setHidden(hide);
+    } else {
+        impl_->fault("\"" + sheetName + "\" is not a sheet");
+    }
+}
+
+}  // namespace platform::ui
