@@ -36,7 +36,8 @@ struct StoredField {
     int place = 0;
 };
 
-#define KM_SQ_TEXT_FIELD(label, type, width, place) StoredField{TABLE_FIELD_DESC(StartRecord, label, type, width), place},
+#define KM_SQ_TEXT_FIELD(label, type, width, place)                                                                    \
+    StoredField{TABLE_FIELD_DESC(StartRecord, label, type, width), place},
 const std::array<StoredField, 15> kFields{{KM_SQ_FIELDS(KM_SQ_TEXT_FIELD)}};
 #undef KM_SQ_TEXT_FIELD
 
@@ -119,7 +120,8 @@ std::array<std::string, kStartTextFields> SplitFields(std::string_view record)
     std::size_t from = 0;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const std::size_t at = record.find('|', from);
-        fields[k] = DecodeStartField(record.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        fields[k] =
+            DecodeStartField(record.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) {
             break;
         }
@@ -261,7 +263,7 @@ std::pair<long, long> MatchingStarts(const StartList& list, std::int32_t raceHan
     return {first, 0};
 }
 
-}  // namespace
+} // namespace
 
 // ---- The "|"/"~" protection --------------------------------------------------------------------
 
@@ -512,7 +514,7 @@ void SwapStarts(StartList& list, long a, long b)
     list.rec = first;
     list.put();
 }
-}  // namespace
+} // namespace
 
 void MoveStartUp(StartList& list, long n)
 {
@@ -528,4 +530,4 @@ void MoveStartDown(StartList& list, long n)
     }
 }
 
-}  // namespace km::editing
+} // namespace km::editing

@@ -22,21 +22,21 @@ namespace km::editing {
 
 // X(LABEL, TYPE, WIDTH, TEXT_PLACE): TEXT_PLACE is the field's place in a record of the starts text
 // (0: not stored; COMEXPR is only the display text of PACKED).
-#define KM_SQ_FIELDS(X)             \
-    X(NAME, STRING, 100, 4)         \
-    X(COMEXPR, STRING, 500, 0)      \
-    X(STARTTIME, STRING, 20, 2)     \
-    X(FINISHES, STRING, 20, 3)      \
-    X(WINDSTRENGTH, STRING, 20, 6)  \
-    X(DISTANCE, STRING, 20, 5)      \
-    X(AUTOSCORE, LONG, 0, 7)        \
-    X(AUTOLIST, STRING, 100, 8)     \
-    X(ALWAYSDISCARD, LONG, 0, 9)    \
-    X(NOTDISCARDABLE, LONG, 0, 10)  \
-    X(COURSE, STRING, 100, 11)      \
-    X(AVEWIND, STRING, 100, 12)     \
-    X(WINDDIR, STRING, 100, 13)     \
-    X(WEIGHT, REAL, 0, 14)          \
+#define KM_SQ_FIELDS(X)                                                                                                \
+    X(NAME, STRING, 100, 4)                                                                                            \
+    X(COMEXPR, STRING, 500, 0)                                                                                         \
+    X(STARTTIME, STRING, 20, 2)                                                                                        \
+    X(FINISHES, STRING, 20, 3)                                                                                         \
+    X(WINDSTRENGTH, STRING, 20, 6)                                                                                     \
+    X(DISTANCE, STRING, 20, 5)                                                                                         \
+    X(AUTOSCORE, LONG, 0, 7)                                                                                           \
+    X(AUTOLIST, STRING, 100, 8)                                                                                        \
+    X(ALWAYSDISCARD, LONG, 0, 9)                                                                                       \
+    X(NOTDISCARDABLE, LONG, 0, 10)                                                                                     \
+    X(COURSE, STRING, 100, 11)                                                                                         \
+    X(AVEWIND, STRING, 100, 12)                                                                                        \
+    X(WINDDIR, STRING, 100, 13)                                                                                        \
+    X(WEIGHT, REAL, 0, 14)                                                                                             \
     X(PACKED, STRING, 500, 1)
 
 struct StartRecord {
@@ -47,8 +47,8 @@ struct StartRecord {
 // keeps its own.
 using StartList = platform::tables::Table<StartRecord>;
 
-inline constexpr std::size_t kStartsTextWidth = 10000;  // RACQ:STARTS
-inline constexpr std::size_t kStartRecordWidth = 1000;  // a record is read from its first 1000
+inline constexpr std::size_t kStartsTextWidth = 10000; // RACQ:STARTS
+inline constexpr std::size_t kStartRecordWidth = 1000; // a record is read from its first 1000
 inline constexpr int kStartTextFields = 14;
 
 // ---- Starts text -------------------------------------------------------------------------------
@@ -106,4 +106,4 @@ inline constexpr std::string_view kSupportEmail = "support@keelmark.net";
 std::string EncodeStartField(std::string_view text);
 std::string DecodeStartField(std::string_view text);
 
-}  // namespace km::editing
+} // namespace km::editing

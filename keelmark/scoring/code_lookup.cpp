@@ -45,7 +45,7 @@ std::string Cut(std::string_view text, std::size_t size)
     return sv::Clip(text.substr(0, size));
 }
 
-}  // namespace
+} // namespace
 
 int CodeExists(std::string_view code)
 {
@@ -136,4 +136,4 @@ int GetFixedPenalty(std::string_view code, std::string& value, std::size_t value
     return 1;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

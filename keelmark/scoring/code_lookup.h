@@ -32,4 +32,4 @@ int GetAverageSpecCode(std::string_view code, double& n, std::string& races, std
 // "Fixed penalty": gives the code's VALUE text, cut to `valueSize` characters; otherwise 0 and "0".
 int GetFixedPenalty(std::string_view code, std::string& value, std::size_t valueSize = 10);
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -37,10 +37,10 @@ constexpr std::array<StandardCode, 17> kStandardCodes{{
     {"BFD", "Black flag disqualification under rule 30.4", "Score like", "DNF", "Yes", "Yes", "No", "No", "No"},
     {"UFD", "U flag disqualification under rule 30.3", "Score like", "DNF", "Yes", "Yes", "No", "No", "No"},
     {"RET", "Retired", "Score like", "DNF", "Yes", "Yes", "Yes", "No", "No"},
-    {"RDGa", "Redress - average points for all races except the race in question", "Average (all)", "", "Yes",
+    {"RDGa", "Redress - average points for all races except the race in question", "Average (all)", "", "Yes", "Yes",
+     "Yes", "Yes", "Yes"},
+    {"RDGb", "Redress - average points for all races preceeding the race in question", "Average (before)", "", "Yes",
      "Yes", "Yes", "Yes", "Yes"},
-    {"RDGb", "Redress - average points for all races preceeding the race in question", "Average (before)", "",
-     "Yes", "Yes", "Yes", "Yes", "Yes"},
     {"RDG", "Redress - points set by protest hearing", "Set points by hand", "", "Yes", "Yes", "Yes", "Yes", "Yes"},
     {"DSQ", "Disqualification", kByConfiguration, kByConfiguration, "Yes", "Yes", "Yes", "Yes", "No"},
     {"DNE", "Disqualification (other then DGM) not excludable under rule 88.3(b)", "Score like", "DSQ", "No", "Yes",
@@ -102,7 +102,7 @@ void ReportCall(std::string_view message)
     sv::MyMessage(sv::Translate(message));
 }
 
-}  // namespace
+} // namespace
 
 std::string_view CodeConfigurationName(int configuration)
 {
@@ -296,4 +296,4 @@ std::string StandardCodeDescription(std::string_view code)
     return {};
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -13,10 +13,10 @@ namespace km::scoring {
 
 // The standard code configurations that SetCodes writes.
 enum CodeConfiguration : int {
-    kCodesShortSeries = 0,  // "WS Appendix A championship or short series"
-    kCodesLongSeries = 1,   // "WS Appendix A long series"
-    kCodesFlights = 2,      // "Flights"
-    kCodesHighPoint = 3,    // "Typical high point system"
+    kCodesShortSeries = 0, // "WS Appendix A championship or short series"
+    kCodesLongSeries = 1,  // "WS Appendix A long series"
+    kCodesFlights = 2,     // "Flights"
+    kCodesHighPoint = 3,   // "Typical high point system"
 };
 // The editor's name of a configuration; blank for another number.
 std::string_view CodeConfigurationName(int configuration);
@@ -44,4 +44,4 @@ void SetCodes(std::int32_t handle, ScrCodeList& target, int configuration);
 // The standard description of a code ("DNF" "Started but did not finish"), or a blank text.
 std::string StandardCodeDescription(std::string_view code);
 
-}  // namespace km::scoring
+} // namespace km::scoring

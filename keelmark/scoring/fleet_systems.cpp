@@ -57,7 +57,8 @@ constexpr std::array<FleetSection, 15> kSections{{
     {&ScrRecord::FOLLOWCODES, "Codes", 3, {kEnd}},
 }};
 
-// Every section's fields (up to its end mark) must be real fields other than HANDLE, and the summary places must be 1 to 15 once each.
+// Every section's fields (up to its end mark) must be real fields other than HANDLE, and the summary places must be 1
+// to 15 once each.
 constexpr bool SectionsAreSound()
 {
     for (int place = 1; place <= 15; ++place) {
@@ -106,7 +107,7 @@ bool IsNone(std::string_view ratingSystem)
     return sv::SameText(ratingSystem, "None");
 }
 
-}  // namespace
+} // namespace
 
 const std::array<FleetSection, 15>& FleetSections()
 {
@@ -270,4 +271,4 @@ void ListWindStrengths(services::UQ& list)
     });
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -44,9 +44,9 @@ void ListWindStrengths(services::UQ& list);
 struct FleetSection {
     std::int32_t ScrRecord::*flag;
     std::string_view abbreviation;
-    int summaryOrder;                    // place of the abbreviation in the overrides text
-    std::array<int, 9> fields;           // record indexes (ScrFieldIndex); -1 ends a shorter list
+    int summaryOrder;          // place of the abbreviation in the overrides text
+    std::array<int, 9> fields; // record indexes (ScrFieldIndex); -1 ends a shorter list
 };
 const std::array<FleetSection, 15>& FleetSections();
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -20,12 +20,12 @@ using platform::tables::Key;
 
 namespace {
 
-#define KM_SCRQ_INFO(label, type, width, order, key, multi) \
+#define KM_SCRQ_INFO(label, type, width, order, key, multi)                                                            \
     ScrFieldInfo{TABLE_FIELD_DESC(ScrRecord, label, type, width), order, key, multi},
 const std::array<ScrFieldInfo, kScrFieldCount> kScrFields{{KM_SCRQ_FIELDS(KM_SCRQ_INFO)}};
 #undef KM_SCRQ_INFO
 
-#define KM_SCRCODEQ_INFO(label, type, width, part) \
+#define KM_SCRCODEQ_INFO(label, type, width, part)                                                                     \
     ScrCodeFieldInfo{TABLE_FIELD_DESC(ScrCodeRecord, label, type, width), part},
 const std::array<ScrCodeFieldInfo, kScrCodeFieldCount> kScrCodeFields{{KM_SCRCODEQ_FIELDS(KM_SCRCODEQ_INFO)}};
 #undef KM_SCRCODEQ_INFO
@@ -91,7 +91,7 @@ std::int32_t WholeNumber(std::string_view text)
     return static_cast<std::int32_t>(t);
 }
 
-}  // namespace
+} // namespace
 
 const std::array<ScrFieldInfo, kScrFieldCount>& ScrFields()
 {
@@ -202,7 +202,7 @@ ScrCodeList SCRCODEQ;
 namespace {
 // A clean series (ResetAll) has no scoring systems.
 const bool kResetRegistered = (km::series::AddResetHook(&ClearScoringTables), true);
-}  // namespace
+} // namespace
 
 void ClearScoringTables()
 {
@@ -249,7 +249,7 @@ void SortRows(services::UQ& list, std::string services::UQRecord::*text)
                      [text](const services::UQRecord& a, const services::UQRecord& b) { return a.*text < b.*text; });
 }
 
-}  // namespace
+} // namespace
 
 int SelectScoringSystem(std::int32_t handle)
 {
@@ -435,4 +435,4 @@ void CopyScoringSystemList(const ScrList& source, ScrList& target)
     }
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -26,80 +26,80 @@ namespace km::scoring {
 // record's key: "scr" and the lower-cased label, except RATINGMODE ("scrratingvalue") and the three
 // keys written with capitals. MULTILINE marks the one text stored with its line breaks encoded.
 // The record, its field descriptions, the key look-up and the file order all come from this list.
-#define KM_SCRQ_FIELDS(X)                                                            \
-    X(HANDLE, LONG, 0, 0, "", false)                                                 \
-    X(PARENT, LONG, 0, 18, "scrparent", false)                                       \
-    X(NAME, STRING, 100, 17, "scrname", false)                                       \
-    X(FIELD, STRING, 100, 19, "scrfield", false)                                     \
-    X(FIELD2, STRING, 100, 20, "scrfield2", false)                                   \
-    X(SFIELD, STRING, 100, 21, "scrsfield", false)                                   \
-    X(SFIELD2, STRING, 100, 22, "scrsfield2", false)                                 \
-    X(HOTKEY, LONG, 0, 16, "scrhotkey", false)                                       \
-    X(NOTES, STRING, 1000, 24, "scrnotes", true)                                     \
-    X(HIGHPOINTFORMULA, STRING, 100, 26, "scrhighpointformula", false)               \
-    X(LOWPOINTFORMULA, STRING, 100, 27, "scrlowpointformula", false)                 \
-    X(CUSTOMHIGHPOINTS, STRING, 100, 28, "scrcustomhighpoints", false)               \
-    X(WINDINDEXEDA, STRING, 100, 29, "scrwindindexeda", false)                       \
-    X(WINDINDEXEDB, STRING, 100, 30, "scrwindindexedb", false)                       \
-    X(QUALPROFILE, STRING, 1000, 33, "scrqualprofile", false)                        \
-    X(DISCARDLIST, STRING, 1000, 54, "scrdiscardlist", false)                        \
-    X(RATSYSA, STRING, 100, 31, "scrratsysa", false)                                 \
-    X(RATSYSB, STRING, 100, 32, "scrratsysb", false)                                 \
-    X(CUSTOMPOINTS, STRING, 500, 25, "scrcustompoints", false)                       \
-    X(EXPR, STRING, 500, 34, "screxpr", false)                                       \
-    X(EXPR2, STRING, 500, 35, "screxpr2", false)                                     \
-    X(EXPR3, STRING, 500, 36, "screxpr3", false)                                     \
-    X(RATINGSYSTEM, STRING, 100, 49, "scrratingsystem", false)                       \
-    X(RACETIES, STRING, 100, 44, "scrraceties", false)                               \
-    X(POINTSACCUMULATION, STRING, 100, 47, "scrpointsaccumulation", false)           \
-    X(POINTSPLACES, STRING, 100, 45, "scrpointsplaces", false)                       \
-    X(SUPPRESSZERO, STRING, 5, 46, "scrsuppresszero", false)                         \
-    X(POINTSSYSTEM, STRING, 100, 48, "scrpointssystem", false)                       \
-    X(RATINGMODE, STRING, 10, 50, "scrratingvalue", false)                           \
-    X(WINDSTRENGTHS, STRING, 100, 51, "scrwindstrengths", false)                     \
-    X(UPDATERATINGS, STRING, 10, 52, "scrupdateratings", false)                      \
-    X(EXCELLINK, LONG, 0, 71, "scrExcelLink", false)                                 \
-    X(EXCELLASTRACE, LONG, 0, 72, "scrExcelLastRace", false)                         \
-    X(CUSTOMTEMPLATE, STRING, 120, 73, "scrCustomTemplate", false)                   \
-    X(BACKCALCPERCENT, LONG, 0, 53, "scrbackcalcpercent", false)                     \
-    X(INCLUDEDISCARDS, STRING, 10, 39, "scrincludediscards", false)                  \
-    X(TIE0, STRING, 10, 37, "scrtie0", false)                                        \
-    X(TIE1, STRING, 10, 38, "scrtie1", false)                                        \
-    X(TIE2, STRING, 10, 40, "scrtie2", false)                                        \
-    X(TIE2BACK, STRING, 10, 41, "scrtie2back", false)                                \
-    X(TIE2STARTS, STRING, 10, 42, "scrtie2starts", false)                            \
-    X(TIEFINALS, STRING, 10, 43, "scrtiefinals", false)                              \
-    X(FLIGHTS, STRING, 10, 55, "scrflights", false)                                  \
-    X(FINALS, STRING, 10, 56, "scrfinals", false)                                    \
-    X(FINALSFIRST, STRING, 10, 60, "scrfinalsfirst", false)                          \
-    X(FINALSSTICKYQ, STRING, 10, 59, "scrfinalsstickyq", false)                      \
-    X(FINALSDISCARDP, STRING, 100, 57, "scrfinalsdiscardp", false)                   \
-    X(FINALSDISCARDMIN, STRING, 100, 58, "scrfinalsdiscardmin", false)               \
-    X(LOWWEIGHT, STRING, 10, 61, "scrlowweight", false)                              \
-    X(MEDAL, STRING, 10, 62, "scrmedal", false)                                      \
-    X(MEDALMAX, STRING, 10, 70, "scrmedalmax", false)                                \
-    X(MEDALRACE, STRING, 10, 63, "scrmedalrace", false)                              \
-    X(MEDALYESNOTDISCARDABLE, STRING, 10, 64, "scrmedalyesnotdiscardable", false)    \
-    X(MEDALYESMULTIPLY, STRING, 10, 65, "scrmedalyesmultiply", false)                \
-    X(MEDALYESTIE, STRING, 10, 66, "scrmedalyestie", false)                          \
-    X(MEDALNONOTDISCARDABLE, STRING, 10, 67, "scrmedalnonotdiscardable", false)      \
-    X(MEDALNOMULTIPLY, STRING, 10, 68, "scrmedalnomultiply", false)                  \
-    X(MEDALNOTIE, STRING, 10, 69, "scrmedalnotie", false)                            \
-    X(VALUE, STRING, 100, 23, "scrvalue", false)                                     \
-    X(FOLLOWCODES, LONG, 0, 3, "scrfollowcodes", false)                              \
-    X(FOLLOWRATINGSYSTEM, LONG, 0, 4, "scrfollowratingsystem", false)                \
-    X(FOLLOWRATINGMODE, LONG, 0, 5, "scrfollowratingmode", false)                    \
-    X(FOLLOWPOINTSSYSTEM, LONG, 0, 6, "scrfollowpointssystem", false)                \
-    X(FOLLOWCOEFFICIENTS, LONG, 0, 7, "scrfollowcoefficients", false)                \
-    X(FOLLOWCUSTOMEXPRS, LONG, 0, 8, "scrfollowcustomexprs", false)                  \
-    X(FOLLOWSERIESTIES, LONG, 0, 9, "scrfollowseriesties", false)                    \
-    X(FOLLOWOVERALLPOINTS, LONG, 0, 10, "scrfollowoverallpoints", false)             \
-    X(FOLLOWDISCARDS, LONG, 0, 11, "scrfollowdiscards", false)                       \
-    X(FOLLOWRACETIES, LONG, 0, 12, "scrfollowraceties", false)                       \
-    X(FOLLOWFLIGHTS, LONG, 0, 13, "scrfollowflights", false)                         \
-    X(FOLLOWPOINTSPLACES, LONG, 0, 14, "scrfollowpointsplaces", false)               \
-    X(FOLLOWQUALIFICATION, LONG, 0, 15, "scrfollowqualification", false)             \
-    X(FOLLOWCHAMP, LONG, 0, 1, "scrfollowchamp", false)                              \
+#define KM_SCRQ_FIELDS(X)                                                                                              \
+    X(HANDLE, LONG, 0, 0, "", false)                                                                                   \
+    X(PARENT, LONG, 0, 18, "scrparent", false)                                                                         \
+    X(NAME, STRING, 100, 17, "scrname", false)                                                                         \
+    X(FIELD, STRING, 100, 19, "scrfield", false)                                                                       \
+    X(FIELD2, STRING, 100, 20, "scrfield2", false)                                                                     \
+    X(SFIELD, STRING, 100, 21, "scrsfield", false)                                                                     \
+    X(SFIELD2, STRING, 100, 22, "scrsfield2", false)                                                                   \
+    X(HOTKEY, LONG, 0, 16, "scrhotkey", false)                                                                         \
+    X(NOTES, STRING, 1000, 24, "scrnotes", true)                                                                       \
+    X(HIGHPOINTFORMULA, STRING, 100, 26, "scrhighpointformula", false)                                                 \
+    X(LOWPOINTFORMULA, STRING, 100, 27, "scrlowpointformula", false)                                                   \
+    X(CUSTOMHIGHPOINTS, STRING, 100, 28, "scrcustomhighpoints", false)                                                 \
+    X(WINDINDEXEDA, STRING, 100, 29, "scrwindindexeda", false)                                                         \
+    X(WINDINDEXEDB, STRING, 100, 30, "scrwindindexedb", false)                                                         \
+    X(QUALPROFILE, STRING, 1000, 33, "scrqualprofile", false)                                                          \
+    X(DISCARDLIST, STRING, 1000, 54, "scrdiscardlist", false)                                                          \
+    X(RATSYSA, STRING, 100, 31, "scrratsysa", false)                                                                   \
+    X(RATSYSB, STRING, 100, 32, "scrratsysb", false)                                                                   \
+    X(CUSTOMPOINTS, STRING, 500, 25, "scrcustompoints", false)                                                         \
+    X(EXPR, STRING, 500, 34, "screxpr", false)                                                                         \
+    X(EXPR2, STRING, 500, 35, "screxpr2", false)                                                                       \
+    X(EXPR3, STRING, 500, 36, "screxpr3", false)                                                                       \
+    X(RATINGSYSTEM, STRING, 100, 49, "scrratingsystem", false)                                                         \
+    X(RACETIES, STRING, 100, 44, "scrraceties", false)                                                                 \
+    X(POINTSACCUMULATION, STRING, 100, 47, "scrpointsaccumulation", false)                                             \
+    X(POINTSPLACES, STRING, 100, 45, "scrpointsplaces", false)                                                         \
+    X(SUPPRESSZERO, STRING, 5, 46, "scrsuppresszero", false)                                                           \
+    X(POINTSSYSTEM, STRING, 100, 48, "scrpointssystem", false)                                                         \
+    X(RATINGMODE, STRING, 10, 50, "scrratingvalue", false)                                                             \
+    X(WINDSTRENGTHS, STRING, 100, 51, "scrwindstrengths", false)                                                       \
+    X(UPDATERATINGS, STRING, 10, 52, "scrupdateratings", false)                                                        \
+    X(EXCELLINK, LONG, 0, 71, "scrExcelLink", false)                                                                   \
+    X(EXCELLASTRACE, LONG, 0, 72, "scrExcelLastRace", false)                                                           \
+    X(CUSTOMTEMPLATE, STRING, 120, 73, "scrCustomTemplate", false)                                                     \
+    X(BACKCALCPERCENT, LONG, 0, 53, "scrbackcalcpercent", false)                                                       \
+    X(INCLUDEDISCARDS, STRING, 10, 39, "scrincludediscards", false)                                                    \
+    X(TIE0, STRING, 10, 37, "scrtie0", false)                                                                          \
+    X(TIE1, STRING, 10, 38, "scrtie1", false)                                                                          \
+    X(TIE2, STRING, 10, 40, "scrtie2", false)                                                                          \
+    X(TIE2BACK, STRING, 10, 41, "scrtie2back", false)                                                                  \
+    X(TIE2STARTS, STRING, 10, 42, "scrtie2starts", false)                                                              \
+    X(TIEFINALS, STRING, 10, 43, "scrtiefinals", false)                                                                \
+    X(FLIGHTS, STRING, 10, 55, "scrflights", false)                                                                    \
+    X(FINALS, STRING, 10, 56, "scrfinals", false)                                                                      \
+    X(FINALSFIRST, STRING, 10, 60, "scrfinalsfirst", false)                                                            \
+    X(FINALSSTICKYQ, STRING, 10, 59, "scrfinalsstickyq", false)                                                        \
+    X(FINALSDISCARDP, STRING, 100, 57, "scrfinalsdiscardp", false)                                                     \
+    X(FINALSDISCARDMIN, STRING, 100, 58, "scrfinalsdiscardmin", false)                                                 \
+    X(LOWWEIGHT, STRING, 10, 61, "scrlowweight", false)                                                                \
+    X(MEDAL, STRING, 10, 62, "scrmedal", false)                                                                        \
+    X(MEDALMAX, STRING, 10, 70, "scrmedalmax", false)                                                                  \
+    X(MEDALRACE, STRING, 10, 63, "scrmedalrace", false)                                                                \
+    X(MEDALYESNOTDISCARDABLE, STRING, 10, 64, "scrmedalyesnotdiscardable", false)                                      \
+    X(MEDALYESMULTIPLY, STRING, 10, 65, "scrmedalyesmultiply", false)                                                  \
+    X(MEDALYESTIE, STRING, 10, 66, "scrmedalyestie", false)                                                            \
+    X(MEDALNONOTDISCARDABLE, STRING, 10, 67, "scrmedalnonotdiscardable", false)                                        \
+    X(MEDALNOMULTIPLY, STRING, 10, 68, "scrmedalnomultiply", false)                                                    \
+    X(MEDALNOTIE, STRING, 10, 69, "scrmedalnotie", false)                                                              \
+    X(VALUE, STRING, 100, 23, "scrvalue", false)                                                                       \
+    X(FOLLOWCODES, LONG, 0, 3, "scrfollowcodes", false)                                                                \
+    X(FOLLOWRATINGSYSTEM, LONG, 0, 4, "scrfollowratingsystem", false)                                                  \
+    X(FOLLOWRATINGMODE, LONG, 0, 5, "scrfollowratingmode", false)                                                      \
+    X(FOLLOWPOINTSSYSTEM, LONG, 0, 6, "scrfollowpointssystem", false)                                                  \
+    X(FOLLOWCOEFFICIENTS, LONG, 0, 7, "scrfollowcoefficients", false)                                                  \
+    X(FOLLOWCUSTOMEXPRS, LONG, 0, 8, "scrfollowcustomexprs", false)                                                    \
+    X(FOLLOWSERIESTIES, LONG, 0, 9, "scrfollowseriesties", false)                                                      \
+    X(FOLLOWOVERALLPOINTS, LONG, 0, 10, "scrfollowoverallpoints", false)                                               \
+    X(FOLLOWDISCARDS, LONG, 0, 11, "scrfollowdiscards", false)                                                         \
+    X(FOLLOWRACETIES, LONG, 0, 12, "scrfollowraceties", false)                                                         \
+    X(FOLLOWFLIGHTS, LONG, 0, 13, "scrfollowflights", false)                                                           \
+    X(FOLLOWPOINTSPLACES, LONG, 0, 14, "scrfollowpointsplaces", false)                                                 \
+    X(FOLLOWQUALIFICATION, LONG, 0, 15, "scrfollowqualification", false)                                               \
+    X(FOLLOWCHAMP, LONG, 0, 1, "scrfollowchamp", false)                                                                \
     X(FOLLOWMEDAL, LONG, 0, 2, "scrfollowmedal", false)
 
 struct ScrRecord {
@@ -110,20 +110,20 @@ struct ScrRecord {
 //
 // X(LABEL, TYPE, WIDTH, PART): PART is the field's place among the 17 "|"-separated parts of the
 // series file's "scrcode" value (parts 8 to 11 hold the word "spare"; 0: not stored).
-#define KM_SCRCODEQ_FIELDS(X)             \
-    X(CODE, STRING, 10, 1)                \
-    X(METHOD, STRING, 40, 2)              \
-    X(VALUE, STRING, 10, 3)               \
-    X(DISCARDABLE, STRING, 10, 4)         \
-    X(CAMETOSTARTAREA, STRING, 10, 5)     \
-    X(STARTED, STRING, 10, 12)            \
-    X(FINISHED, STRING, 10, 13)           \
-    X(PENALTY, STRING, 10, 14)            \
-    X(FORMAT, STRING, 10, 16)             \
-    X(DESC, STRING, 100, 17)              \
-    X(RACES, STRING, 20, 6)               \
-    X(OPTIONS, STRING, 10, 7)             \
-    X(HANDLE, LONG, 0, 15)                \
+#define KM_SCRCODEQ_FIELDS(X)                                                                                          \
+    X(CODE, STRING, 10, 1)                                                                                             \
+    X(METHOD, STRING, 40, 2)                                                                                           \
+    X(VALUE, STRING, 10, 3)                                                                                            \
+    X(DISCARDABLE, STRING, 10, 4)                                                                                      \
+    X(CAMETOSTARTAREA, STRING, 10, 5)                                                                                  \
+    X(STARTED, STRING, 10, 12)                                                                                         \
+    X(FINISHED, STRING, 10, 13)                                                                                        \
+    X(PENALTY, STRING, 10, 14)                                                                                         \
+    X(FORMAT, STRING, 10, 16)                                                                                          \
+    X(DESC, STRING, 100, 17)                                                                                           \
+    X(RACES, STRING, 20, 6)                                                                                            \
+    X(OPTIONS, STRING, 10, 7)                                                                                          \
+    X(HANDLE, LONG, 0, 15)                                                                                             \
     X(KEYCODE, STRING, 10, 0)
 
 struct ScrCodeRecord {
@@ -141,8 +141,8 @@ inline constexpr std::size_t kScrCodeValueParts = 17;
 // Every field of the scoring-system record, in record order (index 0 is HANDLE).
 struct ScrFieldInfo {
     ScrFieldDesc desc;
-    int fileOrder = 0;          // 1..73, 0 for HANDLE
-    std::string_view fileKey;   // as the series file writes it; empty for HANDLE
+    int fileOrder = 0;        // 1..73, 0 for HANDLE
+    std::string_view fileKey; // as the series file writes it; empty for HANDLE
     bool multiLine = false;
 };
 const std::array<ScrFieldInfo, kScrFieldCount>& ScrFields();
@@ -266,7 +266,7 @@ constexpr bool SameLabel(std::string_view a, std::string_view b)
 #define KM_SCRQ_LABEL(label, ...) #label,
 inline constexpr std::array<std::string_view, kScrFieldCount> kScrLabels{KM_SCRQ_FIELDS(KM_SCRQ_LABEL)};
 #undef KM_SCRQ_LABEL
-}  // namespace detail
+} // namespace detail
 
 constexpr int ScrFieldIndex(std::string_view label)
 {
@@ -278,4 +278,4 @@ constexpr int ScrFieldIndex(std::string_view label)
     return -1;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

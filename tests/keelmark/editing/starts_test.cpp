@@ -9,6 +9,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
+#include "tests/support/script.h"
 
 namespace km::editing {
 namespace {
@@ -20,9 +21,9 @@ namespace sv = km::services;
 std::string Describe(const StartRecord& s)
 {
     return s.PACKED.str() + "|" + s.STARTTIME.str() + "|" + s.FINISHES.str() + "|" + s.NAME.str() + "|" +
-           s.DISTANCE.str() + "|" + s.WINDSTRENGTH.str() + "|" + std::to_string(s.AUTOSCORE) + "|" +
-           s.AUTOLIST.str() + "|" + std::to_string(s.ALWAYSDISCARD) + "|" + std::to_string(s.NOTDISCARDABLE) + "|" +
-           s.COURSE.str() + "|" + s.AVEWIND.str() + "|" + s.WINDDIR.str() + "|" + sv::NumberText(s.WEIGHT);
+           s.DISTANCE.str() + "|" + s.WINDSTRENGTH.str() + "|" + std::to_string(s.AUTOSCORE) + "|" + s.AUTOLIST.str() +
+           "|" + std::to_string(s.ALWAYSDISCARD) + "|" + std::to_string(s.NOTDISCARDABLE) + "|" + s.COURSE.str() + "|" +
+           s.AVEWIND.str() + "|" + s.WINDDIR.str() + "|" + sv::NumberText(s.WEIGHT);
 }
 
 std::vector<std::string> DescribeAll(const StartList& list)
@@ -67,26 +68,30 @@ TEST_P(ReadingStarts, GivesTheStartsWithTheReadingDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadingStarts,
-    ::testing::Values(
-        ReadCase{"Empty", "", {}}, ReadCase{"Blanks", " \t ", {}},
-        ReadCase{"TildeAlone", "~", {"||Place|Start 1|||0||0|0||||1", "||Place|Start 2|||0||0|0||||1"}},
-        ReadCase{"Full",
-                 "fleet^Gold|10:30|Elapsed time|Juniors|5nm|4|1|1,2|1|0|3|14|NW|2",
-                 {"fleet^Gold|10:30|Elapsed time|Juniors|5nm|4|1|1,2|1|0|3|14|NW|2"}},
-        ReadCase{"LowerCaseKindStays", "|x|place|A", {"|x|place|A|||0||0|0||||1"}},
-        ReadCase{"UnknownKindIsPlace", "||Places|A~||Finish time|B~||ELAPSED TIME|C",
-                 {"||Place|A|||0||0|0||||1", "||Finish time|B|||0||0|0||||1", "||ELAPSED TIME|C|||0||0|0||||1"}},
-        ReadCase{"BlankNamesFollowTheirPlace", "~~||Code|Named~",
-                 {"||Place|Start 1|||0||0|0||||1", "||Place|Start 2|||0||0|0||||1", "||Code|Named|||0||0|0||||1",
-                  "||Place|Start 4|||0||0|0||||1"}},
-        ReadCase{"WeightZeroIsOne", "|||||||||||||0", {"||Place|Start 1|||0||0|0||||1"}},
-        ReadCase{"WeightFraction", "|||||||||||||1.5", {"||Place|Start 1|||0||0|0||||1.5"}},
-        ReadCase{"NonNumbersReadZero", "||||||x|a|7z|1.9|||| 3 ", {"||Place|Start 1|||0|a|0|1||||3"}},
-        ReadCase{"ExtraFieldsIgnored", "|||||||||||||2|extra|more", {"||Place|Start 1|||0||0|0||||2"}},
-        ReadCase{"LeadingBlanksOfTextAndRecord", "   a|t~   b| u", {"a|t|Place|Start 1|||0||0|0||||1",
-                                                                  "b| u|Place|Start 2|||0||0|0||||1"}},
-        ReadCase{"FieldsCutToWidth", "|" + std::string(25, '9') + "||" + std::string(120, 'n'),
-                 {"|" + std::string(20, '9') + "|Place|" + std::string(100, 'n') + "|||0||0|0||||1"}}),
+    ::testing::Values(ReadCase{"Empty", "", {}}, ReadCase{"Blanks", " \t ", {}},
+                      ReadCase{"TildeAlone", "~", {"||Place|Start 1|||0||0|0||||1", "||Place|Start 2|||0||0|0||||1"}},
+                      ReadCase{"Full",
+                               "fleet^Gold|10:30|Elapsed time|Juniors|5nm|4|1|1,2|1|0|3|14|NW|2",
+                               {"fleet^Gold|10:30|Elapsed time|Juniors|5nm|4|1|1,2|1|0|3|14|NW|2"}},
+                      ReadCase{"LowerCaseKindStays", "|x|place|A", {"|x|place|A|||0||0|0||||1"}},
+                      ReadCase{"UnknownKindIsPlace",
+                               "||Places|A~||Finish time|B~||ELAPSED TIME|C",
+                               {"||Place|A|||0||0|0||||1", "||Finish time|B|||0||0|0||||1",
+                                "||ELAPSED TIME|C|||0||0|0||||1"}},
+                      ReadCase{"BlankNamesFollowTheirPlace",
+                               "~~||Code|Named~",
+                               {"||Place|Start 1|||0||0|0||||1", "||Place|Start 2|||0||0|0||||1",
+                                "||Code|Named|||0||0|0||||1", "||Place|Start 4|||0||0|0||||1"}},
+                      ReadCase{"WeightZeroIsOne", "|||||||||||||0", {"||Place|Start 1|||0||0|0||||1"}},
+                      ReadCase{"WeightFraction", "|||||||||||||1.5", {"||Place|Start 1|||0||0|0||||1.5"}},
+                      ReadCase{"NonNumbersReadZero", "||||||x|a|7z|1.9|||| 3 ", {"||Place|Start 1|||0|a|0|1||||3"}},
+                      ReadCase{"ExtraFieldsIgnored", "|||||||||||||2|extra|more", {"||Place|Start 1|||0||0|0||||2"}},
+                      ReadCase{"LeadingBlanksOfTextAndRecord",
+                               "   a|t~   b| u",
+                               {"a|t|Place|Start 1|||0||0|0||||1", "b| u|Place|Start 2|||0||0|0||||1"}},
+                      ReadCase{"FieldsCutToWidth",
+                               "|" + std::string(25, '9') + "||" + std::string(120, 'n'),
+                               {"|" + std::string(20, '9') + "|Place|" + std::string(100, 'n') + "|||0||0|0||||1"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ReadStarts, ARecordIsReadFromItsFirstThousandCharacters)
@@ -185,7 +190,7 @@ TEST(StartFieldCodes, SeparatorsInTextsDoNotSplitTheRecords)
     list.rec.NAME = "Red|Blue ~ Green";
     list.rec.COURSE = "A~B|C";
     list.rec.PACKED = "class^A|B";
-    list.rec.WINDDIR = "&#124; is a bar";  // already looks like a code
+    list.rec.WINDDIR = "&#124; is a bar"; // already looks like a code
     list.rec.AVEWIND = "R&D & #";
     list.put();
     const std::string text = WriteStarts(list);
@@ -224,20 +229,20 @@ TEST(WriteStarts, StartsBeyondTheLimitAreLeftOutWholeWithAMessageEach)
         list.rec.AUTOLIST = std::string(100, 'l');
         list.put();
     }
-    ::testing::internal::CaptureStderr();
+    // Each start takes some 930 characters: ten fit, the last two are left out.
+    platform::ui::Script s;
+    for (int i = 0; i < 2; ++i) {
+        km::test::AnswerMyMessage(s, "Start buffer overflow.  Please send an email to support@keelmark.net with this "
+                                     "series as an attachment.");
+    }
     const std::string text = WriteStarts(list);
-    const std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_LE(text.size(), kStartsTextWidth);
     const StartList back = Read(text);
-    ASSERT_GT(back.records(), 0);
-    ASSERT_LT(back.records(), 12);
+    ASSERT_EQ(back.records(), 10);
     for (long i = 1; i <= back.records(); ++i) {
         EXPECT_EQ(Describe(back.at(i)), Describe(list.at(i))) << i;
     }
     EXPECT_NE(text.back(), '~');
-    EXPECT_EQ(Count(messages, "Start buffer overflow.  Please send an email to support@keelmark.net with this "
-                              "series as an attachment."),
-              12 - back.records());
 }
 
 // ---- Editing a list ----------------------------------------------------------------------------
@@ -407,7 +412,7 @@ TEST_F(CompetitorStarts, SelectionsOnFlightSeeTheFlightOfThatRace)
     EXPECT_EQ(CompetitorStartName(list, 100, 0), "Red");
     EXPECT_EQ(se::COMQ.rec.FLIGHT.str(), "Red");
     EXPECT_EQ(CompetitorStartName(list, 101, 0), "Green");
-    EXPECT_EQ(se::COMQ.at(1).FLIGHT.str(), "Blue");  // the stored flight is not changed
+    EXPECT_EQ(se::COMQ.at(1).FLIGHT.str(), "Blue"); // the stored flight is not changed
     // Without a result entry in the race the competitor sails in no flight.
     Load(3);
     EXPECT_EQ(CompetitorStartIndex(list, 100), 0);
@@ -446,5 +451,5 @@ TEST_F(CompetitorStarts, SelectionsWithTwoLinesAndOperators)
     EXPECT_EQ(CompetitorStartName(list, 100, 1), "++Mixed");
 }
 
-}  // namespace
-}  // namespace km::editing
+} // namespace
+} // namespace km::editing

@@ -57,21 +57,17 @@ TEST_P(CodeFlags, AnswerFromTheCurrentSystem)
     EXPECT_EQ(IsAverageCode(c.code), c.average);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CodeFlags,
-                         ::testing::Values(FlagCase{"DNF", 1, 0, 1, 1, 1, 0, 0, 0},
-                                           FlagCase{"dnf", 1, 0, 1, 1, 1, 0, 0, 0},
-                                           FlagCase{"DNC", 1, 0, 1, 0, 0, 0, 0, 0},
-                                           FlagCase{"ZFP", 1, 1, 1, 1, 1, 1, 0, 0},
-                                           FlagCase{"DGM", 1, 0, 0, 1, 1, 1, 0, 0},
-                                           FlagCase{"RDG", 1, 1, 1, 1, 1, 1, 1, 0},
-                                           FlagCase{"rdgb", 1, 1, 1, 1, 1, 1, 0, 1},
-                                           FlagCase{"OOD", 1, 0, 1, 0, 1, 1, 0, 1},
-                                           FlagCase{"AVS", 1, 0, 0, 0, 0, 0, 0, 1},
-                                           // a code of another system and an unknown code
-                                           FlagCase{"ONLY2", 0, 0, 0, 0, 0, 0, 0, 0},
-                                           FlagCase{"XYZ", 0, 0, 0, 0, 0, 0, 0, 0},
-                                           // cut to ten characters before looking
-                                           FlagCase{"longcode12345", 1, 0, 0, 0, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CodeFlags,
+    ::testing::Values(FlagCase{"DNF", 1, 0, 1, 1, 1, 0, 0, 0}, FlagCase{"dnf", 1, 0, 1, 1, 1, 0, 0, 0},
+                      FlagCase{"DNC", 1, 0, 1, 0, 0, 0, 0, 0}, FlagCase{"ZFP", 1, 1, 1, 1, 1, 1, 0, 0},
+                      FlagCase{"DGM", 1, 0, 0, 1, 1, 1, 0, 0}, FlagCase{"RDG", 1, 1, 1, 1, 1, 1, 1, 0},
+                      FlagCase{"rdgb", 1, 1, 1, 1, 1, 1, 0, 1}, FlagCase{"OOD", 1, 0, 1, 0, 1, 1, 0, 1},
+                      FlagCase{"AVS", 1, 0, 0, 0, 0, 0, 0, 1},
+                      // a code of another system and an unknown code
+                      FlagCase{"ONLY2", 0, 0, 0, 0, 0, 0, 0, 0}, FlagCase{"XYZ", 0, 0, 0, 0, 0, 0, 0, 0},
+                      // cut to ten characters before looking
+                      FlagCase{"longcode12345", 1, 0, 0, 0, 0, 0, 0, 0}));
 
 TEST_F(CodeLookupTest, AverageMethodsGiveTheirValue)
 {
@@ -81,7 +77,7 @@ TEST_F(CodeLookupTest, AverageMethodsGiveTheirValue)
     EXPECT_EQ(IsAverageBefore("RDGb", n), 1);
     EXPECT_EQ(IsAverageBefore("RDGa", n), 0);
     n = -1;
-    EXPECT_EQ(IsAverageExceptDiscards("AXD", n), 1);  // blanks around the method do not matter
+    EXPECT_EQ(IsAverageExceptDiscards("AXD", n), 1); // blanks around the method do not matter
     EXPECT_EQ(n, 1);
     EXPECT_EQ(IsAverageExceptDnc("AXN", n), 1);
     EXPECT_EQ(n, 0);
@@ -124,5 +120,5 @@ TEST_F(CodeLookupTest, TheCurrentSystemDecidesAndTheCodeTableIsNotDisturbed)
     EXPECT_EQ(SCRCODEQ.rec.CODE.str(), "keep");
 }
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring

@@ -6,6 +6,7 @@
 
 #include "keelmark/scoring/fleet_systems.h"
 #include "tests/keelmark/scoring/scoring_fixture.h"
+#include "tests/support/script.h"
 
 namespace km::scoring {
 namespace {
@@ -22,8 +23,7 @@ protected:
                 continue;
             }
             text += c.CODE.str() + "|" + c.METHOD.str() + "|" + c.VALUE.str() + "|" + c.DISCARDABLE.str()[0] +
-                    c.CAMETOSTARTAREA.str()[0] + c.STARTED.str()[0] + c.FINISHED.str()[0] + c.PENALTY.str()[0] +
-                    "\n";
+                    c.CAMETOSTARTAREA.str()[0] + c.STARTED.str()[0] + c.FINISHED.str()[0] + c.PENALTY.str()[0] + "\n";
         }
         return text;
     }
@@ -41,24 +41,23 @@ protected:
 TEST_F(DefaultSystemTest, ShortSeriesConfigurationWritesTheSeventeenStandardCodes)
 {
     SetCodes(8, SCRCODEQ, kCodesShortSeries);
-    EXPECT_EQ(CodeTable(8),
-              "BFD|Score like|DNF|YYNNN\n"
-              "DGM|Score like|DSQ|NYYYN\n"
-              "DNC|Boats in series +|1|YNNNN\n"
-              "DNE|Score like|DSQ|NYYYN\n"
-              "DNF|Boats in series +|1|YYYNN\n"
-              "DNS|Score like|DNF|YYNNN\n"
-              "DPI1|Fixed penalty|1|YYYYY\n"
-              "DSQ|Score like|DNF|YYYYN\n"
-              "OCS|Score like|DNF|YYNNN\n"
-              "OOD|Average (all)||YNYYN\n"
-              "RDG|Set points by hand||YYYYY\n"
-              "RDGa|Average (all)||YYYYY\n"
-              "RDGb|Average (before)||YYYYY\n"
-              "RET|Score like|DNF|YYYNN\n"
-              "SCP|Percentage penalty DNF|20|YYYYY\n"
-              "UFD|Score like|DNF|YYNNN\n"
-              "ZFP|Percentage penalty DNF|20|YYYYY\n");
+    EXPECT_EQ(CodeTable(8), "BFD|Score like|DNF|YYNNN\n"
+                            "DGM|Score like|DSQ|NYYYN\n"
+                            "DNC|Boats in series +|1|YNNNN\n"
+                            "DNE|Score like|DSQ|NYYYN\n"
+                            "DNF|Boats in series +|1|YYYNN\n"
+                            "DNS|Score like|DNF|YYNNN\n"
+                            "DPI1|Fixed penalty|1|YYYYY\n"
+                            "DSQ|Score like|DNF|YYYYN\n"
+                            "OCS|Score like|DNF|YYNNN\n"
+                            "OOD|Average (all)||YNYYN\n"
+                            "RDG|Set points by hand||YYYYY\n"
+                            "RDGa|Average (all)||YYYYY\n"
+                            "RDGb|Average (before)||YYYYY\n"
+                            "RET|Score like|DNF|YYYNN\n"
+                            "SCP|Percentage penalty DNF|20|YYYYY\n"
+                            "UFD|Score like|DNF|YYNNN\n"
+                            "ZFP|Percentage penalty DNF|20|YYYYY\n");
     const ScrCodeRecord* rdgb = Code(8, "RDGb");
     ASSERT_NE(rdgb, nullptr);
     EXPECT_EQ(rdgb->KEYCODE.str(), "rdgb");
@@ -154,7 +153,7 @@ TEST_F(DefaultSystemTest, NewSystemWithoutTemplateIsAppendixAWithDefaults)
     EXPECT_EQ(r.MEDALNOTIE.str(), "Yes");
     EXPECT_EQ(r.LOWWEIGHT.str(), "Yes");
     EXPECT_EQ(r.FINALS.str(), "No");
-    EXPECT_EQ(r.SUPPRESSZERO.str(), "");  // not one of the defaults
+    EXPECT_EQ(r.SUPPRESSZERO.str(), ""); // not one of the defaults
     EXPECT_EQ(r.FOLLOWCODES, 0);
     EXPECT_EQ(CountCodes(h), 17);
 }
@@ -169,7 +168,7 @@ TEST_F(DefaultSystemTest, NewSystemTakesANewHandleAndTheNumberOfRacesForItsMedal
     EXPECT_TRUE(km::series::SeriesChanged);
     EXPECT_EQ(SCRQ.rec.MEDALRACE.str(), "3");
     AddRaces(1);
-    EXPECT_EQ(SCRQ.rec.MEDALRACE.str(), "3");  // the count at the moment of creation
+    EXPECT_EQ(SCRQ.rec.MEDALRACE.str(), "3"); // the count at the moment of creation
 }
 
 TEST_F(DefaultSystemTest, NewSystemIsNumberedByTheCountEvenWhenThatNameExists)
@@ -229,7 +228,7 @@ TEST_F(DefaultSystemTest, CopyOfAFleetSystemIsTopLevelWithItsFlags)
     EXPECT_EQ(SCRQ.rec.PARENT, 0);
     EXPECT_EQ(SCRQ.rec.VALUE.str(), "Blue");
     EXPECT_EQ(SCRQ.rec.FOLLOWMEDAL, 1);
-    EXPECT_EQ(SCRQ.rec.NAME.str(), "Copy of " + std::string(92, 'n'));  // cut to 100
+    EXPECT_EQ(SCRQ.rec.NAME.str(), "Copy of " + std::string(92, 'n')); // cut to 100
 }
 
 TEST_F(DefaultSystemTest, FleetSystemFromATopTemplateFollowsEverySection)
@@ -266,6 +265,19 @@ TEST_F(DefaultSystemTest, FleetSystemFromAFleetTemplateKeepsItsFlagsAndCopiesIts
     EXPECT_EQ(Code(fleet, "DNF")->VALUE.str(), "5");
 }
 
+TEST_F(DefaultSystemTest, ZeroHandlesAreReportedAndTheOperationGoesOn)
+{
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, "Please report: null handle for SetCodes()");
+    km::test::AnswerMyMessage(s, "Please report: Null parent for new FV");
+    km::test::AnswerMyMessage(s, "Please report: Null template for new FV");
+    SetCodes(0, SCRCODEQ, kCodesShortSeries);
+    const std::int32_t fleet = NewFleetScoringSystem(0, 0);
+    EXPECT_EQ(CountCodes(0), 17);
+    EXPECT_GT(fleet, 0);
+    EXPECT_EQ(SCRQ.rec.FIELD.str(), "Fleet");
+}
+
 struct DescriptionCase {
     const char* code;
     const char* description;
@@ -280,17 +292,17 @@ TEST_P(StandardDescriptions, FollowTheFirstFourThenThreeLetters)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, StandardDescriptions,
-    ::testing::Values(
-        DescriptionCase{"rdga", "Redress - average points for all races except the race in question"},
-        DescriptionCase{"RDGb2", "Redress - average points for all races preceeding the race in question"},
-        DescriptionCase{"RDG", "Redress - points set by protest hearing"},
-        DescriptionCase{"rdgx", "Redress - points set by protest hearing"},
-        DescriptionCase{"DPI1", "Discretionary penalty imposed"},
-        DescriptionCase{"dnf", "Started but did not finish"},
-        DescriptionCase{"OOD", "Race officer duty points usually scored as RDGa"},
-        DescriptionCase{"DNE", "Disqualification (other then DGM) not excludable under rule 88.3(b)"},
-        DescriptionCase{"ZFP", "20% penalty under rule 30.2"}, DescriptionCase{"XYZ", ""}, DescriptionCase{"DN", ""},
-        DescriptionCase{"", ""}));
+    ::testing::Values(DescriptionCase{"rdga", "Redress - average points for all races except the race in question"},
+                      DescriptionCase{"RDGb2",
+                                      "Redress - average points for all races preceeding the race in question"},
+                      DescriptionCase{"RDG", "Redress - points set by protest hearing"},
+                      DescriptionCase{"rdgx", "Redress - points set by protest hearing"},
+                      DescriptionCase{"DPI1", "Discretionary penalty imposed"},
+                      DescriptionCase{"dnf", "Started but did not finish"},
+                      DescriptionCase{"OOD", "Race officer duty points usually scored as RDGa"},
+                      DescriptionCase{"DNE", "Disqualification (other then DGM) not excludable under rule 88.3(b)"},
+                      DescriptionCase{"ZFP", "20% penalty under rule 30.2"}, DescriptionCase{"XYZ", ""},
+                      DescriptionCase{"DN", ""}, DescriptionCase{"", ""}));
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring

@@ -22,8 +22,8 @@ protected:
         SelectScoringSystem(1);
         for (const auto& f : ScrFields()) {
             const auto ref = f.desc.of(SCRQ.rec);
-            if (ref.type == platform::tables::FieldType::String && f.desc.label != "NAME" &&
-                f.desc.label != "FIELD" && f.desc.label != "VALUE") {
+            if (ref.type == platform::tables::FieldType::String && f.desc.label != "NAME" && f.desc.label != "FIELD" &&
+                f.desc.label != "VALUE") {
                 ref.setText("P");
             }
         }
@@ -171,10 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         OverridesCase{{&R::FOLLOWPOINTSPLACES, &R::FOLLOWRATINGMODE, &R::FOLLOWSERIESTIES, &R::FOLLOWRACETIES},
                       "4 overrides: RaceTie SerTie WindRat PtsPla"},
         // All fifteen: the text is cut at 100 characters.
-        OverridesCase{{&R::FOLLOWCODES,         &R::FOLLOWRATINGSYSTEM,  &R::FOLLOWRATINGMODE, &R::FOLLOWPOINTSSYSTEM,
-                       &R::FOLLOWCOEFFICIENTS,  &R::FOLLOWCUSTOMEXPRS,   &R::FOLLOWSERIESTIES, &R::FOLLOWOVERALLPOINTS,
-                       &R::FOLLOWDISCARDS,      &R::FOLLOWRACETIES,      &R::FOLLOWFLIGHTS,    &R::FOLLOWPOINTSPLACES,
-                       &R::FOLLOWQUALIFICATION, &R::FOLLOWCHAMP,         &R::FOLLOWMEDAL},
+        OverridesCase{{&R::FOLLOWCODES, &R::FOLLOWRATINGSYSTEM, &R::FOLLOWRATINGMODE, &R::FOLLOWPOINTSSYSTEM,
+                       &R::FOLLOWCOEFFICIENTS, &R::FOLLOWCUSTOMEXPRS, &R::FOLLOWSERIESTIES, &R::FOLLOWOVERALLPOINTS,
+                       &R::FOLLOWDISCARDS, &R::FOLLOWRACETIES, &R::FOLLOWFLIGHTS, &R::FOLLOWPOINTSPLACES,
+                       &R::FOLLOWQUALIFICATION, &R::FOLLOWCHAMP, &R::FOLLOWMEDAL},
                       "15 overrides: DProf QProf Codes Split RatSys PtsSys RatAB CusExp PtsAcc RaceTie SerTie "
                       "WindRat PtsPl"}));
 
@@ -224,7 +224,7 @@ TEST_F(FleetSystemsTest, RatingSystemsInUseCountsDistinctSystemsOtherThanNone)
     setRating(3, "IRC");
     SelectScoringSystem(1);
     EXPECT_EQ(RatingSystemsInUse(), 1);
-    setRating(3, "py");  // told apart exactly as stored
+    setRating(3, "py"); // told apart exactly as stored
     SelectScoringSystem(1);
     EXPECT_EQ(RatingSystemsInUse(), 1);
 
@@ -255,5 +255,5 @@ TEST_F(FleetSystemsTest, WindStrengthsListFollowsTheFirstSystemThatNamesEach)
     EXPECT_EQ(CurrentScoringSystemHandle(), 2);
 }
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring

@@ -15,10 +15,7 @@ namespace km::scoring {
 
 class ScoringFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        km::series::ResetAll();
-    }
+    void SetUp() override { km::series::ResetAll(); }
     void TearDown() override { km::series::ResetAll(); }
 
     // The series' remembered top scoring system.
@@ -36,8 +33,8 @@ protected:
     }
 
     // Stores a system with these values (the others cleared) in handle order; nothing is current.
-    static void AddSystem(std::int32_t handle, std::int32_t parent, std::string_view name,
-                          std::string_view field = "", std::string_view value = "")
+    static void AddSystem(std::int32_t handle, std::int32_t parent, std::string_view name, std::string_view field = "",
+                          std::string_view value = "")
     {
         const ScrRecord current = SCRQ.rec;
         SCRQ.clearRecord();
@@ -63,4 +60,4 @@ protected:
     }
 };
 
-}  // namespace km::scoring
+} // namespace km::scoring

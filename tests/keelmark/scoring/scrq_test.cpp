@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "tests/keelmark/scoring/scoring_fixture.h"
 #include "keelmark/services/text.h"
+#include "tests/keelmark/scoring/scoring_fixture.h"
 
 namespace km::scoring {
 namespace {
@@ -44,13 +44,20 @@ struct FileOrderCase {
 TEST(ScrFields, FileOrderFollowsTheSeriesFile)
 {
     const FileOrderCase cases[] = {
-        {1, "scrfollowchamp", "FOLLOWCHAMP"},     {15, "scrfollowqualification", "FOLLOWQUALIFICATION"},
-        {16, "scrhotkey", "HOTKEY"},              {17, "scrname", "NAME"},
-        {18, "scrparent", "PARENT"},              {24, "scrnotes", "NOTES"},
-        {37, "scrtie0", "TIE0"},                  {39, "scrincludediscards", "INCLUDEDISCARDS"},
-        {50, "scrratingvalue", "RATINGMODE"},     {53, "scrbackcalcpercent", "BACKCALCPERCENT"},
-        {63, "scrmedalrace", "MEDALRACE"},        {70, "scrmedalmax", "MEDALMAX"},
-        {71, "scrExcelLink", "EXCELLINK"},        {72, "scrExcelLastRace", "EXCELLASTRACE"},
+        {1, "scrfollowchamp", "FOLLOWCHAMP"},
+        {15, "scrfollowqualification", "FOLLOWQUALIFICATION"},
+        {16, "scrhotkey", "HOTKEY"},
+        {17, "scrname", "NAME"},
+        {18, "scrparent", "PARENT"},
+        {24, "scrnotes", "NOTES"},
+        {37, "scrtie0", "TIE0"},
+        {39, "scrincludediscards", "INCLUDEDISCARDS"},
+        {50, "scrratingvalue", "RATINGMODE"},
+        {53, "scrbackcalcpercent", "BACKCALCPERCENT"},
+        {63, "scrmedalrace", "MEDALRACE"},
+        {70, "scrmedalmax", "MEDALMAX"},
+        {71, "scrExcelLink", "EXCELLINK"},
+        {72, "scrExcelLastRace", "EXCELLASTRACE"},
         {73, "scrCustomTemplate", "CUSTOMTEMPLATE"},
     };
     const auto& order = ScrFileOrder();
@@ -116,7 +123,8 @@ TEST(ScrCodeValue, WritesSeventeenPartsWithSpareInTheMiddle)
     c.DESC = "20% penalty";
     c.KEYCODE = "zfp";
     const std::string value = ScrCodeValue(c);
-    EXPECT_EQ(value, "ZFP|Percentage penalty DNF|20|Yes|Yes|1,3|M|spare|spare|spare|spare|Yes|No|Yes|42|[c]|20% penalty");
+    EXPECT_EQ(value,
+              "ZFP|Percentage penalty DNF|20|Yes|Yes|1,3|M|spare|spare|spare|spare|Yes|No|Yes|42|[c]|20% penalty");
 
     const ScrCodeRecord back = ReadScrCodeValue(value);
     for (const auto& f : ScrCodeFields()) {
@@ -132,7 +140,8 @@ TEST(ScrCodeValue, WritesSeventeenPartsWithSpareInTheMiddle)
 
 TEST(ScrCodeValue, ReadsSpareOptionsAsBlankAndComputesTheKey)
 {
-    const ScrCodeRecord c = ReadScrCodeValue("RDGa|Average (all)||Yes|Yes||spare|spare|spare|spare|spare|Yes|Yes|Yes|7.9||");
+    const ScrCodeRecord c =
+        ReadScrCodeValue("RDGa|Average (all)||Yes|Yes||spare|spare|spare|spare|spare|Yes|Yes|Yes|7.9||");
     EXPECT_EQ(c.OPTIONS.str(), "");
     EXPECT_EQ(c.HANDLE, 7);
     EXPECT_EQ(c.KEYCODE.str(), "rdga");
@@ -155,7 +164,7 @@ TEST_F(ScrqTest, SelectTopFallsBackToTheFirstTopLevelSystemInTableOrder)
     AddSystem(5, 10, "Fleet", "Fleet", "Blue");
     AddSystem(10, 0, "Zulu");
     AddSystem(12, 0, "Alpha");
-    Remembered() = 5;  // a fleet system is no top system
+    Remembered() = 5; // a fleet system is no top system
     SelectTopScoringSystem();
     EXPECT_EQ(Remembered(), 10);
     EXPECT_EQ(CurrentScoringSystemHandle(), 10);
@@ -276,7 +285,7 @@ TEST_F(ScrqTest, AddCodesToSystemReplacesItsCodesInKeyOrder)
     for (const char* code : {"ZFP", "dnc", "BFD"}) {
         list.clearRecord();
         list.rec.CODE = code;
-        list.rec.HANDLE = 99;  // whatever the list says, the codes go to system 5
+        list.rec.HANDLE = 99; // whatever the list says, the codes go to system 5
         list.add();
     }
     AddCodesToSystem(list, 5);
@@ -331,5 +340,5 @@ TEST_F(ScrqTest, BackupListsRestoreSystemsAndCodes)
     EXPECT_EQ(SelectScoringSystem(2), 0);
 }
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring
