@@ -187,6 +187,18 @@ void SaveWindowPosition(const platform::ui::Window& window, const std::string& k
     PutSetting(kSection, key + "M", window.maximized() ? "1" : "");
 }
 
+// ---- Lists
+
+void FillFromUQ(platform::ui::Window& window, const std::string& control, const UQ& list)
+{
+    std::vector<std::string> items;
+    items.reserve(list.rows.size());
+    for (const auto& row : list.rows) {
+        items.push_back(Clip(row.STR));
+    }
+    window.setItems(control, items);
+}
+
 // ---- Interface switches
 
 std::int32_t uiProp(int n)

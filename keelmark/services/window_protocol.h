@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "keelmark/services/uq.h"
 #include "platform/ui/window.h"
 
 namespace km::services {
@@ -83,6 +84,10 @@ void GetWindowPosition(const platform::ui::Window& window, WindowPlace& place);
 // Writes the bounds the window has now (or last had in its normal state) and whether it is maximised;
 // nothing when its normal bounds were never read.
 void SaveWindowPosition(const platform::ui::Window& window, const std::string& key, WindowPlace place);
+
+// ---- Lists
+// Fills a drop-down, combo or single-column list with the STR of each row of a UQ list.
+void FillFromUQ(platform::ui::Window& window, const std::string& control, const UQ& list);
 
 // ---- Interface switches
 // The interface switch n (1 to 14) of the open series; 0 for every n while the Lite switch is on;

@@ -60,6 +60,7 @@ ScriptState& State()
 }
 
 bool gFailedWithoutHandler = false;
+bool gInteractive = false;
 
 void ExitWithFailure()
 {
@@ -694,7 +695,12 @@ void SetScriptFailureHandler(std::function<void(const std::string&)> handler)
 
 bool Scripted()
 {
-    return State().active > 0 || QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return State().active > 0 || (!gInteractive && QGuiApplication::platformName() == QStringLiteral("offscreen"));
+}
+
+void ForceInteractiveInput(bool on)
+{
+    gInteractive = on;
 }
 
 void ReportUiFault(const std::string& text)

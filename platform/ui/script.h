@@ -82,7 +82,11 @@ private:
 // status becomes 1.
 void SetScriptFailureHandler(std::function<void(const std::string&)> handler);
 
-// True while windows are scripted: a Script exists, or the program runs on the offscreen platform.
+// True while windows are scripted: a Script exists, or the program runs on the offscreen platform
+// (unless interactive input was forced).
 bool Scripted();
+// Lets the runtime's own tests run windows as the program does, waiting for real widget events,
+// while no Script exists. Off by default.
+void ForceInteractiveInput(bool on);
 
 }  // namespace platform::ui

@@ -217,3 +217,21 @@ TEST_F(WindowProtocol, UiPropReadsTheSwitchesUnlessLite)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowProtocol, ListFilledFromAUQListShowsEachRowsText)
+{
+    km::services::UQ list;
+    for (const char* text : {"Laser  ", "Topper"}) {
+        list.rec.STR = text;
+        list.add();
+    }
+    Window w("WinViewPickList");
+    km::services::FillFromUQ(w, "OPENEDQ", list);
+    EXPECT_EQ(w.rowCount("OPENEDQ"), 2);
+    EXPECT_EQ(w.cell("OPENEDQ", 1, 1), "Laser");
+    EXPECT_EQ(w.cell("OPENEDQ", 2, 1), "Topper");
+}
+
+}  // namespace
