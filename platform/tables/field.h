@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,8 +32,15 @@ inline int CompareValues(std::int32_t a, std::int32_t b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
+// A number that is not a number sorts after every other and equal to another such, so that a sort
+// always has one consistent order to follow.
 inline int CompareValues(double a, double b)
 {
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN) {
+        return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
+    }
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 inline int CompareValues(const TextField& a, const TextField& b)

@@ -160,8 +160,27 @@ public:
         }
         return *this;
     }
-    Table(Table&&) noexcept = default;
-    Table& operator=(Table&&) noexcept = default;
+    // A move leaves both tables with a new generation: the entries of each have changed.
+    Table(Table&& other) noexcept
+        : rec(std::move(other.rec)), entries_(std::move(other.entries_)), restOrder_(other.restOrder_),
+          order_(other.order_), pointer_(other.pointer_), error_(other.error_)
+    {
+        other.forgetEntries();
+    }
+    Table& operator=(Table&& other) noexcept
+    {
+        if (this != &other) {
+            rec = std::move(other.rec);
+            entries_ = std::move(other.entries_);
+            restOrder_ = other.restOrder_;
+            order_ = other.order_;
+            pointer_ = other.pointer_;
+            error_ = other.error_;
+            generation_ = NextGeneration();
+            other.forgetEntries();
+        }
+        return *this;
+    }
     ~Table() = default;
 
     long records() const { return static_cast<long>(entries_.size()); }
@@ -298,6 +317,14 @@ public:
     }
 
 private:
+    // What a moved-from table holds: no entries, nothing last read.
+    void forgetEntries() noexcept
+    {
+        entries_.clear();
+        pointer_ = 0;
+        order_ = restOrder_;
+        generation_ = NextGeneration();
+    }
     void insertAt(std::size_t i)
     {
         entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<R>(rec));

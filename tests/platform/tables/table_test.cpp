@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,42 @@ TEST(Table, GenerationChangesWithTheEntriesOnly)
     g = t.generation();
     t = other;
     EXPECT_NE(t.generation(), g);
+}
+
+TEST(Table, AMoveChangesTheGenerationOfBothTables)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}});
+    ASSERT_EQ(t.get(2), 0);
+    const auto g = t.generation();
+    Table<Boat> moved = std::move(t);
+    EXPECT_EQ(Handles(moved), (std::vector<int>{1, 2}));
+    EXPECT_NE(moved.generation(), g);
+    EXPECT_EQ(t.records(), 0);  // NOLINT(bugprone-use-after-move): a moved-from table is empty
+    EXPECT_NE(t.generation(), g);
+    EXPECT_EQ(t.put(), kEntryNotFound);
+    const auto before = t.generation();
+    t = std::move(moved);
+    EXPECT_EQ(t.records(), 2);
+    EXPECT_NE(t.generation(), before);
+    t.rec.HANDLE = 2;
+    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), 0);  // the order came along
+}
+
+TEST(Table, NumbersThatAreNoNumbersSortLast)
+{
+    Table<Boat> t;
+    for (double s : {2.0, std::nan(""), -1.0, std::nan(""), 0.5}) {
+        t.rec.SCORE = s;
+        t.add();
+    }
+    t.sort(Asc<&Boat::SCORE>);
+    EXPECT_EQ(t.at(1).SCORE, -1.0);
+    EXPECT_EQ(t.at(3).SCORE, 2.0);
+    EXPECT_TRUE(std::isnan(t.at(4).SCORE));
+    EXPECT_TRUE(std::isnan(t.at(5).SCORE));
+    t.sort(Desc<&Boat::SCORE>);
+    EXPECT_TRUE(std::isnan(t.at(1).SCORE));
+    EXPECT_EQ(t.at(3).SCORE, 2.0);
 }
 
 TEST(FieldDesc, ReachesFieldsByDescription)
