@@ -1,0 +1,422 @@
+#include "keelmark/scoring/code_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+using km::series::RACQ;
+using km::series::RESQ;
+
+namespace {
+
+// The code's entry in the current system, or nullptr.
+const ScrCodeRecord* CodeEntry(std::string_view code)
+{
+    ScrCodeRecord probe{};
+    probe.HANDLE = SCRQ.rec.HANDLE;
+    probe.KEYCODE = CodeKey(code);
+    const long n = SCRCODEQ.find(ScrCodeKey(), probe);
+    return n == 0 ? nullptr : &SCRCODEQ.at(n);
+}
+
+// Shows a message once per scoring (once per call outside a scoring).
+void MessageOnce(const std::string& text)
+{
+    static long batch = -1;
+    static std::set<std::string> shown;
+    const long now = QuietErrorBatch();
+    if (now != batch) {
+        batch = now;
+        shown.clear();
+    }
+    if (now != 0 && !shown.insert(text).second) {
+        return;
+    }
+    ShowScoringMessage(text);
+}
+
+struct CodeArgs {
+    std::string stored;
+    std::string byHand;
+    std::int32_t startSize, c, r, s, y, x, m, f;
+};
+
+double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::string>& chain);
+
+std::string ChainText(const std::vector<std::string>& chain, std::string_view last)
+{
+    std::string text;
+    for (const auto& code : chain) {
+        text += sv::Upper(code) + " -> ";
+    }
+    return text + sv::Upper(last);
+}
+
+double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
+{
+    if (std::find(chain.begin(), chain.end(), "dnf") != chain.end()) {
+        MessageOnce(sv::Translate("The DNF points cannot be worked out; the code chain") + " " + ChainText(chain, "dnf") +
+                    " " + sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
+        return PlacePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
+    }
+    return MethodPoints("dnf", a, chain);
+}
+
+double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::string>& chain)
+{
+    const std::string key = CodeKey(code);
+    chain.push_back(key);
+    const ScrCodeRecord* entry = CodeEntry(code);
+    const std::string method = entry != nullptr ? LowerTrim(entry->METHOD) : std::string();
+    const std::string value = entry != nullptr ? entry->VALUE.str() : std::string();
+    const std::int32_t whole = WholeOf(value);
+    const double n = NumberOf(value);
+    const double place = NumberOf(a.stored);
+    auto points = [&](std::int32_t p) { return PlacePoints(p, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c); };
+    auto penaltyPlace = [&](double base) {
+        const double p = RoundDecimal(base * n / 100, 0);
+        return static_cast<std::int32_t>(std::trunc(place + p));
+    };
+
+    double result = 0;
+    if (method == "start size +") {
+        result = points(a.startSize + whole);
+    } else if (method == "boats in series +") {
+        result = points(a.c + whole);
+    } else if (method == "boats in race +") {
+        result = points(a.r + whole);
+    } else if (method == "max boats in race +") {
+        result = points(a.m + whole);
+    } else if (method == "max boats in start") {
+        result = points(a.y + whole);
+    } else if (method == "max boats in start +") {
+        result = points(a.x + whole);
+    } else if (method == "starters +") {
+        result = points(a.s + whole);
+    } else if (method == "finishers +") {
+        result = points(a.f + whole);
+    } else if (method == "score like") {
+        const std::string target = CodeKey(sv::Trimmed(value));
+        if (target == key) {
+            MessageOnce("Code method referring to itself for " + sv::Upper(sv::Trimmed(code)));
+            result = DnfPoints(a, chain);
+        } else if (std::find(chain.begin(), chain.end(), target) != chain.end()) {
+            MessageOnce(sv::Translate("Code methods refer to each other in a circle:") + " " + ChainText(chain, target) +
+                        "; " + sv::Translate("the code scores DNF points."));
+            result = DnfPoints(a, chain);
+        } else {
+            result = MethodPoints(target, a, chain);
+        }
+    } else if (method == "set points by hand") {
+        result = sv::TextToReal(a.byHand);
+    } else if (method == "fixed points of") {
+        result = n;
+    } else if (method == "fixed penalty") {
+        result = place;
+    } else if (method == "percentage penalty" || method == "percentage penalty (race)" ||
+               method == "percentage penalty (max start)" || method == "percentage penalty dnf") {
+        const double dnf = DnfPoints(a, chain);
+        double base = a.c;
+        if (method == "percentage penalty (race)") {
+            base = a.r;
+        } else if (method == "percentage penalty (max start)") {
+            base = a.x;
+        } else if (method == "percentage penalty dnf") {
+            base = dnf;
+        }
+        result = points(penaltyPlace(base));
+        if (dnf < result) {
+            result = dnf;
+        }
+    } else if (method == "arbitration" || method == "arbitration (race)" || method == "arbitration (max start)") {
+        const double dnf = DnfPoints(a, chain);
+        double base = dnf;
+        if (method == "arbitration (race)") {
+            base = a.r;
+        } else if (method == "arbitration (max start)") {
+            base = a.x;
+        }
+        const double penalty = points(penaltyPlace(base));
+        const double half = place + (dnf - place) / 2;
+        result = half < penalty ? half : penalty;
+    } else {
+        result = DnfPoints(a, chain);
+    }
+    chain.pop_back();
+    return RoundPoints(result);
+}
+
+}  // namespace
+
+double CodeMethodPoints(std::string_view code, std::string_view stored, std::string_view byHand, std::int32_t startSize,
+                        std::int32_t c, std::int32_t r, std::int32_t s, std::int32_t y, std::int32_t x, std::int32_t m,
+                        std::int32_t f)
+{
+    const CodeArgs args{std::string(stored), std::string(byHand), startSize, c, r, s, y, x, m, f};
+    std::vector<std::string> chain;
+    return MethodPoints(code, args, chain);
+}
+
+bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
+{
+    ranks.clear();
+    std::set<std::int32_t> existing;
+    for (long r = 1; r <= RACQ.records(); ++r) {
+        existing.insert(RACQ.at(r).RANK);
+    }
+    std::string text;
+    for (char ch : spec) {
+        if (ch != ' ') {
+            text.push_back(ch);
+        }
+    }
+    std::set<std::int32_t> chosen;
+    if (text == "*") {
+        ranks.assign(existing.begin(), existing.end());
+        return true;
+    }
+    const int items = sv::FieldCount(",", text);
+    for (int k = 1; k <= items; ++k) {
+        const std::string item = sv::FieldAt(",", text, k);
+        if (item.empty()) {
+            continue;
+        }
+        const std::string from = sv::FieldAt("-", item, 1);
+        const std::string to = item.find('-') == std::string::npos ? from : sv::FieldAt("-", item, 2);
+        if (!sv::IsNumberText(from) || !sv::IsNumberText(to)) {
+            ShowScoringMessage(sv::Translate("Error parsing races - non numeric race encountered."));
+            ranks.assign(chosen.begin(), chosen.end());
+            return false;
+        }
+        for (std::int32_t rank = WholeOf(from); rank <= WholeOf(to); ++rank) {
+            if (existing.count(rank) == 0) {
+                ShowScoringMessage(sv::Translate("Error parsing races - race") + " " + std::to_string(rank) + " " +
+                              sv::Translate("does not exist"));
+                ranks.assign(chosen.begin(), chosen.end());
+                return false;
+            }
+            chosen.insert(rank);
+        }
+    }
+    ranks.assign(chosen.begin(), chosen.end());
+    return true;
+}
+
+// ---- Step 14 ------------------------------------------------------------------------------------
+
+bool RaceType3Points(ScoringRun& run)
+{
+    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    std::int32_t y = 0;
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        const RaceCounts k = CountRace(run, r);
+        RaceLargestStart(run, r, 'A', y);
+        for (long i = 0; i < run.size(); ++i) {
+            if (run.resultOf(i, r).RESTYPE != km::series::kResCode || !run.getResult(i, r)) {
+                continue;
+            }
+            const double points =
+                CodeMethodPoints(RESQ.rec.CODE.str(), RESQ.rec.POINTS.str(), RESQ.rec.CODEPOINTS.str(),
+                                 run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
+            if (points < 0 && (system == "chips" || system == "rinderle b")) {
+                const std::string first =
+                    system == "chips"
+                        ? "You are using the CHIPS scoring system with a set of codes that is producing negative points."
+                        : "You are using the RInderle B scoring system with a set of codes that is producing negative "
+                          "points.";
+                const std::string third =
+                    system == "chips"
+                        ? "When using CHIPS, points will go negative if you setup a code to be based on more than "
+                          "Starters+1."
+                        : "When using Rinderle B, points will go negative if you setup a code to be based on more than "
+                          "than the number of starters in a race.";
+                sv::ScoringProblem(sv::Translate(first) + "  " +
+                                       sv::Translate("This is usually because you have left the codes set up for high "
+                                                     "point scoring.") +
+                                       "  " + sv::Translate(third),
+                                   0, 0);
+                return StopScoring(run);
+            }
+            RESQ.rec.POINTS = PointsText(points);
+            RESQ.put();
+        }
+    }
+    return false;
+}
+
+// ---- Steps 15 and 19 ---------------------------------------------------------------------------
+
+namespace {
+
+// Average of the points of the counted races; false when no race counted or the sum is 0.
+struct Average {
+    double sum = 0;
+    long count = 0;
+};
+
+bool IsAveragingCodeResult(const km::series::ResRecord& res)
+{
+    return res.RESTYPE == km::series::kResCode && IsAverageCode(res.CODE.str()) != 0;
+}
+
+}  // namespace
+
+bool RaceTypeAvePoints(ScoringRun& run)
+{
+    // Rank of each race position, and the position of each rank.
+    std::vector<std::int32_t> rankOf(static_cast<std::size_t>(run.races()) + 1, 0);
+    for (long r = 1; r <= run.races(); ++r) {
+        rankOf[static_cast<std::size_t>(r)] = RACQ.at(r).RANK;
+    }
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            if (res.RESTYPE != km::series::kResCode) {
+                continue;
+            }
+            const std::string code = res.CODE.str();
+            double n = 0;
+            std::string races;
+            enum { kAll, kExceptDnc, kBefore, kSpec } kind;
+            if (IsAverageAll(code, n) != 0) {
+                kind = kAll;
+            } else if (IsAverageExceptDnc(code, n) != 0) {
+                kind = kExceptDnc;
+            } else if (IsAverageBefore(code, n) != 0) {
+                kind = kBefore;
+            } else if (GetAverageSpecCode(code, n, races) != 0) {
+                kind = kSpec;
+            } else {
+                continue;
+            }
+            std::set<std::int32_t> named;
+            if (kind == kSpec) {
+                std::vector<std::int32_t> ranks;
+                ParseRaceList(races, ranks);
+                named.insert(ranks.begin(), ranks.end());
+            }
+            Average avg;
+            for (long o = 1; o <= run.races(); ++o) {
+                // Only sailed races have points to average; an unsailed race named in a list adds nothing.
+                if (o == r || RACQ.at(o).SAILED != 1) {
+                    continue;
+                }
+                const std::int32_t rank = rankOf[static_cast<std::size_t>(o)];
+                if (kind == kBefore && rank > rankOf[static_cast<std::size_t>(r)]) {
+                    continue;
+                }
+                if (kind == kSpec && named.count(rank) == 0) {
+                    continue;
+                }
+                const auto& other = run.resultOf(i, o);
+                if (IsAveragingCodeResult(other)) {
+                    continue;
+                }
+                if (kind == kExceptDnc && other.RESTYPE == km::series::kResCode && sv::SameText(other.CODE.str(), "DNC")) {
+                    continue;
+                }
+                avg.sum += NumberOf(other.POINTS.str());
+                ++avg.count;
+            }
+            if (!run.getResult(i, r)) {
+                continue;
+            }
+            if (avg.sum != 0 && avg.count > 0) {
+                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+            }
+            ApplyCodeMaxOption(avg.count > 0);
+            RESQ.put();
+        }
+    }
+    return false;
+}
+
+void ApplyCodeMaxOption(bool counted)
+{
+    if (GetCodeOptions(RESQ.rec.CODE.str()) != "M" || !sv::IsNumberText(RESQ.rec.RECORDEDPOS.str())) {
+        return;
+    }
+    const double cap = sv::TextToReal(RESQ.rec.RECORDEDPOS.str());
+    if (NumberOf(RESQ.rec.POINTS.str()) > cap || !counted) {
+        RESQ.rec.POINTS = PointsText(RoundPoints(cap));
+    }
+}
+
+bool RaceTypePenaltyPoints(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            std::string value;
+            if (res.RESTYPE != km::series::kResCode || GetFixedPenalty(res.CODE.str(), value) == 0) {
+                continue;
+            }
+            if (run.getResult(i, r)) {
+                RESQ.rec.POINTS = PointsText(NumberOf(RESQ.rec.POINTS.str()) + NumberOf(value));
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+bool RaceTypeAvePoints2(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            double n = 0;
+            if (res.RESTYPE != km::series::kResCode || IsAverageExceptDiscards(res.CODE.str(), n) == 0) {
+                continue;
+            }
+            Average avg;
+            for (long o = 1; o <= run.races(); ++o) {
+                if (o == r || RACQ.at(o).SAILED != 1) {
+                    continue;
+                }
+                const auto& other = run.resultOf(i, o);
+                if (other.DISCARD != 0 || IsAveragingCodeResult(other)) {
+                    continue;
+                }
+                avg.sum += NumberOf(other.POINTS.str());
+                ++avg.count;
+            }
+            if (avg.sum != 0 && avg.count > 0 && run.getResult(i, r)) {
+                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace km::scoring

@@ -1,0 +1,508 @@
+#include "keelmark/scoring/corrected_times.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/ratings.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+namespace se = km::series;
+using se::COMQ;
+using se::RACQ;
+using se::RESQ;
+
+std::int32_t NhcRatingKind = 0;
+
+namespace {
+
+enum class RatingFamily { None, Py, Hundred, Divide, Multiply, Nhc, Phrf, Aspn, PhrfTot, Custom, Unknown };
+
+RatingFamily FamilyOf(std::string_view system)
+{
+    const std::string name = LowerTrim(system);
+    if (name == "none") {
+        return RatingFamily::None;
+    }
+    if (name == "py") {
+        return RatingFamily::Py;
+    }
+    if (name == "texel" || name == "vy" || name == "uspn") {
+        return RatingFamily::Hundred;
+    }
+    if (name == "scr" || name == "schrs" || name == "ffv") {
+        return RatingFamily::Divide;
+    }
+    if (name == "tcf" || name == "ams" || name == "echo" || name == "irm" || name == "irc" || name == "lys" ||
+        name == "srs" || name == "sbr") {
+        return RatingFamily::Multiply;
+    }
+    if (name == "nhc1" || name == "nhc2" || name == "nhc3" || name == "nhc4") {
+        return RatingFamily::Nhc;
+    }
+    if (name == "phrf") {
+        return RatingFamily::Phrf;
+    }
+    if (name == "aspn") {
+        return RatingFamily::Aspn;
+    }
+    if (name == "phrftot") {
+        return RatingFamily::PhrfTot;
+    }
+    if (name == "custom") {
+        return RatingFamily::Custom;
+    }
+    return RatingFamily::Unknown;
+}
+
+// numerator / divisor, or the fallback when the divisor is 0.
+double Divide(double numerator, double divisor, double fallback)
+{
+    return divisor == 0 ? fallback : numerator / divisor;
+}
+
+double Custom(std::string_view expression, std::initializer_list<std::pair<const char*, double>> vars, double fallback)
+{
+    ClearExprVariables();
+    for (const auto& [name, value] : vars) {
+        BindRealVariable(name, value);
+    }
+    if (EvaluateExpression(expression) != 0) {
+        return fallback;
+    }
+    return ExprResultReal();
+}
+
+void UnknownSystem(std::string_view text, std::string_view system)
+{
+    ShowScoringMessage(sv::Translate(text) + " " + sv::Clip(system));
+}
+
+}  // namespace
+
+double CorrectedFromElapsed(double n, double b, double a, double d, double e, double r, std::string_view system,
+                            std::string_view expression)
+{
+    switch (FamilyOf(system)) {
+    case RatingFamily::None:
+        return e;
+    case RatingFamily::Py:
+        return Divide(e * 1000, r, e);
+    case RatingFamily::Hundred:
+        return Divide(e * 100, r, e);
+    case RatingFamily::Divide:
+        return Divide(e, r, e);
+    case RatingFamily::Multiply:
+        return e * r;
+    case RatingFamily::Nhc:
+        if (r > 400) {
+            NhcRatingKind = 1000;
+            return e * 1000 / r;
+        }
+        if (r > 40) {
+            NhcRatingKind = 100;
+            return e * 100 / r;
+        }
+        NhcRatingKind = 1;
+        return e * r;
+    case RatingFamily::Phrf:
+        return e - r * d;
+    case RatingFamily::Aspn:
+        return e * r / 100;
+    case RatingFamily::PhrfTot:
+        return Divide(e * a, b + r, e);
+    case RatingFamily::Custom:
+        return Custom(expression, {{"r", r}, {"n", n}, {"e", e}, {"d", d}, {"a", a}, {"b", b}}, e);
+    case RatingFamily::Unknown:
+        break;
+    }
+    UnknownSystem("unknown rating system -", system);
+    return e;
+}
+
+double ElapsedFromCorrected(double n, double b, double a, double d, double c, double r, std::string_view system,
+                            std::string_view expression)
+{
+    switch (FamilyOf(system)) {
+    case RatingFamily::None:
+        return c;
+    case RatingFamily::Py:
+        return c * r / 1000;
+    case RatingFamily::Hundred:
+        return c * r / 100;
+    case RatingFamily::Divide:
+        return c * r;
+    case RatingFamily::Multiply:
+        return Divide(c, r, c);
+    case RatingFamily::Nhc:
+        if (NhcRatingKind == 1) {
+            return Divide(c, r, c);
+        }
+        if (NhcRatingKind == 100) {
+            return c * r / 100;
+        }
+        return c * r / 1000;
+    case RatingFamily::Phrf:
+        return r * d + c;
+    case RatingFamily::Aspn:
+        return Divide(c * 100, r, c);
+    case RatingFamily::PhrfTot:
+        return Divide((b + r) * c, a, c);
+    case RatingFamily::Custom:
+        return Custom(expression, {{"n", n}, {"r", r}, {"c", c}, {"d", d}, {"a", a}, {"b", b}}, c);
+    case RatingFamily::Unknown:
+        break;
+    }
+    UnknownSystem("unknown rating system -", system);
+    return c;
+}
+
+double RatingFromTimes(double n, double b, double a, double d, double c, double e, std::string_view system,
+                       std::string_view expression)
+{
+    switch (FamilyOf(system)) {
+    case RatingFamily::None:
+        return 0;
+    case RatingFamily::Py:
+        return Divide(e * 1000, c, 0);
+    case RatingFamily::Hundred:
+        return Divide(e * 100, c, 0);
+    case RatingFamily::Divide:
+        return Divide(e, c, 0);
+    case RatingFamily::Multiply:
+        return Divide(c, e, 0);
+    case RatingFamily::Nhc:
+        if (NhcRatingKind == 1) {
+            return Divide(c, e, 0);
+        }
+        if (NhcRatingKind == 100) {
+            return Divide(e * 100, c, 0);
+        }
+        return Divide(e * 1000, c, 0);
+    case RatingFamily::Phrf:
+        return (e - c) / (d == 0 ? 1 : d);
+    case RatingFamily::Aspn:
+        return Divide(c * 100, e, 0);
+    case RatingFamily::PhrfTot:
+        return Divide(e * a - c * b, c, 0);
+    case RatingFamily::Custom:
+        return Custom(expression, {{"n", n}, {"c", c}, {"e", e}, {"d", d}, {"a", a}, {"b", b}}, 0);
+    case RatingFamily::Unknown:
+        break;
+    }
+    UnknownSystem("Unknown rating system -", system);
+    return 0;
+}
+
+std::int32_t IsKnownRatingSystem(std::string_view system)
+{
+    return FamilyOf(system) == RatingFamily::Unknown ? 0 : 1;
+}
+
+namespace {
+
+// The i-th wind-indexed entry of `list` for the wind strength, when the system is wind-indexed and
+// that entry is a number; else blank.
+std::string WindEntry(std::string_view windStrength, std::string_view list)
+{
+    if (!IsYesText(SCRQ.rec.RATINGMODE) || sv::IsBlank(windStrength) || sv::IsBlank(SCRQ.rec.WINDSTRENGTHS) ||
+        sv::IsBlank(list)) {
+        return {};
+    }
+    const int i = sv::FieldIndex(",", windStrength, SCRQ.rec.WINDSTRENGTHS);
+    if (i == 0) {
+        return {};
+    }
+    std::string entry = sv::FieldAt(",", list, i).substr(0, 32);
+    return sv::IsNumberText(entry) ? sv::Trimmed(entry) : std::string();
+}
+
+}  // namespace
+
+void GetRatingCoefficients(std::string_view windStrength, double& a, double& b)
+{
+    a = NumberOf(SCRQ.rec.RATSYSA);
+    b = NumberOf(SCRQ.rec.RATSYSB);
+    const std::string windA = WindEntry(windStrength, SCRQ.rec.WINDINDEXEDA);
+    if (!windA.empty()) {
+        a = sv::TextToReal(windA);
+    }
+    const std::string windB = WindEntry(windStrength, SCRQ.rec.WINDINDEXEDB);
+    if (!windB.empty()) {
+        b = sv::TextToReal(windB);
+    }
+}
+
+std::string EffectiveRating(std::string_view raceRating, std::string_view windStrength, std::string_view windRatings,
+                            std::string_view defaultRating)
+{
+    if (!sv::IsBlank(raceRating) && sv::IsNumberText(raceRating)) {
+        return sv::Trimmed(raceRating);
+    }
+    const std::string wind = WindEntry(windStrength, windRatings);
+    if (!wind.empty()) {
+        return wind;
+    }
+    return std::string(defaultRating);
+}
+
+std::string AverageBackCalculatedRating(std::int32_t n)
+{
+    const se::ComRecord com = COMQ.rec;
+    const std::int32_t current = RACQ.rec.RANK;
+    std::vector<long> order;
+    for (long r = 1; r <= RACQ.records(); ++r) {
+        order.push_back(r);
+    }
+    std::stable_sort(order.begin(), order.end(), [](long a, long b) { return RACQ.at(a).RANK < RACQ.at(b).RANK; });
+    double sum = 0;
+    std::int32_t count = 0;
+    long last = 0;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const auto& race = RACQ.at(*it);
+        if (race.RANK >= current) {
+            continue;
+        }
+        last = *it;
+        se::ResRecord probe{};
+        probe.COMHANDLE = com.HANDLE;
+        probe.RACHANDLE = race.HANDLE;
+        const long pos = RESQ.find(se::ResByHandles, probe);
+        if (pos != 0 && !sv::IsBlank(RESQ.at(pos).RWIN)) {
+            sum += sv::TextToReal(RESQ.at(pos).RWIN.str());
+            ++count;
+        }
+        if (count >= n) {
+            break;
+        }
+    }
+    if (last != 0) {
+        RACQ.get(last);
+    }
+    const double value = count > 0 ? sum / count : sv::TextToReal(com.RATING.str());
+    return PointsText(value).substr(0, 20);
+}
+
+bool IsTimedResult(const se::ResRecord& res)
+{
+    return res.RESTYPE == se::kResElapsed || res.RESTYPE == se::kResFinish ||
+           (res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0);
+}
+
+// ---- Step 8 -------------------------------------------------------------------------------------
+
+bool SetRatings(ScoringRun& run)
+{
+    if (!IsYesText(SCRQ.rec.UPDATERATINGS) || RATLIBQ.records() == 0 || sv::SameText(SCRQ.rec.RATINGSYSTEM, "None")) {
+        return false;
+    }
+    platform::tables::Table<RatLibRecord> list;
+    FillRatingClassList(list, false, true, SCRQ.rec.RATINGSYSTEM.str());
+    const platform::tables::Key<RatLibRecord> byClass{platform::tables::Asc<&RatLibRecord::CLASS>};
+    list.sort(byClass);
+
+    for (long i = 0; i < run.size(); ++i) {
+        if (run.comPos(i) != 0 && COMQ.get(run.comPos(i)) == 0) {
+            COMQ.rec.RATING = "";
+            COMQ.rec.WINDRATS = "";
+            COMQ.put();
+        }
+    }
+    for (long i = 0; i < run.size(); ++i) {
+        if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+            continue;
+        }
+        const std::int32_t com = COMQ.rec.HANDLE;
+        if (sv::IsBlank(COMQ.rec.CLASS)) {
+            sv::ScoringProblem(sv::Translate("Missing class for competitor (cannot set rating value without a class)"), com,
+                               0);
+            return StopScoring(run);
+        }
+        list.rec.CLASS = sv::Lower(COMQ.rec.CLASS.str());
+        if (list.get(byClass) != 0) {
+            sv::ScoringProblem(sv::Translate("Cannot find rating value for") + " " + sv::Clip(SCRQ.rec.RATINGSYSTEM) +
+                                   "/" + sv::Clip(COMQ.rec.CLASS) + " " + sv::Translate("in rating files"),
+                               com, 0);
+            return StopScoring(run);
+        }
+        COMQ.rec.RATING = list.rec.RATING;
+        COMQ.rec.WINDRATS = list.rec.WINDRATS;
+        COMQ.put();
+    }
+    return false;
+}
+
+// ---- Step 11 ------------------------------------------------------------------------------------
+
+namespace {
+
+struct TimedInputs {
+    std::int32_t laps = 1;
+    double d = 0, r = 0, n = 0, a = 0, b = 0, e = 0;
+};
+
+TimedInputs InputsOf(const ScoringRun& run, long i, long race)
+{
+    const auto& res = run.resultOf(i, race);
+    const auto& row = run.start(i, race);
+    TimedInputs in;
+    in.laps = WholeOf(res.LAPS.str());
+    if (in.laps == 0) {
+        in.laps = 1;
+    }
+    in.d = sv::TextToReal(row.DISTANCE) * in.laps;
+    const long pos = run.comPos(i);
+    const se::ComRecord empty{};
+    const se::ComRecord& com = pos != 0 ? COMQ.at(pos) : empty;
+    in.r = sv::TextToReal(EffectiveRating(res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
+    in.n = sv::TextToReal(com.NEWRATING.str());
+    GetRatingCoefficients(row.WINDSTRENGTH, in.a, in.b);
+    in.e = sv::DeformatElapsed(res.ELAPSED.str());
+    return in;
+}
+
+std::int64_t WholeSeconds(double seconds)
+{
+    return static_cast<std::int64_t>(RoundDecimal(seconds, 0));
+}
+
+}  // namespace
+
+bool RaceCorrectedTimes(ScoringRun& run)
+{
+    const std::string system = SCRQ.rec.RATINGSYSTEM.str();
+    bool calculated = false;
+    std::vector<double> corrected;
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        std::int32_t leaderLaps = 1;
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            if (IsTimedResult(res) && NumberOf(res.LAPS.str()) > leaderLaps) {
+                leaderLaps = WholeOf(res.LAPS.str());
+            }
+        }
+        corrected.clear();
+        for (long i = 0; i < run.size(); ++i) {
+            if (!IsTimedResult(run.resultOf(i, r)) || !run.getResult(i, r)) {
+                continue;
+            }
+            if (sv::IsBlank(RESQ.rec.ELAPSED)) {
+                RESQ.rec.CORRECTED = "";
+            } else {
+                calculated = true;
+                const TimedInputs in = InputsOf(run, i, r);
+                const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
+                                 leaderLaps / in.laps;
+                corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
+                RESQ.rec.CORRECTED = sv::FormatElapsed(WholeSeconds(c), RESQ.rec.ELAPSED.str());
+            }
+            RESQ.put();
+        }
+
+        const std::int32_t p = SCRQ.rec.BACKCALCPERCENT;
+        const auto count = static_cast<long>(corrected.size());
+        long index = 1;
+        if (p <= 0 || count < 2) {
+            index = 1;
+        } else if (p >= 100) {
+            index = count;
+        } else {
+            index = std::max(1L, static_cast<long>(count * p / 100));
+        }
+        const double reference = count == 0 ? 0 : corrected[static_cast<std::size_t>(std::min(index, count) - 1)];
+
+        for (long i = 0; i < run.size(); ++i) {
+            if (!IsTimedResult(run.resultOf(i, r))) {
+                continue;
+            }
+            const bool blank = sv::IsBlank(run.resultOf(i, r).ELAPSED);
+            const TimedInputs in = InputsOf(run, i, r);
+            const double target = reference * in.laps / leaderLaps;
+            std::string ewin;
+            std::string rwin;
+            if (!blank) {
+                const double needed =
+                    ElapsedFromCorrected(in.n, in.b, in.a, in.d, target, in.r, system, SCRQ.rec.EXPR2.str());
+                ewin = sv::FormatElapsed(static_cast<std::int64_t>(in.e) - WholeSeconds(needed),
+                                         run.resultOf(i, r).ELAPSED.str());
+                const double rating =
+                    RatingFromTimes(in.n, in.b, in.a, in.d, target, in.e, system, SCRQ.rec.EXPR3.str());
+                rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);
+            }
+            if (run.getResult(i, r)) {
+                RESQ.rec.EWIN = ewin;
+                RESQ.rec.RWIN = rwin;
+                RESQ.put();
+            }
+        }
+    }
+
+    if (calculated && system.compare(0, 3, "NHC") == 0) {
+        HelperOutText() = sv::Clip(system);
+        if (!run.competitors.empty()) {
+            QueueForHandicapHelper(run.competitors);
+        }
+    }
+    return false;
+}
+
+// ---- Step 12 ------------------------------------------------------------------------------------
+
+bool RaceAverageSpeed(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            if (!IsTimedResult(res)) {
+                continue;
+            }
+            std::int32_t laps = WholeOf(res.LAPS.str());
+            if (laps == 0) {
+                laps = 1;
+            }
+            const std::string& distanceText = run.start(i, r).DISTANCE;
+            double distance = sv::TextToReal(distanceText);
+            std::string speedText;
+            if (distance != 0) {
+                std::string unit = sv::NonNumericChars(distanceText);
+                if (sv::IsBlank(unit)) {
+                    unit = "nm";
+                }
+                distance *= laps;
+                const double e = sv::DeformatElapsed(res.ELAPSED.str());
+                const double speed = e == 0 ? 0 : distance * 60 * 60 / e;
+                if (speed != 0) {
+                    const std::string number = PointsText(RoundDecimal(speed, 3));
+                    speedText = sv::SameText(unit, "nm") ? number + " kn" : number + " " + sv::Clip(unit) + "/hr";
+                }
+            }
+            if (run.getResult(i, r)) {
+                RESQ.rec.AVESPEED = speedText;
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace km::scoring

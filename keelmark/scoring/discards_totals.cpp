@@ -1,0 +1,204 @@
+#include "keelmark/scoring/discards_totals.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/text.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+namespace se = km::series;
+using se::COMQ;
+using se::RACQ;
+using se::RESQ;
+
+bool IsMedalist(const se::ComRecord& com)
+{
+    return !sv::IsBlank(com.MEDALIST);
+}
+
+namespace {
+
+const se::ComRecord& CompetitorOf(const ScoringRun& run, long i)
+{
+    static const se::ComRecord kEmpty{};
+    const long pos = run.comPos(i);
+    return pos == 0 ? kEmpty : COMQ.at(pos);
+}
+
+}  // namespace
+
+// ---- Step 17 ------------------------------------------------------------------------------------
+
+bool RaceWeights(ScoringRun& run)
+{
+    const bool high = run.highPoint != 0;
+    const bool multiply = IsYesText(SCRQ.rec.LOWWEIGHT) ? !high : high;
+    const bool medalistsDouble = IsYesText(SCRQ.rec.MEDALYESMULTIPLY);
+    const bool othersDouble = IsYesText(SCRQ.rec.MEDALNOMULTIPLY);
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        const bool medalRace = run.medalRace != 0 && RACQ.at(r).HANDLE == run.medalRace;
+        for (long i = 0; i < run.size(); ++i) {
+            double w = run.start(i, r).WEIGHT;
+            if (w == 0) {
+                w = 1;
+            }
+            if (medalRace && (IsMedalist(CompetitorOf(run, i)) ? medalistsDouble : othersDouble)) {
+                w *= 2;
+            }
+            if (w == 1 || !run.getResult(i, r)) {
+                continue;
+            }
+            const double points = NumberOf(RESQ.rec.POINTS.str());
+            RESQ.rec.POINTS = PointsText(RoundPoints(multiply ? points * w : points / w));
+            RESQ.put();
+        }
+    }
+    return false;
+}
+
+// ---- Step 18 ------------------------------------------------------------------------------------
+
+bool MarkDiscards(ScoringRun& run)
+{
+    const std::int32_t d = run.discards;
+    if (d == 0) {
+        return false;
+    }
+    // The race counts are the group's: the same for every competitor, so they are read once.
+    const std::int32_t fd = run.finalsDiscards;
+    const std::int32_t fm = run.finalsDiscardMin;
+    const bool high = run.highPoint != 0;
+    const bool medalistsKeep = IsYesText(SCRQ.rec.MEDALYESNOTDISCARDABLE);
+    const bool othersKeep = IsYesText(SCRQ.rec.MEDALNONOTDISCARDABLE);
+
+    struct Candidate {
+        std::int32_t always;
+        std::int32_t rank;
+        double points;
+        long race;
+        bool finals;
+    };
+    std::vector<Candidate> candidates;
+    for (long i = 0; i < run.size(); ++i) {
+        sv::SpinBusyCursor();
+        const bool medalist = IsMedalist(CompetitorOf(run, i));
+        candidates.clear();
+        for (long r = 1; r <= run.races(); ++r) {
+            const auto& race = RACQ.at(r);
+            if (race.SAILED != 1) {
+                continue;
+            }
+            if (run.medalRace != 0 && race.HANDLE == run.medalRace && (medalist ? medalistsKeep : othersKeep)) {
+                continue;
+            }
+            const StartCacheRow& start = run.start(i, r);
+            if (start.NOTDISCARDABLE != 0) {
+                continue;
+            }
+            const auto& res = run.resultOf(i, r);
+            double n = 0;
+            if (res.RESTYPE == se::kResCode &&
+                (CodeIsDiscardable(res.CODE.str()) == 0 || IsAverageExceptDiscards(res.CODE.str(), n) != 0)) {
+                continue;
+            }
+            candidates.push_back({start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, NumberOf(res.POINTS.str()), r,
+                                  IsFinalsRace(r)});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [high](const Candidate& a, const Candidate& b) {
+            if (a.always != b.always) {
+                return a.always > b.always;
+            }
+            if (a.points != b.points) {
+                return high ? a.points < b.points : a.points > b.points;
+            }
+            return a.rank < b.rank;
+        });
+        std::int32_t finalsUsed = 0;
+        std::int32_t qualifyingUsed = 0;
+        std::int32_t used = 0;
+        for (const auto& c : candidates) {
+            if (used >= d) {
+                break;
+            }
+            if (c.finals ? finalsUsed >= fd : qualifyingUsed >= d - fm) {
+                continue;
+            }
+            if (run.getResult(i, c.race)) {
+                RESQ.rec.DISCARD = 1;
+                RESQ.put();
+            }
+            (c.finals ? finalsUsed : qualifyingUsed) += 1;
+            ++used;
+        }
+    }
+    return false;
+}
+
+// ---- Step 21 ------------------------------------------------------------------------------------
+
+bool AccumulatePoints(ScoringRun& run)
+{
+    const bool average = LowerTrim(SCRQ.rec.POINTSACCUMULATION) == "average";
+    for (long i = 0; i < run.size(); ++i) {
+        sv::SpinBusyCursor();
+        if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+            continue;
+        }
+        double total = NumberOf(COMQ.rec.CARRIEDFWD.str()) + NumberOf(COMQ.rec.PENALTIES.str());
+        double nett = total;
+        long counted = 0;
+        for (long r = 1; r <= run.races(); ++r) {
+            if (RACQ.at(r).SAILED != 1) {
+                continue;
+            }
+            const auto& res = run.resultOf(i, r);
+            const double points = NumberOf(res.POINTS.str());
+            total += points;
+            if (res.DISCARD == 0) {
+                nett += points;
+                ++counted;
+            }
+        }
+        // An average over no counted race is no average: the nett is what was carried in.
+        COMQ.rec.NETT = PointsText(RoundPoints(average && counted > 0 ? nett / static_cast<double>(counted) : nett));
+        COMQ.rec.TOTAL = PointsText(RoundPoints(total));
+        COMQ.put();
+    }
+    return false;
+}
+
+// ---- Step 22 ------------------------------------------------------------------------------------
+
+bool Qualification(ScoringRun& run)
+{
+    for (long i = 0; i < run.size(); ++i) {
+        sv::SpinBusyCursor();
+        std::int32_t sailed = 0;
+        for (long r = 1; r <= run.races(); ++r) {
+            if (RACQ.at(r).SAILED != 1) {
+                continue;
+            }
+            const auto& res = run.resultOf(i, r);
+            if (res.RESTYPE > 0 && !(res.RESTYPE == se::kResCode && sv::SameText(res.CODE.str(), "DNC"))) {
+                ++sailed;
+            }
+        }
+        if (sailed < run.racesToQualify && run.comPos(i) != 0 && COMQ.get(run.comPos(i)) == 0) {
+            COMQ.rec.RANK = "DNQ";
+            COMQ.put();
+        }
+    }
+    return false;
+}
+
+}  // namespace km::scoring

@@ -1,0 +1,430 @@
+#include "keelmark/scoring/place_points.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+using km::series::RACQ;
+using km::series::RESQ;
+
+// ---- Numbers of points ------------------------------------------------------------------------
+
+double RoundDecimal(double value, int places)
+{
+    if (!std::isfinite(value) || value == 0) {
+        return std::isfinite(value) ? 0.0 : value;
+    }
+    // 15 significant digits: d.dddddddddddddde+XX
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits;
+    digits.push_back(buffer[0]);
+    digits.append(buffer + 2, 14);
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    // Digit k (0-based) weighs 10^(exponent - k); keep those that weigh at least 10^-places.
+    const long keep = static_cast<long>(exponent) + 1 + places;
+    const bool negative = value < 0;
+    if (keep >= 15) {
+        const double v = std::strtod(buffer, nullptr);
+        return negative ? -v : v;
+    }
+    if (keep < 0) {
+        return 0.0;
+    }
+    long long whole = 0;
+    for (long k = 0; k < keep; ++k) {
+        whole = whole * 10 + (digits[static_cast<std::size_t>(k)] - '0');
+    }
+    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+        ++whole;
+    }
+    if (whole == 0) {
+        return 0.0;
+    }
+    std::snprintf(buffer, sizeof buffer, "%llde%d", whole, -places);
+    const double v = std::strtod(buffer, nullptr);
+    return negative ? -v : v;
+}
+
+double Significant15(double value)
+{
+    return RoundDecimal(value, 400);
+}
+
+std::string PointsText(double value)
+{
+    return sv::NumberText(value);
+}
+
+bool PointsEqual(double a, double b)
+{
+    const double ma = a == 0 ? 1.0 : std::fabs(a);
+    const double mb = b == 0 ? 1.0 : std::fabs(b);
+    return std::fabs(a - b) < std::ldexp(std::max(ma, mb), -50);
+}
+
+// ---- Points systems ---------------------------------------------------------------------------
+
+double RoundPoints(double value)
+{
+    return RoundDecimal(value, WholeOf(SCRQ.rec.POINTSPLACES));
+}
+
+std::int32_t IsHighPointSystem()
+{
+    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    if (system == "low point") {
+        return 0;
+    }
+    return (system == "chips" || system == "rinderle b" || system == "custom high point" ||
+            system == "high point formula" || system == "austrian")
+               ? 1
+               : 0;
+}
+
+namespace {
+
+double BonusPoints(std::int32_t p)
+{
+    static constexpr std::array<double, 7> kTable{0, 3, 5.7, 8, 10, 11.7, 13};
+    if (p <= 0) {
+        return 0;
+    }
+    if (p <= 7) {
+        return kTable[static_cast<std::size_t>(p - 1)];
+    }
+    return p + 6.0;
+}
+
+double RinderleCoefficient(std::int32_t s)
+{
+    static constexpr std::array<double, 24> kTable{
+        274.4,       56.64,       32.48888889, 23.16923077, 18.18823529, 15.06666667, 12.912,      11.32413793,
+        10.11428571, 9.1375,      8.344444444, 7.68,        7.109090909, 6.616666667, 6.192307692, 5.816393443,
+        5.476923077, 5.176811594, 4.904109589, 4.654545455, 4.434567901, 4.230588235, 4.040449438, 3.870968};
+    if (s >= 1 && s <= 24) {
+        return kTable[static_cast<std::size_t>(s - 1)];
+    }
+    return 3.711340206;
+}
+
+double CustomPoints(std::string_view list, std::int32_t p, bool highPoint)
+{
+    const std::string trimmed = sv::Trimmed(list);
+    const std::int32_t n = trimmed.empty() ? 0 : 1 + static_cast<std::int32_t>(std::count(trimmed.begin(), trimmed.end(), ','));
+    auto entryText = [&](std::int32_t k) { return sv::Trimmed(sv::FieldAt(",", trimmed, k)); };
+    auto entry = [&](std::int32_t k) { return NumberOf(entryText(k)); };
+    if (p <= n) {
+        return entry(p);
+    }
+    if (n >= 3 && entryText(n) == entryText(n - 1)) {
+        return entry(n);
+    }
+    return highPoint ? entry(n) - (p - n) : entry(n) + (p - n);
+}
+
+double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q,
+                     std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c)
+{
+    ClearExprVariables();
+    BindIntegerVariable("s", s);
+    BindIntegerVariable("f", f);
+    BindIntegerVariable("p", p);
+    BindIntegerVariable("q", q);
+    BindIntegerVariable("r", r);
+    BindIntegerVariable("m", m);
+    BindIntegerVariable("c", c);
+    BindIntegerVariable("x", x);
+    BindIntegerVariable("y", y);
+    const std::string formula = highPoint ? SCRQ.rec.HIGHPOINTFORMULA.str() : SCRQ.rec.LOWPOINTFORMULA.str();
+    if (EvaluateExpression(formula) != 0) {
+        return 1;
+    }
+    return ExprResultReal();
+}
+
+}  // namespace
+
+double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
+                   std::int32_t x, std::int32_t m, std::int32_t c)
+{
+    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    double points = p;
+    if (system == "low point") {
+        points = p;
+    } else if (system == "low point 0.75") {
+        points = p == 1 ? 0.75 : p;
+    } else if (system == "bonus point") {
+        points = BonusPoints(p);
+    } else if (system == "custom") {
+        points = CustomPoints(SCRQ.rec.CUSTOMPOINTS, p, false);
+    } else if (system == "custom high point") {
+        points = CustomPoints(SCRQ.rec.CUSTOMHIGHPOINTS, p, true);
+    } else if (system == "chips") {
+        const double l = std::pow(2.7183, Significant15(-0.1622 * s));
+        const double share = s == 0 ? 0.0 : Significant15(static_cast<double>(s + 1 - p) / s);
+        points = 5 + 95 * ((1 - 0.986682 * l) * share + 0.81475 * l);
+    } else if (system == "rinderle b") {
+        const double k = RinderleCoefficient(s);
+        points = k * (s - p) + 10.5 + (p == 1 ? k / 4 : 0.0);
+    } else if (system == "austrian") {
+        // The logarithm needs a positive ratio; without boats at the start area (or without a
+        // place) there is nothing to score.
+        if (r <= 0 || p <= 0) {
+            points = 0;
+        } else {
+            points = 1000 * std::log10(Significant15(static_cast<double>(r) / p)) + 101;
+        }
+    } else if (system == "low point formula" || system == "high point formula") {
+        return FormulaPoints(system == "high point formula", p, s, f, r, q, y, x, m, c);
+    }
+    return RoundPoints(points);
+}
+
+// ---- Race counts ------------------------------------------------------------------------------
+
+RaceCounts CountRace(const ScoringRun& run, long racePos)
+{
+    RaceCounts k;
+    k.c = static_cast<std::int32_t>(run.size());
+    k.m = run.mostAtStartArea;
+    k.x = run.largestStart;
+    for (long i = 0; i < run.size(); ++i) {
+        const auto& res = run.resultOf(i, racePos);
+        if (res.RESTYPE == km::series::kResCode) {
+            const std::string& code = res.CODE.str();
+            k.r += CodeCameToStartArea(code);
+            k.s += CodeCountsAsStarted(code);
+            k.f += CodeCountsAsFinished(code);
+        } else {
+            ++k.r;
+            ++k.s;
+            ++k.f;
+        }
+    }
+    return k;
+}
+
+void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int32_t& y)
+{
+    const std::size_t r = static_cast<std::size_t>(racePos - 1);
+    if (r < run.maxStart.size() && run.maxStart[r] >= 0) {
+        y = run.maxStart[r];
+        return;
+    }
+    long entries = 0;
+    for (std::int32_t v : run.maxStart) {
+        entries += v >= 0 ? 1 : 0;
+    }
+    const auto& race = RACQ.at(racePos);
+    ShowScoringMessage(std::string("Missing maxstart (") + which + ") size cache for race " + std::to_string(race.RANK) +
+                  " cache size = " + std::to_string(entries) + "handle=" + std::to_string(race.HANDLE));
+}
+
+// ---- Step 13 ------------------------------------------------------------------------------------
+
+namespace {
+
+struct PlaceEntry {
+    std::int32_t start = 0;
+    std::int32_t order = 0;
+    std::int32_t place = 0;
+    long competitor = 0;  // index in the run's list
+    bool penaltyCode = false;
+    std::int32_t recorded = 0;
+};
+
+// The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
+double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0,
+                       const RaceCounts& k)
+{
+    const std::string rule = LowerTrim(SCRQ.rec.RACETIES);
+    if (rule == "averaged") {
+        double sum = 0;
+        for (std::size_t j = a; j <= b; ++j) {
+            const auto place = static_cast<std::int32_t>(j - f0 + 1);
+            sum += PlacePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
+        }
+        return sum / static_cast<double>(b - a + 1);
+    }
+    if (rule == "flat") {
+        const auto place = static_cast<std::int32_t>(a - f0 + 1);
+        return PlacePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
+    }
+    return 0;
+}
+
+void PutPoints(const ScoringRun& run, long i, long racePos, const std::string& points)
+{
+    if (run.getResult(i, racePos)) {
+        RESQ.rec.POINTS = points;
+        RESQ.put();
+    }
+}
+
+}  // namespace
+
+bool RaceType1And2Points(ScoringRun& run)
+{
+    // Qualifying races keep the points they had once finals are under way.
+    if (run.finalsSailedInSeries > 0 && IsYesText(SCRQ.rec.FINALSSTICKYQ)) {
+        const std::int32_t first = WholeOf(SCRQ.rec.FINALSFIRST);
+        for (long r = 1; r <= run.races(); ++r) {
+            if (RACQ.at(r).SAILED != 1 || RACQ.at(r).RANK >= first) {
+                continue;
+            }
+            for (long i = 0; i < run.size(); ++i) {
+                if (run.getResult(i, r)) {
+                    RESQ.rec.POINTS = RESQ.rec.CACHEPOINTS;
+                    RESQ.put();
+                }
+            }
+        }
+    }
+
+    const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
+    const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
+    std::int32_t y = 0;
+    std::vector<PlaceEntry> eq;
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        RaceCounts k = CountRace(run, r);
+        RaceLargestStart(run, r, 'B', y);
+        k.y = y;
+        const std::int32_t kind = static_cast<std::size_t>(r - 1) < run.raceKind.size()
+                                      ? run.raceKind[static_cast<std::size_t>(r - 1)]
+                                      : 0;
+
+        eq.clear();
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            PlaceEntry e;
+            e.competitor = i;
+            e.recorded = WholeOf(res.RECORDEDPOS);
+            bool byPlace = false;
+            if (res.RESTYPE == km::series::kResPlace) {
+                byPlace = true;
+            } else if (res.RESTYPE == km::series::kResElapsed || res.RESTYPE == km::series::kResFinish) {
+                byPlace = false;
+            } else if (res.RESTYPE == km::series::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0) {
+                e.penaltyCode = true;
+                byPlace = kind == km::series::kResPlace || kind == 0;
+            } else {
+                continue;
+            }
+            e.order = byPlace ? e.recorded : sv::DeformatElapsed(res.CORRECTED.str());
+            if (e.order <= 0) {
+                e.order = std::numeric_limits<std::int32_t>::max();
+            }
+            e.start = flights ? run.start(i, r).STARTNUM : 0;
+            eq.push_back(e);
+        }
+        std::stable_sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
+            return a.start != b.start ? a.start < b.start : a.order < b.order;
+        });
+
+        // Places within each start; equal order values share the place of the first of them.
+        for (std::size_t j = 0, f0 = 0; j < eq.size(); ++j) {
+            if (j == 0 || eq[j].start != eq[j - 1].start) {
+                f0 = j;
+                eq[j].place = 1;
+            } else if (eq[j].order == eq[j - 1].order) {
+                eq[j].place = eq[j - 1].place;
+            } else {
+                eq[j].place = static_cast<std::int32_t>(j - f0 + 1);
+            }
+        }
+
+        for (const auto& e : eq) {
+            if (e.penaltyCode) {
+                PutPoints(run, e.competitor, r, std::to_string(e.place));
+            } else {
+                const double points = PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c);
+                PutPoints(run, e.competitor, r, PointsText(points));
+            }
+        }
+
+        if (tiesStand) {
+            continue;
+        }
+        std::size_t f0 = 0;
+        for (std::size_t a = 0; a < eq.size();) {
+            if (a == 0 || eq[a].start != eq[a - 1].start) {
+                f0 = a;
+            }
+            std::size_t b = a;
+            while (b + 1 < eq.size() && eq[b + 1].start == eq[a].start && eq[b + 1].place == eq[a].place) {
+                ++b;
+            }
+            if (b > a) {
+                sv::SpinBusyCursor();
+                const std::string shared = PointsText(RoundPoints(SharedTiePoints(a, b, f0, k)));
+                for (std::size_t j = a; j <= b; ++j) {
+                    if (!eq[j].penaltyCode) {
+                        PutPoints(run, eq[j].competitor, r, shared);
+                    }
+                }
+            }
+            a = b + 1;
+        }
+    }
+    return false;
+}
+
+// ---- Step 20 ------------------------------------------------------------------------------------
+
+bool RacePositions(ScoringRun& run)
+{
+    struct Entry {
+        double points;
+        long competitor;
+    };
+    std::vector<Entry> eq;
+    const bool high = run.highPoint != 0;
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        eq.clear();
+        for (long i = 0; i < run.size(); ++i) {
+            eq.push_back({NumberOf(run.resultOf(i, r).POINTS.str()), i});
+        }
+        std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
+            return high ? a.points > b.points : a.points < b.points;
+        });
+        long position = 0;
+        for (std::size_t j = 0; j < eq.size(); ++j) {
+            if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
+                position = static_cast<long>(j) + 1;
+            }
+            if (run.getResult(eq[j].competitor, r)) {
+                RESQ.rec.POSITION = std::to_string(position);
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace km::scoring

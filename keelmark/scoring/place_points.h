@@ -1,0 +1,65 @@
+#pragma once
+
+// Race points from finishing places: the points systems, the rounding and equality rules of points,
+// and the scoring steps that place the finishers of each race (13) and give every result its
+// position in the race by points (20).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "keelmark/scoring/scoring_run.h"
+
+namespace km::scoring {
+
+// ---- Numbers of points ------------------------------------------------------------------------
+
+// The value taken to 15 significant digits and rounded to `places` decimal places (a negative
+// number rounds to tens, hundreds ...) in decimal arithmetic, halves away from zero.
+double RoundDecimal(double value, int places);
+// The value as its 15 significant digits stand (decimal arithmetic of the program's reals).
+double Significant15(double value);
+// Points as the result and competitor tables hold them: up to 15 significant digits, no trailing
+// zeros, no point when whole.
+std::string PointsText(double value);
+// Two points values are equal when they differ by less than 2^-50 of the larger magnitude (a zero
+// value counting as magnitude 1).
+bool PointsEqual(double a, double b);
+
+// ---- Points systems ---------------------------------------------------------------------------
+
+// Rounds to the decimal places of the current system's POINTSPLACES (blank or not a number: 0).
+double RoundPoints(double value);
+// 1 when the current system's POINTSSYSTEM is a high-point system ("chips", "rinderle b", "custom
+// high point", "high point formula", "austrian"), else 0.
+std::int32_t IsHighPointSystem();
+// Points for place p under the current system's POINTSSYSTEM; s starters, f finishers, r boats that
+// came to the start area, q the recorded position, y the largest start of the race, x the largest
+// start of any race, m the most boats at the start area in any race, c competitors in the group.
+// Rounded by RoundPoints, except the two formula systems.
+double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
+                   std::int32_t x, std::int32_t m, std::int32_t c);
+
+// ---- Race counts ------------------------------------------------------------------------------
+
+struct RaceCounts {
+    std::int32_t c = 0;  // competitors in the group
+    std::int32_t r = 0;  // came to the start area
+    std::int32_t s = 0;  // starters
+    std::int32_t f = 0;  // finishers
+    std::int32_t m = 0;  // most at the start area in any race
+    std::int32_t x = 0;  // largest start of any race
+    std::int32_t y = 0;  // largest start of this race
+};
+// c, r, s, f, m and x of a race over the run's competitor list; y is left for the caller.
+RaceCounts CountRace(const ScoringRun& run, long racePos);
+// y of a race: its MAXSTART entry. A race without one shows the "Missing maxstart (<which>) size
+// cache" message and keeps `y` as it was.
+void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int32_t& y);
+
+// ---- Steps --------------------------------------------------------------------------------------
+
+bool RaceType1And2Points(ScoringRun& run);
+bool RacePositions(ScoringRun& run);
+
+}  // namespace km::scoring

@@ -1,0 +1,735 @@
+#include "keelmark/scoring/race_preparation.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/scoring/comexpr.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/comp_lists.h"
+#include "keelmark/series/options.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/date_time.h"
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+namespace se = km::series;
+using se::COMQ;
+using se::RACQ;
+using se::RESQ;
+using se::ResRecord;
+
+namespace {
+
+StartsReader& Reader()
+{
+    static StartsReader reader;
+    return reader;
+}
+
+std::function<std::string()>& Labeller()
+{
+    static std::function<std::string()> labeller;
+    return labeller;
+}
+
+// Loads competitor i of the run into COMQ.rec with its flight in race r in FLIGHT (not stored).
+void LoadCompetitorForRace(const ScoringRun& run, long i, long r)
+{
+    const long pos = run.comPos(i);
+    if (pos == 0 || COMQ.get(pos) != 0) {
+        COMQ.clearRecord();
+        COMQ.rec.HANDLE = run.competitors[static_cast<std::size_t>(i)];
+    }
+    COMQ.rec.FLIGHT = run.resultOf(i, r).RACEFLIGHT.str();
+}
+
+bool IsRealResult(const ResRecord& res)
+{
+    if (res.RESET != 0 || res.RESTYPE <= 0) {
+        return false;
+    }
+    switch (res.RESTYPE) {
+    case se::kResPlace:
+        return !sv::IsBlank(res.RECORDEDPOS) && sv::TextToReal(res.RECORDEDPOS.str()) != 0;
+    case se::kResElapsed:
+    case se::kResFinish:
+        return !sv::IsBlank(res.ELAPSED) && sv::DeformatElapsed(res.ELAPSED.str()) > 0;
+    case se::kResCode:
+        return !sv::IsBlank(res.CODE);
+    default:
+        return false;
+    }
+}
+
+bool IsDnc(const ResRecord& res)
+{
+    return res.RESTYPE == se::kResCode && sv::SameText(res.CODE.str(), "DNC");
+}
+
+// Race positions of RACQ in rank order.
+std::vector<long> RacesInRankOrder()
+{
+    std::vector<long> order;
+    for (long r = 1; r <= RACQ.records(); ++r) {
+        order.push_back(r);
+    }
+    std::stable_sort(order.begin(), order.end(), [](long a, long b) { return RACQ.at(a).RANK < RACQ.at(b).RANK; });
+    return order;
+}
+
+long ResultPosition(std::int32_t com, std::int32_t rac)
+{
+    ResRecord probe{};
+    probe.COMHANDLE = com;
+    probe.RACHANDLE = rac;
+    return RESQ.find(se::ResByHandles, probe);
+}
+
+}  // namespace
+
+void SetStartsReader(StartsReader reader)
+{
+    Reader() = std::move(reader);
+}
+
+void ReadScoringStarts(std::vector<ScoringStart>& starts, std::string_view startsText)
+{
+    starts.clear();
+    if (Reader()) {
+        Reader()(starts, startsText);
+    }
+}
+
+void SetScoringCompetitorLabeller(std::function<std::string()> labelOfCurrent)
+{
+    Labeller() = std::move(labelOfCurrent);
+}
+
+std::string ScoringCompetitorLabel(std::int32_t comHandle)
+{
+    se::ComRecord probe{};
+    probe.HANDLE = comHandle;
+    const long pos = COMQ.find(se::ComByHandle, probe);
+    if (pos == 0) {
+        return "Ambiguous";
+    }
+    COMQ.get(pos);
+    if (Labeller()) {
+        return Labeller()();
+    }
+    std::string label = sv::Trimmed(COMQ.rec.SAILNO.str() + " " + COMQ.rec.HELMNAME.str());
+    return label.empty() ? "Ambiguous" : label;
+}
+
+// ---- Preparations ------------------------------------------------------------------------------
+
+void ClearScores()
+{
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        sv::SpinBusyCursor();
+        COMQ.get(i);
+        COMQ.rec.NETT = "";
+        COMQ.rec.RANK = "";
+        COMQ.rec.TOTAL = "";
+        COMQ.rec.ISHIGHPT = 0;
+        COMQ.put();
+    }
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        if ((i & 1023) == 0) {
+            sv::SpinBusyCursor();
+        }
+        RESQ.get(i);
+        auto& res = RESQ.rec;
+        if (!sv::IsBlank(res.POINTS)) {
+            res.CACHEPOINTS = res.POINTS;
+        }
+        res.POINTS = "";
+        res.POSITION = "";
+        res.CORRECTED = "";
+        res.AVESPEED = "";
+        res.EWIN = "";
+        res.RWIN = "";
+        res.DISCARD = 0;
+        if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
+            res.RESET = 0;  // the user replaced the automatic DNC by a result of their own
+        }
+        if (res.RESET != 0) {
+            res.RESET = 0;
+            res.RESTYPE = 0;
+            res.CODE = "";
+            res.CODEPOINTS = "";
+        }
+        RESQ.put();
+    }
+    se::SER.serelapsedview = 1;
+    se::SeriesChanged = true;
+}
+
+void TidyResults()
+{
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        const ResRecord& res = RESQ.at(i);
+        bool empty = false;
+        switch (res.RESTYPE) {
+        case se::kResNone:
+            break;
+        case se::kResCode:
+            empty = sv::IsBlank(res.CODE);
+            break;
+        case se::kResPlace:
+            empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
+            break;
+        case se::kResElapsed:
+            empty = sv::IsBlank(res.ELAPSED);
+            break;
+        case se::kResFinish:
+            empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
+            break;
+        default:
+            empty = res.RESTYPE < 0;
+            break;
+        }
+        if (!empty) {
+            continue;
+        }
+        RESQ.get(i);
+        if (RESQ.rec.RESTYPE != se::kResNone) {
+            const std::int32_t com = RESQ.rec.COMHANDLE;
+            const std::int32_t rac = RESQ.rec.RACHANDLE;
+            RESQ.clearRecord();
+            RESQ.rec.COMHANDLE = com;
+            RESQ.rec.RACHANDLE = rac;
+        }
+        RESQ.put();
+    }
+}
+
+void CarryRatingsForward()
+{
+    const std::vector<long> order = RacesInRankOrder();
+    const bool fixedFlights = se::SER.serallowfixedflights != 0;
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        const auto& com = COMQ.at(c);
+        if (com.EXCLUDE != 0) {
+            continue;
+        }
+        std::string carried;
+        for (long r : order) {
+            const long pos = ResultPosition(com.HANDLE, RACQ.at(r).HANDLE);
+            if (pos == 0) {
+                continue;
+            }
+            RESQ.get(pos);
+            if (sv::IsBlank(RESQ.rec.RATING)) {
+                RESQ.rec.RATING2 = carried;
+            } else {
+                RESQ.rec.RATING2 = RESQ.rec.RATING;
+                carried = RESQ.rec.STICKYRAT != 0 ? RESQ.rec.RATING.str() : std::string();
+            }
+            if (fixedFlights) {
+                RESQ.rec.RACEFLIGHT = com.FLIGHT;
+            }
+            RESQ.put();
+        }
+    }
+    if (!order.empty()) {
+        RACQ.get(order.back());
+    }
+}
+
+void CopyAliasResults(std::int32_t copyAll)
+{
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        const auto com = COMQ.at(c);
+        if (com.ALIAS == 0 || com.EXCLUDE != 0) {
+            continue;
+        }
+        for (long r = 1; r <= RACQ.records(); ++r) {
+            const std::int32_t rac = RACQ.at(r).HANDLE;
+            const long from = ResultPosition(com.ALIAS, rac);
+            const long to = ResultPosition(com.HANDLE, rac);
+            if (to == 0) {
+                continue;
+            }
+            ResRecord source{};
+            if (from != 0) {
+                source = RESQ.at(from);
+            }
+            if (copyAll != 1 && source.RESTYPE == 0) {
+                continue;
+            }
+            RESQ.get(to);
+            RESQ.rec.RESTYPE = source.RESTYPE;
+            RESQ.rec.RECORDEDPOS = source.RECORDEDPOS;
+            RESQ.rec.ELAPSED = source.ELAPSED;
+            RESQ.rec.LAPS = source.LAPS;
+            RESQ.rec.STARTTIME = source.STARTTIME;
+            RESQ.rec.FINISHTIME = source.FINISHTIME;
+            RESQ.rec.CODE = source.CODE;
+            RESQ.rec.CODEPOINTS = source.CODEPOINTS;
+            RESQ.put();
+        }
+    }
+}
+
+// ---- Counts -------------------------------------------------------------------------------------
+
+bool InGroup(std::string_view value, std::string_view field)
+{
+    return COMQ.rec.EXCLUDE == 0 && se::CompFieldDiffers(field, value) == 0;
+}
+
+std::int32_t CountGroupCompetitors(std::string_view value, std::string_view field)
+{
+    std::int32_t count = 0;
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        COMQ.get(c);
+        count += InGroup(value, field) ? 1 : 0;
+    }
+    return count;
+}
+
+std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std::int32_t& finalsSailed)
+{
+    finalsSailed = 0;
+    std::unordered_set<std::int32_t> group;
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        COMQ.get(c);
+        if (InGroup(value, field)) {
+            group.insert(COMQ.rec.HANDLE);
+        }
+    }
+    std::unordered_map<std::int32_t, long> raceOf;
+    for (long r = 1; r <= RACQ.records(); ++r) {
+        raceOf[RACQ.at(r).HANDLE] = r;
+    }
+    std::vector<std::int32_t> sailed(static_cast<std::size_t>(RACQ.records()) + 1, 0);
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        const ResRecord& res = RESQ.at(i);
+        const auto race = raceOf.find(res.RACHANDLE);
+        if (race == raceOf.end() || sailed[static_cast<std::size_t>(race->second)] != 0) {
+            continue;
+        }
+        if (group.count(res.COMHANDLE) != 0 && IsRealResult(res)) {
+            sailed[static_cast<std::size_t>(race->second)] = 1;
+        }
+    }
+    const bool finals = IsYesText(SCRQ.rec.FINALS);
+    const std::int32_t first = WholeOf(SCRQ.rec.FINALSFIRST);
+    std::int32_t count = 0;
+    for (long r = 1; r <= RACQ.records(); ++r) {
+        RACQ.get(r);
+        RACQ.rec.SAILED = sailed[static_cast<std::size_t>(r)];
+        RACQ.put();
+        count += RACQ.rec.SAILED;
+        if (finals && RACQ.rec.RANK >= first) {
+            finalsSailed += RACQ.rec.SAILED;
+        }
+    }
+    return count;
+}
+
+RaceCountsOfGroup GetRaceCounts(std::string_view value, std::string_view field)
+{
+    RaceCountsOfGroup k;
+    std::int32_t finalsSailed = 0;
+    k.racesSailed = SetSailedRaces(value, field, finalsSailed);
+    k.discards = DiscardProfileValue(SCRQ.rec.DISCARDLIST, k.racesSailed);
+    k.finalsDiscards = k.discards;
+    k.finalsDiscardMin = 0;
+    k.racesToQualify = QualProfileValue(SCRQ.rec.QUALPROFILE, k.racesSailed);
+    k.racesToCount = k.racesSailed - k.discards;
+    if (IsYesText(SCRQ.rec.FINALS)) {
+        if (!sv::IsBlank(SCRQ.rec.FINALSDISCARDP)) {
+            k.finalsDiscards = DiscardProfileValue(SCRQ.rec.FINALSDISCARDP, finalsSailed);
+        }
+        if (!sv::IsBlank(SCRQ.rec.FINALSDISCARDMIN)) {
+            k.finalsDiscardMin = DiscardProfileValue(SCRQ.rec.FINALSDISCARDMIN, finalsSailed);
+        }
+    }
+    return k;
+}
+
+std::int32_t IsProfileList(std::string_view text)
+{
+    if (sv::FieldCount(",", text) <= 1) {
+        return 0;
+    }
+    return (sv::IsNumberText(sv::FieldAt(",", text, 1)) && sv::IsNumberText(sv::FieldAt(",", text, 2))) ? 1 : 0;
+}
+
+std::int32_t DiscardProfileValue(std::string_view profile, std::int32_t racesSailed)
+{
+    std::int32_t value = 0;
+    if (sv::IsBlank(profile)) {
+        return 0;
+    }
+    if (sv::IsNumberText(profile)) {
+        value = static_cast<std::int32_t>(sv::TextToReal(profile));
+    } else if (IsProfileList(profile) != 0) {
+        if (racesSailed < 1) {
+            return 0;
+        }
+        const int entries = sv::FieldCount(",", profile);
+        const std::string entry = sv::LeftJustify(sv::FieldAt(",", profile, std::min(entries, racesSailed)));
+        value = sv::IsNumberText(entry) ? static_cast<std::int32_t>(sv::TextToReal(entry)) : 0;
+    } else {
+        ClearExprVariables();
+        BindIntegerVariable("s", racesSailed);
+        BindIntegerVariable("r", static_cast<std::int32_t>(RACQ.records()));
+        value = EvaluateExpression(profile) != 0 ? 0 : ExprResultInteger();
+    }
+    return value < 0 ? 0 : value;
+}
+
+std::int32_t QualProfileValue(std::string_view profile, std::int32_t racesSailed)
+{
+    return DiscardProfileValue(profile, racesSailed);
+}
+
+std::int32_t CountRaceEntrants(std::int32_t racHandle, std::string_view value, std::string_view field)
+{
+    std::int32_t count = 0;
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        COMQ.get(c);
+        if (!InGroup(value, field)) {
+            continue;
+        }
+        if (se::SER.serincludedncs != 0) {
+            ++count;
+            continue;
+        }
+        const long pos = ResultPosition(COMQ.rec.HANDLE, racHandle);
+        if (pos != 0 && RESQ.at(pos).RESTYPE > 0 && !IsDnc(RESQ.at(pos))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// ---- Step 1 -------------------------------------------------------------------------------------
+
+bool CacheCompetitors(ScoringRun& run)
+{
+    run.competitors.clear();
+    const std::int32_t high = IsHighPointSystem();
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        COMQ.get(c);
+        if (!InGroup(run.groupValue, run.groupField)) {
+            continue;
+        }
+        COMQ.rec.ISHIGHPT = high;
+        COMQ.put();
+        run.competitors.push_back(COMQ.rec.HANDLE);
+    }
+    std::sort(run.competitors.begin(), run.competitors.end());
+    run.indexResults();
+    return false;
+}
+
+// ---- Step 2 -------------------------------------------------------------------------------------
+
+namespace {
+
+// The fault of an accumulation list, or blank.
+std::string AccumulationListFault(std::string_view list)
+{
+    if (sv::IsBlank(list)) {
+        return "Null list of races for accumulative elapsed times in start -";
+    }
+    const int entries = sv::FieldCount(",", list);
+    for (int k = 1; k <= entries; ++k) {
+        const std::string entry = sv::FieldAt(",", list, k);
+        if (sv::IsBlank(entry)) {
+            return "Null value in accumulative elapsed time list in start -";
+        }
+        if (!sv::IsNumberText(entry)) {
+            return "Invalid value (not numeric) in accumulative elapsed time list in start -";
+        }
+        if (sv::TextToReal(entry) < 1) {
+            return "Invalid value (less then 1) in accumulative elapsed time list in start -";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool AccumulatedElapsed(ScoringRun& run)
+{
+    std::vector<ScoringStart> starts;
+    std::unordered_multimap<std::int32_t, long> raceOfRank;
+    for (long r = 1; r <= run.races(); ++r) {
+        raceOfRank.emplace(RACQ.at(r).RANK, r);
+    }
+    ComExprList condition;
+    for (long r = 1; r <= run.races(); ++r) {
+        ReadScoringStarts(starts, RACQ.at(r).STARTS.str());
+        for (const auto& start : starts) {
+            if (start.AUTOSCORE == 0) {
+                continue;
+            }
+            const std::string fault = AccumulationListFault(start.AUTOLIST);
+            if (!fault.empty()) {
+                sv::ScoringProblem(sv::Translate(fault) + " " + sv::Clip(start.NAME), 0, RACQ.at(r).HANDLE);
+                return StopScoring(run);
+            }
+            std::vector<long> sources;
+            const int entries = sv::FieldCount(",", start.AUTOLIST);
+            for (int k = 1; k <= entries; ++k) {
+                const auto rank = static_cast<std::int32_t>(sv::TextToReal(sv::FieldAt(",", start.AUTOLIST, k)));
+                auto range = raceOfRank.equal_range(rank);
+                for (auto it = range.first; it != range.second; ++it) {
+                    sources.push_back(it->second);
+                }
+            }
+            ParseComExpr(condition, start.PACKED);
+            for (long i = 0; i < run.size(); ++i) {
+                sv::SpinBusyCursor();
+                LoadCompetitorForRace(run, i, r);
+                if (EvalComExpr(condition) == 0) {
+                    continue;
+                }
+                std::int64_t total = 0;
+                std::string firstCode;
+                std::string sample;
+                for (long source : sources) {
+                    const auto& res = run.resultOf(i, source);
+                    if (res.RESTYPE == se::kResElapsed || res.RESTYPE == se::kResFinish) {
+                        total += sv::DeformatElapsed(res.ELAPSED.str());
+                        if (sample.empty()) {
+                            sample = res.ELAPSED.str();
+                        }
+                    } else if (res.RESTYPE == se::kResCode && firstCode.empty()) {
+                        firstCode = res.CODE.str();
+                    }
+                }
+                if (!run.getResult(i, r)) {
+                    continue;
+                }
+                if (firstCode.empty()) {
+                    RESQ.rec.RESTYPE = se::kResElapsed;
+                    RESQ.rec.ELAPSED = sv::FormatElapsed(total, sample);
+                    RESQ.rec.LAPS = "0";
+                } else {
+                    RESQ.rec.RESTYPE = se::kResCode;
+                    RESQ.rec.CODE = firstCode;
+                }
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+// ---- Step 3 -------------------------------------------------------------------------------------
+
+bool GetRaceData(ScoringRun& run)
+{
+    if (IsYesText(SCRQ.rec.FINALS)) {
+        run.sailedInSeries = SetSailedRaces("", "", run.finalsSailedInSeries);
+    }
+    const RaceCountsOfGroup k = GetRaceCounts(run.groupValue, run.groupField);
+    run.racesSailed = k.racesSailed;
+    run.discards = k.discards;
+    run.racesToCount = k.racesToCount;
+    run.racesToQualify = k.racesToQualify;
+    run.finalsDiscardMin = k.finalsDiscardMin;
+    run.finalsDiscards = k.finalsDiscards;
+    return false;
+}
+
+// ---- Step 4 -------------------------------------------------------------------------------------
+
+bool BuildCache(ScoringRun& run)
+{
+    run.medalRace = 0;
+    run.largestStart = 0;
+    sv::SuppressScoringErrors = false;
+    run.resetStartCache();
+    run.maxStart.assign(static_cast<std::size_t>(run.races()), -1);
+
+    const bool medal = IsYesText(SCRQ.rec.MEDAL);
+    const std::int32_t medalRank = WholeOf(SCRQ.rec.MEDALRACE);
+    const bool windChecks = IsYesText(SCRQ.rec.RATINGMODE) && !sv::SameText(SCRQ.rec.RATINGSYSTEM, "None");
+    std::vector<ScoringStart> starts;
+    ComExprList condition;
+    std::vector<long> members;
+
+    for (long r = 1; r <= run.races(); ++r) {
+        const auto& race = RACQ.at(r);
+        if (race.SAILED != 1) {
+            continue;
+        }
+        if (run.medalRace == 0 && medal && medalRank == race.RANK) {
+            run.medalRace = race.HANDLE;
+        }
+        std::int32_t raceLargest = 0;
+        ReadScoringStarts(starts, race.STARTS.str());
+        for (std::size_t j = 0; j < starts.size(); ++j) {
+            const ScoringStart& start = starts[j];
+            const auto startNum = static_cast<std::int32_t>(j + 1);
+            if (windChecks && !sv::IsBlank(start.WINDSTRENGTH)) {
+                if (sv::IsBlank(SCRQ.rec.WINDSTRENGTHS)) {
+                    sv::ScoringProblem(
+                        sv::Translate("Wind strength logged in race but no wind strengths defined in scoring system"), 0,
+                        race.HANDLE);
+                    return StopScoring(run);
+                }
+                if (sv::FieldIndex(",", start.WINDSTRENGTH, SCRQ.rec.WINDSTRENGTHS) == 0) {
+                    sv::ScoringProblem(sv::Translate("Wind strengths logged in starts must be one of:") + " " +
+                                           sv::Clip(SCRQ.rec.WINDSTRENGTHS) +
+                                           sv::Translate(".  As defined in scoring system."),
+                                       0, race.HANDLE);
+                    return StopScoring(run);
+                }
+            }
+            ParseComExpr(condition, start.PACKED);
+            members.clear();
+            for (long i = 0; i < run.size(); ++i) {
+                LoadCompetitorForRace(run, i, r);
+                if (EvalComExpr(condition) == 0) {
+                    continue;
+                }
+                members.push_back(i);
+                StartCacheRow& row = run.start(i, r);
+                if (!row.present) {
+                    row.present = true;
+                    row.STARTNUM = startNum;
+                    row.ALWAYSDISCARD = start.ALWAYSDISCARD;
+                    row.NOTDISCARDABLE = start.NOTDISCARDABLE;
+                    row.WEIGHT = start.WEIGHT;
+                    row.DISTANCE = start.DISTANCE;
+                    row.WINDSTRENGTH = start.WINDSTRENGTH;
+                } else if (!sv::SuppressScoringErrors) {
+                    const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
+                    sv::ScoringProblem(ScoringCompetitorLabel(com) + " " +
+                                           sv::Translate("is in more than one start of race") + " " +
+                                           std::to_string(race.RANK) + ".",
+                                       com, race.HANDLE);
+                }
+            }
+            const auto count = static_cast<std::int32_t>(members.size());
+            if (run.groupField.empty() && count == 0 && !sv::SuppressScoringErrors) {
+                sv::ScoringProblem(sv::Translate("No competitors in start -") + " " + sv::Clip(start.NAME) + " " +
+                                       sv::Translate("of race") + " " + std::to_string(race.RANK) + ".",
+                                   0, race.HANDLE);
+            }
+            // Each competitor is scored in the first start that holds it, with that start's size.
+            for (long i : members) {
+                StartCacheRow& row = run.start(i, r);
+                if (row.STARTNUM == startNum) {
+                    row.STARTSIZE = count;
+                }
+            }
+            raceLargest = std::max(raceLargest, count);
+            run.largestStart = std::max(run.largestStart, count);
+        }
+        run.maxStart[static_cast<std::size_t>(r - 1)] = raceLargest;
+    }
+
+    for (long r = 1; r <= run.races(); ++r) {
+        const auto& race = RACQ.at(r);
+        if (race.SAILED != 1) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            if (run.start(i, r).present) {
+                continue;
+            }
+            if (!sv::SuppressScoringErrors) {
+                const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
+                sv::ScoringProblem(ScoringCompetitorLabel(com) + " " + sv::Translate("is not in a start for race") +
+                                       " " + std::to_string(race.RANK) + ".",
+                                   com, race.HANDLE);
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+// ---- Steps 5, 6 and 7 ---------------------------------------------------------------------------
+
+bool ClearLaps(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            if (sv::Trimmed(run.resultOf(i, r).LAPS.str()) == "0" && run.getResult(i, r)) {
+                RESQ.rec.LAPS = "";
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+bool AutoSetDNC(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (RACQ.at(r).SAILED != 1) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            if (run.resultOf(i, r).RESTYPE <= 0 && run.getResult(i, r)) {
+                RESQ.rec.RESTYPE = se::kResCode;
+                RESQ.rec.CODE = "DNC";
+                RESQ.rec.CODEPOINTS = "";
+                RESQ.rec.RESET = 1;
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+bool SetElapsedTimes(ScoringRun& run)
+{
+    for (long r = 1; r <= run.races(); ++r) {
+        if (!RaceOpenForRescoring(run, r)) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            if (run.resultOf(i, r).RESTYPE == se::kResFinish && run.getResult(i, r)) {
+                RESQ.rec.ELAPSED = sv::ElapsedBetween(RESQ.rec.FINISHTIME.str(), RESQ.rec.STARTTIME.str());
+                RESQ.put();
+            }
+        }
+    }
+    return false;
+}
+
+// ---- Step 10 ------------------------------------------------------------------------------------
+
+bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run)
+{
+    run.mostAtStartArea = 0;
+    for (long r = 1; r <= run.races(); ++r) {
+        if (RACQ.at(r).SAILED != 1) {
+            continue;
+        }
+        std::int32_t count = 0;
+        for (long i = 0; i < run.size(); ++i) {
+            const auto& res = run.resultOf(i, r);
+            if (res.RESTYPE != se::kResCode || CodeCameToStartArea(res.CODE.str()) != 0) {
+                ++count;
+            }
+        }
+        run.mostAtStartArea = std::max(run.mostAtStartArea, count);
+    }
+    return false;
+}
+
+}  // namespace km::scoring

@@ -1,0 +1,118 @@
+#pragma once
+
+// The state of one scoring run (one group of competitors scored by RescoreSeries) and the small
+// helpers that its 24 steps share. Every step is a function of the run: it reads and writes the run
+// and the series tables, and returns false to let the run go on or true to stop it.
+//
+// Steps visit the group's competitors (`competitors`, ascending handles) and the races in RACQ's
+// order at rest (handle order). So that a step does not search RESQ for every competitor and race,
+// the run keeps, for each competitor of the list and each race, the position of its result in RESQ;
+// scoring never adds or removes results while a run lasts, only rewrites them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keelmark/series/tables.h"
+
+namespace km::scoring {
+
+// One competitor's start in one sailed race (the start cache of step 4).
+struct StartCacheRow {
+    bool present = false;        // the competitor is in a start of the race
+    std::int32_t STARTNUM = 0;   // position of its start in the race's start list (from 1)
+    std::int32_t ALWAYSDISCARD = 0;
+    std::int32_t NOTDISCARDABLE = 0;
+    double WEIGHT = 1;
+    std::string DISTANCE;
+    std::string WINDSTRENGTH;
+    std::int32_t STARTSIZE = 0;  // competitors of the group in that start
+};
+
+// One row of the timing table.
+struct TimingRow {
+    std::int32_t STRT = 0;
+    std::int32_t FINS = 0;
+    std::int32_t ELAPSED = 0;
+    std::string NAME;
+};
+
+struct ScoringRun {
+    std::string groupValue;
+    std::string groupField;
+    std::int32_t result = 0;
+
+    std::vector<std::int32_t> competitors;  // step 1, ascending handles
+
+    std::int32_t finalsSailedInSeries = 0;  // step 3 (with finals only)
+    std::int32_t sailedInSeries = 0;
+    std::int32_t racesSailed = 0;
+    std::int32_t discards = 0;
+    std::int32_t racesToCount = 0;
+    std::int32_t racesToQualify = 0;
+    std::int32_t finalsDiscardMin = 0;
+    std::int32_t finalsDiscards = 0;
+
+    std::int32_t mostAtStartArea = 0;  // step 10
+    std::int32_t largestStart = 0;     // step 4
+    std::int32_t medalRace = 0;        // step 4: handle of the sailed medal race, 0 none
+    std::int32_t ties = 0;             // step 23
+
+    std::int32_t highPoint = 0;
+    std::string ratingSystem;
+
+    // Per race (RACQ position - 1): the race's largest start (-1: no entry, the race was not sailed
+    // when step 4 ran) and the kind of its results found by step 9.
+    std::vector<std::int32_t> maxStart;
+    std::vector<std::int32_t> raceKind;
+
+    std::vector<TimingRow> timing;
+
+    // ---- Positions ------------------------------------------------------------------------------
+
+    // Builds the result and competitor positions for the competitor list and the races as they are.
+    void indexResults();
+    long races() const { return static_cast<long>(raceCount_); }
+    long size() const { return static_cast<long>(competitors.size()); }
+    // Position in COMQ of competitor i of the list (0-based); 0 when it has gone.
+    long comPos(long i) const { return comPos_[static_cast<std::size_t>(i)]; }
+    // Position in RESQ of competitor i's result in race r (RACQ position, from 1); 0 when missing.
+    long resPos(long i, long r) const;
+    // The result, read without touching RESQ's current record (an empty result when it is missing).
+    const series::ResRecord& resultOf(long i, long r) const;
+    // Loads the result into RESQ.rec; false when it is missing (RESQ.rec then holds an empty result).
+    bool getResult(long i, long r) const;
+    // The start cache row of competitor i in race r.
+    StartCacheRow& start(long i, long r);
+    const StartCacheRow& start(long i, long r) const;
+    void resetStartCache();
+
+private:
+    std::size_t raceCount_ = 0;
+    std::vector<long> comPos_;
+    std::vector<long> resPos_;  // [i * races + (r - 1)]
+    std::vector<StartCacheRow> startCache_;
+};
+
+// ---- Shared helpers ---------------------------------------------------------------------------
+
+// "Yes" in any case, surrounding blanks ignored; anything else (blank included) is no, silently.
+bool IsYesText(std::string_view text);
+// The whole number of a text as the scoring settings hold them ("3", " 2 "); 0 when not a number.
+std::int32_t WholeOf(std::string_view text);
+// The number of a points or rating text: its value; blank or not a number gives 0.
+double NumberOf(std::string_view text);
+// The trimmed, lower-cased text.
+std::string LowerTrim(std::string_view text);
+
+// A race is open for rescoring: sailed, and not a qualifying race kept as it was once finals are
+// under way with FINALSSTICKYQ set.
+bool RaceOpenForRescoring(const ScoringRun& run, long racePos);
+// 1 when the race at this RACQ position is a finals race of the current system.
+bool IsFinalsRace(long racePos);
+
+// StopScoring: the run's result becomes 1; returns true.
+bool StopScoring(ScoringRun& run);
+
+}  // namespace km::scoring

@@ -1,0 +1,235 @@
+#include "keelmark/scoring/series_positions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "keelmark/scoring/discards_totals.h"
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/race_preparation.h"
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/text.h"
+
+namespace km::scoring {
+
+namespace sv = km::services;
+namespace se = km::series;
+using se::COMQ;
+using se::RACQ;
+
+std::string TieKeyScore(double points, int places)
+{
+    // Offset so that every score is a non-negative number of 19 digits: byte order = numeric order.
+    constexpr long double kOffset = 4611686018427387904.0L;  // 2^62
+    const long double units = std::llround(static_cast<double>(RoundDecimal(points, places) * std::pow(10.0, places)));
+    const long double shifted = std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%019llu", static_cast<unsigned long long>(shifted));
+    return buffer;
+}
+
+// ---- Step 23 ------------------------------------------------------------------------------------
+
+bool SeriesPositions(ScoringRun& run)
+{
+    run.ties = 0;
+    struct Entry {
+        long pos;
+        double points;
+        std::int32_t medal;
+    };
+    std::vector<Entry> eq;
+    for (long c = 1; c <= COMQ.records(); ++c) {
+        COMQ.get(c);
+        if (COMQ.rec.EXCLUDE != 0) {
+            COMQ.rec.RANK = "";
+            COMQ.rec.NETT = "";
+            COMQ.rec.TOTAL = "";
+            COMQ.put();
+            continue;
+        }
+        if (!InGroup(run.groupValue, run.groupField) || sv::SameText(COMQ.rec.RANK.str(), "DNQ")) {
+            continue;
+        }
+        const std::int32_t medal = (run.medalRace != 0 && IsMedalist(COMQ.rec)) ? 0 : 1;
+        eq.push_back({c, NumberOf(COMQ.rec.NETT.str()), medal});
+    }
+    const bool high = run.highPoint != 0;
+    std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
+        if (a.medal != b.medal) {
+            return a.medal < b.medal;
+        }
+        return high ? a.points > b.points : a.points < b.points;
+    });
+    long rank = 0;
+    for (std::size_t j = 0; j < eq.size(); ++j) {
+        if (j > 0 && eq[j].medal == eq[j - 1].medal && PointsEqual(eq[j].points, eq[j - 1].points)) {
+            ++run.ties;
+        } else {
+            rank = static_cast<long>(j) + 1;
+        }
+        COMQ.get(eq[j].pos);
+        COMQ.rec.RANK = std::to_string(rank);
+        COMQ.put();
+    }
+    return false;
+}
+
+// ---- Step 24 ------------------------------------------------------------------------------------
+
+namespace {
+
+struct TieEntry {
+    long competitor;  // index in the run's list
+    double points;
+    std::int32_t medal = 1;
+    std::string key0, key1, key2;
+    long position = 0;
+};
+
+}  // namespace
+
+bool ResolveTies(ScoringRun& run)
+{
+    const bool high = run.highPoint != 0;
+    const int places = WholeOf(SCRQ.rec.POINTSPLACES);
+    const bool onlyFinals = run.finalsSailedInSeries > 0 && IsYesText(SCRQ.rec.TIEFINALS);
+    const std::int32_t firstFinals = WholeOf(SCRQ.rec.FINALSFIRST);
+    const bool tie0 = IsYesText(SCRQ.rec.TIE0);
+    const bool tie1 = IsYesText(SCRQ.rec.TIE1);
+    const bool includeDiscards = IsYesText(SCRQ.rec.INCLUDEDISCARDS);
+    const bool tie2 = IsYesText(SCRQ.rec.TIE2);
+    const bool tie2Back = IsYesText(SCRQ.rec.TIE2BACK);
+    const bool tie2Starts = IsYesText(SCRQ.rec.TIE2STARTS);
+
+    // The tie-break races in rank order.
+    std::vector<long> races;
+    long medalPos = 0;
+    for (long r = 1; r <= run.races(); ++r) {
+        const auto& race = RACQ.at(r);
+        if (race.HANDLE == run.medalRace && run.medalRace != 0) {
+            medalPos = r;
+        }
+        if (race.SAILED == 1 && (!onlyFinals || race.RANK >= firstFinals)) {
+            races.push_back(r);
+        }
+    }
+    std::stable_sort(races.begin(), races.end(), [](long a, long b) { return RACQ.at(a).RANK < RACQ.at(b).RANK; });
+
+    auto bestFirst = [high](std::vector<double>& scores) {
+        std::sort(scores.begin(), scores.end(), [high](double a, double b) { return high ? a > b : a < b; });
+    };
+    auto joined = [places](const std::vector<double>& scores) {
+        std::string key;
+        for (double s : scores) {
+            key += TieKeyScore(s, places);
+        }
+        return key;
+    };
+
+    std::vector<TieEntry> tieq;
+    std::vector<double> scores;
+    for (long i = 0; i < run.size(); ++i) {
+        const long pos = run.comPos(i);
+        if (pos == 0 || sv::SameText(COMQ.at(pos).RANK.str(), "DNQ")) {
+            continue;
+        }
+        sv::SpinBusyCursor();
+        TieEntry e;
+        e.competitor = i;
+        e.points = NumberOf(COMQ.at(pos).NETT.str());
+        if (tie0) {
+            scores.clear();
+            for (long r : races) {
+                if (run.resultOf(i, r).DISCARD != 0) {
+                    scores.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+                }
+            }
+            bestFirst(scores);
+            e.key0 = joined(scores);
+        }
+        if (tie1) {
+            scores.clear();
+            for (long r : races) {
+                if (includeDiscards || run.resultOf(i, r).DISCARD == 0) {
+                    scores.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+                }
+            }
+            bestFirst(scores);
+            e.key1 = joined(scores);
+        }
+        if (tie2) {
+            e.key2 = "0";
+            for (std::size_t k = 0; k < races.size(); ++k) {
+                const long r = tie2Back ? races[k] : races[races.size() - 1 - k];
+                if (tie2Starts) {
+                    char start[16];
+                    std::snprintf(start, sizeof start, "%03d", std::clamp(run.start(i, r).STARTNUM, 0, 999));
+                    e.key2 += start;
+                }
+                e.key2 += TieKeyScore(NumberOf(run.resultOf(i, r).POINTS.str()), places);
+            }
+        }
+        tieq.push_back(std::move(e));
+    }
+
+    if (run.medalRace != 0 && medalPos != 0) {
+        const bool medalistsTie = IsYesText(SCRQ.rec.MEDALYESTIE);
+        const bool othersTie = IsYesText(SCRQ.rec.MEDALNOTIE);
+        for (auto& e : tieq) {
+            const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
+            if (medalist ? medalistsTie : othersTie) {
+                const std::string key = TieKeyScore(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places);
+                e.key0 = e.key1 = e.key2 = key;
+            }
+            if (medalist) {
+                e.medal = 0;
+            }
+        }
+    }
+
+    auto keyCompare = [high](const std::string& a, const std::string& b) {
+        const int c = a.compare(b);
+        return high ? -c : c;
+    };
+    std::stable_sort(tieq.begin(), tieq.end(), [&](const TieEntry& a, const TieEntry& b) {
+        if (a.medal != b.medal) {
+            return a.medal < b.medal;
+        }
+        if (!PointsEqual(a.points, b.points)) {
+            return high ? a.points > b.points : a.points < b.points;
+        }
+        for (auto key : {&TieEntry::key0, &TieEntry::key1, &TieEntry::key2}) {
+            const int c = keyCompare(a.*key, b.*key);
+            if (c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    });
+    for (std::size_t j = 0; j < tieq.size(); ++j) {
+        auto& e = tieq[j];
+        const bool same = j > 0 && e.medal == tieq[j - 1].medal && PointsEqual(e.points, tieq[j - 1].points) &&
+                          sv::SameText(e.key0, tieq[j - 1].key0) && sv::SameText(e.key1, tieq[j - 1].key1) &&
+                          sv::SameText(e.key2, tieq[j - 1].key2);
+        e.position = same ? tieq[j - 1].position : static_cast<long>(j) + 1;
+    }
+
+    const bool markMedalists = run.medalRace == 0 && IsYesText(SCRQ.rec.MEDAL);
+    const std::int32_t medalMax = WholeOf(SCRQ.rec.MEDALMAX);
+    for (const auto& e : tieq) {
+        if (COMQ.get(run.comPos(e.competitor)) != 0) {
+            continue;
+        }
+        COMQ.rec.RANK = std::to_string(e.position);
+        if (markMedalists) {
+            COMQ.rec.MEDALIST = e.position <= medalMax ? "Yes" : "";
+        }
+        COMQ.put();
+    }
+    return false;
+}
+
+}  // namespace km::scoring

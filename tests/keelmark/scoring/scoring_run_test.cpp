@@ -1,0 +1,298 @@
+// The driver, the preparations, corrected times and the checks that stop a run.
+#include <gtest/gtest.h>
+
+#include "keelmark/scoring/corrected_times.h"
+#include "keelmark/scoring/race_preparation.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/services/log.h"
+#include "tests/keelmark/scoring/scoring_engine_fixture.h"
+
+namespace km::scoring::test {
+namespace {
+
+using ScoringRunTest = EngineTest;
+
+bool LogHas(std::string_view text)
+{
+    for (const auto& row : sv::LOGQ.rows) {
+        if (row.WHAT.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(RatingSystems, CorrectedElapsedAndRatingCalculations)
+{
+    EXPECT_NEAR(CorrectedFromElapsed(0, 0, 0, 0, 3600, 1100, "PY", ""), 3272.7272727, 1e-6);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 5, 3600, 120, " phrf ", ""), 3000);
+    EXPECT_DOUBLE_EQ(RatingFromTimes(0, 0, 0, 5, 2900, 3600, "PHRF", ""), 140);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 3600, 0.95, "IRC", ""), 3420);
+    EXPECT_DOUBLE_EQ(ElapsedFromCorrected(0, 0, 0, 0, 3420, 0.95, "irc", ""), 3600);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 100, 600, 0, 3600, 20, "phrftot", ""), 3600 * 600 / 120.0);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 1000, 0.95, "NHC1", ""), 950);
+    EXPECT_EQ(NhcRatingKind, 1);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 950, 95, "nhc2", ""), 1000);
+    EXPECT_EQ(NhcRatingKind, 100);
+    EXPECT_DOUBLE_EQ(ElapsedFromCorrected(0, 0, 0, 0, 1000, 95, "nhc2", ""), 950);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 1050, 1050, "nhc3", ""), 1000);
+    EXPECT_EQ(NhcRatingKind, 1000);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 3600, 0, "py", ""), 3600);  // no division by 0
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(2, 0, 0, 0, 3600, 0.5, "custom", "e * r + n"), 1802);
+    EXPECT_EQ(IsKnownRatingSystem("NHC1"), 1);
+    EXPECT_EQ(IsKnownRatingSystem("nhc5"), 0);
+    EXPECT_EQ(IsKnownRatingSystem(""), 0);
+}
+
+TEST_F(ScoringRunTest, WindIndexedRatingsFollowTheStartsWindStrength)
+{
+    System();
+    Set([](ScrRecord& s) { s.RATINGMODE = "Yes"; });
+    EXPECT_EQ(EffectiveRating("", "4", "1.10,1.05,1.00,0.98", "1.2"), "1.00");
+    EXPECT_EQ(EffectiveRating("0.9", "4", "1.10,1.05,1.00,0.98", "1.2"), "0.9");
+    EXPECT_EQ(EffectiveRating("x", "7", "1.10", "1.2"), "1.2");
+}
+
+TEST_F(ScoringRunTest, HandicapRaceCorrectsScalesLapsAndBackCalculates)
+{
+    TestStart start;
+    start.distance = "12.5km";
+    const auto race = Race({start});
+    const auto coms = Competitors(3);
+    System();
+    Set([](ScrRecord& s) { s.RATINGSYSTEM = "PY"; });
+    SetComField(coms[0], [](se::ComRecord& c) { c.RATING = "1100"; });
+    SetComField(coms[1], [](se::ComRecord& c) { c.RATING = "1000"; });
+    SetComField(coms[2], [](se::ComRecord& c) { c.RATING = "1000"; });
+    Elapsed(coms[0], race, "1:00:00", "3");
+    Elapsed(coms[1], race, "0:55:00", "3");
+    Elapsed(coms[2], race, "0:40:00", "2");  // two laps of three: scaled up to 1:00:00
+    ScoreSeriesGroups();
+    ASSERT_TRUE(problems.empty()) << problems.front().text;
+    EXPECT_EQ(Result(coms[0], race).CORRECTED.str(), "0:54:33");
+    EXPECT_EQ(Result(coms[2], race).CORRECTED.str(), "1:00:00");
+    EXPECT_EQ(Points(coms[0], race), "1");
+    EXPECT_EQ(Points(coms[1], race), "2");
+    EXPECT_EQ(Points(coms[2], race), "3");
+    EXPECT_EQ(Result(coms[0], race).EWIN.str(), "0:00:00");
+    EXPECT_EQ(Result(coms[1], race).EWIN.str(), "0:00:27");  // needs 54:33 for the winner's time
+    EXPECT_EQ(Result(coms[0], race).AVESPEED.str(), "37.5 km/hr");
+    EXPECT_EQ(Result(coms[0], race).RWIN.str(), "1100");
+}
+
+TEST_F(ScoringRunTest, ABoatInTwoStartsGetsItsOwnStartsSize)
+{
+    const auto race = Race({StartOf(Selecting("fleet", "A"), "A"), StartOf("", "Everyone")});
+    const auto a = Competitors(2, "A");
+    const auto b = Competitors(3, "B");
+    System();
+    AddCode("SS", "Start size +", "1");
+    Finish(race, {b[0], b[1], b[2], a[1]});
+    Code(a[0], race, "SS");
+    ScoreSeriesGroups();
+    ASSERT_EQ(problems.size(), 2u);  // each of fleet A is in a second start
+    EXPECT_NE(problems[0].text.find("is in more than one start of race 1."), std::string::npos);
+    EXPECT_EQ(problems[0].com, a[0]);
+    EXPECT_EQ(Points(a[0], race), "3");  // start A holds 2 boats: 2 + 1, not the 5 of the later start
+}
+
+TEST_F(ScoringRunTest, SuppressErrorsSilencesTheStartReportsOfTheRun)
+{
+    const auto race = Race({StartOf(Selecting("fleet", "A"), "A")});
+    const auto coms = Competitors(3, "B");
+    System();
+    Finish(race, coms);  // sailed, but nobody is in the start
+    sv::SetScoringProblemSink([this](const std::string& text, std::int32_t com, std::int32_t rac) {
+        problems.push_back({text, com, rac});
+        sv::SuppressScoringErrors = true;
+    });
+    ScoreSeriesGroups();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text, "No competitors in start - A of race 1.");
+    EXPECT_EQ(problems[0].rac, race);
+}
+
+TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(ScoringRunTest&, std::int32_t com, std::int32_t race);
+        const char* text;
+    } cases[] = {
+        {"no DNC",
+         [](ScoringRunTest&, std::int32_t, std::int32_t) {
+             SCRCODEQ.rec.HANDLE = se::SER.serscoringhandle;
+             SCRCODEQ.rec.KEYCODE = "dnc";
+             SCRCODEQ.get(ScrCodeKey());
+             SCRCODEQ.remove();
+         },
+         "Cannot find a DNC finishing code; this code must exist before a series can be scored"},
+        {"mixed", [](ScoringRunTest&, std::int32_t com, std::int32_t race) { Elapsed(com, race, "1:00:00"); },
+         "Places and elapsed times have both been recorded in this race; this is not allowed, since it is impossible "
+         "to score across all competitors; perhaps you meant to score by field?"},
+        {"fraction", [](ScoringRunTest&, std::int32_t com, std::int32_t race) { Place(com, race, "2.5"); },
+         "Recorded places must be integers"},
+        {"code", [](ScoringRunTest&, std::int32_t com, std::int32_t race) { Code(com, race, "XYZ"); },
+         "Invalid code - XYZ"},
+        {"by hand", [](ScoringRunTest&, std::int32_t com, std::int32_t race) { Code(com, race, "RDG"); },
+         "Code must have points - RDG"},
+        {"custom",
+         [](ScoringRunTest& t, std::int32_t, std::int32_t) {
+             (void)t;
+             SCRQ.rec.POINTSSYSTEM = "Custom";
+             SCRQ.rec.CUSTOMPOINTS = "10,8,,6";
+             SCRQ.put();
+         },
+         "Null value in custom points list (check you don't have a trailing comma) - 10,8,,6"},
+        {"rating system",
+         [](ScoringRunTest&, std::int32_t, std::int32_t) {
+             SCRQ.rec.RATINGSYSTEM = "nhc5";
+             SCRQ.put();
+         },
+         "Invalid rating system - nhc5"},
+        {"accumulation",
+         [](ScoringRunTest&, std::int32_t, std::int32_t race) {
+             TestStart s;
+             s.autoscore = 1;
+             s.autolist = "1,x";
+             se::RACQ.rec.HANDLE = race;
+             se::RACQ.get(se::RacByHandle);
+             se::RACQ.rec.STARTS = StartsText({s});
+             se::RACQ.put();
+         },
+         "Invalid value (not numeric) in accumulative elapsed time list in start - Start 1"},
+    };
+    for (const auto& c : cases) {
+        se::ResetAll();
+        problems.clear();
+        const auto race = Race();
+        const auto coms = Competitors(3);
+        System();
+        Finish(race, {coms[0], coms[1]});
+        c.setUp(*this, coms[2], race);
+        ScoreSeriesGroups();
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_EQ(problems[0].text, c.text) << c.name;
+        EXPECT_EQ(se::SER.serelapsedview, 1) << c.name;
+        EXPECT_EQ(Rank(coms[0]), "") << c.name;
+    }
+}
+
+TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
+{
+    const auto races = Races(2);
+    const auto coms = Competitors(3);
+    System();
+    Finish(races[0], coms);
+    Place(coms[2], races[1], "0");  // a place of 0 is no result
+    Place(coms[0], races[1], "1");
+    ScoreSeriesGroups();
+    EXPECT_EQ(Result(coms[2], races[1]).CODE.str(), "DNC");
+    EXPECT_EQ(Result(coms[2], races[1]).RESET, 1);
+    EXPECT_EQ(Result(coms[2], races[1]).RECORDEDPOS.str(), "");
+    Code(coms[1], races[1], "DNF");  // typed over the automatic DNC
+    se::RESQ.rec.RESET = 1;
+    se::RESQ.put();
+    ClearScores();
+    EXPECT_EQ(Result(coms[2], races[1]).RESTYPE, 0);
+    EXPECT_EQ(Result(coms[1], races[1]).CODE.str(), "DNF");
+    EXPECT_EQ(Result(coms[0], races[0]).CACHEPOINTS.str(), "1");
+}
+
+TEST_F(ScoringRunTest, StickyRatingsCarryForwardUntilTheNextRaceRating)
+{
+    const auto races = Races(4);
+    const auto com = Competitor("A");
+    Result(com, races[1]);
+    se::RESQ.rec.RATING = "1050";
+    se::RESQ.rec.STICKYRAT = 1;
+    se::RESQ.put();
+    Result(com, races[2]);
+    se::RESQ.rec.RATING = "990";
+    se::RESQ.put();
+    CarryRatingsForward();
+    EXPECT_EQ(Result(com, races[0]).RATING2.str(), "");
+    EXPECT_EQ(Result(com, races[1]).RATING2.str(), "1050");
+    EXPECT_EQ(Result(com, races[2]).RATING2.str(), "990");
+    EXPECT_EQ(Result(com, races[3]).RATING2.str(), "");
+}
+
+TEST_F(ScoringRunTest, ProfilesGiveCountsForRacesSailed)
+{
+    Races(8);
+    struct Case {
+        const char* profile;
+        std::int32_t sailed;
+        std::int32_t expected;
+    } cases[] = {{"", 5, 0},     {"2.7", 1, 2},          {"0,0,1,1,1,1,1,1,2", 2, 0}, {"0,0,1,1,1,1,1,1,2", 5, 1},
+                 {"0,0,1,1,1,1,1,1,2", 12, 2}, {"0,1", 0, 0}, {"s/4", 5, 1}, {"r-s", 3, 5}, {"-3", 4, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DiscardProfileValue(c.profile, c.sailed), c.expected) << c.profile << " " << c.sailed;
+    }
+    EXPECT_EQ(IsProfileList("0,1"), 1);
+    EXPECT_EQ(IsProfileList("s,1"), 0);
+}
+
+TEST_F(ScoringRunTest, GroupsAreScoredOneByOneAndLogged)
+{
+    const auto race = Race({StartOf(Selecting("fleet", "Blue"), "Blue"), StartOf(Selecting("fleet", "Red"), "Red")});
+    const auto blue = Competitors(2, "Blue");
+    const auto red = Competitors(2, "Red");
+    System();
+    Set([](ScrRecord& s) { s.FIELD = "fleet"; });
+    Finish(race, {blue[1], blue[0]});
+    Finish(race, {red[0], red[1]});
+    sv::LOGQ.clear();
+    ScoreSeriesGroups();
+    ASSERT_TRUE(problems.empty()) << problems.front().text;
+    EXPECT_EQ(Rank(blue[1]), "1");
+    EXPECT_EQ(Rank(red[0]), "1");
+    EXPECT_EQ(Rank(red[1]), "2");
+    EXPECT_TRUE(LogHas("Scoring time for fleet=Blue is 0s"));
+    EXPECT_TRUE(LogHas("Scoring time for fleet=Red is 0s"));
+    EXPECT_TRUE(LogHas("Scoring bottleneck is CacheCompetitors (0%)"));
+    EXPECT_TRUE(LogHas("Deformat elapsed cache size/hits="));
+    EXPECT_EQ(se::SER.serelapsedview, 3);
+    EXPECT_EQ(se::SER.sersortcol, -1);
+}
+
+TEST_F(ScoringRunTest, RankSubGroupRenumbersKeepingSharedRanks)
+{
+    const auto coms = Competitors(4, "X");
+    const char* ranks[] = {"4", "DNQ", "9", "9"};
+    for (int k = 0; k < 4; ++k) {
+        se::COMQ.rec.HANDLE = coms[static_cast<std::size_t>(k)];
+        se::COMQ.get(se::ComByHandle);
+        se::COMQ.rec.RANK = ranks[k];
+        se::COMQ.put();
+    }
+    RankSubGroup("X", "fleet");
+    EXPECT_EQ(Rank(coms[0]), "1");
+    EXPECT_EQ(Rank(coms[1]), "DNQ");
+    EXPECT_EQ(Rank(coms[2]), "2");
+    EXPECT_EQ(Rank(coms[3]), "2");
+}
+
+TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
+{
+    const auto race = Race();
+    const auto coms = Competitors(2);
+    System();
+    Set([](ScrRecord& s) { s.RATINGSYSTEM = "NHC1"; });
+    SetComField(coms[0], [](se::ComRecord& c) { c.RATING = "0.95"; });
+    SetComField(coms[1], [](se::ComRecord& c) { c.RATING = "1.05"; });
+    Elapsed(coms[0], race, "1:00:00");
+    Elapsed(coms[1], race, "1:00:00");
+    std::int32_t started = 0;
+    SetHandicapHelperLink({[] { return 0; }, [&](std::int32_t step) { started = step; }, nullptr});
+    ScoreSeriesGroups();
+    SetHandicapHelperLink({});
+    ASSERT_EQ(HlpQ.records(), 1);
+    EXPECT_EQ(HlpQ.at(1).HLPTEMPLATE.str(), "NHC");
+    EXPECT_EQ(HlpComQ.records(), 2);
+    EXPECT_EQ(HelperOutText(), "NHC1");
+    EXPECT_EQ(started, 20);
+}
+
+}  // namespace
+}  // namespace km::scoring::test
