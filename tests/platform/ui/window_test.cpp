@@ -398,3 +398,24 @@ TEST(Dialogs, ClipboardKeepsWindows1252Texts)
     platform::ui::SetClipboardText(text);
     EXPECT_EQ(platform::ui::ClipboardText(), text);
 }
+
+TEST(Script, MenuItemsOfAMainWindowArePressedByName)
+{
+    Script s;
+    s.window("WinMain").press("FileOpen").run([](Window& w) { w.setEnabled("FileExit", false); }).press("FileExit");
+    std::vector<std::string> chosen;
+    {
+        km::test::ScriptFaults faults;
+        Window w("WinMain");
+        EXPECT_EQ(w.kind("FileOpen"), ControlKind::MenuItem);
+        EXPECT_EQ(w.text("FileOpen"), "&Open...");
+        EXPECT_EQ(w.tip("FileOpen"), "Open a series");
+        while (const auto ev = w.accept()) {
+            if (ev.kind == EventKind::Accepted) {
+                chosen.push_back(ev.control);
+            }
+        }
+        EXPECT_TRUE(faults.any("cannot press FileExit in WinMain: the control is disabled"));
+    }
+    EXPECT_EQ(chosen, std::vector<std::string>{"FileOpen"});
+}
