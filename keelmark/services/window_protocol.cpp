@@ -6,7 +6,6 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/trace.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::services {
 
@@ -30,12 +29,6 @@ WindowTextHooks& Hooks()
 {
     static WindowTextHooks hooks;
     return hooks;
-}
-
-std::function<std::int32_t(int)>& UiSwitches()
-{
-    static std::function<std::int32_t(int)> source;
-    return source;
 }
 
 int SettingNumber(const std::string& key, int defaultValue)
@@ -197,29 +190,6 @@ void FillFromUQ(platform::ui::Window& window, const std::string& control, const 
         items.push_back(Clip(row.STR));
     }
     window.setItems(control, items);
-}
-
-// ---- Interface switches
-
-std::int32_t uiProp(int n)
-{
-    const auto& source = UiSwitches();
-    if (source && source(0) != 0) {
-        return 0;
-    }
-    if (n > 14) {
-        platform::ui::MessageBox("uiProp needs updating!");
-        return 0;
-    }
-    if (n <= 0 || !source) {
-        return 0;
-    }
-    return source(n);
-}
-
-void SetUiSwitchSource(std::function<std::int32_t(int field)> source)
-{
-    UiSwitches() = std::move(source);
 }
 
 }  // namespace km::services

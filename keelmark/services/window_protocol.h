@@ -89,12 +89,4 @@ void SaveWindowPosition(const platform::ui::Window& window, const std::string& k
 // Fills a drop-down, combo or single-column list with the STR of each row of a UQ list.
 void FillFromUQ(platform::ui::Window& window, const std::string& control, const UQ& list);
 
-// ---- Interface switches
-// The interface switch n (1 to 14) of the open series; 0 for every n while the Lite switch is on;
-// above 14 a message "uiProp needs updating!" and 0.
-std::int32_t uiProp(int n);
-// Where uiProp reads the switches: field 0 is LITE, 1 to 14 MULTIPLESS ... NATPUB (UIQ of the series
-// tables, which lie above this library; the series module sets this at start-up).
-void SetUiSwitchSource(std::function<std::int32_t(int field)> source);
-
 }  // namespace km::services

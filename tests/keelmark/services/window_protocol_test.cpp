@@ -199,23 +199,6 @@ TEST_F(WindowProtocol, F1AndF2ReachTheProcedureAsF2WithoutVisibleEffect)
     EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
 }
 
-TEST_F(WindowProtocol, UiPropReadsTheSwitchesUnlessLite)
-{
-    int fields[15] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    km::services::SetUiSwitchSource([&](int field) { return fields[field]; });
-    EXPECT_EQ(km::services::uiProp(3), 1);
-    EXPECT_EQ(km::services::uiProp(11), 1);
-    EXPECT_EQ(km::services::uiProp(0), 0);
-    fields[0] = 1;  // Lite
-    EXPECT_EQ(km::services::uiProp(3), 0);
-    EXPECT_EQ(km::services::uiProp(15), 0);  // no message while Lite is on
-    fields[0] = 0;
-    Script s;
-    s.message("uiProp needs updating!");
-    EXPECT_EQ(km::services::uiProp(15), 0);
-    km::services::SetUiSwitchSource(nullptr);
-}
-
 }  // namespace
 
 namespace {
