@@ -521,9 +521,10 @@ std::string FormatColumnValue(std::string_view code, std::string_view value)
         }
         list.add();
     }
+    // The cell's own text is already HTML (escaped, or a link or flag image): it goes in as it is.
     list.rec = km::services::UQRecord{};
     list.rec.STR = "*";
-    list.rec.STR2 = km::services::HtmlEscape(value);
+    list.rec.STR2 = std::string(value);
     list.add();
     return km::services::ExpandBacktickNames(list, format);
 }

@@ -120,10 +120,11 @@ struct RatingHeading {
 // Registered by the scoring systems at start-up; without it the Rating column is headed "Rating".
 void SetRatingHeadingSource(std::function<RatingHeading()> source);
 
-// The published text of a field column's cell for the competitor in COMQ.rec: `value` itself when
-// the column has no HTML format (or is not in COLQ); otherwise the format with every backquoted name
-// replaced by that competitor field (HTML-escaped) and `*` by `value` (HTML-escaped). The format's
-// own HTML stays as written.
+// The published text of a field column's cell for the competitor in COMQ.rec. `value` is the cell's
+// text as published, already HTML (escaped, or a link or flag image); it comes back unchanged when
+// the column has no HTML format (or is not in COLQ). Otherwise the result is the format with every
+// backquoted name replaced by that competitor field, HTML-escaped, and `*` by `value` as it is. The
+// format's own HTML stays as written.
 std::string FormatColumnValue(std::string_view code, std::string_view value);
 
 // The kind and code of grid column n (entry n of GRIDCOLQ); false, kind 0 and an empty code when

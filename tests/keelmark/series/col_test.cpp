@@ -331,11 +331,29 @@ TEST_F(FormatTest, NamesAreReplacedByTheCompetitorsFieldsEscaped)
     ASSERT_TRUE(GetColumnEntry("HelmName"));
     COLQ.rec.HTML = "`*`<br>`CrewName`";
     ASSERT_EQ(COLQ.put(), 0);
-    EXPECT_EQ(FormatColumnValue("HelmName", "Ann <Skipper>"), "Ann &lt;Skipper&gt;<br>Bob &amp; Co");
+    EXPECT_EQ(FormatColumnValue("HelmName", "Ann &lt;Skipper&gt;"), "Ann &lt;Skipper&gt;<br>Bob &amp; Co");
     // A name without a column, and a field set aside, cannot be embedded.
     COLQ.rec.HTML = "<i>`sailno`</i> `Nobody`";
     ASSERT_EQ(COLQ.put(), 0);
     EXPECT_EQ(FormatColumnValue("HelmName", "x"), "<i>GBR 1</i> `!ERR!Nobody!ERR!`");
+}
+
+// The cell's own text reaches the format already published: escaped once, or a link.
+TEST_F(FormatTest, TheCellsOwnTextGoesInAsPublished)
+{
+    ASSERT_TRUE(GetColumnEntry("HelmName"));
+    COLQ.rec.HTML = "<b>`*`</b> (`crewname`)";
+    ASSERT_EQ(COLQ.put(), 0);
+    struct Case {
+        std::string_view cell;
+        std::string_view published;
+    };
+    for (const Case c : {Case{"Ann &amp; Bo", "<b>Ann &amp; Bo</b> (Bob &amp; Co)"},
+                         Case{"<a href=\"https://x.org/?a=1&amp;b=2\">Ann</a>",
+                              "<b><a href=\"https://x.org/?a=1&amp;b=2\">Ann</a></b> (Bob &amp; Co)"},
+                         Case{"&nbsp;", "<b>&nbsp;</b> (Bob &amp; Co)"}}) {
+        EXPECT_EQ(FormatColumnValue("HelmName", c.cell), c.published) << c.cell;
+    }
 }
 
 TEST_F(FormatTest, EachCompetitorGetsItsOwnValuesAndChangesToTheColumnsCount)
