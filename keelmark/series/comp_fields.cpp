@@ -215,8 +215,8 @@ std::int32_t TextToWhole(std::string_view text)
             digits = true;
         }
     }
-    if (!digits) {
-        return 0;
+    if (!digits || value == 0) {
+        return 0;  // also keeps 0 times a huge exponent from turning into "not a number"
     }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t k = i + 1;

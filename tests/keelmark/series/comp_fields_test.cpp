@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1,5", 1}, NumberCase{"2e1", 20}, NumberCase{"2E+1", 20}, NumberCase{"25e-1", 2},
                       NumberCase{"-1", -1}, NumberCase{"Yes", 0}, NumberCase{"", 0}, NumberCase{"+1", 0},
                       NumberCase{"\t\n 12", 12}, NumberCase{"-", 0}, NumberCase{".5", 0}, NumberCase{"3e", 3},
-                      NumberCase{"99999999999", 2147483647}, NumberCase{"-1e300", -2147483647 - 1}));
+                      NumberCase{"99999999999", 2147483647}, NumberCase{"-1e300", -2147483647 - 1},
+                      NumberCase{"0e99999", 0}, NumberCase{"-0.0e5000", 0}, NumberCase{"1e99999", 2147483647},
+                      NumberCase{"5e-99999", 0}));
 
 TEST_F(SeriesTest, ANumberFieldNeverReadsEmpty)
 {
