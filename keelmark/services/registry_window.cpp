@@ -113,13 +113,15 @@ void UserRegDump()
     Window w("WinUserRegDump");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
-        case EventKind::OpenWindow:
-            w.setText("USERSTR", (Translate("You are logged into Windows as") + " " + Clip(UserName()) + ".").substr(0, 100));
+        case EventKind::OpenWindow: {
+            const std::string user = Translate("You are logged into Windows as") + " " + Clip(UserName()) + ".";
+            w.setText("USERSTR", user.substr(0, 100));
             w.setListFormat("RQ", "131L(2)|MT@s255@102L(2)M@s255@");
             FillRegistryList(f);
             ShowRegistryList(w, f);
             w.focus("RQ");
             break;
+        }
         case EventKind::NewSelection:
             if (ev.key == platform::ui::Key::MouseLeft2 && ev.control == "RQ") {
                 EditRegistryValue(w, f);

@@ -55,7 +55,8 @@ void WalkMenu(const std::string& text, Item item, Open open, Close close, Separa
             continue;
         }
         if (part.front() == '{') {
-            std::string inner = part.substr(1, part.size() >= 2 && part.back() == '}' ? part.size() - 2 : std::string::npos);
+            const bool closed = part.size() >= 2 && part.back() == '}';
+            std::string inner = part.substr(1, closed ? part.size() - 2 : std::string::npos);
             auto subParts = SplitItems(inner);
             open(subParts.empty() ? std::string() : subParts.front());
             const auto bar = inner.find('|');
