@@ -1,0 +1,72 @@
+#pragma once
+
+// The texts shown or published for one competitor: a field column's cell, a race column's cell,
+// a race column's heading and a one-line label of a competitor, with the small formatters they
+// share.
+//
+// Each cell comes in one of three modes (a one-character text, compared in lower case): "k" the sort
+// key (numbers as fixed-width texts that sort in numeric order), "h" HTML for published pages, and
+// any other text the plain text of the grid and the text exports.
+//
+// Callers make the records current first: the competitor in COMQ.rec, the result in RESQ.rec, the
+// race in RACQ.rec, the scoring system whose points settings and code formats apply in SCRQ.rec.
+// Formatting never changes the records it shows.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/tables/table.h"
+
+namespace km::series {
+
+// ---- The global display options (section "Options", loaded by the global options) -----------
+
+struct CellFormatOptions {
+    bool formatPos = true;              // "FormatPos": ranks as 1st, 2nd, 3rd
+    std::string discardFormat = "(d)";  // "DiscardFormat"
+    bool discardStrike = false;         // "DiscardStrike"
+};
+extern CellFormatOptions CellOptions;
+
+// The global code display formats ("C0Format" is the "default" entry).
+#define KM_CODEFORMATQ_FIELDS(X) \
+    X(CODE, STRING, 20)          \
+    X(FORMAT, STRING, 20)        \
+    X(KEYCODE, STRING, 20)
+struct CodeFormatRecord {
+    KM_CODEFORMATQ_FIELDS(TABLE_DECLARE_FIELD)
+};
+extern platform::tables::Table<CodeFormatRecord> CODEFORMATQ;
+
+// ---- Cells ------------------------------------------------------------------------------------
+
+// The cell of a competitor-field column ("Rank", "HelmName") for COMQ.rec; at most 1000 characters.
+std::string CompetitorFieldText(std::string_view mode, std::string_view field);
+// The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
+// the result's race and competitor the current records of RACQ and COMQ.
+std::string ResultCellText(std::string_view mode);
+// The heading of the race in RACQ.rec.
+std::string RaceLabel();
+// A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.
+std::string CompetitorLabel();
+
+// ---- Formatters -------------------------------------------------------------------------------
+
+// A rank with its ordinal suffix ("1st", "12th") when FormatPos is on and the text is a number.
+std::string AddOrdinal(std::string_view rank);
+// Points with the current scoring system's decimals (and without trailing zeros when it says so).
+std::string FormatPoints(std::string_view points);
+// "rgb(r,g,b)" of a Windows colour value (red in the lowest byte).
+std::string CssRgb(std::int32_t colour);
+// A code cell made from its format: "c" the code, "C" it in capitals, "p" the points, "r" the rank.
+std::string ApplyCodeFormat(std::string_view format, std::string_view rank, std::string_view points,
+                            std::string_view code);
+// The format of a code (its own, the global one, the default) applied; without any format the
+// points, a blank and the code.
+std::string FormatCodeForDisplay(std::string_view rank, std::string_view points, std::string_view code);
+// A discarded cell through the discard format ("(d)" turns 12.0 into (12.0)); in HTML with
+// DiscardStrike between <del> and </del>.
+std::string ApplyDiscardFormat(std::string_view mode, std::string_view format, std::string_view cell, bool strike);
+
+}  // namespace km::series
