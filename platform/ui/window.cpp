@@ -62,6 +62,32 @@ std::vector<std::string>& Folders()
     return folders;
 }
 
+// The offscreen platform (tests) warns about every fixed-size window; nothing is wrong with them.
+QtMessageHandler gPreviousHandler = nullptr;
+
+void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("propagateSizeHints"))) {
+        return;
+    }
+    if (gPreviousHandler != nullptr) {
+        gPreviousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+void InstallQuietOffscreen()
+{
+    static const bool installed = [] {
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+            gPreviousHandler = qInstallMessageHandler(&QuietOffscreenWarnings);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
 QString LayoutPath(const std::string& key)
 {
     for (const auto& folder : Folders()) {
@@ -645,6 +671,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
 {
     impl_->owner = this;
     impl_->key = key;
+    InstallQuietOffscreen();
     const QString path = LayoutPath(key);
     QWidget* loaded = nullptr;
     if (!path.isEmpty()) {
