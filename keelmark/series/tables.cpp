@@ -7,6 +7,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/services/messages.h"
+#include "platform/ui/dialogs.h"
 
 namespace km::series {
 
@@ -127,7 +128,7 @@ std::int32_t uiProp(std::int32_t n)
         return 0;
     }
     if (n > 14) {
-        SeriesMessage("uiProp needs updating!");
+        platform::ui::MessageBox("uiProp needs updating!");  // the plain box: a fault of the program
         return 0;
     }
     if (n < 1) {

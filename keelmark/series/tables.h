@@ -213,7 +213,8 @@ std::int32_t IdCounter();
 // ---- Interface switches -------------------------------------------------------------------------
 
 // Switch n (1 MULTIPLESS ... 14 NATPUB) of UIQ's current record (the series' one entry); 0 while
-// LITE is set and for n of 0 or less. A number above 14 shows "uiProp needs updating!" and gives 0.
+// LITE is set and for n of 0 or less. A number above 14 shows "uiProp needs updating!" in the plain
+// message box and gives 0.
 std::int32_t uiProp(std::int32_t n);
 
 // ---- Messages ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
+#include "platform/ui/script.h"
 #include "tests/keelmark/series/series_test_support.h"
 
 namespace km::series {
@@ -140,12 +141,14 @@ TEST_F(SeriesTest, WhileLiteIsSetEverySwitchReadsOff)
     EXPECT_EQ(uiProp(13), 0);
 }
 
-TEST_F(SeriesTest, ASwitchNumberAbove14IsToldAndReadsOff)
+TEST_F(SeriesTest, ASwitchNumberAbove14IsToldInThePlainBoxAndReadsOff)
 {
     UIQ.rec.NATPUB = 1;
-    int result = -1;
-    EXPECT_EQ(test::CountMessages([&] { result = uiProp(15); }, "uiProp needs updating!"), 1);
-    EXPECT_EQ(result, 0);
+    platform::ui::Script s;
+    s.message("uiProp needs updating!");
+    EXPECT_EQ(uiProp(15), 0);
+    UIQ.rec.LITE = 1;
+    EXPECT_EQ(uiProp(15), 0);  // while Lite is set: no message (the script has no answer left)
 }
 
 TEST_F(SeriesTest, ResetAllEmptiesEveryTableAndOption)
