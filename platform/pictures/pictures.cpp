@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -83,6 +84,33 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The run of characters from position `i` on that `belongs` accepts; `i` moves past it.
+template <class Belongs> std::string TakeRun(std::string_view text, std::size_t& i, Belongs belongs)
+{
+    const std::size_t start = i;
+    while (i < text.size() && belongs(text[i])) {
+        ++i;
+    }
+    return std::string(text.substr(start, i - start));
+}
+
+// A number written in a picture ("10" of "@n10.2"); held at 9999 so that no picture can ask for
+// more than a text can sensibly show.
+int TakePictureNumber(std::string_view picture, std::size_t& i)
+{
+    constexpr int kLargest = 9999;
+    int n = 0;
+    for (const char digit : TakeRun(picture, i, IsDigit)) {
+        n = std::min(kLargest, n * 10 + (digit - '0'));
+    }
+    return n;
+}
+
 // A picture taken apart: its kind letter, the "0" flag, its number, the separator modifier, "B".
 struct DateTimePicture {
     char kind = 0;
@@ -106,9 +134,7 @@ DateTimePicture ParseDateTimePicture(std::string_view picture)
         p.zero = true;
         ++i;
     }
-    while (i < picture.size() && IsDigit(picture[i])) {
-        p.number = p.number * 10 + (picture[i++] - '0');
-    }
+    p.number = TakePictureNumber(picture, i);
     for (; i < picture.size(); ++i) {
         const char c = picture[i];
         if ((c == '.' || c == '-' || c == '_' || c == '`') && p.separator == 0) {
@@ -338,17 +364,9 @@ std::int32_t DeformatDate(std::string_view text, std::string_view picture)
     std::size_t i = 0;
     while (i < text.size()) {
         if (IsDigit(text[i])) {
-            std::string run;
-            while (i < text.size() && IsDigit(text[i])) {
-                run += text[i++];
-            }
-            numbers.push_back(run);
-        } else if (std::isalpha(static_cast<unsigned char>(text[i]))) {
-            std::string run;
-            while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-                run += text[i++];
-            }
-            if (const auto month = MonthByName(run)) {
+            numbers.push_back(TakeRun(text, i, IsDigit));
+        } else if (IsLetter(text[i])) {
+            if (const auto month = MonthByName(TakeRun(text, i, IsLetter))) {
                 if (namedMonth) {
                     return 0;
                 }
@@ -444,11 +462,7 @@ std::int32_t DeformatTime(std::string_view text, std::string_view /*picture*/)
     std::size_t i = 0;
     while (i < text.size()) {
         if (IsDigit(text[i])) {
-            std::string run;
-            while (i < text.size() && IsDigit(text[i])) {
-                run += text[i++];
-            }
-            numbers.push_back(run);
+            numbers.push_back(TakeRun(text, i, IsDigit));
         } else {
             const char u = Upper(text[i]);
             if ((u == 'A' || u == 'P') && i + 1 < text.size() && Upper(text[i + 1]) == 'M') {
@@ -543,9 +557,7 @@ NumberPicture ParseNumberPicture(std::string_view picture)
         p.fill = picture[i] == '_' ? ' ' : picture[i];
         ++i;
     }
-    while (i < picture.size() && IsDigit(picture[i])) {
-        p.width = p.width * 10 + (picture[i++] - '0');
-    }
+    p.width = TakePictureNumber(picture, i);
     // Grouping and decimal marks: two marks are grouping then decimal; one "." or "v" is the
     // decimal mark (grouping stays ","); one other mark is the grouping.
     if (i + 1 < picture.size() && IsGroupingMark(picture[i]) &&
@@ -561,9 +573,7 @@ NumberPicture ParseNumberPicture(std::string_view picture)
         p.grouping = picture[i] == '_' ? ' ' : picture[i];
         ++i;
     }
-    while (i < picture.size() && IsDigit(picture[i])) {
-        p.places = p.places * 10 + (picture[i++] - '0');
-    }
+    p.places = TakePictureNumber(picture, i);
     for (; i < picture.size(); ++i) {
         if (picture[i] == '-' || picture[i] == ')') {
             p.trailingSign = picture[i];
@@ -693,11 +703,14 @@ int TextWidth(std::string_view picture)
 
 std::string Format(double value, std::string_view picture)
 {
+    // Day and time numbers are whole 32-bit numbers; anything beyond that range (or no number at
+    // all) is no date or time, and the conversion must not be asked to hold it.
+    const std::int32_t whole = value > -2147483648.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
     switch (KindOf(picture)) {
     case 'D':
-        return FormatDate(static_cast<std::int32_t>(value), picture);
+        return FormatDate(whole, picture);
     case 'T':
-        return FormatTime(static_cast<std::int32_t>(value), picture);
+        return FormatTime(whole, picture);
     case 'N':
         return FormatNumber(value, picture);
     default: {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace platform::pictures;
@@ -320,6 +322,25 @@ TEST(Format, ChoosesByThePicturesLetter)
     EXPECT_EQ(Deformat("2021-06-01", "@D10-"), DateNumber(2021, 6, 1));
     EXPECT_EQ(Deformat("10:30", "@T1"), TimeOf(10, 30, 0));
     EXPECT_EQ(Deformat("1,234.50", "@n10.2"), 1234.5);
+}
+
+TEST(Format, NumbersBeyondDaysAndTimesAreNoDateOrTime)
+{
+    for (const double value : {1e12, -1e12, 2147483648.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(Format(value, "@D6"), "") << value;
+        EXPECT_EQ(Format(value, "@T4"), "") << value;
+    }
+}
+
+TEST(Format, OversizedPictureNumbersAreHeldAtALimit)
+{
+    const std::string shown = FormatNumber(5, "@n99999999999999");
+    EXPECT_EQ(shown.size(), 9999u);
+    EXPECT_EQ(shown.back(), '5');
+    EXPECT_EQ(FormatNumber(1.5, "@n8.99999999999"), FormatNumber(1.5, "@n8.15"));
+    EXPECT_EQ(FormatText("ab", "@s99999999999").size(), 9999u);
+    EXPECT_EQ(FormatDate(DateNumber(2021, 6, 1), "@D99999999999"), "2021/06/01");
 }
 
 } // namespace
