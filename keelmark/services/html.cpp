@@ -15,7 +15,6 @@ constexpr std::size_t kCellWidth = 150;
 constexpr std::size_t kEscapedWidth = 2000;
 constexpr std::size_t kNbspWidth = 1000;
 constexpr std::size_t kExpandWidth = 1000;
-constexpr char kSpaceCarrier = static_cast<char>(0xAC);
 // Blanks and line ends inside a text whose names are expanded; they come back as spaces.
 constexpr char kBlankCarrier = static_cast<char>(0xA4);
 
@@ -76,12 +75,6 @@ bool AppendWhole(std::string& out, std::string_view piece, std::size_t width)
     }
     out.append(piece);
     return true;
-}
-
-std::string CarrierToSpaces(std::string text)
-{
-    std::replace(text.begin(), text.end(), kSpaceCarrier, ' ');
-    return Clip(text);
 }
 
 std::string BackticksToSpaces(std::string text)
@@ -170,15 +163,10 @@ std::string TemplateString(std::string_view defaultText, std::string_view name)
 
 std::string HtmlEscape(std::string_view text)
 {
-    std::string out;
-    out.reserve(std::min(text.size(), kEscapedWidth));
-    for (char c : text) {
+    return BuildByPieces(text, kEscapedWidth, PieceOverflow::LeaveOut, [](const char& c) {
         const std::string_view entity = Entity(c);
-        if (!AppendWhole(out, entity.empty() ? std::string_view(&c, 1) : entity, kEscapedWidth)) {
-            break;
-        }
-    }
-    return CarrierToSpaces(std::move(out));
+        return entity.empty() ? std::string_view(&c, 1) : entity;
+    });
 }
 
 std::string SpacesToNbsp(std::string_view text)

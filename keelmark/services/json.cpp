@@ -1,6 +1,6 @@
 #include "keelmark/services/json.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "keelmark/services/text.h"
@@ -10,49 +10,43 @@ namespace km::services {
 namespace {
 
 constexpr std::size_t kEscapedWidth = 2000;
-constexpr char kSpaceCarrier = static_cast<char>(0xAC);
+
+// The escape of every byte below a space: the short forms for line feed, carriage return and tab,
+// \u00XX for the others.
+const std::array<std::string, 32>& ControlEscapes()
+{
+    static const std::array<std::string, 32> escapes = [] {
+        std::array<std::string, 32> table;
+        for (unsigned c = 0; c < table.size(); ++c) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            table[c] = buffer;
+        }
+        table['\n'] = "\\n";
+        table['\r'] = "\\r";
+        table['\t'] = "\\t";
+        return table;
+    }();
+    return escapes;
+}
 
 }  // namespace
 
 std::string JsonEscape(std::string_view text)
 {
-    std::string out;
-    out.reserve(std::min(text.size(), kEscapedWidth));
-    for (char c : text) {
-        char escape[8] = {};
-        std::string_view piece;
-        switch (c) {
-        case '\\':
-            piece = "\\\\";
-            break;
-        case '"':
-            piece = "\\\"";
-            break;
-        case '\n':
-            piece = "\\n";
-            break;
-        case '\r':
-            piece = "\\r";
-            break;
-        case '\t':
-            piece = "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                piece = escape;
-            } else {
-                piece = std::string_view(&c, 1);
-            }
-            break;
+    return BuildByPieces(text, kEscapedWidth, PieceOverflow::LeaveOut, [](const char& c) -> std::string_view {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            return ControlEscapes()[byte];
         }
-        if (out.size() + piece.size() > kEscapedWidth) {
-            break;
+        if (c == '\\') {
+            return "\\\\";
         }
-        out.append(piece);
-    }
-    std::replace(out.begin(), out.end(), kSpaceCarrier, ' ');
-    return Clip(out);
+        if (c == '"') {
+            return "\\\"";
+        }
+        return {&c, 1};
+    });
 }
 
 }  // namespace km::services

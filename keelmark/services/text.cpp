@@ -18,7 +18,6 @@ constexpr std::size_t kNewlinesWidth = 10000;
 constexpr std::size_t kAmpersandWidth = 1000;
 constexpr std::size_t kShortWidth = 100;
 constexpr std::size_t kDelimiterWidth = 20;
-constexpr char kSpaceCarrier = static_cast<char>(0xAC);
 
 // Windows-1252 case tables: ASCII letters, the accented letters 0xC0-0xDE/0xE0-0xFE (without the
 // multiplication and division signs) and the pairs S/s, OE/oe, Z/z with caron and Y with diaeresis.
@@ -76,21 +75,6 @@ std::string_view ClipView(std::string_view text)
 {
     std::size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-// A result built with the space carrier: 0xAC turned into spaces, then clipped.
-std::string FinishCarrier(std::string work)
-{
-    std::replace(work.begin(), work.end(), kSpaceCarrier, ' ');
-    work.resize(ClipView(work).size());
-    return work;
-}
-
-void AppendLimited(std::string& work, std::string_view piece, std::size_t width)
-{
-    if (work.size() < width) {
-        work.append(piece.substr(0, width - work.size()));
-    }
 }
 
 bool IsDigit(char c)
@@ -396,24 +380,24 @@ std::string YesNo(bool yes)
     return std::string(yes ? kYes : kNo);
 }
 
+// ---- Texts built piece by piece ---------------------------------------------------------------
+
+std::string FinishSpaceCarrier(std::string work)
+{
+    std::replace(work.begin(), work.end(), kSpaceCarrier, ' ');
+    work.resize(ClipView(work).size());
+    return work;
+}
+
 // ---- Replacing and removing characters --------------------------------------------------------
 
 std::string ReplaceChar(std::string_view replacement, std::string_view find, std::string_view text)
 {
     const std::string_view with = ClipView(replacement);
-    std::string work;
-    work.reserve(std::min(text.size(), kReplaceWidth));
-    for (char c : text) {
-        if (!find.empty() && c == find.front()) {
-            AppendLimited(work, with, kReplaceWidth);
-        } else {
-            AppendLimited(work, std::string_view(&c, 1), kReplaceWidth);
-        }
-        if (work.size() >= kReplaceWidth) {
-            break;
-        }
-    }
-    return FinishCarrier(std::move(work));
+    const bool replacing = !find.empty();
+    return BuildByPieces(text, kReplaceWidth, PieceOverflow::Cut, [&](const char& c) {
+        return replacing && c == find.front() ? with : std::string_view(&c, 1);
+    });
 }
 
 std::string LfToCrLf(std::string_view text)
@@ -424,22 +408,12 @@ std::string LfToCrLf(std::string_view text)
 std::string ReplaceNewlines(std::string_view replacement, std::string_view text)
 {
     const std::string_view with = ClipView(replacement);
-    std::string work;
-    work.reserve(std::min(text.size(), kNewlinesWidth));
-    for (char c : text) {
+    return BuildByPieces(text, kNewlinesWidth, PieceOverflow::Cut, [&](const char& c) {
         if (c == '\r') {
-            continue;
+            return std::string_view();
         }
-        if (c == '\n') {
-            AppendLimited(work, with, kNewlinesWidth);
-        } else {
-            AppendLimited(work, std::string_view(&c, 1), kNewlinesWidth);
-        }
-        if (work.size() >= kNewlinesWidth) {
-            break;
-        }
-    }
-    return FinishCarrier(std::move(work));
+        return c == '\n' ? with : std::string_view(&c, 1);
+    });
 }
 
 void StripControlChars(char* buffer, std::size_t size, bool dropSpaces)

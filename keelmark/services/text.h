@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,6 +75,41 @@ inline constexpr std::string_view kNo = "No";
 bool IsYes(std::string_view text);
 // "Yes" or "No".
 std::string YesNo(bool yes);
+
+// ---- Texts built piece by piece ---------------------------------------------------------------
+
+// The byte that stands for a space which must survive in a text built piece by piece: every 0xAC of
+// the input or of a piece comes out as a space once the text is complete.
+inline constexpr char kSpaceCarrier = static_cast<char>(0xAC);
+
+// What becomes of the first piece that no longer fits the working width: it is cut to the room
+// left, or left out whole so that no entity or escape is ever broken.
+enum class PieceOverflow { Cut, LeaveOut };
+
+// The finished text of a working text: every 0xAC turned into a space, then clipped.
+std::string FinishSpaceCarrier(std::string work);
+
+// Builds a text from the piece that `pieceOf(c)` gives for each character of `text` (a view that
+// stays valid until the next call, such as one of `c` itself), in a working text of `width`
+// characters; the result is finished with FinishSpaceCarrier.
+template <class PieceOf>
+std::string BuildByPieces(std::string_view text, std::size_t width, PieceOverflow overflow, PieceOf pieceOf)
+{
+    std::string work;
+    work.reserve(std::min(text.size(), width));
+    for (const char& c : text) {
+        const std::string_view piece = pieceOf(c);
+        const std::size_t room = width - work.size();
+        if (piece.size() > room) {
+            if (overflow == PieceOverflow::Cut) {
+                work.append(piece.substr(0, room));
+            }
+            break;
+        }
+        work.append(piece);
+    }
+    return FinishSpaceCarrier(std::move(work));
+}
 
 // ---- Replacing and removing characters --------------------------------------------------------
 
