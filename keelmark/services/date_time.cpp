@@ -5,7 +5,6 @@
 #include "platform/pictures/pictures.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 namespace km::services {
@@ -16,16 +15,6 @@ constexpr std::size_t kPartWidth = 32;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 std::function<std::string()> gDateOrder;
-
-std::int64_t WholePart(std::string_view text)
-{
-    const double value = std::trunc(TextToReal(text));
-    constexpr double kBound = 1e12;
-    if (!(value > -kBound)) {
-        return static_cast<std::int64_t>(-kBound); // also what is not a number at all
-    }
-    return static_cast<std::int64_t>(value < kBound ? value : kBound);
-}
 
 // The date and time parts of a [date@]time text: a text that splits at "@" into exactly two
 // fields has both; any other text is all time.
@@ -42,17 +31,17 @@ std::int64_t SecondsOfTime(const std::string& time)
     const std::string clipped = Clip(time);
     if (IsNumberText(time) && (clipped.size() == 4 || clipped.size() == 6)) {
         // hhmm or hhmmss
-        std::int64_t seconds = 3600 * WholePart(clipped.substr(0, 2)) + 60 * WholePart(clipped.substr(2, 2));
+        std::int64_t seconds = 3600 * WholeTimePart(clipped.substr(0, 2)) + 60 * WholeTimePart(clipped.substr(2, 2));
         if (clipped.size() == 6) {
-            seconds += WholePart(clipped.substr(4, 2));
+            seconds += WholeTimePart(clipped.substr(4, 2));
         }
         return seconds;
     }
     const std::string sep(1, TimeSeparatorOf(time));
-    const std::int64_t h = WholePart(FieldAt(sep, time, 1));
-    const std::int64_t m = WholePart(FieldAt(sep, time, 2));
+    const std::int64_t h = WholeTimePart(FieldAt(sep, time, 1));
+    const std::int64_t m = WholeTimePart(FieldAt(sep, time, 2));
     if (FieldCount(sep, time) == 3) {
-        return 3600 * h + 60 * m + WholePart(FieldAt(sep, time, 3));
+        return 3600 * h + 60 * m + WholeTimePart(FieldAt(sep, time, 3));
     }
     return 3600 * h + 60 * m; // only hours and minutes count; "12" alone is 12 hours
 }

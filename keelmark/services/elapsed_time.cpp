@@ -26,21 +26,6 @@ ElapsedCache& Cache()
     return cache;
 }
 
-// A part of a time read as a number and truncated toward zero; absurd sizes are held at a bound
-// that no sum below can overflow.
-std::int64_t WholePart(std::string_view text)
-{
-    const double value = std::trunc(TextToReal(text));
-    constexpr double kBound = 1e12;
-    if (!(value > -kBound)) {
-        return static_cast<std::int64_t>(-kBound);
-    }
-    if (!(value < kBound)) {
-        return static_cast<std::int64_t>(kBound);
-    }
-    return static_cast<std::int64_t>(value);
-}
-
 std::int32_t ToInt32(std::int64_t value)
 {
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
@@ -72,7 +57,7 @@ std::int32_t DeformatElapsed(std::string_view text)
     std::int64_t m = 0;
     std::int64_t s = 0;
     const int fields = FieldCount(kTimeSeparators, text);
-    auto part = [&](long n) { return WholePart(FieldAt(kTimeSeparators, text, n)); };
+    auto part = [&](long n) { return WholeTimePart(FieldAt(kTimeSeparators, text, n)); };
     switch (fields) {
     case 4:
         d = part(1);
@@ -90,7 +75,7 @@ std::int32_t DeformatElapsed(std::string_view text)
         s = part(2);
         break;
     default:
-        s = WholePart(text);
+        s = WholeTimePart(text);
         break;
     }
     std::int64_t seconds = s + 60 * m + 3600 * h + 86400 * d;
@@ -109,6 +94,19 @@ void TakeElapsedCacheStats(std::int32_t& rows, std::int32_t& hits)
     hits = cache.hits;
     cache.rows.clear();
     cache.hits = 0;
+}
+
+std::int64_t WholeTimePart(std::string_view text)
+{
+    const double value = std::trunc(TextToReal(text));
+    constexpr double kBound = 1e12;
+    if (!(value > -kBound)) {
+        return static_cast<std::int64_t>(-kBound);
+    }
+    if (!(value < kBound)) {
+        return static_cast<std::int64_t>(kBound);
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 char TimeSeparatorOf(std::string_view text)

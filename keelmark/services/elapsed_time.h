@@ -17,6 +17,9 @@ inline constexpr std::string_view kTimeSeparators = ":-./;";
 std::int32_t DeformatElapsed(std::string_view text);
 // The number of cached texts and of answers the cache gave since the last call; empties the cache.
 void TakeElapsedCacheStats(std::int32_t& rows, std::int32_t& hits);
+// One part of a time text ("02" of "1:02:03") read with TextToReal and truncated toward zero; sizes
+// no clock needs are held at +-10^12, so that sums of parts never overflow.
+std::int64_t WholeTimePart(std::string_view text);
 // The first separator of the clipped text, or ':' when it has none.
 char TimeSeparatorOf(std::string_view text);
 // Seconds as [d sep] h sep mm sep ss with the separator of the sample text; "-" in front when negative.
