@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -11,41 +13,32 @@ CursorShape current = CursorShape::Arrow;
 // Whether this module holds one override cursor frame on the application's stack.
 bool overriding = false;
 
+// Each of the program's shapes and the Qt pointer that shows it.
+constexpr std::pair<CursorShape, Qt::CursorShape> kShapes[] = {
+    {CursorShape::Arrow, Qt::ArrowCursor},    {CursorShape::Wait, Qt::WaitCursor},
+    {CursorShape::SizeNS, Qt::SizeVerCursor}, {CursorShape::SizeNESW, Qt::SizeBDiagCursor},
+    {CursorShape::SizeWE, Qt::SizeHorCursor}, {CursorShape::SizeNWSE, Qt::SizeFDiagCursor},
+};
+
 Qt::CursorShape QtShape(CursorShape shape)
 {
-    switch (shape) {
-    case CursorShape::Wait:
-        return Qt::WaitCursor;
-    case CursorShape::SizeNS:
-        return Qt::SizeVerCursor;
-    case CursorShape::SizeNESW:
-        return Qt::SizeBDiagCursor;
-    case CursorShape::SizeWE:
-        return Qt::SizeHorCursor;
-    case CursorShape::SizeNWSE:
-        return Qt::SizeFDiagCursor;
-    case CursorShape::Arrow:
-        break;
+    for (const auto& [ours, qt] : kShapes) {
+        if (ours == shape) {
+            return qt;
+        }
     }
     return Qt::ArrowCursor;
 }
 
+// Any pointer the program did not set reads as the ordinary arrow.
 CursorShape FromQt(Qt::CursorShape shape)
 {
-    switch (shape) {
-    case Qt::WaitCursor:
-        return CursorShape::Wait;
-    case Qt::SizeVerCursor:
-        return CursorShape::SizeNS;
-    case Qt::SizeBDiagCursor:
-        return CursorShape::SizeNESW;
-    case Qt::SizeHorCursor:
-        return CursorShape::SizeWE;
-    case Qt::SizeFDiagCursor:
-        return CursorShape::SizeNWSE;
-    default:
-        return CursorShape::Arrow;
+    for (const auto& [ours, qt] : kShapes) {
+        if (qt == shape) {
+            return ours;
+        }
     }
+    return CursorShape::Arrow;
 }
 
 bool HaveGuiApplication()
@@ -53,7 +46,7 @@ bool HaveGuiApplication()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void SetProgramCursor(CursorShape shape)
 {
@@ -82,10 +75,6 @@ CursorShape ProgramCursor()
     return current;
 }
 
-}  // namespace platform::ui
-
-namespace platform::ui {
-
 CursorShape ShownCursor()
 {
     if (!HaveGuiApplication() || QGuiApplication::overrideCursor() == nullptr) {
@@ -94,4 +83,4 @@ CursorShape ShownCursor()
     return FromQt(QGuiApplication::overrideCursor()->shape());
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui
