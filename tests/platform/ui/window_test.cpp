@@ -1,5 +1,8 @@
 #include "platform/ui/window.h"
 
+#include <QApplication>
+#include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,4 +421,33 @@ TEST(Script, MenuItemsOfAMainWindowArePressedByName)
         EXPECT_TRUE(faults.any("cannot press FileExit in WinMain: the control is disabled"));
     }
     EXPECT_EQ(chosen, std::vector<std::string>{"FileOpen"});
+}
+
+TEST(Window, RowStylesAndTreeLevelsShapeTheList)
+{
+    Window w("WinExample");
+    w.setListFormat("ITEMS", "60L(2)|MTY~Boat~@s20@40R(2)|M~Sail~@s6@");
+    w.setListStyle("ITEMS", 1, platform::ui::ListStyle{0xFF0000, -1, true, false});
+    w.setListRows("ITEMS", {{{"Dinghies", ""}, 1, 1}, {{"Laser", "123"}, 2}, {{"Keelboats", ""}, -1}, {{"J/24", "4"}, 2}});
+    w.setTip("ITEMS", "line one\r\nline two");
+    EXPECT_EQ(w.tip("ITEMS"), "line one\r\nline two");
+    QWidget* top = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate->objectName() == QStringLiteral("WinExample")) {
+            top = candidate;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    auto* tree = top->findChild<QTreeWidget*>(QStringLiteral("ITEMS"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* dinghies = tree->topLevelItem(0);
+    EXPECT_TRUE(dinghies->font(0).bold());
+    EXPECT_EQ(dinghies->foreground(0).color(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(dinghies->isExpanded());
+    EXPECT_EQ(dinghies->childCount(), 1);
+    EXPECT_FALSE(tree->topLevelItem(1)->isExpanded());  // a negative level is shown collapsed
+    EXPECT_EQ(tree->headerItem()->text(1), "Sail");
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
+    w.endNow();
 }
