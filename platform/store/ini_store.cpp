@@ -263,7 +263,12 @@ bool IniStore::write(const std::string& section, const std::string& key, const s
     const std::string sectionName = Trim(files::Cp1252ToUtf8(section));
     const std::string keyName = Trim(files::Cp1252ToUtf8(key));
     const std::string text = files::Cp1252ToUtf8(value);
-    std::vector<Line> lines = Parse(ReadFile(path_).value_or(std::string()));
+    // A file that is there but cannot be read would be replaced by this one entry alone: leave it.
+    const auto bytes = ReadFile(path_);
+    if (!bytes && QFileInfo::exists(QString::fromUtf8(path_))) {
+        return false;
+    }
+    std::vector<Line> lines = Parse(bytes.value_or(std::string()));
 
     // Find the section, its entry of that key and the line after its last entry.
     bool inWanted = false;

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -243,6 +244,22 @@ TEST(IniStore, FailedWriteLeavesThePreviousFileWhole)
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(store.read("Options", "Small"), "kept");
     EXPECT_FALSE(store.read("Options", "Big"));
+}
+
+TEST(IniStore, FileThatCannotBeReadIsNotReplaced)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Options", "Kept", "1"));
+    chmod(path.c_str(), 0200);
+    EXPECT_FALSE(store.write("Options", "New", "2"));
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(store.read("Options", "Kept"), "1");
+    EXPECT_FALSE(store.read("Options", "New"));
 }
 
 TEST(IniStore, ReaderNeverSeesHalfAFile)
