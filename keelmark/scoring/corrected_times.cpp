@@ -365,8 +365,8 @@ TimedInputs InputsOf(const ScoringRun& run, long i, long race)
     }
     in.d = sv::TextToReal(row.DISTANCE) * in.laps;
     const long pos = run.comPos(i);
-    const se::ComRecord empty{};
-    const se::ComRecord& com = pos != 0 ? COMQ.at(pos) : empty;
+    static const se::ComRecord kEmpty{};
+    const se::ComRecord& com = pos != 0 ? COMQ.at(pos) : kEmpty;
     in.r = sv::TextToReal(EffectiveRating(res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
     in.n = sv::TextToReal(com.NEWRATING.str());
     GetRatingCoefficients(row.WINDSTRENGTH, in.a, in.b);

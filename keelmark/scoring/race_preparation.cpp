@@ -52,6 +52,27 @@ void LoadCompetitorForRace(const ScoringRun& run, long i, long r)
     COMQ.rec.FLIGHT = run.resultOf(i, r).RACEFLIGHT.str();
 }
 
+// Whether competitor i of the run is in the start whose selection the list holds, in race r. A start
+// without conditions holds everyone: the competitor need not be loaded for that.
+bool InStart(const ScoringRun& run, ComExprList& condition, long i, long r)
+{
+    if (condition.records() == 0) {
+        return true;
+    }
+    LoadCompetitorForRace(run, i, r);
+    return EvalComExpr(condition) != 0;
+}
+
+// InGroup for competitor c of COMQ; loads it only when the group has a field to compare.
+bool InGroupAt(long c, std::string_view value, std::string_view field)
+{
+    if (sv::IsBlank(field)) {
+        return COMQ.at(c).EXCLUDE == 0;
+    }
+    COMQ.get(c);
+    return InGroup(value, field);
+}
+
 bool IsRealResult(const ResRecord& res)
 {
     if (res.RESET != 0 || res.RESTYPE <= 0) {
@@ -292,8 +313,7 @@ std::int32_t CountGroupCompetitors(std::string_view value, std::string_view fiel
 {
     std::int32_t count = 0;
     for (long c = 1; c <= COMQ.records(); ++c) {
-        COMQ.get(c);
-        count += InGroup(value, field) ? 1 : 0;
+        count += InGroupAt(c, value, field) ? 1 : 0;
     }
     return count;
 }
@@ -303,9 +323,8 @@ std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std:
     finalsSailed = 0;
     std::unordered_set<std::int32_t> group;
     for (long c = 1; c <= COMQ.records(); ++c) {
-        COMQ.get(c);
-        if (InGroup(value, field)) {
-            group.insert(COMQ.rec.HANDLE);
+        if (InGroupAt(c, value, field)) {
+            group.insert(COMQ.at(c).HANDLE);
         }
     }
     std::unordered_map<std::int32_t, long> raceOf;
@@ -423,10 +442,10 @@ bool CacheCompetitors(ScoringRun& run)
     run.competitors.clear();
     const std::int32_t high = IsHighPointSystem();
     for (long c = 1; c <= COMQ.records(); ++c) {
-        COMQ.get(c);
-        if (!InGroup(run.groupValue, run.groupField)) {
+        if (!InGroupAt(c, run.groupValue, run.groupField)) {
             continue;
         }
+        COMQ.get(c);
         COMQ.rec.ISHIGHPT = high;
         COMQ.put();
         run.competitors.push_back(COMQ.rec.HANDLE);
@@ -495,8 +514,7 @@ bool AccumulatedElapsed(ScoringRun& run)
             ParseComExpr(condition, start.PACKED);
             for (long i = 0; i < run.size(); ++i) {
                 sv::SpinBusyCursor();
-                LoadCompetitorForRace(run, i, r);
-                if (EvalComExpr(condition) == 0) {
+                if (!InStart(run, condition, i, r)) {
                     continue;
                 }
                 std::int64_t total = 0;
@@ -596,8 +614,7 @@ bool BuildCache(ScoringRun& run)
             ParseComExpr(condition, start.PACKED);
             members.clear();
             for (long i = 0; i < run.size(); ++i) {
-                LoadCompetitorForRace(run, i, r);
-                if (EvalComExpr(condition) == 0) {
+                if (!InStart(run, condition, i, r)) {
                     continue;
                 }
                 members.push_back(i);
