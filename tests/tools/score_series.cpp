@@ -1,0 +1,210 @@
+// score-series IN.blw OUT.blw [--expect FILE]
+//
+// Loads a series file, scores it with the scoring system it remembers and saves the scored series
+// to a second file. When a step stops the run, the problem's text goes to standard error, nothing is
+// saved and the exit status is 1. Problems that do not stop the run and the scoring messages are
+// written to standard error as they come.
+//
+// With --expect, the saved file is read back and a summary of what a race officer checks (each
+// competitor's rank, nett and total and the points of every race, discards in brackets) is compared
+// line by line with FILE; the first difference is reported and the exit status is 3. A series whose
+// run stops is summarised as the line "PROBLEM: " and the problem's text; when that is what FILE
+// expects, the exit status is 0.
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/editing/starts.h"
+#include "keelmark/scoring/comexpr.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/race_preparation.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/series_file_reader.h"
+#include "keelmark/series/series_file_writer.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/text.h"
+
+namespace {
+
+namespace se = km::series;
+namespace sc = km::scoring;
+namespace sv = km::services;
+
+// The starts of the series file, as the editing layer reads them.
+void ReadStartsForScoring(std::vector<sc::ScoringStart>& starts, std::string_view text)
+{
+    km::editing::StartList list;
+    km::editing::ReadStarts(list, text);
+    for (long i = 1; i <= list.records(); ++i) {
+        const auto& s = list.at(i);
+        sc::ScoringStart start;
+        start.NAME = s.NAME.str();
+        start.PACKED = s.PACKED.str();
+        start.DISTANCE = s.DISTANCE.str();
+        start.WINDSTRENGTH = s.WINDSTRENGTH.str();
+        start.AUTOSCORE = s.AUTOSCORE;
+        start.AUTOLIST = s.AUTOLIST.str();
+        start.ALWAYSDISCARD = s.ALWAYSDISCARD;
+        start.NOTDISCARDABLE = s.NOTDISCARDABLE;
+        start.WEIGHT = s.WEIGHT;
+        starts.push_back(start);
+    }
+}
+
+// One line per competitor in table order: "<sail no> rank <r> nett <n> total <t>: <race> <race> ..."
+// where a race is its points, "/" and the code for a code result, "=" and the corrected time when
+// there is one, in brackets when discarded.
+std::string Summary()
+{
+    std::ostringstream out;
+    for (long c = 1; c <= se::COMQ.records(); ++c) {
+        const auto& com = se::COMQ.at(c);
+        out << com.SAILNO.str() << " rank " << com.RANK.str() << " nett " << com.NETT.str() << " total "
+            << com.TOTAL.str() << ":";
+        for (long r = 1; r <= se::RACQ.records(); ++r) {
+            se::ResRecord probe{};
+            probe.COMHANDLE = com.HANDLE;
+            probe.RACHANDLE = se::RACQ.at(r).HANDLE;
+            const long pos = se::RESQ.find(se::ResByHandles, probe);
+            std::string cell = "-";
+            if (pos != 0) {
+                const auto& res = se::RESQ.at(pos);
+                cell = res.POINTS.empty() ? "." : res.POINTS.str();
+                if (res.RESTYPE == se::kResCode) {
+                    cell += "/" + res.CODE.str();
+                }
+                if (!res.CORRECTED.empty()) {
+                    cell += "=" + res.CORRECTED.str();
+                }
+                if (res.DISCARD != 0) {
+                    cell = "(" + cell + ")";
+                }
+            }
+            out << " " << cell;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!sv::IsBlank(line) && line[0] != '#') {
+            lines.push_back(sv::Clip(line));
+        }
+    }
+    return lines;
+}
+
+int Compare(const std::string& summary, const std::string& expectFile)
+{
+    std::ifstream in(expectFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "score-series: cannot read %s\n", expectFile.c_str());
+        return 2;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const auto expected = Lines(buffer.str());
+    const auto actual = Lines(summary);
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        const std::string e = i < expected.size() ? expected[i] : "(no line)";
+        const std::string a = i < actual.size() ? actual[i] : "(no line)";
+        if (e != a) {
+            std::fprintf(stderr, "score-series: line %zu differs\n  expected: %s\n  scored:   %s\n", i + 1, e.c_str(),
+                         a.c_str());
+            return 3;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string in;
+    std::string out;
+    std::string expect;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--expect" && i + 1 < argc) {
+            expect = argv[++i];
+        } else if (in.empty()) {
+            in = arg;
+        } else if (out.empty()) {
+            out = arg;
+        } else {
+            in.clear();
+            break;
+        }
+    }
+    if (in.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: score-series IN.blw OUT.blw [--expect FILE]\n");
+        return 2;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+
+    // Settings go to a folder of their own, so that scoring never touches the user's.
+    std::error_code ec;
+    const auto settings = std::filesystem::temp_directory_path(ec) / ("score-series-" + std::to_string(getpid()));
+    std::filesystem::create_directories(settings, ec);
+    sv::SetSettingsLocation(true, settings.string());
+
+    std::string stopped;
+    sv::SetScoringProblemSink([&](const std::string& text, std::int32_t com, std::int32_t rac) {
+        std::fprintf(stderr, "Scoring problem (competitor %d, race %d): %s\n", com, rac, text.c_str());
+        stopped = text;
+    });
+    sc::SetScoringMessageSink([](const std::string& text) { std::fprintf(stderr, "Message: %s\n", text.c_str()); });
+    sc::SetStartsReader(&ReadStartsForScoring);
+    sc::SetScoringCompetitorLabeller([] { return se::CompetitorLabel(); });
+
+    int status = 0;
+    if (se::LoadSeries(in, true, true, false) != 0) {
+        std::fprintf(stderr, "score-series: cannot load %s\n", in.c_str());
+        status = 2;
+    } else {
+        se::RepairSeries();
+        sc::ScoreSeriesGroups();
+        if (se::SER.serelapsedview != 3) {
+            std::fprintf(stderr, "%s\n", stopped.c_str());
+            status = 1;
+            if (!expect.empty()) {
+                // The stop was expected when the expected summary is this problem.
+                status = Compare("PROBLEM: " + stopped + "\n", expect);
+            }
+        } else if (se::SaveSeries(out, se::kModeSeriesFile) != 0) {
+            std::fprintf(stderr, "score-series: cannot save %s\n", out.c_str());
+            status = 2;
+        } else if (!expect.empty()) {
+            // What was saved is what is checked: read it back.
+            se::LoadSeries(out, true, true, false);
+            status = Compare(Summary(), expect);
+        }
+    }
+    std::filesystem::remove_all(settings, ec);
+    return status;
+}
