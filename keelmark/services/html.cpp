@@ -116,12 +116,6 @@ std::string CellText(std::string_view text)
 
 // ---- Template strings -------------------------------------------------------------------------
 
-void TemplateStringTable::clear()
-{
-    rows.clear();
-    rec = TemplateStringRecord{};
-}
-
 void TemplateStringTable::add()
 {
     TemplateStringRecord row = rec;

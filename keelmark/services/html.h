@@ -21,15 +21,10 @@ struct TemplateStringRecord {
 
 // The template strings, in ascending byte order of SKEY. The template interpreter empties it at the
 // start of every publishing run and fills it from the template's definition lines.
-struct TemplateStringTable {
+struct TemplateStringTable : RecordList<TemplateStringRecord> {
     static constexpr std::size_t kKeyWidth = 40;
     static constexpr std::size_t kValueWidth = 100;
 
-    std::vector<TemplateStringRecord> rows;
-    TemplateStringRecord rec;
-
-    void clear();
-    std::size_t records() const { return rows.size(); }
     // Adds the current record in SKEY order, before any row of the same name, so that a name
     // defined again takes its latest value.
     void add();

@@ -35,30 +35,6 @@ std::string TimeOfDay()
 
 }  // namespace
 
-void LogTable::clear()
-{
-    rows.clear();
-    rec = LogRecord{};
-}
-
-bool LogTable::get(std::size_t i)
-{
-    if (i < 1 || i > rows.size()) {
-        return false;
-    }
-    rec = rows[i - 1];
-    return true;
-}
-
-bool LogTable::remove(std::size_t i)
-{
-    if (i < 1 || i > rows.size()) {
-        return false;
-    }
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i - 1));
-    return true;
-}
-
 void AddToLog(std::string_view text)
 {
     if (IsBlank(text)) {

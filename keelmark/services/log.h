@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/services/uq.h"
+
 namespace km::services {
 
 // One displayed line of the log book: the time of day on an entry's first line (blank on its
@@ -17,20 +19,9 @@ struct LogRecord {
 
 // The log book: the program's in-memory diary of the run, one row per displayed line, oldest first.
 // Nothing of it is ever written to a file.
-struct LogTable {
+struct LogTable : RecordList<LogRecord> {
     static constexpr std::size_t kLineWidth = 80;
     static constexpr std::size_t kKeepRows = 1000;
-
-    std::vector<LogRecord> rows;
-    LogRecord rec;
-
-    void clear();
-    std::size_t records() const { return rows.size(); }
-    void add() { rows.push_back(rec); }
-    // 1-based; copies the row into the current record. False when there is no such row.
-    bool get(std::size_t i);
-    // 1-based; false when there is no such row.
-    bool remove(std::size_t i);
 };
 
 extern LogTable LOGQ;

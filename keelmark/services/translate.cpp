@@ -27,12 +27,6 @@ bool Before(const LocaleMessage& a, const LocaleMessage& b)
 
 }  // namespace
 
-void LocaleMessageTable::clear()
-{
-    rows.clear();
-    rec = LocaleMessage{};
-}
-
 void LocaleMessageTable::add()
 {
     add(rec.ENG, rec.LOC);

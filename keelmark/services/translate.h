@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/services/uq.h"
+
 namespace km::services {
 
 // One message translation: the English message (its first 99 characters at most) and the text in
@@ -17,15 +19,10 @@ struct LocaleMessage {
 // The message translations, kept in (ENG, LOC) order and looked up by ENG (case-sensitive, trailing
 // blanks ignored). Empty until a locale's message file is loaded; then every text has its
 // translation or comes back unchanged.
-struct LocaleMessageTable {
+struct LocaleMessageTable : RecordList<LocaleMessage> {
     static constexpr std::size_t kEngWidth = 100;
     static constexpr std::size_t kLocWidth = 500;
 
-    std::vector<LocaleMessage> rows;  // in (ENG, LOC) order
-    LocaleMessage rec;
-
-    void clear();
-    std::size_t records() const { return rows.size(); }
     // Adds the current record at its place in the order; texts are cut at their widths and clipped.
     void add();
     void add(std::string_view eng, std::string_view loc);

@@ -17,21 +17,23 @@ struct UQRecord {
     std::int32_t INT3 = 0;
 };
 
-// The general list that windows fill for their pick and drop-down lists; each caller keeps its own.
-// Like every table it has a current record, `rec`, which add() appends.
-struct UQ {
-    std::vector<UQRecord> rows;
-    UQRecord rec;
+// The shape of the program's in-memory lists: the rows in order and one current record that
+// belongs to the list. add() appends the current record; get(i) and remove(i) count from 1.
+template <class Record> struct RecordList {
+    std::vector<Record> rows;
+    Record rec;
 
+    // Empties the list and the current record.
     void clear()
     {
         rows.clear();
-        rec = UQRecord{};
+        rec = Record{};
     }
+    // Empties the list; the current record stays.
     void free() { rows.clear(); }
-    void add() { rows.push_back(rec); }
     std::size_t records() const { return rows.size(); }
-    // 1-based; copies row i into the current record. False when there is no such row.
+    void add() { rows.push_back(rec); }
+    // Copies row i into the current record. False when there is no such row.
     bool get(std::size_t i)
     {
         if (i < 1 || i > rows.size()) {
@@ -40,6 +42,18 @@ struct UQ {
         rec = rows[i - 1];
         return true;
     }
+    // False when there is no such row.
+    bool remove(std::size_t i)
+    {
+        if (i < 1 || i > rows.size()) {
+            return false;
+        }
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        return true;
+    }
 };
 
-}  // namespace km::services
+// The general list that windows fill for their pick and drop-down lists; each caller keeps its own.
+struct UQ : RecordList<UQRecord> {};
+
+} // namespace km::services
