@@ -9,6 +9,7 @@
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/scrq.h"
+#include "keelmark/series/cell_format.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
 #include "keelmark/services/busy_cursor.h"
@@ -33,12 +34,6 @@ StartsReader& Reader()
 {
     static StartsReader reader;
     return reader;
-}
-
-std::function<std::string()>& Labeller()
-{
-    static std::function<std::string()> labeller;
-    return labeller;
 }
 
 // Loads competitor i of the run into COMQ.rec with its flight in race r in FLIGHT (not stored).
@@ -130,11 +125,6 @@ void ReadScoringStarts(std::vector<ScoringStart>& starts, std::string_view start
     }
 }
 
-void SetScoringCompetitorLabeller(std::function<std::string()> labelOfCurrent)
-{
-    Labeller() = std::move(labelOfCurrent);
-}
-
 std::string ScoringCompetitorLabel(std::int32_t comHandle)
 {
     se::ComRecord probe{};
@@ -144,11 +134,7 @@ std::string ScoringCompetitorLabel(std::int32_t comHandle)
         return "Ambiguous";
     }
     COMQ.get(pos);
-    if (Labeller()) {
-        return Labeller()();
-    }
-    std::string label = sv::Trimmed(COMQ.rec.SAILNO.str() + " " + COMQ.rec.HELMNAME.str());
-    return label.empty() ? "Ambiguous" : label;
+    return se::CompetitorLabel();
 }
 
 // ---- Preparations ------------------------------------------------------------------------------

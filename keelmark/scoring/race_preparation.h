@@ -83,9 +83,8 @@ bool AutoSetDNC(ScoringRun& run);
 bool SetElapsedTimes(ScoringRun& run);
 bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run);
 
-// The label of a competitor in scoring messages; the series' labeller is registered at start-up
-// (without one, the sail number and helm).
+// The label of a competitor in scoring messages (the series' one-line label); "Ambiguous" for a
+// handle that names no competitor.
 std::string ScoringCompetitorLabel(std::int32_t comHandle);
-void SetScoringCompetitorLabeller(std::function<std::string()> labelOfCurrent);
 
 }  // namespace km::scoring

@@ -16,11 +16,13 @@
 #include "keelmark/scoring/scrq.h"
 #include "keelmark/scoring/series_checks.h"
 #include "keelmark/scoring/series_positions.h"
+#include "keelmark/series/cell_format.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 
@@ -102,6 +104,43 @@ void AddHelperRequest(const std::string& templateName)
     HlpQ.add();
 }
 
+// The scoring-problem window names the race, competitor and result by the series' labels. Making
+// the labels leaves the current records of the tables as they were.
+void RegisterProblemLabels()
+{
+    auto keep = [](auto&& label) {
+        const se::ComRecord com = COMQ.rec;
+        const se::RacRecord race = se::RACQ.rec;
+        const se::ResRecord res = se::RESQ.rec;
+        std::string text = label();
+        COMQ.rec = com;
+        se::RACQ.rec = race;
+        se::RESQ.rec = res;
+        return text;
+    };
+    sv::ScoringProblemLabels labels;
+    labels.race = [keep](std::int32_t rac) {
+        return keep([rac] {
+            se::RACQ.rec.HANDLE = rac;
+            return se::RACQ.get(se::RacByHandle) == 0 ? se::RaceLabel() : std::string();
+        });
+    };
+    labels.competitor = [keep](std::int32_t com) {
+        return keep([com] {
+            COMQ.rec.HANDLE = com;
+            return COMQ.get(se::ComByHandle) == 0 ? se::CompetitorLabel() : std::string();
+        });
+    };
+    labels.result = [keep](std::int32_t com, std::int32_t rac) {
+        return keep([com, rac] {
+            se::RESQ.rec.COMHANDLE = com;
+            se::RESQ.rec.RACHANDLE = rac;
+            return se::RESQ.get(se::ResByHandles) == 0 ? se::ResultCellText("s") : std::string();
+        });
+    };
+    sv::SetScoringProblemLabels(std::move(labels));
+}
+
 std::string Seconds(std::int32_t hundredths)
 {
     return PointsText(RoundDecimal(hundredths / 100.0, 3));
@@ -145,6 +184,7 @@ void ScoreSeriesGroups()
 {
     BeginQuietErrors();
     SetAverageBcrFunction(&AverageBackCalculatedRating);
+    RegisterProblemLabels();
     InheritFleetSettings();
     if (AnyUpdateRatings() != 0) {
         LoadRatings();

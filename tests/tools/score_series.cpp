@@ -26,7 +26,6 @@
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/series/cell_format.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/series_file_reader.h"
@@ -180,7 +179,6 @@ int main(int argc, char** argv)
     });
     sc::SetScoringMessageSink([](const std::string& text) { std::fprintf(stderr, "Message: %s\n", text.c_str()); });
     sc::SetStartsReader(&ReadStartsForScoring);
-    sc::SetScoringCompetitorLabeller([] { return se::CompetitorLabel(); });
 
     int status = 0;
     if (se::LoadSeries(in, true, true, false) != 0) {
