@@ -131,11 +131,9 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
 {
     std::vector<std::string> names;
     std::error_code ec;
-    fs::directory_iterator it(ToNativePath(folder), ec);
-    if (ec) {
-        return names;
-    }
-    for (const fs::directory_entry& entry : it) {
+    // Stepping with an error code: a folder that fails part-way gives what was read, never a throw.
+    for (fs::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) {
             continue;
