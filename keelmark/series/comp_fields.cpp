@@ -1,5 +1,6 @@
 #include "keelmark/series/comp_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -188,7 +189,7 @@ int IsCompFieldKey(std::string_view key)
     return FindCompField(key) != nullptr ? 1 : 0;
 }
 
-std::int32_t TextToWhole(std::string_view text)
+std::int64_t TextToWhole64(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
@@ -200,7 +201,7 @@ std::int32_t TextToWhole(std::string_view text)
         ++i;
     }
     auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-    double value = 0;
+    long double value = 0;
     bool digits = false;
     while (isDigit(i)) {
         value = value * 10 + (text[i++] - '0');
@@ -208,7 +209,7 @@ std::int32_t TextToWhole(std::string_view text)
     }
     if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
         ++i;
-        double scale = 0.1;
+        long double scale = 0.1L;
         while (isDigit(i)) {
             value += (text[i++] - '0') * scale;
             scale /= 10;
@@ -230,19 +231,21 @@ std::int32_t TextToWhole(std::string_view text)
             while (isDigit(k)) {
                 exponent = std::min(exponent * 10 + (text[k++] - '0'), 1000);
             }
-            value *= std::pow(10.0, negativeExponent ? -exponent : exponent);
+            value *= std::pow(10.0L, negativeExponent ? -exponent : exponent);
         }
     }
-    value = std::trunc(negative ? -value : value);
-    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-    if (!(value >= kLow)) {  // also catches NaN
-        return std::numeric_limits<std::int32_t>::min();
+    if (!(value < kWholeHeld)) {  // also catches infinity
+        value = kWholeHeld;
     }
-    if (value > kHigh) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(value);
+    const auto whole = static_cast<std::int64_t>(std::trunc(value));
+    return negative ? -whole : whole;
+}
+
+std::int32_t TextToWhole(std::string_view text)
+{
+    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(TextToWhole64(text), kLow, kHigh));
 }
 
 OneFieldMessage::OneFieldMessage()

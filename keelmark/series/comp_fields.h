@@ -62,6 +62,11 @@ void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view
 // character ends the number; no digits give 0; the fraction is dropped. Values beyond 32 bits are
 // held at the nearest 32-bit number.
 std::int32_t TextToWhole(std::string_view text);
+// The same rule without the 32-bit limit, for a caller that must tell a number too large for 32 bits
+// from the largest one (a handle read from a file): values are held within plus or minus
+// kWholeHeld.
+inline constexpr long double kWholeHeld = 4.0e18L;
+std::int64_t TextToWhole64(std::string_view text);
 
 // ---- The unknown-field message ------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "tests/keelmark/series/series_test_support.h"
@@ -130,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"99999999999", 2147483647}, NumberCase{"-1e300", -2147483647 - 1},
                       NumberCase{"0e99999", 0}, NumberCase{"-0.0e5000", 0}, NumberCase{"1e99999", 2147483647},
                       NumberCase{"5e-99999", 0}));
+
+TEST(TextToWhole64, TellsNumbersBeyond32BitsFromTheLargest)
+{
+    struct Case {
+        std::string_view text;
+        std::int64_t value;
+    };
+    for (const Case c : {Case{"2147483647", 2147483647}, Case{"2147483648", 2147483648LL},
+                         Case{" -1099511627776.9x", -1099511627776LL}, Case{"1e40", 4000000000000000000LL},
+                         Case{"-1e40", -4000000000000000000LL}, Case{"0e99999", 0}, Case{"+5", 0},
+                         Case{"12", 12}}) {
+        EXPECT_EQ(TextToWhole64(c.text), c.value) << c.text;
+        EXPECT_EQ(TextToWhole(c.text), std::clamp<std::int64_t>(c.value, INT32_MIN, INT32_MAX)) << c.text;
+    }
+}
 
 TEST_F(SeriesTest, ANumberFieldNeverReadsEmpty)
 {
