@@ -1,6 +1,7 @@
 #include "keelmark/services/date_time.h"
 
 #include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 #include "platform/pictures/pictures.h"
 
@@ -80,7 +81,7 @@ std::int64_t DeformatDateTime(std::string_view text)
     const auto [date, time] = SplitMoment(text);
     std::int64_t seconds = 0;
     if (!IsBlank(date)) {
-        const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : std::string());
+        const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec"));
         seconds = static_cast<std::int64_t>(platform::pictures::DeformatDate(date, picture)) * kSecondsPerDay;
     }
     return seconds + SecondsOfTime(time);

@@ -19,8 +19,9 @@ std::int64_t DeformatDateTime(std::string_view text);
 std::string ElapsedBetween(std::string_view finish, std::string_view start);
 
 // ---- The series' date order (the series option "serdatespec")
-// One of "d/m/y", "m/d/y", "y/m/d", "d-m-y", "m-d-y", "y-m-d"; any other text (or no source) means
-// the system's short-date format. The series options set the source at start-up.
+// One of "d/m/y", "m/d/y", "y/m/d", "d-m-y", "m-d-y", "y-m-d"; any other text means the system's
+// short-date format. Read through the series options' reader (html.h) unless a source is set here
+// (nullptr goes back to the series option).
 void SetDateOrderSource(std::function<std::string()> source);
 // The display picture that reads dates in that order ("@D6", "@D2", "@D10", their "-" forms, or
 // "@D17").

@@ -27,11 +27,6 @@ std::function<std::string(std::string_view)>& OptionReader()
     return reader;
 }
 
-std::string SeriesOption(std::string_view name)
-{
-    return OptionReader() ? OptionReader()(name) : std::string{};
-}
-
 std::string_view Entity(char c)
 {
     switch (c) {
@@ -225,7 +220,7 @@ std::string EnsureHttp(std::string_view address)
 
 std::string FlagImageUrl(std::string_view code)
 {
-    const std::string pattern = Clip(SeriesOption("serflagslink"));
+    const std::string pattern = Clip(SeriesOptionText("serflagslink"));
     if (IsBlank(pattern)) {
         return std::string(kFlagFolder) + Clip(code) + ".jpg";
     }
@@ -234,7 +229,7 @@ std::string FlagImageUrl(std::string_view code)
 
 std::string SailorBioUrl(std::string_view id)
 {
-    const std::string pattern = Clip(SeriesOption("serisaflink"));
+    const std::string pattern = Clip(SeriesOptionText("serisaflink"));
     if (IsBlank(pattern)) {
         return std::string(kBioPage) + Clip(id);
     }
@@ -244,6 +239,11 @@ std::string SailorBioUrl(std::string_view id)
 void SetSeriesOptionReader(std::function<std::string(std::string_view name)> reader)
 {
     OptionReader() = std::move(reader);
+}
+
+std::string SeriesOptionText(std::string_view name)
+{
+    return OptionReader() ? OptionReader()(name) : std::string{};
 }
 
 // ---- Names in texts ---------------------------------------------------------------------------

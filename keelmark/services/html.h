@@ -80,6 +80,8 @@ std::string SailorBioUrl(std::string_view id);
 // The series options read here come through this reader, which the series module wires at
 // start-up; until then every option reads blank.
 void SetSeriesOptionReader(std::function<std::string(std::string_view name)> reader);
+// The text of a series option ("serdatespec") through that reader; blank without one.
+std::string SeriesOptionText(std::string_view name);
 
 // ---- Names in texts ---------------------------------------------------------------------------
 

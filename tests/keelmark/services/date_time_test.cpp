@@ -1,5 +1,6 @@
 #include "keelmark/services/date_time.h"
 
+#include "keelmark/services/html.h"
 #include "platform/pictures/pictures.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,21 @@ TEST(DateOrder, EachOrderHasItsPicture)
     EXPECT_EQ(DatePictureOfOrder("y-m-d"), "@D10-");
     EXPECT_EQ(DatePictureOfOrder(""), "@D17");
     EXPECT_EQ(DatePictureOfOrder("dd/mm/yyyy"), "@D17");
+}
+
+TEST(DateOrder, ComesFromTheSeriesOptionUnlessASourceIsSet)
+{
+    SetDateOrderSource(nullptr);
+    std::string order = "d-m-y";
+    SetSeriesOptionReader([&order](std::string_view name) { return name == "serdatespec" ? order : std::string(); });
+    const std::int64_t june1 = DateNumber(2021, 6, 1) * kDay + 36000;
+    EXPECT_EQ(DeformatDateTime("01-06-2021@10:00"), june1);
+    order = "m/d/y";
+    EXPECT_EQ(DeformatDateTime("6/1/2021@10:00"), june1);
+    SetDateOrderSource([] { return std::string("y/m/d"); });
+    EXPECT_EQ(DeformatDateTime("2021/6/1@10:00"), june1);
+    SetDateOrderSource(nullptr);
+    SetSeriesOptionReader({});
 }
 
 TEST(DateOrder, WithoutASourceDatesReadInTheSystemsShortFormat)
