@@ -443,36 +443,38 @@ void MoveColumnDown(std::int32_t what, std::string_view spec)
     MoveColumn(what, spec, false);
 }
 
-void SetColumnView(std::int32_t what, std::string_view spec, std::string_view view)
+namespace {
+
+// Looks the column up in COLQ and stores what `change` sets; a column not in COLQ is left alone.
+template <class Change>
+void ChangeColumn(std::int32_t what, std::string_view spec, Change change)
 {
     if (GetColumn(what, spec)) {
-        COLQ.rec.VIEW = view;
+        change(COLQ.rec);
         COLQ.put();
     }
+}
+
+}  // namespace
+
+void SetColumnView(std::int32_t what, std::string_view spec, std::string_view view)
+{
+    ChangeColumn(what, spec, [&](ColRecord& c) { c.VIEW = view; });
 }
 
 void SetColumnPublish(std::int32_t what, std::string_view spec, std::string_view publish)
 {
-    if (GetColumn(what, spec)) {
-        COLQ.rec.PUBLISH = publish;
-        COLQ.put();
-    }
+    ChangeColumn(what, spec, [&](ColRecord& c) { c.PUBLISH = publish; });
 }
 
 void SetColumnName(std::int32_t what, std::string_view spec, std::string_view name)
 {
-    if (GetColumn(what, spec)) {
-        COLQ.rec.NAME = name;
-        COLQ.put();
-    }
+    ChangeColumn(what, spec, [&](ColRecord& c) { c.NAME = name; });
 }
 
 void SetColumnWidth(std::int32_t what, std::string_view spec, std::int32_t width)
 {
-    if (GetColumn(what, spec)) {
-        COLQ.rec.WIDTH = width;
-        COLQ.put();
-    }
+    ChangeColumn(what, spec, [&](ColRecord& c) { c.WIDTH = width; });
 }
 
 std::string ColumnHeading(bool codeForBlank)
