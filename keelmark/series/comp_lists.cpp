@@ -31,18 +31,6 @@ bool FieldListBefore(const UQRecord& a, const UQRecord& b)
     return std::tie(a.INT2, a.INT, a.STR) < std::tie(b.INT2, b.INT, b.STR);
 }
 
-// Adds `value` to the sorted value list unless it is already there.
-void AddDistinct(km::services::UQ& list, std::string value)
-{
-    auto at = std::lower_bound(list.rows.begin(), list.rows.end(), value,
-                               [](const UQRecord& row, const std::string& v) { return row.STR < v; });
-    if (at == list.rows.end() || at->STR != value) {
-        UQRecord row;
-        row.STR = std::move(value);
-        list.rows.insert(at, std::move(row));
-    }
-}
-
 }  // namespace
 
 void FillCompFieldList(km::services::UQ& list, bool withHeadings)
@@ -102,11 +90,22 @@ void CollectCompFieldValues(km::services::UQ& list, std::string_view key)
         }
         std::string value = CompFieldText(COMQ.rec, *field);
         if (!km::services::IsBlank(value)) {
-            AddDistinct(list, std::move(value));
+            AddDistinctValue(list, std::move(value));
         }
     }
     if (!list.rows.empty()) {
         list.get(1);
+    }
+}
+
+void AddDistinctValue(km::services::UQ& list, std::string value)
+{
+    auto at = std::lower_bound(list.rows.begin(), list.rows.end(), value,
+                               [](const UQRecord& row, const std::string& v) { return row.STR < v; });
+    if (at == list.rows.end() || at->STR != value) {
+        UQRecord row;
+        row.STR = std::move(value);
+        list.rows.insert(at, std::move(row));
     }
 }
 

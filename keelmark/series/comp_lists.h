@@ -29,4 +29,8 @@ void CollectCompFieldValues(km::services::UQ& list, std::string_view key);
 // for a blank key.
 int CompFieldDiffers(std::string_view key, std::string_view value);
 
+// Adds `value` to a value list kept in ascending byte order of STR, unless the list holds it already
+// (as the distinct-value lists are built).
+void AddDistinctValue(km::services::UQ& list, std::string value);
+
 }  // namespace km::series

@@ -1,8 +1,7 @@
 #include "keelmark/series/persons.h"
 
-#include <algorithm>
-
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/comp_lists.h"
 #include "keelmark/services/text.h"
 
 namespace km::series {
@@ -21,14 +20,6 @@ bool SplitPersonKey(std::string_view key, std::size_t& role, std::size_t& attrib
     role = static_cast<std::size_t>(n - kFirstPersonField) / kPersonAttributes.size();
     attribute = static_cast<std::size_t>(n - kFirstPersonField) % kPersonAttributes.size();
     return true;
-}
-
-std::string_view ClippedView(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 }  // namespace
@@ -54,9 +45,7 @@ int IsPersonAttribute(std::string_view attribute, std::string_view key)
 
 std::string JoinClipped(std::string_view role, std::string_view attribute)
 {
-    std::string out(ClippedView(role));
-    out.append(ClippedView(attribute));
-    return out;
+    return km::services::Clip(role) + km::services::Clip(attribute);
 }
 
 void FillRoleList(km::services::UQ& list)
@@ -85,15 +74,8 @@ void CollectPersonValues(km::services::UQ& list, std::string_view attribute)
         COMQ.get(i);
         for (const auto& key : keys) {
             std::string value = GetCompField(key);
-            if (km::services::IsBlank(value)) {
-                continue;
-            }
-            auto at = std::lower_bound(list.rows.begin(), list.rows.end(), value,
-                                       [](const km::services::UQRecord& row, const std::string& v) { return row.STR < v; });
-            if (at == list.rows.end() || at->STR != value) {
-                km::services::UQRecord row;
-                row.STR = std::move(value);
-                list.rows.insert(at, std::move(row));
+            if (!km::services::IsBlank(value)) {
+                AddDistinctValue(list, std::move(value));
             }
         }
     }
