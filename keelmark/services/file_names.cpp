@@ -11,6 +11,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "platform/files/line_text.h"
+#include "platform/store/ini_store.h"
 
 namespace km::services {
 
@@ -31,12 +32,6 @@ bool IsDriveColon(std::string_view path, std::size_t i)
 {
     return i == 1 && path[i] == ':' &&
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-std::string& ProgramFolderText()
-{
-    static std::string folder;
-    return folder;
 }
 
 // A folder as a full, normalised name without a trailing separator (except for the root).
@@ -135,12 +130,12 @@ std::string TempFolder()
 
 void SetProgramFolder(std::string_view folder)
 {
-    ProgramFolderText() = Trimmed(folder);
+    platform::store::SetProgramFolder(Trimmed(folder));
 }
 
 const std::string& ProgramFolder()
 {
-    return ProgramFolderText();
+    return platform::store::ProgramFolder();
 }
 
 bool IsInProgramFolder(std::string_view path)

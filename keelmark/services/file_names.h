@@ -25,7 +25,8 @@ std::string ChangeExtension(std::string_view extension, std::string_view fileNam
 bool FolderExists(std::string_view folder);
 // The system's temporary folder with its trailing "/", or empty when there is none.
 std::string TempFolder();
-// The folder the program runs from, set once at start-up.
+// The folder the program runs from, set once at start-up; the same folder that holds the settings
+// file under /stick (SetSettingsLocation sets it too).
 void SetProgramFolder(std::string_view folder);
 const std::string& ProgramFolder();
 // True when the path (a folder, or a file standing for its folder) lies in the program folder or

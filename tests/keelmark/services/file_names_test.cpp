@@ -1,5 +1,7 @@
 #include "keelmark/services/file_names.h"
 
+#include "keelmark/services/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +60,8 @@ TEST_P(ChangeExtensionCases, ReplacesOnlyTheFileNamesExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeExtension, ChangeExtensionCases,
-                         ::testing::Values(FileNameCase{".xml", "/home/ro/my.series/club", "/home/ro/my.series/club.xml"},
+                         ::testing::Values(FileNameCase{".xml", "/home/ro/my.series/club",
+                                                        "/home/ro/my.series/club.xml"},
                                            FileNameCase{".xml", "C:\\my.series\\club", "C:\\my.series\\club.xml"},
                                            FileNameCase{".htm", "/tmp/blw1234.tmp", "/tmp/blw1234.htm"},
                                            FileNameCase{".htm", "  club.tar.gz  ", "club.tar.htm"},
@@ -102,7 +105,17 @@ TEST_F(ProgramFolderTest, FilesAndFoldersBelowTheProgramFolderAreInside)
     EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/club.blw")));
     EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/Ratings")));
     EXPECT_TRUE(IsInProgramFolder(dir.file("keelmark/Ratings/../club.blw")));
-    EXPECT_TRUE(IsInProgramFolder(dir.file("KEELMARK/club.blw")));  // compared without case
+    EXPECT_TRUE(IsInProgramFolder(dir.file("KEELMARK/club.blw"))); // compared without case
+}
+
+TEST_F(ProgramFolderTest, IsTheFolderOfTheSettingsUnderStick)
+{
+    km::services::SetSettingsLocation(true, dir.file("elsewhere"));
+    EXPECT_EQ(ProgramFolder(), dir.file("elsewhere"));
+    EXPECT_EQ(km::services::DocumentsFolder(), dir.file("elsewhere"));
+    km::services::SetSettingsLocation(false, "");
+    SetProgramFolder("  " + dir.file("keelmark") + "  ");
+    EXPECT_EQ(ProgramFolder(), dir.file("keelmark"));
 }
 
 TEST_F(ProgramFolderTest, NeighboursAreOutside)
@@ -162,4 +175,4 @@ TEST(ReadTextFile, MissingFileShowsTheErrorAndGivesNothing)
     EXPECT_TRUE(s.finished());
 }
 
-}  // namespace
+} // namespace
