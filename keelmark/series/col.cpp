@@ -27,13 +27,15 @@ namespace {
 const FieldDesc<ColRecord> kColFields[] = {KM_COLQ_FIELDS(KM_COL_DESC)};
 #undef KM_COL_DESC
 
-// One row of the default column set; `blankName` sets NAME "BLANK", the others are localised.
+// One row of the default column set; `blankName` sets NAME "BLANK", the other field columns are
+// localised.
 struct DefaultColumn {
     std::string_view spec;
     std::int32_t width;
     bool view;
     bool publish;
     bool blankName = false;
+    std::int32_t what = kColField;
 };
 
 constexpr DefaultColumn kLeadingColumns[] = {
@@ -74,6 +76,9 @@ constexpr DefaultColumn kMiddleColumns[] = {
     {"Team", 40, false, false},         {"TeamWebsite", 40, false, false},    {"TeamEmail", 40, false, false},
 };
 
+constexpr DefaultColumn kRaceColumns{"", 15, true, true, false, kColRaces};
+constexpr DefaultColumn kClosingColumn{"", 40, true, false, true, kColClosing};
+
 constexpr DefaultColumn kTrailingColumns[] = {
     {"CarriedFwd", 20, false, false}, {"Penalties", 20, false, false}, {"Total", 40, true, true},
     {"Nett", 40, true, true},         {"Notes", 40, false, false},     {"PrivateNotes", 40, false, false},
@@ -113,14 +118,14 @@ std::string LocalizedOrBlank(std::string_view text)
 void AddDefaultColumn(const DefaultColumn& c, std::int32_t& rank)
 {
     COLQ.clearRecord();
-    COLQ.rec.WHAT = kColField;
+    COLQ.rec.WHAT = c.what;
     COLQ.rec.SPEC = c.spec;
     COLQ.rec.WIDTH = c.width;
     COLQ.rec.VIEW = YesNoText(c.view);
     COLQ.rec.PUBLISH = YesNoText(c.publish);
     if (c.blankName) {
         COLQ.rec.NAME = "BLANK";
-    } else {
+    } else if (c.what == kColField) {
         LocalizeColumnName();
     }
     COLQ.rec.RANK = rank++;
@@ -315,24 +320,11 @@ void DefaultColumns()
     for (const auto& c : kMiddleColumns) {
         AddDefaultColumn(c, rank);
     }
-    COLQ.clearRecord();
-    COLQ.rec.WHAT = kColRaces;
-    COLQ.rec.WIDTH = 15;
-    COLQ.rec.VIEW = "Yes";
-    COLQ.rec.PUBLISH = "Yes";
-    COLQ.rec.RANK = rank++;
-    COLQ.add(ColByKind);
+    AddDefaultColumn(kRaceColumns, rank);
     for (const auto& c : kTrailingColumns) {
         AddDefaultColumn(c, rank);
     }
-    COLQ.clearRecord();
-    COLQ.rec.WHAT = kColClosing;
-    COLQ.rec.WIDTH = 40;
-    COLQ.rec.VIEW = "Yes";
-    COLQ.rec.PUBLISH = "No";
-    COLQ.rec.NAME = "BLANK";
-    COLQ.rec.RANK = rank++;
-    COLQ.add(ColByKind);
+    AddDefaultColumn(kClosingColumn, rank);
 }
 
 void RenumberColumns(bool renumberAll)
