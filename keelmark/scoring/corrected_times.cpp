@@ -386,6 +386,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
     const std::string system = SCRQ.rec.RATINGSYSTEM.str();
     bool calculated = false;
     std::vector<double> corrected;
+    std::vector<TimedInputs> inputs;
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -399,6 +400,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
             }
         }
         corrected.clear();
+        inputs.assign(static_cast<std::size_t>(run.size()), TimedInputs{});
         for (long i = 0; i < run.size(); ++i) {
             if (!IsTimedResult(run.resultOf(i, r)) || !run.getResult(i, r)) {
                 continue;
@@ -407,7 +409,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
                 RESQ.rec.CORRECTED = "";
             } else {
                 calculated = true;
-                const TimedInputs in = InputsOf(run, i, r);
+                const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
                 const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
                                  leaderLaps / in.laps;
                 corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
@@ -433,7 +435,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
                 continue;
             }
             const bool blank = sv::IsBlank(run.resultOf(i, r).ELAPSED);
-            const TimedInputs in = InputsOf(run, i, r);
+            const TimedInputs& in = inputs[static_cast<std::size_t>(i)];
             const double target = reference * in.laps / leaderLaps;
             std::string ewin;
             std::string rwin;

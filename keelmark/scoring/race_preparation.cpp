@@ -223,15 +223,33 @@ void TidyResults()
 void CarryRatingsForward()
 {
     const std::vector<long> order = RacesInRankOrder();
+    std::unordered_map<std::int32_t, std::size_t> rankIndex;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        rankIndex[RACQ.at(order[k]).HANDLE] = k;
+    }
     const bool fixedFlights = se::SER.serallowfixedflights != 0;
-    for (long c = 1; c <= COMQ.records(); ++c) {
-        const auto& com = COMQ.at(c);
-        if (com.EXCLUDE != 0) {
+    // The results of one competitor lie together in RESQ (competitor, then race handle order).
+    std::vector<long> results(order.size(), 0);
+    se::ComRecord probe{};
+    for (long first = 1; first <= RESQ.records();) {
+        const std::int32_t com = RESQ.at(first).COMHANDLE;
+        long last = first;
+        std::fill(results.begin(), results.end(), 0);
+        for (; last <= RESQ.records() && RESQ.at(last).COMHANDLE == com; ++last) {
+            const auto k = rankIndex.find(RESQ.at(last).RACHANDLE);
+            if (k != rankIndex.end()) {
+                results[k->second] = last;
+            }
+        }
+        first = last;
+        probe.HANDLE = com;
+        const long c = COMQ.find(se::ComByHandle, probe);
+        if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
             continue;
         }
+        const std::string flight = COMQ.at(c).FLIGHT.str();
         std::string carried;
-        for (long r : order) {
-            const long pos = ResultPosition(com.HANDLE, RACQ.at(r).HANDLE);
+        for (long pos : results) {
             if (pos == 0) {
                 continue;
             }
@@ -243,7 +261,7 @@ void CarryRatingsForward()
                 carried = RESQ.rec.STICKYRAT != 0 ? RESQ.rec.RATING.str() : std::string();
             }
             if (fixedFlights) {
-                RESQ.rec.RACEFLIGHT = com.FLIGHT;
+                RESQ.rec.RACEFLIGHT = flight;
             }
             RESQ.put();
         }
