@@ -294,5 +294,51 @@ TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
     EXPECT_EQ(started, 20);
 }
 
+TEST_F(ScoringRunTest, AverageBackCalculatedRatingLooksBackPastBlankRaces)
+{
+    const auto races = Races(5);
+    const auto com = Competitor("A");
+    SetComField(com, [](se::ComRecord& c) { c.RATING = "1000"; });
+    const char* rwin[] = {"900", "1010", "", "1030", "2000"};
+    for (int k = 0; k < 5; ++k) {
+        Result(com, races[static_cast<std::size_t>(k)]);
+        se::RESQ.rec.RWIN = rwin[k];
+        se::RESQ.put();
+    }
+    Com(com);
+    se::RACQ.rec.HANDLE = races[4];
+    se::RACQ.get(se::RacByHandle);
+    EXPECT_EQ(AverageBackCalculatedRating(3), "980");  // races 4, 2 and 1: race 3 has none
+    se::RACQ.rec.HANDLE = races[0];
+    se::RACQ.get(se::RacByHandle);
+    Com(com);
+    EXPECT_EQ(AverageBackCalculatedRating(3), "1000");  // nothing before race 1: the rating
+}
+
+TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
+{
+    const auto race = Race({StartOf(Selecting("fleet", "A"), "A"), StartOf(Selecting("fleet", "B"), "B"),
+                            StartOf(Selecting("fleet", "C"), "C")});
+    const auto a = Competitors(2, "A");
+    const auto b = Competitors(2, "B");
+    const auto c = Competitors(2, "C");
+    System();
+    Set([](ScrRecord& s) { s.FIELD = "fleet"; });
+    Finish(race, a);
+    Place(b[0], race, "1");
+    Elapsed(b[1], race, "1:00:00");  // places and times in one race of group B
+    Finish(race, c);
+    ScoreSeriesGroups();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text,
+              "Places and Elapsed times have both been recorded in this race for boats with fleet=B; this makes it "
+              "impossible to score by fleet.");
+    EXPECT_EQ(Rank(a[0]), "1");
+    EXPECT_EQ(Points(a[1], race), "2");
+    EXPECT_EQ(Rank(c[0]), "");
+    EXPECT_EQ(Points(c[0], race), "");
+    EXPECT_EQ(se::SER.serelapsedview, 1);
+}
+
 }  // namespace
 }  // namespace km::scoring::test
