@@ -73,8 +73,6 @@ std::string ErrorText(int code)
         return Translate("Mismatched parenthesis in this expression:");
     case ev::kMissingArgument:
         return Translate("Some parameters of built-in functions that are used in this expression are omitted:");
-    case ev::kNumericError:
-        return Translate("Division by zero, or a number out of range, in this expression:");
     default:
         return Translate("Unknown error (") + std::to_string(code) + Translate(") in this expression:");
     }
@@ -197,6 +195,7 @@ void EndQuietErrors()
 void ResetQuietErrors()
 {
     quietDepth = 0;
+    quietShown = false; // else the next batch would swallow its first message
 }
 
 long QuietErrorBatch()

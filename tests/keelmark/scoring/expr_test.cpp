@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrors, ::testing::Values(
               "Some parameters of built-in functions that are used in this expression are omitted: ABS()"},
     ErrorCase{"gte(1)", 1015,
               "Some parameters of built-in functions that are used in this expression are omitted: gte(1)"},
-    ErrorCase{"s / 0", 1016, "Division by zero, or a number out of range, in this expression: s / 0"}));
+    ErrorCase{"s / 0", 1016, "Unknown error (1016) in this expression: s / 0"},  // any other code
+    ErrorCase{"SQRT(0 - s)", 1016, "Unknown error (1016) in this expression: SQRT(0 - s)"}));
 
 TEST_F(Expressions, ElevenVariablesWarnOnceAndTheEleventhIsUnknown)
 {
@@ -175,10 +176,18 @@ TEST_F(Expressions, ResetQuietErrorsLetsTheTestWindowShowEveryMessage)
 {
     BeginQuietErrors();
     BeginQuietErrors();
+    EvaluateExpression("zz");
     ResetQuietErrors();
     EvaluateExpression("zz");
     EvaluateExpression("zz");
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 3u);
+
+    BeginQuietErrors();  // the next rescore still shows its first message
+    EvaluateExpression("1 +");
+    EvaluateExpression("1 +");
+    EndQuietErrors();
+    EXPECT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages.back(), "Illegal expression: 1 +");
 }
 
 TEST_F(Expressions, AverageBcrCallsTheInstalledFunction)
