@@ -1,11 +1,11 @@
 #pragma once
 
-// A clean settings store, log book and window protocol for each window test.
+// A clean settings store, log book and window protocol for each window test. The store and the
+// test's files live in a StoreFolder (tests/support/script_store.h), so closing windows costs no disk
+// syncs.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "keelmark/services/log.h"
@@ -13,6 +13,7 @@
 #include "keelmark/services/window_protocol.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
+#include "tests/support/script_store.h"
 
 namespace km::test {
 
@@ -20,11 +21,6 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            oldXdg_ = old;
-        }
-        setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-        std::filesystem::create_directories(dir_.file("program"));
         km::services::SetSettingsLocation(false, dir_.file("program"));
         km::services::SetSettingsBeep([] {});
         km::services::SetLogClock([] { return std::string("10:11:12"); });
@@ -37,7 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
         km::services::SetSettingsLocation(false, "");
         km::services::SetSettingsBeep(nullptr);
         km::services::SetLogClock(nullptr);
@@ -66,8 +61,7 @@ protected:
         return text;
     }
 
-    TempDir dir_;
-    std::string oldXdg_;
+    StoreFolder dir_;  // the settings ("config", "program") and the test's own files
 };
 
 }  // namespace km::test
