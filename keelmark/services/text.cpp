@@ -132,24 +132,27 @@ char LowerChar(char c)
     return Cases().lower[static_cast<unsigned char>(c)];
 }
 
-std::string Upper(std::string_view text)
+namespace {
+
+std::string MapBytes(std::string_view text, const std::array<char, 256>& table)
 {
     std::string out(text);
-    const auto& table = Cases().upper;
     for (char& c : out) {
         c = table[static_cast<unsigned char>(c)];
     }
     return out;
 }
 
+}  // namespace
+
+std::string Upper(std::string_view text)
+{
+    return MapBytes(text, Cases().upper);
+}
+
 std::string Lower(std::string_view text)
 {
-    std::string out(text);
-    const auto& table = Cases().lower;
-    for (char& c : out) {
-        c = table[static_cast<unsigned char>(c)];
-    }
-    return out;
+    return MapBytes(text, Cases().lower);
 }
 
 // ---- Blank tests and comparison ---------------------------------------------------------------
