@@ -1,10 +1,9 @@
 #include "keelmark/scoring/scrq.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
+#include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
@@ -73,22 +72,6 @@ std::array<const ScrFieldInfo*, kScrFileFieldCount> MakeFileOrder()
         }
     }
     return order;
-}
-
-std::int32_t WholeNumber(std::string_view text)
-{
-    const double v = sv::TextToReal(text);
-    if (!std::isfinite(v)) {
-        return 0;
-    }
-    const double t = std::trunc(v);
-    if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(t);
 }
 
 } // namespace
@@ -167,7 +150,7 @@ ScrCodeRecord ReadScrCodeValue(std::string_view value)
         const std::string part = sv::FieldAt("|", value, f.valuePart);
         const auto ref = f.desc.of(code);
         if (ref.type == FieldType::Long) {
-            ref.asLong() = WholeNumber(part);
+            ref.asLong() = km::series::TextToWhole(part);
         } else {
             ref.setText(part);
         }

@@ -167,7 +167,8 @@ const std::array<ScrCodeFieldInfo, kScrCodeFieldCount>& ScrCodeFields();
 // blanks, "spare" in parts 8 to 11, the owning system's handle in decimal. KEYCODE is not stored.
 std::string ScrCodeValue(const ScrCodeRecord& code);
 // Fills a cleared code record from a "scrcode" value: an OPTIONS of exactly "spare" reads blank,
-// parts 8 to 11 are ignored, the handle takes its whole-number part, KEYCODE is CODE lower-cased.
+// parts 8 to 11 are ignored, the handle is read by the series' text-to-number rule (TextToWhole: the
+// whole part of the number the text begins with, 0 without digits), KEYCODE is CODE lower-cased.
 ScrCodeRecord ReadScrCodeValue(std::string_view value);
 
 // ---- The tables --------------------------------------------------------------------------------

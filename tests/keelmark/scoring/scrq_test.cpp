@@ -148,6 +148,30 @@ TEST(ScrCodeValue, ReadsSpareOptionsAsBlankAndComputesTheKey)
     EXPECT_EQ(c.DESC.str(), "");
 }
 
+struct CodeHandleCase {
+    const char* text;
+    std::int32_t handle;
+};
+
+class ScrCodeHandles : public ::testing::TestWithParam<CodeHandleCase> {};
+
+// The owning system's handle is the whole part of the number the part begins with, as every
+// whole number of the series file is read: no digits give 0, and nothing but the start counts.
+TEST_P(ScrCodeHandles, AreReadByTheTextToNumberRule)
+{
+    const std::string value = std::string("DNF|Boats in series +|1|Yes|Yes|||spare|spare|spare|spare|Yes|No|No|") +
+                              GetParam().text + "||Started but did not finish";
+    EXPECT_EQ(ReadScrCodeValue(value).HANDLE, GetParam().handle) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ScrCodeHandles,
+                         ::testing::Values(CodeHandleCase{"42", 42}, CodeHandleCase{" 7.9", 7},
+                                           CodeHandleCase{"1,5", 1}, CodeHandleCase{"12abc", 12},
+                                           CodeHandleCase{"2e1", 20}, CodeHandleCase{"-3", -3},
+                                           CodeHandleCase{"+3", 0}, CodeHandleCase{"DNQ", 0},
+                                           CodeHandleCase{"", 0},
+                                           CodeHandleCase{"99999999999", 2147483647}));
+
 // ---- Finding and selecting ---------------------------------------------------------------------
 
 class ScrqTest : public ScoringFixture {};
