@@ -18,6 +18,7 @@
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
+#include "keelmark/services/recent.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
@@ -31,7 +32,6 @@ using km::scoring::SCRQ;
 using km::scoring::ScrHandleKey;
 
 std::string g_fileVersion = "1.0.0";
-std::function<void(const std::string&)> g_recentSeries;
 
 // ---- Entries kept current between the records of one load -------------------------------------
 
@@ -306,16 +306,9 @@ std::int64_t HandleOfText(std::string_view text)
     return negative ? -whole : whole;
 }
 
-void SetRecentSeriesHook(std::function<void(const std::string& fileName)> hook)
-{
-    g_recentSeries = std::move(hook);
-}
-
 void NoteRecentSeries(const std::string& fileName)
 {
-    if (g_recentSeries) {
-        g_recentSeries(fileName);
-    }
+    services::UpdateRecentFiles("", fileName);
 }
 
 const std::string& FileVersionOfLoad()

@@ -63,9 +63,7 @@ std::int64_t HandleOfText(std::string_view text);
 
 // ---- The recent-series list ------------------------------------------------------------------------
 
-// A successful open (with remember) and a successful save put the file first in the recent-series
-// list through this hook, which the recent-series service registers at start-up.
-void SetRecentSeriesHook(std::function<void(const std::string& fileName)> hook);
+// Puts the file first in the recent-series list (a successful open with remember, a successful save).
 void NoteRecentSeries(const std::string& fileName);
 
 // ---- Get-or-add helpers of the key readers ----------------------------------------------------------
