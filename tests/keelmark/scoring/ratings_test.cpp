@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,25 @@ TEST_F(Ratings, DamagedFileNeverCrashes)
     UseFolder(dir_.file("damaged"));
     EXPECT_EQ(LoadRatings(), 0);
     EXPECT_EQ(RATLIBQ.records(), 0);  // the open quote swallows the rest, whose rating is no number
+}
+
+TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
+{
+    // A name that the program's code page cannot spell: listed, but not found again under that name.
+    fs::create_directories(dir_.file("unreadable"));
+    fs::copy_file(km::test::FixturePath("ratings/two-files/a.csv"), dir_.file("unreadable/a.csv"));
+    { std::ofstream(fs::path(dir_.file("unreadable")) / "b\u65E5.csv") << "IRC,Never read,1\n"; }
+    { std::ofstream(fs::path(dir_.file("unreadable")) / "c.csv") << "IRC,After,1\n"; }
+    UseFolder(dir_.file("unreadable"));
+    {
+        platform::ui::Script s;
+        s.message();  // the platform's text for the error
+        EXPECT_EQ(LoadRatings(), 0);
+    }
+    EXPECT_EQ(Rows(RATLIBQ), std::vector<std::string>{"PY|Laser|1100|"});
+    const std::string log = Log();
+    EXPECT_NE(log.find("Cannot open " + dir_.file("unreadable") + "/b?.csv"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loaded"), std::string::npos) << log;
 }
 
 class RatingClassList : public Ratings {
