@@ -67,9 +67,7 @@ void ShowRegistryList(Window& w, const RegDumpFields& f)
     for (const auto& row : f.RQ) {
         rows.push_back(platform::ui::ListRow{{row.SHOW, row.VALUE}, row.DEPTH});
     }
-    const int selected = w.selected("RQ");
     w.setListRows("RQ", rows);
-    w.select("RQ", selected);
 }
 
 void EditRegistryValue(Window& w, RegDumpFields& f)

@@ -215,6 +215,8 @@ public:
     // The list format: per column the width (dialog units), alignment L/R/C/D, "(n)" indent, "T"
     // tree, "Y" row styles, "~Heading~", and "@picture@" which ends the column.
     void setListFormat(const std::string& name, const std::string& format);
+    // Refilling a list (here or by setItems) keeps its selected row, or its last row when the new rows
+    // are fewer.
     void setListRows(const std::string& name, const std::vector<ListRow>& rows);
     void setListStyle(const std::string& name, int style, const ListStyle& look);
     int rowCount(const std::string& name) const;

@@ -538,9 +538,13 @@ void Window::setItems(const std::string& name, const std::vector<std::string>& i
             combo->setCurrentIndex(combo->findText(current));
         }
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const int wasSelected = selected(name);
         list->clear();
         for (const auto& item : items) {
             list->addItem(Q(item));
+        }
+        if (wasSelected > 0 && list->count() > 0) {
+            list->setCurrentRow(std::min(wasSelected, list->count()) - 1);
         }
     } else if (qobject_cast<QTreeWidget*>(w) != nullptr) {
         d.blockSignals = false;
@@ -601,6 +605,7 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
     const auto& columns = d.listFormats[name];
     const bool treeShape = std::any_of(columns.begin(), columns.end(), [](const ListColumn& c) { return c.tree; });
     const auto& styles = d.listStyles[name];
+    const int wasSelected = selected(name);
     d.blockSignals = true;
     tree->clear();
     std::vector<QTreeWidgetItem*> parents;  // parents[level - 1] is the last row of that level
@@ -642,6 +647,10 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
         item->setExpanded(open);
     }
     d.blockSignals = false;
+    // A refilled list keeps its selected row, as far as the new rows reach.
+    if (wasSelected > 0 && !rows.empty()) {
+        select(name, std::min(wasSelected, static_cast<int>(rows.size())));
+    }
 }
 
 void Window::setListStyle(const std::string& name, int style, const ListStyle& look)

@@ -239,4 +239,21 @@ TEST_F(RecentSeries, ClearListsInTheWindowEmptiesBothLists)
     EXPECT_EQ(Pick(1), "");
 }
 
+TEST_F(RecentSeries, ChangingTabKeepsTheRowsSelectedAtOpening)
+{
+    const std::string a = Series("club/a.blw");
+    const std::string b = Series("fleet/b.blw");
+    UpdateRecentFiles("", a);
+    UpdateRecentFiles("", b);
+    Script s;
+    s.window("WinViewPickList").pick("VIEW", 2).press("OPEN");
+    std::int32_t kind = 0;
+    const std::string folder = OpenRecentSeries(kind);
+    EXPECT_EQ(kind, 2);
+    EXPECT_NE(folder.find("fleet"), std::string::npos) << folder;  // the most recent series' folder
+    s.window("WinViewPickList").pick("VIEW", 1).press("OPENSERIES");
+    EXPECT_EQ(OpenRecentSeries(kind), b);
+    EXPECT_EQ(kind, 1);
+}
+
 }  // namespace

@@ -451,3 +451,21 @@ TEST(Window, RowStylesAndTreeLevelsShapeTheList)
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
     w.endNow();
 }
+
+TEST(Window, RefilledListKeepsItsSelectedRowAsFarAsTheRowsReach)
+{
+    Window w("WinExample");
+    const std::vector<platform::ui::ListRow> four{{{"a"}}, {{"b"}}, {{"c"}}, {{"d"}}};
+    w.setListRows("ITEMS", four);
+    EXPECT_EQ(w.selected("ITEMS"), 0);
+    w.setListRows("ITEMS", four);
+    EXPECT_EQ(w.selected("ITEMS"), 0);  // nothing selected stays so
+    w.select("ITEMS", 3);
+    w.setListRows("ITEMS", four);
+    EXPECT_EQ(w.selected("ITEMS"), 3);
+    w.setListRows("ITEMS", {{{"a"}}, {{"b"}}});
+    EXPECT_EQ(w.selected("ITEMS"), 2);
+    w.setListRows("ITEMS", {});
+    EXPECT_EQ(w.selected("ITEMS"), 0);
+    w.endNow();
+}
