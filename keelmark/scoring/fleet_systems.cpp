@@ -251,10 +251,8 @@ void ListWindStrengths(services::UQ& list)
         const ScrRecord& r = SCRQ.at(i);
         const int count = sv::FieldCount(",", r.WINDSTRENGTHS);
         for (int j = 1; j <= count; ++j) {
+            // An empty entry between two commas is an entry too (a blank choice), listed once.
             const std::string entry = sv::Trimmed(sv::FieldAt(",", r.WINDSTRENGTHS, j));
-            if (entry.empty()) {
-                continue;
-            }
             const bool known = std::any_of(list.rows.begin(), list.rows.end(),
                                            [&](const services::UQRecord& row) { return row.STR == entry; });
             if (!known) {

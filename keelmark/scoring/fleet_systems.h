@@ -34,7 +34,8 @@ int RatingSystemsInUse();
 // The distinct rating systems of every system, lower-cased, in STR order (not "None", not blank).
 void ListRatingSystemsInUse(services::UQ& list);
 // The distinct wind strengths of every system (STR), with the system that first lists each (INT) and
-// its place in that system's list (INT2), in (INT, INT2) order.
+// its place in that system's list (INT2), in (INT, INT2) order. A blank WINDSTRENGTHS has no
+// entries; an empty entry of a list ("0-1,,4") is listed as a blank strength.
 void ListWindStrengths(services::UQ& list);
 
 // ---- The sections ------------------------------------------------------------------------------

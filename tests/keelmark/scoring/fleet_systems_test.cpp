@@ -255,5 +255,24 @@ TEST_F(FleetSystemsTest, WindStrengthsListFollowsTheFirstSystemThatNamesEach)
     EXPECT_EQ(CurrentScoringSystemHandle(), 2);
 }
 
+TEST_F(FleetSystemsTest, WindStrengthsListKeepsEmptyEntriesOnceAndSkipsBlankLists)
+{
+    AddSystem(1, 0, "First");
+    AddSystem(2, 0, "Blank");
+    AddSystem(3, 0, "Third");
+    for (const auto& [h, strengths] : {std::pair{1, "0-1,,4"}, std::pair{2, "  "}, std::pair{3, "4, ,6,"}}) {
+        SelectScoringSystem(h);
+        SCRQ.rec.WINDSTRENGTHS = strengths;
+        SCRQ.put();
+    }
+    services::UQ list;
+    ListWindStrengths(list);
+    std::string text;
+    for (const auto& row : list.rows) {
+        text += "[" + row.STR + "]@" + std::to_string(row.INT) + "." + std::to_string(row.INT2) + " ";
+    }
+    EXPECT_EQ(text, "[0-1]@1.1 []@1.2 [4]@1.3 [6]@3.3 ");
+}
+
 } // namespace
 } // namespace km::scoring
