@@ -124,56 +124,14 @@ std::string StripMarks(const std::string& text)
     return out;
 }
 
-bool Numeric(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        ++i;
-    }
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c != '.' && c != ',' && c != ' ') {
-            return false;
-        }
-    }
-    return digits || text.find_first_not_of(' ') == std::string::npos;
-}
-
 // Rejects what the control's picture or range refuses, as the user's typing would be.
 bool Refused(Window& window, const Script::Action& a)
 {
-    auto& d = window.impl();
-    QWidget* w = d.findWidget(a.control);
+    QWidget* w = window.impl().findWidget(a.control);
     if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-        if (!Numeric(a.text)) {
-            return true;
-        }
-        const long v = std::strtol(a.text.c_str(), nullptr, 10);
-        return v < spin->minimum() || v > spin->maximum();
+        return SpinRefuses(*spin, a.text);
     }
-    if (qobject_cast<QLineEdit*>(w) != nullptr) {
-        std::string p = window.picture(a.control);
-        if (!p.empty() && p[0] == '@') {
-            p.erase(0, 1);
-        }
-        if (p.empty()) {
-            return false;
-        }
-        if (p[0] == 's' || p[0] == 'S') {
-            const int width = std::atoi(p.c_str() + 1);
-            return width > 0 && static_cast<int>(a.text.size()) > width;
-        }
-        if (p[0] == 'n' || p[0] == 'N') {
-            return !Numeric(a.text);
-        }
-    }
-    return false;
+    return qobject_cast<QLineEdit*>(w) != nullptr && PictureRefuses(window.picture(a.control), a.text);
 }
 
 int FindItem(Window& window, const std::string& control, const std::string& itemText)

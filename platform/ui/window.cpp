@@ -594,9 +594,16 @@ void Window::Impl::connectControls()
             auto* dirty = new bool(false);
             QObject::connect(edit, &QObject::destroyed, this, [dirty] { delete dirty; });
             QObject::connect(edit, &QLineEdit::textEdited, this, [dirty] { *dirty = true; });
-            QObject::connect(edit, &QLineEdit::editingFinished, this, [this, dirty, name] {
+            QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
                 if (*dirty && !blockSignals && !closePending) {
                     *dirty = false;
+                    const std::string typed = S(edit->text());
+                    const auto picture = pictures.find(name);
+                    if (picture != pictures.end() && PictureRefuses(picture->second, typed)) {
+                        push(MakeEvent(EventKind::Rejected, name));
+                        return;
+                    }
+                    lastGood[name] = typed;
                     push(MakeEvent(EventKind::Accepted, name));
                 }
             });

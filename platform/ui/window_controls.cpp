@@ -468,6 +468,61 @@ void Window::setPicture(const std::string& name, const std::string& pictureText)
     }
 }
 
+namespace {
+
+// A number as an entry with a number picture takes it: blanks, a sign, digits with "." or ","; an
+// empty text counts as 0.
+bool Numeric(const std::string& text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) {
+        return true;
+    }
+    if (text[i] == '-' || text[i] == '+') {
+        ++i;
+    }
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c != '.' && c != ',' && c != ' ') {
+            return false;
+        }
+    }
+    return digits;
+}
+
+}  // namespace
+
+bool PictureRefuses(const std::string& pictureText, const std::string& text)
+{
+    std::string p = pictureText;
+    if (!p.empty() && p[0] == '@') {
+        p.erase(0, 1);
+    }
+    if (p.empty()) {
+        return false;
+    }
+    if (p[0] == 's' || p[0] == 'S') {
+        const int width = std::atoi(p.c_str() + 1);
+        return width > 0 && static_cast<int>(text.size()) > width;
+    }
+    if (p[0] == 'n' || p[0] == 'N') {
+        return !Numeric(text);
+    }
+    return false;
+}
+
+bool SpinRefuses(const QSpinBox& spin, const std::string& text)
+{
+    if (!Numeric(text)) {
+        return true;
+    }
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return v < spin.minimum() || v > spin.maximum();
+}
+
 std::string Window::picture(const std::string& name) const
 {
     auto found = impl_->pictures.find(name);

@@ -36,6 +36,10 @@ struct ListColumn {
 
 std::vector<ListColumn> ParseListFormat(const std::string& format);
 
+// Whether an entry's picture ("s20", "n7.2", ...) refuses a text, and whether a spin box's range does.
+bool PictureRefuses(const std::string& picture, const std::string& text);
+bool SpinRefuses(const class QSpinBox& spin, const std::string& text);
+
 inline Event MakeEvent(EventKind kind, std::string control = {}, Key key = Key::None, int number = 0)
 {
     Event ev;

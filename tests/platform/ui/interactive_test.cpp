@@ -1,11 +1,14 @@
 // The program's own way of running a window: the accept loop waits for real widget events.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window.h"
 
@@ -51,6 +54,38 @@ TEST_F(Interactive, LoopWaitsForAClickAndEndsOnTheCloseBox)
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), EventKind::Accepted), kinds.end());
     EXPECT_EQ(kinds.back(), EventKind::CloseWindow);
     EXPECT_EQ(w.response(), platform::ui::kCancelled);
+}
+
+// The user types into an entry and leaves it: what its number picture refuses is rejected (beeped
+// and put back as it last was); what it takes is accepted and becomes the value to go back to.
+TEST_F(Interactive, TypedTextTheNumberPictureRefusesIsRejectedAndRestored)
+{
+    auto typeAndLeave = [](const QString& text) {
+        return [text](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("VALUE"));
+            edit->selectAll();
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+            QMetaObject::invokeMethod(edit, "editingFinished");
+        };
+    };
+    Later(20, typeAndLeave(QStringLiteral("42")));
+    Later(40, typeAndLeave(QStringLiteral("4x")));
+    Later(80, [](QWidget* w) { w->close(); });
+    const int beeps = platform::ui::BeepCount();
+    std::vector<std::string> seen;
+    Window w("WinInner");
+    while (const auto ev = w.accept()) {
+        if (ev.kind == EventKind::OpenWindow) {
+            w.setPicture("VALUE", "n5");
+        } else if (ev.kind == EventKind::Accepted || ev.kind == EventKind::Rejected) {
+            seen.push_back((ev.kind == EventKind::Accepted ? "Accepted " : "Rejected ") + w.text("VALUE"));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Accepted 42", "Rejected 42"}));
+    EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
 }
 
 }  // namespace
