@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/scoring/expr.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
@@ -438,6 +439,24 @@ TEST_F(CompetitorStarts, StartsOfAGroupKeepThoseThatHoldOneOfItsCompetitors)
     // The competitor that was current is current again, unsaved changes and all.
     EXPECT_EQ(se::COMQ.rec.HANDLE, 2);
     EXPECT_EQ(se::COMQ.rec.SAILNO.str(), "unsaved");
+}
+
+TEST_F(CompetitorStarts, UnknownFieldKeysAreReportedOncePerReading)
+{
+    // Two starts, two competitors in the rank order: an unknown group key and an unknown field in
+    // each start's selection are each reported once, not once per start and competitor.
+    std::vector<std::string> messages;
+    se::SetSeriesMessageHandler([&](const std::string& text) { messages.push_back(text); });
+    km::scoring::SetScoringMessageSink([&](const std::string& text) { messages.push_back(text); });
+    StartList list;
+    ReadStartsOfCompetitors(list, "Gold", "nosuchkey", "nofield^x||Place|A~nofield^y||Place|B");
+    EXPECT_EQ(list.records(), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot find field nosuchkey"});
+    messages.clear();
+    ReadStartsOfCompetitors(list, "", "", "nofield^x||Place|A~nofield^y||Place|B");
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot find field nofield"});
+    se::SetSeriesMessageHandler(nullptr);
+    km::scoring::SetScoringMessageSink(nullptr);
 }
 
 TEST_F(CompetitorStarts, SelectionsWithTwoLinesAndOperators)
