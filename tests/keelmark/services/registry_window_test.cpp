@@ -74,6 +74,12 @@ TEST_F(RegistryWindow, EditedValueIsWrittenOnOkAndDroppedOnCancel)
     UserRegDump();
     EXPECT_EQ(GetSetting("Remember", "NewNumRaces", ""), "5");
 
+    s.window("WinUserRegDump").pick("RQ", 3).press("EDITREG");
+    s.window("WinEditString").type("SVALUE", "9").press("OK");
+    s.window("WinUserRegDump").close();
+    UserRegDump();
+    EXPECT_EQ(GetSetting("Remember", "NewNumRaces", ""), "5");
+
     s.window("WinUserRegDump").pick("RQ", 2, Key::MouseLeft2);
     s.window("WinEditString").type("SVALUE", "2").press("OK");
     s.window("WinUserRegDump").press("OK");

@@ -79,6 +79,10 @@ TEST_F(UtilityWindows, EditCodeFormatOkWritesBothAndCancelNeither)
     EditCodeFormat(20, code, 20, format);
     EXPECT_EQ(code, "DN");
     EXPECT_EQ(format, "p/c");
+    s.window("WinEditCodeFormat").type("C", "RET").close();
+    EditCodeFormat(20, code, 20, format);
+    EXPECT_EQ(code, "DN");
+    EXPECT_EQ(WindowResponse, 2);
 }
 
 TEST_F(UtilityWindows, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd)
@@ -94,6 +98,20 @@ TEST_F(UtilityWindows, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd
     EditFile("", path, "Notes");
     EXPECT_EQ(WindowResponse, 1);
     EXPECT_EQ(km::test::ReadBytes(path), "one\r\ntwo\r\nlast\r\n");
+}
+
+TEST_F(UtilityWindows, EditFileClosedWithoutSavingLeavesTheFileUntouched)
+{
+    const std::string path = dir_.file("notes.txt");
+    WriteFile(path, "as it was\n");
+    Script s;
+    s.window("WinEditFile").type("STEXT", "changed").press("CLOSE");
+    s.window("WinEditFile").type("STEXT", "changed again").close();
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 2);
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(km::test::ReadBytes(path), "as it was\n");
 }
 
 TEST_F(UtilityWindows, EditFileOnAMissingFileShowsTheErrorAndEndsAtOnce)
