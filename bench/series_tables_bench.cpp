@@ -85,9 +85,8 @@ void BM_FormatColumnValue(benchmark::State& state)
     FillCompetitors(kCompetitors);
     DefaultColumns();
     static constexpr std::array<std::string_view, 20> kColumns = {
-        "Rank",     "Fleet",    "Boat",      "Class",     "SailNo",   "Club",     "HelmName",
-        "CrewName", "Rating",   "Nat",       "Division",  "Tally",    "BowNumber", "Notes",
-        "Total",    "Nett",     "HelmId",    "CrewId",    "AltSailNo", "Medical"};
+        "Rank",     "Fleet", "Boat",      "Class", "SailNo", "Club", "HelmName", "CrewName", "Rating",    "Nat",
+        "Division", "Tally", "BowNumber", "Notes", "Total",  "Nett", "HelmId",   "CrewId",   "AltSailNo", "Medical"};
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         ColRecord probe;
         probe.WHAT = kColField;
@@ -112,4 +111,4 @@ void BM_FormatColumnValue(benchmark::State& state)
 }
 BENCHMARK(BM_FormatColumnValue)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -69,11 +69,14 @@ constexpr DefaultColumn kLeadingColumns[] = {
 };
 
 constexpr DefaultColumn kMiddleColumns[] = {
-    {"District", 40, false, false},     {"Squad", 40, false, false},          {"Area", 40, false, false},
-    {"Region", 40, false, false},       {"Group", 40, false, false},          {"Status", 40, false, false},
-    {"Medalist", 40, false, false},     {"Fee", 40, false, false},            {"Paid", 40, false, false},
-    {"Sponsor", 40, false, false},      {"SponsorWebsite", 40, false, false}, {"SponsorEmail", 40, false, false},
-    {"Team", 40, false, false},         {"TeamWebsite", 40, false, false},    {"TeamEmail", 40, false, false},
+    {"District", 40, false, false},       {"Squad", 40, false, false},
+    {"Area", 40, false, false},           {"Region", 40, false, false},
+    {"Group", 40, false, false},          {"Status", 40, false, false},
+    {"Medalist", 40, false, false},       {"Fee", 40, false, false},
+    {"Paid", 40, false, false},           {"Sponsor", 40, false, false},
+    {"SponsorWebsite", 40, false, false}, {"SponsorEmail", 40, false, false},
+    {"Team", 40, false, false},           {"TeamWebsite", 40, false, false},
+    {"TeamEmail", 40, false, false},
 };
 
 constexpr DefaultColumn kRaceColumns{"", 15, true, true, false, kColRaces};
@@ -86,13 +89,13 @@ constexpr DefaultColumn kTrailingColumns[] = {
 
 // The column codes that stay in COLQ whatever the switches (lower case).
 constexpr std::string_view kAlwaysShown[] = {
-    "class",        "club",        "fleet",        "nat",           "tally",       "boat",       "sailno",
-    "altsailno",    "helmname",    "crewname",     "notes",         "privatenotes", "rating",    "newrating",
-    "medical",      "medicalflag", "status",       "paid",          "fee",          "exclude",   "nett",
-    "total",        "rank",        "bownumber",    "penalties",     "carriedfwd",   "division",  "helmid",
-    "helmagegroup", "helmemail",   "helmwebsite",  "helmsex",       "helmmemberno", "helmphone", "helmphoto",
-    "helmaddress",  "helmnotes",   "crewid",       "crewagegroup",  "crewemail",    "crewwebsite", "crewsex",
-    "crewmemberno", "crewphone",   "crewphoto",    "crewaddress",   "crewnotes",
+    "class",        "club",        "fleet",       "nat",          "tally",        "boat",        "sailno",
+    "altsailno",    "helmname",    "crewname",    "notes",        "privatenotes", "rating",      "newrating",
+    "medical",      "medicalflag", "status",      "paid",         "fee",          "exclude",     "nett",
+    "total",        "rank",        "bownumber",   "penalties",    "carriedfwd",   "division",    "helmid",
+    "helmagegroup", "helmemail",   "helmwebsite", "helmsex",      "helmmemberno", "helmphone",   "helmphoto",
+    "helmaddress",  "helmnotes",   "crewid",      "crewagegroup", "crewemail",    "crewwebsite", "crewsex",
+    "crewmemberno", "crewphone",   "crewphoto",   "crewaddress",  "crewnotes",
 };
 
 const char* YesNoText(bool yes)
@@ -191,7 +194,7 @@ std::string HeadingOf(const ColRecord& column, bool codeForBlank)
 
 struct FormatCache {
     unsigned long long generation = 0;
-    std::vector<std::pair<std::string, const ComField*>> codes;  // field-list order
+    std::vector<std::pair<std::string, const ComField*>> codes; // field-list order
     std::unordered_map<std::string, std::vector<std::size_t>> namesOfFormat;
 };
 
@@ -258,7 +261,7 @@ const std::vector<std::size_t>& FieldsNamedIn(const std::string& format)
     return it->second;
 }
 
-}  // namespace
+} // namespace
 
 std::span<const FieldDesc<ColRecord>> ColFieldDescs()
 {
@@ -423,7 +426,7 @@ void MoveColumn(std::int32_t what, std::string_view spec, bool up)
     COLQ.put();
 }
 
-}  // namespace
+} // namespace
 
 void MoveColumnUp(std::int32_t what, std::string_view spec)
 {
@@ -438,8 +441,7 @@ void MoveColumnDown(std::int32_t what, std::string_view spec)
 namespace {
 
 // Looks the column up in COLQ and stores what `change` sets; a column not in COLQ is left alone.
-template <class Change>
-void ChangeColumn(std::int32_t what, std::string_view spec, Change change)
+template <class Change> void ChangeColumn(std::int32_t what, std::string_view spec, Change change)
 {
     if (GetColumn(what, spec)) {
         change(COLQ.rec);
@@ -447,7 +449,7 @@ void ChangeColumn(std::int32_t what, std::string_view spec, Change change)
     }
 }
 
-}  // namespace
+} // namespace
 
 void SetColumnView(std::int32_t what, std::string_view spec, std::string_view view)
 {
@@ -548,4 +550,4 @@ std::int32_t GetViewColumnIndex(std::int32_t what, std::string_view spec)
     return GRIDCOLMAPQ.rec.COL;
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -22,15 +22,15 @@ namespace km::series {
 // VIEW and PUBLISH hold "Yes" or "No". NAME overrides the heading ("BLANK": no heading). HTML is the
 // publishing format of a field column: every `name` in it is replaced by that field of the same
 // competitor, `*` by the column's own value. UI is not used.
-#define KM_COLQ_FIELDS(X)      \
-    X(RANK, LONG, 0)           \
-    X(WHAT, LONG, 0)           \
-    X(SPEC, STRING, 100)       \
-    X(VIEW, STRING, 10)        \
-    X(PUBLISH, STRING, 10)     \
-    X(WIDTH, LONG, 0)          \
-    X(NAME, STRING, 100)       \
-    X(UI, LONG, 0)             \
+#define KM_COLQ_FIELDS(X)                                                                                              \
+    X(RANK, LONG, 0)                                                                                                   \
+    X(WHAT, LONG, 0)                                                                                                   \
+    X(SPEC, STRING, 100)                                                                                               \
+    X(VIEW, STRING, 10)                                                                                                \
+    X(PUBLISH, STRING, 10)                                                                                             \
+    X(WIDTH, LONG, 0)                                                                                                  \
+    X(NAME, STRING, 100)                                                                                               \
+    X(UI, LONG, 0)                                                                                                     \
     X(HTML, STRING, 1000)
 struct ColRecord {
     KM_COLQ_FIELDS(TABLE_DECLARE_FIELD)
@@ -39,7 +39,7 @@ struct ColRecord {
 // Kinds of column (WHAT).
 inline constexpr std::int32_t kColField = 1;   // a competitor field; SPEC is its code ("SailNo")
 inline constexpr std::int32_t kColRaces = 2;   // the race columns (one entry, one column per race)
-inline constexpr std::int32_t kColClosing = 3;  // the closing blank column
+inline constexpr std::int32_t kColClosing = 3; // the closing blank column
 
 inline const Key<ColRecord> ColByKind{Asc<&ColRecord::WHAT>, Asc<&ColRecord::SPEC>};
 inline const Key<ColRecord> ColByRank{Asc<&ColRecord::RANK>};
@@ -49,16 +49,16 @@ extern Table<ColRecord> KOLQ;
 
 // One grid column in screen order: its kind and code (a race's handle in decimal for kind 2, "0"
 // for kind 3).
-#define KM_GRIDCOLQ_FIELDS(X) \
-    X(WHAT, LONG, 0)          \
+#define KM_GRIDCOLQ_FIELDS(X)                                                                                          \
+    X(WHAT, LONG, 0)                                                                                                   \
     X(SPEC, STRING, 100)
 struct GridColRecord {
     KM_GRIDCOLQ_FIELDS(TABLE_DECLARE_FIELD)
 };
 // A grid column's 1-based position COL, kept in (WHAT, SPEC) order.
-#define KM_GRIDCOLMAPQ_FIELDS(X) \
-    X(WHAT, LONG, 0)             \
-    X(SPEC, STRING, 100)         \
+#define KM_GRIDCOLMAPQ_FIELDS(X)                                                                                       \
+    X(WHAT, LONG, 0)                                                                                                   \
+    X(SPEC, STRING, 100)                                                                                               \
     X(COL, LONG, 0)
 struct GridColMapRecord {
     KM_GRIDCOLMAPQ_FIELDS(TABLE_DECLARE_FIELD)
@@ -138,4 +138,4 @@ std::int32_t GetViewColumnIndex(std::int32_t what, std::string_view spec);
 // Empties COLQ, KOLQ, GRIDCOLQ and GRIDCOLMAPQ.
 void ClearColumns();
 
-}  // namespace km::series
+} // namespace km::series

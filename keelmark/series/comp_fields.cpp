@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 namespace km::series {
 
 namespace {
@@ -23,7 +22,7 @@ const RawField kRawFields[] = {KM_COMQ_FIELDS(KM_COM_RAW)};
 #undef KM_COM_RAW
 static_assert(std::size(kRawFields) == kComFieldCount);
 
-constexpr std::size_t kLongestKey = 24;  // the longest is 17 ("stargrindmemberno")
+constexpr std::size_t kLongestKey = 24; // the longest is 17 ("stargrindmemberno")
 
 // Built once: the field list with its keys, the file order and the key index.
 struct FieldIndex {
@@ -67,7 +66,7 @@ struct FieldIndex {
                 fileOrder.push_back(&f);
                 byKey.emplace(f.key, &f);
             } else if (!f.fileKey.empty()) {
-                f.fileOrder = ++order;  // "comphigh" closes a competitor's records
+                f.fileOrder = ++order; // "comphigh" closes a competitor's records
             }
         }
         for (auto& f : fields) {
@@ -98,7 +97,7 @@ void CannotFindField(std::string_view key)
     SeriesMessage("Cannot find field " + std::string(key));
 }
 
-}  // namespace
+} // namespace
 
 std::span<const ComField> ComFields()
 {
@@ -217,7 +216,7 @@ std::int64_t TextToWhole64(std::string_view text)
         }
     }
     if (!digits || value == 0) {
-        return 0;  // also keeps 0 times a huge exponent from turning into "not a number"
+        return 0; // also keeps 0 times a huge exponent from turning into "not a number"
     }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t k = i + 1;
@@ -234,7 +233,7 @@ std::int64_t TextToWhole64(std::string_view text)
             value *= std::pow(10.0L, negativeExponent ? -exponent : exponent);
         }
     }
-    if (!(value < kWholeHeld)) {  // also catches infinity
+    if (!(value < kWholeHeld)) { // also catches infinity
         value = kWholeHeld;
     }
     const auto whole = static_cast<std::int64_t>(std::trunc(value));
@@ -260,4 +259,4 @@ OneFieldMessage::~OneFieldMessage()
     --gMessageScopes;
 }
 
-}  // namespace km::series
+} // namespace km::series

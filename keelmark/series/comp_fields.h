@@ -22,12 +22,12 @@ namespace km::series {
 
 // One field of the competitor record with what is derived from its label.
 struct ComField {
-    int number = 0;  // 1..213, record order
+    int number = 0; // 1..213, record order
     FieldDesc<ComRecord> desc;
-    std::string_view key;      // the label in lower case; empty for HANDLE and ISHIGHPT
-    std::string_view fileKey;  // "comp" + key, "comphigh" for ISHIGHPT; empty for HANDLE
-    int fileOrder = 0;         // place among a competitor's records in the series file; 0: not written
-    bool multiLine = false;    // line breaks encoded in the series file
+    std::string_view key;     // the label in lower case; empty for HANDLE and ISHIGHPT
+    std::string_view fileKey; // "comp" + key, "comphigh" for ISHIGHPT; empty for HANDLE
+    int fileOrder = 0;        // place among a competitor's records in the series file; 0: not written
+    bool multiLine = false;   // line breaks encoded in the series file
 };
 
 // All 213 fields in record order (field n is element n - 1).
@@ -80,4 +80,4 @@ public:
     OneFieldMessage& operator=(const OneFieldMessage&) = delete;
 };
 
-}  // namespace km::series
+} // namespace km::series

@@ -31,7 +31,7 @@ bool FieldListBefore(const UQRecord& a, const UQRecord& b)
     return std::tie(a.INT2, a.INT, a.STR) < std::tie(b.INT2, b.INT, b.STR);
 }
 
-}  // namespace
+} // namespace
 
 void FillCompFieldList(km::services::UQ& list, bool withHeadings)
 {
@@ -85,7 +85,7 @@ void CollectCompFieldValues(km::services::UQ& list, std::string_view key)
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         if (field == nullptr) {
-            GetCompField(key);  // tells the user, once
+            GetCompField(key); // tells the user, once
             continue;
         }
         std::string value = CompFieldText(COMQ.rec, *field);
@@ -117,4 +117,4 @@ int CompFieldDiffers(std::string_view key, std::string_view value)
     return km::services::SameText(GetCompField(key), value) ? 0 : 1;
 }
 
-}  // namespace km::series
+} // namespace km::series

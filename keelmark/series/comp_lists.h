@@ -33,4 +33,4 @@ int CompFieldDiffers(std::string_view key, std::string_view value);
 // (as the distinct-value lists are built).
 void AddDistinctValue(km::services::UQ& list, std::string value);
 
-}  // namespace km::series
+} // namespace km::series

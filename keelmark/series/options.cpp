@@ -20,8 +20,14 @@ namespace {
 
 using platform::tables::FieldType;
 
-#define KM_OPTION_DEF(key, type, width, multiLine, fill, arg, fallback)                                    \
-    OptionDef{#key,      TABLE_FIELD_TYPE_##type,      width, multiLine, OptionDefault::fill, arg, fallback, \
+#define KM_OPTION_DEF(key, type, width, multiLine, fill, arg, fallback)                                                \
+    OptionDef{#key,                                                                                                    \
+              TABLE_FIELD_TYPE_##type,                                                                                 \
+              width,                                                                                                   \
+              multiLine,                                                                                               \
+              OptionDefault::fill,                                                                                     \
+              arg,                                                                                                     \
+              fallback,                                                                                                \
               &platform::tables::FieldAddress<&SeriesOptions::key>},
 const OptionDef kOptions[] = {KM_SERIES_OPTIONS(KM_OPTION_DEF)};
 #undef KM_OPTION_DEF
@@ -33,7 +39,7 @@ bool IsUnset(const OptionDef& option)
     return ref.type == FieldType::String ? km::services::IsBlank(ref.asText()) : ref.asLong() == 0;
 }
 
-}  // namespace
+} // namespace
 
 platform::tables::FieldRef OptionDef::ref() const
 {
@@ -151,4 +157,4 @@ std::int32_t ElapsedViewMode()
     return SER.serelapsedview >= 1 && SER.serelapsedview <= 13 ? SER.serelapsedview : 1;
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -22,7 +22,7 @@ bool SplitPersonKey(std::string_view key, std::size_t& role, std::size_t& attrib
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string RoleOfPersonKey(std::string_view key)
 {
@@ -84,4 +84,4 @@ void CollectPersonValues(km::services::UQ& list, std::string_view attribute)
     }
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -14,8 +14,8 @@ namespace km::series {
 
 // The roles in record order, as the program names them ("Maintrim": only the first letter capital).
 inline constexpr std::array<std::string_view, 15> kCrewRoles = {
-    "Helm",     "Crew",     "Skipper",  "Tactician", "Navigator", "Bowman",    "Mast",  "Pit",
-    "Maintrim", "Porttrim", "Startrim", "Portgrind", "Stargrind", "Owner",     "Guest"};
+    "Helm",     "Crew",     "Skipper",  "Tactician", "Navigator", "Bowman", "Mast", "Pit",
+    "Maintrim", "Porttrim", "Startrim", "Portgrind", "Stargrind", "Owner",  "Guest"};
 // The attributes in record order.
 inline constexpr std::array<std::string_view, 11> kPersonAttributes = {
     "Name", "Id", "AgeGroup", "Email", "Website", "Sex", "MemberNo", "Phone", "Photo", "Address", "Notes"};
@@ -36,4 +36,4 @@ void FillRoleList(km::services::UQ& list);
 // competitor. An attribute that is none of the eleven is told once.
 void CollectPersonValues(km::services::UQ& list, std::string_view attribute);
 
-}  // namespace km::series
+} // namespace km::series

@@ -55,7 +55,7 @@ std::vector<void (*)()>& ResetHooks()
     return hooks;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ResultTypeName(std::int32_t restype)
 {
@@ -128,7 +128,7 @@ std::int32_t uiProp(std::int32_t n)
         return 0;
     }
     if (n > 14) {
-        platform::ui::MessageBox("uiProp needs updating!");  // the plain box: a fault of the program
+        platform::ui::MessageBox("uiProp needs updating!"); // the plain box: a fault of the program
         return 0;
     }
     if (n < 1) {
@@ -185,4 +185,4 @@ void AddResetHook(void (*reset)())
     }
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -28,8 +28,8 @@ namespace km::series {
 using platform::tables::Asc;
 using platform::tables::Desc;
 using platform::tables::FieldDesc;
-using platform::tables::Key;
 using platform::tables::kEntryNotFound;
+using platform::tables::Key;
 using platform::tables::Table;
 using platform::tables::Text;
 
@@ -50,43 +50,43 @@ constexpr int PersonFieldNumber(int role, int attribute)
 }
 
 // A race. STARTS holds the race's starts text; NOTES may hold several lines.
-#define KM_RACQ_FIELDS(X)     \
-    X(HANDLE, LONG, 0)        \
-    X(RANK, LONG, 0)          \
-    X(SAILED, LONG, 0)        \
-    X(DATE, STRING, 20)       \
-    X(TIME, STRING, 20)       \
-    X(NAME, STRING, 100)      \
-    X(STARTS, STRING, 10000)  \
+#define KM_RACQ_FIELDS(X)                                                                                              \
+    X(HANDLE, LONG, 0)                                                                                                 \
+    X(RANK, LONG, 0)                                                                                                   \
+    X(SAILED, LONG, 0)                                                                                                 \
+    X(DATE, STRING, 20)                                                                                                \
+    X(TIME, STRING, 20)                                                                                                \
+    X(NAME, STRING, 100)                                                                                               \
+    X(STARTS, STRING, 10000)                                                                                           \
     X(NOTES, STRING, 1000)
 struct RacRecord {
     KM_RACQ_FIELDS(TABLE_DECLARE_FIELD)
 };
 
 // The result of one competitor in one race.
-#define KM_RESQ_FIELDS(X)       \
-    X(COMHANDLE, LONG, 0)       \
-    X(RACHANDLE, LONG, 0)       \
-    X(CODE, STRING, 10)         \
-    X(POSITION, STRING, 10)     \
-    X(POINTS, STRING, 10)       \
-    X(CACHEPOINTS, STRING, 10)  \
-    X(CODEPOINTS, STRING, 10)   \
-    X(DISCARD, LONG, 0)         \
-    X(STARTTIME, STRING, 20)    \
-    X(FINISHTIME, STRING, 20)   \
-    X(ELAPSED, STRING, 20)      \
-    X(CORRECTED, STRING, 20)    \
-    X(LAPS, STRING, 10)         \
-    X(RECORDEDPOS, STRING, 10)  \
-    X(RESTYPE, LONG, 0)         \
-    X(RATING, STRING, 10)       \
-    X(STICKYRAT, LONG, 0)       \
-    X(RATING2, STRING, 10)      \
-    X(EWIN, STRING, 10)         \
-    X(RWIN, STRING, 10)         \
-    X(AVESPEED, STRING, 20)     \
-    X(RACEFLIGHT, STRING, 40)   \
+#define KM_RESQ_FIELDS(X)                                                                                              \
+    X(COMHANDLE, LONG, 0)                                                                                              \
+    X(RACHANDLE, LONG, 0)                                                                                              \
+    X(CODE, STRING, 10)                                                                                                \
+    X(POSITION, STRING, 10)                                                                                            \
+    X(POINTS, STRING, 10)                                                                                              \
+    X(CACHEPOINTS, STRING, 10)                                                                                         \
+    X(CODEPOINTS, STRING, 10)                                                                                          \
+    X(DISCARD, LONG, 0)                                                                                                \
+    X(STARTTIME, STRING, 20)                                                                                           \
+    X(FINISHTIME, STRING, 20)                                                                                          \
+    X(ELAPSED, STRING, 20)                                                                                             \
+    X(CORRECTED, STRING, 20)                                                                                           \
+    X(LAPS, STRING, 10)                                                                                                \
+    X(RECORDEDPOS, STRING, 10)                                                                                         \
+    X(RESTYPE, LONG, 0)                                                                                                \
+    X(RATING, STRING, 10)                                                                                              \
+    X(STICKYRAT, LONG, 0)                                                                                              \
+    X(RATING2, STRING, 10)                                                                                             \
+    X(EWIN, STRING, 10)                                                                                                \
+    X(RWIN, STRING, 10)                                                                                                \
+    X(AVESPEED, STRING, 20)                                                                                            \
+    X(RACEFLIGHT, STRING, 40)                                                                                          \
     X(RESET, LONG, 0)
 struct ResRecord {
     KM_RESQ_FIELDS(TABLE_DECLARE_FIELD)
@@ -104,50 +104,50 @@ std::string_view ResultTypeName(std::int32_t restype);
 inline constexpr std::int32_t kResultTypeListOrder[] = {kResPlace, kResElapsed, kResFinish, kResCode};
 
 // One competitor in rank order.
-#define KM_SORTQ_FIELDS(X) \
-    X(HANDLE, LONG, 0)     \
-    X(RANK, REAL, 0)       \
-    X(STR, STRING, 100)    \
-    X(RANK2, REAL, 0)      \
+#define KM_SORTQ_FIELDS(X)                                                                                             \
+    X(HANDLE, LONG, 0)                                                                                                 \
+    X(RANK, REAL, 0)                                                                                                   \
+    X(STR, STRING, 100)                                                                                                \
+    X(RANK2, REAL, 0)                                                                                                  \
     X(STR2, STRING, 100)
 struct SortRecord {
     KM_SORTQ_FIELDS(TABLE_DECLARE_FIELD)
 };
 
 // One prize category. COMEXPR is the display text of PACKED and is never stored.
-#define KM_SERPRIZEQ_FIELDS(X)  \
-    X(CATEGORY, STRING, 500)    \
-    X(COMEXPR, STRING, 500)     \
-    X(NUM, LONG, 0)             \
+#define KM_SERPRIZEQ_FIELDS(X)                                                                                         \
+    X(CATEGORY, STRING, 500)                                                                                           \
+    X(COMEXPR, STRING, 500)                                                                                            \
+    X(NUM, LONG, 0)                                                                                                    \
     X(PACKED, STRING, 500)
 struct PrizeRecord {
     KM_SERPRIZEQ_FIELDS(TABLE_DECLARE_FIELD)
 };
 
 // The interface switches, 0 off or 1 on. While LITE is set every other switch reads as off (uiProp).
-#define KM_UIQ_FIELDS(X)           \
-    X(LITE, LONG, 0)               \
-    X(MULTIPLESS, LONG, 0)         \
-    X(SPLITSTARTS, LONG, 0)        \
-    X(QUALPROFILE, LONG, 0)        \
-    X(RACEWEIGHTS, LONG, 0)        \
-    X(MEDALRACE, LONG, 0)          \
-    X(APPLE, LONG, 0)              \
-    X(NONSTDRACETIES, LONG, 0)     \
-    X(NONSTDSERIESTIES, LONG, 0)   \
-    X(NONSTDSERIESSUM, LONG, 0)    \
-    X(WINDRATINGS, LONG, 0)        \
-    X(HIGHPOINT, LONG, 0)          \
-    X(COMPFIELDS, LONG, 0)         \
-    X(COMPALIAS, LONG, 0)          \
+#define KM_UIQ_FIELDS(X)                                                                                               \
+    X(LITE, LONG, 0)                                                                                                   \
+    X(MULTIPLESS, LONG, 0)                                                                                             \
+    X(SPLITSTARTS, LONG, 0)                                                                                            \
+    X(QUALPROFILE, LONG, 0)                                                                                            \
+    X(RACEWEIGHTS, LONG, 0)                                                                                            \
+    X(MEDALRACE, LONG, 0)                                                                                              \
+    X(APPLE, LONG, 0)                                                                                                  \
+    X(NONSTDRACETIES, LONG, 0)                                                                                         \
+    X(NONSTDSERIESTIES, LONG, 0)                                                                                       \
+    X(NONSTDSERIESSUM, LONG, 0)                                                                                        \
+    X(WINDRATINGS, LONG, 0)                                                                                            \
+    X(HIGHPOINT, LONG, 0)                                                                                              \
+    X(COMPFIELDS, LONG, 0)                                                                                             \
+    X(COMPALIAS, LONG, 0)                                                                                              \
     X(NATPUB, LONG, 0)
 struct UiRecord {
     KM_UIQ_FIELDS(TABLE_DECLARE_FIELD)
 };
 
 // A value that the federation interface program keeps in the series; never interpreted here.
-#define KM_XTRAQ_FIELDS(X)     \
-    X(CONTENT, STRING, 256)    \
+#define KM_XTRAQ_FIELDS(X)                                                                                             \
+    X(CONTENT, STRING, 256)                                                                                            \
     X(CONTENTTYPE, LONG, 0)
 struct XtraRecord {
     KM_XTRAQ_FIELDS(TABLE_DECLARE_FIELD)
@@ -236,4 +236,4 @@ void ClearSeriesGlobals();
 // Registers a reset that ResetAll runs after its own (each function once).
 void AddResetHook(void (*reset)());
 
-}  // namespace km::series
+} // namespace km::series

@@ -16,15 +16,12 @@ namespace platform::tables {
 enum class FieldType { Long, Real, String };
 
 // The class a pointer to member belongs to, and the member's type.
-template <class M>
-struct MemberTraits;
-template <class C, class T>
-struct MemberTraits<T C::*> {
+template <class M> struct MemberTraits;
+template <class C, class T> struct MemberTraits<T C::*> {
     using Class = C;
     using Type = T;
 };
-template <auto Member>
-using MemberClass = typename MemberTraits<decltype(Member)>::Class;
+template <auto Member> using MemberClass = typename MemberTraits<decltype(Member)>::Class;
 
 // Compares two values of one field: numbers by value, texts byte by byte (unsigned, case-sensitive)
 // after the trailing blanks are clipped. Negative, 0 or positive.
@@ -50,8 +47,7 @@ inline int CompareValues(const TextField& a, const TextField& b)
 }
 
 // Compares the field `Member` of two records.
-template <auto Member>
-int CompareMember(const MemberClass<Member>& a, const MemberClass<Member>& b)
+template <auto Member> int CompareMember(const MemberClass<Member>& a, const MemberClass<Member>& b)
 {
     return CompareValues(a.*Member, b.*Member);
 }
@@ -61,7 +57,7 @@ int CompareMember(const MemberClass<Member>& a, const MemberClass<Member>& b)
 // One field of one record, typed at run time.
 struct FieldRef {
     FieldType type = FieldType::Long;
-    std::size_t width = 0;  // texts only
+    std::size_t width = 0; // texts only
     void* data = nullptr;
 
     std::int32_t& asLong() const { return *static_cast<std::int32_t*>(data); }
@@ -73,8 +69,7 @@ struct FieldRef {
 
 // One field of a record layout: its label, type, width and how to reach and compare it. A table's
 // layout is an array of these, built from the same field list that declares the record.
-template <class R>
-struct FieldDesc {
+template <class R> struct FieldDesc {
     std::string_view label;
     FieldType type = FieldType::Long;
     std::size_t width = 0;
@@ -85,13 +80,12 @@ struct FieldDesc {
     FieldRef of(const R& record) const { return FieldRef{type, width, address(const_cast<R&>(record))}; }
 };
 
-template <auto Member>
-void* FieldAddress(MemberClass<Member>& record)
+template <auto Member> void* FieldAddress(MemberClass<Member>& record)
 {
     return &(record.*Member);
 }
 
-}  // namespace platform::tables
+} // namespace platform::tables
 
 // ---- Building a record and its description from one field list -----------------------------------
 //
@@ -108,9 +102,9 @@ void* FieldAddress(MemberClass<Member>& record)
 #define TABLE_FIELD_TYPE_STRING ::platform::tables::FieldType::String
 
 #define TABLE_DECLARE_FIELD(label, type, width, ...) TABLE_CTYPE_##type(width) label{};
-#define TABLE_FIELD_DESC(Record, label, type, width)                                                 \
-    ::platform::tables::FieldDesc<Record>                                                           \
-    {                                                                                               \
-        #label, TABLE_FIELD_TYPE_##type, width, &::platform::tables::FieldAddress<&Record::label>, \
-            &::platform::tables::CompareMember<&Record::label>                                      \
+#define TABLE_FIELD_DESC(Record, label, type, width)                                                                   \
+    ::platform::tables::FieldDesc<Record>                                                                              \
+    {                                                                                                                  \
+#label, TABLE_FIELD_TYPE_##type, width, &::platform::tables::FieldAddress < &Record::label>,                   \
+            &::platform::tables::CompareMember < &Record::label>                                                       \
     }

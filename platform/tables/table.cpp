@@ -20,4 +20,4 @@ unsigned long long NextGeneration()
     return ++last;
 }
 
-}  // namespace platform::tables
+} // namespace platform::tables

@@ -51,22 +51,18 @@ const char* TableErrorText(int code);
 unsigned long long NextGeneration();
 
 // One field of a key and its direction.
-template <class R>
-struct KeyPart {
+template <class R> struct KeyPart {
     int (*compare)(const R&, const R&) = nullptr;
     bool descending = false;
 
     friend bool operator==(const KeyPart&, const KeyPart&) = default;
 };
 
-template <auto Member>
-inline constexpr KeyPart<MemberClass<Member>> Asc{&CompareMember<Member>, false};
-template <auto Member>
-inline constexpr KeyPart<MemberClass<Member>> Desc{&CompareMember<Member>, true};
+template <auto Member> inline constexpr KeyPart<MemberClass<Member>> Asc{&CompareMember<Member>, false};
+template <auto Member> inline constexpr KeyPart<MemberClass<Member>> Desc{&CompareMember<Member>, true};
 
 // Up to 16 key fields; further fields are ignored.
-template <class R>
-class Key {
+template <class R> class Key {
 public:
     static constexpr int kMaxParts = 16;
 
@@ -134,8 +130,7 @@ private:
     int count_ = 0;
 };
 
-template <class R>
-class Table {
+template <class R> class Table {
 public:
     // The current record.
     R rec{};
@@ -225,8 +220,9 @@ public:
         }
         if (!order_.empty() && order_.startsWithFieldsOf(key)) {
             const int n = key.size();
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), record,
-                                       [&](const std::unique_ptr<R>& e, const R& r) { return order_.compare(*e, r, n) < 0; });
+            auto it =
+                std::lower_bound(entries_.begin(), entries_.end(), record,
+                                 [&](const std::unique_ptr<R>& e, const R& r) { return order_.compare(*e, r, n) < 0; });
             if (it != entries_.end() && key.compare(**it, record) == 0) {
                 return static_cast<long>(it - entries_.begin()) + 1;
             }
@@ -257,9 +253,10 @@ public:
     {
         std::size_t at = entries_.size();
         if (!order_.empty() && order_.startsWith(key)) {
-            auto it = std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const std::unique_ptr<R>& e) {
-                return order_.compare(r, *e, key.size()) < 0;
-            });
+            auto it =
+                std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const std::unique_ptr<R>& e) {
+                    return order_.compare(r, *e, key.size()) < 0;
+                });
             at = static_cast<std::size_t>(it - entries_.begin());
         } else {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -308,9 +305,9 @@ public:
 
     void sort(const Key<R>& key)
     {
-        std::stable_sort(entries_.begin(), entries_.end(), [&](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) {
-            return key.compare(*a, *b) < 0;
-        });
+        std::stable_sort(
+            entries_.begin(), entries_.end(),
+            [&](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) { return key.compare(*a, *b) < 0; });
         order_ = key;
         pointer_ = 0;
         generation_ = NextGeneration();
@@ -348,10 +345,10 @@ private:
 
     std::vector<std::unique_ptr<R>> entries_;
     Key<R> restOrder_;
-    Key<R> order_;  // the key the entries are known to be in order of; empty when unknown
+    Key<R> order_; // the key the entries are known to be in order of; empty when unknown
     long pointer_ = 0;
     int error_ = 0;
     unsigned long long generation_ = NextGeneration();
 };
 
-}  // namespace platform::tables
+} // namespace platform::tables

@@ -21,7 +21,7 @@ std::string_view Clipped(std::string_view text)
     }
     return text;
 }
-}  // namespace
+} // namespace
 
 bool operator==(const TextField& a, std::string_view b)
 {
@@ -52,4 +52,4 @@ std::string operator+(const TextField& a, const TextField& b)
     return a.value_ + b.value_;
 }
 
-}  // namespace platform::tables
+} // namespace platform::tables

@@ -48,8 +48,7 @@ private:
 };
 
 // A text field of `Width` bytes: `COMQ.rec.SAILNO = "GBR 1234"`.
-template <std::size_t Width>
-class Text : public TextField {
+template <std::size_t Width> class Text : public TextField {
 public:
     static constexpr std::size_t width = Width;
 
@@ -57,19 +56,14 @@ public:
     Text(std::string_view text) { assign(text, Width); }
     Text(const std::string& text) { assign(text, Width); }
     Text(const char* text) { assign(text != nullptr ? std::string_view(text) : std::string_view(), Width); }
-    template <std::size_t Other>
-    Text(const Text<Other>& text)
-    {
-        assign(text.str(), Width);
-    }
+    template <std::size_t Other> Text(const Text<Other>& text) { assign(text.str(), Width); }
     Text(const Text&) = default;
     Text(Text&&) noexcept = default;
     ~Text() = default;
     Text& operator=(const Text&) = default;
     Text& operator=(Text&&) noexcept = default;
     // A text of another width is cut like any other text.
-    template <std::size_t Other>
-    Text& operator=(const Text<Other>& text)
+    template <std::size_t Other> Text& operator=(const Text<Other>& text)
     {
         assign(text.str(), Width);
         return *this;
@@ -91,4 +85,4 @@ public:
     }
 };
 
-}  // namespace platform::tables
+} // namespace platform::tables

@@ -91,9 +91,9 @@ TEST_F(ColumnTest, DefaultColumnsHold213EntriesWithTwoRanksFree)
 TEST_F(ColumnTest, DefaultColumnsShownAndPublished)
 {
     DefaultColumns();
-    const std::vector<std::string> shown = {"Exclude", "Alias",    "Rank",     "Fleet",  "Boat",
-                                            "Class",   "SailNo",   "Club",     "HelmName", "CrewName",
-                                            "Rating",  "~races",   "Total",    "Nett",   "~closing"};
+    const std::vector<std::string> shown = {"Exclude", "Alias",  "Rank",  "Fleet",    "Boat",
+                                            "Class",   "SailNo", "Club",  "HelmName", "CrewName",
+                                            "Rating",  "~races", "Total", "Nett",     "~closing"};
     EXPECT_EQ(InRankOrder(COLQ, &ColRecord::VIEW), shown);
     const std::vector<std::string> published = {"Rank",     "Fleet",    "Boat",   "Class",  "SailNo", "Club",
                                                 "HelmName", "CrewName", "Rating", "~races", "Total",  "Nett"};
@@ -119,7 +119,7 @@ TEST_F(ColumnTest, LocalisedNamesComeFromTheMessageTranslations)
     EXPECT_TRUE(Column(COLQ, 1, "Rank")->NAME.empty());
     EXPECT_EQ(ColumnHeading(kColField, "Rank", false), "Rank");
     EXPECT_EQ(Column(COLQ, 1, "HelmId")->NAME, "BarreurLicence");
-    EXPECT_EQ(Column(COLQ, 1, "HelmPhone")->NAME, "Barreur^Phone");  // role translated, attribute not
+    EXPECT_EQ(Column(COLQ, 1, "HelmPhone")->NAME, "Barreur^Phone"); // role translated, attribute not
     EXPECT_TRUE(Column(COLQ, 1, "CrewPhone")->NAME.empty());
     EXPECT_EQ(Column(COLQ, 1, "Alias")->NAME, "BLANK");
     EXPECT_TRUE(Column(COLQ, 2, "")->NAME.empty());
@@ -143,7 +143,7 @@ TEST_F(ColumnTest, HeadingsOfBlankNamesAndOverrides)
 TEST_F(ColumnTest, HeadingsOfColumnsNotInUse)
 {
     DefaultColumns();
-    UIQ.add();  // every switch off
+    UIQ.add(); // every switch off
     SetColumnName(kColField, "Sponsor", "Backer");
     MergeColumns();
     ASSERT_NE(Column(KOLQ, 1, "Sponsor"), nullptr);
@@ -154,14 +154,14 @@ TEST_F(ColumnTest, HeadingsOfColumnsNotInUse)
 TEST_F(ColumnTest, TheRatingColumnIsHeadedByTheOneRatingSystem)
 {
     DefaultColumns();
-    EXPECT_EQ(ColumnHeading(kColField, "Rating", false), "Rating");  // no scoring systems
+    EXPECT_EQ(ColumnHeading(kColField, "Rating", false), "Rating"); // no scoring systems
     struct Case {
         std::string_view system;
         bool several;
         std::string_view heading;
     };
-    for (const Case c : {Case{"None", false, "Rating"}, Case{" none ", false, "Rating"},
-                         Case{"PY", false, "PY"}, Case{"PY", true, "Rating"}}) {
+    for (const Case c : {Case{"None", false, "Rating"}, Case{" none ", false, "Rating"}, Case{"PY", false, "PY"},
+                         Case{"PY", true, "Rating"}}) {
         SetRatingHeadingSource([&] { return RatingHeading{std::string(c.system), c.several}; });
         EXPECT_EQ(ColumnHeading(kColField, "Rating", false), c.heading) << c.system;
     }
@@ -176,7 +176,7 @@ TEST_F(ColumnTest, SettersChangeOneFieldOfAColumnInUse)
     SetColumnView(kColField, "Tally", "Yes");
     SetColumnPublish(kColField, "Tally", "Yes");
     SetColumnWidth(kColRaces, "", 22);
-    SetColumnName(kColField, "tally", "ignored");  // codes compare case-sensitively
+    SetColumnName(kColField, "tally", "ignored"); // codes compare case-sensitively
     SetColumnView(kColField, "NoSuch", "Yes");
     const ColRecord* tally = Column(COLQ, 1, "Tally");
     EXPECT_EQ(tally->VIEW, "Yes");
@@ -196,7 +196,7 @@ TEST_F(ColumnTest, CompetitorFieldsSwitchMovesColumnsAsideAndBack)
     SetColumnName(kColField, "Sponsor", "Backer");
     SetColumnWidth(kColField, "Sponsor", 77);
     MergeColumns();
-    EXPECT_EQ(KOLQ.records(), 4);  // Alias, Medalist, Flight, WindRats: their switches are off
+    EXPECT_EQ(KOLQ.records(), 4); // Alias, Medalist, Flight, WindRats: their switches are off
     const auto before = *Column(COLQ, 1, "Sponsor");
 
     UIQ.rec.COMPFIELDS = 0;
@@ -242,11 +242,11 @@ TEST_F(ColumnTest, WithLiteOnlyTheAlwaysShownColumnsStay)
     UIQ.rec.COMPALIAS = 1;
     UIQ.add();
     MergeColumns();
-    EXPECT_EQ(COLQ.records(), 47 + 2);  // the always-shown codes, the race and the closing column
+    EXPECT_EQ(COLQ.records(), 47 + 2); // the always-shown codes, the race and the closing column
     for (std::string_view code : {"Alias", "Medalist", "Flight", "WindRats", "Sponsor", "OwnerName"}) {
         EXPECT_NE(Column(KOLQ, 1, code), nullptr) << code;
     }
-    EXPECT_EQ(InRankOrder(KOLQ).front(), "Alias");  // KOLQ stays in rank order
+    EXPECT_EQ(InRankOrder(KOLQ).front(), "Alias"); // KOLQ stays in rank order
 }
 
 TEST_F(ColumnTest, SwitchesBringTheirOwnColumns)
@@ -266,23 +266,23 @@ TEST_F(ColumnTest, SwitchesBringTheirOwnColumns)
 TEST_F(ColumnTest, MovingAColumnExchangesRanksWithItsNeighbour)
 {
     DefaultColumns();
-    MoveColumnUp(kColField, "MedicalFlag");  // lowest rank: stays
+    MoveColumnUp(kColField, "MedicalFlag"); // lowest rank: stays
     EXPECT_EQ(Column(COLQ, 1, "MedicalFlag")->RANK, 1);
-    MoveColumnUp(kColField, "HelmId");  // 29; 28 is free, so it changes places with Foils (27)
+    MoveColumnUp(kColField, "HelmId"); // 29; 28 is free, so it changes places with Foils (27)
     EXPECT_EQ(Column(COLQ, 1, "HelmId")->RANK, 27);
     EXPECT_EQ(Column(COLQ, 1, "Foils")->RANK, 29);
-    MoveColumnDown(kColField, "PrivateNotes");  // just before the closing column
+    MoveColumnDown(kColField, "PrivateNotes"); // just before the closing column
     EXPECT_EQ(Column(COLQ, 1, "PrivateNotes")->RANK, 215);
     EXPECT_EQ(Column(COLQ, 3, "")->RANK, 214);
     RenumberColumns(false);
     EXPECT_EQ(Column(COLQ, 3, "")->RANK, 1000);
-    MoveColumnDown(kColClosing, "");  // last: stays
+    MoveColumnDown(kColClosing, ""); // last: stays
     EXPECT_EQ(Column(COLQ, 3, "")->RANK, 1000);
     RenumberColumns(true);
     EXPECT_EQ(Column(COLQ, 3, "")->RANK, 213);
     EXPECT_EQ(Column(COLQ, 1, "PrivateNotes")->RANK, 212);
     EXPECT_EQ(Column(COLQ, 1, "HelmId")->RANK, 27);
-    EXPECT_EQ(Column(COLQ, 1, "CrewId")->RANK, 38);  // 28 and 39 closed up
+    EXPECT_EQ(Column(COLQ, 1, "CrewId")->RANK, 38); // 28 and 39 closed up
 }
 
 TEST_F(ColumnTest, CopyingAColumnTableKeepsItsOrder)
@@ -401,5 +401,5 @@ TEST_F(SeriesTest, GridColumnsByPositionAndByKind)
     EXPECT_EQ(GetViewColumnIndex(kColField, "Rank"), 0);
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

@@ -36,7 +36,7 @@ TEST(CompFieldKeys, EveryFieldButHandleAndIsHighPointHasItsLabelInLowerCase)
 
 struct KeyCase {
     std::string_view key;
-    int number;  // 0: no field
+    int number; // 0: no field
 };
 
 class CompFieldNumberByKey : public ::testing::TestWithParam<KeyCase> {};
@@ -47,15 +47,15 @@ TEST_P(CompFieldNumberByKey, MatchesLowerCasedWithTrailingBlanksIgnored)
     EXPECT_EQ(IsCompFieldKey(GetParam().key), GetParam().number != 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CompFieldNumberByKey,
-    ::testing::Values(KeyCase{"total", 3}, KeyCase{"sailno", 7}, KeyCase{"SailNo", 7}, KeyCase{"SAILNO", 7},
-                      KeyCase{"sailno   ", 7}, KeyCase{" sailno", 0}, KeyCase{"Sail No", 0},
-                      KeyCase{"medicalflag", 48}, KeyCase{"HelmName", 49}, KeyCase{"helmnotes", 59},
-                      KeyCase{"crewname", 60}, KeyCase{"MaintrimAgeGroup", 139}, KeyCase{"guestnotes", 213}, KeyCase{"StargrindMemberNo", 187},
-                      KeyCase{"handle", 0}, KeyCase{"ishighpt", 0}, KeyCase{"compsailno", 0},
-                      KeyCase{"comphigh", 0}, KeyCase{"", 0}, KeyCase{"helm", 0},
-                      KeyCase{"stargrindaddressx", 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, CompFieldNumberByKey,
+                         ::testing::Values(KeyCase{"total", 3}, KeyCase{"sailno", 7}, KeyCase{"SailNo", 7},
+                                           KeyCase{"SAILNO", 7}, KeyCase{"sailno   ", 7}, KeyCase{" sailno", 0},
+                                           KeyCase{"Sail No", 0}, KeyCase{"medicalflag", 48}, KeyCase{"HelmName", 49},
+                                           KeyCase{"helmnotes", 59}, KeyCase{"crewname", 60},
+                                           KeyCase{"MaintrimAgeGroup", 139}, KeyCase{"guestnotes", 213},
+                                           KeyCase{"StargrindMemberNo", 187}, KeyCase{"handle", 0},
+                                           KeyCase{"ishighpt", 0}, KeyCase{"compsailno", 0}, KeyCase{"comphigh", 0},
+                                           KeyCase{"", 0}, KeyCase{"helm", 0}, KeyCase{"stargrindaddressx", 0}));
 
 TEST(CompFieldFile, RecordsFollowTheFieldOrderAndEndWithHighPoint)
 {
@@ -69,7 +69,7 @@ TEST(CompFieldFile, RecordsFollowTheFieldOrderAndEndWithHighPoint)
     for (std::size_t i = 0; i < file.size(); ++i) {
         EXPECT_EQ(file[i]->fileOrder, static_cast<int>(i) + 1);
     }
-    EXPECT_EQ(ComFields()[0].fileOrder, 0);  // HANDLE travels as the record's handle
+    EXPECT_EQ(ComFields()[0].fileOrder, 0); // HANDLE travels as the record's handle
     int multiLine = 0;
     for (const auto& f : ComFields()) {
         multiLine += f.multiLine ? 1 : 0;
@@ -94,11 +94,11 @@ TEST_P(CompFieldWidth, ALongerTextIsCutAtTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CompFieldWidth,
-                         ::testing::Values(WidthCase{"sailno", 20}, WidthCase{"altsailno", 20},
-                                           WidthCase{"notes", 100}, WidthCase{"privatenotes", 40},
-                                           WidthCase{"medical", 500}, WidthCase{"windrats", 100},
-                                           WidthCase{"helmname", 250}, WidthCase{"helmid", 40},
-                                           WidthCase{"guestphoto", 100}, WidthCase{"teamemail", 40}));
+                         ::testing::Values(WidthCase{"sailno", 20}, WidthCase{"altsailno", 20}, WidthCase{"notes", 100},
+                                           WidthCase{"privatenotes", 40}, WidthCase{"medical", 500},
+                                           WidthCase{"windrats", 100}, WidthCase{"helmname", 250},
+                                           WidthCase{"helmid", 40}, WidthCase{"guestphoto", 100},
+                                           WidthCase{"teamemail", 40}));
 
 TEST_F(SeriesTest, TextFieldsReadBackClipped)
 {
@@ -123,15 +123,16 @@ TEST_P(WholeNumberField, TextIsReadByTheWholeNumberRule)
     EXPECT_EQ(GetCompField("exclude"), std::to_string(GetParam().value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, WholeNumberField,
-    ::testing::Values(NumberCase{"1", 1}, NumberCase{" 7abc", 7}, NumberCase{"1.9", 1}, NumberCase{"-1.9", -1},
-                      NumberCase{"1,5", 1}, NumberCase{"2e1", 20}, NumberCase{"2E+1", 20}, NumberCase{"25e-1", 2},
-                      NumberCase{"-1", -1}, NumberCase{"Yes", 0}, NumberCase{"", 0}, NumberCase{"+1", 0},
-                      NumberCase{"\t\n 12", 12}, NumberCase{"-", 0}, NumberCase{".5", 0}, NumberCase{"3e", 3},
-                      NumberCase{"99999999999", 2147483647}, NumberCase{"-1e300", -2147483647 - 1},
-                      NumberCase{"0e99999", 0}, NumberCase{"-0.0e5000", 0}, NumberCase{"1e99999", 2147483647},
-                      NumberCase{"5e-99999", 0}));
+INSTANTIATE_TEST_SUITE_P(Numbers, WholeNumberField,
+                         ::testing::Values(NumberCase{"1", 1}, NumberCase{" 7abc", 7}, NumberCase{"1.9", 1},
+                                           NumberCase{"-1.9", -1}, NumberCase{"1,5", 1}, NumberCase{"2e1", 20},
+                                           NumberCase{"2E+1", 20}, NumberCase{"25e-1", 2}, NumberCase{"-1", -1},
+                                           NumberCase{"Yes", 0}, NumberCase{"", 0}, NumberCase{"+1", 0},
+                                           NumberCase{"\t\n 12", 12}, NumberCase{"-", 0}, NumberCase{".5", 0},
+                                           NumberCase{"3e", 3}, NumberCase{"99999999999", 2147483647},
+                                           NumberCase{"-1e300", -2147483647 - 1}, NumberCase{"0e99999", 0},
+                                           NumberCase{"-0.0e5000", 0}, NumberCase{"1e99999", 2147483647},
+                                           NumberCase{"5e-99999", 0}));
 
 TEST(TextToWhole64, TellsNumbersBeyond32BitsFromTheLargest)
 {
@@ -141,8 +142,7 @@ TEST(TextToWhole64, TellsNumbersBeyond32BitsFromTheLargest)
     };
     for (const Case c : {Case{"2147483647", 2147483647}, Case{"2147483648", 2147483648LL},
                          Case{" -1099511627776.9x", -1099511627776LL}, Case{"1e40", 4000000000000000000LL},
-                         Case{"-1e40", -4000000000000000000LL}, Case{"0e99999", 0}, Case{"+5", 0},
-                         Case{"12", 12}}) {
+                         Case{"-1e40", -4000000000000000000LL}, Case{"0e99999", 0}, Case{"+5", 0}, Case{"12", 12}}) {
         EXPECT_EQ(TextToWhole64(c.text), c.value) << c.text;
         EXPECT_EQ(TextToWhole(c.text), std::clamp<std::int64_t>(c.value, INT32_MIN, INT32_MAX)) << c.text;
     }
@@ -178,7 +178,7 @@ TEST_F(SeriesTest, WithinOneOperationAnUnknownKeyIsToldOnce)
         },
         "Cannot find field");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(CountMessages([] { GetCompField("nosuchfield"); }, "Cannot find field"), 1);  // a new operation
+    EXPECT_EQ(CountMessages([] { GetCompField("nosuchfield"); }, "Cannot find field"), 1); // a new operation
 }
 
 TEST_F(SeriesTest, SettingAFieldChangesOnlyTheCurrentRecord)
@@ -190,5 +190,5 @@ TEST_F(SeriesTest, SettingAFieldChangesOnlyTheCurrentRecord)
     EXPECT_EQ(GetCompField("sailno"), "GBR 1");
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

@@ -29,7 +29,7 @@ void AddColumn(std::int32_t rank, std::string_view spec, std::string_view view, 
     COLQ.add(ColByKind);
 }
 
-using Row = std::tuple<std::string, std::string, int, int>;  // STR, STR2, INT, INT2
+using Row = std::tuple<std::string, std::string, int, int>; // STR, STR2, INT, INT2
 
 std::vector<Row> Rows(const km::services::UQ& list)
 {
@@ -61,19 +61,18 @@ TEST_F(SeriesTest, NoFieldColumnsGiveAnEmptyListAndNoGuess)
 
 TEST_F(SeriesTest, FieldListGoesByVisibilityThenRankThenText)
 {
-    AddColumn(1, "Club", "No", "Yes");      // published only: 3
-    AddColumn(9, "SailNo", "Yes", "Yes");   // 1
-    AddColumn(2, "Boat", "Yes", "Yes");     // 1
-    AddColumn(3, "Alias", "Yes", "No");     // on screen only: 2
-    AddColumn(4, "Notes", "No", "No");      // neither: 4
+    AddColumn(1, "Club", "No", "Yes");    // published only: 3
+    AddColumn(9, "SailNo", "Yes", "Yes"); // 1
+    AddColumn(2, "Boat", "Yes", "Yes");   // 1
+    AddColumn(3, "Alias", "Yes", "No");   // on screen only: 2
+    AddColumn(4, "Notes", "No", "No");    // neither: 4
     AddColumn(5, "", "Yes", "Yes", "", kColRaces);
     km::services::UQ list;
     FillCompFieldList(list, false);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"Boat", "", 2, 1},
-                                            {"SailNo", "", 9, 1},
-                                            {"Alias", "", 3, 2},
-                                            {"Club", "", 1, 3},
-                                            {"Notes", "", 4, 4}}));
+    EXPECT_EQ(
+        Rows(list),
+        (std::vector<Row>{
+            {"Boat", "", 2, 1}, {"SailNo", "", 9, 1}, {"Alias", "", 3, 2}, {"Club", "", 1, 3}, {"Notes", "", 4, 4}}));
     EXPECT_EQ(COLQ.pointer(), COLQ.records());
 }
 
@@ -84,16 +83,15 @@ TEST_F(SeriesTest, FieldListWithHeadingsCarriesTheCodeInStr2)
     AddColumn(3, "Boat", "Yes", "Yes");
     km::services::UQ list;
     FillCompFieldList(list, true);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"Sail number", "SailNo", 1, 1},
-                                            {"Exclude", "Exclude", 2, 1},
-                                            {"Boat", "Boat", 3, 1}}));
+    EXPECT_EQ(Rows(list), (std::vector<Row>{
+                              {"Sail number", "SailNo", 1, 1}, {"Exclude", "Exclude", 2, 1}, {"Boat", "Boat", 3, 1}}));
 }
 
 TEST_F(SeriesTest, GuessingAFieldFromAHeading)
 {
     AddColumn(1, "Boat", "Yes", "Yes");
     AddColumn(2, "SailNo", "Yes", "Yes");
-    AddColumn(3, "Name", "No", "No");  // a field code no field has, as a file might bring
+    AddColumn(3, "Name", "No", "No"); // a field code no field has, as a file might bring
     AddColumn(4, "HelmName", "Yes", "Yes");
     AddColumn(5, "Club", "Yes", "Yes", "Yacht club");
     struct Case {
@@ -111,7 +109,7 @@ TEST_F(SeriesTest, AColumnHeadedNameComesFirstForHelmName)
 {
     AddColumn(1, "Boat", "Yes", "Yes", "Name");
     AddColumn(2, "HelmName", "Yes", "Yes");
-    EXPECT_EQ(FindColumnByHeading("HelmName"), "Boat");  // its heading lies inside the text
+    EXPECT_EQ(FindColumnByHeading("HelmName"), "Boat"); // its heading lies inside the text
 }
 
 TEST_F(SeriesTest, DistinctValuesSkipBlanksAndKeepCase)
@@ -165,12 +163,12 @@ TEST_F(SeriesTest, AFieldDiffersUnlessSameText)
         std::string_view value;
         int differs;
     };
-    for (const Case c : {Case{"sailno", "gbr 1", 0}, Case{"sailno", "  GBR 1  ", 0}, Case{"sailno", "GBR1", 1},
-                         Case{"SailNo", "", 1}, Case{"", "anything", 0}, Case{"   ", "GBR 1", 0},
-                         Case{"boat", "", 0}}) {
+    for (const Case c :
+         {Case{"sailno", "gbr 1", 0}, Case{"sailno", "  GBR 1  ", 0}, Case{"sailno", "GBR1", 1}, Case{"SailNo", "", 1},
+          Case{"", "anything", 0}, Case{"   ", "GBR 1", 0}, Case{"boat", "", 0}}) {
         EXPECT_EQ(CompFieldDiffers(c.key, c.value), c.differs) << c.key << "/" << c.value;
     }
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

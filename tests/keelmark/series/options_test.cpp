@@ -48,7 +48,7 @@ TEST_F(SeriesTest, OptionsAreFoundByKeyAndReachTheirVariables)
 
     const OptionDef* version = FindSeriesOption("serversion");
     SetSeriesOption(*version, std::string(30, '9'));
-    EXPECT_EQ(SER.serversion.size(), 20u);  // cut at the option's width
+    EXPECT_EQ(SER.serversion.size(), 20u); // cut at the option's width
 
     EXPECT_EQ(FindSeriesOption("serfleet"), nullptr);
     EXPECT_EQ(FindSeriesOption(" serevent"), nullptr);
@@ -75,15 +75,14 @@ TEST_F(SeriesTest, ANewSeriesGetsTheDefaults)
     EXPECT_EQ(SER.serflagspub, 0);
     EXPECT_EQ(SER.serelapsedview, 0);
     EXPECT_EQ(ElapsedViewMode(), 1);
-    EXPECT_TRUE(SER.sereventeid.empty());  // no unique number given
+    EXPECT_TRUE(SER.sereventeid.empty()); // no unique number given
     EXPECT_FALSE(SeriesChanged);
 }
 
 TEST_F(SeriesTest, DefaultsComeFromTheRememberedSettingsAndTheSystem)
 {
-    const std::map<std::string, std::string, std::less<>> remembered = {{"SerEntryTitle", "Entries"},
-                                                                        {"SerDecRetRows", "30"},
-                                                                        {"SerListFace", "Verdana"}};
+    const std::map<std::string, std::string, std::less<>> remembered = {
+        {"SerEntryTitle", "Entries"}, {"SerDecRetRows", "30"}, {"SerListFace", "Verdana"}};
     OptionDefaultSources sources;
     sources.remember = [&](std::string_view key, std::string_view fallback) {
         const auto it = remembered.find(key);
@@ -111,11 +110,11 @@ TEST_F(SeriesTest, DefaultsFillOnlyWhatIsUnset)
     SER.sereventeid = "kms1";
     FillSeriesOptionDefaults({.remember = {}, .dateSpec = {}, .uniqueId = [] { return std::string("2"); }});
     EXPECT_EQ(SER.serpubincluderaces, 1);
-    EXPECT_EQ(SER.serpubincluderaces2, 1);  // follows the summary table's choice
+    EXPECT_EQ(SER.serpubincluderaces2, 1); // follows the summary table's choice
     EXPECT_EQ(SER.serpropbarwidth, 30);
     EXPECT_EQ(SER.serpubflightrace, 1);
     EXPECT_EQ(SER.serentrytitle, "Mine");
-    EXPECT_EQ(SER.serisafpub, 0);  // the link was not defaulted
+    EXPECT_EQ(SER.serisafpub, 0); // the link was not defaulted
     EXPECT_EQ(SER.sereventeid, "kms1");
     EXPECT_FALSE(SeriesChanged);
 }
@@ -146,7 +145,7 @@ TEST_F(SeriesTest, ClearingTheOptionsLeavesNothingOfTheLastSeries)
         }
     }
     FillSeriesOptionDefaults({.remember = {}, .dateSpec = {}, .uniqueId = [] { return std::string("999"); }});
-    EXPECT_EQ(SER.sereventeid, "kms999");  // the next series gets its own event ID
+    EXPECT_EQ(SER.sereventeid, "kms999"); // the next series gets its own event ID
 }
 
 TEST_F(SeriesTest, ClosingASeriesClearsItsOptionsPrizesAndSetAsideColumns)
@@ -165,7 +164,7 @@ TEST_F(SeriesTest, ClosingASeriesClearsItsOptionsPrizesAndSetAsideColumns)
     EXPECT_EQ(SER.serhidefields, 0);
     EXPECT_EQ(SERPRIZEQ.records(), 0);
     EXPECT_EQ(KOLQ.records(), 0);
-    EXPECT_EQ(COLQ.records(), 1);  // rebuilt by the next series' defaults
+    EXPECT_EQ(COLQ.records(), 1); // rebuilt by the next series' defaults
 }
 
 TEST_F(SeriesTest, TheHtmlHelpersReadTheSeriesLinkPatterns)
@@ -175,5 +174,5 @@ TEST_F(SeriesTest, TheHtmlHelpersReadTheSeriesLinkPatterns)
     EXPECT_EQ(km::services::FlagImageUrl("NED"), "https://flags.example/NED.png");
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"HelmPhoto", "Helm", "Photo"}, SplitCase{"MaintrimName", "Maintrim", "Name"},
                       SplitCase{"maintrimname   ", "Maintrim", "Name"},
                       SplitCase{"maintrimagegroup", "Maintrim", "AgeGroup"},
-                      SplitCase{"stargrindmemberno", "Stargrind", "MemberNo"}, SplitCase{"guestnotes", "Guest", "Notes"},
-                      SplitCase{"portgrindid", "Portgrind", "Id"}, SplitCase{"sailno", "", ""},
-                      SplitCase{"Helm", "", ""}, SplitCase{" helmname", "", ""}, SplitCase{"notes", "", ""},
-                      SplitCase{"medicalflag", "", ""}));
+                      SplitCase{"stargrindmemberno", "Stargrind", "MemberNo"},
+                      SplitCase{"guestnotes", "Guest", "Notes"}, SplitCase{"portgrindid", "Portgrind", "Id"},
+                      SplitCase{"sailno", "", ""}, SplitCase{"Helm", "", ""}, SplitCase{" helmname", "", ""},
+                      SplitCase{"notes", "", ""}, SplitCase{"medicalflag", "", ""}));
 
 TEST(PersonKey, EveryRoleAndAttributeJoinsToAFieldKey)
 {
@@ -55,8 +55,7 @@ TEST(PersonKey, EveryRoleAndAttributeJoinsToAFieldKey)
     for (std::size_t r = 0; r < kCrewRoles.size(); ++r) {
         for (std::size_t a = 0; a < kPersonAttributes.size(); ++a) {
             const std::string key = JoinClipped(kCrewRoles[r], kPersonAttributes[a]);
-            EXPECT_EQ(CompFieldNumber(key), PersonFieldNumber(static_cast<int>(r) + 1, static_cast<int>(a) + 1))
-                << key;
+            EXPECT_EQ(CompFieldNumber(key), PersonFieldNumber(static_cast<int>(r) + 1, static_cast<int>(a) + 1)) << key;
             ++n;
         }
     }
@@ -68,7 +67,7 @@ TEST(PersonKey, IsPersonAttributeComparesTrimmedWithoutCase)
     EXPECT_EQ(IsPersonAttribute("website", "HelmWebsite"), 1);
     EXPECT_EQ(IsPersonAttribute("Website   ", "HelmWebsite"), 1);
     EXPECT_EQ(IsPersonAttribute("Photo", "HelmWebsite"), 0);
-    EXPECT_EQ(IsPersonAttribute("", "sailno"), 1);  // both blank
+    EXPECT_EQ(IsPersonAttribute("", "sailno"), 1); // both blank
     EXPECT_EQ(IsPersonAttribute("Name", "sailno"), 0);
 }
 
@@ -108,7 +107,7 @@ TEST_F(SeriesTest, PersonValuesAreDistinctInByteOrder)
     CollectPersonValues(list, "Name");
     EXPECT_EQ(Values(list), (std::vector<std::string>{"AB", "CD", "ab"}));
     EXPECT_EQ(list.rec.STR, "AB");
-    EXPECT_EQ(COMQ.rec.CREWNAME, "ab");  // left on the last competitor
+    EXPECT_EQ(COMQ.rec.CREWNAME, "ab"); // left on the last competitor
 }
 
 TEST_F(SeriesTest, APersonValueOf250CharactersStaysWhole)
@@ -143,5 +142,5 @@ TEST_F(SeriesTest, AnUnknownAttributeIsToldOncePerCollection)
     EXPECT_TRUE(list.rows.empty());
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

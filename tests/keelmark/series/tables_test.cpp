@@ -30,7 +30,7 @@ TEST(HandleCounter, RaisingOnlyEverGoesUp)
     const std::int32_t start = IdCounter();
     EXPECT_TRUE(RaiseIdCounter(start + 57));
     EXPECT_EQ(NextId(), start + 58);
-    EXPECT_TRUE(RaiseIdCounter(3));  // smaller: nothing changes
+    EXPECT_TRUE(RaiseIdCounter(3)); // smaller: nothing changes
     EXPECT_TRUE(RaiseIdCounter(-5));
     EXPECT_EQ(NextId(), start + 59);
 }
@@ -148,7 +148,7 @@ TEST_F(SeriesTest, ASwitchNumberAbove14IsToldInThePlainBoxAndReadsOff)
     s.message("uiProp needs updating!");
     EXPECT_EQ(uiProp(15), 0);
     UIQ.rec.LITE = 1;
-    EXPECT_EQ(uiProp(15), 0);  // while Lite is set: no message (the script has no answer left)
+    EXPECT_EQ(uiProp(15), 0); // while Lite is set: no message (the script has no answer left)
 }
 
 TEST_F(SeriesTest, ResetAllEmptiesEveryTableAndOption)
@@ -167,8 +167,8 @@ TEST_F(SeriesTest, ResetAllEmptiesEveryTableAndOption)
 
     ResetAll();
 
-    EXPECT_EQ(COMQ.records() + RACQ.records() + RESQ.records() + SORTQ.records() + SERPRIZEQ.records() +
-                  UIQ.records() + XTRAQ.records() + HANDLEQ.records() + COLQ.records() + KOLQ.records(),
+    EXPECT_EQ(COMQ.records() + RACQ.records() + RESQ.records() + SORTQ.records() + SERPRIZEQ.records() + UIQ.records() +
+                  XTRAQ.records() + HANDLEQ.records() + COLQ.records() + KOLQ.records(),
               0);
     EXPECT_TRUE(COMQ.rec.SAILNO.empty());
     EXPECT_EQ(UIQ.rec.LITE, 0);
@@ -191,5 +191,5 @@ TEST(ResetAll, RunsEachRegisteredResetOnce)
     EXPECT_EQ(gHookRuns, 1);
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

@@ -11,14 +11,14 @@ namespace {
 using platform::tables::Asc;
 using platform::tables::Desc;
 using platform::tables::FieldType;
-using platform::tables::Key;
 using platform::tables::kEntryNotFound;
+using platform::tables::Key;
 using platform::tables::Table;
 
-#define TEST_FIELDS(X)          \
-    X(HANDLE, LONG, 0)          \
-    X(SAILNO, STRING, 8)        \
-    X(CLUB, STRING, 4)          \
+#define TEST_FIELDS(X)                                                                                                 \
+    X(HANDLE, LONG, 0)                                                                                                 \
+    X(SAILNO, STRING, 8)                                                                                               \
+    X(CLUB, STRING, 4)                                                                                                 \
     X(SCORE, REAL, 0)
 
 struct Boat {
@@ -56,11 +56,11 @@ TEST(TextField, AssignmentCutsAtTheWidthAndDropsTrailingBlanks)
     EXPECT_EQ(b.SAILNO.str(), "GBR 1234");
     b.SAILNO = "GBR 1   ";
     EXPECT_EQ(b.SAILNO.str(), "GBR 1");
-    b.CLUB = "ab  cdef";  // cut first: "ab  ", then clipped
+    b.CLUB = "ab  cdef"; // cut first: "ab  ", then clipped
     EXPECT_EQ(b.CLUB.str(), "ab");
-    b.CLUB = "\xE9t\xE9 ";  // widths are bytes of the code page
+    b.CLUB = "\xE9t\xE9 "; // widths are bytes of the code page
     EXPECT_EQ(b.CLUB.size(), 3u);
-    b.CLUB = "a\tb\t";  // only blanks are clipped
+    b.CLUB = "a\tb\t"; // only blanks are clipped
     EXPECT_EQ(b.CLUB.str(), "a\tb\t");
     b.CLUB = static_cast<const char*>(nullptr);
     EXPECT_TRUE(b.CLUB.empty());
@@ -74,7 +74,7 @@ TEST(TextField, ComparesAfterClippingAndByUnsignedBytes)
     EXPECT_TRUE(b.SAILNO == std::string("ABC"));
     EXPECT_FALSE(b.SAILNO == "abc");
     Boat c;
-    c.SAILNO = "\xC9";  // an accented capital sorts after every ASCII letter
+    c.SAILNO = "\xC9"; // an accented capital sorts after every ASCII letter
     EXPECT_LT(platform::tables::CompareValues(b.SAILNO, c.SAILNO), 0);
     EXPECT_EQ("n:" + b.SAILNO, "n:ABC");
 }
@@ -133,7 +133,7 @@ TEST(Table, PutAndAppendOutOfOrderStillFindEveryEntry)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
     ASSERT_EQ(t.get(1), 0);
-    t.rec.HANDLE = 9;  // breaks the handle order
+    t.rec.HANDLE = 9; // breaks the handle order
     ASSERT_EQ(t.put(), 0);
     t.rec.HANDLE = 2;
     ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
@@ -143,7 +143,7 @@ TEST(Table, PutAndAppendOutOfOrderStillFindEveryEntry)
     EXPECT_EQ(t.rec.SAILNO, "A");
     t.rec.HANDLE = 0;
     t.rec.SAILNO = "Z";
-    t.add();  // appended below every handle
+    t.add(); // appended below every handle
     t.rec.HANDLE = 0;
     ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
     EXPECT_EQ(t.rec.SAILNO, "Z");
@@ -160,24 +160,24 @@ TEST(Table, PutAndRemoveNeedAnEntryLastRead)
     t.add();
     EXPECT_EQ(t.pointer(), 2);
     t.rec.SAILNO = "second";
-    ASSERT_EQ(t.put(), 0);  // the entry just added
+    ASSERT_EQ(t.put(), 0); // the entry just added
     EXPECT_EQ(t.at(2).SAILNO, "second");
     ASSERT_EQ(t.get(1), 0);
     ASSERT_EQ(t.remove(), 0);
     EXPECT_EQ(Handles(t), (std::vector<int>{2}));
-    EXPECT_EQ(t.remove(), kEntryNotFound);  // nothing read since
+    EXPECT_EQ(t.remove(), kEntryNotFound); // nothing read since
 }
 
 TEST(Table, AddInKeyOrderGoesAfterEqualKeys)
 {
-    Table<Boat> t;  // no known order: searched entry by entry
+    Table<Boat> t; // no known order: searched entry by entry
     for (auto [h, club] : std::vector<std::pair<int, const char*>>{{1, "B"}, {2, "A"}, {3, "B"}, {4, "C"}}) {
         t.rec.HANDLE = h;
         t.rec.CLUB = club;
         t.add(Asc<&Boat::CLUB>);
     }
     EXPECT_EQ(Handles(t), (std::vector<int>{2, 1, 3, 4}));
-    t.sort(Asc<&Boat::CLUB>);  // now known: binary search gives the same place
+    t.sort(Asc<&Boat::CLUB>); // now known: binary search gives the same place
     t.rec.HANDLE = 5;
     t.rec.CLUB = "B";
     t.add(Asc<&Boat::CLUB>);
@@ -210,11 +210,11 @@ TEST(Table, SortsByManyKeysEachWayAndStably)
         t.add();
     }
     t.sort({Asc<&Boat::CLUB>, Desc<&Boat::SCORE>});
-    EXPECT_EQ(Handles(t), (std::vector<int>{2, 4, 3, 1, 5}));  // "a" after "B": case-sensitive bytes
+    EXPECT_EQ(Handles(t), (std::vector<int>{2, 4, 3, 1, 5})); // "a" after "B": case-sensitive bytes
     t.sort(Desc<&Boat::HANDLE>);
     EXPECT_EQ(Handles(t), (std::vector<int>{5, 4, 3, 2, 1}));
     t.rec.HANDLE = 3;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);  // binary search over a descending order
+    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0); // binary search over a descending order
     EXPECT_EQ(t.rec.CLUB, "B");
 }
 
@@ -251,13 +251,12 @@ TEST(Table, GenerationChangesWithTheEntriesOnly)
     t.rec.HANDLE = 1;
     t.get(Asc<&Boat::HANDLE>);
     t.rec.SAILNO = "not stored";
-    EXPECT_EQ(t.generation(), g);  // reading and the current record do not count
+    EXPECT_EQ(t.generation(), g); // reading and the current record do not count
     t.put();
     EXPECT_NE(t.generation(), g);
     for (auto change : std::vector<void (*)(Table<Boat>&)>{
-             [](Table<Boat>& x) { x.add(); }, [](Table<Boat>& x) { x.addAt(1); },
-             [](Table<Boat>& x) { x.remove(); }, [](Table<Boat>& x) { x.sort(Desc<&Boat::HANDLE>); },
-             [](Table<Boat>& x) { x.free(); }}) {
+             [](Table<Boat>& x) { x.add(); }, [](Table<Boat>& x) { x.addAt(1); }, [](Table<Boat>& x) { x.remove(); },
+             [](Table<Boat>& x) { x.sort(Desc<&Boat::HANDLE>); }, [](Table<Boat>& x) { x.free(); }}) {
         g = t.generation();
         t.get(1);
         change(t);
@@ -276,7 +275,7 @@ TEST(Table, AMoveChangesTheGenerationOfBothTables)
     Table<Boat> moved = std::move(t);
     EXPECT_EQ(Handles(moved), (std::vector<int>{1, 2}));
     EXPECT_NE(moved.generation(), g);
-    EXPECT_EQ(t.records(), 0);  // NOLINT(bugprone-use-after-move): a moved-from table is empty
+    EXPECT_EQ(t.records(), 0); // NOLINT(bugprone-use-after-move): a moved-from table is empty
     EXPECT_NE(t.generation(), g);
     EXPECT_EQ(t.put(), kEntryNotFound);
     const auto before = t.generation();
@@ -284,7 +283,7 @@ TEST(Table, AMoveChangesTheGenerationOfBothTables)
     EXPECT_EQ(t.records(), 2);
     EXPECT_NE(t.generation(), before);
     t.rec.HANDLE = 2;
-    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), 0);  // the order came along
+    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), 0); // the order came along
 }
 
 TEST(Table, NumbersThatAreNoNumbersSortLast)
@@ -326,4 +325,4 @@ TEST(FieldDesc, ReachesFieldsByDescription)
     EXPECT_EQ(t.at(1).SCORE, 3.0);
 }
 
-}  // namespace
+} // namespace
