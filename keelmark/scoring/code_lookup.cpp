@@ -9,19 +9,9 @@ namespace sv = km::services;
 
 namespace {
 
-// The code entry of the current system, or nullptr. The code table's current record is not touched.
-const ScrCodeRecord* FindCode(std::string_view code)
-{
-    ScrCodeRecord probe{};
-    probe.HANDLE = SCRQ.rec.HANDLE;
-    probe.KEYCODE = CodeKey(code);
-    const long n = SCRCODEQ.find(ScrCodeKey(), probe);
-    return n == 0 ? nullptr : &SCRCODEQ.at(n);
-}
-
 int Flag(std::string_view code, platform::tables::Text<10> ScrCodeRecord::*field)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     return (r != nullptr && sv::IsYes(r->*field)) ? 1 : 0;
 }
 
@@ -32,7 +22,7 @@ bool MethodIs(const ScrCodeRecord* r, std::string_view method)
 
 int AverageMethod(std::string_view code, std::string_view method, double& n)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     if (!MethodIs(r, method)) {
         return 0;
     }
@@ -47,9 +37,18 @@ std::string Cut(std::string_view text, std::size_t size)
 
 } // namespace
 
+const ScrCodeRecord* FindCurrentSystemCode(std::string_view code)
+{
+    ScrCodeRecord probe{};
+    probe.HANDLE = SCRQ.rec.HANDLE;
+    probe.KEYCODE = CodeKey(code);
+    const long n = SCRCODEQ.find(ScrCodeKey(), probe);
+    return n == 0 ? nullptr : &SCRCODEQ.at(n);
+}
+
 int CodeExists(std::string_view code)
 {
-    return FindCode(code) != nullptr ? 1 : 0;
+    return FindCurrentSystemCode(code) != nullptr ? 1 : 0;
 }
 
 int CodeHasPenaltyFlag(std::string_view code)
@@ -79,18 +78,18 @@ int CodeCountsAsFinished(std::string_view code)
 
 std::string GetCodeOptions(std::string_view code)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     return r == nullptr ? std::string() : r->OPTIONS.str();
 }
 
 int IsSetPointsByHand(std::string_view code)
 {
-    return MethodIs(FindCode(code), "Set points by hand") ? 1 : 0;
+    return MethodIs(FindCurrentSystemCode(code), "Set points by hand") ? 1 : 0;
 }
 
 int IsAverageCode(std::string_view code)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     return (r != nullptr && sv::Lower(r->METHOD).find("average") != std::string::npos) ? 1 : 0;
 }
 
@@ -116,7 +115,7 @@ int IsAverageExceptDiscards(std::string_view code, double& n)
 
 int GetAverageSpecCode(std::string_view code, double& n, std::string& races, std::size_t racesSize)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     if (!MethodIs(r, "Average (spec)")) {
         return 0;
     }
@@ -127,7 +126,7 @@ int GetAverageSpecCode(std::string_view code, double& n, std::string& races, std
 
 int GetFixedPenalty(std::string_view code, std::string& value, std::size_t valueSize)
 {
-    const ScrCodeRecord* r = FindCode(code);
+    const ScrCodeRecord* r = FindCurrentSystemCode(code);
     if (!MethodIs(r, "Fixed penalty")) {
         value = "0";
         return 0;

@@ -10,6 +10,12 @@
 
 namespace km::scoring {
 
+struct ScrCodeRecord;
+
+// The current system's entry of a code, read in place (the code table's current record is not
+// touched); nullptr when the system lacks the code. Valid until SCRCODEQ changes.
+const ScrCodeRecord* FindCurrentSystemCode(std::string_view code);
+
 int CodeExists(std::string_view code);
 int CodeHasPenaltyFlag(std::string_view code);
 int CodeIsDiscardable(std::string_view code);

@@ -117,6 +117,11 @@ TEST_F(CodeLookupTest, TheCurrentSystemDecidesAndTheCodeTableIsNotDisturbed)
     EXPECT_EQ(CodeExists("ONLY2"), 1);
     EXPECT_EQ(IsSetPointsByHand("only2"), 1);
     EXPECT_EQ(CodeExists("DNF"), 0);
+    const ScrCodeRecord* entry = FindCurrentSystemCode("Only2");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->HANDLE, 2);
+    EXPECT_EQ(entry->METHOD.str(), "Set points by hand");
+    EXPECT_EQ(FindCurrentSystemCode("DNF"), nullptr);
     EXPECT_EQ(SCRCODEQ.rec.CODE.str(), "keep");
 }
 
