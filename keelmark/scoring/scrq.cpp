@@ -380,42 +380,50 @@ void AddCodesToSystem(const ScrCodeList& list, std::int32_t handle)
     SCRCODEQ.rec = current;
 }
 
-void GetSystemCodes(std::int32_t handle, ScrCodeList& list)
+namespace {
+
+// Empties the target and adds, in the key's order, a copy of every row of the source that `keep`
+// takes. A table copied onto itself stays as it is.
+template <class List, class KeyOrder, class Keep, class Add>
+void RefillFrom(const List& source, List& target, const KeyOrder& key, Keep keep, Add add)
 {
-    list.free();
-    list.sort(ScrCodeKey());
-    for (long i = 1; i <= SCRCODEQ.records(); ++i) {
-        if (SCRCODEQ.at(i).HANDLE == handle) {
-            list.rec = SCRCODEQ.at(i);
-            AddCodeInKeyOrder(list);
+    if (&source == &target) {
+        return;
+    }
+    target.free();
+    target.sort(key);
+    for (long i = 1; i <= source.records(); ++i) {
+        if (keep(source.at(i))) {
+            target.rec = source.at(i);
+            add(target);
         }
     }
 }
 
+void AddSystemInHandleOrder(ScrList& list)
+{
+    list.add(ScrHandleKey());
+}
+
+} // namespace
+
+void GetSystemCodes(std::int32_t handle, ScrCodeList& list)
+{
+    RefillFrom(
+        SCRCODEQ, list, ScrCodeKey(), [handle](const ScrCodeRecord& c) { return c.HANDLE == handle; },
+        AddCodeInKeyOrder);
+}
+
 void CopyCodeList(const ScrCodeList& source, ScrCodeList& target)
 {
-    if (&source == &target) {
-        return;
-    }
-    target.free();
-    target.sort(ScrCodeKey());
-    for (long i = 1; i <= source.records(); ++i) {
-        target.rec = source.at(i);
-        AddCodeInKeyOrder(target);
-    }
+    RefillFrom(
+        source, target, ScrCodeKey(), [](const ScrCodeRecord&) { return true; }, AddCodeInKeyOrder);
 }
 
 void CopyScoringSystemList(const ScrList& source, ScrList& target)
 {
-    if (&source == &target) {
-        return;
-    }
-    target.free();
-    target.sort(ScrHandleKey());
-    for (long i = 1; i <= source.records(); ++i) {
-        target.rec = source.at(i);
-        target.add(ScrHandleKey());
-    }
+    RefillFrom(
+        source, target, ScrHandleKey(), [](const ScrRecord&) { return true; }, AddSystemInHandleOrder);
 }
 
 } // namespace km::scoring

@@ -167,9 +167,8 @@ TEST_P(ScrCodeHandles, AreReadByTheTextToNumberRule)
 INSTANTIATE_TEST_SUITE_P(Texts, ScrCodeHandles,
                          ::testing::Values(CodeHandleCase{"42", 42}, CodeHandleCase{" 7.9", 7},
                                            CodeHandleCase{"1,5", 1}, CodeHandleCase{"12abc", 12},
-                                           CodeHandleCase{"2e1", 20}, CodeHandleCase{"-3", -3},
-                                           CodeHandleCase{"+3", 0}, CodeHandleCase{"DNQ", 0},
-                                           CodeHandleCase{"", 0},
+                                           CodeHandleCase{"2e1", 20}, CodeHandleCase{"-3", -3}, CodeHandleCase{"+3", 0},
+                                           CodeHandleCase{"DNQ", 0}, CodeHandleCase{"", 0},
                                            CodeHandleCase{"99999999999", 2147483647}));
 
 // ---- Finding and selecting ---------------------------------------------------------------------
@@ -341,6 +340,18 @@ TEST_F(ScrqTest, GetSystemCodesCopiesOneSystemWithFreshKeys)
     ASSERT_EQ(list.records(), 2);
     EXPECT_EQ(list.at(1).KEYCODE.str(), "abc");
     EXPECT_EQ(list.at(2).CODE.str(), "DNF");
+}
+
+TEST_F(ScrqTest, CopyingATableOntoItselfKeepsIt)
+{
+    AddSystem(1, 0, "Top");
+    AddCode(1, "DNF");
+    AddCode(2, "DNC");
+    CopyScoringSystemList(SCRQ, SCRQ);
+    CopyCodeList(SCRCODEQ, SCRCODEQ);
+    GetSystemCodes(1, SCRCODEQ);
+    EXPECT_EQ(SCRQ.records(), 1);
+    EXPECT_EQ(SCRCODEQ.records(), 2);
 }
 
 TEST_F(ScrqTest, BackupListsRestoreSystemsAndCodes)
