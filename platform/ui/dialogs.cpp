@@ -99,6 +99,17 @@ QWidget* Parent()
     return QApplication::activeWindow();
 }
 
+// A file or folder dialog answered by script: the first path chosen.
+bool ScriptedPath(std::string& path)
+{
+    std::vector<std::string> paths;
+    if (!script::AnswerFiles(paths) || paths.empty()) {
+        return false;
+    }
+    path = paths.front();
+    return true;
+}
+
 }  // namespace
 
 void MessageBox(const std::string& text, const std::string& caption)
@@ -151,12 +162,7 @@ int PopupMenu(const std::string& items)
 bool FileDialog(const std::string& caption, std::string& path, const std::string& filter, int flags)
 {
     if (Scripted()) {
-        std::vector<std::string> paths;
-        if (!script::AnswerFiles(paths) || paths.empty()) {
-            return false;
-        }
-        path = paths.front();
-        return true;
+        return ScriptedPath(path);
     }
     QString chosen;
     if ((flags & kSaveFile) != 0) {
@@ -191,12 +197,7 @@ bool FileDialog(const std::string& caption, std::vector<std::string>& paths, con
 bool FolderDialog(const std::string& caption, std::string& folder)
 {
     if (Scripted()) {
-        std::vector<std::string> paths;
-        if (!script::AnswerFiles(paths) || paths.empty()) {
-            return false;
-        }
-        folder = paths.front();
-        return true;
+        return ScriptedPath(folder);
     }
     const QString chosen = QFileDialog::getExistingDirectory(Parent(), Q(caption), Q(folder));
     if (chosen.isEmpty()) {

@@ -364,6 +364,23 @@ Script::Action* NextAnswer(std::initializer_list<Script::Action::Type> types, co
     return nullptr;
 }
 
+// The next answer of a dialog that can be cancelled: true when it chooses (`take` reads the choice
+// from the action), false when it cancels or is missing.
+template <class Take>
+bool AnswerOrCancel(Script::Action::Type type, const std::string& dialog, Take take)
+{
+    Script::Action* a = NextAnswer({type, Script::Action::Type::Cancel}, dialog);
+    if (a == nullptr) {
+        return false;
+    }
+    const bool chosen = a->type == type;
+    if (chosen) {
+        take(*a);
+    }
+    State().actions.pop_front();
+    return chosen;
+}
+
 }  // namespace
 
 std::string Script::Action::describe() const
@@ -457,62 +474,18 @@ Script& Script::window(const std::string& key)
     return *this;
 }
 
-Script& Script::type(const std::string& control, const std::string& text)
+namespace {
+// An action on a control, with the text it types, picks or expects.
+Script::Action OnControl(Script::Action::Type type, const std::string& control, const std::string& text = {})
 {
-    Action a;
-    a.type = Action::Type::Type;
+    Script::Action a;
+    a.type = type;
     a.control = control;
     a.text = text;
-    return add(std::move(a));
+    return a;
 }
 
-Script& Script::tick(const std::string& control, bool on)
-{
-    Action a;
-    a.type = Action::Type::Tick;
-    a.control = control;
-    a.on = on;
-    return add(std::move(a));
-}
-
-Script& Script::pick(const std::string& control, int item, Key how)
-{
-    Action a;
-    a.type = Action::Type::Pick;
-    a.control = control;
-    a.number = item;
-    a.key = how;
-    return add(std::move(a));
-}
-
-Script& Script::pick(const std::string& control, const std::string& itemText, Key how)
-{
-    Action a;
-    a.type = Action::Type::PickText;
-    a.control = control;
-    a.text = itemText;
-    a.key = how;
-    return add(std::move(a));
-}
-
-Script& Script::press(const std::string& button)
-{
-    Action a;
-    a.type = Action::Type::Press;
-    a.control = button;
-    return add(std::move(a));
-}
-
-Script& Script::key(Key k, const std::string& control)
-{
-    Action a;
-    a.type = Action::Type::Key;
-    a.key = k;
-    a.control = control;
-    return add(std::move(a));
-}
-
-namespace {
+// An action with numbers only (a size, a position, an event or item number).
 Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
 {
     Script::Action a;
@@ -522,6 +495,45 @@ Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
     return a;
 }
 }  // namespace
+
+Script& Script::type(const std::string& control, const std::string& text)
+{
+    return add(OnControl(Action::Type::Type, control, text));
+}
+
+Script& Script::tick(const std::string& control, bool on)
+{
+    Action a = OnControl(Action::Type::Tick, control);
+    a.on = on;
+    return add(std::move(a));
+}
+
+Script& Script::pick(const std::string& control, int item, Key how)
+{
+    Action a = OnControl(Action::Type::Pick, control);
+    a.number = item;
+    a.key = how;
+    return add(std::move(a));
+}
+
+Script& Script::pick(const std::string& control, const std::string& itemText, Key how)
+{
+    Action a = OnControl(Action::Type::PickText, control, itemText);
+    a.key = how;
+    return add(std::move(a));
+}
+
+Script& Script::press(const std::string& button)
+{
+    return add(OnControl(Action::Type::Press, button));
+}
+
+Script& Script::key(Key k, const std::string& control)
+{
+    Action a = OnControl(Action::Type::Key, control);
+    a.key = k;
+    return add(std::move(a));
+}
 
 Script& Script::close()
 {
@@ -565,11 +577,7 @@ Script& Script::restore()
 
 Script& Script::expect(const std::string& control, const std::string& text)
 {
-    Action a;
-    a.type = Action::Type::Expect;
-    a.control = control;
-    a.text = text;
-    return add(std::move(a));
+    return add(OnControl(Action::Type::Expect, control, text));
 }
 
 Script& Script::run(std::function<void(Window&)> code)
@@ -582,10 +590,7 @@ Script& Script::run(std::function<void(Window&)> code)
 
 Script& Script::message(const std::string& containing)
 {
-    Action a;
-    a.type = Action::Type::Message;
-    a.text = containing;
-    return add(std::move(a));
+    return add(OnControl(Action::Type::Message, "", containing));
 }
 
 Script& Script::popup(int item)
@@ -595,10 +600,7 @@ Script& Script::popup(int item)
 
 Script& Script::popup(const std::string& item)
 {
-    Action a;
-    a.type = Action::Type::PopupText;
-    a.text = item;
-    return add(std::move(a));
+    return add(OnControl(Action::Type::PopupText, "", item));
 }
 
 Script& Script::file(const std::string& path)
@@ -740,44 +742,19 @@ int AnswerPopup(const std::vector<std::string>& items)
 
 bool AnswerFiles(std::vector<std::string>& paths)
 {
-    Script::Action* a = NextAnswer({Script::Action::Type::Files, Script::Action::Type::Cancel}, "file dialog");
-    if (a == nullptr) {
-        return false;
-    }
-    const bool chosen = a->type == Script::Action::Type::Files;
-    if (chosen) {
-        paths = a->paths;
-    }
-    State().actions.pop_front();
-    return chosen;
+    return AnswerOrCancel(Script::Action::Type::Files, "file dialog",
+                          [&](const Script::Action& a) { paths = a.paths; });
 }
 
 bool AnswerFont(FontChoice& font)
 {
-    Script::Action* a = NextAnswer({Script::Action::Type::Font, Script::Action::Type::Cancel}, "font dialog");
-    if (a == nullptr) {
-        return false;
-    }
-    const bool chosen = a->type == Script::Action::Type::Font;
-    if (chosen) {
-        font = a->font;
-    }
-    State().actions.pop_front();
-    return chosen;
+    return AnswerOrCancel(Script::Action::Type::Font, "font dialog", [&](const Script::Action& a) { font = a.font; });
 }
 
 bool AnswerColour(int& rgb)
 {
-    Script::Action* a = NextAnswer({Script::Action::Type::Colour, Script::Action::Type::Cancel}, "colour dialog");
-    if (a == nullptr) {
-        return false;
-    }
-    const bool chosen = a->type == Script::Action::Type::Colour;
-    if (chosen) {
-        rgb = a->number;
-    }
-    State().actions.pop_front();
-    return chosen;
+    return AnswerOrCancel(Script::Action::Type::Colour, "colour dialog",
+                          [&](const Script::Action& a) { rgb = a.number; });
 }
 
 }  // namespace script

@@ -319,6 +319,23 @@ QTabWidget* Window::Impl::sheetOf(QWidget* page, int* index) const
     return sheet;
 }
 
+Window::Impl::Target Window::Impl::target(const std::string& name) const
+{
+    Target t;
+    QObject* object = find(name);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        t.action = action;
+        return t;
+    }
+    t.widget = qobject_cast<QWidget*>(object);
+    if (t.widget == nullptr) {
+        fault("no control \"" + name + "\"");
+        return t;
+    }
+    t.sheet = sheetOf(t.widget, &t.tab);
+    return t;
+}
+
 ControlKind Window::Impl::kindOf(const QObject* object) const
 {
     if (object == nullptr) {

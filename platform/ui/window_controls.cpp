@@ -82,18 +82,16 @@ std::vector<std::string> Window::controlsOfKind(ControlKind k) const
 std::string Window::text(const std::string& name) const
 {
     const Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (object == nullptr) {
-        d.fault("no control \"" + name + "\"");
+    const Impl::Target t = d.target(name);
+    if (t.action != nullptr) {
+        return S(t.action->text());
+    }
+    if (t.sheet != nullptr) {
+        return S(t.sheet->tabText(t.tab));
+    }
+    QWidget* w = t.widget;
+    if (w == nullptr) {
         return {};
-    }
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        return S(action->text());
-    }
-    auto* w = qobject_cast<QWidget*>(object);
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        return S(sheet->tabText(index));
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         return S(edit->text());
@@ -140,19 +138,17 @@ std::string Window::text(const std::string& name) const
 void Window::setText(const std::string& name, const std::string& value)
 {
     Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (object == nullptr) {
-        d.fault("no control \"" + name + "\"");
+    const Impl::Target t = d.target(name);
+    if (t.action == nullptr && t.widget == nullptr) {
         return;
     }
     d.blockSignals = true;
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setText(Q(value));
+    if (t.action != nullptr) {
+        t.action->setText(Q(value));
     } else {
-        auto* w = qobject_cast<QWidget*>(object);
-        int index = 0;
-        if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-            sheet->setTabText(index, Q(value));
+        QWidget* w = t.widget;
+        if (t.sheet != nullptr) {
+            t.sheet->setTabText(t.tab, Q(value));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setText(Q(value));
             d.lastGood[name] = value;
@@ -276,124 +272,77 @@ void Window::setChecked(const std::string& name, bool on)
 
 bool Window::enabled(const std::string& name) const
 {
-    const Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        return action->isEnabled();
+    const Impl::Target t = impl_->target(name);
+    if (t.action != nullptr) {
+        return t.action->isEnabled();
     }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return false;
+    if (t.sheet != nullptr) {
+        return t.sheet->isTabEnabled(t.tab);
     }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        return sheet->isTabEnabled(index);
-    }
-    return w->isEnabled();
+    return t.widget != nullptr && t.widget->isEnabled();
 }
 
 void Window::setEnabled(const std::string& name, bool on)
 {
-    Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setEnabled(on);
-        return;
+    const Impl::Target t = impl_->target(name);
+    if (t.action != nullptr) {
+        t.action->setEnabled(on);
+    } else if (t.sheet != nullptr) {
+        t.sheet->setTabEnabled(t.tab, on);
+    } else if (t.widget != nullptr) {
+        t.widget->setEnabled(on);
     }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return;
-    }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        sheet->setTabEnabled(index, on);
-        return;
-    }
-    w->setEnabled(on);
 }
 
 bool Window::hidden(const std::string& name) const
 {
-    const Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        return !action->isVisible();
+    const Impl::Target t = impl_->target(name);
+    if (t.action != nullptr) {
+        return !t.action->isVisible();
     }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return true;
+    if (t.sheet != nullptr) {
+        return !t.sheet->isTabVisible(t.tab);
     }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        return !sheet->isTabVisible(index);
-    }
-    return w->isHidden();
+    return t.widget == nullptr || t.widget->isHidden();
 }
 
 void Window::setHidden(const std::string& name, bool hide)
 {
     Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setVisible(!hide);
-        return;
-    }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return;
-    }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+    const Impl::Target t = d.target(name);
+    if (t.action != nullptr) {
+        t.action->setVisible(!hide);
+    } else if (t.sheet != nullptr) {
         d.blockSignals = true;
-        sheet->setTabVisible(index, !hide);
+        t.sheet->setTabVisible(t.tab, !hide);
         d.blockSignals = false;
-        return;
+    } else if (t.widget != nullptr) {
+        t.widget->setHidden(hide);
     }
-    w->setHidden(hide);
 }
 
 std::string Window::tip(const std::string& name) const
 {
-    const Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        return FromWidgetLines(action->toolTip() == action->text() ? QString() : action->toolTip());
+    const Impl::Target t = impl_->target(name);
+    if (t.action != nullptr) {
+        return FromWidgetLines(t.action->toolTip() == t.action->text() ? QString() : t.action->toolTip());
     }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return {};
+    if (t.sheet != nullptr) {
+        return FromWidgetLines(t.sheet->tabToolTip(t.tab));
     }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        return FromWidgetLines(sheet->tabToolTip(index));
-    }
-    return FromWidgetLines(w->toolTip());
+    return t.widget != nullptr ? FromWidgetLines(t.widget->toolTip()) : std::string();
 }
 
 void Window::setTip(const std::string& name, const std::string& tipText)
 {
-    Impl& d = *impl_;
-    QObject* object = d.find(name);
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setToolTip(ToWidgetLines(tipText));
-        return;
+    const Impl::Target t = impl_->target(name);
+    if (t.action != nullptr) {
+        t.action->setToolTip(ToWidgetLines(tipText));
+    } else if (t.sheet != nullptr) {
+        t.sheet->setTabToolTip(t.tab, ToWidgetLines(tipText));
+    } else if (t.widget != nullptr) {
+        t.widget->setToolTip(ToWidgetLines(tipText));
     }
-    auto* w = qobject_cast<QWidget*>(object);
-    if (w == nullptr) {
-        d.fault("no control \"" + name + "\"");
-        return;
-    }
-    int index = 0;
-    if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        sheet->setTabToolTip(index, ToWidgetLines(tipText));
-        return;
-    }
-    w->setToolTip(ToWidgetLines(tipText));
 }
 
 std::string Window::caption() const

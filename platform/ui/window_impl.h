@@ -87,6 +87,15 @@ struct Window::Impl : QObject {
     QAction* findAction(const std::string& name) const;
     // The sheet that holds a tab page, and the page's index in it.
     QTabWidget* sheetOf(QWidget* page, int* index) const;
+    // A control by use name as the state accessors see it: a menu item, a tab page of a sheet, or
+    // another widget. A name that is none of these is reported as a fault and gives an empty Target.
+    struct Target {
+        QAction* action = nullptr;
+        QTabWidget* sheet = nullptr;  // set for a tab page: the sheet, and the page's index in it
+        int tab = 0;
+        QWidget* widget = nullptr;  // set for every control but a menu item
+    };
+    Target target(const std::string& name) const;
     ControlKind kindOf(const QObject* object) const;
     std::string nameOf(const QObject* object) const;
     bool usable(QObject* object, std::string* why) const;
