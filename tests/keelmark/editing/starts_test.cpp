@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"LeadingBlanksOfTextAndRecord",
                                "   a|t~   b| u",
                                {"a|t|Place|Start 1|||0||0|0||||1", "b| u|Place|Start 2|||0||0|0||||1"}},
+                      // Texts written before "|" and "~" were coded: an ampersand or "#" is itself.
+                      ReadCase{"OlderTextsWithAmpersands",
+                               "R&D^A #1|10:00|Place|Fish & Chips|5 nm & more|||||||#3|&|2",
+                               {"R&D^A #1|10:00|Place|Fish & Chips|5 nm & more||0||0|0||#3|&|2"}},
                       ReadCase{"FieldsCutToWidth",
                                "|" + std::string(25, '9') + "||" + std::string(120, 'n'),
                                {"|" + std::string(20, '9') + "|Place|" + std::string(100, 'n') + "|||0||0|0||||1"}}),
