@@ -1,6 +1,5 @@
 #include "keelmark/scoring/comexpr.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -47,20 +46,6 @@ void Report(ComExprList* list, const std::string& text)
         return;
     }
     ShowScoringMessage(text);
-}
-
-// Byte order, case-sensitive, the shorter text padded with blanks: -1, 0 or 1.
-int CompareBytes(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::max(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    return 0;
 }
 
 enum class Op { Eq, Ne, Gt, Lt, Ge, Le, Illegal };
@@ -123,13 +108,13 @@ bool TermHolds(ComExprList& list, std::string_view key, std::string_view op, std
     case Op::Ne:
         return !SameText(x, value);
     case Op::Gt:
-        return CompareBytes(x, value) > 0;
+        return platform::eval::CompareTexts(x, value) > 0;
     case Op::Lt:
-        return CompareBytes(x, value) < 0;
+        return platform::eval::CompareTexts(x, value) < 0;
     case Op::Ge:
-        return CompareBytes(x, value) >= 0;
+        return platform::eval::CompareTexts(x, value) >= 0;
     default:
-        return CompareBytes(x, value) <= 0;
+        return platform::eval::CompareTexts(x, value) <= 0;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "keelmark/scoring/expr.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -37,21 +36,6 @@ double ReadAsReal(const std::string& text)
 {
     double value = 0;
     return ev::ReadNumber(text, &value) ? value : 0;
-}
-
-std::int32_t TruncateToInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    value = std::trunc(value);
-    if (value >= 2147483647.0) {
-        return 2147483647;
-    }
-    if (value <= -2147483648.0) {
-        return -2147483647 - 1;
-    }
-    return static_cast<std::int32_t>(value);
 }
 
 // The six comparison functions read both arguments as reals; equality allows for rounding.
@@ -130,7 +114,7 @@ int EvaluateExpression(std::string_view expression)
         }
     }
     evaluator.BindFunction("avebcr", 1, [](const std::vector<std::string>& args) {
-        const std::int32_t n = TruncateToInt32(ReadAsReal(args[0]));
+        const std::int32_t n = ev::TruncateToInt32(ReadAsReal(args[0]));
         return ev::Value::Text(averageBcr ? averageBcr(n) : std::string("0"));
     });
     evaluator.BindFunction("eq", 2, Comparison([](double a, double b) { return ev::NearlyEqual(a, b); }));
@@ -154,7 +138,7 @@ int EvaluateExpression(std::string_view expression)
 
 std::int32_t ExprResultInteger()
 {
-    return TruncateToInt32(ReadAsReal(lastResult));
+    return ev::TruncateToInt32(ReadAsReal(lastResult));
 }
 
 double ExprResultReal()

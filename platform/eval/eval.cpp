@@ -97,21 +97,6 @@ bool ParseDecimal(std::string_view text, bool allowExponent, double* value)
     return true;
 }
 
-std::int32_t ToInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    value = std::trunc(value);
-    if (value >= 2147483647.0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value <= -2147483648.0) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 bool Truth(const Value& v)
 {
     if (!v.isText) {
@@ -122,20 +107,6 @@ bool Truth(const Value& v)
         return n != 0;
     }
     return !Trim(v.text).empty();
-}
-
-// Texts compare byte by byte, the shorter padded with blanks.
-int CompareTexts(const std::string& a, const std::string& b)
-{
-    const std::size_t n = std::max(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    return 0;
 }
 
 // -1, 0 or 1; numbers compare as numbers, and so do two texts that both read as numbers.
@@ -407,8 +378,8 @@ Value InList(const std::vector<Value>& a)
 Value RandomBetween(const std::vector<Value>& a)
 {
     static std::mt19937_64 generator{std::random_device{}()};
-    std::int64_t low = ToInt32(Arg(a, 0));
-    std::int64_t high = ToInt32(Arg(a, 1));
+    std::int64_t low = TruncateToInt32(Arg(a, 0));
+    std::int64_t high = TruncateToInt32(Arg(a, 1));
     if (low > high) {
         std::swap(low, high);
     }
@@ -418,8 +389,8 @@ Value RandomBetween(const std::vector<Value>& a)
 
 Value BitShift(const std::vector<Value>& a)
 {
-    const auto bits = static_cast<std::uint32_t>(ToInt32(Arg(a, 0)));
-    const std::int32_t count = ToInt32(Arg(a, 1));
+    const auto bits = static_cast<std::uint32_t>(TruncateToInt32(Arg(a, 0)));
+    const std::int32_t count = TruncateToInt32(Arg(a, 1));
     std::uint32_t out = 0;
     if (count >= 0 && count < 32) {
         out = bits << count;
@@ -447,9 +418,9 @@ const Builtin kBuiltins[] = {
      [](const std::vector<Value>& a) { return Num(Arg(a, 0) >= Arg(a, 1) && Arg(a, 0) <= Arg(a, 2) ? 1 : 0); }},
     {"INLIST", 3, 25, InList},
     {"RANDOM", 2, 2, RandomBetween},
-    {"BAND", 2, 2, [](const std::vector<Value>& a) { return Num(ToInt32(Arg(a, 0)) & ToInt32(Arg(a, 1))); }},
-    {"BOR", 2, 2, [](const std::vector<Value>& a) { return Num(ToInt32(Arg(a, 0)) | ToInt32(Arg(a, 1))); }},
-    {"BXOR", 2, 2, [](const std::vector<Value>& a) { return Num(ToInt32(Arg(a, 0)) ^ ToInt32(Arg(a, 1))); }},
+    {"BAND", 2, 2, [](const std::vector<Value>& a) { return Num(TruncateToInt32(Arg(a, 0)) & TruncateToInt32(Arg(a, 1))); }},
+    {"BOR", 2, 2, [](const std::vector<Value>& a) { return Num(TruncateToInt32(Arg(a, 0)) | TruncateToInt32(Arg(a, 1))); }},
+    {"BXOR", 2, 2, [](const std::vector<Value>& a) { return Num(TruncateToInt32(Arg(a, 0)) ^ TruncateToInt32(Arg(a, 1))); }},
     {"BSHIFT", 2, 2, BitShift},
     {"VAL", 1, 1,
      [](const std::vector<Value>& a) {
@@ -849,6 +820,34 @@ Result Evaluator::Evaluate(std::string_view expression) const
         return Result{kMismatchedParens, {}};
     }
     return Parser(tokens, bindings_).Run();
+}
+
+std::int32_t TruncateToInt32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    value = std::trunc(value);
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+int CompareTexts(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return 0;
 }
 
 std::string FormatNumber(double value)

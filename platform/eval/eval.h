@@ -93,6 +93,12 @@ bool ReadsAsNumber(std::string_view text, double* value = nullptr);
 // Like ReadsAsNumber, but also accepts the exponent form that FormatNumber writes ("1e+20").
 bool ReadNumber(std::string_view text, double* value = nullptr);
 
+// The whole number of a value: the fraction dropped toward zero, held within 32 bits, NaN as 0.
+std::int32_t TruncateToInt32(double value);
+
+// Texts in byte order, case counting, the shorter padded with blanks: -1, 0 or 1.
+int CompareTexts(std::string_view a, std::string_view b);
+
 // Equality of reals used by the comparison functions and competitor selections: equal when the
 // difference is zero or subnormal, or when its binary exponent lies more than 50 below that of
 // either value (zero and subnormal values count with the exponent of 1.0).
