@@ -258,12 +258,22 @@ void NewCode(Window& w, OptionsWindow& d)
     ShowCodeList(w, d, static_cast<int>(d.f.codes.size()));
 }
 
-void EditCode(Window& w, OptionsWindow& d)
+// The selected row of the code list; with none, a beep, row 1 selected, and 0.
+int SelectedCodeRow(Window& w)
 {
     const int selected = w.selected("CQ");
     if (selected < 1) {
         platform::ui::Beep();
         w.select("CQ", 1);
+        return 0;
+    }
+    return selected;
+}
+
+void EditCode(Window& w, OptionsWindow& d)
+{
+    const int selected = SelectedCodeRow(w);
+    if (selected == 0) {
         return;
     }
     CodeFormatRecord& row = d.f.codes[static_cast<std::size_t>(selected - 1)];
@@ -279,10 +289,8 @@ void EditCode(Window& w, OptionsWindow& d)
 
 void DeleteCode(Window& w, OptionsWindow& d)
 {
-    const int selected = w.selected("CQ");
-    if (selected < 1) {
-        platform::ui::Beep();
-        w.select("CQ", 1);
+    const int selected = SelectedCodeRow(w);
+    if (selected == 0) {
         return;
     }
     d.f.codes.erase(d.f.codes.begin() + (selected - 1));
