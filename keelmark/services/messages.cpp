@@ -52,7 +52,27 @@ std::string LongTime(const std::tm& t)
     return buffer;
 }
 
-// MyMessage and MessageList: OK or the close box closes; the copy button leaves the window open.
+// The opening common to the message windows: what the window shows goes to the log book after the
+// window's prefix, the busy pointer goes, and the text box shows the text.
+void OpenMessageWindow(Window& w, const char* logPrefix, const std::string& logged, const std::string& shown)
+{
+    AddToLog(Translate(logPrefix) + " " + logged);
+    ClearBusyCursor();
+    w.setText("STR", shown);
+}
+
+// OK closes a message window (as its close box does); the copy button copies the text and leaves the
+// window open.
+void MessageButton(Window& w, const platform::ui::Event& ev)
+{
+    if (ev.control == "OK") {
+        w.close(platform::ui::kCompleted);
+    } else if (ev.control == "COPY") {
+        CopyMessageToClipboard(w.text("STR"));
+    }
+}
+
+// MyMessage and MessageList.
 void ShowMessage(const char* key, const std::string& text)
 {
     const std::string shown = text.substr(0, kLongText);
@@ -60,17 +80,11 @@ void ShowMessage(const char* key, const std::string& text)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            AddToLog(Translate("Message -") + " " + Clip(shown));
-            ClearBusyCursor();
-            w.setText("STR", shown);
+            OpenMessageWindow(w, "Message -", Clip(shown), shown);
             w.focus("OK");
             break;
         case EventKind::Accepted:
-            if (ev.control == "OK") {
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "COPY") {
-                CopyMessageToClipboard(w.text("STR"));
-            }
+            MessageButton(w, ev);
             break;
         default:
             break;
@@ -98,9 +112,7 @@ int Confirm(const std::string& text)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow: {
-            AddToLog(Translate("Confirm -") + " " + question);
-            ClearBusyCursor();
-            w.setText("STR", "\r\n" + question);
+            OpenMessageWindow(w, "Confirm -", question, "\r\n" + question);
             const std::string series = OpenSeriesName() ? OpenSeriesName()() : std::string();
             if (!IsBlank(series)) {
                 w.setCaption(Clip(series));
@@ -142,19 +154,13 @@ void OnceMessage(const std::string& text, const std::string& caption, const std:
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            AddToLog(Translate("Once message -") + " " + shown);
-            ClearBusyCursor();
+            OpenMessageWindow(w, "Once message -", shown, shown);
             w.setText("CAP", caption.substr(0, 100));
-            w.setText("STR", shown);
             w.setChecked("DONTSHOWAGAIN", false);
             w.focus("OK");
             break;
         case EventKind::Accepted:
-            if (ev.control == "OK") {
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "COPY") {
-                CopyMessageToClipboard(w.text("STR"));
-            }
+            MessageButton(w, ev);
             break;
         case EventKind::CloseWindow:  // however the window closes
             if (w.checked("DONTSHOWAGAIN")) {
