@@ -1,12 +1,50 @@
 #include "keelmark/view/program.h"
 
+#include <string_view>
+
+#include "keelmark/editing/global_options.h"
+#include "keelmark/scoring/ratings.h"
+#include "keelmark/series/options.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
 #include "platform/ui/application.h"
 
 namespace km::view {
+namespace {
+
+constexpr const char* kProgramVersion = "0.1.0";
+
+bool HasSwitch(int argc, char** argv, std::string_view name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The services every window and procedure stands on: where the settings live (the program folder
+// under /stick), the program-wide options loaded and written back so that defaults become stored
+// values, and the rating library.
+void StartServices(int argc, char** argv)
+{
+    const std::string programFolder = platform::ui::ProgramFolderOfExecutable();
+    km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
+    km::services::SetProgramFolder(programFolder);
+    km::services::SetProgramVersionText(kProgramVersion);
+    km::series::ConnectSeriesOptions();
+    km::editing::GlobalOptions(1);
+    km::scoring::LoadRatings();
+}
+
+}  // namespace
 
 int RunKeelmark(int argc, char** argv)
 {
-    return platform::ui::RunApplication(argc, argv, [] {
+    return platform::ui::RunApplication(argc, argv, [argc, argv] {
+        StartServices(argc, argv);
         return platform::ui::ShowPlaceholderWindow("Keelmark", "Keelmark Scoring Software");
     });
 }
