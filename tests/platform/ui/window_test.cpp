@@ -389,6 +389,25 @@ TEST(Script, FileDialogsTakeTheQueuedAnswer)
     EXPECT_EQ(folder, "/tmp/folder");
 }
 
+TEST(Script, FontAndColourDialogsTakeTheQueuedAnswerOrCancel)
+{
+    Script s;
+    s.font(platform::ui::FontChoice{"Courier", 12, true, false, 0x112233}).cancel().colour(0xABCDEF).cancel();
+    platform::ui::FontChoice font;
+    EXPECT_TRUE(platform::ui::FontDialog("Font", font));
+    EXPECT_EQ(font.family, "Courier");
+    EXPECT_EQ(font.points, 12);
+    EXPECT_TRUE(font.bold);
+    EXPECT_FALSE(platform::ui::FontDialog("Font", font));
+    EXPECT_EQ(font.family, "Courier");  // a cancelled dialog changes nothing
+    int rgb = 0;
+    EXPECT_TRUE(platform::ui::ColourDialog("Colour", rgb));
+    EXPECT_EQ(rgb, 0xABCDEF);
+    EXPECT_FALSE(platform::ui::ColourDialog("Colour", rgb));
+    EXPECT_EQ(rgb, 0xABCDEF);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(Dialogs, PopupMenuNumbersItemsAcrossSubMenusWithoutSeparators)
 {
     const auto items = platform::ui::PopupMenuItems("&Copy|-|{More|Paste|~Cut|{Deeper|Undo}}|Delete");
