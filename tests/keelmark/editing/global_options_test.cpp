@@ -169,6 +169,128 @@ TEST_F(GlobalOptionsTest, EveryControlTheWindowUsesExists)
     GlobalOptions(0);
 }
 
+TEST_F(GlobalOptionsTest, TabsControlsAndTipsCarryTheirTexts)
+{
+    const std::vector<std::pair<const char*, const char*>> texts{
+        {"STARTUPTAB", "&Startup"},
+        {"STARTUP", "When Keelmark starts..."},
+        {"STARTUP1", "Do nothing"},
+        {"STARTUP2", "Reopen the most recently opened series"},
+        {"STARTUP3", "Show the \"Open series\" window"},
+        {"STARTUP4", "Show the \"Open recent series\" window"},
+        {"STARTUPNOTE",
+         "Note that when Keelmark is started with a given file - for example from MyComputer - these options are "
+         "ignored..."},
+        {"VIEWTAB", "&View"},
+        {"SHOWNEWINUI", "Auto edit new competitors"},
+        {"FORMATPOS", "Display ranks as 1st, 2nd, 3rd etc instead of 1, 2, 3."},
+        {"FREEZE", "Keep pre-race columns visible when scrolling horizontally"},
+        {"HIDEEVENTBAR", "Hide the event bar"},
+        {"HIDESELECTEDBAR", "Hide the selected bar"},
+        {"LANGUAGETAB", "&Language"},
+        {"CHARSET", "C&haracter set"},
+        {"FOLDERSTAB", "&Folders"},
+        {"MYRATINGSGROUP", "My rating files"},
+        {"MYTEMPLATESGROUP", "My template files"},
+        {"MYSTYLESGROUP", "My style files"},
+        {"MYSCRIPTSGROUP", "My script files"},
+        {"MYRATINGSVIEW", "&View folder content"},
+        {"MYSCRIPTSVIEW", "&View folder content"},
+        {"COLOURSTAB", "Colo&urs"},
+        {"SORT1BUTTON", "First sort column"},
+        {"SORT2BUTTON", "Second sort column"},
+        {"ROWBUTTON", "Selected row"},
+        {"FORMATTINGTAB", "Code/discard &formatting"},
+        {"DEFAULTFORMATPROMPT", "Default code format"},
+        {"CQNEW", "&New"},
+        {"CQEDIT", "&Edit"},
+        {"CQDELETE", "&Delete"},
+        {"DISCARDFORMATPROMPT", "Discard format"},
+        {"DISCARDSTRIKE", "Strike through"},
+        {"FORMATNOTE",
+         "When viewing finishes you will always see the code itself and this format is ignored.  The format is "
+         "applied when looking at a scored series by points for example."},
+        {"UPGRADESTAB", "&Upgrades"},
+        {"CHECKUPDATES", "Check for new &versions when starting Keelmark (connects to internet)"},
+        {"FTPTAB", "&FTP"},
+        {"FTPSERVERPROMPT", "&Server"},
+        {"FTPBASEPROMPT", "Base URL"},
+        {"FTPUSERPROMPT", "&User"},
+        {"FTPPASSPROMPT", "P&assword"},
+        {"FTPPORTPROMPT", "&Port"},
+        {"FTPPORTNOTE", "Leave blank to use Windows default (21)"},
+        {"FTPPASSIVE", "&Use passive transfers - leave unchecked if you are not sure"},
+        {"SMTPTAB", "S&MTP"},
+        {"SMTPSERVERPROMPT", "Outgoing &server name"},
+        {"AUTHGROUP", "Authentication"},
+        {"SMTPAUTH", "My outgoing mail server does not require authentication"},
+        {"SMTPUSERPROMPT", "&Account name"},
+        {"SMTPPASSPROMPT", "P&assword"},
+        {"TESTBUTTON", "&Test"},
+        {"SMTPPORTPROMPT", "&Port"},
+        {"SMTPPORTNOTE", "Leave blank to use Windows default (25)"},
+        {"SMTPFROMPROMPT", "&Email address"},
+        {"IMPORTINGTAB", "&Importing"},
+        {"IMPORTNOTE", "These options apply when importing from CSV files."},
+        {"CSVFIELDDELIMPROMPT", "Field delimiter"},
+        {"OK", "&OK"},
+        {"CANCEL", "&Cancel"},
+    };
+    const std::vector<std::pair<const char*, const char*>> tips{
+        {"LOCALEBUTTON", "Select locale."},
+        {"MYRATINGSBUTTON", "Select folder."},
+        {"MYTEMPLATESBUTTON", "Select folder."},
+        {"MYSTYLESBUTTON", "Select folder."},
+        {"MYSCRIPTSBUTTON", "Select folder."},
+        {"FTPPASSIVE", "By default, Keelmark uses active transfers."},
+    };
+    Script s;
+    s.window("WinOptions").run([&](Window& w) {
+        EXPECT_EQ(w.caption(), "Global options");
+        for (const auto& [name, text] : texts) {
+            EXPECT_EQ(w.text(name), text) << name;
+        }
+        for (const auto& [name, tip] : tips) {
+            EXPECT_EQ(w.tip(name), tip) << name;
+        }
+    });
+    s.press("CANCEL");
+    GlobalOptions(0);
+}
+
+// Each character-set radio, in its order, with its text and the Windows number it stores.
+struct CharsetCase {
+    int radio;
+    const char* text;
+    int stored;
+};
+
+class CharsetRadios : public GlobalOptionsTest, public ::testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(CharsetRadios, StoreTheWindowsCharacterSetNumber)
+{
+    const CharsetCase& c = GetParam();
+    Script s;
+    s.window("WinOptions")
+        .run([&](Window& w) { EXPECT_EQ(w.text("CHARSET" + std::to_string(c.radio)), c.text); })
+        .pick("SHEET", kLanguage)
+        .pick("CHARSET", c.radio)
+        .press("OK");
+    GlobalOptions(0);
+    EXPECT_EQ(Options.Charset, c.stored);
+    EXPECT_EQ(Stored("Charset"), std::to_string(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharsetRadios, ::testing::Values(
+    CharsetCase{1, "ANSI - USA and Western Europe", 0}, CharsetCase{2, "Turkish", 162},
+    CharsetCase{3, "Apple Macintosh", 77}, CharsetCase{4, "Vietnamese", 163},
+    CharsetCase{5, "Shift-JIS - Japan", 128}, CharsetCase{6, "Hangul - Korea", 129},
+    CharsetCase{7, "Hebrew", 177}, CharsetCase{8, "Johab - Korea", 130}, CharsetCase{9, "Arabic", 178},
+    CharsetCase{10, "GB2312 - China (simplified Chinese)", 134}, CharsetCase{11, "Baltic", 186},
+    CharsetCase{12, "BIG5 - Taiwan (traditional Chinese)", 136}, CharsetCase{13, "Thai", 222},
+    CharsetCase{14, "Greek", 161}, CharsetCase{15, "East Europe", 238},
+    CharsetCase{16, "Cyrillic - Russia, Belarus, Ukraine etc", 204}));
+
 TEST_F(GlobalOptionsTest, PasswordsAreMaskedEntries)
 {
     const std::string ui = km::test::ReadBytes(km::test::FixturePath("../../keelmark/resources/windows/WinOptions.ui"));
