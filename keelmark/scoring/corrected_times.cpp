@@ -387,6 +387,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
     bool calculated = false;
     std::vector<double> corrected;
     std::vector<TimedInputs> inputs;
+    std::vector<std::string> correctedText;
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -399,23 +400,21 @@ bool RaceCorrectedTimes(ScoringRun& run)
                 leaderLaps = WholeOf(res.LAPS.str());
             }
         }
+        // The corrected times are written with the back-calculations below, in one write per result.
         corrected.clear();
         inputs.assign(static_cast<std::size_t>(run.size()), TimedInputs{});
+        correctedText.assign(static_cast<std::size_t>(run.size()), std::string());
         for (long i = 0; i < run.size(); ++i) {
-            if (!IsTimedResult(run.resultOf(i, r)) || !run.getResult(i, r)) {
+            const auto& res = run.resultOf(i, r);
+            if (!IsTimedResult(res) || sv::IsBlank(res.ELAPSED)) {
                 continue;
             }
-            if (sv::IsBlank(RESQ.rec.ELAPSED)) {
-                RESQ.rec.CORRECTED = "";
-            } else {
-                calculated = true;
-                const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
-                const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
-                                 leaderLaps / in.laps;
-                corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
-                RESQ.rec.CORRECTED = sv::FormatElapsed(WholeSeconds(c), RESQ.rec.ELAPSED.str());
-            }
-            RESQ.put();
+            calculated = true;
+            const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
+            const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
+                             leaderLaps / in.laps;
+            corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
+            correctedText[static_cast<std::size_t>(i)] = sv::FormatElapsed(WholeSeconds(c), res.ELAPSED.str());
         }
 
         const std::int32_t p = SCRQ.rec.BACKCALCPERCENT;
@@ -449,6 +448,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
                 rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);
             }
             if (run.getResult(i, r)) {
+                RESQ.rec.CORRECTED = correctedText[static_cast<std::size_t>(i)];
                 RESQ.rec.EWIN = ewin;
                 RESQ.rec.RWIN = rwin;
                 RESQ.put();
@@ -498,7 +498,7 @@ bool RaceAverageSpeed(ScoringRun& run)
                     speedText = sv::SameText(unit, "nm") ? number + " kn" : number + " " + sv::Clip(unit) + "/hr";
                 }
             }
-            if (run.getResult(i, r)) {
+            if (res.AVESPEED.str() != speedText && run.getResult(i, r)) {
                 RESQ.rec.AVESPEED = speedText;
                 RESQ.put();
             }

@@ -31,6 +31,20 @@ double RoundDecimal(double value, int places)
     if (!std::isfinite(value) || value == 0) {
         return std::isfinite(value) ? 0.0 : value;
     }
+    // Whole numbers of up to 15 digits are already what any rounding to places >= 0 gives.
+    if (places >= 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        return value;
+    }
+    // Away from a half, rounding the scaled value gives what the decimal rounding below gives.
+    if (places >= 0 && places <= 9) {
+        static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const double scaled = std::fabs(value) * kScale[places];
+        const double whole = std::floor(scaled);
+        if (scaled < 1e9 && std::fabs(scaled - whole - 0.5) > 1e-6) {
+            const double rounded = (scaled - whole > 0.5 ? whole + 1 : whole) / kScale[places];
+            return value < 0 ? -rounded : rounded;
+        }
+    }
     // 15 significant digits: d.dddddddddddddde+XX
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));

@@ -253,16 +253,20 @@ void CarryRatingsForward()
             if (pos == 0) {
                 continue;
             }
+            const ResRecord& res = RESQ.at(pos);
+            std::string rating2 = carried;
+            if (!sv::IsBlank(res.RATING)) {
+                rating2 = res.RATING.str();
+                carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
+            }
+            const platform::tables::Text<10> newRating2 = rating2;
+            const platform::tables::Text<40> newFlight = fixedFlights ? flight : res.RACEFLIGHT.str();
+            if (res.RATING2 == newRating2 && res.RACEFLIGHT == newFlight) {
+                continue;  // nothing to write
+            }
             RESQ.get(pos);
-            if (sv::IsBlank(RESQ.rec.RATING)) {
-                RESQ.rec.RATING2 = carried;
-            } else {
-                RESQ.rec.RATING2 = RESQ.rec.RATING;
-                carried = RESQ.rec.STICKYRAT != 0 ? RESQ.rec.RATING.str() : std::string();
-            }
-            if (fixedFlights) {
-                RESQ.rec.RACEFLIGHT = flight;
-            }
+            RESQ.rec.RATING2 = newRating2;
+            RESQ.rec.RACEFLIGHT = newFlight;
             RESQ.put();
         }
     }

@@ -250,7 +250,9 @@ void ScoreSeriesGroups()
     se::SeriesChanged = true;
     EndQuietErrors();
     NotifyHandicapHelper();
-    sv::PutSetting("Remember", "SelClassShowAll", "0");
+    if (sv::GetSetting("Remember", "SelClassShowAll", "") != "0") {
+        sv::PutSetting("Remember", "SelClassShowAll", "0");
+    }
 }
 
 std::int32_t RescoreSeries(std::string_view value, std::string_view field)

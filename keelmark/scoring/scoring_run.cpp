@@ -1,5 +1,10 @@
 #include "keelmark/scoring/scoring_run.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
 #include "keelmark/scoring/scrq.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/services/text.h"
@@ -18,15 +23,43 @@ void ScoringRun::indexResults()
     raceCount_ = static_cast<std::size_t>(RACQ.records());
     comPos_.assign(competitors.size(), 0);
     resPos_.assign(competitors.size() * raceCount_, 0);
+    std::unordered_map<std::int32_t, std::size_t> raceIndex;
+    for (std::size_t r = 0; r < raceCount_; ++r) {
+        raceIndex[RACQ.at(static_cast<long>(r) + 1).HANDLE] = r;
+    }
+    // RESQ rests in (competitor, race) order, so a competitor's results lie together.
+    bool ordered = true;
+    for (long p = 2; p <= RESQ.records() && ordered; ++p) {
+        ordered = km::series::ResByHandles.compare(RESQ.at(p - 1), RESQ.at(p)) <= 0;
+    }
     ComRecord com{};
     ResRecord res{};
     for (std::size_t i = 0; i < competitors.size(); ++i) {
         com.HANDLE = competitors[i];
         comPos_[i] = COMQ.find(km::series::ComByHandle, com);
-        res.COMHANDLE = competitors[i];
-        for (std::size_t r = 0; r < raceCount_; ++r) {
-            res.RACHANDLE = RACQ.at(static_cast<long>(r) + 1).HANDLE;
-            resPos_[i * raceCount_ + r] = RESQ.find(km::series::ResByHandles, res);
+        if (!ordered) {
+            res.COMHANDLE = competitors[i];
+            for (std::size_t r = 0; r < raceCount_; ++r) {
+                res.RACHANDLE = RACQ.at(static_cast<long>(r) + 1).HANDLE;
+                resPos_[i * raceCount_ + r] = RESQ.find(km::series::ResByHandles, res);
+            }
+            continue;
+        }
+        long lo = 1;
+        long hi = RESQ.records() + 1;
+        while (lo < hi) {
+            const long mid = lo + (hi - lo) / 2;
+            if (RESQ.at(mid).COMHANDLE < competitors[i]) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        for (long p = lo; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
+            const auto found = raceIndex.find(RESQ.at(p).RACHANDLE);
+            if (found != raceIndex.end() && resPos_[i * raceCount_ + found->second] == 0) {
+                resPos_[i * raceCount_ + found->second] = p;
+            }
         }
     }
     resetStartCache();
@@ -84,6 +117,26 @@ std::int32_t WholeOf(std::string_view text)
 
 double NumberOf(std::string_view text)
 {
+    // The common case, a plain decimal number, is read directly; anything else as the text
+    // helpers read numbers.
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t')) {
+        ++first;
+    }
+    while (last > first && text[last - 1] == ' ') {
+        --last;
+    }
+    if (first == last) {
+        return 0.0;
+    }
+    double value = 0;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec == std::errc() && ptr == end && std::isfinite(value)) {
+        return value;
+    }
     return sv::IsNumberText(text) ? sv::TextToReal(text) : 0.0;
 }
 

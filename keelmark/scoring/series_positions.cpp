@@ -23,11 +23,16 @@ std::string TieKeyScore(double points, int places)
 {
     // Offset so that every score is a non-negative number of 19 digits: byte order = numeric order.
     constexpr long double kOffset = 4611686018427387904.0L;  // 2^62
-    const long double units = std::llround(static_cast<double>(RoundDecimal(points, places) * std::pow(10.0, places)));
-    const long double shifted = std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%019llu", static_cast<unsigned long long>(shifted));
-    return buffer;
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
+    const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
+    auto shifted = static_cast<unsigned long long>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
+    std::string key(19, '0');
+    for (int k = 18; k >= 0 && shifted != 0; --k) {
+        key[static_cast<std::size_t>(k)] = static_cast<char>('0' + shifted % 10);
+        shifted /= 10;
+    }
+    return key;
 }
 
 // ---- Step 23 ------------------------------------------------------------------------------------
@@ -131,6 +136,7 @@ bool ResolveTies(ScoringRun& run)
 
     std::vector<TieEntry> tieq;
     std::vector<double> scores;
+    std::vector<double> points;
     for (long i = 0; i < run.size(); ++i) {
         const long pos = run.comPos(i);
         if (pos == 0 || sv::SameText(COMQ.at(pos).RANK.str(), "DNQ")) {
@@ -140,11 +146,16 @@ bool ResolveTies(ScoringRun& run)
         TieEntry e;
         e.competitor = i;
         e.points = NumberOf(COMQ.at(pos).NETT.str());
+        // Each race's score is read once for the three keys.
+        points.clear();
+        for (long r : races) {
+            points.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+        }
         if (tie0) {
             scores.clear();
-            for (long r : races) {
-                if (run.resultOf(i, r).DISCARD != 0) {
-                    scores.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+            for (std::size_t k = 0; k < races.size(); ++k) {
+                if (run.resultOf(i, races[k]).DISCARD != 0) {
+                    scores.push_back(points[k]);
                 }
             }
             bestFirst(scores);
@@ -152,9 +163,9 @@ bool ResolveTies(ScoringRun& run)
         }
         if (tie1) {
             scores.clear();
-            for (long r : races) {
-                if (includeDiscards || run.resultOf(i, r).DISCARD == 0) {
-                    scores.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+            for (std::size_t k = 0; k < races.size(); ++k) {
+                if (includeDiscards || run.resultOf(i, races[k]).DISCARD == 0) {
+                    scores.push_back(points[k]);
                 }
             }
             bestFirst(scores);
@@ -163,13 +174,13 @@ bool ResolveTies(ScoringRun& run)
         if (tie2) {
             e.key2 = "0";
             for (std::size_t k = 0; k < races.size(); ++k) {
-                const long r = tie2Back ? races[k] : races[races.size() - 1 - k];
+                const std::size_t at = tie2Back ? k : races.size() - 1 - k;
                 if (tie2Starts) {
                     char start[16];
-                    std::snprintf(start, sizeof start, "%03d", std::clamp(run.start(i, r).STARTNUM, 0, 999));
+                    std::snprintf(start, sizeof start, "%03d", std::clamp(run.start(i, races[at]).STARTNUM, 0, 999));
                     e.key2 += start;
                 }
-                e.key2 += TieKeyScore(NumberOf(run.resultOf(i, r).POINTS.str()), places);
+                e.key2 += TieKeyScore(points[at], places);
             }
         }
         tieq.push_back(std::move(e));
