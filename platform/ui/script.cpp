@@ -24,7 +24,7 @@ namespace platform::ui {
 
 struct Script::Action {
     enum class Type {
-        Type, Tick, Pick, PickText, Press, Key, Close, Post, Timer, Resize, Move, Maximize, Minimize, Restore,
+        Type, Tick, Pick, PickText, Press, Key, Close, Post, Timer, Resize, Move, Maximize, Minimize, Restore, Refocus,
         Expect, Run,
         Message, Popup, PopupText, Files, Font, Colour, Cancel,
     };
@@ -330,6 +330,13 @@ bool Apply(Window& window, Script::Action& a)
     case T::Restore:
         d.widget->showNormal();
         return true;
+    case T::Refocus: {
+        QEvent away(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(d.widget, &away);
+        QEvent back(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(d.widget, &back);
+        return true;
+    }
     case T::Expect: {
         const std::string actual = window.text(a.control);
         if (actual != a.text) {
@@ -415,6 +422,8 @@ std::string Script::Action::describe() const
         return "minimize" + in;
     case Type::Restore:
         return "restore" + in;
+    case Type::Refocus:
+        return "leave and refocus" + in;
     case Type::Expect:
         return "expect " + control + " = " + Quoted(text) + in;
     case Type::Run:
@@ -573,6 +582,11 @@ Script& Script::minimize()
 Script& Script::restore()
 {
     return add(Plain(Action::Type::Restore));
+}
+
+Script& Script::refocus()
+{
+    return add(Plain(Action::Type::Refocus));
 }
 
 Script& Script::expect(const std::string& control, const std::string& text)

@@ -52,6 +52,7 @@ public:
     Script& maximize();
     Script& minimize();
     Script& restore();
+    Script& refocus();  // the window loses the focus to another program and gets it back
     // Checks a control's text (as Window::text) when the window waits at this point.
     Script& expect(const std::string& control, const std::string& text);
     // Runs test code when the window waits at this point (the window is passed).

@@ -42,7 +42,7 @@ TEST_F(LogBookWindow, ShowsEveryLineAndClearLeavesOnlyTheClearedEntry)
     EXPECT_EQ(LOGQ.rows[0].WHAT, "Logbook cleared");
 }
 
-TEST_F(LogBookWindow, RefreshShowsEntriesAddedMeanwhileAndCloseBoxChangesNothing)
+TEST_F(LogBookWindow, RefreshAndRegainedFocusShowEntriesAddedMeanwhileAndCloseBoxChangesNothing)
 {
     Script s;
     s.window("WinLogView")
@@ -50,9 +50,12 @@ TEST_F(LogBookWindow, RefreshShowsEntriesAddedMeanwhileAndCloseBoxChangesNothing
         .run([](Window&) { AddToLog("Added while open"); })
         .post(platform::ui::kRefreshEvent)
         .run([](Window& w) { EXPECT_EQ(w.rowCount("MYLOGQ"), 1); })
+        .run([](Window&) { AddToLog("Added while another program had the focus"); })
+        .refocus()
+        .run([](Window& w) { EXPECT_EQ(w.rowCount("MYLOGQ"), 2); })
         .close();
     LogBook();
-    EXPECT_EQ(LOGQ.records(), 1U);
+    EXPECT_EQ(LOGQ.records(), 2U);
 }
 
 TEST_F(LogBookWindow, CopyPadsTimesToEightAndContinuationLinesToTenBlanks)

@@ -340,6 +340,14 @@ TEST(Script, PostedEventsTimerAndResize)
     EXPECT_TRUE(Has(f.events, "Sized"));
 }
 
+TEST(Script, WindowThatGetsTheFocusBackIsRefreshed)
+{
+    Script s;
+    s.window("WinExample").refocus().press("CANCEL");
+    const Example f = RunExample();
+    EXPECT_TRUE(Has(f.events, "Refresh"));
+}
+
 TEST(Script, PopupMenuAnsweredByNumberOrText)
 {
     {
