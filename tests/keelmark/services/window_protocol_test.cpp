@@ -187,6 +187,10 @@ TEST_F(WindowProtocol, ClearTypeRaisesEntryFontsOnlyAboveEight)
     EXPECT_EQ(w.fontSize("P"), 14);
     EXPECT_EQ(w.fontSize("OK"), designed);
     EXPECT_EQ(w.fontSize("CODEPROMPT"), designed);
+    Window text("WinEditFile");
+    EXPECT_EQ(text.fontSize("STEXT"), 14);  // a multi-line text is raised too
+    Window list("WinLogView");
+    EXPECT_EQ(list.fontSize("MYLOGQ"), designed);  // an ordinary list is not
 }
 
 TEST_F(WindowProtocol, F1AndF2ReachTheProcedureAsF2WithoutVisibleEffect)
