@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "keelmark/scoring/corrected_times.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
@@ -115,7 +116,7 @@ int EvaluateExpression(std::string_view expression)
     }
     evaluator.BindFunction("avebcr", 1, [](const std::vector<std::string>& args) {
         const std::int32_t n = ev::TruncateToInt32(ReadAsReal(args[0]));
-        return ev::Value::Text(averageBcr ? averageBcr(n) : std::string("0"));
+        return ev::Value::Text(averageBcr ? averageBcr(n) : AverageBackCalculatedRating(n));
     });
     evaluator.BindFunction("eq", 2, Comparison([](double a, double b) { return ev::NearlyEqual(a, b); }));
     evaluator.BindFunction("ne", 2, Comparison([](double a, double b) { return !ev::NearlyEqual(a, b); }));

@@ -57,7 +57,8 @@ const std::string& ExprResultText();
 int ExprLastError();
 
 // The function avebcr(N) of the personal handicap expression: the average of the current
-// competitor's last N back-calculated ratings, as text. Scoring installs it; until then it gives "0".
+// competitor's last N back-calculated ratings, as text. It is scoring's AverageBackCalculatedRating
+// unless another function is installed here (an empty function restores it).
 void SetAverageBcrFunction(std::function<std::string(std::int32_t n)> function);
 
 // ---- Quiet batches ------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/series/tables.h"
+
 namespace km::scoring {
 namespace {
 
@@ -192,9 +194,15 @@ TEST_F(Expressions, ResetQuietErrorsLetsTheTestWindowShowEveryMessage)
 
 TEST_F(Expressions, AverageBcrCallsTheInstalledFunction)
 {
+    // Outside a rescore too (the personal handicap window) avebcr is scoring's: a competitor
+    // without back-calculated ratings averages to its own rating.
+    km::series::ResetAll();
+    km::series::COMQ.clearRecord();
+    km::series::COMQ.rec.RATING = "950";
     BindRealVariable("prevbcr", 100);
     ASSERT_EQ(EvaluateExpression("avebcr(3) + prevbcr * 0.9"), 0);
-    EXPECT_EQ(ExprResultReal(), 90.0);  // no function installed: avebcr gives 0
+    EXPECT_EQ(ExprResultReal(), 1040.0);
+    km::series::ResetAll();
     std::int32_t asked = 0;
     SetAverageBcrFunction([&](std::int32_t n) {
         asked = n;
