@@ -50,7 +50,10 @@ std::string TenDigits(long n)
     return digits;
 }
 
-// Splits the edited text into the file's lines: each CR ends a line, LF characters are left out.
+// Splits the edited text into the file's lines: each CR ends a line, LF characters are left out, and
+// the text after the last CR is the last line. Nothing after the last CR is no line: the text shows
+// every line of the file with its line end, so saving it unchanged writes the file unchanged rather
+// than adding an empty line at each save.
 std::vector<std::string> LinesOfText(const std::string& text)
 {
     std::vector<std::string> lines;

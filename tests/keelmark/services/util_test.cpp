@@ -100,6 +100,17 @@ TEST_F(UtilityWindows, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd
     EXPECT_EQ(km::test::ReadBytes(path), "one\r\ntwo\r\nlast\r\n");
 }
 
+TEST_F(UtilityWindows, EditFileSavedUnchangedWritesTheFileUnchanged)
+{
+    const std::string path = dir_.file("notes.txt");
+    WriteFile(path, "one\r\n\r\nthree\r\n");
+    Script s;
+    s.window("WinEditFile").press("SAVE");
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(km::test::ReadBytes(path), "one\r\n\r\nthree\r\n");
+}
+
 TEST_F(UtilityWindows, EditFileClosedWithoutSavingLeavesTheFileUntouched)
 {
     const std::string path = dir_.file("notes.txt");
