@@ -414,7 +414,9 @@ bool RaceCorrectedTimes(ScoringRun& run)
             const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
                              leaderLaps / in.laps;
             corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
-            correctedText[static_cast<std::size_t>(i)] = sv::FormatElapsed(WholeSeconds(c), res.ELAPSED.str());
+            const std::int64_t whole = WholeSeconds(c);
+            correctedText[static_cast<std::size_t>(i)] = sv::FormatElapsed(whole, res.ELAPSED.str());
+            run.setTimes(i, r, in.e, static_cast<double>(whole));
         }
 
         const std::int32_t p = SCRQ.rec.BACKCALCPERCENT;
@@ -491,7 +493,8 @@ bool RaceAverageSpeed(ScoringRun& run)
                     unit = "nm";
                 }
                 distance *= laps;
-                const double e = sv::DeformatElapsed(res.ELAPSED.str());
+                const double known = run.elapsedSeconds(i, r);
+                const double e = known >= 0 ? known : sv::DeformatElapsed(res.ELAPSED.str());
                 const double speed = e == 0 ? 0 : distance * 60 * 60 / e;
                 if (speed != 0) {
                     const std::string number = PointsText(RoundDecimal(speed, 3));

@@ -346,7 +346,14 @@ bool RaceType1And2Points(ScoringRun& run)
             } else {
                 continue;
             }
-            e.order = byPlace ? e.recorded : sv::DeformatElapsed(res.CORRECTED.str());
+            if (byPlace) {
+                e.order = e.recorded;
+            } else {
+                // The corrected time as step 11 wrote it, in whole seconds.
+                const double known = run.correctedSeconds(i, r);
+                e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
+                                                            : sv::DeformatElapsed(res.CORRECTED.str());
+            }
             if (e.order <= 0) {
                 e.order = std::numeric_limits<std::int32_t>::max();
             }

@@ -68,6 +68,17 @@ void ScoringRun::indexResults()
 void ScoringRun::resetStartCache()
 {
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
+    elapsed_.assign(competitors.size() * raceCount_, -1);
+    corrected_.assign(competitors.size() * raceCount_, -1);
+}
+
+void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
+{
+    const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
+    if (k < elapsed_.size()) {
+        elapsed_[k] = elapsed;
+        corrected_[k] = corrected;
+    }
 }
 
 long ScoringRun::resPos(long i, long r) const

@@ -88,7 +88,20 @@ struct ScoringRun {
     const StartCacheRow& start(long i, long r) const;
     void resetStartCache();
 
+    // Seconds that step 11 worked out for competitor i in race r, so that steps 12 and 13 need not
+    // read the texts again; negative when step 11 left none.
+    double elapsedSeconds(long i, long r) const { return timeAt(elapsed_, i, r); }
+    double correctedSeconds(long i, long r) const { return timeAt(corrected_, i, r); }
+    void setTimes(long i, long r, double elapsed, double corrected);
+
 private:
+    double timeAt(const std::vector<double>& times, long i, long r) const
+    {
+        const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
+        return k < times.size() ? times[k] : -1;
+    }
+    std::vector<double> elapsed_;
+    std::vector<double> corrected_;
     std::size_t raceCount_ = 0;
     std::vector<long> comPos_;
     std::vector<long> resPos_;  // [i * races + (r - 1)]
