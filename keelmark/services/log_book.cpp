@@ -42,7 +42,7 @@ void CopyLogToClipboard()
                                        "applications and emails etc using a Edit+Paste menu or the Ctrl+V key."));
 }
 
-}  // namespace
+} // namespace
 
 void LogBook()
 {
@@ -75,4 +75,4 @@ void LogBook()
     }
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -6,4 +6,4 @@ namespace km::services {
 // Returns when the user closes it.
 void LogBook();
 
-}  // namespace km::services
+} // namespace km::services

@@ -92,7 +92,7 @@ void ShowMessage(const char* key, const std::string& text)
     }
 }
 
-}  // namespace
+} // namespace
 
 void MyMessage(const std::string& text)
 {
@@ -162,7 +162,7 @@ void OnceMessage(const std::string& text, const std::string& caption, const std:
         case EventKind::Accepted:
             MessageButton(w, ev);
             break;
-        case EventKind::CloseWindow:  // however the window closes
+        case EventKind::CloseWindow: // however the window closes
             if (w.checked("DONTSHOWAGAIN")) {
                 PutSetting("SkipOneTime", key, "1");
             }
@@ -199,4 +199,4 @@ void SetOpenSeriesNameSource(std::function<std::string()> source)
     OpenSeriesName() = std::move(source);
 }
 
-}  // namespace km::services
+} // namespace km::services

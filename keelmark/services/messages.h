@@ -31,4 +31,4 @@ void SetProgramVersionText(const std::string& version);
 // above this library.
 void SetOpenSeriesNameSource(std::function<std::string()> source);
 
-}  // namespace km::services
+} // namespace km::services

@@ -117,7 +117,7 @@ void InitPickList(Window& w)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string NewSeriesFileName()
 {
@@ -246,4 +246,4 @@ std::string OpenRecentSeries(std::int32_t& kind)
     return f.result;
 }
 
-}  // namespace km::services
+} // namespace km::services

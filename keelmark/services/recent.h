@@ -13,7 +13,7 @@ namespace km::services {
 
 // One recent series file or folder: its path and its rank (1 = most recently opened or saved).
 struct RecentRecord {
-    std::string FIL;  // 500
+    std::string FIL; // 500
     std::int32_t RANK = 0;
 };
 
@@ -33,8 +33,8 @@ struct RecentTable {
 inline constexpr int kRecentFiles = 20;
 inline constexpr int kRecentMenuItems = 10;
 
-extern RecentTable OPENEDQ;   // the recent series, at most 20
-extern RecentTable FOLDERSQ;  // their folders, each with the rank of its most recent series
+extern RecentTable OPENEDQ;  // the recent series, at most 20
+extern RecentTable FOLDERSQ; // their folders, each with the rank of its most recent series
 // The paths of the ten most recent series for the File menu; blank where there are fewer.
 extern std::array<std::string, kRecentMenuItems> RecentFileMenuTexts;
 
@@ -54,4 +54,4 @@ void ClearRecentFiles();
 // blank text when the user cancels (kind unchanged).
 std::string OpenRecentSeries(std::int32_t& kind);
 
-}  // namespace km::services
+} // namespace km::services

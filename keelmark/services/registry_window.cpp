@@ -27,7 +27,7 @@ struct RegRow {
     std::string KEY;
     std::string NAME;
     std::int32_t EDITED = 0;
-    std::int32_t SECRET = 0;  // a password: VALUE is not read, the list shows a mask
+    std::int32_t SECRET = 0; // a password: VALUE is not read, the list shows a mask
 };
 
 struct RegDumpFields {
@@ -94,7 +94,7 @@ void EditRegistryValue(Window& w, RegDumpFields& f)
     w.focus("RQ");
 }
 
-}  // namespace
+} // namespace
 
 bool IsSecretSetting(const std::string& name)
 {
@@ -145,4 +145,4 @@ void UserRegDump()
     }
 }
 
-}  // namespace km::services
+} // namespace km::services

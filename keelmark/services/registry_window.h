@@ -14,4 +14,4 @@ void UserRegDump();
 // shown in the clear.
 bool IsSecretSetting(const std::string& name);
 
-}  // namespace km::services
+} // namespace km::services

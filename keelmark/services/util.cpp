@@ -94,7 +94,7 @@ bool SaveEditedFile(const std::string& fileName, const std::string& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void EditCodeFormat(std::size_t codeLength, std::string& code, std::size_t formatLength, std::string& format)
 {
@@ -155,7 +155,7 @@ void EditFile(const std::string& /*unused*/, const std::string& fileName, const 
 {
     Window w("WinEditFile");
     if (w.closed()) {
-        return;  // harvest: the window never reads its file
+        return; // harvest: the window never reads its file
     }
     if (!IsBlank(caption)) {
         w.setCaption(caption);
@@ -280,4 +280,4 @@ void SetRaceListSource(std::function<std::vector<RaceRank>()> source)
     RaceSource() = std::move(source);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -41,4 +41,4 @@ struct RaceRank {
 // sets this at start-up). Without a source the series has no races.
 void SetRaceListSource(std::function<std::vector<RaceRank>()> source);
 
-}  // namespace km::services
+} // namespace km::services

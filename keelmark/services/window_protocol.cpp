@@ -36,7 +36,7 @@ int SettingNumber(const std::string& key, int defaultValue)
     return static_cast<int>(TextToReal(GetSetting(kSection, key, std::to_string(defaultValue))));
 }
 
-}  // namespace
+} // namespace
 
 void SetWindowTextHooks(WindowTextHooks hooks)
 {
@@ -62,7 +62,7 @@ Window::Window(const std::string& key) : platform::ui::Window(key)
         if (GenerateTips && Hooks().writeDocPage) {
             Hooks().writeDocPage(*this);
         }
-        endNow();  // the close step saves the position as opened
+        endNow(); // the close step saves the position as opened
         return;
     }
     if (Hooks().translate) {
@@ -75,7 +75,7 @@ Window::Window(const std::string& key) : platform::ui::Window(key)
 
 Window::~Window()
 {
-    finish();  // the close step needs this object whole
+    finish(); // the close step needs this object whole
 }
 
 platform::ui::Event Window::accept()
@@ -192,4 +192,4 @@ void FillFromUQ(platform::ui::Window& window, const std::string& control, const 
     window.setItems(control, items);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -26,21 +26,21 @@
 namespace km::services {
 
 // ---- Protocol state, for the user-interface thread
-extern std::string CurrentWindowKey;  // the key of the window whose set-up ran last (100)
-extern std::int32_t WindowResponse;   // 0 while a window is open; 1 completed, 2 cancelled once closed
-extern bool HarvestMode;              // the start-up harvest walk runs: windows record texts and close
-extern bool GenerateTips;             // /generate-tips: the harvest also writes documentation pages
+extern std::string CurrentWindowKey; // the key of the window whose set-up ran last (100)
+extern std::int32_t WindowResponse;  // 0 while a window is open; 1 completed, 2 cancelled once closed
+extern bool HarvestMode;             // the start-up harvest walk runs: windows record texts and close
+extern bool GenerateTips;            // /generate-tips: the harvest also writes documentation pages
 
 // The options the protocol applies, loaded at start-up by the global options ("Options" section).
-extern std::int32_t ClearTypeOption;  // "ClearType": entry-field font size in points (default 8)
-extern std::int32_t CharsetOption;    // "Charset": font character set (Qt's fonts cover every script)
+extern std::int32_t ClearTypeOption; // "ClearType": entry-field font size in points (default 8)
+extern std::int32_t CharsetOption;   // "Charset": font character set (Qt's fonts cover every script)
 
 // What localisation and the harvest walk do to a window that opens; set by those modules at
 // start-up. An empty function does nothing.
 struct WindowTextHooks {
-    std::function<void(platform::ui::Window&)> translate;     // TranslateWindow
-    std::function<void(platform::ui::Window&)> harvest;       // HarvestWindowTexts
-    std::function<void(platform::ui::Window&)> writeDocPage;  // WriteWindowDocPage
+    std::function<void(platform::ui::Window&)> translate;    // TranslateWindow
+    std::function<void(platform::ui::Window&)> harvest;      // HarvestWindowTexts
+    std::function<void(platform::ui::Window&)> writeDocPage; // WriteWindowDocPage
 };
 void SetWindowTextHooks(WindowTextHooks hooks);
 
@@ -50,8 +50,8 @@ struct WindowPlace {
     int Y = 0;
     int W = 0;
     int H = 0;
-    int captured = 0;  // set once X, Y, W, H were read from the window in its normal state
-    int M = 0;         // maximised, as read from the settings at opening
+    int captured = 0; // set once X, Y, W, H were read from the window in its normal state
+    int M = 0;        // maximised, as read from the settings at opening
 };
 
 class Window : public platform::ui::Window {
@@ -89,4 +89,4 @@ void SaveWindowPosition(const platform::ui::Window& window, const std::string& k
 // Fills a drop-down, combo or single-column list with the STR of each row of a UQ list.
 void FillFromUQ(platform::ui::Window& window, const std::string& control, const UQ& list);
 
-}  // namespace km::services
+} // namespace km::services

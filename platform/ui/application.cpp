@@ -44,4 +44,4 @@ std::string ProgramFolderOfExecutable()
     return platform::files::FromQString(QCoreApplication::applicationDirPath());
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

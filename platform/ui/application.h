@@ -20,4 +20,4 @@ void SetProgramIcon(const std::string& path);
 // The folder the running program was started from (its executable's folder).
 std::string ProgramFolderOfExecutable();
 
-}  // namespace platform::ui
+} // namespace platform::ui

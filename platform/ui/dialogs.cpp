@@ -110,7 +110,7 @@ bool ScriptedPath(std::string& path)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void MessageBox(const std::string& text, const std::string& caption)
 {
@@ -261,4 +261,4 @@ int BeepCount()
     return gBeeps;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

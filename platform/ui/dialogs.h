@@ -25,7 +25,7 @@ std::vector<std::string> PopupMenuItems(const std::string& items);
 enum FileDialogFlags {
     kOpenFile = 0,
     kSaveFile = 1,
-    kMultipleFiles = 2,  // `paths` gets every chosen file
+    kMultipleFiles = 2, // `paths` gets every chosen file
 };
 // Shows the dialog starting at `path` (file or folder); on OK `path` is the chosen file.
 bool FileDialog(const std::string& caption, std::string& path, const std::string& filter, int flags = kOpenFile);
@@ -38,10 +38,10 @@ struct FontChoice {
     int points = 8;
     bool bold = false;
     bool italic = false;
-    int colour = 0;  // 0xRRGGBB
+    int colour = 0; // 0xRRGGBB
 };
 bool FontDialog(const std::string& caption, FontChoice& font);
-bool ColourDialog(const std::string& caption, int& rgb);  // 0xRRGGBB
+bool ColourDialog(const std::string& caption, int& rgb); // 0xRRGGBB
 
 // The clipboard's plain text (Windows-1252 here, Unicode on the clipboard).
 void SetClipboardText(const std::string& text);
@@ -51,4 +51,4 @@ std::string ClipboardText();
 void Beep();
 int BeepCount();
 
-}  // namespace platform::ui
+} // namespace platform::ui

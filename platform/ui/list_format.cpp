@@ -23,7 +23,7 @@ std::string TakeUntil(const std::string& text, std::size_t& i, char delimiter)
     return part;
 }
 
-}  // namespace
+} // namespace
 
 // A list format is a run of columns, each: width, alignment, "(indent)", flags ("T" tree, "Y" row
 // styles, "M" resizable, "|" right border, ...), "~Heading~" with its own alignment, and "@picture@",
@@ -38,7 +38,7 @@ std::vector<ListColumn> ParseListFormat(const std::string& format)
             const bool groupEnd = format[i] == ']';
             ++i;
             SkipArguments(format, i);
-            if (groupEnd && i < n && format[i] == '~') {  // the group's own heading
+            if (groupEnd && i < n && format[i] == '~') { // the group's own heading
                 ++i;
                 TakeUntil(format, i, '~');
             }
@@ -92,7 +92,7 @@ std::vector<ListColumn> ParseListFormat(const std::string& format)
             default:
                 if (std::isdigit(static_cast<unsigned char>(c))) {
                     --i;
-                    closed = true;  // the next column begins; this one had no picture
+                    closed = true; // the next column begins; this one had no picture
                 }
                 break;
             }
@@ -102,4 +102,4 @@ std::vector<ListColumn> ParseListFormat(const std::string& format)
     return columns;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -24,9 +24,30 @@ namespace platform::ui {
 
 struct Script::Action {
     enum class Type {
-        Type, Tick, Pick, PickText, Press, Key, Close, Post, Timer, Resize, Move, Maximize, Minimize, Restore, Refocus,
-        Expect, Run,
-        Message, Popup, PopupText, Files, Font, Colour, Cancel,
+        Type,
+        Tick,
+        Pick,
+        PickText,
+        Press,
+        Key,
+        Close,
+        Post,
+        Timer,
+        Resize,
+        Move,
+        Maximize,
+        Minimize,
+        Restore,
+        Refocus,
+        Expect,
+        Run,
+        Message,
+        Popup,
+        PopupText,
+        Files,
+        Font,
+        Colour,
+        Cancel,
     };
     Type type = Type::Press;
     std::string window;
@@ -48,7 +69,7 @@ namespace {
 
 struct ScriptState {
     std::deque<Script::Action> actions;
-    std::string window;  // the window that actions being added belong to
+    std::string window; // the window that actions being added belong to
     int active = 0;
     std::function<void(const std::string&)> handler;
 };
@@ -91,10 +112,10 @@ std::string Quoted(const std::string& text)
 
 const char* KeyName(Key key)
 {
-    static const char* const names[] = {"None",   "F1",       "F2",     "F3",     "F4",       "F5",   "F6",
-                                        "F7",     "F8",       "F9",     "F10",    "F11",      "F12",  "Enter",
-                                        "Escape", "Tab",      "Delete", "Insert", "Up",       "Down", "PageUp",
-                                        "PageDown", "Home",   "End",    "MouseLeft", "MouseLeft2", "MouseRight"};
+    static const char* const names[] = {"None",     "F1",   "F2",     "F3",        "F4",         "F5",        "F6",
+                                        "F7",       "F8",   "F9",     "F10",       "F11",        "F12",       "Enter",
+                                        "Escape",   "Tab",  "Delete", "Insert",    "Up",         "Down",      "PageUp",
+                                        "PageDown", "Home", "End",    "MouseLeft", "MouseLeft2", "MouseRight"};
     return names[static_cast<int>(key)];
 }
 
@@ -226,8 +247,8 @@ bool Apply(Window& window, Script::Action& a)
     using T = Script::Action::Type;
     auto& d = window.impl();
     QObject* object = nullptr;
-    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::Pick ||
-                              a.type == T::PickText || a.type == T::Press || a.type == T::Expect;
+    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::Pick || a.type == T::PickText ||
+                              a.type == T::Press || a.type == T::Expect;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {
@@ -366,15 +387,15 @@ Script::Action* NextAnswer(std::initializer_list<Script::Action::Type> types, co
             }
         }
     }
-    Fault("unexpected " + dialog + (actions.empty() ? std::string(": the script has no more actions")
-                                                    : ": the next scripted action is " + actions.front().describe()));
+    Fault("unexpected " + dialog +
+          (actions.empty() ? std::string(": the script has no more actions")
+                           : ": the next scripted action is " + actions.front().describe()));
     return nullptr;
 }
 
 // The next answer of a dialog that can be cancelled: true when it chooses (`take` reads the choice
 // from the action), false when it cancels or is missing.
-template <class Take>
-bool AnswerOrCancel(Script::Action::Type type, const std::string& dialog, Take take)
+template <class Take> bool AnswerOrCancel(Script::Action::Type type, const std::string& dialog, Take take)
 {
     Script::Action* a = NextAnswer({type, Script::Action::Type::Cancel}, dialog);
     if (a == nullptr) {
@@ -388,7 +409,7 @@ bool AnswerOrCancel(Script::Action::Type type, const std::string& dialog, Take t
     return chosen;
 }
 
-}  // namespace
+} // namespace
 
 std::string Script::Action::describe() const
 {
@@ -503,7 +524,7 @@ Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
     a.number2 = number2;
     return a;
 }
-}  // namespace
+} // namespace
 
 Script& Script::type(const std::string& control, const std::string& text)
 {
@@ -771,5 +792,5 @@ bool AnswerColour(int& rgb)
                           [&](const Script::Action& a) { rgb = a.number; });
 }
 
-}  // namespace script
-}  // namespace platform::ui
+} // namespace script
+} // namespace platform::ui

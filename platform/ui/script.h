@@ -31,28 +31,28 @@ namespace platform::ui {
 class Script {
 public:
     Script();
-    ~Script();  // reports actions that were not played
+    ~Script(); // reports actions that were not played
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
 
     // ---- Window actions
-    Script& window(const std::string& key);  // the following window actions are for this window
-    Script& type(const std::string& control, const std::string& text);  // entry, text, spin, combo
-    Script& tick(const std::string& control, bool on = true);           // check box or radio
+    Script& window(const std::string& key); // the following window actions are for this window
+    Script& type(const std::string& control, const std::string& text); // entry, text, spin, combo
+    Script& tick(const std::string& control, bool on = true);          // check box or radio
     // A list row, drop-down item, sheet tab or option radio (1-based); `how` for lists.
     Script& pick(const std::string& control, int item, Key how = Key::MouseLeft);
     Script& pick(const std::string& control, const std::string& itemText, Key how = Key::MouseLeft);
-    Script& press(const std::string& button);  // a button or a menu item
+    Script& press(const std::string& button); // a button or a menu item
     Script& key(Key key, const std::string& control = "");
-    Script& close();                              // the close box
-    Script& post(int number);                     // a private event
-    Script& timer();                              // the window's timer fires
+    Script& close();          // the close box
+    Script& post(int number); // a private event
+    Script& timer();          // the window's timer fires
     Script& resize(int width, int height);
     Script& move(int x, int y);
     Script& maximize();
     Script& minimize();
     Script& restore();
-    Script& refocus();  // the window loses the focus to another program and gets it back
+    Script& refocus(); // the window loses the focus to another program and gets it back
     // Checks a control's text (as Window::text) when the window waits at this point.
     Script& expect(const std::string& control, const std::string& text);
     // Runs test code when the window waits at this point (the window is passed).
@@ -61,16 +61,16 @@ public:
     // ---- Dialog answers
     // The next plain message box; with `containing`, its text must hold that text.
     Script& message(const std::string& containing = "");
-    Script& popup(int item);                 // 0 dismisses the menu
-    Script& popup(const std::string& item);  // by the item's text (without "&" and "~")
-    Script& file(const std::string& path);   // the next file or folder dialog chooses this
+    Script& popup(int item);                // 0 dismisses the menu
+    Script& popup(const std::string& item); // by the item's text (without "&" and "~")
+    Script& file(const std::string& path);  // the next file or folder dialog chooses this
     Script& files(const std::vector<std::string>& paths);
     Script& font(const FontChoice& font);
     Script& colour(int rgb);
-    Script& cancel();  // the next file, folder, font or colour dialog is cancelled
+    Script& cancel(); // the next file, folder, font or colour dialog is cancelled
 
     bool finished() const;
-    std::vector<std::string> unplayed() const;  // descriptions of the actions not played yet
+    std::vector<std::string> unplayed() const; // descriptions of the actions not played yet
 
     struct Action;
 
@@ -90,4 +90,4 @@ bool Scripted();
 // while no Script exists. Off by default.
 void ForceInteractiveInput(bool on);
 
-}  // namespace platform::ui
+} // namespace platform::ui

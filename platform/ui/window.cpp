@@ -1,11 +1,11 @@
 #include "platform/ui/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -133,7 +133,7 @@ Key KeyOf(int qtKey)
     }
 }
 
-}  // namespace
+} // namespace
 
 // CR LF for the program, LF for the widgets.
 QString ToWidgetLines(const std::string& text)
@@ -576,9 +576,8 @@ void Window::Impl::connectControls()
             continue;
         }
         if (auto* action = qobject_cast<QAction*>(object)) {
-            QObject::connect(action, &QAction::triggered, this, [this, name] {
-                push(MakeEvent(EventKind::Accepted, name));
-            });
+            QObject::connect(action, &QAction::triggered, this,
+                             [this, name] { push(MakeEvent(EventKind::Accepted, name)); });
             continue;
         }
         if (auto* radio = qobject_cast<QRadioButton*>(object)) {
@@ -999,4 +998,4 @@ std::vector<std::string> WindowKeys()
     return keys;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -36,37 +36,58 @@ inline constexpr int kCompleted = 1;
 inline constexpr int kCancelled = 2;
 
 // ---- Posted private events
-inline constexpr int kRefreshEvent = 1023;        // redisplay the window
-inline constexpr int kHelperRequestEvent = 2000;  // a helper program's message waits
+inline constexpr int kRefreshEvent = 1023;       // redisplay the window
+inline constexpr int kHelperRequestEvent = 2000; // a helper program's message waits
 
 // Keys and mouse actions: what raised an alert-key event or caused a new selection.
 enum class Key {
     None,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Enter, Escape, Tab, Delete, Insert, Up, Down, PageUp, PageDown, Home, End,
-    MouseLeft,    // a single left click (or keyboard move) that selected
-    MouseLeft2,   // a left double-click
-    MouseRight,   // a right click
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Enter,
+    Escape,
+    Tab,
+    Delete,
+    Insert,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    MouseLeft,  // a single left click (or keyboard move) that selected
+    MouseLeft2, // a left double-click
+    MouseRight, // a right click
 };
 
 enum class EventKind {
-    None,          // the window has closed: the accept loop ends
-    OpenWindow,    // first event of every window, exactly once: fill the controls (the init step)
-    Refresh,       // redisplay: the posted refresh event 1023, or the window regained the focus
-    Accepted,      // a control's value was accepted: button pressed, entry left, box ticked, item chosen
-    NewSelection,  // a list row was selected; `key` says how, `number` is the row (1-based)
-    Rejected,      // a value the control's picture or range refused (already beeped and refocused)
-    AlertKey,      // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
-    TabChanged,    // a sheet shows another tab; `number` is the tab (1-based)
-    Sized,         // the window was resized, maximised, minimised or restored
-    CloseWindow,   // the window is closing (close box, Esc, or close()); the next accept() ends it
-    Timer,         // the window's timer fired
-    Posted,        // a private event posted to the window; `number` is its number (2000, ...)
+    None,         // the window has closed: the accept loop ends
+    OpenWindow,   // first event of every window, exactly once: fill the controls (the init step)
+    Refresh,      // redisplay: the posted refresh event 1023, or the window regained the focus
+    Accepted,     // a control's value was accepted: button pressed, entry left, box ticked, item chosen
+    NewSelection, // a list row was selected; `key` says how, `number` is the row (1-based)
+    Rejected,     // a value the control's picture or range refused (already beeped and refocused)
+    AlertKey,     // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
+    TabChanged,   // a sheet shows another tab; `number` is the tab (1-based)
+    Sized,        // the window was resized, maximised, minimised or restored
+    CloseWindow,  // the window is closing (close box, Esc, or close()); the next accept() ends it
+    Timer,        // the window's timer fired
+    Posted,       // a private event posted to the window; `number` is its number (2000, ...)
 };
 
 struct Event {
     EventKind kind = EventKind::None;
-    std::string control;  // use name of the control or menu item; empty for window events
+    std::string control; // use name of the control or menu item; empty for window events
     Key key = Key::None;
     int number = 0;
     bool ctrl = false;
@@ -82,17 +103,17 @@ enum class ControlKind {
     Button,
     Check,
     Radio,
-    Option,    // a group of radio buttons; its value is the ticked radio (1-based)
+    Option, // a group of radio buttons; its value is the ticked radio (1-based)
     Group,
     Box,
     Prompt,
-    String,    // a display text (a label with the dynamic property kind="string")
+    String, // a display text (a label with the dynamic property kind="string")
     Image,
     Entry,
-    Text,      // multi-line text
+    Text, // multi-line text
     Spin,
-    Combo,     // an editable drop-down
-    DropList,  // a drop-down list to choose from
+    Combo,    // an editable drop-down
+    DropList, // a drop-down list to choose from
     List,
     Sheet,
     Tab,
@@ -105,10 +126,10 @@ const char* ControlKindName(ControlKind kind);
 
 // One control as the harvest walk and the documentation pages see it.
 struct ControlInfo {
-    int number = 0;  // control order in the layout, from 1 (0 is the window itself)
+    int number = 0; // control order in the layout, from 1 (0 is the window itself)
     std::string name;
     ControlKind kind = ControlKind::Unknown;
-    std::string text;  // caption, prompt, button or tab text; the value of an entry
+    std::string text; // caption, prompt, button or tab text; the value of an entry
     std::string tip;
 };
 
@@ -147,8 +168,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     const std::string& key() const;
-    bool loaded() const;  // a layout was found
-    bool closed() const;  // the loop has ended (or never started)
+    bool loaded() const; // a layout was found
+    bool closed() const; // the loop has ended (or never started)
 
     // ---- The accept loop
     // The next event; no event once the window has closed. Waits for the user (or, in tests, plays
@@ -165,7 +186,7 @@ public:
     void cancelClose();
     // Ends the window at once, without a CloseWindow event (harvest: the window never waits).
     void endNow();
-    int response() const;  // kCancelled until the procedure sets another
+    int response() const; // kCancelled until the procedure sets another
     void setResponse(int response);
     // Fires Timer events every `hundredths` of a second; 0 stops the timer.
     void setTimer(int hundredths);
@@ -177,7 +198,7 @@ public:
     // ---- Controls by use name
     bool has(const std::string& name) const;
     ControlKind kind(const std::string& name) const;
-    std::vector<ControlInfo> controls() const;  // every named control, in layout order
+    std::vector<ControlInfo> controls() const; // every named control, in layout order
     std::vector<std::string> controlsOfKind(ControlKind kind) const;
 
     // Text of a control: entry and text contents (line ends CR LF), button, check, prompt, tab and
@@ -193,20 +214,20 @@ public:
     bool enabled(const std::string& name) const;
     void setEnabled(const std::string& name, bool on);
     bool hidden(const std::string& name) const;
-    void setHidden(const std::string& name, bool hide);  // a tab's name hides the tab
+    void setHidden(const std::string& name, bool hide); // a tab's name hides the tab
     std::string tip(const std::string& name) const;
     void setTip(const std::string& name, const std::string& tip);
     std::string caption() const;
     void setCaption(const std::string& caption);
     void focus(const std::string& name);
-    std::string focused() const;  // use name of the control with the focus, or empty
+    std::string focused() const; // use name of the control with the focus, or empty
     // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is
     // allowed. Other pictures are kept for the caller.
     void setPicture(const std::string& name, const std::string& picture);
     std::string picture(const std::string& name) const;
     void setRange(const std::string& name, int low, int high, int step = 1);
-    void setImage(const std::string& name, const std::string& path);  // file or ":/resource"
-    int fontSize(const std::string& name) const;                      // points
+    void setImage(const std::string& name, const std::string& path); // file or ":/resource"
+    int fontSize(const std::string& name) const;                     // points
     void setFontSize(const std::string& name, int points);
 
     // ---- Lists, drop-downs and sheets
@@ -220,19 +241,19 @@ public:
     void setListRows(const std::string& name, const std::vector<ListRow>& rows);
     void setListStyle(const std::string& name, int style, const ListStyle& look);
     int rowCount(const std::string& name) const;
-    std::string cell(const std::string& name, int row, int column) const;  // 1-based
-    int selected(const std::string& name) const;                           // 1-based, 0 none
-    void select(const std::string& name, int row);                         // 0 clears
-    void setTabBarHidden(const std::string& sheet, bool hide);             // wizard pages
+    std::string cell(const std::string& name, int row, int column) const; // 1-based
+    int selected(const std::string& name) const;                          // 1-based, 0 none
+    void select(const std::string& name, int row);                        // 0 clears
+    void setTabBarHidden(const std::string& sheet, bool hide);            // wizard pages
 
     // ---- Position and size (screen pixels, the window's client area)
     Rect geometry() const;
     void setGeometry(const Rect& rect);
-    bool resizable() const;  // the layout's dynamic property resizable=true
+    bool resizable() const; // the layout's dynamic property resizable=true
     bool maximized() const;
     bool minimized() const;
     void setMaximized(bool on);
-    static Rect screen();  // the primary screen
+    static Rect screen(); // the primary screen
 
     // The window whose loop runs innermost, or nullptr.
     static Window* innermost();
@@ -260,4 +281,4 @@ bool WindowExists(const std::string& key);
 // Every window key found in the resource folders, sorted.
 std::vector<std::string> WindowKeys();
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -442,7 +442,7 @@ bool Numeric(const std::string& text)
     return digits;
 }
 
-}  // namespace
+} // namespace
 
 bool PictureRefuses(const std::string& pictureText, const std::string& text)
 {
@@ -612,7 +612,7 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
     const int wasSelected = selected(name);
     d.blockSignals = true;
     tree->clear();
-    std::vector<QTreeWidgetItem*> parents;  // parents[level - 1] is the last row of that level
+    std::vector<QTreeWidgetItem*> parents; // parents[level - 1] is the last row of that level
     std::vector<std::pair<QTreeWidgetItem*, bool>> expansions;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ListRow& row = rows[i];
@@ -763,4 +763,4 @@ void Window::setTabBarHidden(const std::string& sheetName, bool hide)
     }
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -26,7 +26,7 @@ namespace platform::ui {
 
 // One column of a list format.
 struct ListColumn {
-    int width = 0;  // dialog units
+    int width = 0; // dialog units
     char align = 'L';
     bool tree = false;
     bool styled = false;
@@ -63,7 +63,7 @@ struct Window::Impl : QObject {
     bool finished = false;
     bool finishing = false;
     bool deactivated = false;
-    bool blockSignals = false;  // set while the runtime itself changes a control
+    bool blockSignals = false; // set while the runtime itself changes a control
     int response = kCancelled;
     QTimer timer;
     std::set<Key> alerts;
@@ -71,8 +71,8 @@ struct Window::Impl : QObject {
     std::map<std::string, std::vector<ListColumn>> listFormats;
     std::map<std::string, std::map<int, ListStyle>> listStyles;
     std::map<std::string, std::string> pictures;
-    std::map<std::string, std::string> lastGood;  // value to restore after a rejected input
-    std::string focusName;                        // the control the program or the script focused last
+    std::map<std::string, std::string> lastGood; // value to restore after a rejected input
+    std::string focusName;                       // the control the program or the script focused last
 
     void push(Event ev);
     void pushFront(Event ev);
@@ -91,15 +91,15 @@ struct Window::Impl : QObject {
     // another widget. A name that is none of these is reported as a fault and gives an empty Target.
     struct Target {
         QAction* action = nullptr;
-        QTabWidget* sheet = nullptr;  // set for a tab page: the sheet, and the page's index in it
+        QTabWidget* sheet = nullptr; // set for a tab page: the sheet, and the page's index in it
         int tab = 0;
-        QWidget* widget = nullptr;  // set for every control but a menu item
+        QWidget* widget = nullptr; // set for every control but a menu item
     };
     Target target(const std::string& name) const;
     ControlKind kindOf(const QObject* object) const;
     std::string nameOf(const QObject* object) const;
     bool usable(QObject* object, std::string* why) const;
-    void walk(QWidget* parent, std::vector<QObject*>& out) const;  // controls in layout order  // visible and enabled
+    void walk(QWidget* parent, std::vector<QObject*>& out) const; // controls in layout order  // visible and enabled
     void fault(const std::string& text) const;
 };
 
@@ -118,7 +118,7 @@ int AnswerPopup(const std::vector<std::string>& items);
 bool AnswerFiles(std::vector<std::string>& paths);
 bool AnswerFont(FontChoice& font);
 bool AnswerColour(int& rgb);
-}  // namespace script
+} // namespace script
 
 // Shared by the window's files: line ends (CR LF in the program, LF in the widgets), the radios of
 // an option group, the rows of a list in display order with their 1-based row numbers.
@@ -132,4 +132,4 @@ Qt::Alignment AlignOf(char align);
 QString Q(const std::string& cp1252);
 std::string S(const QString& text);
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -108,4 +108,4 @@ inline platform::ui::Script& AnswerOnceMessage(platform::ui::Script& s, bool don
     return s.press("OK");
 }
 
-}  // namespace km::test
+} // namespace km::test

@@ -60,4 +60,4 @@ private:
     std::optional<std::string> oldConfig_;
 };
 
-}  // namespace km::test
+} // namespace km::test

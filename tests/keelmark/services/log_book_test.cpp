@@ -20,7 +20,7 @@ class LogBookWindow : public km::test::WindowTest {};
 TEST_F(LogBookWindow, ShowsEveryLineAndClearLeavesOnlyTheClearedEntry)
 {
     AddToLog("Loaded 12 locale entries");
-    AddToLog(std::string(100, 'x'));  // two lines, the second without a time
+    AddToLog(std::string(100, 'x')); // two lines, the second without a time
     Script s;
     s.window("WinLogView")
         .run([](Window& w) {
@@ -69,8 +69,7 @@ TEST_F(LogBookWindow, CopyPadsTimesToEightAndContinuationLinesToTenBlanks)
     Script s;
     s.window("WinLogView").press("COPY").message("The log is now in the windows clipboard.").press("OK");
     LogBook();
-    EXPECT_EQ(platform::ui::ClipboardText(),
-              "9:05:01   short time\r\n          continued\r\n10:11:12  long time\r\n");
+    EXPECT_EQ(platform::ui::ClipboardText(), "9:05:01   short time\r\n          continued\r\n10:11:12  long time\r\n");
 }
 
-}  // namespace
+} // namespace

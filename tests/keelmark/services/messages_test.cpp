@@ -56,12 +56,12 @@ TEST_F(MessageWindows, CopyPutsFiveLinesOnTheClipboardAndLeavesTheWindowOpen)
     EXPECT_NE(clip.find("\r\nTime:         "), std::string::npos);
     const std::string tail = "\r\nFirst line\r\nSecond line";
     ASSERT_GE(clip.size(), tail.size());
-    EXPECT_EQ(clip.substr(clip.size() - tail.size()), tail);  // no line end after the message
+    EXPECT_EQ(clip.substr(clip.size() - tail.size()), tail); // no line end after the message
 }
 
 struct ConfirmCase {
     const char* name;
-    const char* control;  // nullptr: the close box
+    const char* control; // nullptr: the close box
     int answer;
 };
 
@@ -110,7 +110,7 @@ TEST_F(MessageWindows, OnceMessageTickedAndClosedByItsCloseBoxIsNeverShownAgain)
     EXPECT_EQ(Setting("SkipOneTime", "starts"), "1");
     EXPECT_EQ(LogText(), "Once message - Starts group competitors.");
     km::services::LOGQ.clear();
-    OnceMessage("Starts group competitors.", "Starts", "Starts");  // no script: it must not show
+    OnceMessage("Starts group competitors.", "Starts", "Starts"); // no script: it must not show
     EXPECT_EQ(km::services::LOGQ.records(), 0U);
 }
 
@@ -135,4 +135,4 @@ TEST_F(MessageWindows, MessageTheScriptDidNotExpectFailsNamingIt)
     EXPECT_NE(faults.list()[0].find("Nobody answers this"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -61,7 +61,7 @@ TEST_F(RecentSeries, SavingTheTwentyFirstOverwritesTheLeastRecent)
     ASSERT_EQ(OPENEDQ.records(), 20U);
     EXPECT_EQ(Pick(1), added);
     EXPECT_EQ(Pick(2), paths[0]);
-    EXPECT_EQ(Pick(20), paths[18]);  // the former 19th; the 20th is gone
+    EXPECT_EQ(Pick(20), paths[18]); // the former 19th; the 20th is gone
     EXPECT_EQ(RecentFileMenuTexts[0], added);
     EXPECT_EQ(RecentFileMenuTexts[9], paths[8]);
     EXPECT_EQ(OPENEDQ.rows[19].RANK, 20);
@@ -201,8 +201,8 @@ TEST_F(RecentSeries, DeleteWithoutSelectionBeepsAndOpenWithoutSelectionStaysOpen
     EXPECT_EQ(OpenRecentSeries(kind), "");
     EXPECT_EQ(kind, 7);
     EXPECT_EQ(Pick(1), a);
-    EXPECT_TRUE(std::filesystem::exists(b));  // only the list entry goes
-    EXPECT_EQ(Setting("Remember", "HistoryTab"), "1");  // the open button remembers the tab even so
+    EXPECT_TRUE(std::filesystem::exists(b));           // only the list entry goes
+    EXPECT_EQ(Setting("Remember", "HistoryTab"), "1"); // the open button remembers the tab even so
 }
 
 TEST_F(RecentSeries, EmptyListShowsTheOneTimeHintAndDisablesOpeningAFolder)
@@ -217,7 +217,7 @@ TEST_F(RecentSeries, EmptyListShowsTheOneTimeHintAndDisablesOpeningAFolder)
         .press("CANCEL");
     std::int32_t kind = 0;
     EXPECT_EQ(OpenRecentSeries(kind), "");
-    s.window("WinViewPickList").press("BUTTON3").press("CANCEL");  // the hint is not shown again
+    s.window("WinViewPickList").press("BUTTON3").press("CANCEL"); // the hint is not shown again
     EXPECT_EQ(OpenRecentSeries(kind), "");
     EXPECT_TRUE(s.finished());
 }
@@ -250,10 +250,10 @@ TEST_F(RecentSeries, ChangingTabKeepsTheRowsSelectedAtOpening)
     std::int32_t kind = 0;
     const std::string folder = OpenRecentSeries(kind);
     EXPECT_EQ(kind, 2);
-    EXPECT_NE(folder.find("fleet"), std::string::npos) << folder;  // the most recent series' folder
+    EXPECT_NE(folder.find("fleet"), std::string::npos) << folder; // the most recent series' folder
     s.window("WinViewPickList").pick("VIEW", 1).press("OPENSERIES");
     EXPECT_EQ(OpenRecentSeries(kind), b);
     EXPECT_EQ(kind, 1);
 }
 
-}  // namespace
+} // namespace

@@ -19,10 +19,7 @@ using platform::ui::Window;
 
 class RegistryWindow : public km::test::WindowTest {
 protected:
-    void UseStick()
-    {
-        km::services::SetSettingsLocation(true, dir_.file("program"));
-    }
+    void UseStick() { km::services::SetSettingsLocation(true, dir_.file("program")); }
     // The list's rows as "name=value" texts (sections bare).
     static std::vector<std::string> Rows(Window& w)
     {
@@ -51,7 +48,7 @@ TEST_F(RegistryWindow, ListsTheStoreInUseWithPasswordsMasked)
         })
         .press("CANCEL");
     UserRegDump();
-    const std::vector<std::string> expected{"Options",   "FtpServer=ftp.club.org", "FtpPass=********", "FtpPassive=1",
+    const std::vector<std::string> expected{"Options",  "FtpServer=ftp.club.org", "FtpPass=********", "FtpPassive=1",
                                             "Picklist", "Pick1=/data/club.blw"};
     EXPECT_EQ(rows, expected);
 }
@@ -68,9 +65,7 @@ TEST_F(RegistryWindow, EditedValueIsWrittenOnOkAndDroppedOnCancel)
         .expect("SVALUE", "5")
         .type("SVALUE", "7")
         .press("OK");
-    s.window("WinUserRegDump")
-        .run([](Window& w) { EXPECT_EQ(w.cell("RQ", 3, 2), "7"); })
-        .press("CANCEL");
+    s.window("WinUserRegDump").run([](Window& w) { EXPECT_EQ(w.cell("RQ", 3, 2), "7"); }).press("CANCEL");
     UserRegDump();
     EXPECT_EQ(GetSetting("Remember", "NewNumRaces", ""), "5");
 
@@ -120,4 +115,4 @@ TEST(SecretSettings, PasswordNamesAreSecretButPassiveIsNot)
     EXPECT_FALSE(km::services::IsSecretSetting("FtpUser"));
 }
 
-}  // namespace
+} // namespace

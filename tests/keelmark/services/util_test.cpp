@@ -189,7 +189,7 @@ protected:
 
 struct RaceListCase {
     const char* specification;
-    const char* expected;  // number:handle pairs
+    const char* expected; // number:handle pairs
 };
 
 class RaceListCases : public RaceLists, public testing::WithParamInterface<RaceListCase> {};
@@ -205,10 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
     Specifications, RaceListCases,
     testing::Values(RaceListCase{"1-3,5-7", "1:101,2:102,3:103,5:105,6:106,7:107"},
                     RaceListCase{"8-5", "5:105,6:106,7:107,8:108"}, RaceListCase{"3,1,3", "1:101,3:103,3:103"},
-                    RaceListCase{"*", "1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108"},
-                    RaceListCase{"", ""}, RaceListCase{"   ", ""}, RaceListCase{"0", "0:0"},
-                    RaceListCase{" 2 , 4", "2:102,4:104"}, RaceListCase{"1-2,2-3", "1:101,2:102,2:102,3:103"},
-                    RaceListCase{"-2", "0:0,1:101,2:102"}));
+                    RaceListCase{"*", "1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108"}, RaceListCase{"", ""},
+                    RaceListCase{"   ", ""}, RaceListCase{"0", "0:0"}, RaceListCase{" 2 , 4", "2:102,4:104"},
+                    RaceListCase{"1-2,2-3", "1:101,2:102,2:102,3:103"}, RaceListCase{"-2", "0:0,1:101,2:102"}));
 
 TEST_F(RaceLists, EntriesHoldTenDigitNumbers)
 {
@@ -250,10 +249,10 @@ TEST_F(RaceLists, UnboundedRangeStopsOnePastTheLastRace)
     km::test::AnswerMyMessage(s, "Error parsing races - race 9 does not exist");
     UQ list;
     EXPECT_EQ(ParseRaceList("1-2000000000", list), 0);
-    EXPECT_EQ(list.records(), 9U);  // 1..8 and the 9 that does not exist, not two thousand million
+    EXPECT_EQ(list.records(), 9U); // 1..8 and the 9 that does not exist, not two thousand million
     km::test::AnswerMyMessage(s, "race 1000000 does not exist");
     EXPECT_EQ(ParseRaceList("2000000000-1000000", list), 0);
     EXPECT_EQ(list.records(), 1U);
 }
 
-}  // namespace
+} // namespace

@@ -61,7 +61,7 @@ protected:
         return text;
     }
 
-    StoreFolder dir_;  // the settings ("config", "program") and the test's own files
+    StoreFolder dir_; // the settings ("config", "program") and the test's own files
 };
 
-}  // namespace km::test
+} // namespace km::test

@@ -92,15 +92,14 @@ TEST_P(PositionFitting, SavedPositionIsFittedToTheScreen)
     EXPECT_EQ(r.y, expect(c.y, screen.height, own.y));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionFitting,
-    testing::Values(SavedPlace{"OnScreen", "20", "25", "300", "200", 20, 25, 300, 200},
-                    SavedPlace{"PastTheRightEdge", "2000", "25", "300", "200", -1, 25, 300, 200},
-                    SavedPlace{"PastTheBottom", "20", "5000", "300", "200", 20, -1, 300, 200},
-                    SavedPlace{"TinyWidthAndHeight", "20", "25", "5", "10", 20, 25, -2, -2},
-                    SavedPlace{"NegativeX", "-30", "25", "300", "200", -1, 25, 300, 200},
-                    SavedPlace{"NegativeY", "20", "-1", "300", "200", 20, -1, 300, 200}),
-    [](const testing::TestParamInfo<SavedPlace>& place) { return std::string(place.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PositionFitting,
+                         testing::Values(SavedPlace{"OnScreen", "20", "25", "300", "200", 20, 25, 300, 200},
+                                         SavedPlace{"PastTheRightEdge", "2000", "25", "300", "200", -1, 25, 300, 200},
+                                         SavedPlace{"PastTheBottom", "20", "5000", "300", "200", 20, -1, 300, 200},
+                                         SavedPlace{"TinyWidthAndHeight", "20", "25", "5", "10", 20, 25, -2, -2},
+                                         SavedPlace{"NegativeX", "-30", "25", "300", "200", -1, 25, 300, 200},
+                                         SavedPlace{"NegativeY", "20", "-1", "300", "200", 20, -1, 300, 200}),
+                         [](const testing::TestParamInfo<SavedPlace>& place) { return std::string(place.param.name); });
 
 TEST_F(WindowProtocol, FixedSizeWindowRestoresOnlyItsPosition)
 {
@@ -159,7 +158,7 @@ TEST_F(WindowProtocol, HarvestModeRecordsTextsSavesThePositionAndReturnsAtOnce)
                                       [&](platform::ui::Window&) { ++pages; }});
     km::services::HarvestMode = true;
     std::string value = "kept";
-    km::services::EditString("Name", "", 255, value);  // no script: the window never waits
+    km::services::EditString("Name", "", 255, value); // no script: the window never waits
     EXPECT_EQ(harvested, std::vector<std::string>{"WinEditString"});
     EXPECT_EQ(pages, 0);
     EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
@@ -188,9 +187,9 @@ TEST_F(WindowProtocol, ClearTypeRaisesEntryFontsOnlyAboveEight)
     EXPECT_EQ(w.fontSize("OK"), designed);
     EXPECT_EQ(w.fontSize("CODEPROMPT"), designed);
     Window text("WinEditFile");
-    EXPECT_EQ(text.fontSize("STEXT"), 14);  // a multi-line text is raised too
+    EXPECT_EQ(text.fontSize("STEXT"), 14); // a multi-line text is raised too
     Window list("WinLogView");
-    EXPECT_EQ(list.fontSize("MYLOGQ"), designed);  // an ordinary list is not
+    EXPECT_EQ(list.fontSize("MYLOGQ"), designed); // an ordinary list is not
 }
 
 TEST_F(WindowProtocol, F1AndF2ReachTheProcedureAsF2WithoutVisibleEffect)
@@ -203,7 +202,7 @@ TEST_F(WindowProtocol, F1AndF2ReachTheProcedureAsF2WithoutVisibleEffect)
     EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -221,4 +220,4 @@ TEST_F(WindowProtocol, ListFilledFromAUQListShowsEachRowsText)
     EXPECT_EQ(w.cell("OPENEDQ", 2, 1), "Topper");
 }
 
-}  // namespace
+} // namespace

@@ -88,4 +88,4 @@ TEST_F(Interactive, TypedTextTheNumberPictureRefusesIsRejectedAndRestored)
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
 }
 
-}  // namespace
+} // namespace

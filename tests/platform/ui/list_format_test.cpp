@@ -14,7 +14,7 @@ TEST(ListFormat, ColumnsWithWidthsAlignmentTreeHeadingsAndPictures)
     EXPECT_TRUE(columns[0].tree);
     EXPECT_EQ(columns[0].picture, "s255");
     EXPECT_EQ(columns[1].width, 102);
-    EXPECT_EQ(columns[1].align, 'R');  // the heading's own alignment does not change the column's
+    EXPECT_EQ(columns[1].align, 'R'); // the heading's own alignment does not change the column's
     EXPECT_EQ(columns[1].heading, "Value");
     EXPECT_FALSE(columns[1].tree);
     EXPECT_EQ(columns[1].picture, "n10.2");

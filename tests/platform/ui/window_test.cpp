@@ -24,8 +24,8 @@ const bool kFolderAdded = (platform::ui::AddWindowFolder(":/uitest/windows"), tr
 
 std::string Describe(const platform::ui::Event& ev)
 {
-    static const char* const kinds[] = {"None",   "OpenWindow",  "Refresh", "Accepted", "NewSelection", "Rejected",
-                                        "AlertKey", "TabChanged", "Sized",  "CloseWindow", "Timer",     "Posted"};
+    static const char* const kinds[] = {"None",     "OpenWindow", "Refresh", "Accepted",    "NewSelection", "Rejected",
+                                        "AlertKey", "TabChanged", "Sized",   "CloseWindow", "Timer",        "Posted"};
     std::string text = kinds[static_cast<int>(ev.kind)];
     if (!ev.control.empty()) {
         text += " " + ev.control;
@@ -118,7 +118,7 @@ bool Has(const std::vector<std::string>& events, const std::string& event)
     return std::find(events.begin(), events.end(), event) != events.end();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Window, OpensByKeyAndListsItsControlsInLayoutOrder)
 {
@@ -129,10 +129,9 @@ TEST(Window, OpensByKeyAndListsItsControlsInLayoutOrder)
     for (const auto& c : controls) {
         names.push_back(c.name);
     }
-    const std::vector<std::string> expected{"NAMEPROMPT", "NAME",     "KEEP",  "COUNT", "KIND",   "COLOUR",
-                                            "RED",        "BLUE",     "SHEET", "TAB1",  "ITEMS",  "NOTE",
-                                            "TAB2",       "TEXT",     "TAB3",  "SHOWN", "POP",    "NESTED",
-                                            "OK",         "CANCEL"};
+    const std::vector<std::string> expected{"NAMEPROMPT", "NAME",  "KEEP", "COUNT",  "KIND", "COLOUR", "RED",
+                                            "BLUE",       "SHEET", "TAB1", "ITEMS",  "NOTE", "TAB2",   "TEXT",
+                                            "TAB3",       "SHOWN", "POP",  "NESTED", "OK",   "CANCEL"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(controls[1].kind, ControlKind::Entry);
     EXPECT_EQ(controls[1].tip, "The boat's name");
@@ -289,7 +288,7 @@ TEST(Script, WindowWaitingWithoutScriptedInputFailsNamingWindowAndControl)
     km::test::ScriptFaults faults;
     Script s;
     s.window("WinExample").type("NAME", "x");
-    const Example f = RunExample();  // returns: the window is closed as cancelled, nothing hangs
+    const Example f = RunExample(); // returns: the window is closed as cancelled, nothing hangs
     EXPECT_EQ(f.response, platform::ui::kCancelled);
     ASSERT_EQ(faults.list().size(), 1U);
     EXPECT_NE(faults.list()[0].find("window WinExample"), std::string::npos) << faults.list()[0];
@@ -326,8 +325,11 @@ TEST(Script, NestedWindowRunsItsOwnLoopAndTheOuterGoesOn)
 TEST(Script, PostedEventsTimerAndResize)
 {
     Script s;
-    s.window("WinExample").post(platform::ui::kHelperRequestEvent).post(platform::ui::kRefreshEvent).timer().resize(
-        500, 400);
+    s.window("WinExample")
+        .post(platform::ui::kHelperRequestEvent)
+        .post(platform::ui::kRefreshEvent)
+        .timer()
+        .resize(500, 400);
     s.run([](Window& w) {
         EXPECT_EQ(w.geometry().width, 500);
         EXPECT_EQ(w.geometry().height, 400);
@@ -364,7 +366,7 @@ TEST(Script, PopupMenuAnsweredByNumberOrText)
     {
         Script s;
         s.window("WinExample").press("POP").popup("Cut").press("CANCEL");
-        EXPECT_EQ(RunExample().popup, 0);  // a disabled item cannot be chosen
+        EXPECT_EQ(RunExample().popup, 0); // a disabled item cannot be chosen
     }
     EXPECT_TRUE(faults.any("disabled"));
 }
@@ -407,7 +409,7 @@ TEST(Script, FontAndColourDialogsTakeTheQueuedAnswerOrCancel)
     EXPECT_EQ(font.points, 12);
     EXPECT_TRUE(font.bold);
     EXPECT_FALSE(platform::ui::FontDialog("Font", font));
-    EXPECT_EQ(font.family, "Courier");  // a cancelled dialog changes nothing
+    EXPECT_EQ(font.family, "Courier"); // a cancelled dialog changes nothing
     int rgb = 0;
     EXPECT_TRUE(platform::ui::ColourDialog("Colour", rgb));
     EXPECT_EQ(rgb, 0xABCDEF);
@@ -424,7 +426,7 @@ TEST(Dialogs, PopupMenuNumbersItemsAcrossSubMenusWithoutSeparators)
 
 TEST(Dialogs, ClipboardKeepsWindows1252Texts)
 {
-    const std::string text = "Caf\xE9 \x80 5";  // e acute and the euro sign
+    const std::string text = "Caf\xE9 \x80 5"; // e acute and the euro sign
     platform::ui::SetClipboardText(text);
     EXPECT_EQ(platform::ui::ClipboardText(), text);
 }
@@ -455,7 +457,8 @@ TEST(Window, RowStylesAndTreeLevelsShapeTheList)
     Window w("WinExample");
     w.setListFormat("ITEMS", "60L(2)|MTY~Boat~@s20@40R(2)|M~Sail~@s6@");
     w.setListStyle("ITEMS", 1, platform::ui::ListStyle{0xFF0000, -1, true, false});
-    w.setListRows("ITEMS", {{{"Dinghies", ""}, 1, 1}, {{"Laser", "123"}, 2}, {{"Keelboats", ""}, -1}, {{"J/24", "4"}, 2}});
+    w.setListRows("ITEMS",
+                  {{{"Dinghies", ""}, 1, 1}, {{"Laser", "123"}, 2}, {{"Keelboats", ""}, -1}, {{"J/24", "4"}, 2}});
     w.setTip("ITEMS", "line one\r\nline two");
     EXPECT_EQ(w.tip("ITEMS"), "line one\r\nline two");
     QWidget* top = nullptr;
@@ -473,7 +476,7 @@ TEST(Window, RowStylesAndTreeLevelsShapeTheList)
     EXPECT_EQ(dinghies->foreground(0).color(), QColor(0xFF, 0, 0));
     EXPECT_TRUE(dinghies->isExpanded());
     EXPECT_EQ(dinghies->childCount(), 1);
-    EXPECT_FALSE(tree->topLevelItem(1)->isExpanded());  // a negative level is shown collapsed
+    EXPECT_FALSE(tree->topLevelItem(1)->isExpanded()); // a negative level is shown collapsed
     EXPECT_EQ(tree->headerItem()->text(1), "Sail");
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
     w.endNow();
@@ -486,7 +489,7 @@ TEST(Window, RefilledListKeepsItsSelectedRowAsFarAsTheRowsReach)
     w.setListRows("ITEMS", four);
     EXPECT_EQ(w.selected("ITEMS"), 0);
     w.setListRows("ITEMS", four);
-    EXPECT_EQ(w.selected("ITEMS"), 0);  // nothing selected stays so
+    EXPECT_EQ(w.selected("ITEMS"), 0); // nothing selected stays so
     w.select("ITEMS", 3);
     w.setListRows("ITEMS", four);
     EXPECT_EQ(w.selected("ITEMS"), 3);
