@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,20 @@ double Significant15(double value)
 
 std::string PointsText(double value)
 {
+    // Whole numbers and ordinary magnitudes directly; 15 significant digits without trailing zeros
+    // and without an exponent is what NumberText writes for them too.
+    char buffer[64];
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        return std::string(buffer, end);
+    }
+    if (std::isfinite(value) && std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+        const std::string text(buffer, end);
+        if (text.find('e') == std::string::npos) {
+            return text;
+        }
+    }
     return sv::NumberText(value);
 }
 

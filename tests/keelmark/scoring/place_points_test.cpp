@@ -40,6 +40,9 @@ TEST(PointsText, FifteenSignificantDigitsWithoutTrailingZeros)
     EXPECT_EQ(PointsText(2.5), "2.5");
     EXPECT_EQ(PointsText(0.1 + 0.2), "0.3");
     EXPECT_EQ(PointsText(-4), "-4");
+    for (double v : {0.0, 1.5, -2.25, 3.3333333333333335, 12345.678, 0.001, 1e-7, 123456789012.5, 2.0 / 3, 1e16}) {
+        EXPECT_EQ(PointsText(v), km::services::NumberText(v)) << v;
+    }
 }
 
 TEST(TieKeyScore, KeepsTheOrderOfNegativeScoresAndRoundsInDecimal)
