@@ -201,24 +201,24 @@ void EditFile(const std::string& /*unused*/, const std::string& fileName, const 
     }
 }
 
-int ParseRaceList(const std::string& specification, UQ& list)
+int ParseRaceList(const std::string& raceList, UQ& list)
 {
     list.clear();
-    if (IsBlank(specification)) {
+    if (IsBlank(raceList)) {
         return 1;
     }
     std::vector<RaceRank> races = RaceSource() ? RaceSource()() : std::vector<RaceRank>{};
     const long raceCount = static_cast<long>(races.size());
 
     std::vector<std::string> items;
-    if (SameText(specification, "*")) {
+    if (SameText(raceList, "*")) {
         for (long n = 1; n <= raceCount; ++n) {
             items.push_back(std::to_string(n));
         }
     } else {
-        const int count = FieldCount(",", specification);
+        const int count = FieldCount(",", raceList);
         for (int i = 1; i <= count; ++i) {
-            items.push_back(FieldAt(",", specification, i));
+            items.push_back(FieldAt(",", raceList, i));
         }
     }
     // Ranges give way to their numbers, appended after the other items. A range reaches no further

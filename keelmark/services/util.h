@@ -26,11 +26,11 @@ void EditFile(const std::string& unused, const std::string& fileName, const std:
 
 // ---- Race lists
 
-// Turns a races specification ("*", or race numbers and ranges "1-3,5" separated by commas) into
+// Turns a race list ("*", or race numbers and ranges "1-3,5" separated by commas) into
 // one entry per race in numeric order: STR the race number as ten digits with leading zeros, INT the
 // race's handle (0 for race 0). Returns 1, or 0 after showing what is wrong. A range reaches at most
 // one past the last race, so "1-2000000000" costs no more than the races that exist.
-int ParseRaceList(const std::string& specification, UQ& list);
+int ParseRaceList(const std::string& raceList, UQ& list);
 
 // The races of the open series as ParseRaceList sees them: their ranks (1 = first race) and handles.
 struct RaceRank {

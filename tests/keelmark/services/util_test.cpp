@@ -188,7 +188,7 @@ protected:
 };
 
 struct RaceListCase {
-    const char* specification;
+    const char* races;
     const char* expected; // number:handle pairs
 };
 
@@ -197,12 +197,12 @@ class RaceListCases : public RaceLists, public testing::WithParamInterface<RaceL
 TEST_P(RaceListCases, GivesTheRacesInNumericOrder)
 {
     UQ list;
-    EXPECT_EQ(ParseRaceList(GetParam().specification, list), 1);
+    EXPECT_EQ(ParseRaceList(GetParam().races, list), 1);
     EXPECT_EQ(Numbers(list), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specifications, RaceListCases,
+    RaceLists, RaceListCases,
     testing::Values(RaceListCase{"1-3,5-7", "1:101,2:102,3:103,5:105,6:106,7:107"},
                     RaceListCase{"8-5", "5:105,6:106,7:107,8:108"}, RaceListCase{"3,1,3", "1:101,3:103,3:103"},
                     RaceListCase{"*", "1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108"}, RaceListCase{"", ""},
