@@ -255,6 +255,21 @@ std::string YesNoText(std::string_view defaultText, std::string_view value)
 
 std::int64_t HandleOfText(std::string_view text)
 {
+    // Handles are written as plain digits: read those at once.
+    if (!text.empty() && text.size() <= 18) {
+        std::int64_t plain = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            plain = plain * 10 + (c - '0');
+        }
+        if (digits) {
+            return plain;
+        }
+    }
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
@@ -419,7 +434,10 @@ long ApplyRecords(std::string_view bytes, bool resetSettings, bool resetData)
         }
         ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
                          resetData);
-        services::SpinBusyCursor();
+        // The pointer turns at most every 6 hundredths of a second; asking every 64 records is as often.
+        if ((parser.recordNumber() & 63) == 0) {
+            services::SpinBusyCursor();
+        }
         if (IsVersionKey(fields[0]) && !services::IsBlank(fields[1])) {
             g_fileVersion = services::Trimmed(fields[1]).substr(0, 20);
         }

@@ -393,8 +393,9 @@ class FileEmitter : public SeriesEmitter {
 public:
     bool record(std::string_view) override
     {
-        ++count;
-        sv::SpinBusyCursor();
+        if ((++count & 63) == 0) {
+            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+        }
         if (sv::IsBlank(BLWF.VALUE)) {
             return false;
         }
@@ -414,8 +415,9 @@ class HelperEmitter : public SeriesEmitter {
 public:
     bool record(std::string_view) override
     {
-        ++count;
-        sv::SpinBusyCursor();
+        if ((++count & 63) == 0) {
+            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+        }
         if (sv::IsBlank(BLWF.VALUE) || !g_helperSink.record) {
             return false;
         }

@@ -37,7 +37,9 @@ public:
 
     bool record(std::string_view jsonKey) override
     {
-        sv::SpinBusyCursor();
+        if ((count & 63) == 0) {
+            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+        }
         if (json_) {
             return member(jsonKey.empty() ? std::string_view(BLWF.PROPERTY) : jsonKey, BLWF.VALUE);
         }

@@ -1,0 +1,91 @@
+// libFuzzer target for the series file reader: any bytes must load without a crash, a hang or
+// undefined behaviour, and whatever loads must save, load and save again to the identical file.
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/legacy_tables.h"
+#include "keelmark/series/reader_series_keys.h"
+#include "keelmark/series/series_file_reader.h"
+#include "keelmark/series/series_emitter.h"
+#include "keelmark/series/series_file_writer.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "platform/files/delimited.h"
+#include "platform/ui/script.h"
+
+namespace {
+
+// The series file's bytes as SaveSeries writes them, built in memory (no file, no settings).
+class MemoryFile : public km::series::detail::SeriesEmitter {
+public:
+    bool record(std::string_view) override
+    {
+        const auto& r = km::series::BLWF;
+        if (!km::services::IsBlank(r.VALUE)) {
+            const std::string_view fields[] = {r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE};
+            bytes += platform::files::FormatDelimitedRecord(fields);
+        }
+        return false;
+    }
+    std::string bytes;
+};
+
+std::string Saved()
+{
+    MemoryFile file;
+    km::series::detail::WalkSeries(file, km::series::kModeSeriesFile);
+    return file.bytes;
+}
+
+void Clean()
+{
+    km::series::ResetAll();
+    km::scoring::ClearScoringTables();
+    km::series::ResetLegacyData();
+    km::series::SeriesVersion.clear();
+    km::services::LOGQ.clear();
+}
+
+bool Init()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "series_reader_fuzz";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    // Windows that a damaged series would open (messages of the scoring code) fail quietly.
+    platform::ui::SetScriptFailureHandler([](const std::string&) {});
+    km::series::SetSeriesMessageHandler([](const std::string&) {});
+    const std::string folder = "/tmp/km-series-fuzz-" + std::to_string(getpid());
+    std::system(("mkdir -p " + folder).c_str());
+    km::services::SetSettingsLocation(true, folder);
+    km::services::PutSetting("SkipOneTime", "v157", "1");
+    km::services::PutSetting("SkipOneTime", "starts", "1");
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = Init();
+    (void)ready;
+    Clean();
+    km::series::LoadSeriesFromText(std::string(reinterpret_cast<const char*>(data), size), true, true);
+    const std::string first = Saved();
+    Clean();
+    km::series::LoadSeriesFromText(first, true, true);
+    if (Saved() != first) {
+        std::fprintf(stderr, "save, load and save gave a different file\n");
+        std::abort();
+    }
+    return 0;
+}
