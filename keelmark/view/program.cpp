@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keelmark/editing/global_options.h"
+#include "keelmark/editing/scoring_starts.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
@@ -52,6 +53,7 @@ void StartServices(int argc, char** argv)
     km::series::ConnectSeriesOptions();
     km::services::SetRaceListSource(OpenSeriesRaces);
     km::editing::GlobalOptions(1);
+    km::editing::ConnectStartsToScoring();
     km::scoring::LoadRatings();
 }
 

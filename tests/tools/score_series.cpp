@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/editing/starts.h"
+#include "keelmark/editing/scoring_starts.h"
 #include "keelmark/scoring/comexpr.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/race_preparation.h"
@@ -40,27 +40,6 @@ namespace {
 namespace se = km::series;
 namespace sc = km::scoring;
 namespace sv = km::services;
-
-// The starts of the series file, as the editing layer reads them.
-void ReadStartsForScoring(std::vector<sc::ScoringStart>& starts, std::string_view text)
-{
-    km::editing::StartList list;
-    km::editing::ReadStarts(list, text);
-    for (long i = 1; i <= list.records(); ++i) {
-        const auto& s = list.at(i);
-        sc::ScoringStart start;
-        start.NAME = s.NAME.str();
-        start.PACKED = s.PACKED.str();
-        start.DISTANCE = s.DISTANCE.str();
-        start.WINDSTRENGTH = s.WINDSTRENGTH.str();
-        start.AUTOSCORE = s.AUTOSCORE;
-        start.AUTOLIST = s.AUTOLIST.str();
-        start.ALWAYSDISCARD = s.ALWAYSDISCARD;
-        start.NOTDISCARDABLE = s.NOTDISCARDABLE;
-        start.WEIGHT = s.WEIGHT;
-        starts.push_back(start);
-    }
-}
 
 // One line per competitor in table order: "<sail no> rank <r> nett <n> total <t>: <race> <race> ..."
 // where a race is its points, "/" and the code for a code result, "=" and the corrected time when
@@ -178,7 +157,7 @@ int main(int argc, char** argv)
         stopped = text;
     });
     sc::SetScoringMessageSink([](const std::string& text) { std::fprintf(stderr, "Message: %s\n", text.c_str()); });
-    sc::SetStartsReader(&ReadStartsForScoring);
+    km::editing::ConnectStartsToScoring();
 
     int status = 0;
     if (se::LoadSeries(in, true, true, false) != 0) {
