@@ -22,6 +22,9 @@
 //                        entries with equal keys keep their order
 //   pointer()            position of the entry last read or added; 0 when none
 //   at(n)                entry n read-only, without touching rec
+//   change(n, f)         calls f(entry) on entry n in place, as get(n), changing rec and put()
+//                        would, but without copying the record in and out; rec and pointer() are
+//                        left as they were; n outside 1..records() is error 30 and f is not called
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
 //
@@ -244,6 +247,20 @@ public:
         *entries_[static_cast<std::size_t>(pointer_ - 1)] = rec;
         generation_ = NextGeneration();
         keepOrderAround(pointer_ - 1);
+        return error_ = 0;
+    }
+
+    // Changes entry n in place: `change(entry)` is called once with the entry, then the entries get a
+    // new generation and the known order is checked, as put() does. Neither rec nor the position of
+    // the entry last read moves, so a later put() still writes rec over that entry.
+    template <class F> int change(long n, F&& change)
+    {
+        if (n < 1 || n > records()) {
+            return error_ = kEntryNotFound;
+        }
+        change(*entries_[static_cast<std::size_t>(n - 1)]);
+        generation_ = NextGeneration();
+        keepOrderAround(n - 1);
         return error_ = 0;
     }
 

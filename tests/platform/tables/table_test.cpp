@@ -149,6 +149,39 @@ TEST(Table, PutAndAppendOutOfOrderStillFindEveryEntry)
     EXPECT_EQ(t.rec.SAILNO, "Z");
 }
 
+TEST(Table, ChangeRewritesOneEntryInPlaceAndLeavesTheRecordAlone)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    ASSERT_EQ(t.get(3), 0);
+    t.rec.CLUB = "mine";
+    const auto g = t.generation();
+    ASSERT_EQ(t.change(1, [](Boat& b) { b.CLUB = "RYC"; }), 0);
+    EXPECT_EQ(t.at(1).CLUB, "RYC");
+    EXPECT_EQ(t.at(1).SAILNO, "A");
+    EXPECT_NE(t.generation(), g);
+    EXPECT_EQ(t.rec.CLUB, "mine"); // the current record and the entry last read stay
+    EXPECT_EQ(t.pointer(), 3);
+    ASSERT_EQ(t.put(), 0);
+    EXPECT_EQ(t.at(3).CLUB, "mine");
+
+    int calls = 0;
+    EXPECT_EQ(t.change(0, [&](Boat&) { ++calls; }), kEntryNotFound);
+    EXPECT_EQ(t.change(4, [&](Boat&) { ++calls; }), kEntryNotFound);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(t.error(), kEntryNotFound);
+}
+
+TEST(Table, ChangeOutOfOrderStillFindsEveryEntry)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    ASSERT_EQ(t.change(1, [](Boat& b) { b.HANDLE = 9; }), 0); // breaks the handle order
+    for (const auto& [h, s] : std::vector<std::pair<int, std::string>>{{2, "B"}, {3, "C"}, {9, "A"}}) {
+        t.rec.HANDLE = h;
+        ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0) << h;
+        EXPECT_EQ(t.rec.SAILNO, s);
+    }
+}
+
 TEST(Table, PutAndRemoveNeedAnEntryLastRead)
 {
     Table<Boat> t;
