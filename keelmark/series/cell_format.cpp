@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "keelmark/editing/global_options.h"
 #include "keelmark/editing/starts.h"
 #include "keelmark/scoring/code_lookup.h"
 #include "keelmark/scoring/scrq.h"
@@ -20,12 +21,11 @@
 
 namespace km::series {
 
-CellFormatOptions CellOptions;
-platform::tables::Table<CodeFormatRecord> CODEFORMATQ;
-
 namespace {
 
 namespace sv = km::services;
+using km::editing::CODEFORMATQ;
+using km::editing::CodeFormatRecord;
 using km::scoring::SCRQ;
 
 bool SortMode(std::string_view mode)
@@ -149,7 +149,7 @@ std::string StartNameOfCompetitor(const ResRecord& r)
 
 std::string AddOrdinal(std::string_view rank)
 {
-    if (!CellOptions.formatPos || !sv::IsNumberText(rank)) {
+    if (km::editing::Options.FormatPos == 0 || !sv::IsNumberText(rank)) {
         return std::string(rank);
     }
     const double value = sv::TextToReal(rank);
@@ -477,7 +477,7 @@ std::string ResultCellText(std::string_view mode)
     }
     cell = sv::LeftJustify(cell);
     if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
-        cell = ApplyDiscardFormat(mode, CellOptions.discardFormat, cell, CellOptions.discardStrike);
+        cell = ApplyDiscardFormat(mode, km::editing::Options.DiscardFormat, cell, km::editing::Options.DiscardStrike != 0);
     }
     if (sort) {
         cell = SortNumberIfNumeric(cell);

@@ -16,28 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tables/table.h"
 
 namespace km::series {
 
-// ---- The global display options (section "Options", loaded by the global options) -----------
-
-struct CellFormatOptions {
-    bool formatPos = true;              // "FormatPos": ranks as 1st, 2nd, 3rd
-    std::string discardFormat = "(d)";  // "DiscardFormat"
-    bool discardStrike = false;         // "DiscardStrike"
-};
-extern CellFormatOptions CellOptions;
-
-// The global code display formats ("C0Format" is the "default" entry).
-#define KM_CODEFORMATQ_FIELDS(X) \
-    X(CODE, STRING, 20)          \
-    X(FORMAT, STRING, 20)        \
-    X(KEYCODE, STRING, 20)
-struct CodeFormatRecord {
-    KM_CODEFORMATQ_FIELDS(TABLE_DECLARE_FIELD)
-};
-extern platform::tables::Table<CodeFormatRecord> CODEFORMATQ;
+// The global options that these texts follow ("FormatPos", "DiscardFormat", "DiscardStrike") and
+// the global code display formats (CODEFORMATQ) are those of keelmark/editing/global_options.h.
 
 // ---- Cells ------------------------------------------------------------------------------------
 

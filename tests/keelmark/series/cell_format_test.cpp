@@ -1,0 +1,172 @@
+#include "keelmark/series/cell_format.h"
+
+#include <gtest/gtest.h>
+
+#include "keelmark/editing/global_options.h"
+#include "series_file_test_support.h"
+
+namespace km::series::test {
+namespace {
+
+using km::scoring::SCRQ;
+
+class CellFormat : public SeriesFileTest {
+protected:
+    void SetUp() override
+    {
+        SeriesFileTest::SetUp();
+        km::editing::ResetGlobalOptions();
+        km::editing::CODEFORMATQ.free();
+        km::editing::CODEFORMATQ.rec.CODE = "Default";
+        km::editing::CODEFORMATQ.rec.FORMAT = "p c";
+        km::editing::CODEFORMATQ.rec.KEYCODE = "default";
+        km::editing::CODEFORMATQ.add();
+        SCRQ.clearRecord();
+        SCRQ.rec.HANDLE = 1;
+        SCRQ.rec.POINTSPLACES = "1";
+        SCRQ.rec.SUPPRESSZERO = "No";
+        SER.serelapsedview = 1;
+        COMQ.clearRecord();
+        COMQ.rec.HANDLE = 2;
+        COMQ.add(ComByHandle);
+        RACQ.clearRecord();
+        RACQ.rec.HANDLE = 3;
+        RACQ.rec.RANK = 1;
+        RACQ.add(RacByHandle);
+        RESQ.clearRecord();
+        RESQ.rec.COMHANDLE = 2;
+        RESQ.rec.RACHANDLE = 3;
+        RESQ.add(ResByHandles);
+    }
+    void TearDown() override
+    {
+        km::editing::ResetGlobalOptions();
+        SeriesFileTest::TearDown();
+    }
+    // The cell of a result with these fields in a view.
+    static std::string Cell(std::int32_t view, const std::function<void(ResRecord&)>& fill, const char* mode = "s")
+    {
+        SER.serelapsedview = view;
+        RESQ.get(1);
+        fill(RESQ.rec);
+        RESQ.put();
+        return ResultCellText(mode);
+    }
+};
+
+TEST_F(CellFormat, OrdinalRanks)
+{
+    const std::pair<const char*, const char*> cases[] = {{"1", "1st"},     {"11", "11th"}, {"12", "12th"},
+                                                         {"13", "13th"},   {"21", "21st"}, {"102", "102nd"},
+                                                         {"111", "111th"}, {"23", "23rd"}, {"DNQ", "DNQ"}};
+    for (const auto& [rank, shown] : cases) {
+        EXPECT_EQ(AddOrdinal(rank), shown) << rank;
+    }
+    km::editing::Options.FormatPos = 0;
+    EXPECT_EQ(AddOrdinal("2"), "2");
+}
+
+TEST_F(CellFormat, PointsFollowTheScoringSystemsDecimals)
+{
+    SCRQ.rec.SUPPRESSZERO = "Yes";
+    EXPECT_EQ(FormatPoints("7"), "7");
+    EXPECT_EQ(FormatPoints("7.26"), "7.3");
+    EXPECT_EQ(FormatPoints("1234"), "1,234");
+    EXPECT_EQ(FormatPoints("DNF"), "DNF");
+    EXPECT_EQ(FormatPoints(""), "");
+    SCRQ.rec.SUPPRESSZERO = "No";
+    EXPECT_EQ(FormatPoints("7"), "7.0");
+}
+
+TEST_F(CellFormat, RankSortKeysSortAsNumbersAndDnqLast)
+{
+    COMQ.rec.RANK = "2";
+    const std::string two = CompetitorFieldText("k", "Rank");
+    EXPECT_EQ(two, "000000000000002.0000");
+    COMQ.rec.RANK = "10";
+    const std::string ten = CompetitorFieldText("k", "Rank");
+    COMQ.rec.RANK = "DNQ";
+    COMQ.rec.NETT = "40";
+    const std::string dnq = CompetitorFieldText("k", "Rank");
+    EXPECT_LT(two, ten);
+    EXPECT_LT(ten, dnq);
+}
+
+TEST_F(CellFormat, ShowingAResultNeverChangesIt)
+{
+    // A code result without its code and a place without its number show "???" and stay blank.
+    EXPECT_EQ(Cell(1, [](ResRecord& r) { r.RESTYPE = kResCode; }), "???");
+    EXPECT_EQ(RESQ.at(1).CODE, "");
+    EXPECT_EQ(RESQ.rec.CODE, "");
+    EXPECT_EQ(Cell(1, [](ResRecord& r) { r.RESTYPE = kResPlace; }), "???");
+    EXPECT_EQ(RESQ.at(1).RECORDEDPOS, "");
+    EXPECT_EQ(RESQ.rec.RECORDEDPOS, "");
+    EXPECT_EQ(Cell(1,
+                   [](ResRecord& r) {
+                       r.RESTYPE = kResFinish;
+                       r.LAPS = "2";
+                   }),
+              std::string("???") + "/2");
+}
+
+TEST_F(CellFormat, DiscardsAndCodesFollowTheirFormats)
+{
+    auto discarded = [](ResRecord& r) {
+        r.RESTYPE = kResPlace;
+        r.POINTS = "12.0";
+        r.DISCARD = 1;
+    };
+    EXPECT_EQ(Cell(3, discarded), "(12.0)");
+    km::editing::Options.DiscardStrike = 1;
+    EXPECT_EQ(Cell(3, discarded, "h"), "<del>(12.0)</del>");
+    SER.serhidediscards = 1;
+    EXPECT_EQ(Cell(3, discarded), "12.0");
+    SER.serhidediscards = 0;
+
+    auto dnf = [](ResRecord& r) {
+        r.RESTYPE = kResCode;
+        r.CODE = "DNF";
+        r.POINTS = "23.0";
+        r.DISCARD = 0;
+    };
+    EXPECT_EQ(Cell(3, dnf), "23.0 DNF");
+    EXPECT_EQ(Cell(12, dnf), "23.0");
+    EXPECT_EQ(ApplyCodeFormat("c (p) r", "1st", "23.0", "dnf"), "dnf (23.0) 1st");
+    EXPECT_EQ(ApplyCodeFormat("C", "", "", "dnf"), "DNF");
+    EXPECT_EQ(ApplyCodeFormat("p\xa4" "c", "", "5.0", "DNF"), "5.0 DNF");
+}
+
+TEST_F(CellFormat, RaceLabelsOfQualifyingFinalAndMedalRaces)
+{
+    SCRQ.rec.FINALS = "Yes";
+    SCRQ.rec.FINALSFIRST = "5";
+    const std::pair<std::int32_t, const char*> cases[] = {{4, "Q4"}, {5, "F1"}, {7, "F3"}};
+    for (const auto& [rank, label] : cases) {
+        RACQ.rec.RANK = rank;
+        EXPECT_EQ(RaceLabel(), label) << rank;
+    }
+    SCRQ.rec.MEDAL = "Yes";
+    SCRQ.rec.MEDALRACE = "7";
+    EXPECT_EQ(RaceLabel(), "M");
+    RACQ.rec.NAME = "Round the island";
+    EXPECT_EQ(RaceLabel(), "Round the island");
+}
+
+TEST_F(CellFormat, CompetitorLabels)
+{
+    COMQ.clearRecord();
+    EXPECT_EQ(CompetitorLabel(), "Ambiguous");
+    COMQ.rec.SAILNO = "GBR 123";
+    COMQ.rec.NAT = "GBR";
+    EXPECT_EQ(CompetitorLabel(), "GBR - GBR 123");
+    COMQ.rec.HELMNAME = "Ann";
+    COMQ.rec.CREWNAME = "Bob";
+    COMQ.rec.CLASS = "470";
+    COMQ.rec.BOAT = "Swift";
+    COMQ.rec.FLEET = "Gold";
+    EXPECT_EQ(CompetitorLabel(), "Gold - GBR - 470 GBR 123 Ann & Bob - Swift");
+    EXPECT_EQ(CssRgb(33023), "rgb(255,128,0)");
+}
+
+}  // namespace
+}  // namespace km::series::test
