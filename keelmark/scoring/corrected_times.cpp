@@ -24,6 +24,7 @@ namespace se = km::series;
 using se::COMQ;
 using se::RACQ;
 using se::RESQ;
+using se::ResRecord;
 
 std::int32_t NhcRatingKind = 0;
 
@@ -91,7 +92,7 @@ void UnknownSystem(std::string_view text, std::string_view system)
     ShowScoringMessage(sv::Translate(text) + " " + sv::Clip(system));
 }
 
-}  // namespace
+} // namespace
 
 double CorrectedFromElapsed(double n, double b, double a, double d, double e, double r, std::string_view system,
                             std::string_view expression)
@@ -230,7 +231,7 @@ std::string WindEntry(std::string_view windStrength, std::string_view list)
     return sv::IsNumberText(entry) ? sv::Trimmed(entry) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 void GetRatingCoefficients(std::string_view windStrength, double& a, double& b)
 {
@@ -327,8 +328,8 @@ bool SetRatings(ScoringRun& run)
         }
         const std::int32_t com = COMQ.rec.HANDLE;
         if (sv::IsBlank(COMQ.rec.CLASS)) {
-            sv::ScoringProblem(sv::Translate("Missing class for competitor (cannot set rating value without a class)"), com,
-                               0);
+            sv::ScoringProblem(sv::Translate("Missing class for competitor (cannot set rating value without a class)"),
+                               com, 0);
             return StopScoring(run);
         }
         list.rec.CLASS = sv::Lower(COMQ.rec.CLASS.str());
@@ -379,7 +380,7 @@ std::int64_t WholeSeconds(double seconds)
     return static_cast<std::int64_t>(RoundDecimal(seconds, 0));
 }
 
-}  // namespace
+} // namespace
 
 bool RaceCorrectedTimes(ScoringRun& run)
 {
@@ -449,12 +450,11 @@ bool RaceCorrectedTimes(ScoringRun& run)
                     RatingFromTimes(in.n, in.b, in.a, in.d, target, in.e, system, SCRQ.rec.EXPR3.str());
                 rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);
             }
-            if (run.getResult(i, r)) {
-                RESQ.rec.CORRECTED = correctedText[static_cast<std::size_t>(i)];
-                RESQ.rec.EWIN = ewin;
-                RESQ.rec.RWIN = rwin;
-                RESQ.put();
-            }
+            run.changeResult(i, r, [&](ResRecord& res) {
+                res.CORRECTED = correctedText[static_cast<std::size_t>(i)];
+                res.EWIN = ewin;
+                res.RWIN = rwin;
+            });
         }
     }
 
@@ -501,13 +501,12 @@ bool RaceAverageSpeed(ScoringRun& run)
                     speedText = sv::SameText(unit, "nm") ? number + " kn" : number + " " + sv::Clip(unit) + "/hr";
                 }
             }
-            if (res.AVESPEED.str() != speedText && run.getResult(i, r)) {
-                RESQ.rec.AVESPEED = speedText;
-                RESQ.put();
+            if (res.AVESPEED.str() != speedText) {
+                run.changeResult(i, r, [&](ResRecord& changed) { changed.AVESPEED = speedText; });
             }
         }
     }
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

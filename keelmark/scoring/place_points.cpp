@@ -24,6 +24,7 @@ namespace km::scoring {
 namespace sv = km::services;
 using km::series::RACQ;
 using km::series::RESQ;
+using km::series::ResRecord;
 
 // ---- Numbers of points ------------------------------------------------------------------------
 
@@ -157,7 +158,8 @@ double RinderleCoefficient(std::int32_t s)
 double CustomPoints(std::string_view list, std::int32_t p, bool highPoint)
 {
     const std::string trimmed = sv::Trimmed(list);
-    const std::int32_t n = trimmed.empty() ? 0 : 1 + static_cast<std::int32_t>(std::count(trimmed.begin(), trimmed.end(), ','));
+    const std::int32_t n =
+        trimmed.empty() ? 0 : 1 + static_cast<std::int32_t>(std::count(trimmed.begin(), trimmed.end(), ','));
     auto entryText = [&](std::int32_t k) { return sv::Trimmed(sv::FieldAt(",", trimmed, k)); };
     auto entry = [&](std::int32_t k) { return NumberOf(entryText(k)); };
     if (p <= n) {
@@ -189,7 +191,7 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
     return ExprResultReal();
 }
 
-}  // namespace
+} // namespace
 
 double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
                    std::int32_t x, std::int32_t m, std::int32_t c)
@@ -263,8 +265,9 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
         entries += v >= 0 ? 1 : 0;
     }
     const auto& race = RACQ.at(racePos);
-    ShowScoringMessage(std::string("Missing maxstart (") + which + ") size cache for race " + std::to_string(race.RANK) +
-                  " cache size = " + std::to_string(entries) + "handle=" + std::to_string(race.HANDLE));
+    ShowScoringMessage(std::string("Missing maxstart (") + which + ") size cache for race " +
+                       std::to_string(race.RANK) + " cache size = " + std::to_string(entries) +
+                       "handle=" + std::to_string(race.HANDLE));
 }
 
 // ---- Step 13 ------------------------------------------------------------------------------------
@@ -275,14 +278,13 @@ struct PlaceEntry {
     std::int32_t start = 0;
     std::int32_t order = 0;
     std::int32_t place = 0;
-    long competitor = 0;  // index in the run's list
+    long competitor = 0; // index in the run's list
     bool penaltyCode = false;
     std::int32_t recorded = 0;
 };
 
 // The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
-double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0,
-                       const RaceCounts& k)
+double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
 {
     const std::string rule = LowerTrim(SCRQ.rec.RACETIES);
     if (rule == "averaged") {
@@ -302,13 +304,10 @@ double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0,
 
 void PutPoints(const ScoringRun& run, long i, long racePos, const std::string& points)
 {
-    if (run.getResult(i, racePos)) {
-        RESQ.rec.POINTS = points;
-        RESQ.put();
-    }
+    run.changeResult(i, racePos, [&](ResRecord& res) { res.POINTS = points; });
 }
 
-}  // namespace
+} // namespace
 
 bool RaceType1And2Points(ScoringRun& run)
 {
@@ -320,10 +319,7 @@ bool RaceType1And2Points(ScoringRun& run)
                 continue;
             }
             for (long i = 0; i < run.size(); ++i) {
-                if (run.getResult(i, r)) {
-                    RESQ.rec.POINTS = RESQ.rec.CACHEPOINTS;
-                    RESQ.put();
-                }
+                run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; });
             }
         }
     }
@@ -340,9 +336,8 @@ bool RaceType1And2Points(ScoringRun& run)
         RaceCounts k = CountRace(run, r);
         RaceLargestStart(run, r, 'B', y);
         k.y = y;
-        const std::int32_t kind = static_cast<std::size_t>(r - 1) < run.raceKind.size()
-                                      ? run.raceKind[static_cast<std::size_t>(r - 1)]
-                                      : 0;
+        const std::int32_t kind =
+            static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
 
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
@@ -367,7 +362,7 @@ bool RaceType1And2Points(ScoringRun& run)
                 // The corrected time as step 11 wrote it, in whole seconds.
                 const double known = run.correctedSeconds(i, r);
                 e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
-                                                            : sv::DeformatElapsed(res.CORRECTED.str());
+                                                             : sv::DeformatElapsed(res.CORRECTED.str());
             }
             if (e.order <= 0) {
                 e.order = std::numeric_limits<std::int32_t>::max();
@@ -454,13 +449,10 @@ bool RacePositions(ScoringRun& run)
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
                 position = static_cast<long>(j) + 1;
             }
-            if (run.getResult(eq[j].competitor, r)) {
-                RESQ.rec.POSITION = std::to_string(position);
-                RESQ.put();
-            }
+            run.changeResult(eq[j].competitor, r, [&](ResRecord& res) { res.POSITION = std::to_string(position); });
         }
     }
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

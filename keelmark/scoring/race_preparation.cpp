@@ -110,7 +110,7 @@ long ResultPosition(std::int32_t com, std::int32_t rac)
     return RESQ.find(se::ResByHandles, probe);
 }
 
-}  // namespace
+} // namespace
 
 void SetStartsReader(StartsReader reader)
 {
@@ -154,28 +154,27 @@ void ClearScores()
         if ((i & 1023) == 0) {
             sv::SpinBusyCursor();
         }
-        RESQ.get(i);
-        auto& res = RESQ.rec;
-        if (!sv::IsBlank(res.POINTS)) {
-            res.CACHEPOINTS = res.POINTS;
-        }
-        res.POINTS = "";
-        res.POSITION = "";
-        res.CORRECTED = "";
-        res.AVESPEED = "";
-        res.EWIN = "";
-        res.RWIN = "";
-        res.DISCARD = 0;
-        if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
-            res.RESET = 0;  // the user replaced the automatic DNC by a result of their own
-        }
-        if (res.RESET != 0) {
-            res.RESET = 0;
-            res.RESTYPE = 0;
-            res.CODE = "";
-            res.CODEPOINTS = "";
-        }
-        RESQ.put();
+        RESQ.change(i, [](ResRecord& res) {
+            if (!sv::IsBlank(res.POINTS)) {
+                res.CACHEPOINTS = res.POINTS;
+            }
+            res.POINTS = "";
+            res.POSITION = "";
+            res.CORRECTED = "";
+            res.AVESPEED = "";
+            res.EWIN = "";
+            res.RWIN = "";
+            res.DISCARD = 0;
+            if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
+                res.RESET = 0; // the user replaced the automatic DNC by a result of their own
+            }
+            if (res.RESET != 0) {
+                res.RESET = 0;
+                res.RESTYPE = 0;
+                res.CODE = "";
+                res.CODEPOINTS = "";
+            }
+        });
     }
     se::SER.serelapsedview = 1;
     se::SeriesChanged = true;
@@ -262,7 +261,7 @@ void CarryRatingsForward()
             const platform::tables::Text<10> newRating2 = rating2;
             const platform::tables::Text<40> newFlight = fixedFlights ? flight : res.RACEFLIGHT.str();
             if (res.RATING2 == newRating2 && res.RACEFLIGHT == newFlight) {
-                continue;  // nothing to write
+                continue; // nothing to write
             }
             RESQ.get(pos);
             RESQ.rec.RATING2 = newRating2;
@@ -489,7 +488,7 @@ std::string AccumulationListFault(std::string_view list)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool AccumulatedElapsed(ScoringRun& run)
 {
@@ -607,8 +606,8 @@ bool BuildCache(ScoringRun& run)
             if (windChecks && !sv::IsBlank(start.WINDSTRENGTH)) {
                 if (sv::IsBlank(SCRQ.rec.WINDSTRENGTHS)) {
                     sv::ScoringProblem(
-                        sv::Translate("Wind strength logged in race but no wind strengths defined in scoring system"), 0,
-                        race.HANDLE);
+                        sv::Translate("Wind strength logged in race but no wind strengths defined in scoring system"),
+                        0, race.HANDLE);
                     return StopScoring(run);
                 }
                 if (sv::FieldIndex(",", start.WINDSTRENGTH, SCRQ.rec.WINDSTRENGTHS) == 0) {
@@ -757,4 +756,4 @@ bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run)
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -83,6 +83,12 @@ struct ScoringRun {
     const series::ResRecord& resultOf(long i, long r) const;
     // Loads the result into RESQ.rec; false when it is missing (RESQ.rec then holds an empty result).
     bool getResult(long i, long r) const;
+    // Calls `change(result)` on the result in place (RESQ.rec is not touched); false when missing.
+    template <class F> bool changeResult(long i, long r, F&& change) const
+    {
+        const long pos = resPos(i, r);
+        return pos != 0 && series::RESQ.change(pos, change) == 0;
+    }
     // The start cache row of competitor i in race r.
     StartCacheRow& start(long i, long r);
     const StartCacheRow& start(long i, long r) const;
