@@ -31,7 +31,7 @@ const se::ComRecord& CompetitorOf(const ScoringRun& run, long i)
     return pos == 0 ? kEmpty : COMQ.at(pos);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Step 17 ------------------------------------------------------------------------------------
 
@@ -111,8 +111,8 @@ bool MarkDiscards(ScoringRun& run)
                 (CodeIsDiscardable(res.CODE.str()) == 0 || IsAverageExceptDiscards(res.CODE.str(), n) != 0)) {
                 continue;
             }
-            candidates.push_back({start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, NumberOf(res.POINTS.str()), r,
-                                  IsFinalsRace(r)});
+            candidates.push_back(
+                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, NumberOf(res.POINTS.str()), r, IsFinalsRace(r)});
         }
         std::stable_sort(candidates.begin(), candidates.end(), [high](const Candidate& a, const Candidate& b) {
             if (a.always != b.always) {
@@ -151,10 +151,11 @@ bool AccumulatePoints(ScoringRun& run)
     const bool average = LowerTrim(SCRQ.rec.POINTSACCUMULATION) == "average";
     for (long i = 0; i < run.size(); ++i) {
         sv::SpinBusyCursor();
-        if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+        if (run.comPos(i) == 0) {
             continue;
         }
-        double total = NumberOf(COMQ.rec.CARRIEDFWD.str()) + NumberOf(COMQ.rec.PENALTIES.str());
+        const auto& com = COMQ.at(run.comPos(i));
+        double total = NumberOf(com.CARRIEDFWD.str()) + NumberOf(com.PENALTIES.str());
         double nett = total;
         long counted = 0;
         for (long r = 1; r <= run.races(); ++r) {
@@ -170,9 +171,10 @@ bool AccumulatePoints(ScoringRun& run)
             }
         }
         // An average over no counted race is no average: the nett is what was carried in.
-        COMQ.rec.NETT = PointsText(RoundPoints(average && counted > 0 ? nett / static_cast<double>(counted) : nett));
-        COMQ.rec.TOTAL = PointsText(RoundPoints(total));
-        COMQ.put();
+        COMQ.change(run.comPos(i), [&](se::ComRecord& changed) {
+            changed.NETT = PointsText(RoundPoints(average && counted > 0 ? nett / static_cast<double>(counted) : nett));
+            changed.TOTAL = PointsText(RoundPoints(total));
+        });
     }
     return false;
 }
@@ -193,12 +195,11 @@ bool Qualification(ScoringRun& run)
                 ++sailed;
             }
         }
-        if (sailed < run.racesToQualify && run.comPos(i) != 0 && COMQ.get(run.comPos(i)) == 0) {
-            COMQ.rec.RANK = "DNQ";
-            COMQ.put();
+        if (sailed < run.racesToQualify && run.comPos(i) != 0) {
+            COMQ.change(run.comPos(i), [](se::ComRecord& com) { com.RANK = "DNQ"; });
         }
     }
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

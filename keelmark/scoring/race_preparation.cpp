@@ -58,16 +58,6 @@ bool InStart(const ScoringRun& run, ComExprList& condition, long i, long r)
     return EvalComExpr(condition) != 0;
 }
 
-// InGroup for competitor c of COMQ; loads it only when the group has a field to compare.
-bool InGroupAt(long c, std::string_view value, std::string_view field)
-{
-    if (sv::IsBlank(field)) {
-        return COMQ.at(c).EXCLUDE == 0;
-    }
-    COMQ.get(c);
-    return InGroup(value, field);
-}
-
 bool IsRealResult(const ResRecord& res)
 {
     if (res.RESET != 0 || res.RESTYPE <= 0) {
@@ -143,12 +133,12 @@ void ClearScores()
 {
     for (long i = 1; i <= COMQ.records(); ++i) {
         sv::SpinBusyCursor();
-        COMQ.get(i);
-        COMQ.rec.NETT = "";
-        COMQ.rec.RANK = "";
-        COMQ.rec.TOTAL = "";
-        COMQ.rec.ISHIGHPT = 0;
-        COMQ.put();
+        COMQ.change(i, [](se::ComRecord& com) {
+            com.NETT = "";
+            com.RANK = "";
+            com.TOTAL = "";
+            com.ISHIGHPT = 0;
+        });
     }
     for (long i = 1; i <= RESQ.records(); ++i) {
         if ((i & 1023) == 0) {
@@ -316,6 +306,15 @@ bool InGroup(std::string_view value, std::string_view field)
     return COMQ.rec.EXCLUDE == 0 && se::CompFieldDiffers(field, value) == 0;
 }
 
+bool InGroupAt(long c, std::string_view value, std::string_view field)
+{
+    if (sv::IsBlank(field)) {
+        return COMQ.at(c).EXCLUDE == 0;
+    }
+    COMQ.get(c);
+    return InGroup(value, field);
+}
+
 std::int32_t CountGroupCompetitors(std::string_view value, std::string_view field)
 {
     std::int32_t count = 0;
@@ -452,10 +451,8 @@ bool CacheCompetitors(ScoringRun& run)
         if (!InGroupAt(c, run.groupValue, run.groupField)) {
             continue;
         }
-        COMQ.get(c);
-        COMQ.rec.ISHIGHPT = high;
-        COMQ.put();
-        run.competitors.push_back(COMQ.rec.HANDLE);
+        COMQ.change(c, [high](se::ComRecord& com) { com.ISHIGHPT = high; });
+        run.competitors.push_back(COMQ.at(c).HANDLE);
     }
     std::sort(run.competitors.begin(), run.competitors.end());
     run.indexResults();

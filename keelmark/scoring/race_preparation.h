@@ -19,7 +19,7 @@ namespace km::scoring {
 // One start of a race: the fields of the start record that scoring uses.
 struct ScoringStart {
     std::string NAME;
-    std::string PACKED;        // the packed competitor selection
+    std::string PACKED; // the packed competitor selection
     std::string DISTANCE;
     std::string WINDSTRENGTH;
     std::int32_t AUTOSCORE = 0;
@@ -53,6 +53,8 @@ void CopyAliasResults(std::int32_t copyAll);
 // A competitor belongs to the group (value, field): not excluded, and its field equals the value (a
 // blank field: every competitor that is not excluded). Reads COMQ.rec.
 bool InGroup(std::string_view value, std::string_view field);
+// InGroup for competitor c of COMQ; loads it into COMQ.rec only when the group has a field to compare.
+bool InGroupAt(long c, std::string_view value, std::string_view field);
 std::int32_t CountGroupCompetitors(std::string_view value, std::string_view field);
 // Sets RACQ:SAILED of every race for the group; returns the races sailed and gives the finals sailed.
 std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std::int32_t& finalsSailed);
@@ -87,4 +89,4 @@ bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run);
 // handle that names no competitor.
 std::string ScoringCompetitorLabel(std::int32_t comHandle);
 
-}  // namespace km::scoring
+} // namespace km::scoring

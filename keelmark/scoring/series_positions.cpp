@@ -22,7 +22,7 @@ using se::RACQ;
 std::string TieKeyScore(double points, int places)
 {
     // Offset so that every score is a non-negative number of 19 digits: byte order = numeric order.
-    constexpr long double kOffset = 4611686018427387904.0L;  // 2^62
+    constexpr long double kOffset = 4611686018427387904.0L; // 2^62
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
     const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
@@ -47,19 +47,20 @@ bool SeriesPositions(ScoringRun& run)
     };
     std::vector<Entry> eq;
     for (long c = 1; c <= COMQ.records(); ++c) {
-        COMQ.get(c);
-        if (COMQ.rec.EXCLUDE != 0) {
-            COMQ.rec.RANK = "";
-            COMQ.rec.NETT = "";
-            COMQ.rec.TOTAL = "";
-            COMQ.put();
+        const auto& com = COMQ.at(c);
+        if (com.EXCLUDE != 0) {
+            COMQ.change(c, [](se::ComRecord& excluded) {
+                excluded.RANK = "";
+                excluded.NETT = "";
+                excluded.TOTAL = "";
+            });
             continue;
         }
-        if (!InGroup(run.groupValue, run.groupField) || sv::SameText(COMQ.rec.RANK.str(), "DNQ")) {
+        if (!InGroupAt(c, run.groupValue, run.groupField) || sv::SameText(com.RANK.str(), "DNQ")) {
             continue;
         }
-        const std::int32_t medal = (run.medalRace != 0 && IsMedalist(COMQ.rec)) ? 0 : 1;
-        eq.push_back({c, NumberOf(COMQ.rec.NETT.str()), medal});
+        const std::int32_t medal = (run.medalRace != 0 && IsMedalist(com)) ? 0 : 1;
+        eq.push_back({c, NumberOf(com.NETT.str()), medal});
     }
     const bool high = run.highPoint != 0;
     std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
@@ -75,9 +76,7 @@ bool SeriesPositions(ScoringRun& run)
         } else {
             rank = static_cast<long>(j) + 1;
         }
-        COMQ.get(eq[j].pos);
-        COMQ.rec.RANK = std::to_string(rank);
-        COMQ.put();
+        COMQ.change(eq[j].pos, [rank](se::ComRecord& com) { com.RANK = std::to_string(rank); });
     }
     return false;
 }
@@ -87,14 +86,14 @@ bool SeriesPositions(ScoringRun& run)
 namespace {
 
 struct TieEntry {
-    long competitor;  // index in the run's list
+    long competitor; // index in the run's list
     double points;
     std::int32_t medal = 1;
     std::string key0, key1, key2;
     long position = 0;
 };
 
-}  // namespace
+} // namespace
 
 bool ResolveTies(ScoringRun& run)
 {
@@ -192,7 +191,8 @@ bool ResolveTies(ScoringRun& run)
         for (auto& e : tieq) {
             const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
             if (medalist ? medalistsTie : othersTie) {
-                const std::string key = TieKeyScore(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places);
+                const std::string key =
+                    TieKeyScore(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places);
                 e.key0 = e.key1 = e.key2 = key;
             }
             if (medalist) {
@@ -231,16 +231,14 @@ bool ResolveTies(ScoringRun& run)
     const bool markMedalists = run.medalRace == 0 && IsYesText(SCRQ.rec.MEDAL);
     const std::int32_t medalMax = WholeOf(SCRQ.rec.MEDALMAX);
     for (const auto& e : tieq) {
-        if (COMQ.get(run.comPos(e.competitor)) != 0) {
-            continue;
-        }
-        COMQ.rec.RANK = std::to_string(e.position);
-        if (markMedalists) {
-            COMQ.rec.MEDALIST = e.position <= medalMax ? "Yes" : "";
-        }
-        COMQ.put();
+        COMQ.change(run.comPos(e.competitor), [&](se::ComRecord& com) {
+            com.RANK = std::to_string(e.position);
+            if (markMedalists) {
+                com.MEDALIST = e.position <= medalMax ? "Yes" : "";
+            }
+        });
     }
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring
