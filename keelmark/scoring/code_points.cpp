@@ -22,16 +22,6 @@ using km::series::RESQ;
 
 namespace {
 
-// The code's entry in the current system, or nullptr.
-const ScrCodeRecord* CodeEntry(std::string_view code)
-{
-    ScrCodeRecord probe{};
-    probe.HANDLE = SCRQ.rec.HANDLE;
-    probe.KEYCODE = CodeKey(code);
-    const long n = SCRCODEQ.find(ScrCodeKey(), probe);
-    return n == 0 ? nullptr : &SCRCODEQ.at(n);
-}
-
 // Shows a message once per scoring (once per call outside a scoring).
 void MessageOnce(const std::string& text)
 {
@@ -68,8 +58,9 @@ std::string ChainText(const std::vector<std::string>& chain, std::string_view la
 double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
 {
     if (std::find(chain.begin(), chain.end(), "dnf") != chain.end()) {
-        MessageOnce(sv::Translate("The DNF points cannot be worked out; the code chain") + " " + ChainText(chain, "dnf") +
-                    " " + sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
+        MessageOnce(sv::Translate("The DNF points cannot be worked out; the code chain") + " " +
+                    ChainText(chain, "dnf") + " " +
+                    sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
         return PlacePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
     }
     return MethodPoints("dnf", a, chain);
@@ -79,7 +70,7 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
 {
     const std::string key = CodeKey(code);
     chain.push_back(key);
-    const ScrCodeRecord* entry = CodeEntry(code);
+    const ScrCodeRecord* entry = FindCurrentSystemCode(code);
     const std::string method = entry != nullptr ? LowerTrim(entry->METHOD) : std::string();
     const std::string value = entry != nullptr ? entry->VALUE.str() : std::string();
     const std::int32_t whole = WholeOf(value);
@@ -114,8 +105,8 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
             MessageOnce("Code method referring to itself for " + sv::Upper(sv::Trimmed(code)));
             result = DnfPoints(a, chain);
         } else if (std::find(chain.begin(), chain.end(), target) != chain.end()) {
-            MessageOnce(sv::Translate("Code methods refer to each other in a circle:") + " " + ChainText(chain, target) +
-                        "; " + sv::Translate("the code scores DNF points."));
+            MessageOnce(sv::Translate("Code methods refer to each other in a circle:") + " " +
+                        ChainText(chain, target) + "; " + sv::Translate("the code scores DNF points."));
             result = DnfPoints(a, chain);
         } else {
             result = MethodPoints(target, a, chain);
@@ -159,7 +150,7 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
     return RoundPoints(result);
 }
 
-}  // namespace
+} // namespace
 
 double CodeMethodPoints(std::string_view code, std::string_view stored, std::string_view byHand, std::int32_t startSize,
                         std::int32_t c, std::int32_t r, std::int32_t s, std::int32_t y, std::int32_t x, std::int32_t m,
@@ -204,7 +195,7 @@ bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
         for (std::int32_t rank = WholeOf(from); rank <= WholeOf(to); ++rank) {
             if (existing.count(rank) == 0) {
                 ShowScoringMessage(sv::Translate("Error parsing races - race") + " " + std::to_string(rank) + " " +
-                              sv::Translate("does not exist"));
+                                   sv::Translate("does not exist"));
                 ranks.assign(chosen.begin(), chosen.end());
                 return false;
             }
@@ -238,7 +229,8 @@ bool RaceType3Points(ScoringRun& run)
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
                     system == "chips"
-                        ? "You are using the CHIPS scoring system with a set of codes that is producing negative points."
+                        ? "You are using the CHIPS scoring system with a set of codes that is producing negative "
+                          "points."
                         : "You are using the RInderle B scoring system with a set of codes that is producing negative "
                           "points.";
                 const std::string third =
@@ -276,7 +268,7 @@ bool IsAveragingCodeResult(const km::series::ResRecord& res)
     return res.RESTYPE == km::series::kResCode && IsAverageCode(res.CODE.str()) != 0;
 }
 
-}  // namespace
+} // namespace
 
 bool RaceTypeAvePoints(ScoringRun& run)
 {
@@ -333,7 +325,8 @@ bool RaceTypeAvePoints(ScoringRun& run)
                 if (IsAveragingCodeResult(other)) {
                     continue;
                 }
-                if (kind == kExceptDnc && other.RESTYPE == km::series::kResCode && sv::SameText(other.CODE.str(), "DNC")) {
+                if (kind == kExceptDnc && other.RESTYPE == km::series::kResCode &&
+                    sv::SameText(other.CODE.str(), "DNC")) {
                     continue;
                 }
                 avg.sum += NumberOf(other.POINTS.str());
@@ -419,4 +412,4 @@ bool RaceTypeAvePoints2(ScoringRun& run)
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring
