@@ -81,14 +81,6 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
     }
 }
 
-long ScoringRun::resPos(long i, long r) const
-{
-    if (i < 0 || r < 1 || static_cast<std::size_t>(r) > raceCount_ || static_cast<std::size_t>(i) >= competitors.size()) {
-        return 0;
-    }
-    return resPos_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
-}
-
 const ResRecord& ScoringRun::resultOf(long i, long r) const
 {
     static const ResRecord kEmpty{};
@@ -177,4 +169,4 @@ bool StopScoring(ScoringRun& run)
     return true;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

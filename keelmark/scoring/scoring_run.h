@@ -20,14 +20,14 @@ namespace km::scoring {
 
 // One competitor's start in one sailed race (the start cache of step 4).
 struct StartCacheRow {
-    bool present = false;        // the competitor is in a start of the race
-    std::int32_t STARTNUM = 0;   // position of its start in the race's start list (from 1)
+    bool present = false;      // the competitor is in a start of the race
+    std::int32_t STARTNUM = 0; // position of its start in the race's start list (from 1)
     std::int32_t ALWAYSDISCARD = 0;
     std::int32_t NOTDISCARDABLE = 0;
     double WEIGHT = 1;
     std::string DISTANCE;
     std::string WINDSTRENGTH;
-    std::int32_t STARTSIZE = 0;  // competitors of the group in that start
+    std::int32_t STARTSIZE = 0; // competitors of the group in that start
 };
 
 // One row of the timing table.
@@ -43,9 +43,9 @@ struct ScoringRun {
     std::string groupField;
     std::int32_t result = 0;
 
-    std::vector<std::int32_t> competitors;  // step 1, ascending handles
+    std::vector<std::int32_t> competitors; // step 1, ascending handles
 
-    std::int32_t finalsSailedInSeries = 0;  // step 3 (with finals only)
+    std::int32_t finalsSailedInSeries = 0; // step 3 (with finals only)
     std::int32_t sailedInSeries = 0;
     std::int32_t racesSailed = 0;
     std::int32_t discards = 0;
@@ -54,10 +54,10 @@ struct ScoringRun {
     std::int32_t finalsDiscardMin = 0;
     std::int32_t finalsDiscards = 0;
 
-    std::int32_t mostAtStartArea = 0;  // step 10
-    std::int32_t largestStart = 0;     // step 4
-    std::int32_t medalRace = 0;        // step 4: handle of the sailed medal race, 0 none
-    std::int32_t ties = 0;             // step 23
+    std::int32_t mostAtStartArea = 0; // step 10
+    std::int32_t largestStart = 0;    // step 4
+    std::int32_t medalRace = 0;       // step 4: handle of the sailed medal race, 0 none
+    std::int32_t ties = 0;            // step 23
 
     std::int32_t highPoint = 0;
     std::string ratingSystem;
@@ -78,7 +78,14 @@ struct ScoringRun {
     // Position in COMQ of competitor i of the list (0-based); 0 when it has gone.
     long comPos(long i) const { return comPos_[static_cast<std::size_t>(i)]; }
     // Position in RESQ of competitor i's result in race r (RACQ position, from 1); 0 when missing.
-    long resPos(long i, long r) const;
+    long resPos(long i, long r) const
+    {
+        if (i < 0 || r < 1 || static_cast<std::size_t>(r) > raceCount_ ||
+            static_cast<std::size_t>(i) >= competitors.size()) {
+            return 0;
+        }
+        return resPos_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
+    }
     // The result, read without touching RESQ's current record (an empty result when it is missing).
     const series::ResRecord& resultOf(long i, long r) const;
     // Loads the result into RESQ.rec; false when it is missing (RESQ.rec then holds an empty result).
@@ -110,7 +117,7 @@ private:
     std::vector<double> corrected_;
     std::size_t raceCount_ = 0;
     std::vector<long> comPos_;
-    std::vector<long> resPos_;  // [i * races + (r - 1)]
+    std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;
 };
 
@@ -134,4 +141,4 @@ bool IsFinalsRace(long racePos);
 // StopScoring: the run's result becomes 1; returns true.
 bool StopScoring(ScoringRun& run);
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -19,7 +19,7 @@ namespace se = km::series;
 using se::COMQ;
 using se::RACQ;
 
-std::string TieKeyScore(double points, int places)
+void AppendTieKeyScore(std::string& key, double points, int places)
 {
     // Offset so that every score is a non-negative number of 19 digits: byte order = numeric order.
     constexpr long double kOffset = 4611686018427387904.0L; // 2^62
@@ -27,11 +27,18 @@ std::string TieKeyScore(double points, int places)
     const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
     const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
     auto shifted = static_cast<unsigned long long>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
-    std::string key(19, '0');
-    for (int k = 18; k >= 0 && shifted != 0; --k) {
-        key[static_cast<std::size_t>(k)] = static_cast<char>('0' + shifted % 10);
+    char digits[19];
+    for (int k = 18; k >= 0; --k) {
+        digits[k] = static_cast<char>('0' + shifted % 10);
         shifted /= 10;
     }
+    key.append(digits, sizeof digits);
+}
+
+std::string TieKeyScore(double points, int places)
+{
+    std::string key;
+    AppendTieKeyScore(key, points, places);
     return key;
 }
 
@@ -127,8 +134,9 @@ bool ResolveTies(ScoringRun& run)
     };
     auto joined = [places](const std::vector<double>& scores) {
         std::string key;
+        key.reserve(scores.size() * 19);
         for (double s : scores) {
-            key += TieKeyScore(s, places);
+            AppendTieKeyScore(key, s, places);
         }
         return key;
     };
@@ -179,7 +187,7 @@ bool ResolveTies(ScoringRun& run)
                     std::snprintf(start, sizeof start, "%03d", std::clamp(run.start(i, races[at]).STARTNUM, 0, 999));
                     e.key2 += start;
                 }
-                e.key2 += TieKeyScore(points[at], places);
+                AppendTieKeyScore(e.key2, points[at], places);
             }
         }
         tieq.push_back(std::move(e));

@@ -19,5 +19,7 @@ bool ResolveTies(ScoringRun& run);
 // in byte order as the scores compare as numbers, negative scores included. Keys have no length
 // limit, so every race of a series takes part.
 std::string TieKeyScore(double points, int places);
+// Appends TieKeyScore(points, places) to `key` without a text of its own.
+void AppendTieKeyScore(std::string& key, double points, int places);
 
-}  // namespace km::scoring
+} // namespace km::scoring
