@@ -32,9 +32,8 @@ namespace {
 
 enum class RatingFamily { None, Py, Hundred, Divide, Multiply, Nhc, Phrf, Aspn, PhrfTot, Custom, Unknown };
 
-RatingFamily FamilyOf(std::string_view system)
+RatingFamily FamilyOfName(const std::string& name)
 {
-    const std::string name = LowerTrim(system);
     if (name == "none") {
         return RatingFamily::None;
     }
@@ -67,6 +66,19 @@ RatingFamily FamilyOf(std::string_view system)
         return RatingFamily::Custom;
     }
     return RatingFamily::Unknown;
+}
+
+// The family of a rating system; the run asks about the same system for every result, so the last
+// answer is kept.
+RatingFamily FamilyOf(std::string_view system)
+{
+    static std::string lastSystem;
+    static RatingFamily lastFamily = FamilyOfName(LowerTrim(""));
+    if (system != lastSystem) {
+        lastFamily = FamilyOfName(LowerTrim(system));
+        lastSystem = system;
+    }
+    return lastFamily;
 }
 
 // numerator / divisor, or the fallback when the divisor is 0.

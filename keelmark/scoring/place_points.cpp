@@ -94,6 +94,26 @@ std::string PointsText(double value)
         return std::string(buffer, end);
     }
     if (std::isfinite(value) && std::fabs(value) >= 1e-4 && std::fabs(value) < 1e14) {
+        // The shortest text that reads back as the value is, when it has at most 15 significant
+        // digits and no exponent, also what 15 significant digits give (any decimal of 15 digits
+        // survives the trip through a double), and much quicker to make.
+        const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        int digits = 0;
+        bool leading = true;
+        bool exponent = false;
+        for (const char* c = buffer; c != shortest; ++c) {
+            if (*c == 'e') {
+                exponent = true;
+            } else if (*c >= '1' && *c <= '9') {
+                leading = false;
+                ++digits;
+            } else if (*c == '0' && !leading) {
+                ++digits;
+            }
+        }
+        if (!exponent && digits <= 15) {
+            return std::string(buffer, shortest);
+        }
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
         const std::string text(buffer, end);
         if (text.find('e') == std::string::npos) {

@@ -45,6 +45,18 @@ TEST(PointsText, FifteenSignificantDigitsWithoutTrailingZeros)
     }
 }
 
+TEST(PointsText, AgreesWithNumberTextOverManyFractions)
+{
+    // Short decimals (the rounded points, speeds and ratings), long fractions and near-ties of the
+    // sixteenth digit, each way round zero.
+    for (int k = 1; k < 20000; ++k) {
+        for (double v : {k / 1000.0, k / 7.0, k * 0.1 + 1e-9, k * 1234.5678901234, 1.0 / k, 0.1 * k * 3}) {
+            ASSERT_EQ(PointsText(v), km::services::NumberText(v)) << v;
+            ASSERT_EQ(PointsText(-v), km::services::NumberText(-v)) << -v;
+        }
+    }
+}
+
 TEST(TieKeyScore, KeepsTheOrderOfNegativeScoresAndRoundsInDecimal)
 {
     EXPECT_EQ(TieKeyScore(2.3, 1), TieKeyScore(23, 0));
