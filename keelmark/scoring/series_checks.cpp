@@ -124,9 +124,9 @@ bool RecordedPlaceFault(ScoringRun& run)
                 fault = "Missing recorded place";
             } else if (!sv::IsNumberText(text)) {
                 fault = "Non-numeric recorded place";
-            } else if (sv::TextToReal(text) <= 0) {
+            } else if (const double value = sv::TextToReal(text); value <= 0) {
                 fault = "Recorded places must be positive numbers";
-            } else if (sv::TextToReal(text) != std::trunc(sv::TextToReal(text))) {
+            } else if (value != std::trunc(value)) {
                 fault = "Recorded places must be integers";
             }
             if (!fault.empty()) {
