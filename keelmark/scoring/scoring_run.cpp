@@ -81,11 +81,10 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
     }
 }
 
-const ResRecord& ScoringRun::resultOf(long i, long r) const
+const ResRecord& ScoringRun::noResult()
 {
     static const ResRecord kEmpty{};
-    const long pos = resPos(i, r);
-    return pos == 0 ? kEmpty : RESQ.at(pos);
+    return kEmpty;
 }
 
 bool ScoringRun::getResult(long i, long r) const

@@ -87,7 +87,11 @@ struct ScoringRun {
         return resPos_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
     }
     // The result, read without touching RESQ's current record (an empty result when it is missing).
-    const series::ResRecord& resultOf(long i, long r) const;
+    const series::ResRecord& resultOf(long i, long r) const
+    {
+        const long pos = resPos(i, r);
+        return pos == 0 ? noResult() : series::RESQ.at(pos);
+    }
     // Loads the result into RESQ.rec; false when it is missing (RESQ.rec then holds an empty result).
     bool getResult(long i, long r) const;
     // Calls `change(result)` on the result in place (RESQ.rec is not touched); false when missing.
@@ -108,6 +112,7 @@ struct ScoringRun {
     void setTimes(long i, long r, double elapsed, double corrected);
 
 private:
+    static const series::ResRecord& noResult();
     double timeAt(const std::vector<double>& times, long i, long r) const
     {
         const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);

@@ -1,6 +1,7 @@
 #include "keelmark/scoring/series_positions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -26,13 +27,11 @@ void AppendTieKeyScore(std::string& key, double points, int places)
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
     const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
-    auto shifted = static_cast<unsigned long long>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
-    char digits[19];
-    for (int k = 18; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + shifted % 10);
-        shifted /= 10;
-    }
-    key.append(digits, sizeof digits);
+    const auto shifted = static_cast<unsigned long long>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
+    char digits[20];
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, shifted).ptr - digits);
+    key.append(19 - std::min<std::size_t>(length, 19), '0');
+    key.append(digits, length);
 }
 
 std::string TieKeyScore(double points, int places)

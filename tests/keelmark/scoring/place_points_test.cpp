@@ -64,6 +64,13 @@ TEST(TieKeyScore, KeepsTheOrderOfNegativeScoresAndRoundsInDecimal)
     EXPECT_LT(TieKeyScore(-6, 0), TieKeyScore(-5, 0));
     EXPECT_LT(TieKeyScore(0, 0), TieKeyScore(0.4, 1));
     EXPECT_EQ(TieKeyScore(1, 0).size(), TieKeyScore(-12345678901.0, 0).size());
+    // Nineteen digits, zeros in front: 0 sits at 2^62, the lowest score at all zeros.
+    EXPECT_EQ(TieKeyScore(0, 0), "4611686018427387904");
+    EXPECT_EQ(TieKeyScore(-4611686018427387904.0, 0), "0000000000000000000");
+    EXPECT_EQ(TieKeyScore(-4611686018427386880.0, 0), "0000000000000001024"); // 2^62 - 1024
+    std::string joined = "x";
+    AppendTieKeyScore(joined, 2.5, 1);
+    EXPECT_EQ(joined, "x" + TieKeyScore(25, 0));
 }
 
 class PlacePointsTest : public EngineTest {
