@@ -102,6 +102,13 @@ void GetOrAdd(Table<R>& table, const Key<R>& key)
 // Every character below a space is taken out (line breaks, tabs, the CR of the record end).
 void StripBelowSpace(std::string& text)
 {
+    bool any = false;
+    for (const char c : text) {
+        any = any || static_cast<unsigned char>(c) < 32;
+    }
+    if (!any) {
+        return;
+    }
     std::size_t out = 0;
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 32) {
@@ -353,7 +360,6 @@ void ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     while (!shortValue.empty() && shortValue.back() == ' ') {
         shortValue.remove_suffix(1);
     }
-    ctx.shortValue.assign(shortValue);
     while (!v.empty() && v.front() == ' ') {
         v.remove_prefix(1);
     }
@@ -365,6 +371,12 @@ void ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     ctx.key.assign(k);
     for (char& c : ctx.key) {
         c = services::LowerChar(c);
+    }
+    // Only the extra records look at the short value.
+    if (ctx.key == "xtra") {
+        ctx.shortValue.assign(shortValue);
+    } else {
+        ctx.shortValue.clear();
     }
     ctx.seriesKeyApplied = false;
     ctx.recordKeyApplied = false;

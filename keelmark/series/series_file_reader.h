@@ -23,7 +23,7 @@ namespace km::series {
 struct RecordContext {
     std::string key;         // lower-cased, leading blanks removed (at most 30 characters)
     std::string value;       // leading blanks removed (at most 1000 characters)
-    std::string shortValue;  // the first 100 characters without trailing blanks, leading blanks kept
+    std::string shortValue;  // "xtra" only: the first 100 characters without trailing blanks
     std::int32_t comHandle = 0;
     std::int32_t racHandle = 0;
     bool seriesKeyApplied = false;  // set by ReadSeriesKey

@@ -45,8 +45,15 @@ TEST_F(ReaderSeriesKeys, ExtraRecordsReplaceByTypeAndClearARange)
     Read("xtra", "+++clear+++", 1, 19);
     ASSERT_EQ(XTRAQ.records(), 1);
     EXPECT_EQ(XTRAQ.at(1).CONTENTTYPE, 20);
-    // A range as wide as the handles allow takes no time.
-    Read("xtra", "+++clear+++", 0, 2147483647);
+    // A range as wide as the handles allow takes no time (applied directly: a record would raise
+    // the program's handle counter to its end).
+    RecordContext ctx;
+    ctx.key = "xtra";
+    ctx.value = ctx.shortValue = "+++clear+++";
+    ctx.comHandle = 0;
+    ctx.racHandle = 2147483647;
+    ReadSeriesKey(ctx);
+    EXPECT_TRUE(ctx.seriesKeyApplied);
     EXPECT_EQ(XTRAQ.records(), 0);
 }
 
