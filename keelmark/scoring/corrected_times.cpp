@@ -483,6 +483,10 @@ bool RaceCorrectedTimes(ScoringRun& run)
 
 bool RaceAverageSpeed(ScoringRun& run)
 {
+    bool haveLast = false;
+    std::string lastDistance;
+    double lastNumber = 0;
+    std::string lastSuffix;
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -497,20 +501,27 @@ bool RaceAverageSpeed(ScoringRun& run)
                 laps = 1;
             }
             const std::string& distanceText = run.start(i, r).DISTANCE;
-            double distance = sv::TextToReal(distanceText);
-            std::string speedText;
-            if (distance != 0) {
+            // Every boat of a start has the same distance: its number and unit are read once.
+            if (!haveLast || distanceText != lastDistance) {
+                haveLast = true;
+                lastDistance = distanceText;
+                lastNumber = sv::TextToReal(distanceText);
                 std::string unit = sv::NonNumericChars(distanceText);
                 if (sv::IsBlank(unit)) {
                     unit = "nm";
                 }
+                lastSuffix = sv::SameText(unit, "nm") ? " kn" : " " + sv::Clip(unit) + "/hr";
+            }
+            double distance = lastNumber;
+            std::string speedText;
+            if (distance != 0) {
                 distance *= laps;
                 const double known = run.elapsedSeconds(i, r);
                 const double e = known >= 0 ? known : sv::DeformatElapsed(res.ELAPSED.str());
                 const double speed = e == 0 ? 0 : distance * 60 * 60 / e;
                 if (speed != 0) {
                     const std::string number = PointsText(RoundDecimal(speed, 3));
-                    speedText = sv::SameText(unit, "nm") ? number + " kn" : number + " " + sv::Clip(unit) + "/hr";
+                    speedText = number + lastSuffix;
                 }
             }
             if (res.AVESPEED.str() != speedText) {
