@@ -298,6 +298,7 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
     }
     // The competitors of the same start with their results in this race, in COMQ order.
     std::vector<std::pair<ComRecord, ResRecord>> mates;
+    const km::scoring::ComExprMessageScope oneMessage;  // a bad selection is reported once, not per boat
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         if (COMQ.rec.EXCLUDE != 0) {

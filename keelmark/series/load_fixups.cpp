@@ -304,6 +304,7 @@ void ConvertStarts()
     }
 
     // 14.
+    const km::scoring::ComExprMessageScope oneMessage;  // a bad selection is reported once per load
     for (long i = 1; i <= LRACQ.records(); ++i) {
         const std::int32_t race = LRACQ.at(i).HANDLE;
         editing::ReadStarts(starts, working[race]);
