@@ -8,6 +8,7 @@
 
 #include "keelmark/scoring/scrq.h"
 #include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/legacy_tables.h"
 #include "keelmark/series/load_fixups.h"
@@ -277,55 +278,8 @@ std::int64_t HandleOfText(std::string_view text)
             return plain;
         }
     }
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && text[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-    long double value = 0;
-    bool digits = false;
-    while (isDigit(i)) {
-        value = value * 10 + (text[i++] - '0');
-        digits = true;
-    }
-    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-        ++i;
-        long double scale = 0.1L;
-        while (isDigit(i)) {
-            value += (text[i++] - '0') * scale;
-            scale /= 10;
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t k = i + 1;
-        bool negativeExponent = false;
-        if (k < text.size() && (text[k] == '-' || text[k] == '+')) {
-            negativeExponent = text[k] == '-';
-            ++k;
-        }
-        if (isDigit(k)) {
-            int exponent = 0;
-            while (isDigit(k)) {
-                exponent = std::min(exponent * 10 + (text[k++] - '0'), 1000);
-            }
-            value *= std::pow(10.0L, negativeExponent ? -exponent : exponent);
-        }
-    }
-    constexpr long double kHeld = 4.0e18L;  // beyond 32 bits, within 64
-    if (!(value < kHeld)) {
-        value = kHeld;
-    }
-    const auto whole = static_cast<std::int64_t>(std::trunc(value));
-    return negative ? -whole : whole;
+    // Anything else by the series' whole-number rule, held within 64 bits.
+    return TextToWhole64(text);
 }
 
 void NoteRecentSeries(const std::string& fileName)
