@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "keelmark/scoring/comexpr.h"
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/series/tables.h"
 #include "platform/eval/eval.h"
@@ -29,7 +30,7 @@ constexpr const char* kSelection = "fleet^Gold^class^Laser^sailno^400^^^^^^^=^=^
 void QuietMessages()
 {
     static const bool done = [] {
-        sc::SetScoringMessageSink([](const std::string&) {});
+        km::wiring::ConnectModules(km::services::MessageMode::Headless);
         return true;
     }();
     (void)done;
@@ -83,7 +84,7 @@ BENCHMARK(BM_HandicapFormulaEvaluatorOnly)->Unit(benchmark::kMillisecond);
 
 void BuildCompetitors()
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     static const char* const kFleets[] = {"Gold", "Silver", "Bronze"};
     static const char* const kClasses[] = {"Laser", "Topper", "RS200", "Solo"};
     for (int c = 1; c <= kCompetitors; ++c) {
@@ -102,16 +103,16 @@ void BM_SelectionParsedOnce(benchmark::State& state)
     BuildCompetitors();
     std::int64_t selected = 0;
     for (auto _ : state) {
-        sc::ComExprList list;
-        sc::ParseComExpr(list, kSelection);
+        km::series::ComExprList list;
+        km::series::ParseComExpr(list, kSelection);
         for (long i = 1; i <= se::COMQ.records(); ++i) {
             se::COMQ.get(i);
-            selected += sc::EvalComExpr(list);
+            selected += km::series::EvalComExpr(list);
         }
     }
     benchmark::DoNotOptimize(selected);
     state.SetItemsProcessed(state.iterations() * kCompetitors);
-    se::ResetAll();
+    km::wiring::ResetAll();
 }
 BENCHMARK(BM_SelectionParsedOnce)->Unit(benchmark::kMicrosecond);
 
@@ -123,12 +124,12 @@ void BM_SelectionParsedPerCompetitor(benchmark::State& state)
     for (auto _ : state) {
         for (long i = 1; i <= se::COMQ.records(); ++i) {
             se::COMQ.get(i);
-            selected += sc::ComExprMatches(kSelection);
+            selected += km::series::ComExprMatches(kSelection);
         }
     }
     benchmark::DoNotOptimize(selected);
     state.SetItemsProcessed(state.iterations() * kCompetitors);
-    se::ResetAll();
+    km::wiring::ResetAll();
 }
 BENCHMARK(BM_SelectionParsedPerCompetitor)->Unit(benchmark::kMicrosecond);
 

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/editing/starts.h"
-#include "keelmark/scoring/default_system.h"
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/default_system.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/options.h"
-#include "keelmark/series/series_file_reader.h"
-#include "keelmark/series/series_file_writer.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/registry.h"
@@ -32,30 +33,13 @@ namespace sv = km::services;
 
 constexpr int kRaces = 40;
 
-void ReadStartsForScoring(std::vector<sc::ScoringStart>& starts, std::string_view text)
-{
-    km::editing::StartList list;
-    km::editing::ReadStarts(list, text);
-    for (long i = 1; i <= list.records(); ++i) {
-        const auto& s = list.at(i);
-        sc::ScoringStart start;
-        start.NAME = s.NAME.str();
-        start.PACKED = s.PACKED.str();
-        start.DISTANCE = s.DISTANCE.str();
-        start.WEIGHT = s.WEIGHT;
-        starts.push_back(start);
-    }
-}
-
 void QuietServices()
 {
     static const bool done = [] {
         static const std::string folder = (std::filesystem::temp_directory_path() / "keelmark-bench-settings").string();
         std::filesystem::create_directories(folder);
         sv::SetSettingsLocation(true, folder);
-        sv::SetScoringProblemSink([](const std::string&, std::int32_t, std::int32_t) {});
-        sc::SetScoringMessageSink([](const std::string&) {});
-        sc::SetStartsReader(&ReadStartsForScoring);
+        km::wiring::ConnectModules(sv::MessageMode::Headless);
         return true;
     }();
     (void)done;
@@ -66,7 +50,7 @@ void QuietServices()
 void BuildSeries(int competitors, bool handicap)
 {
     QuietServices();
-    se::ResetAll();
+    km::wiring::ResetAll();
     for (int r = 1; r <= kRaces; ++r) {
         se::RACQ.clearRecord();
         se::RACQ.rec.HANDLE = 100000 + r;
@@ -99,10 +83,10 @@ void BuildSeries(int competitors, bool handicap)
         }
     }
     se::RaiseIdCounter(200000);
-    const std::int32_t handle = sc::NewScoringSystem(0);
+    const std::int32_t handle = km::series::NewScoringSystem(0);
     se::SER.serscoringhandle = handle;
-    sc::SCRQ.rec.RATINGSYSTEM = handicap ? "PY" : "None";
-    sc::SCRQ.put();
+    km::series::SCRQ.rec.RATINGSYSTEM = handicap ? "PY" : "None";
+    km::series::SCRQ.put();
 }
 
 // Seconds to load the series' file (the best of three), written once per size and kind.
@@ -117,11 +101,11 @@ double LoadSeconds(int competitors, bool handicap)
                               ("keelmark-bench-" + std::to_string(competitors) + (handicap ? "h" : "l") + ".blw"))
                                  .string();
     BuildSeries(competitors, handicap);
-    se::SaveSeries(file, se::kModeSeriesFile);
+    km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        se::LoadSeries(file, true, true, false);
+        km::series_file::LoadSeries(file, true, true, false);
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::filesystem::remove(file);
@@ -141,7 +125,7 @@ void Score(benchmark::State& state, bool handicap)
     }
     state.SetComplexityN(competitors);
     state.counters["x_load"] = load > 0 ? seconds / static_cast<double>(state.iterations()) / load : 0;
-    se::ResetAll();
+    km::wiring::ResetAll();
 }
 
 void BM_ScoreLowPoint(benchmark::State& state)
@@ -157,12 +141,12 @@ void BM_LoadSeries(benchmark::State& state)
     const int competitors = static_cast<int>(state.range(0));
     const std::string file = (std::filesystem::temp_directory_path() / "keelmark-bench-load.blw").string();
     BuildSeries(competitors, false);
-    se::SaveSeries(file, se::kModeSeriesFile);
+    km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     for (auto _ : state) {
-        se::LoadSeries(file, true, true, false);
+        km::series_file::LoadSeries(file, true, true, false);
     }
     std::filesystem::remove(file);
-    se::ResetAll();
+    km::wiring::ResetAll();
 }
 
 BENCHMARK(BM_ScoreLowPoint)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);

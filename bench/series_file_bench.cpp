@@ -13,14 +13,15 @@
 #include <filesystem>
 #include <string>
 
-#include "keelmark/scoring/default_system.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/default_system.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
-#include "keelmark/series/legacy_tables.h"
+#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series/options.h"
-#include "keelmark/series/series_file_reader.h"
-#include "keelmark/series/series_file_writer.h"
-#include "keelmark/series/series_xml_json.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/series_file/series_xml_json.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
@@ -45,9 +46,9 @@ std::string Folder()
 
 void Clean()
 {
-    ks::ResetAll();
-    km::scoring::ClearScoringTables();
-    ks::ResetLegacyData();
+    km::wiring::ResetAll();
+    km::series::ClearScoringTables();
+    km::series_file::ResetLegacyData();
     km::services::LOGQ.clear();
 }
 
@@ -59,12 +60,12 @@ void BuildSeries()
     ks::SER.serevent = "Open Championship";
     ks::SER.servenue = "Weymouth and Portland";
     ks::SER.sermynotes = "Entries close on Friday\r\nBriefing at 09:00";
-    km::scoring::SCRQ.clearRecord();
-    km::scoring::SetDefaultScoringSystem();
-    km::scoring::SCRQ.rec.HANDLE = ks::NextId();
-    km::scoring::SCRQ.rec.NAME = "Appendix A";
-    km::scoring::SCRQ.add(km::scoring::ScrHandleKey());
-    km::scoring::SetCodes(km::scoring::SCRQ.rec.HANDLE, km::scoring::SCRCODEQ, km::scoring::kCodesShortSeries);
+    km::series::SCRQ.clearRecord();
+    km::series::SetDefaultScoringSystem();
+    km::series::SCRQ.rec.HANDLE = ks::NextId();
+    km::series::SCRQ.rec.NAME = "Appendix A";
+    km::series::SCRQ.add(km::series::ScrHandleKey());
+    km::series::SetCodes(km::series::SCRQ.rec.HANDLE, km::series::SCRCODEQ, km::series::kCodesShortSeries);
     ks::UIQ.clearRecord();
     ks::UIQ.rec.LITE = 1;
     ks::UIQ.add();
@@ -139,10 +140,10 @@ const std::string& SeriesFile()
         km::services::SetSettingsLocation(true, Folder());
         km::services::PutSetting("SkipOneTime", "v157", "1");
         km::services::PutSetting("SkipOneTime", "starts", "1");
-        ks::SetSeriesMessageHandler([](const std::string&) {});
+        km::wiring::ConnectModules(km::services::MessageMode::Headless);
         BuildSeries();
         const std::string name = Folder() + "/championship.blw";
-        ks::SaveSeries(name, ks::kModeSeriesFile);
+        km::series_file::SaveSeries(name, km::series_file::kModeSeriesFile);
         return name;
     }();
     return file;
@@ -205,7 +206,7 @@ void BM_SeriesFileLoad(benchmark::State& state)
     for (auto _ : state) {
         Clean();
         const std::size_t before = mallinfo2().uordblks;
-        total += Seconds([&] { ks::LoadSeries(file, true, true, false); });
+        total += Seconds([&] { km::series_file::LoadSeries(file, true, true, false); });
         grown = mallinfo2().uordblks - before;
     }
     Report(state, total);
@@ -218,11 +219,11 @@ BENCHMARK(BM_SeriesFileLoad)->Unit(benchmark::kMillisecond);
 void BM_SeriesFileSave(benchmark::State& state)
 {
     Clean();
-    ks::LoadSeries(SeriesFile(), true, true, false);
+    km::series_file::LoadSeries(SeriesFile(), true, true, false);
     const std::string out = Folder() + "/saved.blw";
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { ks::SaveSeries(out, ks::kModeSeriesFile); });
+        total += Seconds([&] { km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); });
     }
     Report(state, total);
 }
@@ -231,11 +232,11 @@ BENCHMARK(BM_SeriesFileSave)->Unit(benchmark::kMillisecond);
 void BM_SeriesFileXml(benchmark::State& state)
 {
     Clean();
-    ks::LoadSeries(SeriesFile(), true, true, false);
+    km::series_file::LoadSeries(SeriesFile(), true, true, false);
     const std::string out = Folder() + "/saved.xml";
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { ks::SaveSeriesAsXml(out); });
+        total += Seconds([&] { km::series_file::SaveSeriesAsXml(out); });
     }
     Report(state, total);
 }
@@ -244,11 +245,11 @@ BENCHMARK(BM_SeriesFileXml)->Unit(benchmark::kMillisecond);
 void BM_SeriesFileJson(benchmark::State& state)
 {
     Clean();
-    ks::LoadSeries(SeriesFile(), true, true, false);
+    km::series_file::LoadSeries(SeriesFile(), true, true, false);
     const std::string out = Folder() + "/saved.json";
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { ks::SaveSeriesAsJson(out); });
+        total += Seconds([&] { km::series_file::SaveSeriesAsJson(out); });
     }
     Report(state, total);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/wiring/modules.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
@@ -19,7 +20,7 @@ constexpr long kCompetitors = 500;
 // A series of n competitors with the fields a club series fills in.
 void FillCompetitors(long n)
 {
-    ResetAll();
+    km::wiring::ResetAll();
     static constexpr std::array<std::string_view, 4> kClasses = {"Laser", "420", "Finn", "49er"};
     static constexpr std::array<std::string_view, 5> kClubs = {"RYC", "SYC", "A&B SC", "Harbour", "Lake"};
     for (long i = 1; i <= n; ++i) {
@@ -56,7 +57,7 @@ void BM_CompFieldByKey(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCompetitors * 5);
-    ResetAll();
+    km::wiring::ResetAll();
 }
 BENCHMARK(BM_CompFieldByKey);
 
@@ -74,7 +75,7 @@ void BM_SortCompetitorsByTwoKeys(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCompetitors);
-    ResetAll();
+    km::wiring::ResetAll();
 }
 BENCHMARK(BM_SortCompetitorsByTwoKeys);
 
@@ -107,7 +108,7 @@ void BM_FormatColumnValue(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kCompetitors * static_cast<long>(kColumns.size()));
-    ResetAll();
+    km::wiring::ResetAll();
 }
 BENCHMARK(BM_FormatColumnValue)->Unit(benchmark::kMillisecond);
 

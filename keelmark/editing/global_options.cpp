@@ -11,10 +11,6 @@
 
 namespace km::editing {
 
-GlobalOptionValues Options;
-bool LocaleChanged = false;
-platform::tables::Table<CodeFormatRecord> CODEFORMATQ;
-
 namespace {
 
 using V = GlobalOptionValues;
@@ -61,9 +57,6 @@ const OptionDef kOptions[] = {
 };
 
 constexpr const char* kDefaultCodeFormat = "p c";
-
-// A clean start (ResetAll) has the default options.
-const bool kResetRegistered = (km::series::AddResetHook(&ResetGlobalOptions), true);
 
 // Numbers are stored as decimal text; a text that is no number reads as 0.
 std::int32_t WholeNumber(const std::string& text)

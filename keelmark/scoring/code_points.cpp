@@ -4,11 +4,12 @@
 #include <cmath>
 #include <set>
 
-#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
@@ -16,27 +17,13 @@
 
 namespace km::scoring {
 
+using namespace km::series;
+
 namespace sv = km::services;
 using km::series::RACQ;
 using km::series::RESQ;
 
 namespace {
-
-// Shows a message once per scoring (once per call outside a scoring).
-void MessageOnce(const std::string& text)
-{
-    static long batch = -1;
-    static std::set<std::string> shown;
-    const long now = QuietErrorBatch();
-    if (now != batch) {
-        batch = now;
-        shown.clear();
-    }
-    if (now != 0 && !shown.insert(text).second) {
-        return;
-    }
-    ShowScoringMessage(text);
-}
 
 struct CodeArgs {
     std::string stored;
@@ -58,7 +45,7 @@ std::string ChainText(const std::vector<std::string>& chain, std::string_view la
 double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
 {
     if (std::find(chain.begin(), chain.end(), "dnf") != chain.end()) {
-        MessageOnce(sv::Translate("The DNF points cannot be worked out; the code chain") + " " +
+        sv::ShowMessageOncePerOperation(sv::Translate("The DNF points cannot be worked out; the code chain") + " " +
                     ChainText(chain, "dnf") + " " +
                     sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
         return PlacePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
@@ -102,10 +89,10 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
     } else if (method == "score like") {
         const std::string target = CodeKey(sv::Trimmed(value));
         if (target == key) {
-            MessageOnce("Code method referring to itself for " + sv::Upper(sv::Trimmed(code)));
+            sv::ShowMessageOncePerOperation("Code method referring to itself for " + sv::Upper(sv::Trimmed(code)));
             result = DnfPoints(a, chain);
         } else if (std::find(chain.begin(), chain.end(), target) != chain.end()) {
-            MessageOnce(sv::Translate("Code methods refer to each other in a circle:") + " " +
+            sv::ShowMessageOncePerOperation(sv::Translate("Code methods refer to each other in a circle:") + " " +
                         ChainText(chain, target) + "; " + sv::Translate("the code scores DNF points."));
             result = DnfPoints(a, chain);
         } else {
@@ -188,13 +175,13 @@ bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
         const std::string from = sv::FieldAt("-", item, 1);
         const std::string to = item.find('-') == std::string::npos ? from : sv::FieldAt("-", item, 2);
         if (!sv::IsNumberText(from) || !sv::IsNumberText(to)) {
-            ShowScoringMessage(sv::Translate("Error parsing races - non numeric race encountered."));
+            sv::MyMessage(sv::Translate("Error parsing races - non numeric race encountered."));
             ranks.assign(chosen.begin(), chosen.end());
             return false;
         }
         for (std::int32_t rank = WholeOf(from); rank <= WholeOf(to); ++rank) {
             if (existing.count(rank) == 0) {
-                ShowScoringMessage(sv::Translate("Error parsing races - race") + " " + std::to_string(rank) + " " +
+                sv::MyMessage(sv::Translate("Error parsing races - race") + " " + std::to_string(rank) + " " +
                                    sv::Translate("does not exist"));
                 ranks.assign(chosen.begin(), chosen.end());
                 return false;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/messages.h"
@@ -18,6 +18,8 @@
 #include "keelmark/services/translate.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 namespace se = km::series;
@@ -101,7 +103,7 @@ double Custom(std::string_view expression, std::initializer_list<std::pair<const
 
 void UnknownSystem(std::string_view text, std::string_view system)
 {
-    ShowScoringMessage(sv::Translate(text) + " " + sv::Clip(system));
+    sv::MyMessage(sv::Translate(text) + " " + sv::Clip(system));
 }
 
 } // namespace

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/place_points.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 namespace se = km::series;

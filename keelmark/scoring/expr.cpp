@@ -6,12 +6,14 @@
 
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/messages.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/eval/eval.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 platform::tables::Table<ExprVarRecord> ExprVarQ;
 
@@ -24,14 +26,7 @@ constexpr std::size_t kResultWidth = 1000;
 
 std::string lastResult;
 int lastError = 0;
-int quietDepth = 0;
-bool quietShown = false;
-long quietBatch = 0; // the number of the outermost batch last opened
 std::function<std::string(std::int32_t)> averageBcr;
-std::function<void(const std::string&)> messageSink;
-
-// A clean start (ResetAll) has no variables, no result and no open batch.
-const bool kResetRegistered = (km::series::AddResetHook(&ResetExpressions), true);
 
 double ReadAsReal(const std::string& text)
 {
@@ -162,55 +157,9 @@ void SetAverageBcrFunction(std::function<std::string(std::int32_t)> function)
     averageBcr = std::move(function);
 }
 
-void BeginQuietErrors()
-{
-    if (quietDepth++ == 0) {
-        ++quietBatch;
-    }
-}
-
-void EndQuietErrors()
-{
-    if (--quietDepth <= 0) {
-        quietDepth = 0;
-        quietShown = false;
-    }
-}
-
-void ResetQuietErrors()
-{
-    quietDepth = 0;
-    quietShown = false; // else the next batch would swallow its first message
-}
-
-long QuietErrorBatch()
-{
-    return quietDepth > 0 ? quietBatch : 0;
-}
-
 void ShowExprError(const std::string& text)
 {
-    if (quietDepth > 0) {
-        if (quietShown) {
-            return;
-        }
-        quietShown = true;
-    }
-    ShowScoringMessage(text);
-}
-
-void ShowScoringMessage(const std::string& text)
-{
-    if (messageSink) {
-        messageSink(text);
-    } else {
-        km::services::MyMessage(text);
-    }
-}
-
-void SetScoringMessageSink(std::function<void(const std::string&)> sink)
-{
-    messageSink = std::move(sink);
+    km::services::ShowMessageOncePerOperation(text, "expression error");
 }
 
 void ResetExpressions()
@@ -218,8 +167,6 @@ void ResetExpressions()
     ExprVarQ.clear();
     lastResult.clear();
     lastError = 0;
-    quietDepth = 0;
-    quietShown = false;
     averageBcr = nullptr;
 }
 

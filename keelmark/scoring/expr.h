@@ -61,28 +61,13 @@ int ExprLastError();
 // unless another function is installed here (an empty function restores it).
 void SetAverageBcrFunction(std::function<std::string(std::int32_t n)> function);
 
-// ---- Quiet batches ------------------------------------------------------------------------------
-
-// Batches nest; inside one, only the first message is shown. The outermost end clears that.
-void BeginQuietErrors();
-void EndQuietErrors();
-// The Test expression window starts every test outside any batch, so that its messages always show.
-void ResetQuietErrors();
-// Shows the message (general message window), or, inside a quiet batch, only the batch's first.
-void ShowExprError(const std::string& text);
-
-// 0 outside quiet batches; inside, a number that names the outermost open batch (a new one for
-// each), so that other messages of a rescore can be shown once per batch too.
-long QuietErrorBatch();
-
 // ---- Messages -----------------------------------------------------------------------------------
 
-// The messages of expressions and competitor selections go to the general message window
-// (MyMessage), or to the sink a test sets. An empty function restores the message window.
-void ShowScoringMessage(const std::string& text);
-void SetScoringMessageSink(std::function<void(const std::string&)> sink);
+// Shows an expression's error; within a message operation (a rescore: message_service.h) only the
+// operation's first expression error is shown.
+void ShowExprError(const std::string& text);
 
-// Everything back to the state at start: no variables, no result, no batch, no avebcr function.
+// Everything back to the state at start: no variables, no result, no avebcr function.
 void ResetExpressions();
 
 } // namespace km::scoring

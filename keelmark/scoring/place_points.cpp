@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 using km::series::RACQ;
@@ -285,7 +287,7 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
         entries += v >= 0 ? 1 : 0;
     }
     const auto& race = RACQ.at(racePos);
-    ShowScoringMessage(std::string("Missing maxstart (") + which + ") size cache for race " +
+    sv::MyMessage(std::string("Missing maxstart (") + which + ") size cache for race " +
                        std::to_string(race.RANK) + " cache size = " + std::to_string(entries) +
                        "handle=" + std::to_string(race.HANDLE));
 }

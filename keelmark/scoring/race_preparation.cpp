@@ -4,14 +4,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "keelmark/scoring/code_lookup.h"
-#include "keelmark/scoring/comexpr.h"
+#include "keelmark/series/code_lookup.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/starts.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/elapsed_time.h"
@@ -21,6 +22,8 @@
 
 namespace km::scoring {
 
+using namespace km::series;
+
 namespace sv = km::services;
 namespace se = km::series;
 using se::COMQ;
@@ -29,12 +32,6 @@ using se::RESQ;
 using se::ResRecord;
 
 namespace {
-
-StartsReader& Reader()
-{
-    static StartsReader reader;
-    return reader;
-}
 
 // Loads competitor i of the run into COMQ.rec with its flight in race r in FLIGHT (not stored).
 void LoadCompetitorForRace(const ScoringRun& run, long i, long r)
@@ -102,16 +99,24 @@ long ResultPosition(std::int32_t com, std::int32_t rac)
 
 } // namespace
 
-void SetStartsReader(StartsReader reader)
-{
-    Reader() = std::move(reader);
-}
-
 void ReadScoringStarts(std::vector<ScoringStart>& starts, std::string_view startsText)
 {
     starts.clear();
-    if (Reader()) {
-        Reader()(starts, startsText);
+    se::StartList list;
+    se::ReadStarts(list, startsText);
+    for (long i = 1; i <= list.records(); ++i) {
+        const auto& s = list.at(i);
+        ScoringStart start;
+        start.NAME = s.NAME.str();
+        start.PACKED = s.PACKED.str();
+        start.DISTANCE = s.DISTANCE.str();
+        start.WINDSTRENGTH = s.WINDSTRENGTH.str();
+        start.AUTOSCORE = s.AUTOSCORE;
+        start.AUTOLIST = s.AUTOLIST.str();
+        start.ALWAYSDISCARD = s.ALWAYSDISCARD;
+        start.NOTDISCARDABLE = s.NOTDISCARDABLE;
+        start.WEIGHT = s.WEIGHT;
+        starts.push_back(start);
     }
 }
 

@@ -28,10 +28,7 @@ struct ScoringStart {
     std::int32_t NOTDISCARDABLE = 0;
     double WEIGHT = 1;
 };
-// Fills the list with the starts of a race's starts text, in order. The starts text belongs to the
-// editing layer, which registers its reader at start-up; without one a race has no starts.
-using StartsReader = std::function<void(std::vector<ScoringStart>& starts, std::string_view startsText)>;
-void SetStartsReader(StartsReader reader);
+// Fills the list with the starts of a race's starts text, in order.
 void ReadScoringStarts(std::vector<ScoringStart>& starts, std::string_view startsText);
 
 // ---- Series-wide preparations -----------------------------------------------------------------

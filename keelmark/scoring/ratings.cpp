@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/scoring/fleet_systems.h"
+#include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -15,16 +16,14 @@
 #include "platform/eval/eval.h"
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 platform::tables::Table<RatLibRecord> RATLIBQ;
 
 namespace {
-
-// A clean start (ResetAll) has an empty rating library.
-const bool kResetRegistered = (km::series::AddResetHook([] { RATLIBQ.clear(); }), true);
 
 using km::services::AddToLog;
 using km::services::Clip;
@@ -61,7 +60,7 @@ bool LoadRatingFile(const std::string& name)
     const platform::files::FileError opened = reader.open(name);
     if (opened.failed()) {
         AddToLog(Translate("Cannot open") + " " + name);
-        platform::ui::MessageBox(opened.text);
+        km::services::PlainMessage(opened.text);
         return false;
     }
     std::vector<std::string> values;
@@ -79,7 +78,7 @@ bool LoadRatingFile(const std::string& name)
     const bool notOpen = reader.error().code == platform::files::kFileNotOpen;
     reader.close();
     if (notOpen) {
-        platform::ui::MessageBox(reader.error().text);
+        km::services::PlainMessage(reader.error().text);
         return false;
     }
     return true; // any other read error ends this file as its end would
@@ -96,7 +95,7 @@ std::int32_t LoadRatings()
     } else {
         folder = Clip(option);
         if (!km::services::FolderExists(folder)) {
-            platform::ui::MessageBox(Translate("The rating file folder does not exist -") + " " + folder +
+            km::services::PlainMessage(Translate("The rating file folder does not exist -") + " " + folder +
                                      Translate(".  Please check your setting in the Global options Folders tab."));
             return 1;
         }

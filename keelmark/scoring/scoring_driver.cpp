@@ -9,11 +9,11 @@
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/expr.h"
-#include "keelmark/scoring/fleet_systems.h"
+#include "keelmark/series/fleet_systems.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/ratings.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/scoring/series_checks.h"
 #include "keelmark/scoring/series_positions.h"
 #include "keelmark/series/cell_format.h"
@@ -21,12 +21,15 @@
 #include "keelmark/series/options.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 namespace se = km::series;
@@ -104,9 +107,9 @@ void AddHelperRequest(const std::string& templateName)
     HlpQ.add();
 }
 
-// The scoring-problem window names the race, competitor and result by the series' labels. Making
-// the labels leaves the current records of the tables as they were.
-void RegisterProblemLabels()
+} // namespace
+
+void ConnectScoringProblemLabels()
 {
     auto keep = [](auto&& label) {
         const se::ComRecord com = COMQ.rec;
@@ -140,6 +143,8 @@ void RegisterProblemLabels()
     };
     sv::SetScoringProblemLabels(std::move(labels));
 }
+
+namespace {
 
 std::string Seconds(std::int32_t hundredths)
 {
@@ -182,9 +187,8 @@ void SetScoringClock(std::function<std::int32_t()> clock)
 
 void ScoreSeriesGroups()
 {
-    BeginQuietErrors();
+    sv::BeginMessageOperation(); // a rescore tells the user each thing once
     SetAverageBcrFunction(&AverageBackCalculatedRating);
-    RegisterProblemLabels();
     InheritFleetSettings();
     if (AnyUpdateRatings() != 0) {
         LoadRatings();
@@ -248,7 +252,7 @@ void ScoreSeriesGroups()
     se::SER.sersortcol = -1;
     se::SER.serelapsedview = 3;
     se::SeriesChanged = true;
-    EndQuietErrors();
+    sv::EndMessageOperation();
     NotifyHandicapHelper();
     if (sv::GetSetting("Remember", "SelClassShowAll", "") != "0") {
         sv::PutSetting("Remember", "SelClassShowAll", "0");
@@ -333,7 +337,7 @@ void RankSubGroup(std::string_view value, std::string_view field)
 
 bool ScoringAborted()
 {
-    EndQuietErrors();
+    sv::EndMessageOperation();
     SelectTopScoringSystem();
     se::SER.serelapsedview = 1;
     return true;

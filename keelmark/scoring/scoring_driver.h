@@ -66,6 +66,10 @@ struct HandicapHelperLink {
     std::function<void(std::int32_t step)> start;  // StartHelper
     std::function<void(std::int32_t message)> send;  // SendToHelper
 };
+// The scoring-problem window names the race, competitor and result by the series' labels; making a
+// label leaves the current records of the tables as they were. Connected once at start-up.
+void ConnectScoringProblemLabels();
+
 void SetHandicapHelperLink(HandicapHelperLink link);
 
 // The clock of the timing log: hundredths of a second since midnight. An empty function restores the

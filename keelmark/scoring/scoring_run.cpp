@@ -5,11 +5,13 @@
 #include <limits>
 #include <unordered_map>
 
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 using km::series::COMQ;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "keelmark/scoring/code_lookup.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/corrected_times.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/scoring_problem.h"
@@ -13,6 +13,8 @@
 #include "keelmark/services/translate.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 namespace se = km::series;

@@ -9,11 +9,13 @@
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/race_preparation.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 
 namespace sv = km::services;
 namespace se = km::series;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "keelmark/editing/global_options.h"
-#include "keelmark/editing/starts.h"
-#include "keelmark/scoring/code_lookup.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/code_lookup.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
@@ -24,9 +24,8 @@ namespace km::series {
 namespace {
 
 namespace sv = km::services;
-using km::editing::CODEFORMATQ;
-using km::editing::CodeFormatRecord;
-using km::scoring::SCRQ;
+using km::services::CODEFORMATQ;
+using km::services::CodeFormatRecord;
 
 bool SortMode(std::string_view mode)
 {
@@ -106,7 +105,7 @@ std::string CodeCellText(const ResRecord& r, const std::string& cell)
     if (sv::IsBlank(r.CODE)) {
         return "???";
     }
-    if (km::scoring::IsSetPointsByHand(r.CODE) != 0) {
+    if (IsSetPointsByHand(r.CODE) != 0) {
         return sv::Clip(r.CODE) + "-" + sv::Trimmed(r.CODEPOINTS);
     }
     return r.CODE.str();
@@ -123,10 +122,10 @@ std::string CodeCellWithFormat(std::string_view mode, const ResRecord& r, const 
 
 std::string StartTimeOfCompetitor(const ResRecord& r)
 {
-    editing::StartList starts;
-    editing::ReadStartTimes(starts, RACQ.rec.STARTS);
+    StartList starts;
+    ReadStartTimes(starts, RACQ.rec.STARTS);
     const ComRecord saved = COMQ.rec;
-    std::string time = editing::CompetitorStartTime(starts, r.RACHANDLE);
+    std::string time = CompetitorStartTime(starts, r.RACHANDLE);
     COMQ.rec = saved;
     RESQ.rec = r;
     return time;
@@ -134,10 +133,10 @@ std::string StartTimeOfCompetitor(const ResRecord& r)
 
 std::string StartNameOfCompetitor(const ResRecord& r)
 {
-    editing::StartList starts;
-    editing::ReadStartNames(starts, RACQ.rec.STARTS);
+    StartList starts;
+    ReadStartNames(starts, RACQ.rec.STARTS);
     const ComRecord saved = COMQ.rec;
-    std::string name = editing::CompetitorStartName(starts, r.RACHANDLE, 1);
+    std::string name = CompetitorStartName(starts, r.RACHANDLE, 1);
     COMQ.rec = saved;
     RESQ.rec = r;
     return name;
@@ -149,7 +148,7 @@ std::string StartNameOfCompetitor(const ResRecord& r)
 
 std::string AddOrdinal(std::string_view rank)
 {
-    if (km::editing::Options.FormatPos == 0 || !sv::IsNumberText(rank)) {
+    if (km::services::Options.FormatPos == 0 || !sv::IsNumberText(rank)) {
         return std::string(rank);
     }
     const double value = sv::TextToReal(rank);
@@ -234,11 +233,11 @@ std::string ApplyCodeFormat(std::string_view format, std::string_view rank, std:
 
 std::string FormatCodeForDisplay(std::string_view rank, std::string_view points, std::string_view code)
 {
-    const std::string key = km::scoring::CodeKey(sv::Trimmed(code));
+    const std::string key = CodeKey(sv::Trimmed(code));
     std::string format;
     bool found = false;
-    for (long i = 1; i <= km::scoring::SCRCODEQ.records(); ++i) {
-        const auto& c = km::scoring::SCRCODEQ.at(i);
+    for (long i = 1; i <= SCRCODEQ.records(); ++i) {
+        const auto& c = SCRCODEQ.at(i);
         if (c.HANDLE == SCRQ.rec.HANDLE && c.KEYCODE == std::string_view(key)) {
             if (!sv::IsBlank(c.FORMAT)) {
                 format = c.FORMAT.str();
@@ -477,7 +476,7 @@ std::string ResultCellText(std::string_view mode)
     }
     cell = sv::LeftJustify(cell);
     if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
-        cell = ApplyDiscardFormat(mode, km::editing::Options.DiscardFormat, cell, km::editing::Options.DiscardStrike != 0);
+        cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell, km::services::Options.DiscardStrike != 0);
     }
     if (sort) {
         cell = SortNumberIfNumeric(cell);

@@ -1,5 +1,7 @@
 #include "keelmark/series/comp_fields.h"
 
+#include "keelmark/services/message_service.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -83,18 +85,9 @@ const FieldIndex& Index()
     return index;
 }
 
-int gMessageScopes = 0;
-bool gMessageShown = false;
-
 void CannotFindField(std::string_view key)
 {
-    if (gMessageScopes > 0) {
-        if (gMessageShown) {
-            return;
-        }
-        gMessageShown = true;
-    }
-    SeriesMessage("Cannot find field " + std::string(key));
+    km::services::ShowMessageOncePerOperation("Cannot find field " + std::string(key), "Cannot find field");
 }
 
 } // namespace
@@ -245,18 +238,6 @@ std::int32_t TextToWhole(std::string_view text)
     constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(TextToWhole64(text), kLow, kHigh));
-}
-
-OneFieldMessage::OneFieldMessage()
-{
-    if (gMessageScopes++ == 0) {
-        gMessageShown = false;
-    }
-}
-
-OneFieldMessage::~OneFieldMessage()
-{
-    --gMessageScopes;
 }
 
 } // namespace km::series

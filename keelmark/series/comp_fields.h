@@ -70,14 +70,8 @@ std::int64_t TextToWhole64(std::string_view text);
 
 // ---- The unknown-field message ------------------------------------------------------------------
 
-// While one of these exists, an unknown key shows its message only the first time: an operation that
-// reads a field of every competitor tells the user once, not once per competitor.
-class OneFieldMessage {
-public:
-    OneFieldMessage();
-    ~OneFieldMessage();
-    OneFieldMessage(const OneFieldMessage&) = delete;
-    OneFieldMessage& operator=(const OneFieldMessage&) = delete;
-};
+// An unknown key shows "Cannot find field <key>"; within a message operation (message_service.h)
+// only the first one, so that an operation that reads a field of every competitor tells the user
+// once, not once per competitor.
 
 } // namespace km::series

@@ -5,6 +5,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 
 namespace km::series {
@@ -81,7 +82,7 @@ void CollectCompFieldValues(km::services::UQ& list, std::string_view key)
         return;
     }
     const ComField* field = FindCompField(key);
-    OneFieldMessage once;
+    km::services::MessageOperation once;
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         if (field == nullptr) {

@@ -4,13 +4,14 @@
 #include <set>
 #include <utility>
 
-#include "keelmark/editing/starts.h"
-#include "keelmark/scoring/comexpr.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/comexpr.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -89,8 +90,8 @@ void InitSeriesData(long races, long competitors, bool numberTally)
     RACQ.free();
     RESQ.free();
     SERPRIZEQ.free();
-    km::scoring::SCRQ.free();
-    km::scoring::SCRCODEQ.free();
+    SCRQ.free();
+    SCRCODEQ.free();
     UIQ.free();
     DefaultColumns();
     for (long i = 0; i < races; ++i) {
@@ -122,10 +123,10 @@ std::string SortKeyText(std::int32_t what, std::string_view spec)
     }
     const std::int32_t comHandle = COMQ.rec.HANDLE;
     if (!GetRace(TextToWhole(spec))) {
-        SeriesMessage(services::Translate("Please report: unknown race when sorting"));
+        km::services::MyMessage(services::Translate("Please report: unknown race when sorting"));
     }
     if (!GetResult(comHandle, TextToWhole(spec))) {
-        SeriesMessage(services::Translate("Please report: unknown result when sorting"));
+        km::services::MyMessage(services::Translate("Please report: unknown result when sorting"));
     }
     const ComRecord saved = COMQ.rec;
     std::string text = ResultCellText("k");
@@ -273,10 +274,10 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
 {
     ResultDefaults d;
     const ComRecord competitor = COMQ.rec;
-    editing::StartList starts;
+    StartList starts;
     const std::string startsText = GetRace(racHandle) ? RACQ.rec.STARTS.str() : std::string();
-    editing::ReadStarts(starts, startsText);
-    const int start = editing::CompetitorStartIndex(starts, racHandle);
+    ReadStarts(starts, startsText);
+    const int start = CompetitorStartIndex(starts, racHandle);
     COMQ.rec = competitor;
     // The selection of the competitor's start; without a start the code takes the last start's (and
     // every competitor when the race has none).
@@ -290,7 +291,7 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
     if (!anyone) {
         packed = starts.rec.PACKED.str();
     }
-    const editing::StartRecord theStart = starts.rec;
+    const StartRecord theStart = starts.rec;
 
     ResRecord own{};
     if (GetResult(comHandle, racHandle)) {
@@ -298,14 +299,14 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
     }
     // The competitors of the same start with their results in this race, in COMQ order.
     std::vector<std::pair<ComRecord, ResRecord>> mates;
-    const km::scoring::ComExprMessageScope oneMessage;  // a bad selection is reported once, not per boat
+    const km::services::MessageOperation oneMessage;  // a bad selection is reported once, not per boat
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         if (COMQ.rec.EXCLUDE != 0) {
             continue;
         }
         PutRaceFlight(racHandle);
-        if (!packed.empty() && km::scoring::ComExprMatches(packed) == 0) {
+        if (!packed.empty() && ComExprMatches(packed) == 0) {
             continue;
         }
         ResRecord r{};
@@ -412,7 +413,7 @@ void AddPrize(long n)
         SERPRIZEQ.rec.NUM = 1;
         SERPRIZEQ.rec.CATEGORY = "Description of prize";
     }
-    SERPRIZEQ.rec.COMEXPR = km::scoring::ComExprText(SERPRIZEQ.rec.PACKED);
+    SERPRIZEQ.rec.COMEXPR = ComExprText(SERPRIZEQ.rec.PACKED);
     SERPRIZEQ.add();
 }
 
@@ -462,9 +463,9 @@ void RepairSeries()
                 continue;
             }
             if (!added) {
-                SeriesMessage(services::Translate("Keelmark has detected missing results in the series.") + " " +
+                km::services::MyMessage(services::Translate("Keelmark has detected missing results in the series.") + " " +
                                     services::Translate("This should not happen.") + " " +
-                                    services::Translate("Please email") + " " + std::string(editing::kSupportEmail) +
+                                    services::Translate("Please email") + " " + std::string(kSupportEmail) +
                                     " " + services::Translate("explaining that you got this error message and") + " " +
                                     services::Translate("if possible describe the actions you just peformed; deleted "
                                                         "a race for example.  Thanks.") +
@@ -475,7 +476,7 @@ void RepairSeries()
         }
     }
     if (added) {
-        platform::ui::MessageBox(services::Translate(
+        km::services::PlainMessage(services::Translate(
             "The series integrity should be OK now but you may have lost some data or may have some extra data"));
     }
 }

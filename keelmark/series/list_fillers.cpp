@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "keelmark/editing/starts.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
@@ -34,9 +34,9 @@ void AddDistinct(services::UQ& list, std::string_view value)
 template <class Visit>
 void ForEachStart(Visit visit)
 {
-    editing::StartList starts;
+    StartList starts;
     for (long r = 1; r <= RACQ.records(); ++r) {
-        editing::ReadStarts(starts, RACQ.at(r).STARTS);
+        ReadStarts(starts, RACQ.at(r).STARTS);
         for (long s = 1; s <= starts.records(); ++s) {
             visit(starts.at(s));
         }
@@ -55,15 +55,15 @@ void MakeFirstCurrent(services::UQ& list)
 void FillCodeList(services::UQ& list)
 {
     list.free();
-    for (long i = 1; i <= km::scoring::SCRCODEQ.records(); ++i) {
-        AddDistinct(list, km::scoring::SCRCODEQ.at(i).CODE);
+    for (long i = 1; i <= SCRCODEQ.records(); ++i) {
+        AddDistinct(list, SCRCODEQ.at(i).CODE);
     }
 }
 
 void FillStartTimeList(services::UQ& list)
 {
     list.free();
-    ForEachStart([&](const editing::StartRecord& s) {
+    ForEachStart([&](const StartRecord& s) {
         if (!sv::IsBlank(s.STARTTIME)) {
             AddDistinct(list, s.STARTTIME);
         }
@@ -113,7 +113,7 @@ void FillCompetitorList(services::UQ& list, int withoutAliases, std::int32_t exc
 void FillWindDirList(services::UQ& list)
 {
     list.free();
-    ForEachStart([&](const editing::StartRecord& s) {
+    ForEachStart([&](const StartRecord& s) {
         if (!sv::IsBlank(s.WINDDIR)) {
             AddDistinct(list, s.WINDDIR);
         }

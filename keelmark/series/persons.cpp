@@ -2,6 +2,7 @@
 
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/comp_lists.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 
 namespace km::series {
@@ -69,7 +70,7 @@ void CollectPersonValues(km::services::UQ& list, std::string_view attribute)
     for (std::size_t r = 0; r < kCrewRoles.size(); ++r) {
         keys[r] = JoinClipped(kCrewRoles[r], attribute);
     }
-    OneFieldMessage once;
+    km::services::MessageOperation once;
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         for (const auto& key : keys) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "keelmark/scoring/fleet_systems.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/fleet_systems.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
@@ -31,7 +31,7 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
 // The flags of every scoring code that the code itself leaves blank.
 void CodeFlagDefaults()
 {
-    auto& codes = km::scoring::SCRCODEQ;
+    auto& codes = SCRCODEQ;
     for (long i = 1; i <= codes.records(); ++i) {
         codes.get(i);
         auto& c = codes.rec;
@@ -95,7 +95,7 @@ void SetListDocumentDefaults()
     sources.uniqueId = [] { return MakeUniqueId(); };
     FillSeriesOptionDefaults(sources);
     CodeFlagDefaults();
-    km::scoring::InheritFleetSettings();
+    InheritFleetSettings();
 }
 
 }  // namespace km::series

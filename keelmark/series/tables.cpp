@@ -7,7 +7,6 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/services/messages.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::series {
 
@@ -42,18 +41,6 @@ static_assert(std::size(kUiFields) == 15);
 static_assert(std::size(kResFields) == 23);
 
 std::int32_t gIdCounter = 0;
-
-std::function<void(const std::string&)>& MessageHandler()
-{
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-
-std::vector<void (*)()>& ResetHooks()
-{
-    static std::vector<void (*)()> hooks;
-    return hooks;
-}
 
 } // namespace
 
@@ -128,7 +115,7 @@ std::int32_t uiProp(std::int32_t n)
         return 0;
     }
     if (n > 14) {
-        platform::ui::MessageBox("uiProp needs updating!"); // the plain box: a fault of the program
+        km::services::PlainMessage("uiProp needs updating!"); // the plain box: a fault of the program
         return 0;
     }
     if (n < 1) {
@@ -137,21 +124,7 @@ std::int32_t uiProp(std::int32_t n)
     return kUiFields[static_cast<std::size_t>(n)].of(UIQ.rec).asLong();
 }
 
-void SeriesMessage(const std::string& text)
-{
-    if (const auto& handler = MessageHandler()) {
-        handler(text);
-    } else {
-        km::services::MyMessage(text);
-    }
-}
-
-void SetSeriesMessageHandler(std::function<void(const std::string&)> handler)
-{
-    MessageHandler() = std::move(handler);
-}
-
-void ResetAll()
+void ResetSeriesTables()
 {
     COMQ.clear();
     RACQ.clear();
@@ -165,9 +138,6 @@ void ResetAll()
     ClearColumns();
     ClearSeriesOptions();
     SeriesChanged = false;
-    for (auto hook : ResetHooks()) {
-        hook();
-    }
 }
 
 void ClearSeriesGlobals()
@@ -175,14 +145,6 @@ void ClearSeriesGlobals()
     KOLQ.free();
     SERPRIZEQ.free();
     ClearSeriesOptions();
-}
-
-void AddResetHook(void (*reset)())
-{
-    auto& hooks = ResetHooks();
-    if (reset != nullptr && std::find(hooks.begin(), hooks.end(), reset) == hooks.end()) {
-        hooks.push_back(reset);
-    }
 }
 
 } // namespace km::series

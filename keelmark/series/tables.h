@@ -217,23 +217,14 @@ std::int32_t IdCounter();
 // message box and gives 0.
 std::int32_t uiProp(std::int32_t n);
 
-// ---- Messages ----------------------------------------------------------------------------------
-
-// Shows a message of the series modules in the general message window (MyMessage).
-void SeriesMessage(const std::string& text);
-// Catches the series modules' messages instead (tests); an empty handler restores the window.
-void SetSeriesMessageHandler(std::function<void(const std::string&)> handler);
-
 // ---- Starting clean -----------------------------------------------------------------------------
 
 // Empties every table of the series, blanks their current records, resets every series option and
-// the column tables and clears SeriesChanged; then runs the resets other modules registered (the
-// scoring systems). The handle counter is left alone. Every test starts with it.
-void ResetAll();
+// the column tables and clears SeriesChanged. The handle counter is left alone. The program's one
+// reset (ResetAll, with the wiring) calls it with every other module's.
+void ResetSeriesTables();
 // When a series is closed: empties KOLQ and SERPRIZEQ and resets every series option, so that the
 // next series, new or opened, inherits nothing of this one (its event ID included).
 void ClearSeriesGlobals();
-// Registers a reset that ResetAll runs after its own (each function once).
-void AddResetHook(void (*reset)());
 
 } // namespace km::series

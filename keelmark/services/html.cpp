@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "keelmark/services/slot.h"
 #include "keelmark/services/text.h"
 
 namespace km::services {
@@ -21,9 +22,9 @@ constexpr char kBlankCarrier = static_cast<char>(0xA4);
 constexpr std::string_view kFlagFolder = "https://www.keelmark.org/flags/small/";
 constexpr std::string_view kBioPage = "http://www.sailing.org/bio.asp?ID=";
 
-std::function<std::string(std::string_view)>& OptionReader()
+Slot<std::string(std::string_view)>& OptionReader()
 {
-    static std::function<std::string(std::string_view)> reader;
+    static Slot<std::string(std::string_view)> reader("series option reader");
     return reader;
 }
 
@@ -238,12 +239,12 @@ std::string SailorBioUrl(std::string_view id)
 
 void SetSeriesOptionReader(std::function<std::string(std::string_view name)> reader)
 {
-    OptionReader() = std::move(reader);
+    OptionReader().connect(std::move(reader));
 }
 
 std::string SeriesOptionText(std::string_view name)
 {
-    return OptionReader() ? OptionReader()(name) : std::string{};
+    return OptionReader()(name);
 }
 
 // ---- Names in texts ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -76,6 +77,10 @@ void MessageButton(Window& w, const platform::ui::Event& ev)
 void ShowMessage(const char* key, const std::string& text)
 {
     const std::string shown = text.substr(0, kLongText);
+    if (DivertMessage("Message", shown)) {
+        AddToLog(Translate("Message -") + " " + Clip(shown));
+        return;
+    }
     Window w(key);
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
@@ -107,6 +112,10 @@ void MessageList(const std::string& text)
 int Confirm(const std::string& text)
 {
     const std::string question = text.substr(0, kShortText);
+    if (DivertMessage("Confirm", question)) {
+        AddToLog(Translate("Confirm -") + " " + question);
+        return 1; // the window's default button
+    }
     int answer = 0;
     Window w("WinConfirm");
     while (const auto ev = w.accept()) {
@@ -150,6 +159,10 @@ void OnceMessage(const std::string& text, const std::string& caption, const std:
         return;
     }
     const std::string shown = text.substr(0, kShortText);
+    if (DivertMessage("Message", shown)) {
+        AddToLog(Translate("Once message -") + " " + shown);
+        return;
+    }
     Window w("WinOnceMsg");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
@@ -171,6 +184,14 @@ void OnceMessage(const std::string& text, const std::string& caption, const std:
             break;
         }
     }
+}
+
+void PlainMessage(const std::string& text)
+{
+    if (DivertMessage("Message", text)) {
+        return;
+    }
+    platform::ui::MessageBox(text);
 }
 
 void CopyMessageToClipboard(const std::string& text)

@@ -5,7 +5,8 @@
 
 namespace km::services {
 
-// The program's own message windows. Each logs what it shows, clears the busy pointer, follows the
+// The program's own message windows. Where the message service (message_service.h) diverts messages
+// (a catcher, or headless tools) they are not shown: a question then takes its default answer. Each logs what it shows, clears the busy pointer, follows the
 // window protocol and returns when the user closes it. The text is shown as given (callers translate
 // it); a longer text than the window holds is cut.
 
@@ -19,6 +20,9 @@ int Confirm(const std::string& text);
 // A hint the user can switch off for good (WinOnceMsg); `key` names it in the "SkipOneTime"
 // settings, where "1" means it is not shown again.
 void OnceMessage(const std::string& text, const std::string& caption, const std::string& key);
+
+// The plain message box, for faults of the program and messages of the file drivers.
+void PlainMessage(const std::string& text);
 
 // Puts the message on the clipboard with the program's version, install date, today's date and
 // time, and says so in a plain message box.

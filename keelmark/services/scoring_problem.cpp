@@ -1,5 +1,7 @@
 #include "keelmark/services/scoring_problem.h"
 
+#include "keelmark/services/message_service.h"
+
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
@@ -21,8 +23,6 @@ constexpr std::size_t kLabelWidth = 100;
 
 ScoringProblemLabels gLabels;
 ScoringProblemEditors gEditors;
-std::function<void(const std::string&, std::int32_t, std::int32_t)> gSink;
-
 std::string Cut(const std::string& text, std::size_t width)
 {
     return Clip(std::string_view(text).substr(0, width));
@@ -45,16 +45,10 @@ void SetScoringProblemEditors(ScoringProblemEditors editors)
     gEditors = std::move(editors);
 }
 
-void SetScoringProblemSink(std::function<void(const std::string&, std::int32_t, std::int32_t)> sink)
-{
-    gSink = std::move(sink);
-}
-
 void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_t racHandle)
 {
-    if (gSink) {
+    if (DivertMessage("Scoring problem", text, comHandle, racHandle)) {
         AddToLog(Translate("Scoring error -") + " " + Clip(text));
-        gSink(text, comHandle, racHandle);
         return;
     }
     platform::ui::Beep();

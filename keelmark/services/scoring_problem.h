@@ -39,10 +39,4 @@ struct ScoringProblemEditors {
 };
 void SetScoringProblemEditors(ScoringProblemEditors editors);
 
-// Instead of the window: the problem goes to this function (tools without windows, tests of the
-// steps). An empty function restores the window.
-void SetScoringProblemSink(std::function<void(const std::string& text, std::int32_t comHandle,
-                                              std::int32_t racHandle)>
-                               sink);
-
 }  // namespace km::services

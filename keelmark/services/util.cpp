@@ -6,6 +6,7 @@
 
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/messages.h"
+#include "keelmark/services/slot.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/window_protocol.h"
@@ -17,9 +18,9 @@ namespace {
 
 using platform::ui::EventKind;
 
-std::function<std::vector<RaceRank>()>& RaceSource()
+Slot<std::vector<RaceRank>()>& RaceSource()
 {
-    static std::function<std::vector<RaceRank>()> source;
+    static Slot<std::vector<RaceRank>()> source("race list of the open series");
     return source;
 }
 
@@ -207,7 +208,7 @@ int ParseRaceList(const std::string& raceList, UQ& list)
     if (IsBlank(raceList)) {
         return 1;
     }
-    std::vector<RaceRank> races = RaceSource() ? RaceSource()() : std::vector<RaceRank>{};
+    std::vector<RaceRank> races = RaceSource()();
     const long raceCount = static_cast<long>(races.size());
 
     std::vector<std::string> items;
@@ -277,7 +278,7 @@ int ParseRaceList(const std::string& raceList, UQ& list)
 
 void SetRaceListSource(std::function<std::vector<RaceRank>()> source)
 {
-    RaceSource() = std::move(source);
+    RaceSource().connect(std::move(source));
 }
 
 } // namespace km::services

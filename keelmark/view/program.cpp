@@ -1,35 +1,19 @@
 #include "keelmark/view/program.h"
 
 #include <string_view>
-#include <vector>
 
 #include "keelmark/editing/global_options.h"
-#include "keelmark/editing/scoring_starts.h"
 #include "keelmark/scoring/ratings.h"
-#include "keelmark/series/options.h"
-#include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/util.h"
+#include "keelmark/wiring/modules.h"
 #include "platform/ui/application.h"
 
 namespace km::view {
 namespace {
 
 constexpr const char* kProgramVersion = "0.1.0";
-
-// The races of the open series, as the race-list reader of the common windows sees them.
-std::vector<km::services::RaceRank> OpenSeriesRaces()
-{
-    std::vector<km::services::RaceRank> races;
-    races.reserve(static_cast<std::size_t>(km::series::RACQ.records()));
-    for (long i = 1; i <= km::series::RACQ.records(); ++i) {
-        const auto& race = km::series::RACQ.at(i);
-        races.push_back({race.RANK, race.HANDLE});
-    }
-    return races;
-}
 
 bool HasSwitch(int argc, char** argv, std::string_view name)
 {
@@ -50,10 +34,8 @@ void StartServices(int argc, char** argv)
     km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
     km::services::SetProgramFolder(programFolder);
     km::services::SetProgramVersionText(kProgramVersion);
-    km::series::ConnectSeriesOptions();
-    km::services::SetRaceListSource(OpenSeriesRaces);
+    km::wiring::ConnectModules(km::services::MessageMode::Windows);
     km::editing::GlobalOptions(1);
-    km::editing::ConnectStartsToScoring();
     km::scoring::LoadRatings();
 }
 

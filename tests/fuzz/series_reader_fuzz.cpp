@@ -8,12 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "keelmark/scoring/scrq.h"
-#include "keelmark/series/legacy_tables.h"
-#include "keelmark/series/reader_series_keys.h"
-#include "keelmark/series/series_file_reader.h"
-#include "keelmark/series/series_emitter.h"
-#include "keelmark/series/series_file_writer.h"
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_emitter.h"
+#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
@@ -28,7 +29,7 @@ class MemoryFile : public km::series::detail::SeriesEmitter {
 public:
     bool record(std::string_view) override
     {
-        const auto& r = km::series::BLWF;
+        const auto& r = km::series_file::BLWF;
         if (!km::services::IsBlank(r.VALUE)) {
             const std::string_view fields[] = {r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE};
             bytes += platform::files::FormatDelimitedRecord(fields);
@@ -41,16 +42,16 @@ public:
 std::string Saved()
 {
     MemoryFile file;
-    km::series::detail::WalkSeries(file, km::series::kModeSeriesFile);
+    km::series::detail::WalkSeries(file, km::series_file::kModeSeriesFile);
     return file.bytes;
 }
 
 void Clean()
 {
-    km::series::ResetAll();
-    km::scoring::ClearScoringTables();
-    km::series::ResetLegacyData();
-    km::series::SeriesVersion.clear();
+    km::wiring::ResetAll();
+    km::series::ClearScoringTables();
+    km::series_file::ResetLegacyData();
+    km::series_file::SeriesVersion.clear();
     km::services::LOGQ.clear();
 }
 
@@ -61,9 +62,8 @@ bool Init()
     static char name[] = "series_reader_fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    // Windows that a damaged series would open (messages of the scoring code) fail quietly.
-    platform::ui::SetScriptFailureHandler([](const std::string&) {});
-    km::series::SetSeriesMessageHandler([](const std::string&) {});
+    // A damaged series' messages go to standard error: no window opens.
+    km::wiring::ConnectModules(km::services::MessageMode::Headless);
     const std::string folder = "/tmp/km-series-fuzz-" + std::to_string(getpid());
     std::system(("mkdir -p " + folder).c_str());
     km::services::SetSettingsLocation(true, folder);
@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = Init();
     (void)ready;
     Clean();
-    km::series::LoadSeriesFromText(std::string(reinterpret_cast<const char*>(data), size), true, true);
+    km::series_file::LoadSeriesFromText(std::string(reinterpret_cast<const char*>(data), size), true, true);
     const std::string first = Saved();
     Clean();
-    km::series::LoadSeriesFromText(first, true, true);
+    km::series_file::LoadSeriesFromText(first, true, true);
     if (Saved() != first) {
         std::fprintf(stderr, "save, load and save gave a different file\n");
         std::abort();

@@ -21,24 +21,22 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/editing/scoring_starts.h"
-#include "keelmark/scoring/comexpr.h"
-#include "keelmark/scoring/expr.h"
-#include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
-#include "keelmark/series/series_file_reader.h"
-#include "keelmark/series/series_file_writer.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
+#include "keelmark/wiring/modules.h"
 
 namespace {
 
 namespace se = km::series;
 namespace sc = km::scoring;
+namespace sf = km::series_file;
 namespace sv = km::services;
 
 // One line per competitor in table order: "<sail no> rank <r> nett <n> total <t>: <race> <race> ..."
@@ -151,21 +149,35 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(settings, ec);
     sv::SetSettingsLocation(true, settings.string());
 
+    // Messages go to standard error; the scoring problem that stops a run is also kept for the
+    // expected summary.
+    km::wiring::ConnectModules(sv::MessageMode::Headless);
     std::string stopped;
-    sv::SetScoringProblemSink([&](const std::string& text, std::int32_t com, std::int32_t rac) {
-        std::fprintf(stderr, "Scoring problem (competitor %d, race %d): %s\n", com, rac, text.c_str());
-        stopped = text;
-    });
-    sc::SetScoringMessageSink([](const std::string& text) { std::fprintf(stderr, "Message: %s\n", text.c_str()); });
-    km::editing::ConnectStartsToScoring();
+    const auto lastProblem = [](const sv::MessageCatcher& caught) {
+        std::string text;
+        for (const auto& m : caught.messages()) {
+            if (m.kind == "Scoring problem") {
+                std::fprintf(stderr, "Scoring problem (competitor %d, race %d): %s\n", m.comHandle, m.racHandle,
+                             m.text.c_str());
+                text = m.text;
+            } else {
+                std::fprintf(stderr, "%s: %s\n", m.kind.c_str(), m.text.c_str());
+            }
+        }
+        return text;
+    };
 
     int status = 0;
-    if (se::LoadSeries(in, true, true, false) != 0) {
+    if (sf::LoadSeries(in, true, true, false) != 0) {
         std::fprintf(stderr, "score-series: cannot load %s\n", in.c_str());
         status = 2;
     } else {
         se::RepairSeries();
-        sc::ScoreSeriesGroups();
+        {
+            sv::MessageCatcher caught;
+            sc::ScoreSeriesGroups();
+            stopped = lastProblem(caught);
+        }
         if (se::SER.serelapsedview != 3) {
             std::fprintf(stderr, "%s\n", stopped.c_str());
             status = 1;
@@ -173,12 +185,12 @@ int main(int argc, char** argv)
                 // The stop was expected when the expected summary is this problem.
                 status = Compare("PROBLEM: " + stopped + "\n", expect);
             }
-        } else if (se::SaveSeries(out, se::kModeSeriesFile) != 0) {
+        } else if (sf::SaveSeries(out, sf::kModeSeriesFile) != 0) {
             std::fprintf(stderr, "score-series: cannot save %s\n", out.c_str());
             status = 2;
         } else if (!expect.empty()) {
             // What was saved is what is checked: read it back.
-            se::LoadSeries(out, true, true, false);
+            sf::LoadSeries(out, true, true, false);
             status = Compare(Summary(), expect);
         }
     }

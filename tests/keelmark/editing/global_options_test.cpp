@@ -1,3 +1,4 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/editing/global_options.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,12 @@ protected:
         setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
         std::filesystem::create_directories(dir_.file("program"));
         km::services::SetSettingsLocation(false, dir_.file("program"));
-        km::series::ResetAll();
+        km::wiring::ResetAll();
     }
     void TearDown() override
     {
         setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        km::series::ResetAll();
+        km::wiring::ResetAll();
     }
 
     static std::string Stored(const std::string& key) { return GetSetting("Options", key, kMissing); }

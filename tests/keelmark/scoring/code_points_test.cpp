@@ -1,10 +1,14 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/code_points.h"
 
 #include <gtest/gtest.h>
 
+#include "keelmark/services/message_service.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
 namespace km::scoring::test {
+
+using namespace km::series;
 namespace {
 
 class CodePointsTest : public EngineTest {
@@ -60,28 +64,28 @@ TEST_F(CodePointsTest, CodeChainsThatComeBackEndAndAreReportedOnce)
     AddCode("AAA", "Score like", "BBB");
     AddCode("BBB", "Score like", "AAA");
     AddCode("SELF", "Score like", "self");
-    BeginQuietErrors();
+    km::services::BeginMessageOperation();
     EXPECT_EQ(Scored("AAA"), 21);
     EXPECT_EQ(Scored("AAA"), 21);
     EXPECT_EQ(Scored("SELF"), 21);
-    EndQuietErrors();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("AAA -> BBB -> AAA"), std::string::npos);
-    EXPECT_EQ(messages[1], "Code method referring to itself for SELF");
+    km::services::EndMessageOperation();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[0].find("AAA -> BBB -> AAA"), std::string::npos);
+    EXPECT_EQ(messages()[1], "Code method referring to itself for SELF");
 
-    messages.clear();
+    ClearMessages();
     AddCode("DNF", "Average (all)", "");  // the DNF method itself needs the DNF points
     AddCode("PCT", "Percentage penalty DNF", "20");
     EXPECT_EQ(Scored("DNF"), 21);  // boats in series + 1
     EXPECT_EQ(Scored("PCT", "3"), 7);
-    EXPECT_FALSE(messages.empty());
+    EXPECT_FALSE(messages().empty());
 }
 
 // ---- Steps 14 to 16 and 19 in a scoring ---------------------------------------------------------
 
 TEST_F(CodePointsTest, RedressAveragesOtherRaces)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto races = Races(4);
     const auto coms = Competitors(6);
     System();
@@ -96,7 +100,7 @@ TEST_F(CodePointsTest, RedressAveragesOtherRaces)
     Code(coms[3], races[0], "RDGb", "3");
     AddCode("RDGM", "Average (before)", "", "Yes");
     ScoreSeriesGroups();
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
+    ASSERT_TRUE(problems().empty()) << problems().front().text;
     // The redress in race 4 moves competitor 6 up to fifth place there: (6 + 6 + 5) / 3.
     EXPECT_EQ(Points(coms[5], races[0]), "5.7");
     EXPECT_EQ(Points(coms[4], races[3]), "5");   // races 1 to 3
@@ -105,7 +109,7 @@ TEST_F(CodePointsTest, RedressAveragesOtherRaces)
 
 TEST_F(CodePointsTest, MaxOptionCapsTheAverageOrStandsInForIt)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto races = Races(2);
     const auto coms = Competitors(4);
     System();
@@ -127,7 +131,7 @@ TEST_F(CodePointsTest, MaxOptionCapsTheAverageOrStandsInForIt)
 
 TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto race = Race();
     const auto coms = Competitors(5);
     System();
@@ -144,7 +148,7 @@ TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
 
 TEST_F(CodePointsTest, NegativeCodePointsStopChipsButNotLowPoint)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto race = Race();
     const auto coms = Competitors(3);
     System(kCodesHighPoint);
@@ -153,20 +157,20 @@ TEST_F(CodePointsTest, NegativeCodePointsStopChipsButNotLowPoint)
     Code(coms[2], race, "NEG");
     Set([](ScrRecord& s) { s.POINTSSYSTEM = "CHIPS"; });
     ScoreSeriesGroups();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].text.rfind("You are using the CHIPS scoring system", 0), 0u);
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_EQ(problems()[0].text.rfind("You are using the CHIPS scoring system", 0), 0u);
     EXPECT_EQ(se::SER.serelapsedview, 1);
 
-    problems.clear();
+    ClearMessages();
     Set([](ScrRecord& s) { s.POINTSSYSTEM = "Low point"; });
     ScoreSeriesGroups();
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems().empty());
     EXPECT_EQ(Points(coms[2], race), "-5");
 }
 
 TEST_F(CodePointsTest, AverageExceptDiscardsUsesTheCountedRacesOnly)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto races = Races(4);
     const auto coms = Competitors(4);
     System();
@@ -182,15 +186,14 @@ TEST_F(CodePointsTest, AverageExceptDiscardsUsesTheCountedRacesOnly)
 
 TEST(ParseRaceList, ReadsRangesAndReportsUnknownRaces)
 {
-    se::ResetAll();
+    km::wiring::ResetAll();
     for (int r = 1; r <= 6; ++r) {
         se::RACQ.clearRecord();
         se::RACQ.rec.HANDLE = r;
         se::RACQ.rec.RANK = r;
         se::RACQ.add(se::RacByHandle);
     }
-    std::vector<std::string> shown;
-    SetScoringMessageSink([&](const std::string& t) { shown.push_back(t); });
+    km::services::MessageCatcher caught;
     std::vector<std::int32_t> ranks;
     EXPECT_TRUE(ParseRaceList("1, 3,5-6", ranks));
     EXPECT_EQ(ranks, (std::vector<std::int32_t>{1, 3, 5, 6}));
@@ -199,10 +202,9 @@ TEST(ParseRaceList, ReadsRangesAndReportsUnknownRaces)
     EXPECT_FALSE(ParseRaceList("2,x", ranks));
     EXPECT_EQ(ranks, (std::vector<std::int32_t>{2}));
     EXPECT_FALSE(ParseRaceList("1,9", ranks));
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "Error parsing races - race 9 does not exist");
-    SetScoringMessageSink(nullptr);
-    se::ResetAll();
+    ASSERT_EQ(caught.texts().size(), 2u);
+    EXPECT_EQ(caught.texts()[1], "Error parsing races - race 9 does not exist");
+    km::wiring::ResetAll();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/expr.h"
+#include "keelmark/services/message_service.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +10,17 @@
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 namespace {
 
 class Expressions : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetExpressions();
-        SetScoringMessageSink([this](const std::string& text) { messages.push_back(text); });
-    }
-    void TearDown() override
-    {
-        SetScoringMessageSink(nullptr);
-        ResetExpressions();
-    }
+    std::vector<std::string> messages() const { return caught_.texts(); }
+    void ClearMessages() { caught_.clear(); }
 
-    std::vector<std::string> messages;
+private:
+    km::services::MessageCatcher caught_;
 };
 
 TEST_F(Expressions, IntegerVariableTimesTwoReadsAsIntegerAndReal)
@@ -34,7 +31,7 @@ TEST_F(Expressions, IntegerVariableTimesTwoReadsAsIntegerAndReal)
     EXPECT_EQ(ExprResultText(), "6");
     EXPECT_EQ(ExprResultInteger(), 6);
     EXPECT_EQ(ExprResultReal(), 6.0);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Expressions, IntegerResultDropsTheFractionTowardZero)
@@ -93,8 +90,8 @@ TEST_P(ExpressionErrors, ReturnTheCodeShowTheMessageAndLeaveNoResult)
     EXPECT_EQ(ExprLastError(), GetParam().code);
     EXPECT_EQ(ExprResultText(), "");
     EXPECT_EQ(ExprResultInteger(), 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], GetParam().message);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrors, ::testing::Values(
@@ -115,13 +112,13 @@ TEST_F(Expressions, ElevenVariablesWarnOnceAndTheEleventhIsUnknown)
     }
     ASSERT_EQ(EvaluateExpression("v10 * 2"), 0);
     EXPECT_EQ(ExprResultInteger(), 20);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Too many variables (11) for evaluation of - v10 * 2 - please tell", 0), 0u)
-        << messages[0];
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Too many variables (11) for evaluation of - v10 * 2 - please tell", 0), 0u)
+        << messages()[0];
 
-    messages.clear();
+    ClearMessages();
     EXPECT_EQ(EvaluateExpression("v11"), 1011);
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(Expressions, LongNamesAreBoundUnderTheirFirstTenCharacters)
@@ -139,7 +136,7 @@ TEST_F(Expressions, BlankExpressionShowsMissingAndGivesZero)
     EXPECT_EQ(ExprResultText(), "");
     EXPECT_EQ(ExprResultInteger(), 0);
     EXPECT_EQ(ExprResultReal(), 0.0);
-    EXPECT_EQ(messages, std::vector<std::string>{"Missing expression!"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Missing expression!"});
 }
 
 TEST_F(Expressions, EvaluationKeepsTheVariableList)
@@ -153,56 +150,56 @@ TEST_F(Expressions, EvaluationKeepsTheVariableList)
     EXPECT_EQ(ExprVarQ.records(), 2);
 }
 
-TEST_F(Expressions, QuietBatchShowsOnlyItsFirstMessage)
+TEST_F(Expressions, AnOperationShowsOnlyItsFirstExpressionError)
 {
-    BeginQuietErrors();
+    km::services::BeginMessageOperation();
     EXPECT_EQ(EvaluateExpression("1 +"), 1010);
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
-    BeginQuietErrors();  // a nested batch does not reopen the gate
-    EndQuietErrors();
+    km::services::BeginMessageOperation();  // a nested operation does not reopen the gate
+    km::services::EndMessageOperation();
     EXPECT_EQ(EvaluateExpression("(1"), 1012);
-    EndQuietErrors();
-    EXPECT_EQ(messages, std::vector<std::string>{"Illegal expression: 1 +"});
+    km::services::EndMessageOperation();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Illegal expression: 1 +"});
 
-    EXPECT_EQ(EvaluateExpression("zz"), 1011);  // after the batch every message shows again
-    EXPECT_EQ(messages.size(), 2u);
-    EndQuietErrors();  // an unmatched end does not go below zero
-    BeginQuietErrors();
+    EXPECT_EQ(EvaluateExpression("zz"), 1011);  // after the operation every message shows again
+    EXPECT_EQ(messages().size(), 2u);
+    km::services::EndMessageOperation();  // an unmatched end does not go below zero
+    km::services::BeginMessageOperation();
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
-    EXPECT_EQ(messages.size(), 3u);
-    EndQuietErrors();
+    EXPECT_EQ(messages().size(), 3u);
+    km::services::EndMessageOperation();
 }
 
-TEST_F(Expressions, ResetQuietErrorsLetsTheTestWindowShowEveryMessage)
+TEST_F(Expressions, ResetMessageServiceLetsTheTestWindowShowEveryMessage)
 {
-    BeginQuietErrors();
-    BeginQuietErrors();
+    km::services::BeginMessageOperation();
+    km::services::BeginMessageOperation();
     EvaluateExpression("zz");
-    ResetQuietErrors();
+    km::services::ResetMessageService();
     EvaluateExpression("zz");
     EvaluateExpression("zz");
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages().size(), 3u);
 
-    BeginQuietErrors();  // the next rescore still shows its first message
+    km::services::BeginMessageOperation();  // the next rescore still shows its first message
     EvaluateExpression("1 +");
     EvaluateExpression("1 +");
-    EndQuietErrors();
-    EXPECT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages.back(), "Illegal expression: 1 +");
+    km::services::EndMessageOperation();
+    EXPECT_EQ(messages().size(), 4u);
+    EXPECT_EQ(messages().back(), "Illegal expression: 1 +");
 }
 
 TEST_F(Expressions, AverageBcrCallsTheInstalledFunction)
 {
     // Outside a rescore too (the personal handicap window) avebcr is scoring's: a competitor
     // without back-calculated ratings averages to its own rating.
-    km::series::ResetAll();
+    km::wiring::ResetAll();
     km::series::COMQ.clearRecord();
     km::series::COMQ.rec.RATING = "950";
     BindRealVariable("prevbcr", 100);
     ASSERT_EQ(EvaluateExpression("avebcr(3) + prevbcr * 0.9"), 0);
     EXPECT_EQ(ExprResultReal(), 1040.0);
-    km::series::ResetAll();
+    km::wiring::ResetAll();
     std::int32_t asked = 0;
     SetAverageBcrFunction([&](std::int32_t n) {
         asked = n;

@@ -1,3 +1,4 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/place_points.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
 namespace km::scoring::test {
+
+using namespace km::series;
 namespace {
 
 TEST(RoundDecimal, RoundsHalvesAwayFromZeroInDecimal)
@@ -152,7 +155,7 @@ TEST_F(PlacePointsTest, FormulasSeeTheRaceCountsAndAreNotRounded)
     EXPECT_DOUBLE_EQ(PlacePoints(3, 10, 8, 9, 3, 5, 6, 9, 12), 10);
     SCRQ.rec.HIGHPOINTFORMULA = "p +";
     EXPECT_DOUBLE_EQ(PlacePoints(3, 10, 8, 9, 3, 5, 6, 9, 12), 1);  // an error scores 1 point
-    EXPECT_FALSE(messages.empty());
+    EXPECT_FALSE(messages().empty());
 }
 
 // ---- Step 13 and step 20 through a whole scoring -----------------------------------------------
@@ -165,7 +168,7 @@ TEST_F(PlacePointsTest, TiedPlacesShareByTheRaceTieRule)
         const char* next;
     } cases[] = {{"Averaged", "3", "5"}, {"Flat", "2", "5"}, {"None", "2", "5"}};
     for (const auto& c : cases) {
-        se::ResetAll();
+        km::wiring::ResetAll();
         const auto race = Race();
         const auto coms = Competitors(5);
         System();
@@ -219,7 +222,7 @@ TEST_F(PlacePointsTest, FlightsArePlacedPerStartAndNeverAveragedAcrossStarts)
     EXPECT_EQ(Points(blue, race), "1");
     EXPECT_EQ(Points(red1, race), "1");
     EXPECT_EQ(Points(red2, race), "2");
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(problems().empty());
 }
 
 TEST_F(PlacePointsTest, HighPointPositionsRunFromTheMostPoints)

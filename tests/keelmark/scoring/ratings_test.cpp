@@ -1,3 +1,4 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/ratings.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
@@ -17,6 +18,8 @@
 #include "tests/support/script.h"
 
 namespace km::scoring {
+
+using namespace km::series;
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +34,7 @@ protected:
         fs::create_directories(dir_.file("program"));
         km::services::SetSettingsLocation(false, dir_.file("program"));
         km::services::SetProgramFolder(dir_.file("program"));
-        km::series::ResetAll();
+        km::wiring::ResetAll();
         RATLIBQ.clear();
         km::services::LOGQ.clear();
     }
@@ -40,7 +43,7 @@ protected:
         setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
         km::services::SetProgramFolder("");
         RATLIBQ.clear();
-        km::series::ResetAll();
+        km::wiring::ResetAll();
     }
 
     static void UseFolder(const std::string& folder)

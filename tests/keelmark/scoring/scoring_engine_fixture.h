@@ -7,23 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "keelmark/scoring/default_system.h"
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/default_system.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/scoring/scrq.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "tests/support/fixtures.h"
 
 namespace km::scoring::test {
+
+using namespace km::series;
 
 namespace se = km::series;
 namespace sv = km::services;
@@ -69,33 +74,6 @@ inline std::string StartsText(const std::vector<TestStart>& starts)
     return text;
 }
 
-// Reads the form StartsText writes (the places of the series' starts text).
-inline void ReadTestStarts(std::vector<ScoringStart>& starts, std::string_view text)
-{
-    const std::string all(text);
-    std::size_t begin = 0;
-    while (begin <= all.size() && !all.empty()) {
-        const std::size_t end = std::min(all.find('~', begin), all.size());
-        const std::string record = all.substr(begin, end - begin);
-        auto field = [&](int n) { return sv::FieldAt("|", record, n); };
-        ScoringStart s;
-        s.PACKED = field(1);
-        s.NAME = field(4);
-        s.DISTANCE = field(5);
-        s.WINDSTRENGTH = field(6);
-        s.AUTOSCORE = static_cast<std::int32_t>(sv::TextToReal(field(7)));
-        s.AUTOLIST = field(8);
-        s.ALWAYSDISCARD = static_cast<std::int32_t>(sv::TextToReal(field(9)));
-        s.NOTDISCARDABLE = static_cast<std::int32_t>(sv::TextToReal(field(10)));
-        s.WEIGHT = sv::TextToReal(field(14));
-        if (s.WEIGHT == 0) {
-            s.WEIGHT = 1;
-        }
-        starts.push_back(s);
-        begin = end + 1;
-    }
-}
-
 struct Problem {
     std::string text;
     std::int32_t com = 0;
@@ -106,23 +84,17 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        se::ResetAll();
+        km::wiring::ResetAll();
         sv::SetSettingsLocation(true, settings_.path());
-        SetStartsReader(&ReadTestStarts);
-        sv::SetScoringProblemSink([this](const std::string& text, std::int32_t com, std::int32_t rac) {
-            problems.push_back({text, com, rac});
-        });
-        SetScoringMessageSink([this](const std::string& text) { messages.push_back(text); });
+        caught_.emplace();
         SetScoringClock([] { return 0; });
         sv::SuppressScoringErrors = false;
     }
     void TearDown() override
     {
-        SetStartsReader(nullptr);
-        sv::SetScoringProblemSink(nullptr);
-        SetScoringMessageSink(nullptr);
+        caught_.reset();
         SetScoringClock(nullptr);
-        se::ResetAll();
+        km::wiring::ResetAll();
     }
 
     // The series' scoring system: Appendix A defaults with a standard code set; current afterwards.
@@ -290,10 +262,34 @@ protected:
         return row;
     }
 
-    std::vector<Problem> problems;
-    std::vector<std::string> messages;
+    // What scoring told the user: the scoring problems and the other messages.
+    std::vector<Problem> problems() const
+    {
+        std::vector<Problem> list;
+        for (const auto& m : caught_->messages()) {
+            if (m.kind == "Scoring problem") {
+                list.push_back({m.text, m.comHandle, m.racHandle});
+            }
+        }
+        return list;
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> list;
+        for (const auto& m : caught_->messages()) {
+            if (m.kind != "Scoring problem") {
+                list.push_back(m.text);
+            }
+        }
+        return list;
+    }
+    void ClearMessages() { caught_->clear(); }
+    // From here on the messages are shown in their windows, for a test that answers them by script.
+    void ShowMessageWindows() { caught_.reset(); }
 
 private:
+    std::optional<sv::MessageCatcher> caught_;
+
     static void BlankResult(std::int32_t com, std::int32_t rac)
     {
         se::RESQ.clearRecord();

@@ -1,13 +1,17 @@
 // The driver, the preparations, corrected times and the checks that stop a run.
 #include <gtest/gtest.h>
 
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/services/log.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
+#include "tests/support/script.h"
 
 namespace km::scoring::test {
+
+using namespace km::series;
 namespace {
 
 using ScoringRunTest = EngineTest;
@@ -68,7 +72,7 @@ TEST_F(ScoringRunTest, HandicapRaceCorrectsScalesLapsAndBackCalculates)
     Elapsed(coms[1], race, "0:55:00", "3");
     Elapsed(coms[2], race, "0:40:00", "2");  // two laps of three: scaled up to 1:00:00
     ScoreSeriesGroups();
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
+    ASSERT_TRUE(problems().empty()) << problems().front().text;
     EXPECT_EQ(Result(coms[0], race).CORRECTED.str(), "0:54:33");
     EXPECT_EQ(Result(coms[2], race).CORRECTED.str(), "1:00:00");
     EXPECT_EQ(Points(coms[0], race), "1");
@@ -90,9 +94,9 @@ TEST_F(ScoringRunTest, ABoatInTwoStartsGetsItsOwnStartsSize)
     Finish(race, {b[0], b[1], b[2], a[1]});
     Code(a[0], race, "SS");
     ScoreSeriesGroups();
-    ASSERT_EQ(problems.size(), 2u);  // each of fleet A is in a second start
-    EXPECT_NE(problems[0].text.find("is in more than one start of race 1."), std::string::npos);
-    EXPECT_EQ(problems[0].com, a[0]);
+    ASSERT_EQ(problems().size(), 2u);  // each of fleet A is in a second start
+    EXPECT_NE(problems()[0].text.find("is in more than one start of race 1."), std::string::npos);
+    EXPECT_EQ(problems()[0].com, a[0]);
     EXPECT_EQ(Points(a[0], race), "3");  // start A holds 2 boats: 2 + 1, not the 5 of the later start
 }
 
@@ -102,14 +106,12 @@ TEST_F(ScoringRunTest, SuppressErrorsSilencesTheStartReportsOfTheRun)
     const auto coms = Competitors(3, "B");
     System();
     Finish(race, coms);  // sailed, but nobody is in the start
-    sv::SetScoringProblemSink([this](const std::string& text, std::int32_t com, std::int32_t rac) {
-        problems.push_back({text, com, rac});
-        sv::SuppressScoringErrors = true;
-    });
+    // The first report is answered with "Suppress errors"; a second window would fail the script.
+    ShowMessageWindows();
+    platform::ui::Script s;
+    km::test::ExpectHolds(s.window("WinScoreMessage"), "STR", "No competitors in start - A of race 1.");
+    s.press("SUPPRESS");
     ScoreSeriesGroups();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].text, "No competitors in start - A of race 1.");
-    EXPECT_EQ(problems[0].rac, race);
 }
 
 TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
@@ -163,16 +165,16 @@ TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
          "Invalid value (not numeric) in accumulative elapsed time list in start - Start 1"},
     };
     for (const auto& c : cases) {
-        se::ResetAll();
-        problems.clear();
+        km::wiring::ResetAll();
+        ClearMessages();
         const auto race = Race();
         const auto coms = Competitors(3);
         System();
         Finish(race, {coms[0], coms[1]});
         c.setUp(*this, coms[2], race);
         ScoreSeriesGroups();
-        ASSERT_EQ(problems.size(), 1u) << c.name;
-        EXPECT_EQ(problems[0].text, c.text) << c.name;
+        ASSERT_EQ(problems().size(), 1u) << c.name;
+        EXPECT_EQ(problems()[0].text, c.text) << c.name;
         EXPECT_EQ(se::SER.serelapsedview, 1) << c.name;
         EXPECT_EQ(Rank(coms[0]), "") << c.name;
     }
@@ -244,7 +246,7 @@ TEST_F(ScoringRunTest, GroupsAreScoredOneByOneAndLogged)
     Finish(race, {red[0], red[1]});
     sv::LOGQ.clear();
     ScoreSeriesGroups();
-    ASSERT_TRUE(problems.empty()) << problems.front().text;
+    ASSERT_TRUE(problems().empty()) << problems().front().text;
     EXPECT_EQ(Rank(blue[1]), "1");
     EXPECT_EQ(Rank(red[0]), "1");
     EXPECT_EQ(Rank(red[1]), "2");
@@ -329,8 +331,8 @@ TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
     Elapsed(b[1], race, "1:00:00");  // places and times in one race of group B
     Finish(race, c);
     ScoreSeriesGroups();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].text,
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_EQ(problems()[0].text,
               "Places and Elapsed times have both been recorded in this race for boats with fleet=B; this makes it "
               "impossible to score by fleet.");
     EXPECT_EQ(Rank(a[0]), "1");

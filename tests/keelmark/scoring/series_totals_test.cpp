@@ -1,11 +1,14 @@
 // Discards, totals, qualification, series ranks and tie-breaks through whole scorings.
 #include <gtest/gtest.h>
 
+#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/series_positions.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
 namespace km::scoring::test {
+
+using namespace km::series;
 namespace {
 
 using SeriesTotalsTest = EngineTest;
@@ -141,7 +144,7 @@ TEST_F(SeriesTotalsTest, A81ThenA82BreakTies)
     EXPECT_EQ(std::stoi(Rank(coms[0])) + 1, std::stoi(Rank(coms[1])));
 
     // Equal scores: the last race decides (A8.2), or the first with TIE2BACK.
-    se::ResetAll();
+    km::wiring::ResetAll();
     const auto r = Races(2);
     const auto two = Competitors(2);
     System();

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "keelmark/editing/global_options.h"
-#include "series_file_test_support.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
 namespace {
 
-using km::scoring::SCRQ;
+using km::series::SCRQ;
 
 class CellFormat : public SeriesFileTest {
 protected:

@@ -171,7 +171,7 @@ TEST_F(SeriesTest, WithinOneOperationAnUnknownKeyIsToldOnce)
 {
     const int shown = CountMessages(
         [] {
-            OneFieldMessage once;
+            km::services::MessageOperation once;
             for (int i = 0; i < 5; ++i) {
                 GetCompField("nosuchfield");
             }

@@ -4,7 +4,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
-#include "series_file_test_support.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
 namespace {
@@ -116,19 +116,16 @@ TEST_F(DataOperations, RepairAddsMissingResultsAndDropsOrphans)
     RESQ.rec.RACHANDLE = RACQ.at(1).HANDLE;
     RESQ.add(ResByHandles);
     SeriesChanged = false;
-    {
-        platform::ui::Script s;
-        s.message("The series integrity should be OK now");
-        RepairSeries();
-    }
+    RepairSeries();
     EXPECT_EQ(RESQ.records(), 4);
     EXPECT_EQ(Result(9999, RACQ.at(1).HANDLE).COMHANDLE, 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Keelmark has detected missing results in the series.", 0), 0u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0].rfind("Keelmark has detected missing results in the series.", 0), 0u);
+    EXPECT_EQ(messages()[1].rfind("The series integrity should be OK now", 0), 0u);
     EXPECT_FALSE(SeriesChanged);
     // A second repair finds nothing and says nothing.
     RepairSeries();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(DataOperations, CompetitorsWhoOnlyHaveDncHaveNotSailed)

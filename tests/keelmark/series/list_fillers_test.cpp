@@ -1,8 +1,9 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/series/list_fillers.h"
 
 #include <gtest/gtest.h>
 
-#include "series_file_test_support.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
 namespace {
@@ -24,10 +25,10 @@ TEST_F(ListFillers, CodesOfEverySystemOnceInByteOrder)
     FillCodeList(list);
     EXPECT_TRUE(list.rows.empty());
     for (const auto& [code, handle] : {std::pair{"DNF", 1}, std::pair{"DNC", 1}, std::pair{"DNF", 2}}) {
-        km::scoring::SCRCODEQ.clearRecord();
-        km::scoring::SCRCODEQ.rec.CODE = code;
-        km::scoring::SCRCODEQ.rec.HANDLE = handle;
-        km::scoring::AddCodeInKeyOrder(km::scoring::SCRCODEQ);
+        km::series::SCRCODEQ.clearRecord();
+        km::series::SCRCODEQ.rec.CODE = code;
+        km::series::SCRCODEQ.rec.HANDLE = handle;
+        km::series::AddCodeInKeyOrder(km::series::SCRCODEQ);
     }
     FillCodeList(list);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"DNC", "DNF"}));
@@ -43,7 +44,7 @@ TEST_F(ListFillers, StartTimesAndWindDirectionsOfTheStarts)
     EXPECT_EQ(list.rec.STR, "18:30:00");
     FillWindDirList(list);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"NW"}));
-    ResetAll();
+    km::wiring::ResetAll();
     FillWindDirList(list);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"N", "NE", "E", "SE", "S", "SW", "W", "NW"}));
 }

@@ -1,8 +1,9 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/series/printable_list.h"
 
 #include <gtest/gtest.h>
 
-#include "series_file_test_support.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(PrintableList, TheLastSavedFormsAreTheNextSeriesDefaults)
 {
     SER.serentrytitle = "Entries 2026";
     SaveBytes();
-    ResetAll();
+    km::wiring::ResetAll();
     SetListDocumentDefaults();
     EXPECT_EQ(SER.serentrytitle, "Entries 2026");
 }
@@ -39,19 +40,19 @@ TEST_F(PrintableList, TheLastSavedFormsAreTheNextSeriesDefaults)
 TEST_F(PrintableList, CodeFlagsThatTheCodesLeaveBlank)
 {
     for (const char* code : {"RDGb", "DNF", "DNS"}) {
-        km::scoring::SCRCODEQ.clearRecord();
-        km::scoring::SCRCODEQ.rec.CODE = code;
-        km::scoring::SCRCODEQ.rec.HANDLE = 1;
-        km::scoring::AddCodeInKeyOrder(km::scoring::SCRCODEQ);
+        km::series::SCRCODEQ.clearRecord();
+        km::series::SCRCODEQ.rec.CODE = code;
+        km::series::SCRCODEQ.rec.HANDLE = 1;
+        km::series::AddCodeInKeyOrder(km::series::SCRCODEQ);
     }
     SetListDocumentDefaults();
     auto code = [](const char* name) {
-        for (long i = 1; i <= km::scoring::SCRCODEQ.records(); ++i) {
-            if (km::scoring::SCRCODEQ.at(i).CODE == std::string_view(name)) {
-                return km::scoring::SCRCODEQ.at(i);
+        for (long i = 1; i <= km::series::SCRCODEQ.records(); ++i) {
+            if (km::series::SCRCODEQ.at(i).CODE == std::string_view(name)) {
+                return km::series::SCRCODEQ.at(i);
             }
         }
-        return km::scoring::ScrCodeRecord{};
+        return km::series::ScrCodeRecord{};
     };
     EXPECT_EQ(code("RDGb").PENALTY, "Yes");
     EXPECT_EQ(code("DNF").STARTED, "Yes");
@@ -63,10 +64,10 @@ TEST_F(PrintableList, CodeFlagsThatTheCodesLeaveBlank)
 
 TEST_F(PrintableList, AnOpenedSeriesKeepsItsEventIdAndALowBarWidthIsRaised)
 {
-    km::scoring::SCRQ.clearRecord();
-    km::scoring::SCRQ.rec.HANDLE = 1;
-    km::scoring::SCRQ.rec.NAME = "Appendix A";
-    km::scoring::SCRQ.add(km::scoring::ScrHandleKey());
+    km::series::SCRQ.clearRecord();
+    km::series::SCRQ.rec.HANDLE = 1;
+    km::series::SCRQ.rec.NAME = "Appendix A";
+    km::series::SCRQ.add(km::series::ScrHandleKey());
     SER.sereventeid = "kms1";
     SER.serpropbarwidth = 12;
     SeriesChanged = false;

@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/wiring/modules.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
 
 namespace km::series::test {
 
 // Every test of the series starts from an empty series.
 class SeriesTest : public ::testing::Test {
 protected:
-    void SetUp() override { km::series::ResetAll(); }
-    void TearDown() override { km::series::ResetAll(); }
+    void SetUp() override { km::wiring::ResetAll(); }
+    void TearDown() override { km::wiring::ResetAll(); }
 };
 
 // Adds a competitor in handle order with the fields set by `fill`; returns its handle.
@@ -32,14 +34,14 @@ inline std::int32_t AddCompetitor(const std::function<void(ComRecord&)>& fill = 
 // How many times the series modules showed a message holding `text` while `action` ran.
 inline int CountMessages(const std::function<void()>& action, std::string_view text)
 {
+    km::services::MessageCatcher caught;
+    action();
     int count = 0;
-    SetSeriesMessageHandler([&](const std::string& message) {
+    for (const auto& message : caught.texts()) {
         if (message.find(text) != std::string::npos) {
             ++count;
         }
-    });
-    action();
-    SetSeriesMessageHandler({});
+    }
     return count;
 }
 

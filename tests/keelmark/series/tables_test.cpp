@@ -1,3 +1,4 @@
+#include "keelmark/wiring/modules.h"
 #include "keelmark/series/tables.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(HandleCounter, RaisingOnlyEverGoesUp)
 TEST(HandleCounter, ResetAllKeepsTheCounter)
 {
     const std::int32_t id = NextId();
-    ResetAll();
+    km::wiring::ResetAll();
     EXPECT_EQ(NextId(), id + 1);
 }
 
@@ -165,7 +166,7 @@ TEST_F(SeriesTest, ResetAllEmptiesEveryTableAndOption)
     SER.serevent = "Spring Series";
     SeriesChanged = true;
 
-    ResetAll();
+    km::wiring::ResetAll();
 
     EXPECT_EQ(COMQ.records() + RACQ.records() + RESQ.records() + SORTQ.records() + SERPRIZEQ.records() + UIQ.records() +
                   XTRAQ.records() + HANDLEQ.records() + COLQ.records() + KOLQ.records(),
@@ -174,21 +175,6 @@ TEST_F(SeriesTest, ResetAllEmptiesEveryTableAndOption)
     EXPECT_EQ(UIQ.rec.LITE, 0);
     EXPECT_TRUE(SER.serevent.empty());
     EXPECT_FALSE(SeriesChanged);
-}
-
-int gHookRuns = 0;
-void CountReset()
-{
-    ++gHookRuns;
-}
-
-TEST(ResetAll, RunsEachRegisteredResetOnce)
-{
-    AddResetHook(&CountReset);
-    AddResetHook(&CountReset);
-    gHookRuns = 0;
-    ResetAll();
-    EXPECT_EQ(gHookRuns, 1);
 }
 
 } // namespace

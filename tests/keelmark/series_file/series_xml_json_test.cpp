@@ -1,4 +1,4 @@
-#include "keelmark/series/series_xml_json.h"
+#include "keelmark/series_file/series_xml_json.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -13,12 +13,12 @@
 
 #include "keelmark/series/col.h"
 #include "platform/files/codepage.h"
-#include "tests/keelmark/series/series_file_test_support.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
 namespace {
 
-using km::scoring::SCRCODEQ;
+using km::series::SCRCODEQ;
 
 // A text that every escape rule meets: markup characters, quotes, characters of Windows-1252 that
 // ISO-8859-1 lacks (euro sign, dashes, typographic quotes) and letters it has.
@@ -142,7 +142,7 @@ TEST_F(SeriesDocuments, JsonObjectsNeverHoldAKeyTwice)
     SCRCODEQ.rec.CODE = "DNF";
     SCRCODEQ.rec.METHOD = "Second";
     SCRCODEQ.rec.HANDLE = 1;
-    km::scoring::AddCodeInKeyOrder(SCRCODEQ);
+    km::series::AddCodeInKeyOrder(SCRCODEQ);
     const QJsonObject doc = Json();
     const QJsonObject codes =
         doc["scoring-systems"].toObject()["1"].toObject()["scoring-codes"].toObject();

@@ -1,10 +1,12 @@
 #include "keelmark/services/html.h"
+#include "keelmark/services/slot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "keelmark/services/json.h"
+#include "tests/support/wiring.h"
 
 using namespace km::services;
 using namespace std::string_literals;
@@ -194,10 +196,14 @@ TEST_F(SeriesPatterns, EveryStarOfThePatternTakesTheCode)
     EXPECT_EQ(SailorBioUrl("AUSXY1"), "https://bio.example/?id=AUSXY1");
 }
 
-TEST(SeriesOptionReader, WithoutAReaderOptionsReadBlank)
+TEST(SeriesOptionReader, WithoutAReaderTheWiringFaultIsReportedAndOptionsReadBlank)
 {
+    std::vector<std::string> faults;
+    SetUnconnectedSlotHandler([&](std::string_view name) { faults.emplace_back(name); });
     SetSeriesOptionReader({});
     EXPECT_TRUE(FlagImageUrl("FRA").ends_with("/small/FRA.jpg"));
+    SetUnconnectedSlotHandler(&km::test::FailOnUnconnectedSlot);
+    EXPECT_EQ(faults, std::vector<std::string>{"series option reader"});
 }
 
 // ---- Escaping ---------------------------------------------------------------------------------

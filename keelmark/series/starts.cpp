@@ -1,0 +1,533 @@
+#include "keelmark/series/starts.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "keelmark/series/comexpr.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+
+namespace km::series {
+
+namespace sv = km::services;
+namespace se = km::series;
+using platform::tables::FieldDesc;
+using platform::tables::FieldType;
+
+namespace {
+
+// A label of the summary: the publishing template string of that key, else the default text.
+std::string Label(std::string_view key, std::string_view defaultText)
+{
+    return sv::TemplateString(defaultText, key);
+}
+
+// ---- The record's fields in text order ---------------------------------------------------------
+
+struct StoredField {
+    FieldDesc<StartRecord> desc;
+    int place = 0;
+};
+
+#define KM_SQ_TEXT_FIELD(label, type, width, place)                                                                    \
+    StoredField{TABLE_FIELD_DESC(StartRecord, label, type, width), place},
+const std::array<StoredField, 15> kFields{{KM_SQ_FIELDS(KM_SQ_TEXT_FIELD)}};
+#undef KM_SQ_TEXT_FIELD
+
+// The stored fields by their place in a record (index 0 is place 1).
+const std::array<const StoredField*, kStartTextFields>& FieldsInTextOrder()
+{
+    static const auto order = [] {
+        std::array<const StoredField*, kStartTextFields> o{};
+        for (const auto& f : kFields) {
+            if (f.place > 0) {
+                o[static_cast<std::size_t>(f.place - 1)] = &f;
+            }
+        }
+        return o;
+    }();
+    return order;
+}
+
+constexpr std::array<std::string_view, 4> kFinishKinds{"Place", "Elapsed time", "Finish time", "Code"};
+
+// A whole-number field: a number text gives its whole part, anything else 0.
+std::int32_t ReadWhole(const std::string& text)
+{
+    if (!sv::IsNumberText(text)) {
+        return 0;
+    }
+    const double v = std::trunc(std::strtod(sv::Trimmed(text).c_str(), nullptr));
+    if (!std::isfinite(v)) {
+        return 0;
+    }
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+double ReadReal(const std::string& text)
+{
+    if (!sv::IsNumberText(text)) {
+        return 0;
+    }
+    const double v = std::strtod(sv::Trimmed(text).c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+// The records of a starts text: leading blanks of the text ignored, a blank text has none,
+// otherwise one more than the number of "~".
+std::vector<std::string_view> SplitRecords(std::string_view text)
+{
+    std::vector<std::string_view> records;
+    if (sv::IsBlank(text)) {
+        return records;
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find('~', from);
+        if (at == std::string_view::npos) {
+            records.push_back(text.substr(from));
+            break;
+        }
+        records.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    return records;
+}
+
+// The 14 fields of one record, cut to its first 1000 characters and without leading blanks,
+// decoded; missing fields are empty.
+std::array<std::string, kStartTextFields> SplitFields(std::string_view record)
+{
+    std::array<std::string, kStartTextFields> fields;
+    record = record.substr(0, kStartRecordWidth);
+    const std::size_t first = record.find_first_not_of(' ');
+    record.remove_prefix(first == std::string_view::npos ? record.size() : first);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const std::size_t at = record.find('|', from);
+        fields[k] =
+            DecodeStartField(record.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    return fields;
+}
+
+void SetField(StartRecord& r, const StoredField& f, const std::string& text)
+{
+    const auto ref = f.desc.of(r);
+    switch (ref.type) {
+    case FieldType::Long:
+        ref.asLong() = ReadWhole(text);
+        break;
+    case FieldType::Real:
+        ref.asReal() = ReadReal(text);
+        break;
+    case FieldType::String:
+        ref.setText(text);
+        break;
+    }
+}
+
+std::string StartName(long number)
+{
+    return "Start " + std::to_string(number);
+}
+
+// A full start from record `number` of a text, with the reading defaults.
+StartRecord ReadStart(std::string_view record, long number)
+{
+    StartRecord r{};
+    const auto fields = SplitFields(record);
+    const auto& order = FieldsInTextOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        SetField(r, *order[k], fields[k]);
+    }
+    bool known = false;
+    for (std::string_view kind : kFinishKinds) {
+        known = known || sv::SameText(r.FINISHES, kind);
+    }
+    if (!known) {
+        r.FINISHES = "Place";
+    }
+    if (sv::IsBlank(r.NAME)) {
+        r.NAME = StartName(number);
+    }
+    if (r.WEIGHT == 0) {
+        r.WEIGHT = 1;
+    }
+    return r;
+}
+
+std::string FieldText(const StartRecord& r, const StoredField& f)
+{
+    const auto ref = f.desc.of(r);
+    switch (ref.type) {
+    case FieldType::Long:
+        return std::to_string(ref.asLong());
+    case FieldType::Real:
+        return sv::NumberText(ref.asReal());
+    case FieldType::String:
+        return EncodeStartField(sv::Clip(ref.asText().str()));
+    }
+    return {};
+}
+
+std::string StartRecordText(const StartRecord& r)
+{
+    std::string text;
+    const auto& order = FieldsInTextOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0) {
+            text += '|';
+        }
+        text += FieldText(r, *order[k]);
+    }
+    return text;
+}
+
+void ShowOverflow()
+{
+    sv::MyMessage(sv::Translate("Start buffer overflow.  Please send an email to ") + std::string(kSupportEmail) +
+                  sv::Translate(" with this series as an attachment."));
+}
+
+// Keeps the competitor table's current record and position across a walk over the competitors.
+class KeepCurrentCompetitor {
+public:
+    KeepCurrentCompetitor() : rec_(se::COMQ.rec), pointer_(se::COMQ.pointer()) {}
+    ~KeepCurrentCompetitor()
+    {
+        if (pointer_ > 0) {
+            se::COMQ.get(pointer_);
+        }
+        se::COMQ.rec = rec_;
+    }
+    KeepCurrentCompetitor(const KeepCurrentCompetitor&) = delete;
+    KeepCurrentCompetitor& operator=(const KeepCurrentCompetitor&) = delete;
+
+private:
+    se::ComRecord rec_;
+    long pointer_;
+};
+
+// The competitor's flight in the race (RESQ:RACEFLIGHT); the result entry is left loaded. Blank when
+// the competitor has no result entry in that race.
+std::string ResultFlight(std::int32_t comHandle, std::int32_t raceHandle)
+{
+    se::ResRecord probe{};
+    probe.COMHANDLE = comHandle;
+    probe.RACHANDLE = raceHandle;
+    const long n = se::RESQ.find(se::ResByHandles, probe);
+    if (n == 0 || se::RESQ.get(n) != 0) {
+        return {};
+    }
+    return se::RESQ.rec.RACEFLIGHT.str();
+}
+
+// Number of the first start holding the current competitor, and of the second (0 when none).
+std::pair<long, long> MatchingStarts(const StartList& list, std::int32_t raceHandle, bool wantSecond)
+{
+    se::COMQ.rec.FLIGHT = ResultFlight(se::COMQ.rec.HANDLE, raceHandle);
+    long first = 0;
+    for (long i = 1; i <= list.records(); ++i) {
+        if (ComExprMatches(list.at(i).PACKED.str()) == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = i;
+            if (!wantSecond) {
+                break;
+            }
+        } else {
+            return {first, i};
+        }
+    }
+    return {first, 0};
+}
+
+} // namespace
+
+// ---- The "|"/"~" protection --------------------------------------------------------------------
+
+std::string EncodeStartField(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '|') {
+            out += "&#124;";
+        } else if (c == '~') {
+            out += "&#126;";
+        } else if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') {
+            out += "&#38;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string DecodeStartField(std::string_view text)
+{
+    static constexpr std::array<std::pair<std::string_view, char>, 3> kCodes{
+        {{"&#124;", '|'}, {"&#126;", '~'}, {"&#38;", '&'}}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool decoded = false;
+        if (text[i] == '&') {
+            for (const auto& [code, c] : kCodes) {
+                if (text.substr(i, code.size()) == code) {
+                    out += c;
+                    i += code.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded) {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// ---- Starts text -------------------------------------------------------------------------------
+
+std::string WriteStarts(const StartList& list)
+{
+    std::string text;
+    bool full = false;
+    for (long i = 1; i <= list.records(); ++i) {
+        if (!full) {
+            const std::string record = (i > 1 ? "~" : "") + StartRecordText(list.at(i));
+            if (text.size() + record.size() <= kStartsTextWidth) {
+                text += record;
+                continue;
+            }
+            // A start cut part-way would be a different start (a cut selection selects others), and
+            // a later start written after a missing one would change the starts' numbers.
+            full = true;
+        }
+        ShowOverflow();
+    }
+    return sv::Clip(text);
+}
+
+void ReadStarts(StartList& list, std::string_view text)
+{
+    list.free();
+    long number = 0;
+    for (std::string_view record : SplitRecords(text)) {
+        list.rec = ReadStart(record, ++number);
+        list.add();
+    }
+}
+
+void ReadStartTimes(StartList& list, std::string_view text)
+{
+    list.free();
+    for (std::string_view record : SplitRecords(text)) {
+        const auto fields = SplitFields(record);
+        list.clearRecord();
+        list.rec.PACKED = fields[0];
+        list.rec.STARTTIME = fields[1];
+        list.add();
+    }
+}
+
+void ReadStartNames(StartList& list, std::string_view text)
+{
+    list.free();
+    long number = 0;
+    for (std::string_view record : SplitRecords(text)) {
+        ++number;
+        const auto fields = SplitFields(record);
+        list.clearRecord();
+        list.rec.PACKED = fields[0];
+        list.rec.NAME = fields[3];
+        if (sv::IsBlank(list.rec.NAME)) {
+            list.rec.NAME = StartName(number);
+        }
+        list.add();
+    }
+}
+
+void ReadStartsOfCompetitors(StartList& list, std::string_view value, std::string_view key, std::string_view text)
+{
+    list.free();
+    KeepCurrentCompetitor keep;
+    km::services::MessageOperation oneMessage; // an unknown field or a bad selection is reported once
+    const bool anyCompetitor = sv::IsBlank(key);
+    long number = 0;
+    for (std::string_view recordText : SplitRecords(text)) {
+        const StartRecord start = ReadStart(recordText, ++number);
+        ComExprList selection;
+        ParseComExpr(selection, start.PACKED.str());
+        for (long s = 1; s <= se::SORTQ.records(); ++s) {
+            se::COMQ.rec.HANDLE = se::SORTQ.at(s).HANDLE;
+            if (se::COMQ.get(se::ComByHandle) != 0) {
+                continue;
+            }
+            if (!anyCompetitor && !sv::SameText(se::GetCompField(key), value)) {
+                continue;
+            }
+            if (EvalComExpr(selection) != 0) {
+                list.rec = start;
+                list.add();
+                break;
+            }
+        }
+    }
+}
+
+// ---- The current competitor's start ------------------------------------------------------------
+
+int CompetitorStartIndex(StartList& list, std::int32_t raceHandle)
+{
+    return static_cast<int>(MatchingStarts(list, raceHandle, false).first);
+}
+
+std::string CompetitorStartTime(StartList& list, std::int32_t raceHandle)
+{
+    const long n = MatchingStarts(list, raceHandle, false).first;
+    return n == 0 ? std::string() : list.at(n).STARTTIME.str();
+}
+
+std::string CompetitorStartWindStrength(StartList& list, std::int32_t raceHandle)
+{
+    const long n = MatchingStarts(list, raceHandle, false).first;
+    return n == 0 ? std::string() : list.at(n).WINDSTRENGTH.str();
+}
+
+std::string CompetitorStartName(StartList& list, std::int32_t raceHandle, int markMultiple)
+{
+    const auto [first, second] = MatchingStarts(list, raceHandle, markMultiple == 1);
+    if (first == 0) {
+        return {};
+    }
+    const std::string name = sv::Clip(list.at(first).NAME.str());
+    return second != 0 ? "++" + name : name;
+}
+
+// ---- Editing a start list ----------------------------------------------------------------------
+
+std::string StartSummary(StartList& list, long n)
+{
+    if (list.get(n) != 0) {
+        return {};
+    }
+    const StartRecord& r = list.rec;
+    std::vector<std::string> parts;
+    auto part = [&](std::string_view key, std::string_view label, std::string_view value) {
+        parts.push_back(Label(key, label) + sv::Clip(value));
+    };
+    part("race.start.start", "Start: ", r.NAME.str());
+    part("race.start.finishes", "Finishes: ", sv::Translate(r.FINISHES.str()));
+    if (!sv::IsBlank(r.STARTTIME)) {
+        part("race.start.time", "Time: ", r.STARTTIME.str());
+    }
+    if (!sv::IsBlank(r.DISTANCE)) {
+        part("race.start.distance", "Distance: ", r.DISTANCE.str());
+    }
+    if (r.WEIGHT != 1 && r.WEIGHT != 0) {
+        part("race.start.weight", "Weight: ", sv::NumberText(r.WEIGHT));
+    }
+    if (!sv::IsBlank(r.COURSE)) {
+        part("race.start.course", "Course: ", r.COURSE.str());
+    }
+    const bool dir = !sv::IsBlank(r.WINDDIR);
+    const bool strength = !sv::IsBlank(r.WINDSTRENGTH);
+    if (dir && strength) {
+        part("race.start.wind", "Wind: ", sv::Clip(r.WINDDIR.str()) + " " + sv::Clip(r.WINDSTRENGTH.str()));
+    } else if (dir) {
+        part("race.start.winddir", "Wind dir: ", r.WINDDIR.str());
+    } else if (strength) {
+        part("race.start.windstr", "Wind strength: ", r.WINDSTRENGTH.str());
+    }
+    if (!sv::IsBlank(r.AVEWIND)) {
+        part("race.start.windspeed", "Ave wind: ", r.AVEWIND.str());
+    }
+    std::string line;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            line += ", ";
+        }
+        line += parts[i];
+    }
+    return line;
+}
+
+long NewStart(StartList& list, long n)
+{
+    const long count = list.records();
+    if (n > 0) {
+        if (list.get(n) != 0) {
+            return 0;
+        }
+        list.rec.NAME = StartName(count + 1);
+        list.addAt(n + 1);
+        return n + 1;
+    }
+    if (n < 0) {
+        return 0;
+    }
+    const std::string finishes = count > 0 ? list.at(count).FINISHES.str() : std::string("Place");
+    list.clearRecord();
+    list.rec.WEIGHT = 1;
+    list.rec.FINISHES = finishes;
+    list.rec.NAME = StartName(count + 1);
+    list.rec.COMEXPR = ComExprText("");
+    list.add();
+    return list.records();
+}
+
+namespace {
+void SwapStarts(StartList& list, long a, long b)
+{
+    const StartRecord first = list.at(a);
+    const StartRecord second = list.at(b);
+    list.get(a);
+    list.rec = second;
+    list.put();
+    list.get(b);
+    list.rec = first;
+    list.put();
+}
+} // namespace
+
+void MoveStartUp(StartList& list, long n)
+{
+    if (n >= 2 && n <= list.records()) {
+        SwapStarts(list, n, n - 1);
+    }
+}
+
+void MoveStartDown(StartList& list, long n)
+{
+    if (n >= 1 && n < list.records()) {
+        SwapStarts(list, n, n + 1);
+    }
+}
+
+} // namespace km::series

@@ -1,0 +1,262 @@
+#include "keelmark/series_file/reader_race_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/text.h"
+
+namespace km::series_file {
+
+using namespace km::series;
+
+namespace {
+
+using platform::tables::FieldRef;
+using platform::tables::FieldType;
+
+// Which entry a key addresses and how its value is read.
+enum class Target { Competitor, Race, Result, LegacyRace, LegacyResult };
+enum class Conversion {
+    Number,       // the whole part of the number
+    Text,         // cut at the field's width
+    MultiLine,    // "|" becomes CR LF, then cut
+    AppendStart,  // one more start record of the race's starts text
+    RealWhole,    // TextToReal ("DNQ" 9999), whole part cut toward zero
+};
+
+struct KeyRule {
+    Target target;
+    Conversion conversion;
+    std::size_t width;  // texts only
+    void* (*address)(void*);
+};
+
+template <auto Member>
+void* AddressOf(void* record)
+{
+    return &(static_cast<platform::tables::MemberClass<Member>*>(record)->*Member);
+}
+
+template <auto Member>
+KeyRule Rule(Target target, Conversion conversion, std::size_t width = 0)
+{
+    return KeyRule{target, conversion, width, &AddressOf<Member>};
+}
+
+using Rules = std::unordered_map<std::string_view, KeyRule>;
+
+const Rules& KeyRules()
+{
+    static const Rules rules = [] {
+        constexpr auto C = Target::Competitor;
+        constexpr auto R = Target::Race;
+        constexpr auto S = Target::Result;
+        constexpr auto LR = Target::LegacyRace;
+        constexpr auto LS = Target::LegacyResult;
+        constexpr auto num = Conversion::Number;
+        constexpr auto txt = Conversion::Text;
+        constexpr auto ml = Conversion::MultiLine;
+        Rules r;
+        // Older competitor keys.
+        r.emplace("comphelmmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt, 40));
+        r.emplace("compcrewmembership", Rule<&ComRecord::CREWMEMBERNO>(C, txt, 40));
+        r.emplace("compmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt, 40));
+        r.emplace("compagegroup", Rule<&ComRecord::HELMAGEGROUP>(C, txt, 40));
+        r.emplace("compsex", Rule<&ComRecord::HELMSEX>(C, txt, 40));
+        r.emplace("comptot", Rule<&ComRecord::TOTAL>(C, txt, 40));
+        r.emplace("comppos", Rule<&ComRecord::RANK>(C, txt, 40));
+        r.emplace("comppts", Rule<&ComRecord::NETT>(C, txt, 40));
+        r.emplace("comphelm", Rule<&ComRecord::HELMNAME>(C, txt, 250));
+        r.emplace("compcrew", Rule<&ComRecord::CREWNAME>(C, txt, 250));
+        r.emplace("compskipper", Rule<&ComRecord::SKIPPERNAME>(C, txt, 250));
+        r.emplace("compseed", Rule<&ComRecord::SEEDING>(C, txt, 40));
+        r.emplace("comppnotes", Rule<&ComRecord::PRIVATENOTES>(C, ml, 40));
+        // Races.
+        r.emplace("racerank", Rule<&RacRecord::RANK>(R, num));
+        r.emplace("racesailed", Rule<&RacRecord::SAILED>(R, num));
+        r.emplace("racedate", Rule<&RacRecord::DATE>(R, txt, 20));
+        r.emplace("racetime", Rule<&RacRecord::TIME>(R, txt, 20));
+        r.emplace("racename", Rule<&RacRecord::NAME>(R, txt, 100));
+        r.emplace("racenotes", Rule<&RacRecord::NOTES>(R, ml, 1000));
+        r.emplace("racestart", Rule<&RacRecord::STARTS>(R, Conversion::AppendStart, 10000));
+        // Old race settings.
+        r.emplace("racestarts", Rule<&LRacRecord::STARTS>(LR, txt, 10000));
+        r.emplace("racefinals", Rule<&LRacRecord::FINALS>(LR, num));
+        r.emplace("racewindstrength", Rule<&LRacRecord::WINDSTRENGTH>(LR, txt, 20));
+        r.emplace("racewinddir", Rule<&LRacRecord::WINDDIR>(LR, txt, 20));
+        r.emplace("racenotdiscardable", Rule<&LRacRecord::NOTDISCARDABLE>(LR, num));
+        r.emplace("racealwaysdiscard", Rule<&LRacRecord::ALWAYSDISCARD>(LR, num));
+        r.emplace("raceautoscore", Rule<&LRacRecord::AUTOSCORE>(LR, num));
+        r.emplace("raceautolist", Rule<&LRacRecord::AUTOLIST>(LR, txt, 100));
+        r.emplace("racecourse", Rule<&LRacRecord::COURSE>(LR, txt, 40));
+        r.emplace("raceavewind", Rule<&LRacRecord::AVEWIND>(LR, txt, 40));
+        r.emplace("racedist", Rule<&LRacRecord::DISTANCE>(LR, txt, 20));
+        // Results, with the older long forms of their keys.
+        r.emplace("rcod", Rule<&ResRecord::CODE>(S, txt, 10));
+        r.emplace("rescode", Rule<&ResRecord::CODE>(S, txt, 10));
+        r.emplace("rcodpts", Rule<&ResRecord::CODEPOINTS>(S, txt, 10));
+        r.emplace("rescodepoints", Rule<&ResRecord::CODEPOINTS>(S, txt, 10));
+        r.emplace("rpts", Rule<&ResRecord::POINTS>(S, txt, 10));
+        r.emplace("respoints", Rule<&ResRecord::POINTS>(S, txt, 10));
+        r.emplace("rpos", Rule<&ResRecord::POSITION>(S, txt, 10));
+        r.emplace("resposition", Rule<&ResRecord::POSITION>(S, txt, 10));
+        r.emplace("rdisc", Rule<&ResRecord::DISCARD>(S, num));
+        r.emplace("resdiscard", Rule<&ResRecord::DISCARD>(S, num));
+        r.emplace("rcor", Rule<&ResRecord::CORRECTED>(S, txt, 20));
+        r.emplace("rlps", Rule<&ResRecord::LAPS>(S, txt, 10));
+        r.emplace("reslaps", Rule<&ResRecord::LAPS>(S, txt, 10));
+        r.emplace("rrecpos", Rule<&ResRecord::RECORDEDPOS>(S, txt, 10));
+        r.emplace("resrecordedpos", Rule<&ResRecord::RECORDEDPOS>(S, txt, 10));
+        r.emplace("rrestyp", Rule<&ResRecord::RESTYPE>(S, num));
+        r.emplace("resresulttype", Rule<&ResRecord::RESTYPE>(S, num));
+        r.emplace("rst", Rule<&ResRecord::STARTTIME>(S, txt, 20));
+        r.emplace("rft", Rule<&ResRecord::FINISHTIME>(S, txt, 20));
+        r.emplace("rele", Rule<&ResRecord::ELAPSED>(S, txt, 20));
+        r.emplace("rrat", Rule<&ResRecord::RATING>(S, txt, 10));
+        r.emplace("srat", Rule<&ResRecord::STICKYRAT>(S, num));
+        r.emplace("rewin", Rule<&ResRecord::EWIN>(S, txt, 10));
+        r.emplace("rrwin", Rule<&ResRecord::RWIN>(S, txt, 10));
+        r.emplace("raves", Rule<&ResRecord::AVESPEED>(S, txt, 20));
+        r.emplace("rrset", Rule<&ResRecord::RESET>(S, num));
+        r.emplace("rflt", Rule<&ResRecord::RACEFLIGHT>(S, txt, 40));
+        // Old result data.
+        r.emplace("rfl", Rule<&LResRecord::FLIGHT>(LS, txt, 40));
+        r.emplace("sfl", Rule<&LResRecord::STICKYFLIGHT>(LS, num));
+        r.emplace("rusf", Rule<&LResRecord::USF>(LS, num));
+        r.emplace("reh", Rule<&LResRecord::REH>(LS, Conversion::RealWhole));
+        r.emplace("rem", Rule<&LResRecord::REM>(LS, Conversion::RealWhole));
+        r.emplace("res", Rule<&LResRecord::RES>(LS, Conversion::RealWhole));
+        r.emplace("rch", Rule<&LResRecord::RCH>(LS, Conversion::RealWhole));
+        r.emplace("rcm", Rule<&LResRecord::RCM>(LS, Conversion::RealWhole));
+        r.emplace("rcs", Rule<&LResRecord::RCS>(LS, Conversion::RealWhole));
+        return r;
+    }();
+    return rules;
+}
+
+std::int32_t WholeOfReal(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(value, kMin, kMax)));
+}
+
+void Apply(const KeyRule& rule, void* record, const RecordContext& ctx)
+{
+    void* field = rule.address(record);
+    switch (rule.conversion) {
+    case Conversion::Number:
+        *static_cast<std::int32_t*>(field) = TextToWhole(ctx.value);
+        break;
+    case Conversion::RealWhole:
+        *static_cast<std::int32_t*>(field) = WholeOfReal(services::TextToReal(ctx.value));
+        break;
+    case Conversion::Text:
+        static_cast<platform::tables::TextField*>(field)->assign(ctx.value, rule.width);
+        break;
+    case Conversion::MultiLine:
+        static_cast<platform::tables::TextField*>(field)->assign(MultiLineValue(ctx.value), rule.width);
+        break;
+    case Conversion::AppendStart: {
+        auto* starts = static_cast<platform::tables::TextField*>(field);
+        if (services::IsBlank(starts->str())) {
+            starts->assign(ctx.value, rule.width);
+        } else if (starts->size() < rule.width) {
+            starts->assign(starts->str() + "~" + ctx.value, rule.width);
+        }
+        break;
+    }
+    }
+}
+
+void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
+{
+    switch (rule.target) {
+    case Target::Competitor:
+        FindOrAddCompetitor(ctx);
+        Apply(rule, &COMQ.rec, ctx);
+        PutCompetitor();
+        break;
+    case Target::Race:
+        if (FindOrAddRace(ctx)) {
+            Apply(rule, &RACQ.rec, ctx);
+            PutRace();
+        }
+        break;
+    case Target::Result:
+        if (FindOrAddResult(ctx)) {
+            Apply(rule, &RESQ.rec, ctx);
+            PutResult();
+        }
+        break;
+    case Target::LegacyRace:
+        FindOrAddLegacyRace(ctx);
+        Apply(rule, &LRACQ.rec, ctx);
+        PutLegacyRace();
+        break;
+    case Target::LegacyResult:
+        FindOrAddLegacyResult(ctx);
+        Apply(rule, &LRESQ.rec, ctx);
+        PutLegacyResult();
+        break;
+    }
+}
+
+}  // namespace
+
+void ReadCompKey(RecordContext& ctx)
+{
+    ctx.recordKeyApplied = true;
+    const std::string_view key = ctx.key;
+    if (key.substr(0, 4) == "comp") {
+        const ComField* field = FindCompField(key.substr(4));
+        if (field != nullptr && !field->key.empty()) {
+            FindOrAddCompetitor(ctx);
+            SetCompFieldText(COMQ.rec, *field, field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+            PutCompetitor();
+            return;
+        }
+    }
+    ctx.recordKeyApplied = false;
+}
+
+void ReadRaceResultKey(RecordContext& ctx)
+{
+    ctx.recordKeyApplied = true;
+    if (ctx.key == "compalias") {
+        FindOrAddCompetitor(ctx);
+        COMQ.rec.ALIAS = TextToWhole(ctx.value);
+        PutCompetitor();
+    } else if (ctx.key == "comphigh") {
+        FindOrAddCompetitor(ctx);
+        COMQ.rec.ISHIGHPT = TextToWhole(ctx.value);
+        PutCompetitor();
+    } else {
+        ctx.recordKeyApplied = false;
+        ReadCompKey(ctx);
+    }
+    if (ctx.recordKeyApplied) {
+        return;
+    }
+    const auto& rules = KeyRules();
+    const auto it = rules.find(ctx.key);
+    if (it != rules.end()) {
+        ApplyRule(it->second, ctx);
+        ctx.recordKeyApplied = true;
+        return;
+    }
+    services::AddToLog("Unknown field in file = " + ctx.key);
+}
+
+}  // namespace km::series_file

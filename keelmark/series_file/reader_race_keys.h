@@ -1,0 +1,17 @@
+#pragma once
+
+// Reading the competitor, race and result records of a series file, with the keys that earlier
+// versions wrote: older competitor keys set current fields, older race and result keys fill the
+// legacy tables (legacy_tables.h) that the load fix-ups convert.
+
+#include "keelmark/series_file/series_file_reader.h"
+
+namespace km::series_file {
+
+// Applies a competitor, race or result key, or logs "Unknown field in file = " and the key.
+void ReadRaceResultKey(RecordContext& ctx);
+// Applies a current competitor key ("comp" + one of the 211 field keys); ctx.recordKeyApplied
+// tells whether it was one.
+void ReadCompKey(RecordContext& ctx);
+
+}  // namespace km::series_file

@@ -1,0 +1,43 @@
+#pragma once
+
+// The targets of the series walk (series_file_writer.cpp): the series file, the XML and JSON
+// documents (series_xml_json.cpp) and the helper text. The walk hands over one record at a time
+// in BLWF and tells the documents where their sections and items begin and end.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "keelmark/series_file/series_file_writer.h"
+
+namespace km::series_file::detail {
+
+class SeriesEmitter {
+public:
+    virtual ~SeriesEmitter() = default;
+    // The series file and the helper text skip blank values and know no sections.
+    virtual bool structured() const { return false; }
+    // Emits BLWF; jsonKey names the member in JSON when it is not the record's key. True: stop.
+    virtual bool record(std::string_view jsonKey) = 0;
+    // A section or item: its XML opening tag's content ("race handle=\"7\"") and its JSON key.
+    virtual bool begin(std::string_view xmlTag, std::string_view jsonKey)
+    {
+        (void)xmlTag;
+        (void)jsonKey;
+        return false;
+    }
+    virtual bool end(std::string_view xmlName)
+    {
+        (void)xmlName;
+        return false;
+    }
+    // Lines or records attempted so far (for "When writing record <n>").
+    long count = 0;
+};
+
+// The XML or JSON document of a series (mode 1 or 2) into `name`; 0 or the file error (shown).
+long WriteSeriesDocument(const std::string& name, int mode);
+// Walks the series for a mode, handing each record to the emitter. True when it stopped early.
+bool WalkSeries(SeriesEmitter& emitter, int mode);
+
+}  // namespace km::series_file::detail

@@ -1,0 +1,533 @@
+#include "keelmark/series_file/series_file_reader.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <unordered_set>
+
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series_file/load_fixups.h"
+#include "keelmark/series_file/reader_race_keys.h"
+#include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series_file/series_record_parser.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/recent.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/files/file_io.h"
+
+namespace km::series_file {
+
+using namespace km::series;
+
+namespace {
+
+using km::series::SCRQ;
+using km::series::ScrHandleKey;
+
+std::string g_fileVersion = "1.0.0";
+
+// ---- Entries kept current between the records of one load -------------------------------------
+
+// While a file is loaded, the entry that the last record addressed stays in its table's current
+// record and is written back only when another entry is needed or the load ends: the records of
+// one competitor, race or result follow each other, so each entry is looked up once.
+struct OpenEntry {
+    bool open = false;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+
+struct LoadState {
+    bool active = false;
+    OpenEntry com, rac, res, scr, lrac, lres;
+    std::unordered_set<std::int32_t> refusedRaces;
+    long refusedRaceRecords = 0;
+};
+LoadState g_load;
+
+template <class R>
+void Flush(Table<R>& table, OpenEntry& entry)
+{
+    if (entry.open) {
+        table.put();
+        entry.open = false;
+    }
+}
+
+template <class R>
+bool StillOpen(Table<R>& table, OpenEntry& entry, std::int32_t first, std::int32_t second)
+{
+    if (!g_load.active) {
+        return false;
+    }
+    if (entry.open && entry.first == first && entry.second == second) {
+        return true;
+    }
+    Flush(table, entry);
+    return false;
+}
+
+void Opened(OpenEntry& entry, std::int32_t first, std::int32_t second)
+{
+    entry.first = first;
+    entry.second = second;
+}
+
+template <class R>
+void PutOpen(Table<R>& table, OpenEntry& entry)
+{
+    if (g_load.active) {
+        entry.open = true;
+    } else {
+        table.put();
+    }
+}
+
+// Gets the entry whose key fields rec holds; adds rec in key order when there is none.
+template <class R>
+void GetOrAdd(Table<R>& table, const Key<R>& key)
+{
+    if (table.get(key) != 0) {
+        table.add(key);
+    }
+}
+
+// Every character below a space is taken out (line breaks, tabs, the CR of the record end).
+void StripBelowSpace(std::string& text)
+{
+    bool any = false;
+    for (const char c : text) {
+        any = any || static_cast<unsigned char>(c) < 32;
+    }
+    if (!any) {
+        return;
+    }
+    std::size_t out = 0;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 32) {
+            text[out++] = c;
+        }
+    }
+    text.resize(out);
+}
+
+bool IsVersionKey(std::string_view key)
+{
+    return services::SameText(key, "SerVersion");
+}
+
+}  // namespace
+
+// ---- Get-or-add helpers -----------------------------------------------------------------------------
+
+void FindOrAddCompetitor(const RecordContext& ctx)
+{
+    if (StillOpen(COMQ, g_load.com, ctx.comHandle, 0)) {
+        return;
+    }
+    COMQ.clearRecord();
+    COMQ.rec.HANDLE = ctx.comHandle;
+    GetOrAdd(COMQ, ComByHandle);
+    Opened(g_load.com, ctx.comHandle, 0);
+}
+void PutCompetitor()
+{
+    PutOpen(COMQ, g_load.com);
+}
+
+bool FindOrAddRace(const RecordContext& ctx)
+{
+    if (StillOpen(RACQ, g_load.rac, ctx.racHandle, 0)) {
+        return true;
+    }
+    RACQ.clearRecord();
+    RACQ.rec.HANDLE = ctx.racHandle;
+    if (RACQ.get(RacByHandle) != 0) {
+        if (g_load.active && RACQ.records() >= kMaxRaces) {
+            // A series holds at most 250 races: the races beyond are not read, nor their results.
+            if (g_load.refusedRaces.insert(ctx.racHandle).second) {
+                services::AddToLog("More than 250 races in file: race " + std::to_string(ctx.racHandle) + " not read");
+            }
+            ++g_load.refusedRaceRecords;
+            return false;
+        }
+        RACQ.clearRecord();
+        RACQ.rec.HANDLE = ctx.racHandle;
+        RACQ.add(RacByHandle);
+    }
+    Opened(g_load.rac, ctx.racHandle, 0);
+    return true;
+}
+void PutRace()
+{
+    PutOpen(RACQ, g_load.rac);
+}
+
+bool FindOrAddResult(const RecordContext& ctx)
+{
+    if (StillOpen(RESQ, g_load.res, ctx.comHandle, ctx.racHandle)) {
+        return true;
+    }
+    if (g_load.active && g_load.refusedRaces.count(ctx.racHandle) != 0) {
+        ++g_load.refusedRaceRecords;
+        return false;
+    }
+    RESQ.clearRecord();
+    RESQ.rec.COMHANDLE = ctx.comHandle;
+    RESQ.rec.RACHANDLE = ctx.racHandle;
+    GetOrAdd(RESQ, ResByHandles);
+    Opened(g_load.res, ctx.comHandle, ctx.racHandle);
+    return true;
+}
+void PutResult()
+{
+    PutOpen(RESQ, g_load.res);
+}
+
+void FindOrAddScoringSystem(const RecordContext& ctx)
+{
+    if (StillOpen(SCRQ, g_load.scr, ctx.comHandle, 0)) {
+        return;
+    }
+    SCRQ.clearRecord();
+    SCRQ.rec.HANDLE = ctx.comHandle;
+    GetOrAdd(SCRQ, ScrHandleKey());
+    Opened(g_load.scr, ctx.comHandle, 0);
+}
+void PutScoringSystem()
+{
+    PutOpen(SCRQ, g_load.scr);
+}
+
+void FindOrAddLegacyRace(const RecordContext& ctx)
+{
+    if (StillOpen(LRACQ, g_load.lrac, ctx.racHandle, 0)) {
+        return;
+    }
+    LRACQ.clearRecord();
+    LRACQ.rec.HANDLE = ctx.racHandle;
+    GetOrAdd(LRACQ, LRacByHandle);
+    Opened(g_load.lrac, ctx.racHandle, 0);
+}
+void PutLegacyRace()
+{
+    PutOpen(LRACQ, g_load.lrac);
+}
+
+void FindOrAddLegacyResult(const RecordContext& ctx)
+{
+    if (StillOpen(LRESQ, g_load.lres, ctx.comHandle, ctx.racHandle)) {
+        return;
+    }
+    LRESQ.clearRecord();
+    LRESQ.rec.COMHANDLE = ctx.comHandle;
+    LRESQ.rec.RACHANDLE = ctx.racHandle;
+    GetOrAdd(LRESQ, LResByHandles);
+    Opened(g_load.lres, ctx.comHandle, ctx.racHandle);
+}
+void PutLegacyResult()
+{
+    PutOpen(LRESQ, g_load.lres);
+}
+
+void FlushLoadedEntries()
+{
+    Flush(COMQ, g_load.com);
+    Flush(RACQ, g_load.rac);
+    Flush(RESQ, g_load.res);
+    Flush(SCRQ, g_load.scr);
+    Flush(LRACQ, g_load.lrac);
+    Flush(LRESQ, g_load.lres);
+}
+
+// ---- Small rules ------------------------------------------------------------------------------------
+
+std::string YesNoText(std::string_view defaultText, std::string_view value)
+{
+    if (services::SameText(value, "Yes") || services::SameText(value, "1")) {
+        return "Yes";
+    }
+    if (services::SameText(value, "No") || services::SameText(value, "0")) {
+        return "No";
+    }
+    return std::string(defaultText);
+}
+
+std::int64_t HandleOfText(std::string_view text)
+{
+    // Handles are written as plain digits: read those at once.
+    if (!text.empty() && text.size() <= 18) {
+        std::int64_t plain = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            plain = plain * 10 + (c - '0');
+        }
+        if (digits) {
+            return plain;
+        }
+    }
+    // Anything else by the series' whole-number rule, held within 64 bits.
+    return TextToWhole64(text);
+}
+
+void NoteRecentSeries(const std::string& fileName)
+{
+    services::UpdateRecentFiles("", fileName);
+}
+
+const std::string& FileVersionOfLoad()
+{
+    return g_fileVersion;
+}
+
+// ---- One record -------------------------------------------------------------------------------------
+
+bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
+                      bool seriesKeys, bool recordKeys)
+{
+    constexpr std::int64_t kMaxHandle = std::numeric_limits<std::int32_t>::max();
+    if (comHandle < 0 || comHandle > kMaxHandle || racHandle < 0 || racHandle > kMaxHandle) {
+        services::AddToLog("Handle out of range in file = " + services::Trimmed(key) + " " + std::to_string(comHandle) +
+                           " " + std::to_string(racHandle));
+        return false;
+    }
+    RaiseIdCounter(comHandle);
+    RaiseIdCounter(racHandle);
+
+    static RecordContext ctx;  // one record at a time; kept to reuse its buffers
+    ctx.comHandle = static_cast<std::int32_t>(comHandle);
+    ctx.racHandle = static_cast<std::int32_t>(racHandle);
+    std::string_view v = value.substr(0, kValueWidth);
+    std::string_view shortValue = v.substr(0, 100);
+    while (!shortValue.empty() && shortValue.back() == ' ') {
+        shortValue.remove_suffix(1);
+    }
+    while (!v.empty() && v.front() == ' ') {
+        v.remove_prefix(1);
+    }
+    ctx.value.assign(v);
+    std::string_view k = key.substr(0, kPropertyWidth);
+    while (!k.empty() && k.front() == ' ') {
+        k.remove_prefix(1);
+    }
+    ctx.key.assign(k);
+    for (char& c : ctx.key) {
+        c = services::LowerChar(c);
+    }
+    // Only the extra records look at the short value.
+    if (ctx.key == "xtra") {
+        ctx.shortValue.assign(shortValue);
+    } else {
+        ctx.shortValue.clear();
+    }
+    ctx.seriesKeyApplied = false;
+    ctx.recordKeyApplied = false;
+    if (services::IsBlank(ctx.key)) {
+        return false;
+    }
+    if (seriesKeys) {
+        ReadSeriesKey(ctx);
+        if (ctx.seriesKeyApplied) {
+            return true;
+        }
+    }
+    if (recordKeys) {
+        ReadRaceResultKey(ctx);
+    }
+    return ctx.recordKeyApplied;
+}
+
+// ---- Loading ----------------------------------------------------------------------------------------
+
+namespace {
+
+void ResetBeforeLoad(bool resetSettings, bool resetData)
+{
+    if (resetData) {
+        COMQ.free();
+        RACQ.free();
+        RESQ.free();
+    }
+    if (resetSettings) {
+        SERPRIZEQ.free();
+        SCRQ.free();
+        SCRQ.clearRecord();
+        km::series::SCRCODEQ.free();
+        UIQ.free();
+        XTRAQ.free();
+        // The file's column records describe the set-aside columns too: what an earlier series set
+        // aside would otherwise be merged in twice.
+        KOLQ.free();
+        DefaultColumns();
+    }
+    // Legacy data belongs to the file being read: what an earlier load left is never converted again.
+    ResetLegacyData();
+}
+
+struct AppliedRecords {
+    long damaged = 0;
+    long read = 0;  // records read whole
+    long known = 0; // of those, the records whose key is one of the series file's
+};
+
+// Applies every record of the bytes.
+AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool resetData)
+{
+    SeriesRecordParser parser(bytes);
+    std::array<std::string, 4> fields;
+    AppliedRecords applied;
+    long& damaged = applied.damaged;
+    for (;;) {
+        const auto status = parser.next(fields);
+        if (status == SeriesRecordParser::Status::End) {
+            break;
+        }
+        if (status == SeriesRecordParser::Status::Damaged) {
+            ++damaged;
+            for (auto& f : fields) {
+                StripBelowSpace(f);
+            }
+            services::AddToLog("Damaged record in file at line " + std::to_string(parser.lineNumber()) +
+                               " not read = " + services::Trimmed(fields[0]));
+            continue;
+        }
+        for (auto& f : fields) {
+            StripBelowSpace(f);
+        }
+        ++applied.read;
+        if (ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
+                             resetData)) {
+            ++applied.known;
+        }
+        // The pointer turns at most every 6 hundredths of a second; asking every 64 records is as often.
+        if ((parser.recordNumber() & 63) == 0) {
+            services::SpinBusyCursor();
+        }
+        if (IsVersionKey(fields[0]) && !services::IsBlank(fields[1])) {
+            g_fileVersion = services::Trimmed(fields[1]).substr(0, 20);
+        }
+    }
+    return applied;
+}
+
+// Reads the bytes of a series. A file with records of which not one is a series record (any other
+// text file) is refused rather than opened as an empty series: what it read is emptied again. A file
+// without records is an empty series.
+long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
+{
+    g_load = LoadState{};
+    g_load.active = true;
+    const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
+    FlushLoadedEntries();
+    const long damaged = applied.damaged;
+    const long refused = static_cast<long>(g_load.refusedRaces.size());
+    g_load = LoadState{};
+    if (fileName != nullptr && applied.read > 0 && applied.known == 0 && resetSettings && resetData) {
+        ResetBeforeLoad(resetSettings, resetData);
+        services::ClearBusyCursor();
+        km::services::MyMessage(*fileName + " " + services::Translate("is not a series file."));
+        return kNotSeriesFile;
+    }
+
+    if (resetSettings && resetData) {
+        FixUpLoadedSeries();
+    }
+    if (services::SameText(g_fileVersion, "1.57")) {
+        services::OnceMessage(services::Translate("Please read the help file Getting Started topic about the changes made "
+                                                  "to Keelmark since version 1.57.  The fleet concept has been "
+                                                  "generalised and you can now apply more than one scoring system.  You "
+                                                  "can view the help file by clicking F1 or using the Help+Contents menu "
+                                                  "item."),
+                              services::Translate("Upgrading from 1.57"), "v157");
+    }
+    RenumberColumns(true);
+    MergeColumns();
+    RenumberRaces();
+    if (damaged > 0 || refused > 0) {
+        std::string text = services::Translate("Some of this series file could not be read; everything else was read.");
+        if (damaged > 0) {
+            text += " " + std::to_string(damaged) + " " + services::Translate("damaged records were skipped.");
+        }
+        if (refused > 0) {
+            text += " " + std::to_string(refused) + " " +
+                    services::Translate("races beyond the 250th were not read, nor their results.");
+        }
+        text += " " + services::Translate("The log book lists them.");
+        km::services::MyMessage(text);
+    }
+    services::ClearBusyCursor();
+    return 0;
+}
+
+}  // namespace
+
+long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember)
+{
+    g_fileVersion = "1.0.0";
+    if (!resetSettings && !resetData) {
+        km::services::MyMessage(services::Translate("Null load from file.  Please report this message."));
+        return 1;
+    }
+    ResetBeforeLoad(resetSettings, resetData);
+
+    platform::files::InputBytes input;
+    const platform::files::FileError opened = input.open(fileName);
+    if (opened.failed()) {
+        km::services::PlainMessage(opened.text);
+        return opened.code;
+    }
+    if (remember && resetSettings && resetData) {
+        NoteRecentSeries(fileName);
+    }
+    std::string bytes;
+    for (;;) {
+        const std::string_view chunk = input.buffered();
+        if (chunk.empty()) {
+            break;
+        }
+        bytes.append(chunk);
+        input.skip(chunk.size());
+    }
+    const bool notOpen = input.error().code == platform::files::kFileNotOpen;
+    const std::string errorText = input.error().text;
+    input.close();
+    if (notOpen) {
+        // What was read stays in the tables; the repairs do not run.
+        g_load = LoadState{};
+        g_load.active = true;
+        (void)ApplyRecords(bytes, resetSettings, resetData);
+        FlushLoadedEntries();
+        g_load = LoadState{};
+        services::ClearBusyCursor();
+        km::services::PlainMessage(errorText);
+        return platform::files::kFileNotOpen;
+    }
+    return ReadBytes(resetSettings, resetData, bytes, &fileName);
+}
+
+long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)
+{
+    g_fileVersion = "1.0.0";
+    if (!resetSettings && !resetData) {
+        km::services::MyMessage(services::Translate("Null load from file.  Please report this message."));
+        return 1;
+    }
+    ResetBeforeLoad(resetSettings, resetData);
+    return ReadBytes(resetSettings, resetData, text);
+}
+
+}  // namespace km::series_file

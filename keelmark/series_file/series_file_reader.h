@@ -1,0 +1,96 @@
+#pragma once
+
+// Reading a series file (".blw") into the series tables, one record at a time.
+//
+// LoadSeries opens a file, empties the tables its flags name, applies every record through
+// ReadSeriesRecord and, after a full load, brings older files up to date (load_fixups.h).
+// ReadSeriesRecord normalises one record and hands it to the reader of its key family: series-level
+// keys to ReadSeriesKey (reader_series_keys.h), competitor, race and result keys to
+// ReadRaceResultKey (reader_race_keys.h).
+//
+// Reading is tolerant: a damaged record (a quote that is never closed, a handle beyond 32 bits, a
+// race beyond the 250th) is noted in the log book and skipped, and everything else is kept.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace km::series_file {
+
+// ---- What one record gives the key readers --------------------------------------------------------
+
+struct RecordContext {
+    std::string key;         // lower-cased, leading blanks removed (at most 30 characters)
+    std::string value;       // leading blanks removed (at most 1000 characters)
+    std::string shortValue;  // "xtra" only: the first 100 characters without trailing blanks
+    std::int32_t comHandle = 0;
+    std::int32_t racHandle = 0;
+    bool seriesKeyApplied = false;  // set by ReadSeriesKey
+    bool recordKeyApplied = false;  // set by ReadRaceResultKey (and ReadCompKey for it) for a key it knows
+};
+
+// ---- Loading ----------------------------------------------------------------------------------------
+
+// Reads a series file. resetSettings empties the prizes, scoring systems and codes, interface
+// switches and extra records, rebuilds the default columns and allows the series-level keys;
+// resetData empties the competitors, races and results and allows their keys; remember (only with
+// both) puts the file first in the recent-series list. Returns 0 when the file was read, 1 when
+// both reset flags are 0, kNotSeriesFile (with a message) when not one record of the file is a
+// series record, otherwise the error code of the failed open. The file is opened for reading only,
+// so a read-only series file opens.
+inline constexpr long kNotSeriesFile = -1;
+long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember);
+
+// The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer).
+long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData);
+
+// Applies one record. seriesKeys allows the series-level keys, recordKeys the competitor, race and
+// result keys. Handles beyond 32 bits cannot name anything: the record is logged and skipped.
+// True when the record's key is one of the series file's.
+bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
+                      bool seriesKeys, bool recordKeys);
+
+// The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a
+// non-blank "serversion" record is read during a load.
+const std::string& FileVersionOfLoad();
+
+// "Yes" when the value is "Yes" or "1", "No" when it is "No" or "0" (trimmed, any case), otherwise
+// the default.
+std::string YesNoText(std::string_view defaultText, std::string_view value);
+
+// A handle column as a number: the whole part of the number at the start of the text (leading
+// white space skipped, one "-" allowed); a text without digits gives 0. Beyond 64 bits the value
+// is held at a number that is beyond 32 bits too.
+std::int64_t HandleOfText(std::string_view text);
+
+// ---- The recent-series list ------------------------------------------------------------------------
+
+// Puts the file first in the recent-series list (a successful open with remember, a successful save).
+void NoteRecentSeries(const std::string& fileName);
+
+// ---- Get-or-add helpers of the key readers ----------------------------------------------------------
+//
+// The first of each pair makes the entry with the record's handles current, adding a cleared one in
+// key order when there is none; the second writes the current entry back. While a file is loaded,
+// consecutive records of one entry share one look-up and the entry is written back when the next
+// entry is needed or the load ends; FlushLoadedEntries does that at once.
+
+void FindOrAddCompetitor(const RecordContext& ctx);
+void PutCompetitor();
+// False when the race cannot be added: a series holds at most 250 races, and while a file is loaded
+// the races beyond are not read (their results neither).
+bool FindOrAddRace(const RecordContext& ctx);
+void PutRace();
+// False for a result of a race that the load did not read.
+bool FindOrAddResult(const RecordContext& ctx);
+void PutResult();
+void FindOrAddScoringSystem(const RecordContext& ctx);
+void PutScoringSystem();
+void FindOrAddLegacyRace(const RecordContext& ctx);
+void PutLegacyRace();
+void FindOrAddLegacyResult(const RecordContext& ctx);
+void PutLegacyResult();
+void FlushLoadedEntries();
+
+}  // namespace km::series_file

@@ -1,0 +1,579 @@
+#include "keelmark/series_file/series_file_writer.h"
+
+#include <charconv>
+#include <utility>
+
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series_file/series_emitter.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_record_parser.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/files/delimited.h"
+#include "platform/files/file_system.h"
+
+namespace km::series_file {
+
+using namespace km::series;
+
+SeriesRecord BLWF;
+
+namespace {
+
+namespace sv = km::services;
+using detail::SeriesEmitter;
+using km::series::SCRCODEQ;
+using km::series::SCRQ;
+
+SeriesEmitter* g_emitter = nullptr;
+HelperTextSink g_helperSink;
+
+// ---- Building one record --------------------------------------------------------------------------
+
+void SetNumber(std::string& field, std::int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    field.assign(buffer, result.ptr);
+}
+
+// A stored multi-line text: every LF becomes "|", every CR is dropped.
+void SetMultiLine(std::string& field, std::string_view text)
+{
+    field.clear();
+    for (const char c : text) {
+        if (c == '\n') {
+            field += '|';
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+}
+
+void Cut(std::string& value)
+{
+    if (value.size() > kValueWidth) {
+        value.resize(kValueWidth);
+    }
+}
+
+class Walk {
+public:
+    Walk(SeriesEmitter& emitter, int mode) : e_(emitter), mode_(mode) {}
+
+    bool run();
+
+private:
+    bool emits(int familyMode) const { return mode_ == 0 || mode_ == 1 || mode_ == 2 || mode_ == familyMode; }
+
+    // BLWF := key, handles; the value is set by the caller before emit().
+    void key(std::string_view key, std::int64_t com = 0, std::int64_t rac = 0)
+    {
+        BLWF.PROPERTY.assign(key);
+        if (com != 0 || hasComHandle_) {
+            SetNumber(BLWF.COMHANDLE, com);
+        } else {
+            BLWF.COMHANDLE.clear();
+        }
+        if (rac != 0 || hasRacHandle_) {
+            SetNumber(BLWF.RACHANDLE, rac);
+        } else {
+            BLWF.RACHANDLE.clear();
+        }
+    }
+    bool text(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0,
+              std::string_view jsonKey = {})
+    {
+        key(k, com, rac);
+        BLWF.VALUE.assign(value);
+        Cut(BLWF.VALUE);
+        return e_.record(jsonKey);
+    }
+    bool multiLine(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0)
+    {
+        key(k, com, rac);
+        SetMultiLine(BLWF.VALUE, value);
+        Cut(BLWF.VALUE);
+        return e_.record({});
+    }
+    bool number(std::string_view k, std::int64_t value, std::int64_t com = 0, std::int64_t rac = 0)
+    {
+        key(k, com, rac);
+        SetNumber(BLWF.VALUE, value);
+        return e_.record({});
+    }
+
+    bool options();
+    bool scoringSystems();
+    bool codes(std::int32_t handle);
+    bool uiRecords();
+    bool prizes();
+    bool competitors();
+    bool races();
+    bool results();
+    bool columns();
+    bool extras();
+
+    SeriesEmitter& e_;
+    int mode_;
+    bool hasComHandle_ = false;
+    bool hasRacHandle_ = false;
+    std::string scratch_;
+};
+
+bool Walk::run()
+{
+    return (emits(3) && options()) || (emits(4) && scoringSystems()) || (emits(5) && uiRecords()) ||
+           (emits(6) && prizes()) || (emits(7) && competitors()) || (emits(8) && races()) ||
+           (emits(9) && results()) || (emits(10) && columns()) || ((mode_ == 0 || mode_ == 11) && extras());
+}
+
+bool Walk::options()
+{
+    if (e_.begin("globals", "globals")) {
+        return true;
+    }
+    for (const OptionDef& option : SeriesOptionDefs()) {
+        const std::string value = GetSeriesOption(option);
+        if (option.multiLine ? multiLine(option.key, value) : text(option.key, value)) {
+            return true;
+        }
+    }
+    return e_.end("globals");
+}
+
+bool Walk::scoringSystems()
+{
+    if (e_.begin("scoring-systems", "scoring-systems")) {
+        return true;
+    }
+    for (long i = 1; i <= SCRQ.records(); ++i) {
+        const km::series::ScrRecord& s = SCRQ.at(i);
+        const std::string handle = std::to_string(s.HANDLE);
+        if (e_.begin("scoring-system handle=\"" + handle + "\"", handle)) {
+            return true;
+        }
+        hasComHandle_ = true;
+        for (const km::series::ScrFieldInfo* f : km::series::ScrFileOrder()) {
+            scratch_ = km::series::ScrFieldText(s, *f);
+            if (f->multiLine ? multiLine(f->fileKey, scratch_, s.HANDLE) : text(f->fileKey, scratch_, s.HANDLE)) {
+                return true;
+            }
+        }
+        hasComHandle_ = false;
+        if (codes(s.HANDLE) || e_.end("scoring-system")) {
+            return true;
+        }
+    }
+    return e_.end("scoring-systems");
+}
+
+bool Walk::codes(std::int32_t handle)
+{
+    const bool separate = mode_ == 1 || mode_ == 2 || mode_ == 4;
+    if (e_.begin("scoring-codes", "scoring-codes")) {
+        return true;
+    }
+    for (long i = 1; i <= SCRCODEQ.records(); ++i) {
+        const km::series::ScrCodeRecord& c = SCRCODEQ.at(i);
+        if (c.HANDLE != handle) {
+            continue;
+        }
+        if (!separate) {
+            if (text("scrcode", km::series::ScrCodeValue(c))) {
+                return true;
+            }
+            continue;
+        }
+        if (e_.begin("scoring-code", sv::Trimmed(c.CODE))) {
+            return true;
+        }
+        const std::pair<std::string_view, const platform::tables::TextField*> parts[] = {
+            {"code", &c.CODE},           {"method", &c.METHOD},   {"value", &c.VALUE},
+            {"discardable", &c.DISCARDABLE}, {"cametostartarea", &c.CAMETOSTARTAREA}, {"races", &c.RACES},
+            {"options", &c.OPTIONS},     {"started", &c.STARTED}, {"finished", &c.FINISHED},
+            {"penalty", &c.PENALTY},
+        };
+        for (const auto& [k, field] : parts) {
+            if (text(k, field->str())) {
+                return true;
+            }
+        }
+        if (e_.end("scoring-code")) {
+            return true;
+        }
+    }
+    return e_.end("scoring-codes");
+}
+
+bool Walk::uiRecords()
+{
+    if (e_.begin("ui-recs", "ui-recs")) {
+        return true;
+    }
+    for (long i = 1; i <= UIQ.records(); ++i) {
+        const UiRecord& u = UIQ.at(i);
+        const std::int32_t order[] = {u.LITE,        u.MULTIPLESS,     u.COMPFIELDS,       u.COMPALIAS,
+                                      u.SPLITSTARTS, u.QUALPROFILE,    u.RACEWEIGHTS,      u.MEDALRACE,
+                                      u.APPLE,       u.NONSTDRACETIES, u.NONSTDSERIESTIES, u.NONSTDSERIESSUM,
+                                      u.WINDRATINGS, u.HIGHPOINT,      u.NATPUB};
+        scratch_.clear();
+        for (std::size_t k = 0; k < std::size(order); ++k) {
+            if (k > 0) {
+                scratch_ += '|';
+            }
+            scratch_ += std::to_string(order[k]);
+        }
+        if (text("ui", scratch_, 0, 0, std::to_string(i))) {
+            return true;
+        }
+    }
+    return e_.end("ui-recs");
+}
+
+bool Walk::prizes()
+{
+    if (e_.begin("prizes", "prizes")) {
+        return true;
+    }
+    for (long i = 1; i <= SERPRIZEQ.records(); ++i) {
+        const PrizeRecord& p = SERPRIZEQ.at(i);
+        scratch_ = std::to_string(p.NUM) + "|" + p.CATEGORY.str() + "|" + p.PACKED.str();
+        if (text("prize", scratch_, 0, 0, std::to_string(i))) {
+            return true;
+        }
+    }
+    return e_.end("prizes");
+}
+
+bool Walk::competitors()
+{
+    if (e_.begin("competitors", "competitors")) {
+        return true;
+    }
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        COMQ.get(i);
+        if (mode_ == 1 && SER.serhideexcluded == 1 && COMQ.rec.EXCLUDE != 0) {
+            continue;
+        }
+        const std::string handle = std::to_string(COMQ.rec.HANDLE);
+        if (e_.begin("competitor handle=\"" + handle + "\"", handle) || WriteCompetitorRecords() ||
+            number("comphigh", COMQ.rec.ISHIGHPT, COMQ.rec.HANDLE) || e_.end("competitor")) {
+            return true;
+        }
+    }
+    return e_.end("competitors");
+}
+
+bool Walk::races()
+{
+    if (e_.begin("races", "races")) {
+        return true;
+    }
+    for (long i = 1; i <= RACQ.records(); ++i) {
+        const RacRecord& r = RACQ.at(i);
+        const std::string handle = std::to_string(r.HANDLE);
+        if (e_.begin("race handle=\"" + handle + "\"", handle)) {
+            return true;
+        }
+        hasRacHandle_ = true;
+        if (number("racerank", r.RANK, 0, r.HANDLE) || number("racesailed", r.SAILED, 0, r.HANDLE) ||
+            text("racedate", r.DATE, 0, r.HANDLE) || text("racetime", r.TIME, 0, r.HANDLE) ||
+            text("racename", r.NAME, 0, r.HANDLE) || multiLine("racenotes", r.NOTES, 0, r.HANDLE) ||
+            e_.begin("starts", "starts")) {
+            return true;
+        }
+        const std::string& starts = r.STARTS.str();
+        if (!sv::IsBlank(starts)) {
+            std::size_t from = 0;
+            long n = 0;
+            for (;;) {
+                const std::size_t tilde = starts.find('~', from);
+                const std::string_view piece = std::string_view(starts).substr(
+                    from, tilde == std::string::npos ? std::string::npos : tilde - from);
+                if (text("racestart", piece, 0, r.HANDLE, std::to_string(++n))) {
+                    return true;
+                }
+                if (tilde == std::string::npos) {
+                    break;
+                }
+                from = tilde + 1;
+            }
+        }
+        hasRacHandle_ = false;
+        if (e_.end("starts") || e_.end("race")) {
+            return true;
+        }
+    }
+    return e_.end("races");
+}
+
+bool Walk::results()
+{
+    if (e_.begin("results", "results")) {
+        return true;
+    }
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        const ResRecord& r = RESQ.at(i);
+        const std::string com = std::to_string(r.COMHANDLE);
+        const std::string rac = std::to_string(r.RACHANDLE);
+        if (e_.begin("result comHandle=\"" + com + "\" racHandle=\"" + rac + "\"", std::to_string(i))) {
+            return true;
+        }
+        if (e_.structured() && mode_ == 2) {
+            // JSON carries the handles as the result's first members.
+            if (text("comHandle", com) || text("racHandle", rac)) {
+                return true;
+            }
+        }
+        hasComHandle_ = true;
+        hasRacHandle_ = true;
+        const std::int32_t c = r.COMHANDLE;
+        const std::int32_t h = r.RACHANDLE;
+        const bool stop = text("rflt", r.RACEFLIGHT, c, h) || text("rft", r.FINISHTIME, c, h) ||
+                          text("rst", r.STARTTIME, c, h) || text("rcod", r.CODE, c, h) ||
+                          text("rcodpts", r.CODEPOINTS, c, h) || text("rpts", r.POINTS, c, h) ||
+                          text("rpos", r.POSITION, c, h) || number("rdisc", r.DISCARD, c, h) ||
+                          text("rcor", r.CORRECTED, c, h) || text("rlps", r.LAPS, c, h) ||
+                          text("rrecpos", r.RECORDEDPOS, c, h) || number("rrestyp", r.RESTYPE, c, h) ||
+                          text("rele", r.ELAPSED, c, h) || text("rrat", r.RATING, c, h) ||
+                          number("srat", r.STICKYRAT, c, h) || text("rewin", r.EWIN, c, h) ||
+                          text("rrwin", r.RWIN, c, h) || text("raves", r.AVESPEED, c, h) ||
+                          number("rrset", r.RESET, c, h);
+        hasComHandle_ = false;
+        hasRacHandle_ = false;
+        if (stop || e_.end("result")) {
+            return true;
+        }
+    }
+    return e_.end("results");
+}
+
+bool Walk::columns()
+{
+    if (e_.begin("columns", "columns")) {
+        return true;
+    }
+    long n = 0;
+    for (const Table<ColRecord>* table : {&COLQ, &KOLQ}) {
+        for (long i = 1; i <= table->records(); ++i) {
+            const ColRecord& c = table->at(i);
+            scratch_ = std::to_string(c.WHAT) + "|" + c.SPEC.str() + "|" + std::to_string(c.RANK) + "|" + c.VIEW.str() +
+                       "|" + c.PUBLISH.str() + "|" + std::to_string(c.WIDTH) + "|" + c.NAME.str() + "|" + c.HTML.str();
+            if (text("column", scratch_, 0, 0, std::to_string(++n))) {
+                return true;
+            }
+        }
+    }
+    return e_.end("columns");
+}
+
+bool Walk::extras()
+{
+    for (long i = 1; i <= XTRAQ.records(); ++i) {
+        const XtraRecord& x = XTRAQ.at(i);
+        hasComHandle_ = true;
+        const bool stop = text("xtra", x.CONTENT, x.CONTENTTYPE);
+        hasComHandle_ = false;
+        if (stop) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- The series file ------------------------------------------------------------------------------
+
+class FileEmitter : public SeriesEmitter {
+public:
+    bool record(std::string_view) override
+    {
+        if ((++count & 63) == 0) {
+            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+        }
+        if (sv::IsBlank(BLWF.VALUE)) {
+            return false;
+        }
+        const platform::files::FileError e =
+            writer.append({BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE});
+        if (e.failed()) {
+            error = e;
+            return true;
+        }
+        return false;
+    }
+    platform::files::DelimitedWriter writer;
+    platform::files::FileError error;
+};
+
+class HelperEmitter : public SeriesEmitter {
+public:
+    bool record(std::string_view) override
+    {
+        if ((++count & 63) == 0) {
+            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+        }
+        if (sv::IsBlank(BLWF.VALUE) || !g_helperSink.record) {
+            return false;
+        }
+        overflow = g_helperSink.record(BLWF);
+        return overflow;
+    }
+    bool overflow = false;
+};
+
+// The settings that the next series takes its printable forms from.
+void RememberFormSettings()
+{
+    const std::pair<const char*, std::string> remembered[] = {
+        {"SerListFace", SER.serlistface},
+        {"SerListSize", std::to_string(SER.serlistsize)},
+        {"SerOnOffRows", std::to_string(SER.seronoffrows)},
+        {"SerOnOffColumns", SER.seronoffcolumns},
+        {"SerOnOffTitle", SER.seronofftitle},
+        {"SerDecRetRows", std::to_string(SER.serdecretrows)},
+        {"SerDecRetColumns", SER.serdecretcolumns},
+        {"SerDecRetTitle", SER.serdecrettitle},
+        {"SerDecAltRows", std::to_string(SER.serdecaltrows)},
+        {"SerDecAltColumns", SER.serdecaltcolumns},
+        {"SerDecAltTitle", SER.serdecalttitle},
+        {"SerEntryColumns", SER.serentrycolumns},
+        {"SerEntryTitle", SER.serentrytitle},
+        {"SerPopOnOffColumns", SER.serpoponoffcolumns},
+        {"SerPopOnOffTitle", SER.serpoponofftitle},
+        {"SerVenue", SER.servenue},
+        {"SerEvent", SER.serevent},
+    };
+    for (const auto& [key, value] : remembered) {
+        sv::PutSetting("Remember", key, value);
+    }
+}
+
+long SaveSeriesFile(const std::string& fileName)
+{
+    if (fileName.size() < 4 || sv::Lower(std::string_view(fileName).substr(fileName.size() - 4)) != ".blw") {
+        km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
+        return 1;
+    }
+    const std::string backup = BackupName(fileName);
+    if (platform::files::FileExists(fileName)) {
+        const platform::files::FileError copied = platform::files::CopyFile(fileName, backup);
+        if (copied.failed()) {
+            km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
+            return copied.code;
+        }
+    }
+    FileEmitter file;
+    const platform::files::FileError created = file.writer.create(fileName);
+    if (created.failed()) {
+        km::services::MyMessage(created.message(sv::Translate(std::string(platform::files::kWhenCreating))));
+        return created.code;
+    }
+    const bool stopped = detail::WalkSeries(file, kModeSeriesFile);
+    platform::files::FileError failure = file.error;
+    if (!stopped) {
+        failure = file.writer.commit();
+    }
+    if (stopped || failure.failed()) {
+        // The new file never replaced the series file, which is as it was; the backup stays.
+        file.writer.abandon();
+        sv::ClearBusyCursor();
+        km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
+                                      std::to_string(file.count)));
+        return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
+    }
+    RememberFormSettings();
+    NoteRecentSeries(fileName);
+    platform::files::RemoveFile(backup);
+    sv::ClearBusyCursor();
+    return 0;
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& fileName)
+{
+    if (fileName.empty()) {
+        return "~";
+    }
+    std::string backup = fileName;
+    backup.back() = '~';
+    return backup;
+}
+
+void SetHelperTextSink(HelperTextSink sink)
+{
+    g_helperSink = std::move(sink);
+}
+
+bool detail::WalkSeries(SeriesEmitter& emitter, int mode)
+{
+    SeriesEmitter* outer = g_emitter;
+    g_emitter = &emitter;
+    Walk walk(emitter, mode);
+    const bool stopped = walk.run();
+    g_emitter = outer;
+    return stopped;
+}
+
+bool WriteSeriesRecord()
+{
+    if (g_emitter == nullptr) {
+        return false;
+    }
+    Cut(BLWF.VALUE);
+    return g_emitter->record({});
+}
+
+bool WriteCompetitorRecords()
+{
+    const std::string handle = std::to_string(COMQ.rec.HANDLE);
+    for (const ComField* field : ComFileFields()) {
+        if (field->key.empty()) {
+            continue;  // "comphigh" ends the competitor's records
+        }
+        BLWF.PROPERTY.assign(field->fileKey);
+        if (field->multiLine) {
+            SetMultiLine(BLWF.VALUE, CompFieldText(COMQ.rec, *field));
+        } else {
+            BLWF.VALUE = CompFieldText(COMQ.rec, *field);
+        }
+        BLWF.COMHANDLE = handle;
+        BLWF.RACHANDLE.clear();
+        if (WriteSeriesRecord()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+long SaveSeries(const std::string& fileName, int mode)
+{
+    const std::string name = sv::Trimmed(fileName);
+    if (mode == kModeSeriesFile) {
+        return SaveSeriesFile(name);
+    }
+    if (mode == kModeXml || mode == kModeJson) {
+        return detail::WriteSeriesDocument(name, mode);
+    }
+    if (mode < 3 || mode > 11) {
+        return 1;
+    }
+    if (g_helperSink.start) {
+        g_helperSink.start();
+    }
+    HelperEmitter helper;
+    detail::WalkSeries(helper, mode);
+    sv::ClearBusyCursor();
+    return helper.overflow ? 1 : 0;
+}
+
+}  // namespace km::series_file

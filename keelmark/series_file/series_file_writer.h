@@ -1,0 +1,56 @@
+#pragma once
+
+// Writing the series: one walk over the series options, scoring systems and codes, interface
+// switches, prizes, competitors, races with their starts, results, columns and extra records, which
+// hands every record to WriteSeriesRecord. The mode chooses the target: 0 the series file (".blw"),
+// 1 an XML and 2 a JSON document (series_xml_json.h), 3 to 11 the sections of the series text that
+// the helper programs ask for.
+//
+// The series file is a sequence of records of four quoted texts (key, value, first handle, second
+// handle), each field in double quotes with inner quotes doubled and trailing blanks removed, CR LF
+// after each record, no header. A record whose value is blank is not written. Saving never
+// destroys the previous file: the new file is written beside it and put in its place only when
+// complete, and a copy of the old file is kept under the name with its last character replaced by
+// "~" until the save has succeeded.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace km::series_file {
+
+// The record being written (BLWF): key (30), value (1000), first and second handle (20 each).
+struct SeriesRecord {
+    std::string PROPERTY;
+    std::string VALUE;
+    std::string COMHANDLE;
+    std::string RACHANDLE;
+};
+extern SeriesRecord BLWF;
+
+inline constexpr int kModeSeriesFile = 0;
+inline constexpr int kModeXml = 1;
+inline constexpr int kModeJson = 2;
+
+// Writes the whole series in the mode. 0 on success; 1 when a series file's name lacks the ".blw"
+// extension (or the helper text overflows); otherwise the file error of the failed step, which has
+// been shown to the user. The series in memory is never changed.
+long SaveSeries(const std::string& fileName, int mode);
+
+// Emits BLWF in the current mode; true means stop (a write failed and the result is set).
+bool WriteSeriesRecord();
+// Emits the competitor records of COMQ.rec (not "comphigh"); true means stop.
+bool WriteCompetitorRecords();
+
+// The backup name of a file: its last character replaced by "~".
+std::string BackupName(const std::string& fileName);
+
+// The series text of the helper link (modes 3 to 11) goes to this sink, one record at a time; the
+// sink returns true when its buffer is full. `start` is called once before the records of a mode.
+struct HelperTextSink {
+    std::function<void()> start;
+    std::function<bool(const SeriesRecord& record)> record;
+};
+void SetHelperTextSink(HelperTextSink sink);
+
+}  // namespace km::series_file

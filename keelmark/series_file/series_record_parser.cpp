@@ -1,0 +1,138 @@
+#include "keelmark/series_file/series_record_parser.h"
+
+namespace km::series_file {
+
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+// A quoted value that runs over a line break may grow to this many bytes beyond twice its width
+// (every quote doubled) before it is taken for a quote that was never closed.
+constexpr std::size_t kSpanSlack = 64;
+
+}  // namespace
+
+SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string, 4>& fields)
+{
+    for (auto& f : fields) {
+        f.clear();
+    }
+    if (ended_ || atEnd()) {
+        ended_ = true;
+        return Status::End;
+    }
+    ++records_;
+    recordLine_ = line_;
+    for (std::size_t i = 0;; ++i) {
+        std::string* target = i < fields.size() ? &fields[i] : nullptr;
+        const std::size_t width = i < fields.size() ? kSeriesRecordWidths[i] : 0;
+        if (readField(target, width) == Value::Damaged) {
+            return Status::Damaged;
+        }
+        if (atEnd()) {
+            ended_ = true;
+            break;
+        }
+        const char c = data_[pos_];
+        ++pos_;
+        if (c == '\n') {
+            ++line_;
+            break;
+        }
+        // Otherwise c is the delimiter: the next field follows.
+    }
+    return Status::Record;
+}
+
+SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std::size_t width)
+{
+    auto keep = [&](char c) {
+        if (field != nullptr && field->size() < width) {
+            field->push_back(c);
+        }
+    };
+    while (!atEnd() && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r')) {
+        ++pos_;
+    }
+    if (atEnd()) {
+        return Value::Ok;
+    }
+    if (data_[pos_] != '"') {
+        while (!atEnd() && data_[pos_] != ',' && data_[pos_] != '\n') {
+            keep(data_[pos_++]);
+        }
+        return Value::Ok;
+    }
+
+    const std::size_t open = pos_++;
+    const long openLine = line_;
+    std::size_t firstLf = std::string_view::npos;
+    std::size_t keptBeforeLf = 0;
+    // Goes back to the line after the one on which the value began; the field keeps what stood on
+    // that line.
+    auto resync = [&]() {
+        if (field != nullptr && field->size() > keptBeforeLf) {
+            field->resize(keptBeforeLf);
+        }
+        pos_ = firstLf + 1;
+        line_ = openLine + 1;
+        return Value::Damaged;
+    };
+
+    for (;;) {
+        if (atEnd()) {
+            if (firstLf != std::string_view::npos) {
+                return resync();
+            }
+            ended_ = true;
+            return Value::Damaged;
+        }
+        const char c = data_[pos_];
+        if (c == '"') {
+            if (pos_ + 1 < data_.size() && data_[pos_ + 1] == '"') {
+                keep('"');
+                pos_ += 2;
+                continue;
+            }
+            ++pos_;
+            break;
+        }
+        if (c == '\n') {
+            if (firstLf == std::string_view::npos) {
+                firstLf = pos_;
+                keptBeforeLf = field != nullptr ? field->size() : 0;
+            }
+            ++line_;
+        }
+        if (firstLf != std::string_view::npos && pos_ - open > 2 * width + kSpanSlack) {
+            return resync();
+        }
+        keep(c);
+        ++pos_;
+    }
+
+    // Only blanks may stand between a closing quote and the end of its field. Anything else means
+    // the quote did not close this value: its own closing quote is missing.
+    std::size_t p = pos_;
+    while (p < data_.size() && (data_[p] == ' ' || data_[p] == '\t' || data_[p] == '\r')) {
+        ++p;
+    }
+    if (p < data_.size() && data_[p] != ',' && data_[p] != '\n' && data_[p] != kCtrlZ) {
+        if (firstLf != std::string_view::npos) {
+            return resync();
+        }
+        while (!atEnd() && data_[pos_] != '\n') {
+            ++pos_;
+        }
+        if (!atEnd()) {
+            ++pos_;
+            ++line_;
+        }
+        return Value::Damaged;
+    }
+    pos_ = p;
+    return Value::Ok;
+}
+
+}  // namespace km::series_file

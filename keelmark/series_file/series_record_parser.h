@@ -1,0 +1,61 @@
+#pragma once
+
+// Splits the bytes of a series file into its records of four quoted texts.
+//
+// The rules are those every series file is written by: fields separated by ",", each in double
+// quotes with inner quotes doubled, a record ended by a line feed (the CR before it is taken out
+// later with every other control character); blanks, tabs and CRs before a value are skipped; a
+// value longer than its field is cut at the field's width and the rest up to the next delimiter
+// skipped; bytes after a closing quote up to the delimiter stay with the value; fields beyond the
+// fourth are ignored and a missing field is empty; a Ctrl-Z ends the data. A quoted value may hold
+// a line break (the notes of the printable forms keep their CR LF). Only blanks may follow a
+// closing quote within its field.
+//
+// Damage: a value whose closing quote is missing takes the next quote of the file for it, and would
+// swallow the rest of its line or the records up to that quote. When a quoted value ends at the end
+// of the data, ends with a quote that is followed by anything but blanks and the end of its field,
+// or runs over a line break and grows far beyond its field, the record is reported as damaged and
+// reading goes on at the line after the one on which that value began, so that every later record
+// is still read.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace km::series_file {
+
+// The widths of the four fields of a series-file record (BLWF).
+inline constexpr std::size_t kPropertyWidth = 30;
+inline constexpr std::size_t kValueWidth = 1000;
+inline constexpr std::size_t kHandleWidth = 20;
+inline constexpr std::array<std::size_t, 4> kSeriesRecordWidths{kPropertyWidth, kValueWidth, kHandleWidth, kHandleWidth};
+
+class SeriesRecordParser {
+public:
+    enum class Status { Record, Damaged, End };
+
+    explicit SeriesRecordParser(std::string_view data) : data_(data) {}
+
+    // Reads the next record into `fields` (key, value, first handle, second handle). Damaged: the
+    // record's line could not be read as a whole; `fields` holds what was read before the damage.
+    Status next(std::array<std::string, 4>& fields);
+    // Records (damaged ones included) read so far.
+    long recordNumber() const { return records_; }
+    // 1-based line of the data on which the last record began.
+    long lineNumber() const { return recordLine_; }
+
+private:
+    enum class Value { Ok, Damaged };
+    Value readField(std::string* field, std::size_t width);
+    bool atEnd() const { return pos_ >= data_.size() || data_[pos_] == '\x1A'; }
+
+    std::string_view data_;
+    std::size_t pos_ = 0;
+    long records_ = 0;
+    long line_ = 1;
+    long recordLine_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace km::series_file

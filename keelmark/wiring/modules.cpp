@@ -1,0 +1,86 @@
+#include "keelmark/wiring/modules.h"
+
+#include <vector>
+
+#include "keelmark/editing/global_options.h"
+#include "keelmark/scoring/corrected_times.h"
+#include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/ratings.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/recent.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/util.h"
+#include "keelmark/services/window_protocol.h"
+
+namespace km::wiring {
+namespace {
+
+namespace sv = km::services;
+
+// The races of the open series, as the race-list reader of the common windows sees them.
+std::vector<sv::RaceRank> OpenSeriesRaces()
+{
+    std::vector<sv::RaceRank> races;
+    races.reserve(static_cast<std::size_t>(km::series::RACQ.records()));
+    for (long i = 1; i <= km::series::RACQ.records(); ++i) {
+        const auto& race = km::series::RACQ.at(i);
+        races.push_back({race.RANK, race.HANDLE});
+    }
+    return races;
+}
+
+} // namespace
+
+void ConnectModules(sv::MessageMode mode)
+{
+    sv::SetMessageMode(mode);
+    sv::SetRaceListSource(OpenSeriesRaces);
+    km::series::ConnectSeriesOptions();
+    km::scoring::ConnectScoringProblemLabels();
+}
+
+void ResetAll()
+{
+    // The services.
+    sv::LOGQ.clear();
+    sv::LOCALEMQ.clear();
+    sv::OPENEDQ.clear();
+    sv::FOLDERSQ.clear();
+    sv::RecentFileMenuTexts = {};
+    sv::WindowResponse = 0;
+    sv::HarvestMode = false;
+    sv::GenerateTips = false;
+    sv::SuppressScoringErrors = false;
+    sv::ResetBusyCursor();
+    sv::ResetMessageService();
+    sv::ClearOptionValues();
+
+    // The series data with its scoring systems.
+    km::series::ResetSeriesTables();
+    km::series::ClearScoringTables();
+
+    // Scoring.
+    km::scoring::ResetExpressions();
+    km::scoring::RATLIBQ.clear();
+    km::scoring::HlpQ.clear();
+    km::scoring::HlpComQ.clear();
+    km::scoring::NhcRatingKind = 0;
+
+    // The series file.
+    km::series_file::ResetLegacyData();
+    km::series_file::SeriesVersion.clear();
+
+    // The editing windows' options: the defaults again (code formats included).
+    km::editing::ResetGlobalOptions();
+}
+
+} // namespace km::wiring

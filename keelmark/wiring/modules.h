@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's modules, connected and reset in one place. Lower layers never call upward by name:
+// where one must reach a higher layer (the race list of the open series, the labels of a scoring
+// problem), the higher one lends it a function here, once. The program, the tools, the benchmarks,
+// the fuzzers and every test program start with ConnectModules.
+
+#include "keelmark/services/message_service.h"
+
+namespace km::wiring {
+
+// Connects every module and chooses where messages go: the message windows (the program), the
+// windows answered by a test's script, or standard error (tools and helper programs).
+void ConnectModules(km::services::MessageMode mode);
+
+// Every module's state back to a clean start, lowest layer first: the series and its scoring
+// systems, expressions and ratings, the series file's leftovers of older forms, the log book, the
+// translations, the recent files, the window flags, the option values and the message service.
+// The handle counter and the settings store are left alone. Every test starts with it.
+void ResetAll();
+
+} // namespace km::wiring

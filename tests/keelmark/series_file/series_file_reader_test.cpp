@@ -1,0 +1,265 @@
+#include "keelmark/series_file/series_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <filesystem>
+
+#include "keelmark/series/col.h"
+#include "platform/ui/script.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
+
+namespace km::series::test {
+namespace {
+
+using km::series::SCRCODEQ;
+using km::series::SCRQ;
+
+class SeriesFileReader : public SeriesFileTest {};
+
+TEST_F(SeriesFileReader, ClubFixtureLoadsEveryPart)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RACQ.records(), 3);
+    EXPECT_EQ(RESQ.records(), 12);
+    EXPECT_EQ(SCRQ.records(), 1);
+    EXPECT_EQ(SCRCODEQ.records(), 3);
+    EXPECT_EQ(UIQ.records(), 1);
+    EXPECT_EQ(SERPRIZEQ.records(), 2);
+    EXPECT_EQ(XTRAQ.records(), 2);
+
+    EXPECT_EQ(SER.serevent, "Wednesday Evening Series");
+    EXPECT_EQ(SER.sermynotes, "Club evening series\r\nResults provisional");
+    // A CR LF kept inside a quoted value is taken out with every other control character.
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.Sign before 18:00");
+    EXPECT_EQ(SeriesVersion, "2.25.10");
+    EXPECT_EQ(FileVersionOfLoad(), "2.25.10");
+
+    const ComRecord sally = Competitor(2);
+    EXPECT_EQ(sally.BOAT, "Quick \"Silver\"");
+    EXPECT_EQ(sally.PRIVATENOTES, "Lady helm\r\nNeeds a new sail");
+    EXPECT_EQ(Competitor(4).HELMNAME, "Se\xe1n \xd3 Briain");
+
+    EXPECT_EQ(Race(7).STARTS, "|18:35:00|Finish time|Start 1||||0||0|0||||1~|18:40:00|Place|Start 2||||0||0|0||||0.5");
+    EXPECT_EQ(Race(6).NOTES, "Wind NW 12 knots\r\nCourse 3");
+    EXPECT_EQ(Result(3, 7).CODE, "DPI");
+    EXPECT_EQ(Result(3, 7).CODEPOINTS, "3");
+    EXPECT_EQ(Result(4, 7).RESTYPE, kResFinish);
+    EXPECT_EQ(Result(4, 7).ELAPSED, "0:56:05");
+    EXPECT_EQ(Result(4, 6).DISCARD, 1);
+
+    EXPECT_EQ(SCRQ.at(1).NOTES, "Low point\r\nRRS Appendix A");
+    EXPECT_GE(IdCounter(), 8);
+}
+
+TEST_F(SeriesFileReader, SaveLoadSaveGivesTheIdenticalFile)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const std::string first = SaveBytes("first.blw");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(LoadSeries(File("first.blw"), true, true, false), 0);
+    const std::string second = SaveBytes("second.blw");
+    EXPECT_TRUE(first == second) << FirstDifference(first, second);
+}
+
+TEST_F(SeriesFileReader, ReadOnlyFileOpens)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    SaveBytes("readonly.blw");
+    std::filesystem::permissions(File("readonly.blw"), std::filesystem::perms::owner_read);
+    Clean();
+    EXPECT_EQ(LoadSeries(File("readonly.blw"), true, true, false), 0);
+    EXPECT_EQ(COMQ.records(), 4);
+}
+
+TEST_F(SeriesFileReader, MissingFileShowsTheErrorAndLeavesTheTablesEmpty)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    ShowMessageWindows();
+    platform::ui::Script s;
+    s.message("File Not Found");
+    EXPECT_EQ(LoadSeries(File("none.blw"), true, true, false), 2);
+    EXPECT_EQ(COMQ.records(), 0);
+    EXPECT_EQ(RESQ.records(), 0);
+    EXPECT_EQ(SCRQ.records(), 0);
+    EXPECT_EQ(XTRAQ.records(), 0);
+}
+
+TEST_F(SeriesFileReader, AFileWithoutOneSeriesRecordIsNotASeriesFile)
+{
+    // Any other text file: every line parses as a record, none has a key of the series file.
+    for (const char* text : {"hello world\r\n", "Name,Sail,Club\r\nAnn,123,RYC\r\n", "\x01\x02\xff\r\n"}) {
+        SCOPED_TRACE(text);
+        const std::string file = File("notes.blw");
+        std::ofstream(file, std::ios::binary) << text;
+        EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], file + " is not a series file.");
+        EXPECT_EQ(COMQ.records(), 0);
+        EXPECT_EQ(SCRQ.records(), 0);
+        ClearMessages();
+    }
+    // One known record among unknown ones is a series file (of a newer version, say).
+    const std::string file = File("newer.blw");
+    std::ofstream(file, std::ios::binary) << "futurekey,1\r\nserevent,Spring Cup\r\n";
+    EXPECT_EQ(LoadSeries(file, true, true, false), 0);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SeriesFileReader, BothFlagsOffLoadsNothing)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    EXPECT_EQ(LoadSeries(km::test::FixturePath("series/club-4x3.blw"), false, false, false), 1);
+    EXPECT_EQ(COMQ.records(), 4);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Null load from file.  Please report this message.");
+}
+
+TEST_F(SeriesFileReader, EmptyFileGivesAnEmptySeriesWithDefaultColumns)
+{
+    EXPECT_EQ(LoadSeriesFromText("", true, true), 0);
+    EXPECT_EQ(COMQ.records(), 0);
+    EXPECT_EQ(SERPRIZEQ.records(), 0);
+    EXPECT_GT(COLQ.records(), 0);
+    EXPECT_EQ(FileVersionOfLoad(), "1.0.0");
+}
+
+// ---- Damaged files: a log line or message, and everything readable kept -------------------------
+
+struct DamageCase {
+    const char* file;
+    const char* logged;  // a part of the log line that names the damage
+    long competitors;
+};
+
+class DamagedFile : public SeriesFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, KeepsWhatIsReadableAndSaysWhatWasNot)
+{
+    const DamageCase& c = GetParam();
+    ASSERT_EQ(LoadFixture(c.file), 0);
+    EXPECT_TRUE(Logged(c.logged)) << c.file;
+    EXPECT_EQ(COMQ.records(), c.competitors) << c.file;
+    // The good records before the damage are there.
+    EXPECT_EQ(Competitor(1).SAILNO, "GBR 1");
+    EXPECT_EQ(SER.sertitle, c.competitors > 0 && std::string(c.file) != "251-races.blw" ? "Damage test" : "");
+    // The series saves and reads back as it is now.
+    const std::string saved = SaveBytes();
+    ASSERT_EQ(LoadSeries(File("saved.blw"), true, true, false), 0);
+    const std::string again = SaveBytes("again.blw");
+    EXPECT_TRUE(again == saved) << FirstDifference(saved, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesFileReader, DamagedFile,
+    ::testing::Values(DamageCase{"truncated.blw", "Damaged record in file at line 10", 2},
+                      DamageCase{"unclosed-quote.blw", "Damaged record in file at line 3 not read = compnotes", 2},
+                      DamageCase{"overlong-values.blw", "Unknown field in file = compsailnoxxxxxxxxxxxxxxxxxxx", 3},
+                      DamageCase{"binary-garbage.blw", "Unknown field in file", 2},
+                      DamageCase{"handle-2pow40.blw", "Handle out of range in file = compsailno 1099511627776", 2},
+                      DamageCase{"251-races.blw", "More than 250 races in file: race 1251 not read", 1}),
+    [](const ::testing::TestParamInfo<DamageCase>& param) {
+        std::string name = param.param.file;
+        name = name.substr(0, name.find('.'));
+        std::string id;
+        for (const char ch : name) {
+            id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return id;
+    });
+
+TEST_F(SeriesFileReader, OverlongValuesAreCutAtTheirFieldWidths)
+{
+    ASSERT_EQ(LoadFixture("overlong-values.blw"), 0);
+    EXPECT_EQ(Competitor(1).HELMNAME, std::string(250, 'X'));
+    // A handle column longer than 20 characters is cut: "00000000000000000000" reads 0.
+    EXPECT_EQ(Competitor(0).CLUB, "Club");
+}
+
+TEST_F(SeriesFileReader, RacesBeyondTheTwoHundredAndFiftiethAreNotReadNorTheirResults)
+{
+    ASSERT_EQ(LoadFixture("251-races.blw"), 0);
+    EXPECT_EQ(RACQ.records(), 250);
+    EXPECT_EQ(RESQ.records(), 250);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("1 races beyond the 250th were not read"), std::string::npos);
+}
+
+TEST_F(SeriesFileReader, HandleBeyondThirtyTwoBitsLeavesTheCounterAlone)
+{
+    const std::int32_t before = IdCounter();
+    ASSERT_EQ(LoadFixture("handle-2pow40.blw"), 0);
+    EXPECT_LT(IdCounter(), before + 100);
+    EXPECT_EQ(Competitor(1).CLUB, "Still read");
+}
+
+// ---- Records one by one ------------------------------------------------------------------------
+
+TEST_F(SeriesFileReader, KeysAreReadInLowerCaseWithoutLeadingBlanks)
+{
+    ReadSeriesRecord("  SerEvent", "Spring", 0, 0, true, true);
+    ReadSeriesRecord("COMPSAILNO", "GBR 5", 9, 0, true, true);
+    ReadSeriesRecord("scrExcelLink", "3", 4, 0, true, true);
+    EXPECT_EQ(SER.serevent, "Spring");
+    EXPECT_EQ(Competitor(9).SAILNO, "GBR 5");
+    ASSERT_EQ(SCRQ.records(), 1);
+    EXPECT_EQ(SCRQ.at(1).EXCELLINK, 3);
+}
+
+TEST_F(SeriesFileReader, HandleColumnsReadTheirWholePart)
+{
+    EXPECT_EQ(HandleOfText("12.9"), 12);
+    EXPECT_EQ(HandleOfText("  7abc"), 7);
+    EXPECT_EQ(HandleOfText("abc"), 0);
+    EXPECT_EQ(HandleOfText("+5"), 0);
+    EXPECT_EQ(HandleOfText("1099511627776"), 1099511627776LL);
+    EXPECT_GT(HandleOfText("1e300"), 4000000000LL);
+}
+
+TEST_F(SeriesFileReader, ReadingRaisesTheHandleCounterAboveEveryHandle)
+{
+    const std::int32_t start = IdCounter();
+    ReadSeriesRecord("rcod", "DNF", start + 500, start + 3, true, true);
+    EXPECT_EQ(NextId(), start + 501);
+    // The result was made without its competitor or race.
+    EXPECT_EQ(COMQ.records(), 0);
+    EXPECT_EQ(RESQ.records(), 1);
+}
+
+TEST_F(SeriesFileReader, UnknownKeysAreLoggedOnlyWhenRecordKeysAreAllowed)
+{
+    ReadSeriesRecord("compnosuchfield", "x", 1, 0, true, true);
+    EXPECT_TRUE(Logged("Unknown field in file = compnosuchfield"));
+    EXPECT_EQ(COMQ.records(), 0);
+    services::LOGQ.clear();
+    ReadSeriesRecord("nosuchkey", "x", 0, 0, true, false);
+    EXPECT_TRUE(services::LOGQ.rows.empty());
+    // A data-only load logs every series-level record as unknown.
+    ReadSeriesRecord("sertitle", "x", 0, 0, false, true);
+    EXPECT_TRUE(Logged("Unknown field in file = sertitle"));
+}
+
+TEST_F(SeriesFileReader, YesNoTextReadsYesNoAndTheirDigits)
+{
+    EXPECT_EQ(YesNoText("No", "1"), "Yes");
+    EXPECT_EQ(YesNoText("No", "  yes  "), "Yes");
+    EXPECT_EQ(YesNoText("Yes", ""), "Yes");
+    EXPECT_EQ(YesNoText("Yes", "0"), "No");
+    EXPECT_EQ(YesNoText("No", "maybe"), "No");
+}
+
+TEST_F(SeriesFileReader, DataOnlyLoadLeavesTheSettingsAlone)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    SER.serevent = "Kept";
+    ASSERT_EQ(LoadSeries(km::test::FixturePath("series/truncated.blw"), false, true, false), 0);
+    EXPECT_EQ(SER.serevent, "Kept");
+    EXPECT_EQ(SCRQ.records(), 1);
+    EXPECT_EQ(COMQ.records(), 2);
+    EXPECT_TRUE(Logged("Unknown field in file = sertitle"));
+}
+
+}  // namespace
+}  // namespace km::series::test

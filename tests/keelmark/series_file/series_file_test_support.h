@@ -1,0 +1,148 @@
+#pragma once
+
+// Shared by the tests of the series file: a clean series, loading fixtures and texts, saving to
+// bytes, the log book's lines and the messages the series modules showed.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keelmark/wiring/modules.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/registry.h"
+#include "tests/support/fixtures.h"
+
+namespace km::series::test {
+
+using namespace km::series_file;
+
+class SeriesFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clean();
+        services::SetSettingsLocation(true, dir_.path());
+        // The one-time notices are answered "not again", so no window opens in a test.
+        services::PutSetting("SkipOneTime", "v157", "1");
+        services::PutSetting("SkipOneTime", "starts", "1");
+        caught_.emplace();
+    }
+    void TearDown() override
+    {
+        caught_.reset();
+        Clean();
+    }
+    // What the series file told the user, in order.
+    std::vector<std::string> messages() const { return caught_->texts(); }
+    void ClearMessages() { caught_->clear(); }
+    // From here on the messages are shown in their windows, for a test that answers them by script.
+    void ShowMessageWindows() { caught_.reset(); }
+    static void Clean()
+    {
+        km::wiring::ResetAll();
+    }
+
+    // Loads a fixture of tests/fixtures/series/ with both reset flags.
+    long LoadFixture(const std::string& name)
+    {
+        return LoadSeries(km::test::FixturePath("series/" + name), true, true, false);
+    }
+    // Saves the series as a file in the test's folder and gives its bytes.
+    std::string SaveBytes(const std::string& name = "saved.blw", int mode = kModeSeriesFile)
+    {
+        const std::string file = dir_.file(name);
+        EXPECT_EQ(SaveSeries(file, mode), 0);
+        return km::test::ReadBytes(file);
+    }
+    std::string File(const std::string& name) const { return dir_.file(name); }
+
+    // Every line of the log book, continuation lines joined to their entry.
+    static std::vector<std::string> LogEntries()
+    {
+        std::vector<std::string> entries;
+        for (const auto& row : services::LOGQ.rows) {
+            if (!row.TIME.empty() || entries.empty()) {
+                entries.push_back(row.WHAT);
+            } else {
+                entries.back() += row.WHAT;
+            }
+        }
+        return entries;
+    }
+    static bool Logged(const std::string& part)
+    {
+        for (const auto& e : LogEntries()) {
+            if (e.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+
+private:
+    std::optional<km::services::MessageCatcher> caught_;
+    km::test::TempDir dir_;
+};
+
+// Where two texts first differ, line by line: "" when they are equal.
+inline std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return {};
+    }
+    std::size_t line = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i]) {
+            break;
+        }
+        if (a[i] == '\n') {
+            ++line;
+            start = i + 1;
+        }
+    }
+    auto lineAt = [start](const std::string& t) { return t.substr(start, t.find('\n', start) - start); };
+    return "line " + std::to_string(line) + ": [" + lineAt(a) + "] vs [" + lineAt(b) + "]";
+}
+
+// The competitor with this handle (a copy); a default record when there is none.
+inline ComRecord Competitor(std::int32_t handle)
+{
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        if (COMQ.at(i).HANDLE == handle) {
+            return COMQ.at(i);
+        }
+    }
+    return ComRecord{};
+}
+inline RacRecord Race(std::int32_t handle)
+{
+    for (long i = 1; i <= RACQ.records(); ++i) {
+        if (RACQ.at(i).HANDLE == handle) {
+            return RACQ.at(i);
+        }
+    }
+    return RacRecord{};
+}
+inline ResRecord Result(std::int32_t com, std::int32_t rac)
+{
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        if (RESQ.at(i).COMHANDLE == com && RESQ.at(i).RACHANDLE == rac) {
+            return RESQ.at(i);
+        }
+    }
+    return ResRecord{};
+}
+
+}  // namespace km::series::test

@@ -1,0 +1,235 @@
+#include "keelmark/series_file/series_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "keelmark/series/col.h"
+#include "platform/files/file_io.h"
+#include "tests/keelmark/series_file/series_file_test_support.h"
+
+namespace km::series::test {
+namespace {
+
+using km::series::SCRCODEQ;
+using km::series::SCRQ;
+
+class SeriesFileWriter : public SeriesFileTest {
+protected:
+    // One competitor, one race with two starts, their result and one scoring system with a code.
+    void SmallSeries()
+    {
+        DefaultColumns();
+        SER.serevent = "Autumn \"Frostbite\"";
+        SER.sermynotes = "first line\r\nsecond line";
+        SCRQ.clearRecord();
+        SCRQ.rec.HANDLE = system = NextId();
+        SCRQ.rec.NAME = "Appendix A";
+        SCRQ.add(km::series::ScrHandleKey());
+        SCRCODEQ.clearRecord();
+        SCRCODEQ.rec.CODE = "DNF";
+        SCRCODEQ.rec.HANDLE = system;
+        km::series::AddCodeInKeyOrder(SCRCODEQ);
+        UIQ.clearRecord();
+        UIQ.rec.LITE = 1;
+        UIQ.rec.NATPUB = 1;
+        UIQ.add();
+        COMQ.clearRecord();
+        COMQ.rec.HANDLE = com = NextId();
+        COMQ.rec.BOAT = "Say \"hi\"";
+        COMQ.rec.SAILNO = "GBR 1   ";
+        COMQ.rec.PRIVATENOTES = "a\r\nb";
+        COMQ.add(ComByHandle);
+        RACQ.clearRecord();
+        RACQ.rec.HANDLE = race = NextId();
+        RACQ.rec.RANK = 1;
+        RACQ.rec.STARTS = "first|09:00~second|09:10";
+        RACQ.add(RacByHandle);
+        RESQ.clearRecord();
+        RESQ.rec.COMHANDLE = com;
+        RESQ.rec.RACHANDLE = race;
+        RESQ.rec.RESTYPE = kResPlace;
+        RESQ.rec.RECORDEDPOS = "1";
+        RESQ.add(ResByHandles);
+    }
+    static std::string Line(const std::string& key, const std::string& value, std::int32_t c = 0, std::int32_t r = 0)
+    {
+        auto handle = [](std::int32_t h) { return h == 0 ? std::string() : std::to_string(h); };
+        return "\"" + key + "\",\"" + value + "\",\"" + handle(c) + "\",\"" + handle(r) + "\"\r\n";
+    }
+
+    std::int32_t system = 0;
+    std::int32_t com = 0;
+    std::int32_t race = 0;
+};
+
+TEST_F(SeriesFileWriter, FollowsThePhysicalRulesToTheByte)
+{
+    SmallSeries();
+    const std::string bytes = SaveBytes();
+    // Quotes doubled, line breaks as "|", trailing blanks removed, zero written, blanks skipped.
+    EXPECT_NE(bytes.find(Line("serevent", "Autumn \"\"Frostbite\"\"")), std::string::npos);
+    EXPECT_NE(bytes.find(Line("sermynotes", "first line|second line")), std::string::npos);
+    EXPECT_NE(bytes.find(Line("compboat", "Say \"\"hi\"\"", com)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("compsailno", "GBR 1", com)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("compprivatenotes", "a|b", com)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("compexclude", "0", com)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("comphigh", "0", com)), std::string::npos);
+    EXPECT_EQ(bytes.find("\"compclub\""), std::string::npos);
+    EXPECT_EQ(bytes.find("\"rcod\""), std::string::npos);
+    EXPECT_NE(bytes.find(Line("rrecpos", "1", com, race)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("rdisc", "0", com, race)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("racestart", "first|09:00", 0, race) + Line("racestart", "second|09:10", 0, race)),
+              std::string::npos);
+    EXPECT_NE(bytes.find(Line("ui", "1|0|0|0|0|0|0|0|0|0|0|0|0|0|1")), std::string::npos);
+    EXPECT_NE(bytes.find(Line("scrname", "Appendix A", system)), std::string::npos);
+    EXPECT_NE(bytes.find(Line("scrcode", "DNF|||||||spare|spare|spare|spare||||" + std::to_string(system) + "||")),
+              std::string::npos);
+    // Every record is one line of four quoted fields ended by CR LF.
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(bytes[i - 1], '\r');
+            ++lines;
+        }
+    }
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_GT(lines, 100u);
+}
+
+TEST_F(SeriesFileWriter, WritesTheFamiliesInTheirOrder)
+{
+    SmallSeries();
+    XTRAQ.clearRecord();
+    XTRAQ.rec.CONTENTTYPE = 3;
+    XTRAQ.rec.CONTENT = "x";
+    XTRAQ.add(XtraByType);
+    SERPRIZEQ.clearRecord();
+    SERPRIZEQ.rec.NUM = 2;
+    SERPRIZEQ.rec.CATEGORY = "Overall";
+    SERPRIZEQ.add();
+    const std::string bytes = SaveBytes();
+    const char* order[] = {"\"sermynotes\"", "\"serelapsedview\"", "\"scrfollowchamp\"", "\"scrcode\"", "\"ui\"",
+                           "\"prize\"",      "\"compboat\"",       "\"comphigh\"",       "\"racerank\"", "\"racestart\"",
+                           "\"rrecpos\"",    "\"rrset\"",          "\"column\"",         "\"xtra\""};
+    std::size_t next = 0;
+    for (const char* key : order) {
+        const std::size_t at = bytes.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GE(at, next) << key;
+        next = at + 1;
+    }
+}
+
+TEST_F(SeriesFileWriter, CodesFollowTheirOwnSystemWhateverTheTableOrder)
+{
+    SmallSeries();
+    SCRQ.clearRecord();
+    SCRQ.rec.HANDLE = NextId();
+    const std::int32_t second = SCRQ.rec.HANDLE;
+    SCRQ.rec.NAME = "Second";
+    SCRQ.add(km::series::ScrHandleKey());
+    SCRCODEQ.clearRecord();
+    SCRCODEQ.rec.CODE = "ZZZ";
+    SCRCODEQ.rec.HANDLE = second;
+    SCRCODEQ.addAt(1);  // before the first system's code
+    const std::string bytes = SaveBytes();
+    const std::size_t secondName = bytes.find(Line("scrname", "Second", second));
+    const std::size_t dnf = bytes.find("\"scrcode\",\"DNF");
+    const std::size_t zzz = bytes.find("\"scrcode\",\"ZZZ");
+    ASSERT_NE(zzz, std::string::npos);
+    EXPECT_LT(dnf, secondName);
+    EXPECT_GT(zzz, secondName);
+}
+
+TEST_F(SeriesFileWriter, AnEmptySeriesWritesNoCompetitorRaceOrResultRecords)
+{
+    DefaultColumns();
+    const std::string bytes = SaveBytes();
+    EXPECT_NE(bytes.find("\"serelapsedview\",\"0\""), std::string::npos);
+    EXPECT_NE(bytes.find("\"column\""), std::string::npos);
+    EXPECT_EQ(bytes.find("\"comp"), std::string::npos);
+    EXPECT_EQ(bytes.find("\"race"), std::string::npos);
+    EXPECT_EQ(bytes.find("\"rrestyp\""), std::string::npos);
+}
+
+struct NameCase {
+    const char* name;
+    long result;
+    const char* written;  // the file that appears, empty when none
+};
+
+class SeriesFileName : public SeriesFileWriter, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SeriesFileName, NeedsTheBlwExtensionInAnyCase)
+{
+    const NameCase& c = GetParam();
+    EXPECT_EQ(SaveSeries(File(c.name), kModeSeriesFile), c.result);
+    if (c.result == 0) {
+        EXPECT_TRUE(std::filesystem::exists(File(c.written)));
+        EXPECT_TRUE(messages().empty());
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(File(c.name)));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "Series files must have a .blw extension");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SeriesFileWriter, SeriesFileName,
+                         ::testing::Values(NameCase{"club.blw", 0, "club.blw"}, NameCase{"CLUB.BLW", 0, "CLUB.BLW"},
+                                           NameCase{"club.blw  ", 0, "club.blw"}, NameCase{"club.txt", 1, ""},
+                                           NameCase{"blw", 1, ""}));
+
+TEST_F(SeriesFileWriter, SavingLeavesNoBackupBehind)
+{
+    SmallSeries();
+    SaveBytes("club.blw");
+    EXPECT_FALSE(std::filesystem::exists(File("club.bl~")));
+    SaveBytes("club.blw");  // over the existing file
+    EXPECT_FALSE(std::filesystem::exists(File("club.bl~")));
+    EXPECT_EQ(BackupName("a/club.blw"), "a/club.bl~");
+}
+
+TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
+{
+    SmallSeries();
+    const std::string before = SaveBytes("club.blw");
+    SER.serevent = "Changed";
+    long result = 0;
+    {
+        // The backup copy goes through; the new file fails part of the way.
+        platform::files::ScopedWriteFault fault(before.size() + 2000);
+        result = SaveSeries(File("club.blw"), kModeSeriesFile);
+    }
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(km::test::ReadBytes(File("club.blw")), before) << (messages().empty() ? "" : messages()[0]);
+    EXPECT_EQ(km::test::ReadBytes(File("club.bl~")), before);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find(" When writing record "), std::string::npos) << messages()[0];
+}
+
+TEST_F(SeriesFileWriter, ASuccessfulSaveRemembersTheFormsForTheNextSeries)
+{
+    SmallSeries();
+    SER.serentrytitle = "Entries";
+    SER.seronoffrows = 30;
+    SaveBytes();
+    EXPECT_EQ(services::GetSetting("Remember", "SerEntryTitle", ""), "Entries");
+    EXPECT_EQ(services::GetSetting("Remember", "SerOnOffRows", ""), "30");
+    EXPECT_EQ(services::GetSetting("Remember", "SerEvent", ""), "Autumn \"Frostbite\"");
+}
+
+TEST_F(SeriesFileWriter, SavingChangesNothingInMemory)
+{
+    SmallSeries();
+    const ComRecord before = COMQ.at(1);
+    SaveBytes();
+    EXPECT_EQ(COMQ.at(1).PRIVATENOTES, before.PRIVATENOTES);
+    EXPECT_EQ(RACQ.at(1).STARTS, "first|09:00~second|09:10");
+    EXPECT_EQ(COMQ.records(), 1);
+}
+
+}  // namespace
+}  // namespace km::series::test

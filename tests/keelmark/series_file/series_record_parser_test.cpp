@@ -1,0 +1,97 @@
+#include "keelmark/series_file/series_record_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace km::series {
+
+using namespace km::series_file;
+namespace {
+
+using Fields = std::array<std::string, 4>;
+using Status = SeriesRecordParser::Status;
+
+// Every record of the data with its status.
+std::vector<std::pair<Status, Fields>> Parse(const std::string& data)
+{
+    SeriesRecordParser parser(data);
+    std::vector<std::pair<Status, Fields>> records;
+    Fields f;
+    for (Status s = parser.next(f); s != Status::End; s = parser.next(f)) {
+        records.emplace_back(s, f);
+    }
+    return records;
+}
+
+struct ParseCase {
+    const char* name;
+    std::string data;
+    Fields first;
+};
+
+class SeriesRecordParserCase : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(SeriesRecordParserCase, ReadsTheFirstRecord)
+{
+    const auto records = Parse(GetParam().data);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].first, Status::Record);
+    EXPECT_EQ(records[0].second, GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesRecordParser, SeriesRecordParserCase,
+    ::testing::Values(
+        ParseCase{"Plain", "\"compsailno\",\"GBR 1\",\"2\",\"\"\r\n", {"compsailno", "GBR 1", "2", ""}},
+        ParseCase{"DoubledQuotes", "\"compboat\",\"Say \"\"hi\"\"\",\"2\",\"\"\r\n", {"compboat", "Say \"hi\"", "2", ""}},
+        ParseCase{"LineBreakInsideQuotes", "\"serentrynotes\",\"a\r\nb\",\"\",\"\"\r\n", {"serentrynotes", "a\r\nb", "", ""}},
+        ParseCase{"BlanksBeforeAValueSkipped", " \t\"k\", \"v\",\t7,\"\"\n", {"k", "v", "7", ""}},
+        ParseCase{"MissingFieldsEmpty", "\"sertitle\",\"T\"\r\n", {"sertitle", "T", "", ""}},
+        ParseCase{"FieldsBeyondTheFourthIgnored", "\"a\",\"b\",\"1\",\"2\",\"x\",\"y\"\n", {"a", "b", "1", "2"}},
+        ParseCase{"CutAtTheFieldWidth", "\"" + std::string(40, 'k') + "\",\"v\",\"" + std::string(25, '9') + "\",\"\"\n",
+                  {std::string(30, 'k'), "v", std::string(20, '9'), ""}},
+        ParseCase{"CtrlZEndsTheData", "\"a\",\"b\",\"\",\"\"\r\n\x1a\"c\",\"d\",\"\",\"\"\r\n", {"a", "b", "", ""}}),
+    [](const ::testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
+
+TEST(SeriesRecordParser, AValueLongerThanItsFieldLosesOnlyItsEnd)
+{
+    const auto records = Parse("\"k\",\"" + std::string(1500, 'x') + "\",\"3\",\"\"\n\"n\",\"m\",\"\",\"\"\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].second[1].size(), 1000u);
+    EXPECT_EQ(records[0].second[2], "3");
+    EXPECT_EQ(records[1].second[0], "n");
+}
+
+TEST(SeriesRecordParser, AMissingClosingQuoteDamagesOnlyItsRecord)
+{
+    // Closed later on the same line by another field's quote.
+    auto records = Parse("\"a\",\"1\",\"\",\"\"\n\"compnotes\",\"never closed,\"1\",\"\"\n\"b\",\"2\",\"\",\"\"\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].first, Status::Damaged);
+    EXPECT_EQ(records[2].second[0], "b");
+    // Closed by the opening quote of the next line.
+    records = Parse("\"k\",\"open\r\n\"b\",\"2\",\"\",\"\"\r\n\"c\",\"3\",\"\",\"\"\r\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].first, Status::Damaged);
+    EXPECT_EQ(records[1].second, (Fields{"b", "2", "", ""}));
+    // Never closed at all: the rest of the file after its line still reads.
+    records = Parse("\"k\",\"open\r\n\"b\",\"2\",\"\",\"\"\r\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].first, Status::Damaged);
+    EXPECT_EQ(records[1].second[1], "2");
+}
+
+TEST(SeriesRecordParser, ATruncatedLastRecordIsDamaged)
+{
+    SeriesRecordParser parser("\"a\",\"1\",\"\",\"\"\r\n\"compboat\",\"Quick Sil");
+    Fields f;
+    EXPECT_EQ(parser.next(f), Status::Record);
+    EXPECT_EQ(parser.next(f), Status::Damaged);
+    EXPECT_EQ(parser.lineNumber(), 2);
+    EXPECT_EQ(parser.next(f), Status::End);
+}
+
+}  // namespace
+}  // namespace km::series
