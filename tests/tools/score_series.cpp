@@ -165,8 +165,7 @@ int main(int argc, char** argv)
         status = 2;
     } else {
         se::RepairSeries();
-        sc::ScoreSeriesGroups();
-        if (se::SER.serelapsedview != 3) {
+        if (sc::ScoreSeriesGroups() == sc::ScoringOutcome::Stopped) {
             std::fprintf(stderr, "%s\n", stopped.c_str());
             status = 1;
             if (!expect.empty()) {
