@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 #include "keelmark/scoring/scrq.h"
 #include "keelmark/series/col.h"
@@ -411,12 +412,45 @@ long ApplyRecords(std::string_view bytes, bool resetSettings, bool resetData)
     return damaged;
 }
 
+// Handle 0 stands for "no scoring system" (the parent of a top-level system, no system chosen), so a
+// system read from records without a handle (a damaged file) could never be a parent: fleet systems
+// made under it would read back as orphans and be dropped. It takes a fresh handle, with its codes.
+void NumberUnnumberedScoringSystem()
+{
+    SCRQ.clearRecord();
+    if (SCRQ.get(ScrHandleKey()) != 0) {
+        return;
+    }
+    km::scoring::ScrRecord system = SCRQ.rec;
+    SCRQ.remove();
+    system.HANDLE = NextId();
+    SCRQ.rec = system;
+    SCRQ.add(ScrHandleKey());
+    auto& codes = km::scoring::SCRCODEQ;
+    std::vector<km::scoring::ScrCodeRecord> moved;
+    for (long i = codes.records(); i >= 1; --i) {
+        if (codes.at(i).HANDLE == 0) {
+            codes.get(i);
+            moved.insert(moved.begin(), codes.rec);
+            codes.remove();
+        }
+    }
+    for (const auto& code : moved) {
+        codes.rec = code;
+        codes.rec.HANDLE = system.HANDLE;
+        km::scoring::AddCodeInKeyOrder(codes);
+    }
+}
+
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes)
 {
     g_load = LoadState{};
     g_load.active = true;
     const long damaged = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
+    if (resetSettings) {
+        NumberUnnumberedScoringSystem();
+    }
     const long refused = static_cast<long>(g_load.refusedRaces.size());
     g_load = LoadState{};
 
