@@ -120,7 +120,7 @@ void Score(benchmark::State& state, bool handicap)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sc::ScoreSeriesGroups();
+        benchmark::DoNotOptimize(sc::ScoreSeriesGroups());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.SetComplexityN(competitors);

@@ -389,6 +389,20 @@ TimedInputs InputsOf(const ScoringRun& run, long i, long race)
     return in;
 }
 
+// avebcr(n) in the custom system's expressions averages the back-calculated ratings of the current
+// competitor before the current race, and leaves an earlier race current. Each boat is corrected with
+// its own ratings, so it and the race being scored are made current before every expression.
+void MakeCurrentForExpressions(std::string_view system, const ScoringRun& run, long i, long race)
+{
+    if (FamilyOf(system) != RatingFamily::Custom) {
+        return;
+    }
+    if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+        COMQ.clearRecord();
+    }
+    RACQ.get(race);
+}
+
 std::int64_t WholeSeconds(double seconds)
 {
     return static_cast<std::int64_t>(RoundDecimal(seconds, 0));
@@ -426,6 +440,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
             }
             calculated = true;
             const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
+            MakeCurrentForExpressions(system, run, i, r);
             const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
                              leaderLaps / in.laps;
             corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
@@ -456,10 +471,12 @@ bool RaceCorrectedTimes(ScoringRun& run)
             std::string ewin;
             std::string rwin;
             if (!blank) {
+                MakeCurrentForExpressions(system, run, i, r);
                 const double needed =
                     ElapsedFromCorrected(in.n, in.b, in.a, in.d, target, in.r, system, SCRQ.rec.EXPR2.str());
                 ewin = sv::FormatElapsed(static_cast<std::int64_t>(in.e) - WholeSeconds(needed),
                                          run.resultOf(i, r).ELAPSED.str());
+                MakeCurrentForExpressions(system, run, i, r);
                 const double rating =
                     RatingFromTimes(in.n, in.b, in.a, in.d, target, in.e, system, SCRQ.rec.EXPR3.str());
                 rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);

@@ -64,8 +64,12 @@ bool IsRealResult(const ResRecord& res)
     case se::kResPlace:
         return !sv::IsBlank(res.RECORDEDPOS) && sv::TextToReal(res.RECORDEDPOS.str()) != 0;
     case se::kResElapsed:
-    case se::kResFinish:
         return !sv::IsBlank(res.ELAPSED) && sv::DeformatElapsed(res.ELAPSED.str()) > 0;
+    case se::kResFinish:
+        // Races are judged sailed before the elapsed times of finish times are worked out (step 7),
+        // so a finish time without a stored elapsed time counts by the one its start and finish give.
+        return (!sv::IsBlank(res.ELAPSED) && sv::DeformatElapsed(res.ELAPSED.str()) > 0) ||
+               sv::DeformatElapsed(sv::ElapsedBetween(res.FINISHTIME.str(), res.STARTTIME.str())) > 0;
     case se::kResCode:
         return !sv::IsBlank(res.CODE);
     default:

@@ -185,7 +185,7 @@ void SetScoringClock(std::function<std::int32_t()> clock)
     gClock = std::move(clock);
 }
 
-void ScoreSeriesGroups()
+ScoringOutcome ScoreSeriesGroups()
 {
     sv::BeginMessageOperation(); // a rescore tells the user each thing once
     SetAverageBcrFunction(&AverageBackCalculatedRating);
@@ -211,7 +211,7 @@ void ScoreSeriesGroups()
     if (sv::IsBlank(field)) {
         if (RescoreSeries("", "") != 0) {
             ScoringAborted();
-            return;
+            return ScoringOutcome::Stopped;
         }
         if (HlpComQ.records() > 0) {
             AddHelperRequest(SCRQ.rec.EXCELLINK != 0 ? SCRQ.rec.CUSTOMTEMPLATE.str() : std::string("NHC"));
@@ -233,7 +233,7 @@ void ScoreSeriesGroups()
             const long queuedBefore = HlpComQ.records();
             if (RescoreSeries(value, field) != 0) {
                 ScoringAborted();
-                return;
+                return ScoringOutcome::Stopped;
             }
             // The system that scored the group (its fleet system when it has one) is still current.
             if (HlpComQ.records() > queuedBefore) {
@@ -257,6 +257,7 @@ void ScoreSeriesGroups()
     if (sv::GetSetting("Remember", "SelClassShowAll", "") != "0") {
         sv::PutSetting("Remember", "SelClassShowAll", "0");
     }
+    return ScoringOutcome::Completed;
 }
 
 std::int32_t RescoreSeries(std::string_view value, std::string_view field)

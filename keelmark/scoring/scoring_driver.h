@@ -20,10 +20,13 @@ namespace km::scoring {
 
 // ---- The scoring run ----------------------------------------------------------------------------
 
+// How a scoring run ended: every group scored, or a step found data it cannot score and stopped.
+enum class ScoringOutcome { Completed, Stopped };
+
 // Scores the series with its top-level scoring system (and the fleet systems under it). Afterwards
 // the top-level system is current, the grid shows scored points sorted by rank and the series is
 // marked changed; a run that stopped leaves the grid showing finishes.
-void ScoreSeriesGroups();
+[[nodiscard]] ScoringOutcome ScoreSeriesGroups();
 // Scores one group (both texts blank: the whole series); 0 when every step ran, 1 when one stopped.
 std::int32_t RescoreSeries(std::string_view value, std::string_view field);
 // Renumbers the series ranks of one group 1, 2, 3 ... (shared ranks stay shared).

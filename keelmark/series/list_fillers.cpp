@@ -104,7 +104,8 @@ void FillCompetitorList(services::UQ& list, int withoutAliases, std::int32_t exc
         list.rec = services::UQRecord{};
         list.rec.STR = CompetitorLabel();
         list.rec.STR2 = std::to_string(COMQ.rec.HANDLE);
-        list.rec.STR3 = std::to_string(COMQ.rec.ALIAS);
+        // ALIAS holds the handle of the boat an alias stands for; the list carries only whether it is one.
+        list.rec.STR3 = COMQ.rec.ALIAS != 0 ? "1" : "0";
         list.add();
     }
     MakeFirstCurrent(list);

@@ -491,16 +491,16 @@ void ConvertFlights()
                 continue;
             }
             const LResRecord old = LRESQ.rec;
-            if (!GetResult(comHandle, race)) {
-                continue;
-            }
-            if (sv::IsBlank(old.FLIGHT)) {
-                RESQ.rec.RACEFLIGHT = carried;
-            } else {
-                RESQ.rec.RACEFLIGHT = old.FLIGHT;
+            const std::string flight = sv::IsBlank(old.FLIGHT) ? carried : old.FLIGHT.str();
+            if (!sv::IsBlank(old.FLIGHT)) {
                 carried = old.STICKYFLIGHT != 0 ? old.FLIGHT.str().substr(0, 32) : std::string();
             }
-            RESQ.put();
+            // A race that has only old keys for the boat has no result to take the flight, but a
+            // sticky flight set there still holds for the later races.
+            if (GetResult(comHandle, race)) {
+                RESQ.rec.RACEFLIGHT = flight;
+                RESQ.put();
+            }
         }
     }
 }

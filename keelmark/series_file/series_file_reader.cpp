@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
@@ -424,6 +425,36 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
     return applied;
 }
 
+// Handle 0 stands for "no scoring system" (the parent of a top-level system, no system chosen), so a
+// system read from records without a handle (a damaged file) could never be a parent: fleet systems
+// made under it would read back as orphans and be dropped. It takes a fresh handle, with its codes.
+void NumberUnnumberedScoringSystem()
+{
+    SCRQ.clearRecord();
+    if (SCRQ.get(ScrHandleKey()) != 0) {
+        return;
+    }
+    km::series::ScrRecord system = SCRQ.rec;
+    SCRQ.remove();
+    system.HANDLE = NextId();
+    SCRQ.rec = system;
+    SCRQ.add(ScrHandleKey());
+    auto& codes = km::series::SCRCODEQ;
+    std::vector<km::series::ScrCodeRecord> moved;
+    for (long i = codes.records(); i >= 1; --i) {
+        if (codes.at(i).HANDLE == 0) {
+            codes.get(i);
+            moved.insert(moved.begin(), codes.rec);
+            codes.remove();
+        }
+    }
+    for (const auto& code : moved) {
+        codes.rec = code;
+        codes.rec.HANDLE = system.HANDLE;
+        km::series::AddCodeInKeyOrder(codes);
+    }
+}
+
 // Reads the bytes of a series. A file with records of which not one is a series record (any other
 // text file) is refused rather than opened as an empty series: what it read is emptied again. A file
 // without records is an empty series.
@@ -433,6 +464,9 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     g_load.active = true;
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
+    if (resetSettings) {
+        NumberUnnumberedScoringSystem();
+    }
     const long damaged = applied.damaged;
     const long refused = static_cast<long>(g_load.refusedRaces.size());
     g_load = LoadState{};

@@ -173,12 +173,13 @@ int main(int argc, char** argv)
         status = 2;
     } else {
         se::RepairSeries();
+        sc::ScoringOutcome outcome;
         {
             sv::MessageCatcher caught;
-            sc::ScoreSeriesGroups();
+            outcome = sc::ScoreSeriesGroups();
             stopped = lastProblem(caught);
         }
-        if (se::SER.serelapsedview != 3) {
+        if (outcome == sc::ScoringOutcome::Stopped) {
             std::fprintf(stderr, "%s\n", stopped.c_str());
             status = 1;
             if (!expect.empty()) {

@@ -99,7 +99,7 @@ TEST_F(CodePointsTest, RedressAveragesOtherRaces)
     Code(coms[4], races[3], "RDGb");
     Code(coms[3], races[0], "RDGb", "3");
     AddCode("RDGM", "Average (before)", "", "Yes");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_TRUE(problems().empty()) << problems().front().text;
     // The redress in race 4 moves competitor 6 up to fifth place there: (6 + 6 + 5) / 3.
     EXPECT_EQ(Points(coms[5], races[0]), "5.7");
@@ -124,7 +124,7 @@ TEST_F(CodePointsTest, MaxOptionCapsTheAverageOrStandsInForIt)
     Finish(races[1], coms);
     Code(coms[0], races[0], "RDGX", "5");
     Code(coms[1], races[1], "RDGX", "1");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(coms[0], races[0]), "5");  // nothing before race 1: the cap stands in
     EXPECT_EQ(Points(coms[1], races[1]), "1");  // the average 2 is capped at 1
 }
@@ -140,7 +140,7 @@ TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
     Finish(race, coms);
     Code(coms[3], race, "FP", "4");
     Code(coms[4], race, "FN");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(coms[3], race), "6");
     EXPECT_EQ(Points(coms[4], race), "3");  // no place stored: N alone
     EXPECT_EQ(Points(coms[2], race), "3");
@@ -156,14 +156,14 @@ TEST_F(CodePointsTest, NegativeCodePointsStopChipsButNotLowPoint)
     Finish(race, {coms[0], coms[1]});
     Code(coms[2], race, "NEG");
     Set([](ScrRecord& s) { s.POINTSSYSTEM = "CHIPS"; });
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped);
     ASSERT_EQ(problems().size(), 1u);
     EXPECT_EQ(problems()[0].text.rfind("You are using the CHIPS scoring system", 0), 0u);
     EXPECT_EQ(se::SER.serelapsedview, 1);
 
     ClearMessages();
     Set([](ScrRecord& s) { s.POINTSSYSTEM = "Low point"; });
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_TRUE(problems().empty());
     EXPECT_EQ(Points(coms[2], race), "-5");
 }
@@ -180,7 +180,7 @@ TEST_F(CodePointsTest, AverageExceptDiscardsUsesTheCountedRacesOnly)
     Finish(races[1], {coms[1], coms[2], coms[3], coms[0]});   // 4: discarded
     Finish(races[2], {coms[1], coms[0], coms[2], coms[3]});   // 2
     Code(coms[0], races[3], "RDGD");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (4) 2 1.5");
 }
 

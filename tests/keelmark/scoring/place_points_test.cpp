@@ -178,7 +178,7 @@ TEST_F(PlacePointsTest, TiedPlacesShareByTheRaceTieRule)
         Place(coms[2], race, "2");
         Place(coms[3], race, "2");
         Place(coms[4], race, "5");
-        ScoreSeriesGroups();
+        EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
         for (int k = 1; k <= 3; ++k) {
             EXPECT_EQ(Points(coms[static_cast<std::size_t>(k)], race), c.tied) << c.rule;
         }
@@ -200,7 +200,7 @@ TEST_F(PlacePointsTest, CorrectedTimesInTheSameWholeSecondSharePlaces)
     Elapsed(coms[0], race, "1:00:00");
     Elapsed(coms[1], race, "2:00:01");  // 3600.5 s corrected: rounds to the same whole second 3601
     Elapsed(coms[2], race, "1:00:01");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Result(coms[1], race).CORRECTED.str(), "1:00:01");
     EXPECT_EQ(Points(coms[0], race), "1");
     EXPECT_EQ(Points(coms[1], race), "2.5");
@@ -218,7 +218,7 @@ TEST_F(PlacePointsTest, FlightsArePlacedPerStartAndNeverAveragedAcrossStarts)
     Place(blue, race, "1");
     Place(red1, race, "1");
     Place(red2, race, "2");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(blue, race), "1");
     EXPECT_EQ(Points(red1, race), "1");
     EXPECT_EQ(Points(red2, race), "2");
@@ -236,7 +236,7 @@ TEST_F(PlacePointsTest, HighPointPositionsRunFromTheMostPoints)
         s.RACETIES = "None";
     });
     Finish(race, coms);
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Position(coms[0], race), "1");
     EXPECT_EQ(Position(coms[1], race), "2");
     EXPECT_EQ(Position(coms[2], race), "2");

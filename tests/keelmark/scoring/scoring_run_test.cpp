@@ -71,7 +71,7 @@ TEST_F(ScoringRunTest, HandicapRaceCorrectsScalesLapsAndBackCalculates)
     Elapsed(coms[0], race, "1:00:00", "3");
     Elapsed(coms[1], race, "0:55:00", "3");
     Elapsed(coms[2], race, "0:40:00", "2");  // two laps of three: scaled up to 1:00:00
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_TRUE(problems().empty()) << problems().front().text;
     EXPECT_EQ(Result(coms[0], race).CORRECTED.str(), "0:54:33");
     EXPECT_EQ(Result(coms[2], race).CORRECTED.str(), "1:00:00");
@@ -93,7 +93,7 @@ TEST_F(ScoringRunTest, ABoatInTwoStartsGetsItsOwnStartsSize)
     AddCode("SS", "Start size +", "1");
     Finish(race, {b[0], b[1], b[2], a[1]});
     Code(a[0], race, "SS");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_EQ(problems().size(), 2u);  // each of fleet A is in a second start
     EXPECT_NE(problems()[0].text.find("is in more than one start of race 1."), std::string::npos);
     EXPECT_EQ(problems()[0].com, a[0]);
@@ -111,7 +111,7 @@ TEST_F(ScoringRunTest, SuppressErrorsSilencesTheStartReportsOfTheRun)
     platform::ui::Script s;
     km::test::ExpectHolds(s.window("WinScoreMessage"), "STR", "No competitors in start - A of race 1.");
     s.press("SUPPRESS");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
 }
 
 TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
@@ -172,7 +172,7 @@ TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
         System();
         Finish(race, {coms[0], coms[1]});
         c.setUp(*this, coms[2], race);
-        ScoreSeriesGroups();
+        EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped) << c.name;
         ASSERT_EQ(problems().size(), 1u) << c.name;
         EXPECT_EQ(problems()[0].text, c.text) << c.name;
         EXPECT_EQ(se::SER.serelapsedview, 1) << c.name;
@@ -188,7 +188,7 @@ TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
     Finish(races[0], coms);
     Place(coms[2], races[1], "0");  // a place of 0 is no result
     Place(coms[0], races[1], "1");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Result(coms[2], races[1]).CODE.str(), "DNC");
     EXPECT_EQ(Result(coms[2], races[1]).RESET, 1);
     EXPECT_EQ(Result(coms[2], races[1]).RECORDEDPOS.str(), "");
@@ -245,7 +245,7 @@ TEST_F(ScoringRunTest, GroupsAreScoredOneByOneAndLogged)
     Finish(race, {blue[1], blue[0]});
     Finish(race, {red[0], red[1]});
     sv::LOGQ.clear();
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_TRUE(problems().empty()) << problems().front().text;
     EXPECT_EQ(Rank(blue[1]), "1");
     EXPECT_EQ(Rank(red[0]), "1");
@@ -287,7 +287,7 @@ TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
     Elapsed(coms[1], race, "1:00:00");
     std::int32_t started = 0;
     SetHandicapHelperLink({[] { return 0; }, [&](std::int32_t step) { started = step; }, nullptr});
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     SetHandicapHelperLink({});
     ASSERT_EQ(HlpQ.records(), 1);
     EXPECT_EQ(HlpQ.at(1).HLPTEMPLATE.str(), "NHC");
@@ -330,7 +330,7 @@ TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
     Place(b[0], race, "1");
     Elapsed(b[1], race, "1:00:00");  // places and times in one race of group B
     Finish(race, c);
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped);
     ASSERT_EQ(problems().size(), 1u);
     EXPECT_EQ(problems()[0].text,
               "Places and Elapsed times have both been recorded in this race for boats with fleet=B; this makes it "

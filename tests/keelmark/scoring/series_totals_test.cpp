@@ -23,7 +23,7 @@ TEST_F(SeriesTotalsTest, TheEarlierOfEqualWorstScoresIsDiscarded)
     Finish(races[1], {coms[1], coms[2], coms[3], coms[4], coms[0]});
     Finish(races[2], {coms[1], coms[2], coms[3], coms[4], coms[0]});
     Finish(races[3], {coms[1], coms[0], coms[2], coms[3], coms[4]});
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (5) 5 2");
     EXPECT_EQ(Nett(coms[0]), "8");
     EXPECT_EQ(Total(coms[0]), "13");
@@ -44,7 +44,7 @@ TEST_F(SeriesTotalsTest, AlwaysDiscardStartsGoFirstAndUndiscardableCodesNever)
     Finish(r3, coms);
     Code(coms[0], r3, "DGM");  // not discardable
     Code(coms[1], r1, "DNF");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (1) 5");
     EXPECT_EQ(Row(coms[1]), "5 (2) 1");  // DNF 5 in race 1 is worse but the always-discard start goes first
 }
@@ -57,10 +57,10 @@ TEST_F(SeriesTotalsTest, StartWeightsMultiplyOrDivideByTheSystem)
     const auto coms = Competitors(3);
     System();
     Finish(race, coms);
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(coms[2], race), "6");
     Set([](ScrRecord& s) { s.LOWWEIGHT = "No"; });
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(coms[2], race), "1.5");
 }
 
@@ -77,13 +77,13 @@ TEST_F(SeriesTotalsTest, AverageAccumulationDividesByCountedRacesAndNeverByZero)
     Finish(races[0], {coms[0], coms[1], coms[2]});
     Finish(races[1], {coms[0], coms[2], coms[1]});
     se::COMQ.rec.HANDLE = coms[3];
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Nett(coms[1]), "7.5");  // (10 + 2 + 3) / 2
     EXPECT_EQ(Total(coms[1]), "15");
 
     // Every race discarded: no counted race; the nett is what was carried in.
     Set([](ScrRecord& s) { s.DISCARDLIST = "2"; });
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Nett(coms[1]), "10");
     EXPECT_EQ(Nett(coms[0]), "0");
 }
@@ -102,7 +102,7 @@ TEST_F(SeriesTotalsTest, TooFewRacesSailedIsDnqAndUnranked)
     }
     Code(coms[1], races[2], "DNF");  // a DNF counts as a race
     Place(coms[2], races[0], "3");   // the other two are DNC
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Rank(coms[0]), "1");
     EXPECT_EQ(Rank(coms[1]), "2");
     EXPECT_EQ(Rank(coms[2]), "DNQ");
@@ -120,7 +120,7 @@ TEST_F(SeriesTotalsTest, EqualScoresShareARankWithoutTieBreaks)
     });
     Finish(races[0], {coms[0], coms[1], coms[2]});
     Finish(races[1], {coms[1], coms[0], coms[2]});
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Rank(coms[0]), "1");
     EXPECT_EQ(Rank(coms[1]), "1");
     EXPECT_EQ(Rank(coms[2]), "3");
@@ -138,7 +138,7 @@ TEST_F(SeriesTotalsTest, A81ThenA82BreakTies)
     Finish(races[2], {coms[2], coms[3], coms[4]});
     Code(coms[0], races[2], "DNF");
     Code(coms[1], races[2], "DNF");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_EQ(Nett(coms[0]), "11");
     ASSERT_EQ(Nett(coms[1]), "11");
     EXPECT_EQ(std::stoi(Rank(coms[0])) + 1, std::stoi(Rank(coms[1])));
@@ -151,11 +151,11 @@ TEST_F(SeriesTotalsTest, A81ThenA82BreakTies)
     Set([](ScrRecord& s) { s.DISCARDLIST = "0"; });
     Finish(r[0], {two[0], two[1]});
     Finish(r[1], {two[1], two[0]});
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Rank(two[1]), "1");
     EXPECT_EQ(Rank(two[0]), "2");
     Set([](ScrRecord& s) { s.TIE2BACK = "Yes"; });
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Rank(two[0]), "1");
 }
 
@@ -175,7 +175,7 @@ TEST_F(SeriesTotalsTest, TieKeysHoldEveryRaceOfALongSeries)
     // Equal totals; A's 126th best score (1.9) beats B's (2): a difference far past the 99th.
     Code(coms[0], races[1], "RDG", "", "2.1");
     Code(coms[0], races[3], "RDG", "", "1.9");
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_EQ(Nett(coms[0]), Nett(coms[1]));
     EXPECT_EQ(Rank(coms[0]), "1");
     EXPECT_EQ(Rank(coms[1]), "2");
@@ -194,7 +194,7 @@ TEST_F(SeriesTotalsTest, MedalRaceDoublesPointsRanksMedalistsFirstAndBreaksTies)
     });
     Finish(races[0], coms);
     Finish(races[1], {coms[1], coms[0], coms[2], coms[3]});
-    ScoreSeriesGroups();  // medal race not sailed: the two best become medalists
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);  // medal race not sailed: the two best become medalists
     EXPECT_EQ(Com(coms[0]).MEDALIST.str(), "Yes");
     EXPECT_EQ(Com(coms[1]).MEDALIST.str(), "Yes");
     EXPECT_EQ(Com(coms[2]).MEDALIST.str(), "");
@@ -206,7 +206,7 @@ TEST_F(SeriesTotalsTest, MedalRaceDoublesPointsRanksMedalistsFirstAndBreaksTies)
     se::RACQ.rec.STARTS = StartsText({StartOf(notInMedalStart, "Medal"), StartOf("", "Rest")});
     se::RACQ.put();
     Finish(races[2], {coms[1], coms[0]});
-    ScoreSeriesGroups();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 2 4");
     EXPECT_EQ(Row(coms[1]), "2 1 2");
     EXPECT_EQ(Rank(coms[1]), "1");

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/keelmark/series_file/series_file_test_support.h"
+
+namespace km::series::test {
+namespace {
+
+class SeriesRoundTrip : public SeriesFileTest {
+protected:
+    // Loads the fixture, saves it, loads the save and saves again; gives the two saves.
+    std::pair<std::string, std::string> TwoSaves(const std::string& fixture)
+    {
+        EXPECT_EQ(LoadFixture(fixture), 0);
+        const std::string first = SaveBytes("first.blw");
+        Clean();
+        EXPECT_EQ(LoadSeries(File("first.blw"), true, true, false), 0);
+        return {first, SaveBytes("second.blw")};
+    }
+};
+
+// Damaged files (most of them found by fuzzing the reader) whose first save once did not read back
+// as it was written. Every such file under tests/fixtures/series/ is checked.
+std::vector<std::string> DamagedFixtures()
+{
+    std::vector<std::string> names;
+    const auto folder = std::filesystem::path(km::test::FixturePath("series/truncated.blw")).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.rfind("fuzz-", 0) == 0 || name.rfind("damaged-", 0) == 0) && entry.path().extension() == ".blw") {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SeriesRoundTrip, WhatIsSavedReadsBackAsSaved)
+{
+    const auto names = DamagedFixtures();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        const auto [first, second] = TwoSaves(name);
+        EXPECT_EQ(FirstDifference(first, second), "") << name;
+        Clean();
+    }
+}
+
+// Old fleets in a file whose only scoring system is a bare damaged record: the fleet scoring systems
+// made from them are saved, and survive the next load.
+TEST_F(SeriesRoundTrip, FleetSystemsOfADamagedOldFileAreKept)
+{
+    const auto [first, second] = TwoSaves("damaged-old-fleets.blw");
+    long fleetSystems = 0;
+    for (long i = 1; i <= km::series::SCRQ.records(); ++i) {
+        fleetSystems += km::series::SCRQ.at(i).VALUE.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(fleetSystems, 1);
+    EXPECT_EQ(FirstDifference(first, second), "");
+}
+
+}  // namespace
+}  // namespace km::series::test
