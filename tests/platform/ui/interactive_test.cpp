@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -22,31 +21,34 @@ protected:
     void SetUp() override { platform::ui::ForceInteractiveInput(true); }
     void TearDown() override { platform::ui::ForceInteractiveInput(false); }
 
-    // Runs `action` on the top window once the event loop is idle.
-    static void Later(int ms, std::function<void(QWidget*)> action)
+    // Runs `action` on the window as the user's next input: a posted event that the event loop plays
+    // after what it has queued already. Each step is queued when the window has answered the one
+    // before, so the order never depends on the clock.
+    static void Next(std::function<void(QWidget*)> action)
     {
-        QTimer::singleShot(ms, [action] {
+        QMetaObject::invokeMethod(qApp, [action] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (top->isVisible() && top->objectName() == QStringLiteral("WinInner")) {
                     action(top);
                     return;
                 }
             }
-        });
+        }, Qt::QueuedConnection);
     }
 };
 
 TEST_F(Interactive, LoopWaitsForAClickAndEndsOnTheCloseBox)
 {
     ASSERT_FALSE(platform::ui::Scripted());
-    Later(20, [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("OK"))->click(); });
-    Later(60, [](QWidget* w) { w->close(); });
     std::vector<EventKind> kinds;
     Window w("WinInner");
     while (const auto ev = w.accept()) {
         kinds.push_back(ev.kind);
-        if (ev.kind == EventKind::Accepted) {
+        if (ev.kind == EventKind::OpenWindow) {
+            Next([](QWidget* top) { top->findChild<QPushButton*>(QStringLiteral("OK"))->click(); });
+        } else if (ev.kind == EventKind::Accepted) {
             EXPECT_EQ(ev.control, "OK");
+            Next([](QWidget* top) { top->close(); });
         }
     }
     ASSERT_GE(kinds.size(), 3U);
@@ -71,17 +73,20 @@ TEST_F(Interactive, TypedTextTheNumberPictureRefusesIsRejectedAndRestored)
             QMetaObject::invokeMethod(edit, "editingFinished");
         };
     };
-    Later(20, typeAndLeave(QStringLiteral("42")));
-    Later(40, typeAndLeave(QStringLiteral("4x")));
-    Later(80, [](QWidget* w) { w->close(); });
     const int beeps = platform::ui::BeepCount();
     std::vector<std::string> seen;
     Window w("WinInner");
     while (const auto ev = w.accept()) {
         if (ev.kind == EventKind::OpenWindow) {
             w.setPicture("VALUE", "n5");
+            Next(typeAndLeave(QStringLiteral("42")));
         } else if (ev.kind == EventKind::Accepted || ev.kind == EventKind::Rejected) {
             seen.push_back((ev.kind == EventKind::Accepted ? "Accepted " : "Rejected ") + w.text("VALUE"));
+            if (ev.kind == EventKind::Accepted) {
+                Next(typeAndLeave(QStringLiteral("4x")));
+            } else {
+                Next([](QWidget* top) { top->close(); });
+            }
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Accepted 42", "Rejected 42"}));
