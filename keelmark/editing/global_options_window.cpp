@@ -13,7 +13,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/util.h"
+#include "keelmark/services/edit_code_format.h"
 #include "keelmark/services/window_protocol.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
