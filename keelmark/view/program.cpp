@@ -12,12 +12,11 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/util.h"
+#include "keelmark/services/version.h"
 #include "platform/ui/application.h"
 
 namespace km::view {
 namespace {
-
-constexpr const char* kProgramVersion = "0.1.0";
 
 // The races of the open series, as the race-list reader of the common windows sees them.
 std::vector<km::services::RaceRank> OpenSeriesRaces()
@@ -49,7 +48,7 @@ void StartServices(int argc, char** argv)
     const std::string programFolder = platform::ui::ProgramFolderOfExecutable();
     km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
     km::services::SetProgramFolder(programFolder);
-    km::services::SetProgramVersionText(kProgramVersion);
+    km::services::SetProgramVersionText(std::string(km::services::kKeelmarkVersion));
     km::series::ConnectSeriesOptions();
     km::services::SetRaceListSource(OpenSeriesRaces);
     km::editing::GlobalOptions(1);
