@@ -3,20 +3,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "keelmark/services/edit_code_format.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/util.h"
 #include "keelmark/services/window_protocol.h"
-#include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -51,60 +50,18 @@ constexpr std::array<Swatch, 3> kSwatches{
      {"SORT2", "SORT2BUTTON", "Second sort column", &GlobalOptionValues::ColSort2},
      {"ROW", "ROWBUTTON", "Selected row", &GlobalOptionValues::ColRow}}};
 
-// The window's own data: the fields it edits and the pictures of its colour swatches.
+// The window's own data: the fields it edits.
 struct OptionsWindow {
     GlobalOptionFields f;
-    std::array<std::string, 3> swatchFiles;
     bool swatchesShown = false;
-
-    ~OptionsWindow()
-    {
-        for (const std::string& file : swatchFiles) {
-            if (!file.empty()) {
-                platform::files::RemoveFile(file);
-            }
-        }
-    }
 };
 
-// Windows colour numbers hold red in the low byte; the colour dialog takes 0xRRGGBB.
-int ToRgb(std::int32_t colour)
-{
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
-
-std::int32_t FromRgb(int rgb)
-{
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-// A small picture of one colour (an XPM file, which the window runtime reads as any picture).
-std::string SwatchPicture(std::int32_t colour)
-{
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(ToRgb(colour)) & 0xFFFFFFu);
-    std::string xpm =
-        "/* XPM */\nstatic const char* swatch[] = {\n\"48 16 1 1\",\n\"a c #" + std::string(hex) + "\",\n";
-    for (int row = 0; row < 16; ++row) {
-        xpm += "\"" + std::string(48, 'a') + (row < 15 ? "\",\n" : "\"};\n");
-    }
-    return xpm;
-}
-
-void ShowSwatch(Window& w, OptionsWindow& d, std::size_t i)
+void ShowSwatch(Window& w, const OptionsWindow& d, std::size_t i)
 {
     const Swatch& s = kSwatches[i];
-    std::string& file = d.swatchFiles[i];
-    if (file.empty() && platform::files::CreateTempFile("kmcol", ".xpm", file).failed()) {
-        file.clear();
-        return;
-    }
-    platform::files::OutputFile out;
-    if (out.create(file).failed() || out.write(SwatchPicture(d.f.values.*s.colour)).failed() || out.commit().failed()) {
-        return; // the swatch keeps its last picture
-    }
-    w.setImage(s.control, file);
-    w.setImage(s.button, file);
+    const int rgb = platform::ui::ToRgb(d.f.values.*s.colour);
+    w.setImageColour(s.control, rgb);
+    w.setImageColour(s.button, rgb);
 }
 
 void ShowSwatches(Window& w, OptionsWindow& d)
@@ -239,9 +196,9 @@ void ViewFolder(Window& w, const FolderChoice& choice)
 void ChooseColour(Window& w, OptionsWindow& d, std::size_t i)
 {
     const Swatch& s = kSwatches[i];
-    int rgb = ToRgb(d.f.values.*s.colour);
+    int rgb = platform::ui::ToRgb(d.f.values.*s.colour);
     if (platform::ui::ColourDialog(Translate(s.title), rgb)) {
-        d.f.values.*s.colour = FromRgb(rgb);
+        d.f.values.*s.colour = platform::ui::FromRgb(rgb);
         ShowSwatch(w, d, i);
     }
 }

@@ -14,6 +14,7 @@
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/util.h"
 
 namespace km::scoring {
 
@@ -150,47 +151,18 @@ double CodeMethodPoints(std::string_view code, std::string_view stored, std::str
 
 bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
 {
-    ranks.clear();
-    std::set<std::int32_t> existing;
+    std::vector<sv::RaceRank> races;
     for (long r = 1; r <= RACQ.records(); ++r) {
-        existing.insert(RACQ.at(r).RANK);
+        races.push_back(sv::RaceRank{RACQ.at(r).RANK, RACQ.at(r).HANDLE});
     }
-    std::string text;
-    for (char ch : spec) {
-        if (ch != ' ') {
-            text.push_back(ch);
-        }
+    const sv::RaceListOptions options{sv::RaceListRule::Scoring, &WholeOf, {}};
+    std::vector<sv::RaceRank> picked;
+    const bool ok = sv::ReadRaceList(spec, races, options, picked);
+    ranks.clear();
+    for (const sv::RaceRank& race : picked) {
+        ranks.push_back(race.RANK);
     }
-    std::set<std::int32_t> chosen;
-    if (text == "*") {
-        ranks.assign(existing.begin(), existing.end());
-        return true;
-    }
-    const int items = sv::FieldCount(",", text);
-    for (int k = 1; k <= items; ++k) {
-        const std::string item = sv::FieldAt(",", text, k);
-        if (item.empty()) {
-            continue;
-        }
-        const std::string from = sv::FieldAt("-", item, 1);
-        const std::string to = item.find('-') == std::string::npos ? from : sv::FieldAt("-", item, 2);
-        if (!sv::IsNumberText(from) || !sv::IsNumberText(to)) {
-            sv::MyMessage(sv::Translate("Error parsing races - non numeric race encountered."));
-            ranks.assign(chosen.begin(), chosen.end());
-            return false;
-        }
-        for (std::int32_t rank = WholeOf(from); rank <= WholeOf(to); ++rank) {
-            if (existing.count(rank) == 0) {
-                sv::MyMessage(sv::Translate("Error parsing races - race") + " " + std::to_string(rank) + " " +
-                                   sv::Translate("does not exist"));
-                ranks.assign(chosen.begin(), chosen.end());
-                return false;
-            }
-            chosen.insert(rank);
-        }
-    }
-    ranks.assign(chosen.begin(), chosen.end());
-    return true;
+    return ok;
 }
 
 // ---- Step 14 ------------------------------------------------------------------------------------

@@ -123,23 +123,13 @@ void ConnectScoringProblemLabels()
     };
     sv::ScoringProblemLabels labels;
     labels.race = [keep](std::int32_t rac) {
-        return keep([rac] {
-            se::RACQ.rec.HANDLE = rac;
-            return se::RACQ.get(se::RacByHandle) == 0 ? se::RaceLabel() : std::string();
-        });
+        return keep([rac] { return se::GetRace(rac) ? se::RaceLabel() : std::string(); });
     };
     labels.competitor = [keep](std::int32_t com) {
-        return keep([com] {
-            COMQ.rec.HANDLE = com;
-            return COMQ.get(se::ComByHandle) == 0 ? se::CompetitorLabel() : std::string();
-        });
+        return keep([com] { return se::GetCompetitor(com) ? se::CompetitorLabel() : std::string(); });
     };
     labels.result = [keep](std::int32_t com, std::int32_t rac) {
-        return keep([com, rac] {
-            se::RESQ.rec.COMHANDLE = com;
-            se::RESQ.rec.RACHANDLE = rac;
-            return se::RESQ.get(se::ResByHandles) == 0 ? se::ResultCellText("s") : std::string();
-        });
+        return keep([com, rac] { return se::GetResult(com, rac) ? se::ResultCellText("s") : std::string(); });
     };
     sv::SetScoringProblemLabels(std::move(labels));
 }

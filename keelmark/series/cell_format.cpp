@@ -18,6 +18,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/pictures/pictures.h"
+#include "platform/ui/colour.h"
 
 namespace km::series {
 
@@ -67,19 +68,6 @@ std::string FormatPart(std::string_view text)
         c = FormatChar(c);
     }
     return out;
-}
-
-bool GetRaceOfResult()
-{
-    RACQ.clearRecord();
-    RACQ.rec.HANDLE = RESQ.rec.RACHANDLE;
-    return RACQ.get(RacByHandle) == 0;
-}
-bool GetCompetitorOfResult()
-{
-    COMQ.clearRecord();
-    COMQ.rec.HANDLE = RESQ.rec.COMHANDLE;
-    return COMQ.get(ComByHandle) == 0;
 }
 
 std::string WithLaps(std::string cell, const ResRecord& r)
@@ -196,9 +184,9 @@ std::string FormatPoints(std::string_view points)
 
 std::string CssRgb(std::int32_t colour)
 {
-    const auto c = static_cast<std::uint32_t>(colour);
-    return "rgb(" + std::to_string(c & 255) + "," + std::to_string((c >> 8) & 255) + "," +
-           std::to_string((c >> 16) & 255) + ")";
+    const int rgb = platform::ui::ToRgb(colour);
+    return "rgb(" + std::to_string((rgb >> 16) & 255) + "," + std::to_string((rgb >> 8) & 255) + "," +
+           std::to_string(rgb & 255) + ")";
 }
 
 std::string ApplyCodeFormat(std::string_view format, std::string_view rank, std::string_view points,
@@ -381,8 +369,8 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 std::string ResultCellText(std::string_view mode)
 {
     const ResRecord r = RESQ.rec;  // shown, never changed
-    GetRaceOfResult();
-    GetCompetitorOfResult();
+    GetRace(RESQ.rec.RACHANDLE);
+    GetCompetitor(RESQ.rec.COMHANDLE);
     RESQ.rec = r;
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;

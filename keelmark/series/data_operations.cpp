@@ -42,28 +42,6 @@ void AddBlankResult(std::int32_t comHandle, std::int32_t racHandle)
     RESQ.add(ResByHandles);
 }
 
-bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
-{
-    RESQ.clearRecord();
-    RESQ.rec.COMHANDLE = comHandle;
-    RESQ.rec.RACHANDLE = racHandle;
-    return RESQ.get(ResByHandles) == 0;
-}
-
-bool GetRace(std::int32_t racHandle)
-{
-    RACQ.clearRecord();
-    RACQ.rec.HANDLE = racHandle;
-    return RACQ.get(RacByHandle) == 0;
-}
-
-bool GetCompetitor(std::int32_t comHandle)
-{
-    COMQ.clearRecord();
-    COMQ.rec.HANDLE = comHandle;
-    return COMQ.get(ComByHandle) == 0;
-}
-
 // A competitor's flight in a race, as the selections of the race's starts see it.
 void PutRaceFlight(std::int32_t racHandle)
 {

@@ -85,6 +85,28 @@ std::span<const FieldDesc<XtraRecord>> XtraFieldDescs()
     return kXtraFields;
 }
 
+bool GetCompetitor(std::int32_t comHandle)
+{
+    COMQ.clearRecord();
+    COMQ.rec.HANDLE = comHandle;
+    return COMQ.get(ComByHandle) == 0;
+}
+
+bool GetRace(std::int32_t racHandle)
+{
+    RACQ.clearRecord();
+    RACQ.rec.HANDLE = racHandle;
+    return RACQ.get(RacByHandle) == 0;
+}
+
+bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
+{
+    RESQ.clearRecord();
+    RESQ.rec.COMHANDLE = comHandle;
+    RESQ.rec.RACHANDLE = racHandle;
+    return RESQ.get(ResByHandles) == 0;
+}
+
 std::int32_t NextId()
 {
     if (gIdCounter == std::numeric_limits<std::int32_t>::max()) {

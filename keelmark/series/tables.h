@@ -190,6 +190,14 @@ std::span<const FieldDesc<PrizeRecord>> PrizeFieldDescs();
 std::span<const FieldDesc<UiRecord>> UiFieldDescs();
 std::span<const FieldDesc<XtraRecord>> XtraFieldDescs();
 
+// ---- Fetching by handle -------------------------------------------------------------------------
+
+// Each blanks the table's current record, then fetches the entry with these handles into it; false
+// when there is none (the current record then holds only the handles sought).
+bool GetCompetitor(std::int32_t comHandle);
+bool GetRace(std::int32_t racHandle);
+bool GetResult(std::int32_t comHandle, std::int32_t racHandle);
+
 // ---- Series-changed flag ------------------------------------------------------------------------
 
 // True while the open series has changes that are not saved ("Save needed").

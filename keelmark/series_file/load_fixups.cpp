@@ -182,21 +182,6 @@ void ConvertCodes()
     SCRCODEQ.sort(km::series::ScrCodeKey());
 }
 
-bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
-{
-    RESQ.clearRecord();
-    RESQ.rec.COMHANDLE = comHandle;
-    RESQ.rec.RACHANDLE = racHandle;
-    return RESQ.get(ResByHandles) == 0;
-}
-
-bool GetRace(std::int32_t racHandle)
-{
-    RACQ.clearRecord();
-    RACQ.rec.HANDLE = racHandle;
-    return RACQ.get(RacByHandle) == 0;
-}
-
 // 11: old elapsed and corrected times and the result timed by start and finish.
 void ConvertTimings()
 {

@@ -8,6 +8,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/version.h"
 #include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kShortText = 1000;
 
 std::string& VersionText()
 {
-    static std::string version = "0.1.0";
+    static std::string version(kKeelmarkVersion);
     return version;
 }
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "keelmark/services/edit_string.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/util.h"
 #include "keelmark/services/window_protocol.h"
 #include "platform/store/ini_store.h"
 #include "platform/ui/dialogs.h"

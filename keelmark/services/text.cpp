@@ -8,6 +8,7 @@
 
 #include "keelmark/services/log.h"
 #include "keelmark/services/translate.h"
+#include "platform/eval/number_syntax.h"
 
 namespace km::services {
 
@@ -271,45 +272,12 @@ int FieldIndex(std::string_view delimiter, std::string_view sought, std::string_
 
 bool IsNumberText(std::string_view text)
 {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string_view::npos) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
         return false;
     }
-    text = ClipView(text.substr(i));
-    i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        std::size_t expDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
-            return false;
-        }
-    }
-    return i == text.size();
+    text = ClipView(text.substr(first));
+    return platform::eval::NumberLength(text, true) == text.size();
 }
 
 double TextToReal(std::string_view text)

@@ -4,29 +4,18 @@
 #include <climits>
 #include <cstdlib>
 
-#include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/slot.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
-#include "platform/files/line_text.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::services {
 namespace {
-
-using platform::ui::EventKind;
 
 Slot<std::vector<RaceRank>()>& RaceSource()
 {
     static Slot<std::vector<RaceRank>()> source("race list of the open series");
     return source;
-}
-
-std::string Cut(const std::string& text, std::size_t length)
-{
-    return text.substr(0, length);
 }
 
 // A whole number from a range bound; a bound that is no number counts as 0.
@@ -42,7 +31,7 @@ bool IsRaceNumber(const std::string& text)
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string TenDigits(long n)
+std::string TenDigits(long long n)
 {
     std::string digits = std::to_string(n);
     if (digits.size() < 10) {
@@ -51,229 +40,197 @@ std::string TenDigits(long n)
     return digits;
 }
 
-// Splits the edited text into the file's lines: each CR ends a line, LF characters are left out, and
-// the text after the last CR is the last line. Nothing after the last CR is no line: the text shows
-// every line of the file with its line end, so saving it unchanged writes the file unchanged rather
-// than adding an empty line at each save.
-std::vector<std::string> LinesOfText(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : Clip(text)) {
-        if (c == '\r') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\n') {
-            line += c;
+// Reads the items of one race list into the numbers they name, under one rule.
+class RaceListReader {
+public:
+    RaceListReader(const std::vector<RaceRank>& races, const RaceListOptions& options)
+        : races_(races), options_(options)
+    {
+        for (const RaceRank& race : races) {
+            highest_ = std::max<long long>(highest_, race.RANK);
         }
     }
-    if (!line.empty()) {
-        lines.push_back(line);
+
+    // Appends the numbers that the item names; false when it is no number.
+    bool readItem(const std::string& item, std::vector<long long>& numbers) const
+    {
+        if (options_.rule == RaceListRule::Windows) {
+            return readWindowsItem(item, numbers);
+        }
+        return readScoringItem(item, numbers);
     }
-    return lines;
+
+    // The race of that rank, or nullptr.
+    const RaceRank* find(long long rank) const
+    {
+        const auto race =
+            std::find_if(races_.begin(), races_.end(), [rank](const RaceRank& r) { return r.RANK == rank; });
+        return race != races_.end() ? &*race : nullptr;
+    }
+
+    void report(const std::string& text) const
+    {
+        if (options_.report) {
+            options_.report(text);
+        } else {
+            MyMessage(text);
+        }
+    }
+
+private:
+    bool readWindowsItem(const std::string& item, std::vector<long long>& numbers) const
+    {
+        if (FieldCount("-", item) == 2) {
+            const long a = WholeNumber(FieldAt("-", item, 1));
+            const long b = WholeNumber(FieldAt("-", item, 2));
+            addRange(std::min(a, b), std::max(a, b), numbers);
+            return true;
+        }
+        if (!IsRaceNumber(item)) {
+            return false;
+        }
+        numbers.push_back(std::strtoll(Trimmed(item).c_str(), nullptr, 10));
+        return true;
+    }
+
+    bool readScoringItem(const std::string& item, std::vector<long long>& numbers) const
+    {
+        if (item.empty()) {
+            return true;
+        }
+        const std::string from = FieldAt("-", item, 1);
+        const std::string to = item.find('-') == std::string::npos ? from : FieldAt("-", item, 2);
+        if (!IsNumberText(from) || !IsNumberText(to)) {
+            return false;
+        }
+        addRange(options_.wholeNumber(from), options_.wholeNumber(to), numbers);
+        return true;
+    }
+
+    // The range reaches no further than one past the highest race: that number is the first one
+    // that does not exist either way, and so the first one a check of the range can stop at.
+    void addRange(long long low, long long high, std::vector<long long>& numbers) const
+    {
+        high = std::min(high, std::max(low, highest_ + 1));
+        for (long long n = low; n <= high; ++n) {
+            numbers.push_back(n);
+        }
+    }
+
+    const std::vector<RaceRank>& races_;
+    const RaceListOptions& options_;
+    long long highest_ = 0;
+};
+
+std::string NotANumberText()
+{
+    return Translate("Error parsing races - non numeric race encountered.");
 }
 
-// Writes the lines through a new file that replaces `fileName` only when every line was written.
-bool SaveEditedFile(const std::string& fileName, const std::string& text)
+std::string MissingRaceText(long long rank)
 {
-    platform::files::LineTextWriter writer(0);
-    if (const auto error = writer.create(fileName); error.failed()) {
-        MyMessage(error.text);
-        return false;
-    }
-    for (const auto& line : LinesOfText(text)) {
-        if (const auto error = writer.writeLine(line); error.failed()) {
-            writer.abandon();
-            MyMessage(error.text);
+    return Translate("Error parsing races - race") + " " + std::to_string(rank) + " " + Translate("does not exist");
+}
+
+// The Windows rule: every item is read before any race is looked up, lowest number first.
+bool CheckAllRead(const RaceListReader& reader, const std::vector<std::string>& items, std::vector<RaceRank>& picked)
+{
+    std::vector<long long> numbers;
+    for (const std::string& item : items) {
+        if (!reader.readItem(item, numbers)) {
+            reader.report(NotANumberText());
             return false;
         }
     }
-    if (const auto error = writer.commit(); error.failed()) {
-        MyMessage(error.text);
-        return false;
+    std::sort(numbers.begin(), numbers.end());
+    bool allFound = true;
+    for (const long long n : numbers) {
+        const RaceRank* race = n == 0 ? nullptr : reader.find(n);
+        if (n != 0 && race == nullptr && allFound) {
+            reader.report(MissingRaceText(n));
+            allFound = false;
+        }
+        picked.push_back(RaceRank{static_cast<std::int32_t>(n), race != nullptr ? race->HANDLE : 0});
     }
-    return true;
+    return allFound;
+}
+
+// The Scoring rule: each item's races are looked up as soon as it is read.
+bool CheckAsRead(const RaceListReader& reader, const std::vector<std::string>& items, std::vector<RaceRank>& picked)
+{
+    auto done = [&picked](bool ok) {
+        std::sort(picked.begin(), picked.end(), [](const RaceRank& a, const RaceRank& b) { return a.RANK < b.RANK; });
+        picked.erase(std::unique(picked.begin(), picked.end(),
+                                 [](const RaceRank& a, const RaceRank& b) { return a.RANK == b.RANK; }),
+                     picked.end());
+        return ok;
+    };
+    for (const std::string& item : items) {
+        std::vector<long long> numbers;
+        if (!reader.readItem(item, numbers)) {
+            reader.report(NotANumberText());
+            return done(false);
+        }
+        for (const long long n : numbers) {
+            const RaceRank* race = reader.find(n);
+            if (race == nullptr) {
+                reader.report(MissingRaceText(n));
+                return done(false);
+            }
+            picked.push_back(*race);
+        }
+    }
+    return done(true);
 }
 
 } // namespace
 
-void EditCodeFormat(std::size_t codeLength, std::string& code, std::size_t formatLength, std::string& format)
+bool ReadRaceList(std::string_view raceList, const std::vector<RaceRank>& races, const RaceListOptions& options,
+                  std::vector<RaceRank>& picked)
 {
-    Window w("WinEditCodeFormat");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            w.setPicture("C", "s20");
-            w.setPicture("P", "s20");
-            w.setText("C", Cut(code, 20));
-            w.setText("P", Cut(format, 20));
-            w.focus("C");
-            break;
-        case EventKind::Accepted:
-            if (ev.control == "OK") {
-                code = Cut(w.text("C"), codeLength);
-                format = Cut(w.text("P"), formatLength);
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "CANCEL") {
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        default:
-            break;
+    picked.clear();
+    std::string text(raceList);
+    if (options.rule == RaceListRule::Scoring) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    }
+    if (IsBlank(text)) {
+        return true;
+    }
+    std::vector<std::string> items;
+    if (Trimmed(text) == "*") {
+        std::vector<std::int32_t> ranks;
+        for (const RaceRank& race : races) {
+            ranks.push_back(race.RANK);
+        }
+        std::sort(ranks.begin(), ranks.end());
+        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+        for (const std::int32_t rank : ranks) {
+            items.push_back(std::to_string(rank));
+        }
+    } else {
+        const int count = FieldCount(",", text);
+        for (int i = 1; i <= count; ++i) {
+            items.push_back(FieldAt(",", text, i));
         }
     }
-}
-
-void EditString(const std::string& name, const std::string& caption, std::size_t valueLength, std::string& value)
-{
-    Window w("WinEditString");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            w.setPicture("SVALUE", "s255");
-            w.setText("SNAME", Cut(name, 100));
-            w.setText("SVALUE", Cut(value, 255));
-            if (!IsBlank(caption)) {
-                w.setCaption(caption);
-            }
-            w.focus("SVALUE");
-            break;
-        case EventKind::Accepted:
-            if (ev.control == "OK") {
-                value = Cut(w.text("SVALUE"), valueLength);
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "CANCEL") {
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void EditFile(const std::string& /*unused*/, const std::string& fileName, const std::string& caption)
-{
-    Window w("WinEditFile");
-    if (w.closed()) {
-        return; // harvest: the window never reads its file
-    }
-    if (!IsBlank(caption)) {
-        w.setCaption(caption);
-    }
-    platform::files::LineTextReader reader(0);
-    if (const auto error = reader.open(fileName); error.failed()) {
-        platform::ui::MessageBox(error.text);
-        return;
-    }
-    std::string text;
-    std::string line;
-    while (reader.next(line)) {
-        SpinBusyCursor();
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        text += line + "\r\n";
-    }
-    if (reader.error().code == platform::files::kFileNotOpen) {
-        platform::ui::MessageBox(reader.error().text);
-        return;
-    }
-    reader.close();
-    ClearBusyCursor();
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            w.setText("STEXT", text);
-            w.focus("STEXT");
-            break;
-        case EventKind::Accepted:
-            if (ev.control == "SAVE") {
-                if (SaveEditedFile(fileName, w.text("STEXT"))) {
-                    w.close(platform::ui::kCompleted);
-                }
-            } else if (ev.control == "CLOSE") {
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    const RaceListReader reader(races, options);
+    return options.rule == RaceListRule::Windows ? CheckAllRead(reader, items, picked)
+                                                 : CheckAsRead(reader, items, picked);
 }
 
 int ParseRaceList(const std::string& raceList, UQ& list)
 {
     list.clear();
-    if (IsBlank(raceList)) {
-        return 1;
-    }
-    std::vector<RaceRank> races = RaceSource()();
-    const long raceCount = static_cast<long>(races.size());
-
-    std::vector<std::string> items;
-    if (SameText(raceList, "*")) {
-        for (long n = 1; n <= raceCount; ++n) {
-            items.push_back(std::to_string(n));
-        }
-    } else {
-        const int count = FieldCount(",", raceList);
-        for (int i = 1; i <= count; ++i) {
-            items.push_back(FieldAt(",", raceList, i));
-        }
-    }
-    // Ranges give way to their numbers, appended after the other items. A range reaches no further
-    // than one past the last race: that number is the first one that does not exist either way.
-    std::vector<std::string> expanded;
-    std::vector<std::string> numbers;
-    for (const auto& item : items) {
-        if (FieldCount("-", item) != 2) {
-            expanded.push_back(item);
-            continue;
-        }
-        long low = WholeNumber(FieldAt("-", item, 1));
-        long high = WholeNumber(FieldAt("-", item, 2));
-        if (low > high) {
-            std::swap(low, high);
-        }
-        high = std::min(high, std::max(low, raceCount + 1));
-        for (long n = low; n <= high; ++n) {
-            numbers.push_back(std::to_string(n));
-        }
-    }
-    expanded.insert(expanded.end(), numbers.begin(), numbers.end());
-
-    for (const auto& item : expanded) {
+    const std::vector<RaceRank> races = RaceSource()();
+    std::vector<RaceRank> picked;
+    const bool ok = ReadRaceList(raceList, races, RaceListOptions{}, picked);
+    for (const RaceRank& race : picked) {
         list.rec = UQRecord{};
-        list.rec.STR = item;
+        list.rec.STR = TenDigits(race.RANK);
+        list.rec.INT = race.HANDLE;
         list.add();
     }
-    for (auto& row : list.rows) {
-        if (!IsRaceNumber(row.STR)) {
-            MyMessage(Translate("Error parsing races - non numeric race encountered."));
-            return 0;
-        }
-    }
-    for (auto& row : list.rows) {
-        row.STR = TenDigits(std::strtol(Trimmed(row.STR).c_str(), nullptr, 10));
-    }
-    std::stable_sort(list.rows.begin(), list.rows.end(),
-                     [](const UQRecord& a, const UQRecord& b) { return a.STR < b.STR; });
-    for (auto& row : list.rows) {
-        row.INT = 0;
-        const long n = std::strtol(row.STR.c_str(), nullptr, 10);
-        if (n == 0) {
-            continue;
-        }
-        const auto race = std::find_if(races.begin(), races.end(), [n](const RaceRank& r) { return r.RANK == n; });
-        if (race == races.end()) {
-            MyMessage(Translate("Error parsing races - race") + " " + std::to_string(n) + " " +
-                      Translate("does not exist"));
-            return 0;
-        }
-        row.INT = race->HANDLE;
-    }
-    return 1;
+    return ok ? 1 : 0;
 }
 
 void SetRaceListSource(std::function<std::vector<RaceRank>()> source)

@@ -7,13 +7,13 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/version.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/ui/application.h"
 
 namespace km::view {
 namespace {
 
-constexpr const char* kProgramVersion = "0.1.0";
 
 bool HasSwitch(int argc, char** argv, std::string_view name)
 {
@@ -33,8 +33,6 @@ void StartServices(int argc, char** argv)
     const std::string programFolder = platform::ui::ProgramFolderOfExecutable();
     km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
     km::services::SetProgramFolder(programFolder);
-    km::services::SetProgramVersionText(kProgramVersion);
-    km::wiring::ConnectModules(km::services::MessageMode::Windows);
     km::editing::GlobalOptions(1);
     km::scoring::LoadRatings();
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "platform/eval/number_syntax.h"
+
 namespace platform::eval {
 
 namespace {
@@ -53,41 +55,7 @@ std::string_view Trim(std::string_view text)
 bool ParseDecimal(std::string_view text, bool allowExponent, double* value)
 {
     text = Trim(text);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (allowExponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        std::size_t expDigits = 0;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
-            return false;
-        }
-        i = j;
-    }
-    if (i != text.size()) {
+    if (text.empty() || NumberLength(text, allowExponent) != text.size()) {
         return false;
     }
     if (value != nullptr) {
@@ -171,15 +139,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& out)
         Token t;
         if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
             const std::size_t start = i;
-            while (i < s.size() && IsDigit(s[i])) {
-                ++i;
-            }
-            if (i < s.size() && s[i] == '.') {
-                ++i;
-                while (i < s.size() && IsDigit(s[i])) {
-                    ++i;
-                }
-            }
+            i += NumberLength(s.substr(start), false);
             t.kind = Tok::Number;
             ParseDecimal(s.substr(start, i - start), false, &t.number);
             out.push_back(std::move(t));

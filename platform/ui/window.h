@@ -227,6 +227,11 @@ public:
     std::string picture(const std::string& name) const;
     void setRange(const std::string& name, int low, int high, int step = 1);
     void setImage(const std::string& name, const std::string& path); // file or ":/resource"
+    // A swatch of one colour (0xRRGGBB) in an image control or as a button's icon, drawn in memory.
+    void setImageColour(const std::string& name, int rgb);
+    // The colour (0xRRGGBB) in the middle of what an image control or a button's icon shows; -1 when
+    // it shows nothing.
+    int imageColour(const std::string& name) const;
     int fontSize(const std::string& name) const;                     // points
     void setFontSize(const std::string& name, int points);
 

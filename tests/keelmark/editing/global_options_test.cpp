@@ -469,6 +469,45 @@ TEST_F(GlobalOptionsTest, ColourSwatchesTakeTheChosenColour)
     EXPECT_EQ(Options.ColRow, 65535);
 }
 
+TEST_F(GlobalOptionsTest, ColourSwatchesShowTheirColoursWithoutWritingFiles)
+{
+    const std::string temp = dir_.file("temp");
+    std::filesystem::create_directories(temp);
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keptTemp = oldTemp != nullptr ? oldTemp : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    auto nothingWritten = [&temp] { return std::filesystem::is_empty(temp); };
+
+    Script s;
+    s.window("WinOptions")
+        .run([&](Window& w) {
+            EXPECT_EQ(w.imageColour("SORT1"), 0xC7C7C7); // the default 13092807
+            EXPECT_EQ(w.imageColour("ROW"), 0xFFFF00);   // 65535: red and green
+            EXPECT_EQ(w.imageColour("ROWBUTTON"), 0xFFFF00);
+            EXPECT_TRUE(nothingWritten());
+        })
+        .pick("SHEET", kColours)
+        .press("SORT2BUTTON");
+    s.colour(0x102030);
+    s.window("WinOptions")
+        .run([&](Window& w) {
+            EXPECT_EQ(w.imageColour("SORT2"), 0x102030);
+            EXPECT_EQ(w.imageColour("SORT2BUTTON"), 0x102030);
+            EXPECT_EQ(w.imageColour("SORT1"), 0xC7C7C7);
+            EXPECT_TRUE(nothingWritten());
+        })
+        .press("OK");
+    GlobalOptions(0);
+    if (oldTemp != nullptr) {
+        setenv("TMPDIR", keptTemp.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_EQ(Options.ColSort2, 0x302010);
+}
+
 TEST_F(GlobalOptionsTest, BrowseButtonsFillTheirEntries)
 {
     Script s;

@@ -165,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"x-7y", -7}, RealCase{"1e", 1}, RealCase{"0.000", 0}, RealCase{"DNQ2", 2},
                       RealCase{"1e999", 0}));
 
+// The number syntax: what reads as one whole number, blanks around it aside (a trailing tab is no
+// blank here).
+struct NumberSyntaxCase {
+    std::string text;
+    bool number;
+};
+
+class IsNumberTextCases : public ::testing::TestWithParam<NumberSyntaxCase> {};
+
+TEST_P(IsNumberTextCases, AcceptsOneWholeDecimalNumber)
+{
+    EXPECT_EQ(IsNumberText(GetParam().text), GetParam().number) << "'" << GetParam().text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IsNumberText, IsNumberTextCases,
+    ::testing::Values(NumberSyntaxCase{"12", true}, NumberSyntaxCase{"1e", false}, NumberSyntaxCase{"1.", true},
+                      NumberSyntaxCase{".5", true}, NumberSyntaxCase{"-", false}, NumberSyntaxCase{"1,5", false},
+                      NumberSyntaxCase{" 12x", false}, NumberSyntaxCase{"1e400", true}, NumberSyntaxCase{"0x10", false},
+                      NumberSyntaxCase{"", false}, NumberSyntaxCase{"   ", false}, NumberSyntaxCase{"+", false},
+                      NumberSyntaxCase{".", false}, NumberSyntaxCase{"-.5", true}, NumberSyntaxCase{"+3.", true},
+                      NumberSyntaxCase{"1E-3", true}, NumberSyntaxCase{"1e+", false}, NumberSyntaxCase{"1e5x", false},
+                      NumberSyntaxCase{"1 2", false}, NumberSyntaxCase{" 12 ", true}, NumberSyntaxCase{"\t12", true},
+                      NumberSyntaxCase{"12\t", false}, NumberSyntaxCase{"--1", false}, NumberSyntaxCase{"1.2.3", false},
+                      NumberSyntaxCase{"nan", false}, NumberSyntaxCase{"inf", false}, NumberSyntaxCase{"-0", true},
+                      NumberSyntaxCase{"1.e2", true}, NumberSyntaxCase{".e2", false}, NumberSyntaxCase{"e2", false}));
+
 struct NumberTextCase {
     double value;
     std::string text;

@@ -2,155 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/files/file_io.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"
 
 namespace {
 
-using km::services::EditCodeFormat;
-using km::services::EditFile;
-using km::services::EditString;
 using km::services::ParseRaceList;
 using km::services::RaceRank;
 using km::services::UQ;
-using km::services::WindowResponse;
 using platform::ui::Script;
-using platform::ui::Window;
-
-class UtilityWindows : public km::test::WindowTest {
-protected:
-    void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-};
-
-TEST_F(UtilityWindows, EditStringOkGivesTheValueCutToTheCallersLength)
-{
-    std::string value = "old";
-    Script s;
-    s.window("WinEditString")
-        .run([](Window& w) { EXPECT_EQ(w.caption(), "Edit string"); })
-        .expect("SNAME", "Pick1")
-        .expect("SVALUE", "old")
-        .type("SVALUE", "a new value")
-        .press("OK");
-    EditString("Pick1", "  ", 5, value);
-    EXPECT_EQ(value, "a new");
-    EXPECT_EQ(WindowResponse, 1);
-}
-
-TEST_F(UtilityWindows, EditStringUnchangedOkStillCompletesAndCancelKeepsTheValue)
-{
-    std::string value = "same";
-    Script s;
-    s.window("WinEditString").run([](Window& w) { EXPECT_EQ(w.caption(), "Picklist"); }).press("OK");
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 1);
-    EXPECT_EQ(value, "same");
-    s.window("WinEditString").type("SVALUE", "changed").press("CANCEL");
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 2);
-    EXPECT_EQ(value, "same");
-    s.window("WinEditString").type("SVALUE", "changed").close();
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 2);
-    EXPECT_EQ(value, "same");
-}
-
-TEST_F(UtilityWindows, EditCodeFormatOkWritesBothAndCancelNeither)
-{
-    std::string code = "DNF";
-    std::string format = "c (p)";
-    Script s;
-    s.window("WinEditCodeFormat").expect("C", "DNF").expect("P", "c (p)").press("OK");
-    EditCodeFormat(20, code, 20, format);
-    EXPECT_EQ(code, "DNF");
-    EXPECT_EQ(format, "c (p)");
-    s.window("WinEditCodeFormat").type("C", "DNS").type("P", "p/c").press("OK");
-    EditCodeFormat(2, code, 20, format);
-    EXPECT_EQ(code, "DN");
-    EXPECT_EQ(format, "p/c");
-    s.window("WinEditCodeFormat").type("C", "RET").type("P", "").press("CANCEL");
-    EditCodeFormat(20, code, 20, format);
-    EXPECT_EQ(code, "DN");
-    EXPECT_EQ(format, "p/c");
-    s.window("WinEditCodeFormat").type("C", "RET").close();
-    EditCodeFormat(20, code, 20, format);
-    EXPECT_EQ(code, "DN");
-    EXPECT_EQ(WindowResponse, 2);
-}
-
-TEST_F(UtilityWindows, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd)
-{
-    const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "first\r\nsecond\nthird");
-    Script s;
-    s.window("WinEditFile")
-        .run([](Window& w) { EXPECT_EQ(w.caption(), "Notes"); })
-        .expect("STEXT", "first\r\nsecond\r\nthird\r\n")
-        .type("STEXT", "one  \r\ntwo\r\nlast")
-        .press("SAVE");
-    EditFile("", path, "Notes");
-    EXPECT_EQ(WindowResponse, 1);
-    EXPECT_EQ(km::test::ReadBytes(path), "one\r\ntwo\r\nlast\r\n");
-}
-
-TEST_F(UtilityWindows, EditFileSavedUnchangedWritesTheFileUnchanged)
-{
-    const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "one\r\n\r\nthree\r\n");
-    Script s;
-    s.window("WinEditFile").press("SAVE");
-    EditFile("", path, "");
-    EXPECT_EQ(WindowResponse, 1);
-    EXPECT_EQ(km::test::ReadBytes(path), "one\r\n\r\nthree\r\n");
-}
-
-TEST_F(UtilityWindows, EditFileClosedWithoutSavingLeavesTheFileUntouched)
-{
-    const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "as it was\n");
-    Script s;
-    s.window("WinEditFile").type("STEXT", "changed").press("CLOSE");
-    s.window("WinEditFile").type("STEXT", "changed again").close();
-    EditFile("", path, "");
-    EXPECT_EQ(WindowResponse, 2);
-    EditFile("", path, "");
-    EXPECT_EQ(WindowResponse, 2);
-    EXPECT_EQ(km::test::ReadBytes(path), "as it was\n");
-}
-
-TEST_F(UtilityWindows, EditFileOnAMissingFileShowsTheErrorAndEndsAtOnce)
-{
-    Script s;
-    s.message("File Not Found");
-    EditFile("", dir_.file("missing.txt"), "");
-    EXPECT_TRUE(s.finished());
-    EXPECT_EQ(WindowResponse, 2);
-}
-
-TEST_F(UtilityWindows, EditFileWhoseSaveFailsKeepsTheFileAndTheWindowOpen)
-{
-    const std::string path = dir_.file("notes.txt");
-    const std::string original = "keep me\r\nwhole\r\n";
-    WriteFile(path, original);
-    {
-        platform::files::ScopedWriteFault fault(8);
-        Script s;
-        s.window("WinEditFile").type("STEXT", std::string(5000, 'z') + "\r\nmore").press("SAVE");
-        km::test::AnswerMyMessage(s);
-        s.window("WinEditFile").expect("STEXT", std::string(5000, 'z') + "\r\nmore").press("CLOSE");
-        EditFile("", path, "");
-        EXPECT_TRUE(s.finished());
-    }
-    EXPECT_EQ(WindowResponse, 2);
-    EXPECT_EQ(km::test::ReadBytes(path), original);
-}
 
 // ---- ParseRaceList
 
@@ -254,5 +120,66 @@ TEST_F(RaceLists, UnboundedRangeStopsOnePastTheLastRace)
     EXPECT_EQ(ParseRaceList("2000000000-1000000", list), 0);
     EXPECT_EQ(list.records(), 1U);
 }
+
+// ---- The two rules side by side
+
+// Races ranked 1..6 with handles 10 * rank; a number text taken whole as its leading digits.
+struct RuleCase {
+    const char* races;
+    const char* windows; // ranks picked, or "!" and the problem told
+    const char* scoring;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << '"' << c.races << '"';
+}
+
+std::string Picked(const RuleCase& c, km::services::RaceListRule rule)
+{
+    std::vector<RaceRank> races;
+    for (int rank = 6; rank >= 1; --rank) {
+        races.push_back(RaceRank{rank, 10 * rank});
+    }
+    std::string told;
+    km::services::RaceListOptions options;
+    options.rule = rule;
+    options.wholeNumber = [](std::string_view text) {
+        return static_cast<std::int32_t>(std::atoi(std::string(text).c_str()));
+    };
+    options.report = [&told](const std::string& text) { told = text; };
+    std::vector<RaceRank> picked;
+    const bool ok = km::services::ReadRaceList(c.races, races, options, picked);
+    std::string text = ok ? "" : "! " + told + ":";
+    for (const RaceRank& race : picked) {
+        EXPECT_EQ(race.HANDLE, race.RANK == 0 || race.RANK > 6 ? 0 : 10 * race.RANK);
+        text += " " + std::to_string(race.RANK);
+    }
+    return text;
+}
+
+class RaceListRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(RaceListRules, EachRuleReadsTheListItsOwnWay)
+{
+    EXPECT_EQ(Picked(GetParam(), km::services::RaceListRule::Windows), GetParam().windows);
+    EXPECT_EQ(Picked(GetParam(), km::services::RaceListRule::Scoring), GetParam().scoring);
+}
+
+constexpr const char* kNoNumber = "! Error parsing races - non numeric race encountered.:";
+
+INSTANTIATE_TEST_SUITE_P(
+    RaceLists, RaceListRules,
+    testing::Values(RuleCase{"1, 3,5-6", " 1 3 5 6", " 1 3 5 6"}, RuleCase{" * ", " 1 2 3 4 5 6", " 1 2 3 4 5 6"},
+                    RuleCase{"3,1,3", " 1 3 3", " 1 3"}, RuleCase{"5-3", " 3 4 5", ""},
+                    RuleCase{"1 2", kNoNumber, "! Error parsing races - race 12 does not exist:"},
+                    RuleCase{"1,,2", kNoNumber, " 1 2"},
+                    RuleCase{"0", " 0", "! Error parsing races - race 0 does not exist:"},
+                    RuleCase{"2.0,+4", kNoNumber, " 2 4"}, RuleCase{"1-2-3", kNoNumber, " 1 2"},
+                    RuleCase{"-2", " 0 1 2", kNoNumber},
+                    RuleCase{"2,9,x", kNoNumber, "! Error parsing races - race 9 does not exist: 2"},
+                    RuleCase{"2,x,9", kNoNumber, "! Error parsing races - non numeric race encountered.: 2"},
+                    RuleCase{"4-2000000000", "! Error parsing races - race 7 does not exist: 4 5 6 7",
+                             "! Error parsing races - race 7 does not exist: 4 5 6"}));
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "keelmark/services/edit_file.h"
+#include "keelmark/services/edit_string.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/util.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"
 

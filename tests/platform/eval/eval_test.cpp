@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
+
+#include "platform/eval/number_syntax.h"
 
 namespace platform::eval {
 namespace {
@@ -203,6 +207,66 @@ TEST(Numbers, NumericTestAcceptsPlainDecimalsOnly)
     EXPECT_FALSE(ReadsAsNumber("1 2"));
     EXPECT_TRUE(ReadNumber("1e+20", &v));
     EXPECT_EQ(v, 1e20);
+}
+
+// The two readings of a number text over awkward inputs: `plain` and `exponent` are what
+// ReadsAsNumber and ReadNumber give (NaN for "not a number").
+struct NumberCase {
+    const char* text;
+    double plain;
+    double exponent;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class NumberReading : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberReading, AcceptsOnlyWholeNumbers)
+{
+    const NumberCase& c = GetParam();
+    for (const auto& [read, expected] : {std::pair{&ReadsAsNumber, c.plain}, std::pair{&ReadNumber, c.exponent}}) {
+        double value = -99;
+        const bool ok = read(c.text, &value);
+        EXPECT_EQ(ok, !std::isnan(expected));
+        if (ok && !std::isnan(expected)) {
+            EXPECT_EQ(value, expected);
+        } else {
+            EXPECT_EQ(value, -99); // a refused text leaves the value alone
+        }
+    }
+}
+
+constexpr double kNo = std::numeric_limits<double>::quiet_NaN();
+constexpr double kHuge = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberReading,
+    ::testing::Values(NumberCase{"12", 12, 12}, NumberCase{"1e", kNo, kNo}, NumberCase{"1.", 1, 1},
+                      NumberCase{".5", 0.5, 0.5}, NumberCase{"-", kNo, kNo}, NumberCase{"1,5", kNo, kNo},
+                      NumberCase{" 12x", kNo, kNo}, NumberCase{"1e400", kNo, kHuge}, NumberCase{"0x10", kNo, kNo},
+                      NumberCase{"", kNo, kNo}, NumberCase{" \t ", kNo, kNo}, NumberCase{"+", kNo, kNo},
+                      NumberCase{".", kNo, kNo}, NumberCase{"-.5", -0.5, -0.5}, NumberCase{"1E-3", kNo, 0.001},
+                      NumberCase{"1e+", kNo, kNo}, NumberCase{"1e5x", kNo, kNo}, NumberCase{"1 2", kNo, kNo},
+                      NumberCase{"\t12\t", 12, 12}, NumberCase{"--1", kNo, kNo}, NumberCase{"1.2.3", kNo, kNo},
+                      NumberCase{"nan", kNo, kNo}, NumberCase{"inf", kNo, kNo}, NumberCase{"1e-400", kNo, 0},
+                      NumberCase{"1.e2", kNo, 100}, NumberCase{".e2", kNo, kNo}));
+
+TEST(Numbers, NumberLengthMeasuresTheNumberAtTheStart)
+{
+    struct Prefix {
+        const char* text;
+        std::size_t plain;
+        std::size_t withExponent;
+    };
+    for (const Prefix& p : {Prefix{"12x", 2, 2}, Prefix{"1e", 1, 1}, Prefix{"1e5x", 1, 3}, Prefix{"+.5e-2z", 3, 6},
+                            Prefix{"-", 0, 0}, Prefix{".e", 0, 0}, Prefix{"1.", 2, 2}, Prefix{"1.2.3", 3, 3},
+                            Prefix{" 1", 0, 0}, Prefix{"1E+", 1, 1}, Prefix{"", 0, 0}}) {
+        EXPECT_EQ(NumberLength(p.text, false), p.plain) << p.text;
+        EXPECT_EQ(NumberLength(p.text, true), p.withExponent) << p.text;
+    }
 }
 
 TEST(Numbers, FormattedNumbersReadBackExactly)

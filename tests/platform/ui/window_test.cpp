@@ -499,3 +499,22 @@ TEST(Window, RefilledListKeepsItsSelectedRowAsFarAsTheRowsReach)
     EXPECT_EQ(w.selected("ITEMS"), 0);
     w.endNow();
 }
+
+TEST(Window, ColourSwatchesAreDrawnInMemory)
+{
+    km::test::ScriptFaults faults;
+    Window w("WinExample");
+    EXPECT_EQ(w.imageColour("SHOWN"), -1); // a text label shows no picture
+    EXPECT_EQ(w.imageColour("OK"), -1);
+    w.setImageColour("SHOWN", 0x102030);
+    w.setImageColour("OK", 0xABCDEF);
+    EXPECT_EQ(w.imageColour("SHOWN"), 0x102030);
+    EXPECT_EQ(w.kind("SHOWN"), ControlKind::Image);
+    EXPECT_EQ(w.imageColour("OK"), 0xABCDEF);
+    w.setImageColour("SHOWN", 0x7F000001); // only the three colour bytes count
+    EXPECT_EQ(w.imageColour("SHOWN"), 0x000001);
+    EXPECT_FALSE(faults.any("NAME"));
+    w.setImageColour("NAME", 0); // an entry shows no picture
+    EXPECT_TRUE(faults.any("NAME"));
+    w.endNow();
+}

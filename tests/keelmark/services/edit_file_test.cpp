@@ -1,0 +1,95 @@
+#include "keelmark/services/edit_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/files/file_io.h"
+#include "platform/ui/script.h"
+#include "tests/keelmark/services/window_fixture.h"
+
+namespace {
+
+using km::services::EditFile;
+using km::services::WindowResponse;
+using platform::ui::Script;
+using platform::ui::Window;
+
+class EditFileWindow : public km::test::WindowTest {
+protected:
+    void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+};
+
+TEST_F(EditFileWindow, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd)
+{
+    const std::string path = dir_.file("notes.txt");
+    WriteFile(path, "first\r\nsecond\nthird");
+    Script s;
+    s.window("WinEditFile")
+        .run([](Window& w) { EXPECT_EQ(w.caption(), "Notes"); })
+        .expect("STEXT", "first\r\nsecond\r\nthird\r\n")
+        .type("STEXT", "one  \r\ntwo\r\nlast")
+        .press("SAVE");
+    EditFile("", path, "Notes");
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(km::test::ReadBytes(path), "one\r\ntwo\r\nlast\r\n");
+}
+
+TEST_F(EditFileWindow, EditFileSavedUnchangedWritesTheFileUnchanged)
+{
+    const std::string path = dir_.file("notes.txt");
+    WriteFile(path, "one\r\n\r\nthree\r\n");
+    Script s;
+    s.window("WinEditFile").press("SAVE");
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(km::test::ReadBytes(path), "one\r\n\r\nthree\r\n");
+}
+
+TEST_F(EditFileWindow, EditFileClosedWithoutSavingLeavesTheFileUntouched)
+{
+    const std::string path = dir_.file("notes.txt");
+    WriteFile(path, "as it was\n");
+    Script s;
+    s.window("WinEditFile").type("STEXT", "changed").press("CLOSE");
+    s.window("WinEditFile").type("STEXT", "changed again").close();
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 2);
+    EditFile("", path, "");
+    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(km::test::ReadBytes(path), "as it was\n");
+}
+
+TEST_F(EditFileWindow, EditFileOnAMissingFileShowsTheErrorAndEndsAtOnce)
+{
+    Script s;
+    s.message("File Not Found");
+    EditFile("", dir_.file("missing.txt"), "");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(WindowResponse, 2);
+}
+
+TEST_F(EditFileWindow, EditFileWhoseSaveFailsKeepsTheFileAndTheWindowOpen)
+{
+    const std::string path = dir_.file("notes.txt");
+    const std::string original = "keep me\r\nwhole\r\n";
+    WriteFile(path, original);
+    {
+        platform::files::ScopedWriteFault fault(8);
+        Script s;
+        s.window("WinEditFile").type("STEXT", std::string(5000, 'z') + "\r\nmore").press("SAVE");
+        km::test::AnswerMyMessage(s);
+        s.window("WinEditFile").expect("STEXT", std::string(5000, 'z') + "\r\nmore").press("CLOSE");
+        EditFile("", path, "");
+        EXPECT_TRUE(s.finished());
+    }
+    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(km::test::ReadBytes(path), original);
+}
+
+} // namespace
