@@ -9,6 +9,8 @@
 
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/comp_lists.h"
+#include "keelmark/series/fleet_systems.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/persons.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
@@ -156,10 +158,15 @@ bool IsBlankName(const ColRecord& column)
     return km::services::SameText(column.NAME, "BLANK");
 }
 
-std::function<RatingHeading()>& RatingSource()
+// The Rating column takes the name of the rating system that the current scoring system and its
+// fleet systems use, when they use just one; otherwise (none, or several) it stays "Rating".
+std::string RatingHeadingText()
 {
-    static std::function<RatingHeading()> source;
-    return source;
+    const auto& system = SCRQ.rec.RATINGSYSTEM;
+    if (km::services::IsBlank(system) || km::services::SameText(system, "none") || RatingSystemsInUse() != 0) {
+        return "Rating";
+    }
+    return system.str();
 }
 
 std::string HeadingOf(const ColRecord& column, bool codeForBlank)
@@ -169,13 +176,7 @@ std::string HeadingOf(const ColRecord& column, bool codeForBlank)
         if (!km::services::IsBlank(column.NAME)) {
             heading = column.NAME;
         } else {
-            heading = "Rating";
-            if (const auto& source = RatingSource()) {
-                const RatingHeading rating = source();
-                if (!km::services::SameText(rating.ratingSystem, "none") && !rating.severalInUse) {
-                    heading = rating.ratingSystem;
-                }
-            }
+            heading = RatingHeadingText();
         }
     } else {
         heading = km::services::IsBlank(column.NAME) ? column.SPEC.str() : column.NAME.str();
@@ -490,11 +491,6 @@ std::string ColumnHeading(std::int32_t what, std::string_view spec, bool codeFor
         }
     }
     return probe.SPEC.str();
-}
-
-void SetRatingHeadingSource(std::function<RatingHeading()> source)
-{
-    RatingSource() = std::move(source);
 }
 
 std::string FormatColumnValue(std::string_view code, std::string_view value)

@@ -111,15 +111,6 @@ std::string ColumnHeading(bool codeForBlank);
 // a column in neither gives its code.
 std::string ColumnHeading(std::int32_t what, std::string_view spec, bool codeForBlank);
 
-// What the Rating column's heading needs of the scoring systems: the current system's rating system
-// ("None" when it is not handicapped) and whether it and its fleet systems use more than one.
-struct RatingHeading {
-    std::string ratingSystem;
-    bool severalInUse = false;
-};
-// Registered by the scoring systems at start-up; without it the Rating column is headed "Rating".
-void SetRatingHeadingSource(std::function<RatingHeading()> source);
-
 // The published text of a field column's cell for the competitor in COMQ.rec. `value` is the cell's
 // text as published, already HTML (escaped, or a link or flag image); it comes back unchanged when
 // the column has no HTML format (or is not in COLQ). Otherwise the result is the format with every

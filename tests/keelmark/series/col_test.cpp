@@ -1,4 +1,5 @@
 #include "keelmark/series/col.h"
+#include "keelmark/series/scrq.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,6 @@ protected:
     void TearDown() override
     {
         km::services::LOCALEMQ.clear();
-        SetRatingHeadingSource({});
         SeriesTest::TearDown();
     }
 };
@@ -162,7 +162,18 @@ TEST_F(ColumnTest, TheRatingColumnIsHeadedByTheOneRatingSystem)
     };
     for (const Case c : {Case{"None", false, "Rating"}, Case{" none ", false, "Rating"}, Case{"PY", false, "PY"},
                          Case{"PY", true, "Rating"}}) {
-        SetRatingHeadingSource([&] { return RatingHeading{std::string(c.system), c.several}; });
+        // The current scoring system, and with `several` a fleet system of it rated by IRC.
+        SCRQ.free();
+        SCRQ.clearRecord();
+        if (c.several) {
+            SCRQ.rec.HANDLE = 2;
+            SCRQ.rec.PARENT = 1;
+            SCRQ.rec.RATINGSYSTEM = "IRC";
+            SCRQ.add();
+        }
+        SCRQ.rec.HANDLE = 1;
+        SCRQ.rec.PARENT = 0;
+        SCRQ.rec.RATINGSYSTEM = c.system;
         EXPECT_EQ(ColumnHeading(kColField, "Rating", false), c.heading) << c.system;
     }
     SetColumnName(kColField, "Rating", "TCC");
