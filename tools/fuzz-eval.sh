@@ -12,7 +12,7 @@ cxx=${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14)}
 mkdir -p "$out/corpus"
 cp "$root"/tests/fuzz/eval-seeds/* "$out/corpus/" 2>/dev/null || true
 "$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" "$root/tests/fuzz/eval_fuzz.cpp" "$root/platform/eval/eval.cpp" -o "$out/eval_fuzz"
+    -I"$root" "$root/tests/fuzz/eval_fuzz.cpp" "$root"/platform/eval/*.cpp -o "$out/eval_fuzz"
 # Replay the kept crashers first: each must now pass.
 if ls "$root"/tests/fuzz/eval-crashes/* >/dev/null 2>&1; then
     "$out/eval_fuzz" "$root"/tests/fuzz/eval-crashes/*

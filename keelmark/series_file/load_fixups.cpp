@@ -380,15 +380,17 @@ void ConvertFleetsAndRules()
         if (km::series::SelectScoringSystem(handle) != 0) {
             continue;
         }
+        // The parts of an old composite value become values of their own, which the series file
+        // reads without leading blanks: they are stored that way, so that they read back as saved.
         auto& s = SCRQ.rec;
-        s.FIELD = rule.FIELD;
-        s.VALUE = rule.VALUE;
+        s.FIELD = sv::Trimmed(rule.FIELD.str());
+        s.VALUE = sv::Trimmed(rule.VALUE.str());
         if (!sv::SameText(rule.DISCARDS, "(use default)")) {
-            s.DISCARDLIST = rule.DISCARDS;
+            s.DISCARDLIST = sv::Trimmed(rule.DISCARDS.str());
             s.FOLLOWDISCARDS = 0;
         }
         if (!sv::SameText(rule.RATINGSYSTEM, "(use default)")) {
-            s.RATINGSYSTEM = rule.RATINGSYSTEM;
+            s.RATINGSYSTEM = sv::Trimmed(rule.RATINGSYSTEM.str());
             s.FOLLOWRATINGSYSTEM = 0;
         }
         SCRQ.put();

@@ -9,23 +9,18 @@
 #include <unistd.h>
 
 #include "keelmark/wiring/modules.h"
-#include "keelmark/series/scrq.h"
-#include "keelmark/series_file/legacy_tables.h"
-#include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "platform/files/delimited.h"
-#include "platform/ui/script.h"
 
 namespace {
 
 // The series file's bytes as SaveSeries writes them, built in memory (no file, no settings).
-class MemoryFile : public km::series::detail::SeriesEmitter {
+class MemoryFile : public km::series_file::detail::SeriesEmitter {
 public:
     bool record(std::string_view) override
     {
@@ -42,17 +37,13 @@ public:
 std::string Saved()
 {
     MemoryFile file;
-    km::series::detail::WalkSeries(file, km::series_file::kModeSeriesFile);
+    km::series_file::detail::WalkSeries(file, km::series_file::kModeSeriesFile);
     return file.bytes;
 }
 
 void Clean()
 {
     km::wiring::ResetAll();
-    km::series::ClearScoringTables();
-    km::series_file::ResetLegacyData();
-    km::series_file::SeriesVersion.clear();
-    km::services::LOGQ.clear();
 }
 
 bool Init()
