@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "keelmark/services/message_service.h"
 #include "keelmark/wiring/modules.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_emitter.h"
@@ -69,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool ready = Init();
     (void)ready;
+    // What a damaged series tells the user is kept here, not printed: the fuzzer runs far faster.
+    static km::services::MessageCatcher quiet;
+    quiet.clear();
     Clean();
     km::series_file::LoadSeriesFromText(std::string(reinterpret_cast<const char*>(data), size), true, true);
     const std::string first = Saved();
