@@ -2,6 +2,7 @@
 // undefined behaviour, and whatever loads must save, load and save again to the identical file.
 #include <QApplication>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,8 @@ bool Init()
     static char name[] = "series_reader_fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // Qt set the C library's locale from the environment; numbers stay in the point form.
+    std::setlocale(LC_NUMERIC, "C");
     // Windows that a damaged series would open (messages of the scoring code) fail quietly.
     platform::ui::SetScriptFailureHandler([](const std::string&) {});
     km::series::SetSeriesMessageHandler([](const std::string&) {});
