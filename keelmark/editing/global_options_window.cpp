@@ -61,7 +61,9 @@ struct OptionsWindow {
     {
         for (const std::string& file : swatchFiles) {
             if (!file.empty()) {
-                platform::files::RemoveFile(file);
+                // A swatch picture left in the temporary folder harms nothing, and a closing window
+                // has no one to tell.
+                (void)platform::files::RemoveFile(file);
             }
         }
     }
