@@ -49,7 +49,8 @@ double RoundDecimal(double value, int places)
     }
     // 15 significant digits: d.dddddddddddddde+XX
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     std::string digits;
     digits.push_back(buffer[0]);
     digits.append(buffer + 2, 14);

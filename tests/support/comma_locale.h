@@ -30,4 +30,4 @@ private:
     std::string before_;
 };
 
-}  // namespace km::test
+} // namespace km::test
