@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +22,10 @@ public:
     LargeFile()
     {
         std::string name;
-        platform::files::CreateTempFile("kmbench", ".blw", name);
+        if (platform::files::CreateTempFile("kmbench", ".blw", name).failed()) {
+            std::fprintf(stderr, "keelmark_bench: no temporary file for the file benchmarks\n");
+            std::exit(1);
+        }
         path_ = name;
         std::ofstream out(path_, std::ios::binary);
         for (int com = 1; com <= 2000; ++com) {
@@ -37,7 +42,8 @@ public:
         }
         bytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_));
     }
-    ~LargeFile() { platform::files::RemoveFile(path_); }
+    // A temporary file left behind after a run harms nothing.
+    ~LargeFile() { (void)platform::files::RemoveFile(path_); }
     const std::string& path() const { return path_; }
     std::int64_t bytes() const { return bytes_; }
 
@@ -58,7 +64,10 @@ void BM_DelimitedReaderSeriesRecords(benchmark::State& state)
     std::vector<std::string> fields;
     for (auto _ : state) {
         platform::files::DelimitedReader reader({30, 1000, 20, 20});
-        reader.open(file.path());
+        if (reader.open(file.path()).failed()) {
+            state.SkipWithError("cannot open the benchmark file");
+            break;
+        }
         long records = 0;
         while (reader.next(fields)) {
             ++records;

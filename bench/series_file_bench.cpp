@@ -159,7 +159,9 @@ double Seconds(const std::function<void()>& work)
 std::size_t ReadLines(const std::string& file)
 {
     platform::files::LineTextReader reader(0);
-    reader.open(file);
+    if (reader.open(file).failed()) {
+        return 0;
+    }
     std::string line;
     std::size_t lines = 0;
     while (reader.next(line)) {

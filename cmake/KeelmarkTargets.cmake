@@ -29,11 +29,13 @@ function(km_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# km_test(<name> LINKS <lib>... [SOURCES ...])
+# km_test(<name> LINKS <lib>... [SOURCES ...] [COMMA_LOCALE])
 # One test program per module folder: every *_test.cpp in the calling folder, run by CTest with the
 # offscreen platform, a fixed locale and time zone, and a time-out so that nothing can hang CI.
+# COMMA_LOCALE runs the program a second time (<name>.comma-locale) as a German user would, with
+# the C library's numbers in the comma form too; it is skipped where de_DE.UTF-8 is not installed.
 function(km_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "COMMA_LOCALE" "TIMEOUT" "LINKS;SOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources AND NOT ARG_SOURCES)
         return()
@@ -48,6 +50,13 @@ function(km_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TZ=UTC;KM_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    if(ARG_COMMA_LOCALE)
+        add_test(NAME ${name}.comma-locale COMMAND ${name})
+        set_tests_properties(${name}.comma-locale PROPERTIES
+            TIMEOUT ${ARG_TIMEOUT}
+            SKIP_RETURN_CODE 77
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;KM_TEST_NUMERIC_LOCALE=de_DE.UTF-8;TZ=UTC;KM_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    endif()
 endfunction()
 
 # km_bench(<name> LINKS <lib>...): a Google Benchmark program from the listed sources.

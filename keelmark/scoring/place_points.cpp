@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -18,6 +17,7 @@
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
+#include "platform/eval/eval.h"
 
 namespace km::scoring {
 
@@ -51,7 +51,8 @@ double RoundDecimal(double value, int places)
     }
     // 15 significant digits: d.dddddddddddddde+XX
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     std::string digits;
     digits.push_back(buffer[0]);
     digits.append(buffer + 2, 14);
@@ -60,7 +61,8 @@ double RoundDecimal(double value, int places)
     const long keep = static_cast<long>(exponent) + 1 + places;
     const bool negative = value < 0;
     if (keep >= 15) {
-        const double v = std::strtod(buffer, nullptr);
+        double v = 0;
+        platform::eval::ReadNumber(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)), &v);
         return negative ? -v : v;
     }
     if (keep < 0) {
@@ -76,8 +78,9 @@ double RoundDecimal(double value, int places)
     if (whole == 0) {
         return 0.0;
     }
-    std::snprintf(buffer, sizeof buffer, "%llde%d", whole, -places);
-    const double v = std::strtod(buffer, nullptr);
+    const std::string scaled = std::to_string(whole) + "e" + std::to_string(-places);
+    double v = 0;
+    platform::eval::ReadNumber(scaled, &v);
     return negative ? -v : v;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -137,7 +138,10 @@ std::string CompFieldText(const ComRecord& record, const ComField& field)
     case platform::tables::FieldType::Real:
         break;
     }
-    return std::to_string(ref.asReal());
+    // Six decimals, as the field has always been written ("0.500000"), in the point form.
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, ref.asReal(), std::chars_format::fixed, 6).ptr;
+    return std::string(buffer, end);
 }
 
 void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view value)

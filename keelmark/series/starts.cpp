@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -65,10 +64,7 @@ std::int32_t ReadWhole(const std::string& text)
     if (!sv::IsNumberText(text)) {
         return 0;
     }
-    const double v = std::trunc(std::strtod(sv::Trimmed(text).c_str(), nullptr));
-    if (!std::isfinite(v)) {
-        return 0;
-    }
+    const double v = std::trunc(sv::TextToReal(text));
     if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
     }
@@ -83,8 +79,7 @@ double ReadReal(const std::string& text)
     if (!sv::IsNumberText(text)) {
         return 0;
     }
-    const double v = std::strtod(sv::Trimmed(text).c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    return sv::TextToReal(text);
 }
 
 // The records of a starts text: leading blanks of the text ignored, a blank text has none,

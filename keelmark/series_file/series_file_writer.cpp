@@ -492,7 +492,8 @@ long SaveSeriesFile(const std::string& fileName)
     }
     RememberFormSettings();
     NoteRecentSeries(fileName);
-    platform::files::RemoveFile(backup);
+    // The new file is in place; a backup that cannot be removed only stays beside it.
+    (void)platform::files::RemoveFile(backup);
     sv::ClearBusyCursor();
     return 0;
 }

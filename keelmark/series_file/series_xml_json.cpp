@@ -288,7 +288,8 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
                                       std::to_string(doc.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
-    platform::files::RemoveFile(backup);
+    // The new file is in place; a backup that cannot be removed only stays beside it.
+    (void)platform::files::RemoveFile(backup);
     sv::ClearBusyCursor();
     return 0;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -51,6 +49,47 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
+// The power of ten of the first significant digit of a decimal number ("0.05" is -2, "120" is 2),
+// held within +-1e6 so that a huge exponent cannot overflow; 0 when every digit is zero.
+long DecimalMagnitude(std::string_view digits, long exponent)
+{
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    const long place = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+    return std::clamp(place + exponent, -1000000L, 1000000L);
+}
+
+// The value of a text already checked to be [sign] digits [. digits] [e [sign] digits]. from_chars
+// reads it in the point form whatever the C library's locale; where the value is beyond a double,
+// the answer is an infinity (too large) or zero (too small) with the text's sign, as strtod gives.
+double DecimalValue(std::string_view text)
+{
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+        long exponent = 0;
+        for (std::size_t i = e + 1; i < text.size(); ++i) {
+            if (IsDigit(text[i])) {
+                exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
+            }
+        }
+        if (e + 1 < text.size() && text[e + 1] == '-') {
+            exponent = -exponent;
+        }
+        const bool large = DecimalMagnitude(text.substr(0, e), exponent) > 0;
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
 // Reads [sign] digits [. digits] [exponent] from the whole of `text` (blanks around it aside).
 bool ParseDecimal(std::string_view text, bool allowExponent, double* value)
 {
@@ -59,8 +98,7 @@ bool ParseDecimal(std::string_view text, bool allowExponent, double* value)
         return false;
     }
     if (value != nullptr) {
-        const std::string copy(text); // strtod needs a terminated text
-        *value = std::strtod(copy.c_str(), nullptr);
+        *value = DecimalValue(text);
     }
     return true;
 }
@@ -309,8 +347,10 @@ Value RoundTo(const std::vector<Value>& a)
     // The quotient is cut to 12 significant digits first, so that 2.675 to .01 gives 2.68 although
     // 2.675 / .01 is a hair below 267.5 in binary.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.12g", x / order);
-    return Num(std::round(std::strtod(buffer, nullptr)) * order);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x / order, std::chars_format::general, 12).ptr;
+    double cut = 0;
+    std::from_chars(buffer, end, cut);
+    return Num(std::round(cut) * order);
 }
 
 Value Choose(const std::vector<Value>& a)

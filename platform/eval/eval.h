@@ -91,6 +91,8 @@ std::string FormatNumber(double value);
 bool ReadsAsNumber(std::string_view text, double* value = nullptr);
 
 // Like ReadsAsNumber, but also accepts the exponent form that FormatNumber writes ("1e+20").
+// Both read the point form whatever the locale; beyond a double's range a number reads as an
+// infinity (too large) or zero (too small).
 bool ReadNumber(std::string_view text, double* value = nullptr);
 
 // The whole number of a value: the fraction dropped toward zero, held within 32 bits, NaN as 0.

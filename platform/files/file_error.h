@@ -16,8 +16,9 @@ inline constexpr long kFileNotOpen = 37;
 inline constexpr long kInvalidFileName = 45;
 inline constexpr long kFileSystemError = 90;
 
-// The outcome of one file step: code 0 and no text when it worked.
-struct FileError {
+// The outcome of one file step: code 0 and no text when it worked. A step whose outcome is dropped
+// could lose the user's data unnoticed, so a caller must look at it or say why it need not.
+struct [[nodiscard]] FileError {
     long code = kNoError;
     std::string text;  // the file layer's text for the code, Windows-1252 ("File Not Found")
 

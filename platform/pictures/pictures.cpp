@@ -1,5 +1,6 @@
 #include "platform/pictures/pictures.h"
 
+#include "platform/eval/eval.h"
 #include "platform/files/codepage.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -608,8 +610,11 @@ std::string FormatNumber(double value, std::string_view picture)
     }
     const bool negative = value < 0 && rounded != 0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0Lf", rounded);
-    std::string digits = buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
+    if (written.ec != std::errc{}) {
+        return std::string(static_cast<std::size_t>(p.width), '#');
+    }
+    std::string digits(buffer, written.ptr);
     if (digits.size() > 40) {
         return std::string(static_cast<std::size_t>(p.width), '#');
     }
@@ -676,7 +681,8 @@ double DeformatNumber(std::string_view text, std::string_view picture)
     if (number.empty() || number == ".") {
         return 0;
     }
-    double value = std::strtod(number.c_str(), nullptr);
+    double value = 0;
+    platform::eval::ReadsAsNumber(number, &value);
     if (p.decimal == 'v') {
         value /= std::pow(10.0, p.places);
     }
@@ -715,8 +721,8 @@ std::string Format(double value, std::string_view picture)
         return FormatNumber(value, picture);
     default: {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.15g", value);
-        return FormatText(buffer, picture);
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+        return FormatText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), picture);
     }
     }
 }

@@ -52,6 +52,9 @@ inline constexpr int kEntryNotFound = 30;
 const char* TableErrorText(int code);
 // A number never given out before in this process: the generation of a table's entries.
 unsigned long long NextGeneration();
+// Reports a position outside 1..records on standard error and aborts: reached only from a checked
+// build (KM_CHECKED), where reading past the entries must stop the program at the faulty call.
+[[noreturn]] void PositionOutOfRange(long n, long records);
 
 // One field of a key and its direction.
 template <class R> struct KeyPart {
@@ -192,7 +195,13 @@ public:
     // Entry n (1..records()) without touching the current record.
     const R& at(long n) const
     {
+#ifdef KM_CHECKED
+        if (n < 1 || n > records()) {
+            PositionOutOfRange(n, records());
+        }
+#else
         assert(n >= 1 && n <= records());
+#endif
         return *entries_[static_cast<std::size_t>(n - 1)];
     }
 

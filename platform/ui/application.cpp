@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include <clocale>
+
 #include "platform/files/codepage.h"
 
 namespace platform::ui {
@@ -13,6 +15,8 @@ namespace platform::ui {
 int RunApplication(int argc, char** argv, const std::function<int()>& body)
 {
     QApplication app(argc, argv);
+    // Qt set the C library's locale from the environment; numbers stay in the point form.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Keelmark"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (QFile::exists(QStringLiteral(":/images/keel.png"))) {

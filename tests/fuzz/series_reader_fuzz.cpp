@@ -2,6 +2,7 @@
 // undefined behaviour, and whatever loads must save, load and save again to the identical file.
 #include <QApplication>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,8 @@ bool Init()
     static char name[] = "series_reader_fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // Qt set the C library's locale from the environment; numbers stay in the point form.
+    std::setlocale(LC_NUMERIC, "C");
     // A damaged series' messages go to standard error: no window opens.
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
     const std::string folder = "/tmp/km-series-fuzz-" + std::to_string(getpid());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include "keelmark/services/slot.h"
@@ -29,6 +31,17 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
+    // Qt set the C library's locale from the environment; numbers stay in the point form.
+    std::setlocale(LC_NUMERIC, "C");
+    // KM_TEST_NUMERIC_LOCALE runs the tests with the C library's numbers in that locale's form
+    // instead, as though the reset above were missing: every number the code reads or writes must
+    // still be in the point form. Exit code 77 tells CTest that the locale is not installed.
+    if (const char* numeric = std::getenv("KM_TEST_NUMERIC_LOCALE")) {
+        if (std::setlocale(LC_NUMERIC, numeric) == nullptr) {
+            std::fprintf(stderr, "locale %s is not installed; these tests are skipped\n", numeric);
+            return 77;
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     km::services::SetUnconnectedSlotHandler(&km::test::FailOnUnconnectedSlot);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CleanStart);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
+    // Qt set the C library's locale from the environment; numbers stay in the point form.
+    std::setlocale(LC_NUMERIC, "C");
 
     // Settings go to a folder of their own, so that scoring never touches the user's.
     std::error_code ec;

@@ -11,6 +11,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/script.h"
 
 namespace km::series {
@@ -116,6 +117,17 @@ TEST(ReadStarts, ARecordIsReadFromItsFirstThousandCharacters)
     EXPECT_EQ(s.WINDDIR.str(), std::string(1000 - head.size(), 'w'));
     EXPECT_EQ(s.WEIGHT, 1);
     EXPECT_EQ(list.at(2).NAME.str(), "Next");
+}
+
+class ReadStartsUnderACommaLocale : public km::test::CommaDecimalLocale {};
+
+TEST_F(ReadStartsUnderACommaLocale, WeightsKeepTheirFractions)
+{
+    const StartList list = Read("|||||||||||||0.5~|||||||||||||1.25e1");
+    ASSERT_EQ(list.records(), 2);
+    EXPECT_EQ(list.at(1).WEIGHT, 0.5);
+    EXPECT_EQ(list.at(2).WEIGHT, 12.5);
+    EXPECT_EQ(sv::NumberText(list.at(1).WEIGHT), "0.5");
 }
 
 TEST(ReadStarts, LightFormsFillOnlyTheirFields)

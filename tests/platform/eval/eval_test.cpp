@@ -9,6 +9,8 @@
 
 #include "platform/eval/number_syntax.h"
 
+#include "tests/support/comma_locale.h"
+
 namespace platform::eval {
 namespace {
 
@@ -269,6 +271,33 @@ TEST(Numbers, NumberLengthMeasuresTheNumberAtTheStart)
     }
 }
 
+TEST(Numbers, BeyondADoubleAreInfiniteOrZeroWithTheirSign)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"0.00001e314", inf},
+        {"123456e-330", 0},
+        {"1e-400", 0},
+        {"-5e-325", -0.0},
+        {"0e99999", 0},
+        {"1e308", 1e308},
+        {"4e-320", 4e-320},
+        {"1e99999999999999999999", inf},
+        {"0.0000001e-99999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        double v = 1;
+        ASSERT_TRUE(ReadNumber(c.text, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+    }
+}
+
 TEST(Numbers, FormattedNumbersReadBackExactly)
 {
     for (const double d : {6.0, -3.5, 0.1 + 0.2, 1e20, 1e-7, 123456789.125, -0.0}) {
@@ -278,6 +307,31 @@ TEST(Numbers, FormattedNumbersReadBackExactly)
     }
     EXPECT_EQ(FormatNumber(6), "6");
     EXPECT_EQ(FormatNumber(-0.0), "0");
+}
+
+class UnderACommaLocale : public km::test::CommaDecimalLocale {};
+
+TEST_F(UnderACommaLocale, NumbersKeepTheirPoint)
+{
+    Evaluator e;
+    e.BindReal("rate", 0.5);
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"0.5 * 4", "2"},        {"rate * 5", "2.5"},  {"'0.25' + 1", "1.25"}, {"ROUND(2.675, .01)", "2.68"},
+        {"'1e-3' * 2", "0.002"}, {"'1,5' = 1.5", "0"},
+    };
+    for (const auto& c : cases) {
+        const Result r = e.Evaluate(c.expression);
+        EXPECT_EQ(r.error, kOk) << c.expression;
+        EXPECT_EQ(r.value.AsText(), c.result) << c.expression;
+    }
+    double v = 0;
+    EXPECT_TRUE(ReadsAsNumber("0.5", &v));
+    EXPECT_EQ(v, 0.5);
+    EXPECT_FALSE(ReadsAsNumber("0,5"));
+    EXPECT_EQ(FormatNumber(0.125), "0.125");
 }
 
 }  // namespace

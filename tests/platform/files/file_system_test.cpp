@@ -326,7 +326,7 @@ TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
     std::string name;
     ASSERT_FALSE(files::CreateTempFile("blw", ".xml", name).failed());
     EXPECT_EQ(std::filesystem::path(name).parent_path(), "/tmp");
-    files::RemoveFile(name);
+    EXPECT_FALSE(files::RemoveFile(name).failed());
 }
 
 }  // namespace

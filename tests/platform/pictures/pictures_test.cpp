@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "tests/support/comma_locale.h"
+
 namespace {
 
 using namespace platform::pictures;
@@ -322,6 +324,17 @@ TEST(Format, ChoosesByThePicturesLetter)
     EXPECT_EQ(Deformat("2021-06-01", "@D10-"), DateNumber(2021, 6, 1));
     EXPECT_EQ(Deformat("10:30", "@T1"), TimeOf(10, 30, 0));
     EXPECT_EQ(Deformat("1,234.50", "@n10.2"), 1234.5);
+}
+
+class UnderACommaLocale : public km::test::CommaDecimalLocale {};
+
+TEST_F(UnderACommaLocale, NumbersFollowThePictureNotTheLocale)
+{
+    EXPECT_EQ(Format(2.5, "@s6"), "2.5   ");
+    EXPECT_EQ(Format(1234.5, "@n10.2"), "  1,234.50");
+    EXPECT_EQ(Format(1234.5, "@n10.,2"), "  1.234,50");
+    EXPECT_EQ(Deformat("7.50", "@n10.2"), 7.5);
+    EXPECT_EQ(Deformat("1.234,50", "@n10.,2"), 1234.5);
 }
 
 TEST(Format, NumbersBeyondDaysAndTimesAreNoDateOrTime)
