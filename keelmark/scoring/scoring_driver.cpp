@@ -177,6 +177,7 @@ void SetScoringClock(std::function<std::int32_t()> clock)
 
 ScoringOutcome ScoreSeriesGroups()
 {
+    const sv::SettingsBatch oneWrite; // the settings a run changes are written when it ends
     sv::BeginMessageOperation(); // a rescore tells the user each thing once
     SetAverageBcrFunction(&AverageBackCalculatedRating);
     InheritFleetSettings();
@@ -252,6 +253,7 @@ ScoringOutcome ScoreSeriesGroups()
 
 std::int32_t RescoreSeries(std::string_view value, std::string_view field)
 {
+    const sv::SettingsBatch oneWrite;
     ScoringRun run;
     run.groupValue = std::string(value);
     run.groupField = std::string(field);

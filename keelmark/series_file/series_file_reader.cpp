@@ -22,6 +22,7 @@
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/recent.h"
+#include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
@@ -511,6 +512,7 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
 
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember)
 {
+    const services::SettingsBatch oneWrite; // the recent files and what the load remembers
     g_fileVersion = "1.0.0";
     if (!resetSettings && !resetData) {
         km::services::MyMessage(services::Translate("Null load from file.  Please report this message."));

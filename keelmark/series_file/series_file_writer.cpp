@@ -558,6 +558,7 @@ bool WriteCompetitorRecords()
 
 long SaveSeries(const std::string& fileName, int mode)
 {
+    const sv::SettingsBatch oneWrite; // the remembered series settings
     const std::string name = sv::Trimmed(fileName);
     if (mode == kModeSeriesFile) {
         return SaveSeriesFile(name);

@@ -6,6 +6,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace km::services {
 namespace {
@@ -42,6 +44,25 @@ std::string RegistryName(const std::string& name)
     return out;
 }
 
+// Names as the store keeps them: registry names in the settings tree, the clipped names as given in
+// the portable file.
+std::string StoredName(const std::string& name)
+{
+    return store::PortableMode() ? Clip(name) : RegistryName(name);
+}
+
+// The changes of the open batches, and how deeply batches are nested.
+struct PendingSettings {
+    store::ChangeSet changes;
+    int depth = 0;
+};
+
+PendingSettings& Pending()
+{
+    static PendingSettings pending;
+    return pending;
+}
+
 std::string ScrambleKey()
 {
     const std::string key = GetSetting(kScrambleKeySection, kScrambleKeyName, kDefaultScrambleKey);
@@ -54,6 +75,7 @@ std::string ScrambleKey()
 
 void SetSettingsLocation(bool runFromRoot, const std::string& programFolder)
 {
+    FlushSettings(); // gathered changes belong to the file they were made for
     store::SetPortableMode(runFromRoot);
     store::SetProgramFolder(programFolder);
 }
@@ -65,14 +87,20 @@ bool RunFromRoot()
 
 std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue)
 {
+    const std::string sectionName = StoredName(section);
+    const std::string keyName = StoredName(key);
+    std::optional<std::string> value;
+    if (const auto* pending = Pending().changes.find(sectionName, keyName)) {
+        value = *pending;
+    } else {
+        value = store::SettingsStore().read(sectionName, keyName);
+    }
     if (store::PortableMode()) {
-        const auto value = store::PortableStore().read(Clip(section), Clip(key));
         if (!value) {
             return Clip(defaultValue).substr(0, kMaxIniValue);
         }
         return value->substr(0, kMaxIniValue);
     }
-    const auto value = store::RegistryStore().read(RegistryName(section), RegistryName(key));
     if (!value || value->size() > kMaxRegistryValue) {
         return defaultValue;
     }
@@ -81,12 +109,46 @@ std::string GetSetting(const std::string& section, const std::string& key, const
 
 void PutSetting(const std::string& section, const std::string& key, const std::string& value)
 {
-    bool written = false;
-    if (store::PortableMode()) {
-        written = store::PortableStore().write(Clip(section), Clip(key), Clip(value).substr(0, kMaxIniValue));
-    } else {
-        written = store::RegistryStore().write(RegistryName(section), RegistryName(key), Clip(value));
+    const std::string sectionName = StoredName(section);
+    const std::string keyName = StoredName(key);
+    const std::string text = store::PortableMode() ? Clip(value).substr(0, kMaxIniValue) : Clip(value);
+    if (Pending().depth == 0) {
+        if (!store::SettingsStore().write(sectionName, keyName, text)) {
+            gBeep();
+        }
+        return;
     }
+    // A change the file could not take fails now, as it would outside a batch.
+    if (!store::IniStore::Writable(sectionName, keyName, text)) {
+        gBeep();
+        return;
+    }
+    // A program that exits with a batch still open (exit() from within an operation) keeps its changes.
+    static const bool flushAtExit = std::atexit([] { FlushSettings(); }) == 0;
+    (void)flushAtExit;
+    Pending().changes.set(sectionName, keyName, text);
+}
+
+SettingsBatch::SettingsBatch()
+{
+    ++Pending().depth;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    if (--Pending().depth == 0) {
+        FlushSettings();
+    }
+}
+
+void FlushSettings()
+{
+    PendingSettings& pending = Pending();
+    if (pending.changes.empty()) {
+        return;
+    }
+    const bool written = store::SettingsStore().apply(pending.changes);
+    pending.changes.clear();
     if (!written) {
         gBeep();
     }

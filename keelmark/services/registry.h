@@ -18,11 +18,29 @@ bool RunFromRoot();
 // are kept; longer values read back as the default). Section and key names match without regard
 // to case.
 std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue);
-// Stores the clipped value; a failure only beeps.
+// Stores the clipped value; a failure only beeps. Within a SettingsBatch the value is kept in
+// memory (GetSetting reads it at once) and written when the batch ends.
 void PutSetting(const std::string& section, const std::string& key, const std::string& value);
 // A machine-wide setting written at installation (section "Install"); only read, never from the
 // portable file.
 std::string GetMachineSetting(const std::string& section, const std::string& key, const std::string& defaultValue);
+
+// ---- Settings written once per operation
+// While a batch exists, PutSetting gathers its changes in memory and the settings file is written
+// once, when the outermost batch ends: under the file's lock, the file as it is then (with what
+// another instance wrote meanwhile) takes the gathered changes, and replaces the old one whole. An
+// operation (a user action, a load, a save, a scoring run, the start-up) opens one; batches nest.
+// Outside any batch every PutSetting writes at once.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+// Writes the gathered changes now, even within a batch (before the program waits for the user, and
+// at exit); a failed write beeps and the changes are dropped, as a failed PutSetting's are.
+void FlushSettings();
 
 // ---- Places and names
 // The user's documents folder (the program folder under /stick); empty when there is none.

@@ -80,7 +80,12 @@ Window::~Window()
 
 platform::ui::Event Window::accept()
 {
+    action_.reset();
+    FlushSettings();
     platform::ui::Event ev = platform::ui::Window::accept();
+    if (ev) {
+        action_.emplace();
+    }
     switch (ev.kind) {
     case EventKind::AlertKey:
         if (ev.key == Key::F2) {
@@ -173,6 +178,7 @@ void SaveWindowPosition(const platform::ui::Window& window, const std::string& k
     if (place.captured == 0) {
         return;
     }
+    const SettingsBatch oneWrite;
     PutSetting(kSection, key + "PX", std::to_string(place.X));
     PutSetting(kSection, key + "PY", std::to_string(place.Y));
     PutSetting(kSection, key + "PW", std::to_string(place.W));

@@ -18,8 +18,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "keelmark/services/registry.h"
 #include "keelmark/services/uq.h"
 #include "platform/ui/window.h"
 
@@ -62,7 +64,10 @@ public:
     ~Window() override;
 
     // The next event, after the protocol's part: F2 (F1 too) goes to Trace, a size change reads the
-    // window's position. Every event is still handed to the procedure.
+    // window's position. Every event is still handed to the procedure. The handling of an event is
+    // one user action: the settings it changes are written once, when the procedure asks for the
+    // next event (or the window closes); and nothing gathered stays unwritten while the user is
+    // waited for.
     platform::ui::Event accept();
 
     const WindowPlace& place() const { return place_; }
@@ -73,6 +78,7 @@ protected:
 private:
     WindowPlace place_;
     bool opened_ = false;
+    std::optional<SettingsBatch> action_; // open from an event's return to the next accept()
 };
 
 // ---- Window positions, section "Win": key + "PX", "PY", "PW", "PH" and "M"

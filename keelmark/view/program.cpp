@@ -27,12 +27,13 @@ bool HasSwitch(int argc, char** argv, std::string_view name)
 
 // The services every window and procedure stands on: where the settings live (the program folder
 // under /stick), the program-wide options loaded and written back so that defaults become stored
-// values, and the rating library.
+// values, and the rating library. The options written back reach the settings file in one write.
 void StartServices(int argc, char** argv)
 {
     const std::string programFolder = platform::ui::ProgramFolderOfExecutable();
     km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
     km::services::SetProgramFolder(programFolder);
+    const km::services::SettingsBatch oneWrite;
     km::editing::GlobalOptions(1);
     km::scoring::LoadRatings();
 }
@@ -41,10 +42,12 @@ void StartServices(int argc, char** argv)
 
 int RunKeelmark(int argc, char** argv)
 {
-    return platform::ui::RunApplication(argc, argv, [argc, argv] {
+    const int status = platform::ui::RunApplication(argc, argv, [argc, argv] {
         StartServices(argc, argv);
         return platform::ui::ShowPlaceholderWindow("Keelmark", "Keelmark Scoring Software");
     });
+    km::services::FlushSettings(); // whatever is still gathered when the program ends
+    return status;
 }
 
 }  // namespace km::view

@@ -21,6 +21,8 @@ namespace {
 // How long a writer waits for another writer of the same file before it gives up.
 constexpr int kLockWaitMs = 3000;
 
+long gReplacements = 0; // files replaced by this process
+
 std::string Trim(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t");
@@ -186,7 +188,11 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, bool userOnl
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        return false;
+    }
+    ++gReplacements;
+    return true;
 }
 
 std::string Serialise(const std::vector<Line>& lines)
@@ -197,6 +203,86 @@ std::string Serialise(const std::vector<Line>& lines)
         out += '\n';
     }
     return out;
+}
+
+// Sets one entry: replaces the value of the key in the first section of that name, or adds the key
+// after the section's last entry, or adds the section at the end. Names are UTF-8 and trimmed.
+void SetEntry(std::vector<Line>& lines, const std::string& sectionName, const std::string& keyName,
+              const std::string& text)
+{
+    bool inWanted = false;
+    bool sectionFound = false;
+    std::size_t insertAt = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.kind == Line::Section) {
+            if (inWanted) {
+                break; // only the first section of that name counts
+            }
+            inWanted = SameName(line.name, sectionName);
+            if (inWanted) {
+                sectionFound = true;
+                insertAt = i + 1;
+            }
+        } else if (inWanted && line.kind == Line::Entry) {
+            if (SameName(line.name, keyName)) {
+                line.value = text;
+                line.text = EntryText(line.name, text);
+                return;
+            }
+            insertAt = i + 1;
+        }
+    }
+    Line entry;
+    entry.kind = Line::Entry;
+    entry.name = keyName;
+    entry.value = text;
+    entry.text = EntryText(keyName, text);
+    if (sectionFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+        return;
+    }
+    if (!lines.empty() && !Trim(lines.back().text).empty()) {
+        lines.push_back(Line{});
+    }
+    Line heading;
+    heading.kind = Line::Section;
+    heading.name = sectionName;
+    heading.text = "[" + sectionName + "]";
+    lines.push_back(heading);
+    lines.push_back(entry);
+}
+
+// Removes the first entry of the key in a section of that name (UTF-8 names).
+void RemoveEntry(std::vector<Line>& lines, const std::string& sectionName, const std::string& keyName)
+{
+    bool inWanted = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == Line::Section) {
+            inWanted = SameName(lines[i].name, sectionName);
+        } else if (inWanted && lines[i].kind == Line::Entry && SameName(lines[i].name, keyName)) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+// Creates the folder of the file when it is missing (the owner's alone for a user-only store).
+bool MakeFolder(const std::string& path, bool userOnly)
+{
+    const QFileInfo info(QString::fromUtf8(path));
+    const QDir folder = info.absoluteDir();
+    if (folder.exists()) {
+        return true;
+    }
+    if (!QDir().mkpath(folder.absolutePath())) {
+        return false;
+    }
+    if (userOnly) {
+        QFile::setPermissions(folder.absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return true;
 }
 
 std::string ConfigHome()
@@ -214,6 +300,43 @@ std::string gProgramFolder;
 std::string gMachineFile = "/etc/keelmark/keelmark.ini";
 
 } // namespace
+
+// ---- ChangeSet
+
+void ChangeSet::set(const std::string& section, const std::string& key, const std::string& value)
+{
+    put({section, key, value});
+}
+
+void ChangeSet::remove(const std::string& section, const std::string& key)
+{
+    put({section, key, std::nullopt});
+}
+
+void ChangeSet::put(Change change)
+{
+    for (auto it = changes_.begin(); it != changes_.end(); ++it) {
+        if (SameName(Trim(it->section), Trim(change.section)) && SameName(Trim(it->key), Trim(change.key))) {
+            // The latest change counts, in the place of the key's first change: the file gets the
+            // keys in the order they were first changed.
+            it->value = std::move(change.value);
+            return;
+        }
+    }
+    changes_.push_back(std::move(change));
+}
+
+const std::optional<std::string>* ChangeSet::find(const std::string& section, const std::string& key) const
+{
+    for (const auto& change : changes_) {
+        if (SameName(Trim(change.section), Trim(section)) && SameName(Trim(change.key), Trim(key))) {
+            return &change.value;
+        }
+    }
+    return nullptr;
+}
+
+// ---- IniStore
 
 std::optional<std::string> IniStore::read(const std::string& section, const std::string& key) const
 {
@@ -237,113 +360,77 @@ std::optional<std::string> IniStore::read(const std::string& section, const std:
     return std::nullopt;
 }
 
+bool IniStore::Writable(const std::string& section, const std::string& key, const std::string& value)
+{
+    return !Trim(section).empty() && !Trim(key).empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
+           !HasLineBreak(value) && section.find(']') == std::string::npos && key.find('=') == std::string::npos &&
+           Trim(key).front() != '[' && Trim(key).front() != ';' && Trim(key).front() != '#';
+}
+
 bool IniStore::write(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (options_.readOnly || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != std::string::npos || key.find('=') != std::string::npos ||
-        Trim(key).front() == '[' || Trim(key).front() == ';' || Trim(key).front() == '#') {
-        return false;
-    }
-    const QFileInfo info(QString::fromUtf8(path_));
-    QDir folder = info.absoluteDir();
-    if (!folder.exists()) {
-        if (!QDir().mkpath(folder.absolutePath())) {
-            return false;
-        }
-        if (options_.userOnly) {
-            QFile::setPermissions(folder.absolutePath(),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-    }
-    QLockFile lock(QString::fromUtf8(path_) + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
-        return false;
-    }
-
-    const std::string sectionName = Trim(files::Cp1252ToUtf8(section));
-    const std::string keyName = Trim(files::Cp1252ToUtf8(key));
-    const std::string text = files::Cp1252ToUtf8(value);
-    // A file that is there but cannot be read would be replaced by this one entry alone: leave it.
-    const auto bytes = ReadFile(path_);
-    if (!bytes && QFileInfo::exists(QString::fromUtf8(path_))) {
-        return false;
-    }
-    std::vector<Line> lines = Parse(bytes.value_or(std::string()));
-
-    // Find the section, its entry of that key and the line after its last entry.
-    bool inWanted = false;
-    bool sectionFound = false;
-    std::size_t insertAt = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        if (line.kind == Line::Section) {
-            if (inWanted) {
-                break; // only the first section of that name counts
-            }
-            inWanted = SameName(line.name, sectionName);
-            if (inWanted) {
-                sectionFound = true;
-                insertAt = i + 1;
-            }
-        } else if (inWanted && line.kind == Line::Entry) {
-            if (SameName(line.name, keyName)) {
-                line.value = text;
-                line.text = EntryText(line.name, text);
-                return ReplaceFile(path_, Serialise(lines), options_.userOnly);
-            }
-            insertAt = i + 1;
-        }
-    }
-    Line entry;
-    entry.kind = Line::Entry;
-    entry.name = keyName;
-    entry.value = text;
-    entry.text = EntryText(keyName, text);
-    if (sectionFound) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-    } else {
-        if (!lines.empty() && !Trim(lines.back().text).empty()) {
-            lines.push_back(Line{});
-        }
-        Line heading;
-        heading.kind = Line::Section;
-        heading.name = sectionName;
-        heading.text = "[" + sectionName + "]";
-        lines.push_back(heading);
-        lines.push_back(entry);
-    }
-    return ReplaceFile(path_, Serialise(lines), options_.userOnly);
+    ChangeSet change;
+    change.set(section, key, value);
+    return apply(change);
 }
 
 bool IniStore::remove(const std::string& section, const std::string& key)
 {
+    ChangeSet change;
+    change.remove(section, key);
+    return apply(change);
+}
+
+bool IniStore::apply(const ChangeSet& changes)
+{
     if (options_.readOnly) {
         return false;
     }
-    if (!QFileInfo::exists(QString::fromUtf8(path_))) {
+    bool setsValues = false;
+    for (const auto& change : changes.changes()) {
+        if (change.value) {
+            if (!Writable(change.section, change.key, *change.value)) {
+                return false;
+            }
+            setsValues = true;
+        }
+    }
+    const QString name = QString::fromUtf8(path_);
+    // Removing keys from a file that is not there leaves nothing to do.
+    if (!setsValues && !QFileInfo::exists(name)) {
         return true;
     }
-    QLockFile lock(QString::fromUtf8(path_) + QStringLiteral(".lock"));
+    if (setsValues && !MakeFolder(path_, options_.userOnly)) {
+        return false;
+    }
+    QLockFile lock(name + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
         return false;
     }
+    // Changes go into the file as it is now, so that what another process wrote since stays. A file
+    // that is there but cannot be read would be replaced by these changes alone: leave it.
     const auto bytes = ReadFile(path_);
-    if (!bytes) {
+    if (!bytes && QFileInfo::exists(name)) {
         return false;
     }
-    const std::string sectionName = files::Cp1252ToUtf8(section);
-    const std::string keyName = files::Cp1252ToUtf8(key);
-    std::vector<Line> lines = Parse(*bytes);
-    bool inWanted = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == Line::Section) {
-            inWanted = SameName(lines[i].name, sectionName);
-        } else if (inWanted && lines[i].kind == Line::Entry && SameName(lines[i].name, keyName)) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            return ReplaceFile(path_, Serialise(lines), options_.userOnly);
+    std::vector<Line> lines = Parse(bytes.value_or(std::string()));
+    for (const auto& change : changes.changes()) {
+        if (change.value) {
+            SetEntry(lines, Trim(files::Cp1252ToUtf8(change.section)), Trim(files::Cp1252ToUtf8(change.key)),
+                     files::Cp1252ToUtf8(*change.value));
+        } else {
+            RemoveEntry(lines, files::Cp1252ToUtf8(change.section), files::Cp1252ToUtf8(change.key));
         }
     }
-    return true;
+    const std::string text = Serialise(lines);
+    if (bytes && text == *bytes) {
+        // Nothing changed: no new file, but a user-only file is still made the owner's alone.
+        return !options_.userOnly || QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    if (!bytes && text.empty()) {
+        return true;
+    }
+    return ReplaceFile(path_, text, options_.userOnly);
 }
 
 std::vector<std::string> IniStore::sections() const
@@ -370,6 +457,11 @@ std::vector<std::pair<std::string, std::string>> IniStore::values(const std::str
         }
     }
     return entries;
+}
+
+long FileReplacements()
+{
+    return gReplacements;
 }
 
 IniStore RegistryStore()

@@ -13,10 +13,37 @@ namespace platform::store {
 // first is kept.
 //
 // Nothing is held in memory: every read opens the file, so a value written by another process (a
-// helper program) is seen at once. Every write reads the file, changes one entry and replaces the
-// whole file through a temporary file in the same folder and a rename, under a lock file, so that
-// a reader never sees half a file and two writers never lose each other's changes. A failed write
-// leaves the previous file as it was.
+// helper program) is seen at once. Every write reads the file as it is now, applies its changes
+// (one entry, or a whole ChangeSet) and replaces the whole file through a temporary file in the same
+// folder and a rename, under a lock file, so that a reader never sees half a file and two writers
+// never lose each other's changes. A failed write leaves the previous file as it was.
+
+// Changes to one settings file gathered in memory: values set and keys removed, in the order made.
+// A later change of a key (names matched as the file matches them) replaces the earlier one.
+class ChangeSet {
+public:
+    struct Change {
+        std::string section;
+        std::string key;
+        std::optional<std::string> value; // nothing: the key is removed
+    };
+
+    void set(const std::string& section, const std::string& key, const std::string& value);
+    void remove(const std::string& section, const std::string& key);
+
+    // The pending change of one key: nullptr when it has none, else the value set or nothing when
+    // it was removed.
+    const std::optional<std::string>* find(const std::string& section, const std::string& key) const;
+
+    const std::vector<Change>& changes() const { return changes_; }
+    bool empty() const { return changes_.empty(); }
+    void clear() { changes_.clear(); }
+
+private:
+    void put(Change change);
+    std::vector<Change> changes_;
+};
+
 class IniStore {
 public:
     struct Options {
@@ -40,6 +67,14 @@ public:
     // Removes one key; true when the file no longer holds it.
     bool remove(const std::string& section, const std::string& key);
 
+    // Applies every change in one replacement of the file (none when the file would not change).
+    // False, with the file as it was, when the store is read-only, a value set could not be written
+    // (as write says) or the file cannot be replaced.
+    bool apply(const ChangeSet& changes);
+
+    // Whether write would take this entry: the names and the value fit in an INI file.
+    static bool Writable(const std::string& section, const std::string& key, const std::string& value);
+
     // The section names in file order, and the entries of one section in file order.
     std::vector<std::string> sections() const;
     std::vector<std::pair<std::string, std::string>> values(const std::string& section) const;
@@ -48,6 +83,9 @@ private:
     std::string path_;
     Options options_;
 };
+
+// How many times this process has replaced a settings file (a count for tests and measurements).
+long FileReplacements();
 
 // The three stores of the program. Each call works out the path afresh from the environment and
 // the location set below, so a test may point them elsewhere.

@@ -253,7 +253,10 @@ std::string ClipboardText()
 void Beep()
 {
     ++gBeeps;
-    QApplication::beep();
+    // A tool without windows has no GUI application to sound it: the count is all there is.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        QApplication::beep();
+    }
 }
 
 int BeepCount()

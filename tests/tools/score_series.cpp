@@ -10,112 +10,19 @@
 // line by line with FILE; the first difference is reported and the exit status is 3. A series whose
 // run stops is summarised as the line "PROBLEM: " and the problem's text; when that is what FILE
 // expects, the exit status is 0.
+//
+// The tool shows no window, so it starts no windowing system: messages go to standard error.
 
-#include <QApplication>
+#include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/series/data_operations.h"
-#include "keelmark/series/options.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/series_file/series_file_reader.h"
-#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
-
-namespace {
-
-namespace se = km::series;
-namespace sc = km::scoring;
-namespace sf = km::series_file;
-namespace sv = km::services;
-
-// One line per competitor in table order: "<sail no> rank <r> nett <n> total <t>: <race> <race> ..."
-// where a race is its points, "/" and the code for a code result, "=" and the corrected time when
-// there is one, in brackets when discarded.
-std::string Summary()
-{
-    std::ostringstream out;
-    for (long c = 1; c <= se::COMQ.records(); ++c) {
-        const auto& com = se::COMQ.at(c);
-        out << com.SAILNO.str() << " rank " << com.RANK.str() << " nett " << com.NETT.str() << " total "
-            << com.TOTAL.str() << ":";
-        for (long r = 1; r <= se::RACQ.records(); ++r) {
-            se::ResRecord probe{};
-            probe.COMHANDLE = com.HANDLE;
-            probe.RACHANDLE = se::RACQ.at(r).HANDLE;
-            const long pos = se::RESQ.find(se::ResByHandles, probe);
-            std::string cell = "-";
-            if (pos != 0) {
-                const auto& res = se::RESQ.at(pos);
-                cell = res.POINTS.empty() ? "." : res.POINTS.str();
-                if (res.RESTYPE == se::kResCode) {
-                    cell += "/" + res.CODE.str();
-                }
-                if (!res.CORRECTED.empty()) {
-                    cell += "=" + res.CORRECTED.str();
-                }
-                if (res.DISCARD != 0) {
-                    cell = "(" + cell + ")";
-                }
-            }
-            out << " " << cell;
-        }
-        out << "\n";
-    }
-    return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!sv::IsBlank(line) && line[0] != '#') {
-            lines.push_back(sv::Clip(line));
-        }
-    }
-    return lines;
-}
-
-int Compare(const std::string& summary, const std::string& expectFile)
-{
-    std::ifstream in(expectFile, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "score-series: cannot read %s\n", expectFile.c_str());
-        return 2;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const auto expected = Lines(buffer.str());
-    const auto actual = Lines(summary);
-    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        const std::string e = i < expected.size() ? expected[i] : "(no line)";
-        const std::string a = i < actual.size() ? actual[i] : "(no line)";
-        if (e != a) {
-            std::fprintf(stderr, "score-series: line %zu differs\n  expected: %s\n  scored:   %s\n", i + 1, e.c_str(),
-                         a.c_str());
-            return 3;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
+#include "tests/tools/score_series_run.h"
 
 int main(int argc, char** argv)
 {
@@ -139,65 +46,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: score-series IN.blw OUT.blw [--expect FILE]\n");
         return 2;
     }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    // Qt set the C library's locale from the environment; numbers stay in the point form.
-    std::setlocale(LC_NUMERIC, "C");
 
     // Settings go to a folder of their own, so that scoring never touches the user's.
     std::error_code ec;
     const auto settings = std::filesystem::temp_directory_path(ec) / ("score-series-" + std::to_string(getpid()));
     std::filesystem::create_directories(settings, ec);
-    sv::SetSettingsLocation(true, settings.string());
+    km::services::SetSettingsLocation(true, settings.string());
 
-    // Messages go to standard error; the scoring problem that stops a run is also kept for the
-    // expected summary.
-    km::wiring::ConnectModules(sv::MessageMode::Headless);
-    std::string stopped;
-    const auto lastProblem = [](const sv::MessageCatcher& caught) {
-        std::string text;
-        for (const auto& m : caught.messages()) {
-            if (m.kind == "Scoring problem") {
-                std::fprintf(stderr, "Scoring problem (competitor %d, race %d): %s\n", m.comHandle, m.racHandle,
-                             m.text.c_str());
-                text = m.text;
-            } else {
-                std::fprintf(stderr, "%s: %s\n", m.kind.c_str(), m.text.c_str());
-            }
-        }
-        return text;
-    };
-
-    int status = 0;
-    if (sf::LoadSeries(in, true, true, false) != 0) {
-        std::fprintf(stderr, "score-series: cannot load %s\n", in.c_str());
-        status = 2;
-    } else {
-        se::RepairSeries();
-        sc::ScoringOutcome outcome;
-        {
-            sv::MessageCatcher caught;
-            outcome = sc::ScoreSeriesGroups();
-            stopped = lastProblem(caught);
-        }
-        if (outcome == sc::ScoringOutcome::Stopped) {
-            std::fprintf(stderr, "%s\n", stopped.c_str());
-            status = 1;
-            if (!expect.empty()) {
-                // The stop was expected when the expected summary is this problem.
-                status = Compare("PROBLEM: " + stopped + "\n", expect);
-            }
-        } else if (sf::SaveSeries(out, sf::kModeSeriesFile) != 0) {
-            std::fprintf(stderr, "score-series: cannot save %s\n", out.c_str());
-            status = 2;
-        } else if (!expect.empty()) {
-            // What was saved is what is checked: read it back.
-            sf::LoadSeries(out, true, true, false);
-            status = Compare(Summary(), expect);
-        }
-    }
+    km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    const int status = ScoreSeriesFile(in, out, expect);
     std::filesystem::remove_all(settings, ec);
     return status;
 }

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +135,114 @@ TEST_F(Settings, FailedWriteBeepsAndKeepsTheOldValue)
     PutSetting("Options", "Key", "new");
     EXPECT_EQ(beeps_, 2);
     EXPECT_EQ(GetSetting("Options", "Key", "d"), "d");
+}
+
+// Within a batch the settings are read back at once but reach the file only when the outermost
+// batch ends, all in one replacement.
+TEST_F(Settings, BatchWritesOnceWhenTheOutermostOneEnds)
+{
+    PutSetting("Options", "Before", "1");
+    const std::string before = ReadBytes(registryFile());
+    const long replacements = platform::store::FileReplacements();
+    {
+        const SettingsBatch outer;
+        PutSetting("Options", "Before", "2");
+        {
+            const SettingsBatch inner;
+            PutSetting("remember", "NEWNUMRACES", "5");
+            PutSetting("Win", "Key", "x");
+        }
+        PutSetting("Win", "Key", "y");
+        EXPECT_EQ(GetSetting("Options", "before", "d"), "2");
+        EXPECT_EQ(GetSetting("Remember", "NewNumRaces", "d"), "5");
+        EXPECT_EQ(GetSetting("Win", "Key", "d"), "y");
+        EXPECT_EQ(ReadBytes(registryFile()), before);
+        EXPECT_EQ(platform::store::FileReplacements(), replacements);
+    }
+    EXPECT_EQ(platform::store::FileReplacements() - replacements, 1);
+    EXPECT_EQ(ReadBytes(registryFile()), "[Options]\nBefore=2\n\n[Remember]\nNewnumraces=5\n\n[Win]\nKey=y\n");
+    EXPECT_EQ(beeps_, 0);
+}
+
+// What another process wrote while the batch was open stays: the batch's changes go into the file
+// as it is when the batch ends.
+TEST_F(Settings, BatchKeepsWhatAnotherWriterWroteMeanwhile)
+{
+    {
+        const SettingsBatch batch;
+        PutSetting("Options", "Mine", "1");
+        ASSERT_TRUE(platform::store::RegistryStore().write("Options", "Theirs", "2"));
+    }
+    EXPECT_EQ(GetSetting("Options", "Mine", "d"), "1");
+    EXPECT_EQ(GetSetting("Options", "Theirs", "d"), "2");
+}
+
+TEST_F(Settings, FailedBatchWriteBeepsAndKeepsTheOldFile)
+{
+    PutSetting("Options", "Small", "kept");
+    const std::string before = ReadBytes(registryFile());
+    {
+        const SettingsBatch batch;
+        PutSetting("Options", "Key", "line\nbreak"); // refused at once, as outside a batch
+        EXPECT_EQ(beeps_, 1);
+        PutSetting("Options", "Small", "changed");
+        PutSetting("Options", "Big", std::string(20000, 'x'));
+
+        // The system lets no file grow past 4 KB when the batch ends: the new file fails half-way.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        rlimit limit = oldLimit;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FlushSettings();
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(beeps_, 2);
+    EXPECT_EQ(ReadBytes(registryFile()), before);
+    EXPECT_EQ(GetSetting("Options", "Small", "d"), "kept");
+}
+
+// Two instances write their own keys at the same time, each in many batches: neither loses what
+// the other wrote, and the file stays the user's alone.
+TEST_F(Settings, TwoProcessesWritingInBatchesLoseNothing)
+{
+    constexpr int kBatches = 25;
+    constexpr int kKeys = 4;
+    const auto writeAll = [](const std::string& who) {
+        for (int b = 0; b < kBatches; ++b) {
+            const SettingsBatch batch;
+            for (int k = 0; k < kKeys; ++k) {
+                PutSetting(who, "Key" + std::to_string(k), std::to_string(b));
+            }
+            PutSetting(who, "Batch" + std::to_string(b), "done");
+        }
+    };
+    PutSetting("Options", "Start", "1"); // the folder exists before the race
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        writeAll("Child");
+        _exit(beeps_ == 0 ? 0 : 1);
+    }
+    writeAll("Parent");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process could not write";
+    EXPECT_EQ(beeps_, 0);
+    for (const std::string who : {"Child", "Parent"}) {
+        for (int k = 0; k < kKeys; ++k) {
+            EXPECT_EQ(GetSetting(who, "Key" + std::to_string(k), "lost"), std::to_string(kBatches - 1)) << who;
+        }
+        for (int b = 0; b < kBatches; ++b) {
+            EXPECT_EQ(GetSetting(who, "Batch" + std::to_string(b), "lost"), "done") << who << " batch " << b;
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(registryFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(Settings, FailedWriteGivesTheSystemBeepByDefault)

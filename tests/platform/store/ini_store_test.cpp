@@ -206,6 +206,63 @@ TEST(IniStore, RemoveDropsOnlyThatKey)
     EXPECT_TRUE(store.remove("Picklist", "Absent"));
 }
 
+// Sets and removals gathered in a change set reach the file in one replacement; a key changed twice
+// counts by its last change; lines the changes do not touch stay as they were.
+TEST(IniStore, ChangeSetIsAppliedInOneReplacement)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Options", "Gone", "1"));
+    ASSERT_TRUE(store.write("Options", "Kept", "2"));
+
+    platform::store::ChangeSet changes;
+    changes.set("Options", "New", "first");
+    changes.set("OPTIONS", "new", "second");
+    changes.remove("options", "GONE");
+    changes.set("Win", "Pos", "3");
+    changes.remove("Win", "Absent");
+    ASSERT_NE(changes.find("options", "NEW"), nullptr);
+    EXPECT_EQ(*changes.find("options", "NEW"), "second");
+    ASSERT_NE(changes.find("Options", "Gone"), nullptr);
+    EXPECT_FALSE(changes.find("Options", "Gone")->has_value());
+    EXPECT_EQ(changes.find("Options", "Kept"), nullptr);
+
+    const long before = platform::store::FileReplacements();
+    ASSERT_TRUE(store.apply(changes));
+    EXPECT_EQ(platform::store::FileReplacements() - before, 1);
+    EXPECT_EQ(ReadBytes(path), "[Options]\nKept=2\nNew=second\n\n[Win]\nPos=3\n");
+}
+
+TEST(IniStore, ChangesThatLeaveTheFileAsItIsDoNotReplaceIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path, {.readOnly = false, .userOnly = true});
+    ASSERT_TRUE(store.write("Options", "Key", "same"));
+    chmod(path.c_str(), 0644);
+    const long before = platform::store::FileReplacements();
+    EXPECT_TRUE(store.write("options", "KEY", "same"));
+    EXPECT_TRUE(store.remove("Options", "Absent"));
+    EXPECT_EQ(platform::store::FileReplacements(), before);
+    // Still made the owner's alone.
+    EXPECT_EQ(ModeOf(path), 0600u);
+}
+
+// One change the file cannot take refuses the whole set.
+TEST(IniStore, ChangeSetWithAnUnwritableValueChangesNothing)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    IniStore store(path);
+    ASSERT_TRUE(store.write("Options", "Key", "old"));
+    platform::store::ChangeSet changes;
+    changes.set("Options", "Key", "new");
+    changes.set("Options", "Bad", "line\nbreak");
+    EXPECT_FALSE(store.apply(changes));
+    EXPECT_EQ(store.read("Options", "Key"), "old");
+}
+
 TEST(IniStore, UserOnlyFileAndTheFolderItCreatesAreTheOwnersAlone)
 {
     TempDir dir;
