@@ -134,9 +134,47 @@ bool PointsEqual(double a, double b)
 
 // ---- Points systems ---------------------------------------------------------------------------
 
+namespace {
+
+// A setting of the current system as a step reads it for every result: worked out again only when
+// its text changes, which a run does not do between the results of a race.
+template <class T> class SettingMemo {
+public:
+    explicit SettingMemo(T (*read)(std::string_view)) : read_(read) {}
+    const T& of(const std::string& text)
+    {
+        if (!known_ || text != text_) {
+            value_ = read_(text);
+            text_ = text;
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    T (*read_)(std::string_view);
+    bool known_ = false;
+    std::string text_;
+    T value_{};
+};
+
+std::int32_t PointsPlaces(const std::string& text)
+{
+    static SettingMemo<std::int32_t> memo(&WholeOf);
+    return memo.of(text);
+}
+
+const std::string& PointsSystem(const std::string& text)
+{
+    static SettingMemo<std::string> memo(&LowerTrim);
+    return memo.of(text);
+}
+
+} // namespace
+
 double RoundPoints(double value)
 {
-    return RoundDecimal(value, WholeOf(SCRQ.rec.POINTSPLACES));
+    return RoundDecimal(value, PointsPlaces(SCRQ.rec.POINTSPLACES));
 }
 
 std::int32_t IsHighPointSystem()
@@ -218,7 +256,7 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
 double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
                    std::int32_t x, std::int32_t m, std::int32_t c)
 {
-    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    const std::string& system = PointsSystem(SCRQ.rec.POINTSSYSTEM);
     double points = p;
     if (system == "low point") {
         points = p;
