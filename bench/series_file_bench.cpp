@@ -41,7 +41,7 @@ double FileBytes(const std::string& file)
 
 void Load(const std::string& file)
 {
-    km::wiring::ResetAll();
+    kb::ClearSeries();
     km::series_file::LoadSeries(file, true, true, false);
 }
 

@@ -10,7 +10,9 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
 
@@ -173,10 +175,18 @@ void ConnectQuietly()
     (void)done;
 }
 
-void GenerateSeries(const SeriesShape& shape)
+void ClearSeries()
 {
     ConnectQuietly();
     km::wiring::ResetAll();
+    se::ClearScoringTables();
+    km::series_file::ResetLegacyData();
+    km::services::LOGQ.clear();
+}
+
+void GenerateSeries(const SeriesShape& shape)
+{
+    ClearSeries();
     se::SER.serevent = "Open Championship " + ShapeName(shape);
     se::SER.servenue = "Weymouth and Portland";
     AddCompetitors(shape);

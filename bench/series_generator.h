@@ -3,7 +3,8 @@
 // The one series that every scoring, load and save benchmark works on: N competitors sailing 40
 // races, each race a random order of finish drawn from a fixed seed, scored low point. The variant
 // with codes gives about 3% DNF, 2% DNC and 1% DSQ and counts all races but one (one discard); the
-// plain series has no discard. The same shape always gives the same series, so runs compare.
+// plain series has no discard. The same shape always gives the same series (its handles aside,
+// which come from the process's counter), so runs compare.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,9 @@ long ResultCount(const SeriesShape& shape);
 // Connects the program's modules without windows and with settings in a folder of their own, once
 // per process; the one-time load notices are marked as seen.
 void ConnectQuietly();
+// Empties every table of the open series, its log included (scoring logs its times there and a
+// save would write them), so that each benchmark sees only its own series.
+void ClearSeries();
 // Replaces the open series by the generated one.
 void GenerateSeries(const SeriesShape& shape);
 // The generated series saved as a series file, written once per process and shape.
