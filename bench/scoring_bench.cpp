@@ -1,156 +1,97 @@
-// Scoring generated series of 100, 500 and 2,000 competitors with 40 races, low point and handicap
-// (Portsmouth yardstick), against loading the same series from its file. The scoring benchmarks
-// report their growth (Google Benchmark fits the times to n log n over the competitors) and a
-// counter "x_load": the time of one scoring divided by the time of loading that series' file.
+// Scoring the generated series (bench/series_generator.h) of 100, 500 and 2,000 boats with 40 races,
+// and 500 boats with codes and a discard. Each benchmark reports beside its time the floor of the
+// same run: std::sort of as many keys as scoring sorts ("floor_ms", "x_floor"). BM_ScoringGoals
+// measures the goals as ratios in one run:
+//   warm_500_ms        a warm scoring of 500 x 40 (goal 4 ms)
+//   warm_2000_ms       a warm scoring of 2,000 x 40 (goal 15 ms)
+//   growth             the cost per result at 2,000 boats over that at 100 (goal 1.3)
+//   first_x_warm_*     the first scoring in a fresh process over a warm one there (goal 2)
+//   x_floor_*          a warm scoring over its sort floor (aim 5)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/starts.h"
-#include "keelmark/series/default_system.h"
-#include "keelmark/scoring/expr.h"
-#include "keelmark/scoring/race_preparation.h"
+#include "bench/floors.h"
+#include "bench/fresh_process.h"
+#include "bench/series_generator.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/series/scrq.h"
-#include "keelmark/series/options.h"
-#include "keelmark/series_file/series_file_reader.h"
-#include "keelmark/series_file/series_file_writer.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/elapsed_time.h"
-#include "keelmark/services/registry.h"
-#include "keelmark/services/scoring_problem.h"
+#include "keelmark/wiring/modules.h"
 
 namespace {
 
-namespace se = km::series;
-namespace sc = km::scoring;
-namespace sv = km::services;
+namespace kb = km::bench;
 
-constexpr int kRaces = 40;
-
-void QuietServices()
+double ScoreOnce()
 {
-    static const bool done = [] {
-        static const std::string folder = (std::filesystem::temp_directory_path() / "keelmark-bench-settings").string();
-        std::filesystem::create_directories(folder);
-        sv::SetSettingsLocation(true, folder);
-        km::wiring::ConnectModules(sv::MessageMode::Headless);
-        return true;
-    }();
-    (void)done;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(km::scoring::ScoreSeriesGroups());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A series of n competitors and 40 races, in one start per race: places (low point) or elapsed times
-// with Portsmouth numbers (handicap), every twentieth result a code.
-void BuildSeries(int competitors, bool handicap)
+// The median of warm scorings of the open series, after one that warms it: at least seven, and
+// enough for a quarter of a second, so that the small series is measured as steadily as the big one.
+double WarmSeconds()
 {
-    QuietServices();
-    km::wiring::ResetAll();
-    for (int r = 1; r <= kRaces; ++r) {
-        se::RACQ.clearRecord();
-        se::RACQ.rec.HANDLE = 100000 + r;
-        se::RACQ.rec.RANK = r;
-        se::RACQ.rec.STARTS = "|18:30:00|Place|Start 1|5||0||0|0||||1";
-        se::RACQ.add(se::RacByHandle);
+    ScoreOnce();
+    std::vector<double> times;
+    double total = 0;
+    while (times.size() < 7 || total < 0.25) {
+        times.push_back(ScoreOnce());
+        total += times.back();
     }
-    for (int c = 1; c <= competitors; ++c) {
-        se::COMQ.clearRecord();
-        se::COMQ.rec.HANDLE = c;
-        se::COMQ.rec.SAILNO = "GBR " + std::to_string(c);
-        se::COMQ.rec.RATING = std::to_string(950 + (c * 37) % 300);
-        se::COMQ.add(se::ComByHandle);
-        for (int r = 1; r <= kRaces; ++r) {
-            se::RESQ.clearRecord();
-            se::RESQ.rec.COMHANDLE = c;
-            se::RESQ.rec.RACHANDLE = 100000 + r;
-            const int order = (c * 7919 + r * 104729) % competitors + 1;
-            if ((c + r) % 20 == 0) {
-                se::RESQ.rec.RESTYPE = se::kResCode;
-                se::RESQ.rec.CODE = (c + r) % 40 == 0 ? "DNF" : "OCS";
-            } else if (handicap) {
-                se::RESQ.rec.RESTYPE = se::kResElapsed;
-                se::RESQ.rec.ELAPSED = sv::FormatElapsed(3000 + order * 3 + (c % 11), "1:00:00");
-            } else {
-                se::RESQ.rec.RESTYPE = se::kResPlace;
-                se::RESQ.rec.RECORDEDPOS = std::to_string(order);
-            }
-            se::RESQ.add();
-        }
-    }
-    se::RaiseIdCounter(200000);
-    const std::int32_t handle = km::series::NewScoringSystem(0);
-    se::SER.serscoringhandle = handle;
-    km::series::SCRQ.rec.RATINGSYSTEM = handicap ? "PY" : "None";
-    km::series::SCRQ.put();
+    return kb::Median(times);
 }
 
-// Seconds to load the series' file (the best of three), written once per size and kind.
-double LoadSeconds(int competitors, bool handicap)
+void BM_Score(benchmark::State& state, kb::SeriesShape shape)
 {
-    static std::map<std::pair<int, bool>, double> known;
-    const auto key = std::make_pair(competitors, handicap);
-    if (known.count(key) != 0) {
-        return known[key];
-    }
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("keelmark-bench-" + std::to_string(competitors) + (handicap ? "h" : "l") + ".blw"))
-                                 .string();
-    BuildSeries(competitors, handicap);
-    km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        km::series_file::LoadSeries(file, true, true, false);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::filesystem::remove(file);
-    return known[key] = best;
-}
-
-void Score(benchmark::State& state, bool handicap)
-{
-    const int competitors = static_cast<int>(state.range(0));
-    const double load = LoadSeconds(competitors, handicap);
-    BuildSeries(competitors, handicap);
+    const double floor = kb::SortFloorSeconds(shape);
+    kb::GenerateSeries(shape);
+    ScoreOnce();
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(sc::ScoreSeriesGroups());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ScoreOnce();
     }
-    state.SetComplexityN(competitors);
-    state.counters["x_load"] = load > 0 ? seconds / static_cast<double>(state.iterations()) / load : 0;
+    const double each = seconds / static_cast<double>(state.iterations());
+    state.counters["us_per_result"] = each * 1e6 / static_cast<double>(kb::ResultCount(shape));
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["x_floor"] = each / floor;
     km::wiring::ResetAll();
 }
+BENCHMARK_CAPTURE(BM_Score, 100x40, kb::kShape100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Score, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Score, 2000x40, kb::kShape2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Score, 500x40_codes, kb::kShape500Codes)->Unit(benchmark::kMillisecond);
 
-void BM_ScoreLowPoint(benchmark::State& state)
+void BM_ScoringGoals(benchmark::State& state)
 {
-    Score(state, false);
-}
-void BM_ScoreHandicap(benchmark::State& state)
-{
-    Score(state, true);
-}
-void BM_LoadSeries(benchmark::State& state)
-{
-    const int competitors = static_cast<int>(state.range(0));
-    const std::string file = (std::filesystem::temp_directory_path() / "keelmark-bench-load.blw").string();
-    BuildSeries(competitors, false);
-    km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     for (auto _ : state) {
-        km::series_file::LoadSeries(file, true, true, false);
+        std::vector<double> warm;
+        for (const auto& shape : {kb::kShape100, kb::kShape500, kb::kShape2000, kb::kShape500Codes}) {
+            kb::GenerateSeries(shape);
+            warm.push_back(WarmSeconds());
+            const std::string name = kb::ShapeName(shape);
+            state.counters["x_floor_" + name] = warm.back() / kb::SortFloorSeconds(shape);
+            // The first and the warm scoring of the same fresh process; the median of three processes.
+            std::vector<double> ratios;
+            for (int run = 0; run < 3; ++run) {
+                const auto reports = kb::RunProbe({"score", name});
+                if (reports.count("first") != 0 && reports.count("warm") != 0 && reports.at("warm") > 0) {
+                    ratios.push_back(reports.at("first") / reports.at("warm"));
+                }
+            }
+            state.counters["first_x_warm_" + name] = kb::Median(ratios);
+        }
+        state.counters["warm_100_ms"] = warm[0] * 1e3;
+        state.counters["warm_500_ms"] = warm[1] * 1e3;
+        state.counters["warm_2000_ms"] = warm[2] * 1e3;
+        state.counters["warm_500_codes_ms"] = warm[3] * 1e3;
+        state.counters["growth"] = (warm[2] / static_cast<double>(kb::ResultCount(kb::kShape2000))) /
+                                   (warm[0] / static_cast<double>(kb::ResultCount(kb::kShape100)));
     }
-    std::filesystem::remove(file);
     km::wiring::ResetAll();
 }
+BENCHMARK(BM_ScoringGoals)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ScoreLowPoint)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_ScoreHandicap)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_LoadSeries)->Arg(500)->Unit(benchmark::kMillisecond);
-
-}  // namespace
+} // namespace

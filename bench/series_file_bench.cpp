@@ -1,153 +1,31 @@
-// The series file at the size of a big event: 500 competitors, 40 races, 20000 results. Measures
-// loading, saving, the XML and JSON documents and, as the baseline, reading the same file line by
-// line; each benchmark reports its time as a multiple of that baseline ("x_line_read"), and the
-// load its memory as a multiple of the file's size ("x_file_size").
+// The series file of the generated series (bench/series_generator.h): loading, saving, the XML and
+// JSON documents. Each time is reported beside its floor measured in the same run:
+//   BM_LoadFirst     the first load in a fresh process over the first line-by-line read of the same
+//                    file in a fresh process ("x_line_read", goal 3) and the heap it took over the
+//                    file's size ("x_file_size", goal 4); the medians of three processes each
+//   BM_LoadRepeat    loads repeated in one process, over a line-by-line read ("x_line_read")
+//   BM_Save          a safe save (new file, sync, rename, "~" backup) over writing and syncing the
+//                    same bytes to a new file ("x_write", goal 3)
+//   BM_Xml, BM_Json  the documents of 500 x 40, over a line-by-line read of its series file
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <algorithm>
 #include <chrono>
-#include <functional>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/default_system.h"
-#include "keelmark/series/scrq.h"
-#include "keelmark/series/col.h"
-#include "keelmark/series_file/legacy_tables.h"
-#include "keelmark/series/options.h"
+#include "bench/floors.h"
+#include "bench/fresh_process.h"
+#include "bench/series_generator.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/series_file/series_xml_json.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/log.h"
-#include "keelmark/services/registry.h"
-#include "platform/files/line_text.h"
+#include "keelmark/wiring/modules.h"
 
 namespace {
 
-namespace ks = km::series;
-
-constexpr int kCompetitors = 500;
-constexpr int kRaces = 40;
-
-std::string Folder()
-{
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "keelmark-series-bench";
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
-}
-
-void Clean()
-{
-    km::wiring::ResetAll();
-    km::series::ClearScoringTables();
-    km::series_file::ResetLegacyData();
-    km::services::LOGQ.clear();
-}
-
-// A club championship: boats with their crews, races with starts, places, times and a few codes.
-void BuildSeries()
-{
-    Clean();
-    ks::DefaultColumns();
-    ks::SER.serevent = "Open Championship";
-    ks::SER.servenue = "Weymouth and Portland";
-    ks::SER.sermynotes = "Entries close on Friday\r\nBriefing at 09:00";
-    km::series::SCRQ.clearRecord();
-    km::series::SetDefaultScoringSystem();
-    km::series::SCRQ.rec.HANDLE = ks::NextId();
-    km::series::SCRQ.rec.NAME = "Appendix A";
-    km::series::SCRQ.add(km::series::ScrHandleKey());
-    km::series::SetCodes(km::series::SCRQ.rec.HANDLE, km::series::SCRCODEQ, km::series::kCodesShortSeries);
-    ks::UIQ.clearRecord();
-    ks::UIQ.rec.LITE = 1;
-    ks::UIQ.add();
-    const char* classes[] = {"ILCA 7", "ILCA 6", "RS Aero 7", "Finn", "Contender"};
-    const char* clubs[] = {"Weymouth SC", "Royal Dart YC", "Hayling Island SC", "Grafham Water SC"};
-    const char* nations[] = {"GBR", "IRL", "FRA", "NED", "GER"};
-    for (int c = 0; c < kCompetitors; ++c) {
-        ks::COMQ.clearRecord();
-        auto& r = ks::COMQ.rec;
-        r.HANDLE = ks::NextId();
-        r.SAILNO = std::string(nations[c % 5]) + " " + std::to_string(100000 + c * 37);
-        r.BOAT = "Boat number " + std::to_string(c);
-        r.CLASS = classes[c % 5];
-        r.CLUB = clubs[c % 4];
-        r.NAT = nations[c % 5];
-        r.FLEET = c % 2 == 0 ? "Gold" : "Silver";
-        r.RATING = std::to_string(1000 + c % 150);
-        r.HELMNAME = "Helm Surname" + std::to_string(c);
-        r.CREWNAME = "Crew Othername" + std::to_string(c);
-        r.HELMID = "GBRHS" + std::to_string(c);
-        r.HELMEMAIL = "helm" + std::to_string(c) + "@example.org";
-        r.TOTAL = std::to_string(c * 40);
-        r.NETT = std::to_string(c * 38);
-        r.RANK = std::to_string(c + 1);
-        ks::COMQ.add(ks::ComByHandle);
-    }
-    for (int k = 1; k <= kRaces; ++k) {
-        ks::RACQ.clearRecord();
-        auto& r = ks::RACQ.rec;
-        r.HANDLE = ks::NextId();
-        r.RANK = k;
-        r.SAILED = 1;
-        r.DATE = std::to_string(1 + k % 28) + "/07/26";
-        r.TIME = "11:00";
-        r.STARTS = "Fleet^Gold^^^^^^^^^^^=^=^=^=^=^=|11:00:00|Place|Gold|4.5||0||0|0|Trapezoid|12|SW|1~"
-                   "Fleet^Silver^^^^^^^^^^^=^=^=^=^=^=|11:05:00|Elapsed time|Silver|4.5||0||0|0|Trapezoid|12|SW|1";
-        r.NOTES = "Race " + std::to_string(k) + " sailed in a steady breeze";
-        ks::RACQ.add(ks::RacByHandle);
-    }
-    for (long c = 1; c <= ks::COMQ.records(); ++c) {
-        for (long k = 1; k <= ks::RACQ.records(); ++k) {
-            ks::RESQ.clearRecord();
-            auto& r = ks::RESQ.rec;
-            r.COMHANDLE = ks::COMQ.at(c).HANDLE;
-            r.RACHANDLE = ks::RACQ.at(k).HANDLE;
-            const long place = (c * 7 + k * 13) % kCompetitors + 1;
-            if ((c + k) % 20 == 0) {
-                r.RESTYPE = ks::kResCode;
-                r.CODE = (c + k) % 40 == 0 ? "DNC" : "DNF";
-                r.POINTS = std::to_string(kCompetitors + 1) + ".0";
-            } else if (c % 2 == 0) {
-                r.RESTYPE = ks::kResPlace;
-                r.RECORDEDPOS = std::to_string(place);
-                r.POINTS = std::to_string(place) + ".0";
-            } else {
-                r.RESTYPE = ks::kResElapsed;
-                r.ELAPSED = "1:" + std::to_string(10 + place % 50) + ":" + std::to_string(10 + place % 49);
-                r.CORRECTED = "1:" + std::to_string(12 + place % 47) + ":" + std::to_string(10 + place % 45);
-                r.POINTS = std::to_string(place) + ".0";
-            }
-            r.POSITION = std::to_string(place);
-            r.DISCARD = place > 480 ? 1 : 0;
-            ks::RESQ.add(ks::ResByHandles);
-        }
-    }
-}
-
-// The benchmark file, written once.
-const std::string& SeriesFile()
-{
-    static const std::string file = [] {
-        km::services::SetSettingsLocation(true, Folder());
-        km::services::PutSetting("SkipOneTime", "v157", "1");
-        km::services::PutSetting("SkipOneTime", "starts", "1");
-        km::wiring::ConnectModules(km::services::MessageMode::Headless);
-        BuildSeries();
-        const std::string name = Folder() + "/championship.blw";
-        km::series_file::SaveSeries(name, km::series_file::kModeSeriesFile);
-        return name;
-    }();
-    return file;
-}
+namespace kb = km::bench;
 
 double Seconds(const std::function<void()>& work)
 {
@@ -156,105 +34,81 @@ double Seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::size_t ReadLines(const std::string& file)
+double FileBytes(const std::string& file)
 {
-    platform::files::LineTextReader reader(0);
-    if (reader.open(file).failed()) {
-        return 0;
+    return static_cast<double>(std::filesystem::file_size(file));
+}
+
+void Load(const std::string& file)
+{
+    kb::ClearSeries();
+    km::series_file::LoadSeries(file, true, true, false);
+}
+
+void BM_LoadFirst(benchmark::State& state, kb::SeriesShape shape)
+{
+    const std::string& file = kb::SeriesFile(shape);
+    for (auto _ : state) {
+        const double load = kb::MedianOfProbes({"load", file}, "first", 3);
+        const double lines = kb::MedianOfProbes({"lines", file}, "first", 3);
+        const double heap = kb::MedianOfProbes({"load", file}, "heap", 1);
+        state.counters["load_ms"] = load * 1e3;
+        state.counters["line_read_ms"] = lines * 1e3;
+        state.counters["x_line_read"] = load / lines;
+        state.counters["x_file_size"] = heap / FileBytes(file);
+        state.counters["file_bytes"] = FileBytes(file);
     }
-    std::string line;
-    std::size_t lines = 0;
-    while (reader.next(line)) {
-        ++lines;
-    }
-    return lines;
 }
+BENCHMARK_CAPTURE(BM_LoadFirst, 100x40, kb::kShape100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadFirst, 500x40, kb::kShape500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadFirst, 2000x40, kb::kShape2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadFirst, 500x40_codes, kb::kShape500Codes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The time of one line-by-line read of the file (the best of a few).
-double LineReadSeconds()
+void BM_LoadRepeat(benchmark::State& state, kb::SeriesShape shape)
 {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            best = std::min(best, Seconds([] { benchmark::DoNotOptimize(ReadLines(SeriesFile())); }));
-        }
-        return best;
-    }();
-    return seconds;
-}
-
-void Report(benchmark::State& state, double total)
-{
-    state.counters["x_line_read"] = total / static_cast<double>(state.iterations()) / LineReadSeconds();
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(SeriesFile()));
-}
-
-void BM_SeriesFileLineByLine(benchmark::State& state)
-{
-    const std::string& file = SeriesFile();
+    const std::string& file = kb::SeriesFile(shape);
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { benchmark::DoNotOptimize(ReadLines(file)); });
+        total += Seconds([&] { Load(file); });
     }
-    Report(state, total);
+    state.counters["x_line_read"] = total / static_cast<double>(state.iterations()) / kb::LineReadSeconds(file);
+    state.counters["results"] = static_cast<double>(km::series::RESQ.records());
 }
-BENCHMARK(BM_SeriesFileLineByLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadRepeat, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadRepeat, 2000x40, kb::kShape2000)->Unit(benchmark::kMillisecond);
 
-void BM_SeriesFileLoad(benchmark::State& state)
+void BM_Save(benchmark::State& state, kb::SeriesShape shape)
 {
-    const std::string& file = SeriesFile();
-    double total = 0;
-    std::size_t grown = 0;
-    for (auto _ : state) {
-        Clean();
-        const std::size_t before = mallinfo2().uordblks;
-        total += Seconds([&] { km::series_file::LoadSeries(file, true, true, false); });
-        grown = mallinfo2().uordblks - before;
-    }
-    Report(state, total);
-    state.counters["x_file_size"] =
-        static_cast<double>(grown) / static_cast<double>(std::filesystem::file_size(SeriesFile()));
-    state.counters["results"] = static_cast<double>(ks::RESQ.records());
-}
-BENCHMARK(BM_SeriesFileLoad)->Unit(benchmark::kMillisecond);
-
-void BM_SeriesFileSave(benchmark::State& state)
-{
-    Clean();
-    km::series_file::LoadSeries(SeriesFile(), true, true, false);
-    const std::string out = Folder() + "/saved.blw";
+    const std::string& file = kb::SeriesFile(shape);
+    Load(file);
+    const std::string out = kb::BenchFolder() + "/saved-" + kb::ShapeName(shape) + ".blw";
+    km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); // so that each save keeps a backup
     double total = 0;
     for (auto _ : state) {
         total += Seconds([&] { km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); });
     }
-    Report(state, total);
+    const double each = total / static_cast<double>(state.iterations());
+    const double floor = kb::WriteFloorSeconds(out);
+    state.counters["write_ms"] = floor * 1e3;
+    state.counters["x_write"] = each / floor;
 }
-BENCHMARK(BM_SeriesFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, 100x40, kb::kShape100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, 2000x40, kb::kShape2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Save, 500x40_codes, kb::kShape500Codes)->Unit(benchmark::kMillisecond);
 
-void BM_SeriesFileXml(benchmark::State& state)
+void BM_Document(benchmark::State& state, long (*save)(const std::string&), const char* extension)
 {
-    Clean();
-    km::series_file::LoadSeries(SeriesFile(), true, true, false);
-    const std::string out = Folder() + "/saved.xml";
+    const std::string& file = kb::SeriesFile(kb::kShape500);
+    Load(file);
+    const std::string out = kb::BenchFolder() + "/saved." + extension;
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { km::series_file::SaveSeriesAsXml(out); });
+        total += Seconds([&] { save(out); });
     }
-    Report(state, total);
+    state.counters["x_line_read"] = total / static_cast<double>(state.iterations()) / kb::LineReadSeconds(file);
 }
-BENCHMARK(BM_SeriesFileXml)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, Xml, &km::series_file::SaveSeriesAsXml, "xml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Document, Json, &km::series_file::SaveSeriesAsJson, "json")->Unit(benchmark::kMillisecond);
 
-void BM_SeriesFileJson(benchmark::State& state)
-{
-    Clean();
-    km::series_file::LoadSeries(SeriesFile(), true, true, false);
-    const std::string out = Folder() + "/saved.json";
-    double total = 0;
-    for (auto _ : state) {
-        total += Seconds([&] { km::series_file::SaveSeriesAsJson(out); });
-    }
-    Report(state, total);
-}
-BENCHMARK(BM_SeriesFileJson)->Unit(benchmark::kMillisecond);
-
-}  // namespace
+} // namespace

@@ -137,9 +137,47 @@ bool PointsEqual(double a, double b)
 
 // ---- Points systems ---------------------------------------------------------------------------
 
+namespace {
+
+// A setting of the current system as a step reads it for every result: worked out again only when
+// its text changes, which a run does not do between the results of a race.
+template <class T> class SettingMemo {
+public:
+    explicit SettingMemo(T (*read)(std::string_view)) : read_(read) {}
+    const T& of(const std::string& text)
+    {
+        if (!known_ || text != text_) {
+            value_ = read_(text);
+            text_ = text;
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    T (*read_)(std::string_view);
+    bool known_ = false;
+    std::string text_;
+    T value_{};
+};
+
+std::int32_t PointsPlaces(const std::string& text)
+{
+    static SettingMemo<std::int32_t> memo(&WholeOf);
+    return memo.of(text);
+}
+
+const std::string& PointsSystem(const std::string& text)
+{
+    static SettingMemo<std::string> memo(&LowerTrim);
+    return memo.of(text);
+}
+
+} // namespace
+
 double RoundPoints(double value)
 {
-    return RoundDecimal(value, WholeOf(SCRQ.rec.POINTSPLACES));
+    return RoundDecimal(value, PointsPlaces(SCRQ.rec.POINTSPLACES));
 }
 
 std::int32_t IsHighPointSystem()
@@ -221,7 +259,7 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
 double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
                    std::int32_t x, std::int32_t m, std::int32_t c)
 {
-    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    const std::string& system = PointsSystem(SCRQ.rec.POINTSSYSTEM);
     double points = p;
     if (system == "low point") {
         points = p;
@@ -327,11 +365,6 @@ double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceC
     return 0;
 }
 
-void PutPoints(const ScoringRun& run, long i, long racePos, const std::string& points)
-{
-    run.changeResult(i, racePos, [&](ResRecord& res) { res.POINTS = points; });
-}
-
 } // namespace
 
 bool RaceType1And2Points(ScoringRun& run)
@@ -353,6 +386,7 @@ bool RaceType1And2Points(ScoringRun& run)
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
     std::int32_t y = 0;
     std::vector<PlaceEntry> eq;
+    ResultTexts points(run);
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -413,10 +447,10 @@ bool RaceType1And2Points(ScoringRun& run)
 
         for (const auto& e : eq) {
             if (e.penaltyCode) {
-                PutPoints(run, e.competitor, r, std::to_string(e.place));
+                points.set(e.competitor, r, std::to_string(e.place));
             } else {
-                const double points = PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c);
-                PutPoints(run, e.competitor, r, PointsText(points));
+                points.set(e.competitor, r,
+                           PointsText(PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c)));
             }
         }
 
@@ -437,13 +471,14 @@ bool RaceType1And2Points(ScoringRun& run)
                 const std::string shared = PointsText(RoundPoints(SharedTiePoints(a, b, f0, k)));
                 for (std::size_t j = a; j <= b; ++j) {
                     if (!eq[j].penaltyCode) {
-                        PutPoints(run, eq[j].competitor, r, shared);
+                        points.set(eq[j].competitor, r, shared);
                     }
                 }
             }
             a = b + 1;
         }
     }
+    points.store(run, &ResRecord::POINTS);
     return false;
 }
 
@@ -455,16 +490,30 @@ bool RacePositions(ScoringRun& run)
         double points;
         long competitor;
     };
+    std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
+    for (long r = 1; r <= run.races(); ++r) {
+        open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
+    }
+    // Every result's points, read competitor by competitor (the order the results lie in).
+    std::vector<double> points(static_cast<std::size_t>(run.size() * run.races()), 0);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] != 0) {
+                points[static_cast<std::size_t>(i * run.races() + r - 1)] = NumberOf(run.resultOf(i, r).POINTS.str());
+            }
+        }
+    }
     std::vector<Entry> eq;
+    ResultTexts positions(run);
     const bool high = run.highPoint != 0;
     for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
+        if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
-            eq.push_back({NumberOf(run.resultOf(i, r).POINTS.str()), i});
+            eq.push_back({points[static_cast<std::size_t>(i * run.races() + r - 1)], i});
         }
         std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
             return high ? a.points > b.points : a.points < b.points;
@@ -474,9 +523,10 @@ bool RacePositions(ScoringRun& run)
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
                 position = static_cast<long>(j) + 1;
             }
-            run.changeResult(eq[j].competitor, r, [&](ResRecord& res) { res.POSITION = std::to_string(position); });
+            positions.set(eq[j].competitor, r, std::to_string(position));
         }
     }
+    positions.store(run, &ResRecord::POSITION);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/comp_fields.h"
@@ -152,6 +153,22 @@ std::string LowerTrim(std::string_view text)
 bool IsFinalsRace(long racePos)
 {
     return IsYesText(SCRQ.rec.FINALS) && RACQ.at(racePos).RANK >= WholeOf(SCRQ.rec.FINALSFIRST);
+}
+
+ResultTexts::ResultTexts(const ScoringRun& run)
+    : competitors_(run.size()), races_(run.races()), texts_(static_cast<std::size_t>(run.size() * run.races())),
+      given_(texts_.size(), 0)
+{
+}
+
+void ResultTexts::set(long i, long r, std::string text)
+{
+    if (i < 0 || i >= competitors_ || r < 1 || r > races_) {
+        return;
+    }
+    const std::size_t k = index(i, r);
+    texts_[k] = std::move(text);
+    given_[k] = 1;
 }
 
 bool RaceOpenForRescoring(const ScoringRun& run, long racePos)

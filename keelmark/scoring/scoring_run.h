@@ -126,6 +126,40 @@ private:
     std::vector<StartCacheRow> startCache_;
 };
 
+// ---- Texts stored competitor by competitor ------------------------------------------------------
+
+// Texts that a step works out race by race and stores afterwards competitor by competitor. One
+// competitor's results lie together in RESQ, one race's results a whole competitor apart: stored
+// in this order the writes walk through memory instead of missing the cache at every result. A
+// result given two texts keeps the last, as writing each at once would.
+class ResultTexts {
+public:
+    explicit ResultTexts(const ScoringRun& run);
+    void set(long i, long r, std::string text);
+    // Stores every text given into that field of its result (missing results are left alone).
+    template <std::size_t W> void store(const ScoringRun& run, platform::tables::Text<W> series::ResRecord::*field)
+    {
+        for (long i = 0; i < run.size(); ++i) {
+            for (long r = 1; r <= races_; ++r) {
+                const std::size_t k = index(i, r);
+                if (given_[k] != 0) {
+                    run.changeResult(i, r, [&](series::ResRecord& res) { res.*field = texts_[k]; });
+                }
+            }
+        }
+    }
+
+private:
+    std::size_t index(long i, long r) const
+    {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
+    }
+    long competitors_;
+    long races_;
+    std::vector<std::string> texts_;
+    std::vector<char> given_;
+};
+
 // ---- Shared helpers ---------------------------------------------------------------------------
 
 // "Yes" in any case, surrounding blanks ignored; anything else (blank included) is no, silently.

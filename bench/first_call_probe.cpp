@@ -1,0 +1,98 @@
+// keelmark_bench_probe: measures one first call in a fresh process and prints "name=value" lines,
+// in seconds and bytes, for the benchmarks that start it.
+//   keelmark_bench_probe score SHAPE   the first scoring of the generated series, then warm ones
+//   keelmark_bench_probe load FILE     the first load of a series file and the heap it took
+//   keelmark_bench_probe lines FILE    the first line-by-line read of the same file
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/floors.h"
+#include "bench/series_generator.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "platform/files/line_text.h"
+
+namespace {
+
+namespace kb = km::bench;
+
+template <class F> double Seconds(F&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(const char* name, double value)
+{
+    std::printf("%s=%.9g\n", name, value);
+}
+
+int Score(const std::string& shapeName)
+{
+    kb::SeriesShape shape;
+    if (!kb::ParseShapeName(shapeName, shape)) {
+        return 2;
+    }
+    kb::GenerateSeries(shape);
+    Report("first", Seconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
+    std::vector<double> warm;
+    for (int i = 0; i < 5; ++i) {
+        warm.push_back(Seconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
+    }
+    Report("warm", kb::Median(warm));
+    return 0;
+}
+
+int Load(const std::string& file)
+{
+    kb::ConnectQuietly();
+    const std::size_t before = mallinfo2().uordblks;
+    long status = 0;
+    Report("first", Seconds([&] { status = km::series_file::LoadSeries(file, true, true, false); }));
+    Report("heap", static_cast<double>(mallinfo2().uordblks - before));
+    return status == 0 ? 0 : 1;
+}
+
+int Lines(const std::string& file)
+{
+    long lines = 0;
+    Report("first", Seconds([&] {
+               platform::files::LineTextReader reader(0);
+               if (reader.open(file).failed()) {
+                   return; // nothing to read: the floor is the open alone
+               }
+               std::string line;
+               while (reader.next(line)) {
+                   ++lines;
+               }
+           }));
+    Report("lines", static_cast<double>(lines));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: keelmark_bench_probe score SHAPE | load FILE | lines FILE\n");
+        return 2;
+    }
+    const std::string what = argv[1];
+    const std::string argument = argv[2];
+    if (what == "score") {
+        return Score(argument);
+    }
+    if (what == "load") {
+        return Load(argument);
+    }
+    if (what == "lines") {
+        return Lines(argument);
+    }
+    return 2;
+}
