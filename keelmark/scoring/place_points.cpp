@@ -56,7 +56,13 @@ double RoundDecimal(double value, int places)
     std::string digits;
     digits.push_back(buffer[0]);
     digits.append(buffer + 2, 14);
-    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    // The exponent is read within what to_chars wrote: the buffer holds no terminator.
+    const char* e = std::find(buffer, written.ptr, 'e') + 1;
+    if (e < written.ptr && *e == '+') {
+        ++e;
+    }
+    int exponent = 0;
+    std::from_chars(e, written.ptr, exponent);
     // Digit k (0-based) weighs 10^(exponent - k); keep those that weigh at least 10^-places.
     const long keep = static_cast<long>(exponent) + 1 + places;
     const bool negative = value < 0;

@@ -51,9 +51,12 @@ TEST(HandleCounter, AHandleBeyond32BitsIsRefusedAndTheTopIsNeverPassed)
     EXPECT_EQ(IdCounter(), before);
 }
 
-// Run in a child process: the counter stays at its top afterwards.
+// Run in a child process: the counter stays at its top afterwards. The child starts the test program
+// afresh ("threadsafe"), so that the handles earlier tests took, in whatever order they ran, do not
+// count.
 TEST(HandleCounter, AtTheTopNoHandleIsLeft)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             constexpr auto kTop = std::numeric_limits<std::int32_t>::max();
