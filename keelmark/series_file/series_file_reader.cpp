@@ -115,16 +115,18 @@ void PutOpen(Table<R>& table, OpenEntry& entry)
     }
 }
 
-// Gets the entry whose key fields rec holds; adds rec in key order when there is none (while a file
-// is loaded, when the entry is written back). `ordered`: the table is in the order of the key.
+// Gets the entry whose key fields rec holds; adds rec in key order when there is none. addLater: the
+// competitors and results, which a load empties before it reads them and which nothing else looks at
+// until it ends: while a file is loaded, a new one is added when it is written back.
 template <class R>
-void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool ordered = false)
+void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool addLater = false)
 {
+    const bool later = g_load.active && addLater;
     entry.fresh = false;
-    if (g_load.active && ordered && PastLastEntry(table, key)) {
+    if (later && PastLastEntry(table, key)) {
         entry.fresh = true;
     } else if (table.get(key) != 0) {
-        if (g_load.active) {
+        if (later) {
             entry.fresh = true;
         } else {
             table.add(key);
