@@ -152,12 +152,28 @@ std::int32_t WholeOfReal(double value)
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, kMin, kMax)));
 }
 
+// TextToWhole of a value; the plain digits that files mostly hold are read at once.
+std::int32_t WholeOfValue(std::string_view value)
+{
+    if (value.empty() || value.size() > 9) {
+        return TextToWhole(value);
+    }
+    std::int32_t whole = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') {
+            return TextToWhole(value);
+        }
+        whole = whole * 10 + (c - '0');
+    }
+    return whole;
+}
+
 void Apply(const KeyRule& rule, void* record, const RecordContext& ctx)
 {
     void* field = rule.address(record);
     switch (rule.conversion) {
     case Conversion::Number:
-        *static_cast<std::int32_t*>(field) = TextToWhole(ctx.value);
+        *static_cast<std::int32_t*>(field) = WholeOfValue(ctx.value);
         break;
     case Conversion::RealWhole:
         *static_cast<std::int32_t*>(field) = WholeOfReal(services::TextToReal(ctx.value));
@@ -213,6 +229,56 @@ void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
     }
 }
 
+// How a competitor, race or result key is read. The records of a file repeat a few dozen keys
+// thousands of times, so each key's reading is worked out once, by the rules in their order of
+// precedence, and then looked up.
+struct KeyReading {
+    enum class Kind { Alias, HighPoint, CompField, Rule, Unknown };
+    Kind kind = Kind::Unknown;
+    const ComField* field = nullptr;
+    const KeyRule* rule = nullptr;
+};
+
+KeyReading WorkOutKeyReading(std::string_view key)
+{
+    using Kind = KeyReading::Kind;
+    if (key == "compalias") {
+        return {Kind::Alias};
+    }
+    if (key == "comphigh") {
+        return {Kind::HighPoint};
+    }
+    if (key.substr(0, 4) == "comp") {
+        const ComField* field = FindCompField(key.substr(4));
+        if (field != nullptr && !field->key.empty()) {
+            return {Kind::CompField, field};
+        }
+    }
+    const auto& rules = KeyRules();
+    const auto it = rules.find(key);
+    if (it != rules.end()) {
+        return {Kind::Rule, nullptr, &it->second};
+    }
+    return {};
+}
+
+const KeyReading& ReadingOfKey(const std::string& key)
+{
+    // Damaged files can hold any number of different keys: those beyond are worked out each time.
+    constexpr std::size_t kMostKeysKept = 4096;
+    static std::unordered_map<std::string, KeyReading> known;
+    const auto it = known.find(key);
+    if (it != known.end()) {
+        return it->second;
+    }
+    static KeyReading unkept;
+    unkept = WorkOutKeyReading(key);
+    if (known.size() >= kMostKeysKept) {
+        return unkept;
+    }
+    return known.emplace(key, unkept).first->second;
+}
+
 }  // namespace
 
 void ReadCompKey(RecordContext& ctx)
@@ -233,29 +299,32 @@ void ReadCompKey(RecordContext& ctx)
 
 void ReadRaceResultKey(RecordContext& ctx)
 {
+    const KeyReading& reading = ReadingOfKey(ctx.key);
     ctx.recordKeyApplied = true;
-    if (ctx.key == "compalias") {
+    switch (reading.kind) {
+    case KeyReading::Kind::Alias:
         FindOrAddCompetitor(ctx);
-        COMQ.rec.ALIAS = TextToWhole(ctx.value);
+        COMQ.rec.ALIAS = WholeOfValue(ctx.value);
         PutCompetitor();
-    } else if (ctx.key == "comphigh") {
+        return;
+    case KeyReading::Kind::HighPoint:
         FindOrAddCompetitor(ctx);
-        COMQ.rec.ISHIGHPT = TextToWhole(ctx.value);
+        COMQ.rec.ISHIGHPT = WholeOfValue(ctx.value);
         PutCompetitor();
-    } else {
-        ctx.recordKeyApplied = false;
-        ReadCompKey(ctx);
-    }
-    if (ctx.recordKeyApplied) {
         return;
-    }
-    const auto& rules = KeyRules();
-    const auto it = rules.find(ctx.key);
-    if (it != rules.end()) {
-        ApplyRule(it->second, ctx);
-        ctx.recordKeyApplied = true;
+    case KeyReading::Kind::CompField:
+        FindOrAddCompetitor(ctx);
+        SetCompFieldText(COMQ.rec, *reading.field,
+                         reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+        PutCompetitor();
         return;
+    case KeyReading::Kind::Rule:
+        ApplyRule(*reading.rule, ctx);
+        return;
+    case KeyReading::Kind::Unknown:
+        break;
     }
+    ctx.recordKeyApplied = false;
     services::AddToLog("Unknown field in file = " + ctx.key);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <unordered_set>
@@ -26,6 +27,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
+#include "platform/files/file_system.h"
 
 namespace km::series_file {
 
@@ -45,6 +47,7 @@ std::string g_fileVersion = "1.0.0";
 // one competitor, race or result follow each other, so each entry is looked up once.
 struct OpenEntry {
     bool open = false;
+    bool fresh = false; // not in its table yet: added when written back, so that it is copied in once
     std::int32_t first = 0;
     std::int32_t second = 0;
 };
@@ -57,17 +60,34 @@ struct LoadState {
 };
 LoadState g_load;
 
+// True when the entry that rec names would follow every entry of the table. Files list their
+// competitors, races and results in key order, and those tables are emptied before a load reads
+// them, so a new entry is usually found to be new, and its place, without a search.
 template <class R>
-void Flush(Table<R>& table, OpenEntry& entry)
+bool PastLastEntry(const Table<R>& table, const Key<R>& key)
 {
-    if (entry.open) {
-        table.put();
-        entry.open = false;
-    }
+    return table.records() > 0 && key.compare(table.at(table.records()), table.rec) < 0;
 }
 
 template <class R>
-bool StillOpen(Table<R>& table, OpenEntry& entry, std::int32_t first, std::int32_t second)
+void Flush(Table<R>& table, OpenEntry& entry, const Key<R>& key)
+{
+    if (!entry.open) {
+        return;
+    }
+    if (!entry.fresh) {
+        table.put();
+    } else if (PastLastEntry(table, key)) {
+        table.add();
+    } else {
+        table.add(key);
+    }
+    entry.open = false;
+    entry.fresh = false;
+}
+
+template <class R>
+bool StillOpen(Table<R>& table, OpenEntry& entry, const Key<R>& key, std::int32_t first, std::int32_t second)
 {
     if (!g_load.active) {
         return false;
@@ -75,7 +95,7 @@ bool StillOpen(Table<R>& table, OpenEntry& entry, std::int32_t first, std::int32
     if (entry.open && entry.first == first && entry.second == second) {
         return true;
     }
-    Flush(table, entry);
+    Flush(table, entry, key);
     return false;
 }
 
@@ -95,12 +115,22 @@ void PutOpen(Table<R>& table, OpenEntry& entry)
     }
 }
 
-// Gets the entry whose key fields rec holds; adds rec in key order when there is none.
+// Gets the entry whose key fields rec holds; adds rec in key order when there is none. addLater: the
+// competitors and results, which a load empties before it reads them and which nothing else looks at
+// until it ends: while a file is loaded, a new one is added when it is written back.
 template <class R>
-void GetOrAdd(Table<R>& table, const Key<R>& key)
+void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool addLater = false)
 {
-    if (table.get(key) != 0) {
-        table.add(key);
+    const bool later = g_load.active && addLater;
+    entry.fresh = false;
+    if (later && PastLastEntry(table, key)) {
+        entry.fresh = true;
+    } else if (table.get(key) != 0) {
+        if (later) {
+            entry.fresh = true;
+        } else {
+            table.add(key);
+        }
     }
 }
 
@@ -134,12 +164,12 @@ bool IsVersionKey(std::string_view key)
 
 void FindOrAddCompetitor(const RecordContext& ctx)
 {
-    if (StillOpen(COMQ, g_load.com, ctx.comHandle, 0)) {
+    if (StillOpen(COMQ, g_load.com, ComByHandle, ctx.comHandle, 0)) {
         return;
     }
     COMQ.clearRecord();
     COMQ.rec.HANDLE = ctx.comHandle;
-    GetOrAdd(COMQ, ComByHandle);
+    GetOrAdd(COMQ, ComByHandle, g_load.com, true);
     Opened(g_load.com, ctx.comHandle, 0);
 }
 void PutCompetitor()
@@ -149,9 +179,10 @@ void PutCompetitor()
 
 bool FindOrAddRace(const RecordContext& ctx)
 {
-    if (StillOpen(RACQ, g_load.rac, ctx.racHandle, 0)) {
+    if (StillOpen(RACQ, g_load.rac, RacByHandle, ctx.racHandle, 0)) {
         return true;
     }
+    g_load.rac.fresh = false;
     RACQ.clearRecord();
     RACQ.rec.HANDLE = ctx.racHandle;
     if (RACQ.get(RacByHandle) != 0) {
@@ -165,7 +196,11 @@ bool FindOrAddRace(const RecordContext& ctx)
         }
         RACQ.clearRecord();
         RACQ.rec.HANDLE = ctx.racHandle;
-        RACQ.add(RacByHandle);
+        if (g_load.active) {
+            g_load.rac.fresh = true;
+        } else {
+            RACQ.add(RacByHandle);
+        }
     }
     Opened(g_load.rac, ctx.racHandle, 0);
     return true;
@@ -177,7 +212,7 @@ void PutRace()
 
 bool FindOrAddResult(const RecordContext& ctx)
 {
-    if (StillOpen(RESQ, g_load.res, ctx.comHandle, ctx.racHandle)) {
+    if (StillOpen(RESQ, g_load.res, ResByHandles, ctx.comHandle, ctx.racHandle)) {
         return true;
     }
     if (g_load.active && g_load.refusedRaces.count(ctx.racHandle) != 0) {
@@ -187,7 +222,7 @@ bool FindOrAddResult(const RecordContext& ctx)
     RESQ.clearRecord();
     RESQ.rec.COMHANDLE = ctx.comHandle;
     RESQ.rec.RACHANDLE = ctx.racHandle;
-    GetOrAdd(RESQ, ResByHandles);
+    GetOrAdd(RESQ, ResByHandles, g_load.res, true);
     Opened(g_load.res, ctx.comHandle, ctx.racHandle);
     return true;
 }
@@ -198,12 +233,12 @@ void PutResult()
 
 void FindOrAddScoringSystem(const RecordContext& ctx)
 {
-    if (StillOpen(SCRQ, g_load.scr, ctx.comHandle, 0)) {
+    if (StillOpen(SCRQ, g_load.scr, ScrHandleKey(), ctx.comHandle, 0)) {
         return;
     }
     SCRQ.clearRecord();
     SCRQ.rec.HANDLE = ctx.comHandle;
-    GetOrAdd(SCRQ, ScrHandleKey());
+    GetOrAdd(SCRQ, ScrHandleKey(), g_load.scr);
     Opened(g_load.scr, ctx.comHandle, 0);
 }
 void PutScoringSystem()
@@ -213,12 +248,12 @@ void PutScoringSystem()
 
 void FindOrAddLegacyRace(const RecordContext& ctx)
 {
-    if (StillOpen(LRACQ, g_load.lrac, ctx.racHandle, 0)) {
+    if (StillOpen(LRACQ, g_load.lrac, LRacByHandle, ctx.racHandle, 0)) {
         return;
     }
     LRACQ.clearRecord();
     LRACQ.rec.HANDLE = ctx.racHandle;
-    GetOrAdd(LRACQ, LRacByHandle);
+    GetOrAdd(LRACQ, LRacByHandle, g_load.lrac);
     Opened(g_load.lrac, ctx.racHandle, 0);
 }
 void PutLegacyRace()
@@ -228,13 +263,13 @@ void PutLegacyRace()
 
 void FindOrAddLegacyResult(const RecordContext& ctx)
 {
-    if (StillOpen(LRESQ, g_load.lres, ctx.comHandle, ctx.racHandle)) {
+    if (StillOpen(LRESQ, g_load.lres, LResByHandles, ctx.comHandle, ctx.racHandle)) {
         return;
     }
     LRESQ.clearRecord();
     LRESQ.rec.COMHANDLE = ctx.comHandle;
     LRESQ.rec.RACHANDLE = ctx.racHandle;
-    GetOrAdd(LRESQ, LResByHandles);
+    GetOrAdd(LRESQ, LResByHandles, g_load.lres);
     Opened(g_load.lres, ctx.comHandle, ctx.racHandle);
 }
 void PutLegacyResult()
@@ -244,12 +279,12 @@ void PutLegacyResult()
 
 void FlushLoadedEntries()
 {
-    Flush(COMQ, g_load.com);
-    Flush(RACQ, g_load.rac);
-    Flush(RESQ, g_load.res);
-    Flush(SCRQ, g_load.scr);
-    Flush(LRACQ, g_load.lrac);
-    Flush(LRESQ, g_load.lres);
+    Flush(COMQ, g_load.com, ComByHandle);
+    Flush(RACQ, g_load.rac, RacByHandle);
+    Flush(RESQ, g_load.res, ResByHandles);
+    Flush(SCRQ, g_load.scr, ScrHandleKey());
+    Flush(LRACQ, g_load.lrac, LRacByHandle);
+    Flush(LRESQ, g_load.lres, LResByHandles);
 }
 
 // ---- Small rules ------------------------------------------------------------------------------------
@@ -530,6 +565,12 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         NoteRecentSeries(fileName);
     }
     std::string bytes;
+    // One buffer of the file's size: growing it step by step would copy and first touch it twice over.
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(platform::files::ToNativePath(fileName), sizeError);
+    if (!sizeError) {
+        bytes.reserve(static_cast<std::size_t>(fileSize));
+    }
     for (;;) {
         const std::string_view chunk = input.buffered();
         if (chunk.empty()) {

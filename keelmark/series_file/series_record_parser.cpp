@@ -1,5 +1,7 @@
 #include "keelmark/series_file/series_record_parser.h"
 
+#include <algorithm>
+
 namespace km::series_file {
 
 
@@ -10,6 +12,15 @@ constexpr char kCtrlZ = '\x1A';
 // A quoted value that runs over a line break may grow to this many bytes beyond twice its width
 // (every quote doubled) before it is taken for a quote that was never closed.
 constexpr std::size_t kSpanSlack = 64;
+
+// The end of the bytes from `pos` that are neither `stop`, a line feed nor a Ctrl-Z.
+std::size_t PlainRunEnd(std::string_view data, std::size_t pos, char stop)
+{
+    while (pos < data.size() && data[pos] != stop && data[pos] != '\n' && data[pos] != kCtrlZ) {
+        ++pos;
+    }
+    return pos;
+}
 
 }  // namespace
 
@@ -52,6 +63,13 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
             field->push_back(c);
         }
     };
+    // Keeps the bytes from pos_ up to `end` as far as the field has room, in one step.
+    auto keepUpTo = [&](std::size_t end) {
+        if (field != nullptr && field->size() < width) {
+            field->append(data_.substr(pos_, std::min(end - pos_, width - field->size())));
+        }
+        pos_ = end;
+    };
     while (!atEnd() && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r')) {
         ++pos_;
     }
@@ -59,9 +77,7 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
         return Value::Ok;
     }
     if (data_[pos_] != '"') {
-        while (!atEnd() && data_[pos_] != ',' && data_[pos_] != '\n') {
-            keep(data_[pos_++]);
-        }
+        keepUpTo(PlainRunEnd(data_, pos_, ','));
         return Value::Ok;
     }
 
@@ -81,6 +97,10 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
     };
 
     for (;;) {
+        // Until the value runs over a line break, the bytes up to the next quote need no other look.
+        if (firstLf == std::string_view::npos) {
+            keepUpTo(PlainRunEnd(data_, pos_, '"'));
+        }
         if (atEnd()) {
             if (firstLf != std::string_view::npos) {
                 return resync();
