@@ -145,7 +145,7 @@ bool ResolveTies(ScoringRun& run)
         // Each race's score is read once for the three keys.
         scores.clear();
         for (long r : races) {
-            scores.push_back(TieKeyUnit(NumberOf(run.resultOf(i, r).POINTS.str()), places));
+            scores.push_back(TieKeyUnit(run.pointsOf(i, r), places));
         }
         if (tie0) {
             e.key0 = open();
@@ -187,7 +187,7 @@ bool ResolveTies(ScoringRun& run)
             const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
             if (medalist ? medalistsTie : othersTie) {
                 KeyRange key = open();
-                units.push_back(TieKeyUnit(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places));
+                units.push_back(TieKeyUnit(run.pointsOf(e.competitor, medalPos), places));
                 close(key);
                 e.key0 = e.key1 = e.key2 = key;
             }
