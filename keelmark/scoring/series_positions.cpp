@@ -133,6 +133,7 @@ bool ResolveTies(ScoringRun& run)
 
     std::vector<TieEntry> tieq;
     std::vector<std::uint64_t> scores; // each tie-break race's score as a unit, in race order
+    std::vector<char> discarded;       // and whether it is discarded
     for (long i = 0; i < run.size(); ++i) {
         const long pos = run.comPos(i);
         if (pos == 0 || sv::SameText(COMQ.at(pos).RANK.str(), "DNQ")) {
@@ -142,15 +143,17 @@ bool ResolveTies(ScoringRun& run)
         TieEntry e;
         e.competitor = i;
         e.points = NumberOf(COMQ.at(pos).NETT.str());
-        // Each race's score is read once for the three keys.
+        // Each race's score and discard are read once for the three keys.
         scores.clear();
+        discarded.clear();
         for (long r : races) {
             scores.push_back(TieKeyUnit(run.pointsOf(i, r), places));
+            discarded.push_back(run.resultOf(i, r).DISCARD != 0 ? 1 : 0);
         }
         if (tie0) {
             e.key0 = open();
             for (std::size_t k = 0; k < races.size(); ++k) {
-                if (run.resultOf(i, races[k]).DISCARD != 0) {
+                if (discarded[k] != 0) {
                     units.push_back(scores[k]);
                 }
             }
@@ -159,7 +162,7 @@ bool ResolveTies(ScoringRun& run)
         if (tie1) {
             e.key1 = open();
             for (std::size_t k = 0; k < races.size(); ++k) {
-                if (includeDiscards || run.resultOf(i, races[k]).DISCARD == 0) {
+                if (includeDiscards || discarded[k] == 0) {
                     units.push_back(scores[k]);
                 }
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "keelmark/scoring/place_points.h"
 
@@ -10,12 +11,19 @@ namespace km::scoring {
 
 std::uint64_t TieKeyUnit(double points, int places)
 {
-    // Offset so that every score is a non-negative number below 2^63, 19 digits at most.
-    constexpr long double kOffset = 4611686018427387904.0L; // 2^62
+    // Offset so that every score is a non-negative number below 2^63, 19 digits at most; worked in
+    // whole numbers, as units beyond either end all become that end.
+    constexpr long long kOffset = 1LL << 62;
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
-    const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
-    return static_cast<std::uint64_t>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
+    const long long units = std::llround(RoundDecimal(points, places) * scale);
+    if (units < -kOffset) {
+        return 0;
+    }
+    if (units >= kOffset) {
+        return static_cast<std::uint64_t>(std::numeric_limits<long long>::max());
+    }
+    return static_cast<std::uint64_t>(units + kOffset);
 }
 
 int CompareTieKeys(std::span<const std::uint64_t> a, std::span<const std::uint64_t> b)
