@@ -166,7 +166,6 @@ bool AccumulatePoints(ScoringRun& run)
             }
             const auto& res = run.resultOf(i, r);
             const double points = NumberOf(res.POINTS.str());
-            run.keepPoints(i, r, points);
             total += points;
             if (res.DISCARD == 0) {
                 nett += points;

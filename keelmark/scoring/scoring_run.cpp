@@ -73,8 +73,6 @@ void ScoringRun::resetStartCache()
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
     elapsed_.assign(competitors.size() * raceCount_, -1);
     corrected_.assign(competitors.size() * raceCount_, -1);
-    points_.assign(competitors.size() * raceCount_, 0);
-    pointsKept_.assign(competitors.size() * raceCount_, 0);
 }
 
 void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
@@ -83,15 +81,6 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
     if (k < elapsed_.size()) {
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
-    }
-}
-
-void ScoringRun::keepPoints(long i, long r, double points)
-{
-    const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
-    if (k < points_.size()) {
-        points_[k] = points;
-        pointsKept_[k] = 1;
     }
 }
 

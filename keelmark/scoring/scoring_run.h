@@ -18,9 +18,6 @@
 
 namespace km::scoring {
 
-// The number of a points or rating text: its value; blank or not a number gives 0.
-double NumberOf(std::string_view text);
-
 // One competitor's start in one sailed race (the start cache of step 4).
 struct StartCacheRow {
     bool present = false;      // the competitor is in a start of the race
@@ -114,16 +111,6 @@ struct ScoringRun {
     double correctedSeconds(long i, long r) const { return timeAt(corrected_, i, r); }
     void setTimes(long i, long r, double elapsed, double corrected);
 
-    // The points of competitor i's result in race r. Step 21 keeps the number it reads from each
-    // text of a sailed race, the points being final by then, so that the tie-breaks of step 24 need
-    // not read every text again; a result not kept is read from its text.
-    double pointsOf(long i, long r) const
-    {
-        const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
-        return k < pointsKept_.size() && pointsKept_[k] != 0 ? points_[k] : NumberOf(resultOf(i, r).POINTS.str());
-    }
-    void keepPoints(long i, long r, double points);
-
 private:
     static const series::ResRecord& noResult();
     double timeAt(const std::vector<double>& times, long i, long r) const
@@ -133,8 +120,6 @@ private:
     }
     std::vector<double> elapsed_;
     std::vector<double> corrected_;
-    std::vector<double> points_;
-    std::vector<char> pointsKept_;
     std::size_t raceCount_ = 0;
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
@@ -181,6 +166,8 @@ private:
 bool IsYesText(std::string_view text);
 // The whole number of a text as the scoring settings hold them ("3", " 2 "); 0 when not a number.
 std::int32_t WholeOf(std::string_view text);
+// The number of a points or rating text: its value; blank or not a number gives 0.
+double NumberOf(std::string_view text);
 // The trimmed, lower-cased text.
 std::string LowerTrim(std::string_view text);
 
