@@ -1,14 +1,14 @@
 #include "keelmark/scoring/series_positions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/race_preparation.h"
+#include "keelmark/scoring/tie_keys.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/text.h"
@@ -21,27 +21,6 @@ namespace sv = km::services;
 namespace se = km::series;
 using se::COMQ;
 using se::RACQ;
-
-void AppendTieKeyScore(std::string& key, double points, int places)
-{
-    // Offset so that every score is a non-negative number of 19 digits: byte order = numeric order.
-    constexpr long double kOffset = 4611686018427387904.0L; // 2^62
-    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
-    const long double units = static_cast<long double>(std::llround(RoundDecimal(points, places) * scale));
-    const auto shifted = static_cast<unsigned long long>(std::clamp(units + kOffset, 0.0L, 2 * kOffset - 1));
-    char digits[20];
-    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, shifted).ptr - digits);
-    key.append(19 - std::min<std::size_t>(length, 19), '0');
-    key.append(digits, length);
-}
-
-std::string TieKeyScore(double points, int places)
-{
-    std::string key;
-    AppendTieKeyScore(key, points, places);
-    return key;
-}
 
 // ---- Step 23 ------------------------------------------------------------------------------------
 
@@ -93,11 +72,17 @@ bool SeriesPositions(ScoringRun& run)
 
 namespace {
 
+// Where one key of a competitor lies among the units of the group.
+struct KeyRange {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+};
+
 struct TieEntry {
     long competitor; // index in the run's list
     double points;
     std::int32_t medal = 1;
-    std::string key0, key1, key2;
+    KeyRange key0, key1, key2;
     long position = 0;
 };
 
@@ -130,21 +115,25 @@ bool ResolveTies(ScoringRun& run)
     }
     std::stable_sort(races.begin(), races.end(), [](long a, long b) { return RACQ.at(a).RANK < RACQ.at(b).RANK; });
 
-    auto bestFirst = [high](std::vector<double>& scores) {
-        std::sort(scores.begin(), scores.end(), [high](double a, double b) { return high ? a > b : a < b; });
-    };
-    auto joined = [places](const std::vector<double>& scores) {
-        std::string key;
-        key.reserve(scores.size() * 19);
-        for (double s : scores) {
-            AppendTieKeyScore(key, s, places);
+    // Every key of the group lies in one list of units, each key a range of it: built once, the
+    // keys are compared as numbers, with no text per key and no allocation per competitor.
+    std::vector<std::uint64_t> units;
+    auto open = [&units] { return KeyRange{units.size(), 0}; };
+    auto close = [&units](KeyRange& key) { key.size = units.size() - key.begin; };
+    // The scores best first; high-point best first is the highest units first.
+    auto bestFirst = [&units, &close, high](KeyRange& key) {
+        close(key);
+        const auto first = units.begin() + static_cast<std::ptrdiff_t>(key.begin);
+        if (high) {
+            std::sort(first, units.end(), std::greater<>());
+        } else {
+            std::sort(first, units.end());
         }
-        return key;
     };
 
     std::vector<TieEntry> tieq;
-    std::vector<double> scores;
-    std::vector<double> points;
+    std::vector<std::uint64_t> scores; // each tie-break race's score as a unit, in race order
+    std::vector<char> discarded;       // and whether it is discarded
     for (long i = 0; i < run.size(); ++i) {
         const long pos = run.comPos(i);
         if (pos == 0 || sv::SameText(COMQ.at(pos).RANK.str(), "DNQ")) {
@@ -154,44 +143,44 @@ bool ResolveTies(ScoringRun& run)
         TieEntry e;
         e.competitor = i;
         e.points = NumberOf(COMQ.at(pos).NETT.str());
-        // Each race's score is read once for the three keys.
-        points.clear();
+        // Each race's score and discard are read once for the three keys.
+        scores.clear();
+        discarded.clear();
         for (long r : races) {
-            points.push_back(NumberOf(run.resultOf(i, r).POINTS.str()));
+            scores.push_back(TieKeyUnit(NumberOf(run.resultOf(i, r).POINTS.str()), places));
+            discarded.push_back(run.resultOf(i, r).DISCARD != 0 ? 1 : 0);
         }
         if (tie0) {
-            scores.clear();
+            e.key0 = open();
             for (std::size_t k = 0; k < races.size(); ++k) {
-                if (run.resultOf(i, races[k]).DISCARD != 0) {
-                    scores.push_back(points[k]);
+                if (discarded[k] != 0) {
+                    units.push_back(scores[k]);
                 }
             }
-            bestFirst(scores);
-            e.key0 = joined(scores);
+            bestFirst(e.key0);
         }
         if (tie1) {
-            scores.clear();
+            e.key1 = open();
             for (std::size_t k = 0; k < races.size(); ++k) {
-                if (includeDiscards || run.resultOf(i, races[k]).DISCARD == 0) {
-                    scores.push_back(points[k]);
+                if (includeDiscards || discarded[k] == 0) {
+                    units.push_back(scores[k]);
                 }
             }
-            bestFirst(scores);
-            e.key1 = joined(scores);
+            bestFirst(e.key1);
         }
         if (tie2) {
-            e.key2 = "0";
+            // Race by race from the last (or the first), each score after its start's number.
+            e.key2 = open();
             for (std::size_t k = 0; k < races.size(); ++k) {
                 const std::size_t at = tie2Back ? k : races.size() - 1 - k;
                 if (tie2Starts) {
-                    char start[16];
-                    std::snprintf(start, sizeof start, "%03d", std::clamp(run.start(i, races[at]).STARTNUM, 0, 999));
-                    e.key2 += start;
+                    units.push_back(static_cast<std::uint64_t>(std::clamp(run.start(i, races[at]).STARTNUM, 0, 999)));
                 }
-                AppendTieKeyScore(e.key2, points[at], places);
+                units.push_back(scores[at]);
             }
+            close(e.key2);
         }
-        tieq.push_back(std::move(e));
+        tieq.push_back(e);
     }
 
     if (run.medalRace != 0 && medalPos != 0) {
@@ -200,8 +189,9 @@ bool ResolveTies(ScoringRun& run)
         for (auto& e : tieq) {
             const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
             if (medalist ? medalistsTie : othersTie) {
-                const std::string key =
-                    TieKeyScore(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places);
+                KeyRange key = open();
+                units.push_back(TieKeyUnit(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places));
+                close(key);
                 e.key0 = e.key1 = e.key2 = key;
             }
             if (medalist) {
@@ -210,9 +200,18 @@ bool ResolveTies(ScoringRun& run)
         }
     }
 
-    auto keyCompare = [high](const std::string& a, const std::string& b) {
-        const int c = a.compare(b);
-        return high ? -c : c;
+    auto keyOf = [&units](const KeyRange& key) {
+        return std::span<const std::uint64_t>(units.data() + key.begin, key.size);
+    };
+    // The three keys in turn; low first, or high first for high points.
+    auto compareKeys = [&](const TieEntry& a, const TieEntry& b) {
+        for (auto key : {&TieEntry::key0, &TieEntry::key1, &TieEntry::key2}) {
+            const int c = CompareTieKeys(keyOf(a.*key), keyOf(b.*key));
+            if (c != 0) {
+                return high ? -c : c;
+            }
+        }
+        return 0;
     };
     std::stable_sort(tieq.begin(), tieq.end(), [&](const TieEntry& a, const TieEntry& b) {
         if (a.medal != b.medal) {
@@ -221,19 +220,12 @@ bool ResolveTies(ScoringRun& run)
         if (!PointsEqual(a.points, b.points)) {
             return high ? a.points > b.points : a.points < b.points;
         }
-        for (auto key : {&TieEntry::key0, &TieEntry::key1, &TieEntry::key2}) {
-            const int c = keyCompare(a.*key, b.*key);
-            if (c != 0) {
-                return c < 0;
-            }
-        }
-        return false;
+        return compareKeys(a, b) < 0;
     });
     for (std::size_t j = 0; j < tieq.size(); ++j) {
         auto& e = tieq[j];
         const bool same = j > 0 && e.medal == tieq[j - 1].medal && PointsEqual(e.points, tieq[j - 1].points) &&
-                          sv::SameText(e.key0, tieq[j - 1].key0) && sv::SameText(e.key1, tieq[j - 1].key1) &&
-                          sv::SameText(e.key2, tieq[j - 1].key2);
+                          compareKeys(e, tieq[j - 1]) == 0;
         e.position = same ? tieq[j - 1].position : static_cast<long>(j) + 1;
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "keelmark/scoring/series_positions.h"
+#include "keelmark/scoring/tie_keys.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
 namespace km::scoring::test {
