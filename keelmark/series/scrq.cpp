@@ -99,16 +99,7 @@ const std::array<const ScrFieldInfo*, kScrFileFieldCount>& ScrFileOrder()
 
 std::string ScrFieldText(const ScrRecord& record, const ScrFieldInfo& field)
 {
-    const auto ref = field.desc.of(record);
-    switch (ref.type) {
-    case FieldType::Long:
-        return std::to_string(ref.asLong());
-    case FieldType::Real:
-        return sv::NumberText(ref.asReal());
-    case FieldType::String:
-        return ref.asText().str();
-    }
-    return {};
+    return StoredFieldText(field.desc.of(record));
 }
 
 const std::array<ScrCodeFieldInfo, kScrCodeFieldCount>& ScrCodeFields()

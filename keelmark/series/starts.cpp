@@ -175,15 +175,8 @@ StartRecord ReadStart(std::string_view record, long number)
 std::string FieldText(const StartRecord& r, const StoredField& f)
 {
     const auto ref = f.desc.of(r);
-    switch (ref.type) {
-    case FieldType::Long:
-        return std::to_string(ref.asLong());
-    case FieldType::Real:
-        return sv::NumberText(ref.asReal());
-    case FieldType::String:
-        return EncodeStartField(sv::Clip(ref.asText().str()));
-    }
-    return {};
+    // Texts are clipped and their separators encoded; numbers are stored as every series field is.
+    return ref.type == FieldType::String ? EncodeStartField(sv::Clip(ref.asText().str())) : StoredFieldText(ref);
 }
 
 std::string StartRecordText(const StartRecord& r)

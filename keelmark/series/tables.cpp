@@ -7,6 +7,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
 
 namespace km::series {
 
@@ -58,6 +59,19 @@ std::string_view ResultTypeName(std::int32_t restype)
     default:
         return {};
     }
+}
+
+std::string StoredFieldText(const platform::tables::FieldRef& ref)
+{
+    switch (ref.type) {
+    case platform::tables::FieldType::Long:
+        return std::to_string(ref.asLong());
+    case platform::tables::FieldType::Real:
+        return km::services::NumberText(ref.asReal());
+    case platform::tables::FieldType::String:
+        return ref.asText().str();
+    }
+    return {};
 }
 
 std::span<const FieldDesc<ComRecord>> ComFieldDescs()

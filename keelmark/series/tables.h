@@ -100,6 +100,10 @@ inline constexpr std::int32_t kResCode = 3;
 inline constexpr std::int32_t kResFinish = 4;
 // "Place", "Elapsed time", "Code", "Finish time"; empty for any other kind.
 std::string_view ResultTypeName(std::int32_t restype);
+
+// The text a field of a series record is stored as: a whole number in digits, a real number by
+// NumberText, a text as it is.
+std::string StoredFieldText(const platform::tables::FieldRef& ref);
 // The order in which windows list the kinds: Place, Elapsed time, Finish time, Code.
 inline constexpr std::int32_t kResultTypeListOrder[] = {kResPlace, kResElapsed, kResFinish, kResCode};
 
