@@ -7,6 +7,7 @@
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
@@ -14,6 +15,7 @@
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/scoring_problem.h"
@@ -46,6 +48,7 @@ void ConnectModules(sv::MessageMode mode)
     sv::SetRaceListSource(OpenSeriesRaces);
     km::series::ConnectSeriesOptions();
     km::scoring::ConnectScoringProblemLabels();
+    sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
 }
 
 void ResetAll()
@@ -66,6 +69,7 @@ void ResetAll()
 
     // The series data with its scoring systems.
     km::series::ResetSeriesTables();
+    km::series::ResetOpenSeries();
     km::series::ClearScoringTables();
 
     // Scoring.

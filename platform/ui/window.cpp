@@ -242,6 +242,12 @@ const char* ControlKindName(ControlKind kind)
         return "PROGRESS";
     case ControlKind::MenuItem:
         return "ITEM";
+    case ControlKind::Menu:
+        return "MENU";
+    case ControlKind::Grid:
+        return "LIST";
+    case ControlKind::StatusBar:
+        return "STATUSBAR";
     case ControlKind::Unknown:
         break;
     }

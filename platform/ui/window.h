@@ -83,6 +83,7 @@ enum class EventKind {
     CloseWindow,  // the window is closing (close box, Esc, or close()); the next accept() ends it
     Timer,        // the window's timer fired
     Posted,       // a private event posted to the window; `number` is its number (2000, ...)
+    ColumnResized, // the user resized a column of a grid or list: `column`, and `number` its new width (dialog units)
 };
 
 struct Event {
@@ -92,6 +93,7 @@ struct Event {
     int number = 0;
     bool ctrl = false;
     bool shift = false;
+    int column = 0; // grid and list events: the 1-based column (0 none); 0 rows mean the heading row
 
     explicit operator bool() const { return kind != EventKind::None; }
 };
@@ -119,6 +121,9 @@ enum class ControlKind {
     Tab,
     Progress,
     MenuItem,
+    Menu,     // a menu of the menu bar (or a sub-menu): enabling it enables the whole menu
+    Grid,     // a table of rows and columns with styled cells and frozen leading columns (QTableView)
+    StatusBar,
 };
 
 // The program's own name of a kind ("BUTTON", "CHECK", "ENTRY", ...).
@@ -147,6 +152,34 @@ struct ListStyle {
     int background = -1;
     bool bold = false;
     bool italic = false;
+};
+
+// ---- The grid: a table control for many rows and columns (a QTableView in the layout)
+struct GridColumn {
+    int width = 40;           // dialog units
+    char align = 'L';         // L, C, R
+    int indent = 0;           // the "(n)" of the list format
+    bool resizable = true;    // the user may resize the column (raises ColumnResized)
+    bool frozen = false;      // stays in view when the grid scrolls sideways (leading columns only)
+    std::string heading;
+    int background = -1;      // 0xRRGGBB for every cell of the column without a styled background; -1 none
+};
+struct GridCellValue {
+    std::string text;
+    int style = 0; // 0 the grid's own look; others as set by setGridStyle
+};
+struct GridStyle {
+    int foreground = -1; // 0xRRGGBB, -1 the grid's own
+    int background = -1;
+    bool strikeOut = false;
+    bool bold = false;
+    bool italic = false;
+};
+struct GridFont {
+    std::string face;
+    int points = 8;
+    int colour = 0;     // text colour 0xRRGGBB
+    int lineColour = -1; // grid lines, -1 the platform's
 };
 
 struct Rect {
@@ -250,6 +283,37 @@ public:
     int selected(const std::string& name) const;                          // 1-based, 0 none
     void select(const std::string& name, int row);                        // 0 clears
     void setTabBarHidden(const std::string& sheet, bool hide);            // wizard pages
+
+    // ---- Grids (ControlKind::Grid). Events: NewSelection when the selected cell changes (`number`
+    // row, `column`, `key` MouseLeft / MouseLeft2 / MouseRight or the moving key); AlertKey with
+    // `number` 0 and `column` for a click on a heading (MouseLeft, `ctrl` held) or a right click on
+    // it (MouseRight); ColumnResized. Rows and columns are 1-based.
+    void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
+    std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
+    // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected
+    // cell where it can.
+    void setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows);
+    void setGridStyle(const std::string& name, int style, const GridStyle& look);
+    void setGridFont(const std::string& name, const GridFont& font);
+    GridCellValue gridCell(const std::string& name, int row, int column) const;
+    int selectedColumn(const std::string& name) const; // 0 none
+    void selectCell(const std::string& name, int row, int column);
+
+    // ---- Menus built while the program runs (the Publish and Windows menus)
+    // Adds an item (a separator when `text` is "-") at the end of `menu`, named `item`.
+    void addMenuItem(const std::string& menu, const std::string& item, const std::string& text);
+    void removeMenuItem(const std::string& item);
+    // Colours a menu or menu item's text (0xRRGGBB); -1 gives it back its own colour.
+    void setItemColour(const std::string& name, int rgb);
+    int itemColour(const std::string& name) const;
+
+    // ---- The status bar of a main window: zones numbered from 1
+    void setStatusText(int zone, const std::string& text);
+    std::string statusText(int zone) const;
+
+    // A picture shown centred behind the window's controls (file or ":/resource"); empty removes it.
+    void setWallpaper(const std::string& path);
+    std::string wallpaper() const;
 
     // ---- Position and size (screen pixels, the window's client area)
     Rect geometry() const;

@@ -1,0 +1,91 @@
+#pragma once
+
+// The series window's own data: everything its routines share for the life of the window (the
+// process). The routines of the series window take it as their first argument and, as every routine
+// of a window, return 0 to go on or non-zero to leave the window.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Window;
+}
+
+namespace km::view {
+
+// One cell of the grid: its text and its style (0 plain, 1-9 as the list format defines them).
+struct GridCell {
+    std::string text;
+    std::int32_t style = 0;
+};
+
+// One row of the grid (VQ): one shown competitor.
+inline constexpr int kMaxGridCells = 300;
+struct GridRow {
+    std::vector<GridCell> cells; // at most kMaxGridCells
+    std::int32_t COMHANDLE = 0;
+    double RANK = 0;
+};
+
+// One row of the property bar (PQ).
+struct PropertyRow {
+    std::string PROP;
+    std::int32_t TREE = 0;
+    std::int32_t PROPSTYLE = 0;
+    std::string PROPTIP;
+    std::string VALUE;
+    std::int32_t VALUESTYLE = 0;
+    std::string VALUETIP;
+    std::int32_t EDITFUNC = 0;
+    std::int32_t SCRHANDLE = 0;
+};
+
+// What the command line asked for, read once at start-up.
+struct StartUpState {
+    std::string CmdLineFile;          // full path named by open= or, failing that, proforma=
+    bool CmdLineOpenProforma = false; // the file came from proforma=
+    bool CmdLineOpenNew = false;      // /new without open= or proforma=
+    std::int32_t CmdLineShear = 0;    // shear=n: how far right and down this window opens
+};
+
+// One item of the Windows menu: another running instance.
+struct OtherInstance {
+    std::string id;       // how the instance registry names it (raise it by this)
+    std::string menuItem; // use name of the menu item made for it
+};
+
+struct SeriesWindow {
+    platform::ui::Window* window = nullptr; // the open series window; null in logic-only tests
+
+    std::vector<GridRow> VQ;
+    std::vector<PropertyRow> PQ;
+    StartUpState startUp;
+
+    std::string ChosenFile;  // the file the next open, pro-forma or instance routine works on
+    bool FileBacked = false; // the open series has a file of its own on disk
+
+    std::int32_t selectedCompetitor = 0; // competitor of the selected grid row, 0 none
+    std::string selectedField;           // competitor field key of the selected column
+    std::int32_t selectedRace = 0;       // race of the selected column, 0 none
+    std::int32_t presetRace = 0;         // the next Edit race works on this race (once)
+    std::string filterText;              // the live filter (at most 20 characters)
+    bool firstOpenDone = false;          // OnSeriesViewFirstOpen has run
+
+    // Refresh state.
+    int integrityCountdown = 0;
+    std::int32_t highlightedCompetitor = 0;
+    int highlightedRow = 0;
+
+    // Texts of the event bar and selected-cell bar.
+    std::string eventString;   // ?EVENTSTR
+    std::string scoringString; // ?SCORSTRING
+    std::string compString;    // ?COMPSTRING
+    std::string raceString;    // ?RACESTRING
+    std::string viewingString; // ?SERVIEWING
+
+    std::vector<OtherInstance> otherInstances;
+    std::vector<std::string> publishMenuItems; // use names of the Publish menu items made last
+};
+
+} // namespace km::view
