@@ -311,6 +311,10 @@ public:
     void setStatusText(int zone, const std::string& text);
     std::string statusText(int zone) const;
 
+    // The width of a control in dialog units (a property bar beside a grid); 0 hides it.
+    void setControlWidth(const std::string& name, int dialogUnits);
+    int controlWidth(const std::string& name) const;
+
     // A picture shown centred behind the window's controls (file or ":/resource"); empty removes it.
     void setWallpaper(const std::string& path);
     std::string wallpaper() const;

@@ -17,6 +17,8 @@ void Window::setItemColour(const std::string&, int) {}
 int Window::itemColour(const std::string&) const { return -1; }
 void Window::setStatusText(int, const std::string&) {}
 std::string Window::statusText(int) const { return {}; }
+void Window::setControlWidth(const std::string&, int) {}
+int Window::controlWidth(const std::string&) const { return 0; }
 void Window::setWallpaper(const std::string&) {}
 std::string Window::wallpaper() const { return {}; }
 
