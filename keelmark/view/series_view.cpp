@@ -1,10 +1,246 @@
 #include "keelmark/view/series_view.h"
 
-namespace km::view {
+#include <algorithm>
 
-// Placeholders until the series window is built.
-int SeriesView() { return 0; }
-int UpdateTitleAndMenus(SeriesWindow&) { return 0; }
-int BuildPublishMenu(SeriesWindow&) { return 0; }
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/window_protocol.h"
+#include "keelmark/view/other_instances.h"
+#include "keelmark/view/program_start.h"
+#include "keelmark/view/refresh.h"
+#include "keelmark/view/score_commands.h"
+#include "keelmark/view/series_commands.h"
+#include "keelmark/view/series_file_commands.h"
+#include "keelmark/view/sort_and_filter.h"
+#include "keelmark/view/view_commands.h"
+#include "platform/ui/dialogs.h"
+
+namespace km::view {
+namespace {
+
+namespace se = km::series;
+using km::services::Translate;
+using platform::ui::Event;
+using platform::ui::EventKind;
+using platform::ui::Key;
+
+// ---- The close sequence
+
+// Asks about unsaved changes before the window closes; false keeps the window open.
+bool SaveQuestionAllowsClose(SeriesWindow& sw)
+{
+    if (!se::SeriesIsOpen()) {
+        return true;
+    }
+    if (sw.FileBacked) {
+        if (!se::SeriesChanged) {
+            return true;
+        }
+        switch (km::services::Confirm(Translate("Save changes to") + " " + se::CurrentSeriesFile + "?")) {
+        case 1:
+            if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) != 0) {
+                platform::ui::MessageBox(Translate("There was a problem saving your file.  Try a different location."));
+                return false;
+            }
+            return true;
+        case -1:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // A series that was never saved has nothing on disk: everything in it is unsaved.
+    switch (km::services::Confirm(Translate("Save changes to new file?"))) {
+    case 1:
+        SaveSeriesAs(sw);
+        return sw.FileBacked;
+    case -1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Events of the window itself
+
+int OnFirstOpenOrRefresh(SeriesWindow& sw)
+{
+    if (!sw.firstOpenDone) {
+        sw.firstOpenDone = true;
+        return OnSeriesViewFirstOpen(sw);
+    }
+    return RefreshView(sw);
+}
+
+int OnAlertKey(SeriesWindow& sw, const Event& ev)
+{
+    switch (ev.key) {
+    case Key::F5:
+        return RefreshView(sw);
+    case Key::F6:
+        return ViewModePopup(sw);
+    case Key::F2:
+        return NotAvailableYet(sw); // edit the selected cell in place
+    case Key::Escape:
+        return ev.control == "SFILTER" ? FilterEscaped(sw) : 0;
+    case Key::MouseRight:
+        if (ev.control == "SCOREBUTTON") {
+            return ScoringSystemPopup(sw);
+        }
+        if (ev.control == "SCORINGSYSTEMSBUTTON") {
+            return NotAvailableYet(sw); // the scoring-system editor
+        }
+        if (ev.control == "VQ" && ev.number == 0) {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return HeadingRightClicked(sw, ev.column);
+        }
+        return 0;
+    case Key::MouseLeft:
+        if (ev.control == "VQ" && ev.number == 0) {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return HeadingClicked(sw, ev.column, ev.ctrl);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// A new selection in the grid: the selected row and cell bar follow it.
+int OnGridSelection(SeriesWindow& sw, const Event& ev)
+{
+    HighlightSelectedRow(sw);
+    ShowSelection(sw);
+    if (ev.key == Key::MouseLeft2 || ev.key == Key::MouseRight) {
+        return NotAvailableYet(sw); // the cell's editors and its pop-up
+    }
+    return UpdateTitleAndMenus(sw);
+}
+
+int OnNewSelection(SeriesWindow& sw, const Event& ev)
+{
+    if (ev.control == "SFILTER") {
+        return FilterTyped(sw, ev.key);
+    }
+    if (ev.control == "SERLISTSIZE") {
+        return GridSizeChanged(sw);
+    }
+    if (ev.control == "VQ") {
+        return OnGridSelection(sw, ev);
+    }
+    if (ev.control == "PQ" && ev.key == Key::MouseLeft2) {
+        return NotAvailableYet(sw); // the editor of the property
+    }
+    return 0;
+}
+
+int OnAccepted(SeriesWindow& sw, const Event& ev)
+{
+    const auto& published = sw.publishMenuItems;
+    if (std::find(published.begin(), published.end(), ev.control) != published.end()) {
+        return NotAvailableYet(sw); // publishing from a template
+    }
+    for (const auto& other : sw.otherInstances) {
+        if (other.menuItem == ev.control) {
+            return RaiseOtherInstance(sw, ev.control);
+        }
+    }
+    if (ev.control == "SFILTER") {
+        return FilterTyped(sw, Key::None); // the entry was left after typing
+    }
+    if (const CommandRoutine command = FindCommand(ev.control)) {
+        return command(sw);
+    }
+    return 0;
+}
+
+int OnColumnResized(SeriesWindow& sw, const Event& ev)
+{
+    if (ev.control == "PQ") {
+        return PropertyBarColumnResized(sw, ev.column, ev.number);
+    }
+    if (ev.control == "VQ") {
+        return GridColumnResized(sw, ev.column, ev.number);
+    }
+    return 0;
+}
+
+// One event; non-zero asks the window to close.
+int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
+{
+    switch (ev.kind) {
+    case EventKind::AlertKey:
+        return OnAlertKey(sw, ev);
+    case EventKind::CloseWindow:
+        if (!SaveQuestionAllowsClose(sw)) {
+            w.cancelClose();
+        }
+        return 0;
+    case EventKind::OpenWindow: {
+        int result = 0;
+        if (!sw.firstOpenDone) {
+            sw.firstOpenDone = true;
+            result = OnSeriesViewFirstOpen(sw);
+        }
+        w.focus("COMPSTRING");
+        return result;
+    }
+    case EventKind::Refresh:
+        // The posted refresh (after a size change), or the window got the focus back.
+        if (ev.number == platform::ui::kRefreshEvent) {
+            return RefreshView(sw);
+        }
+        BuildWindowsMenu(sw);
+        return OnFirstOpenOrRefresh(sw);
+    case EventKind::Sized:
+        // The runtime posts the refresh that follows.
+        return LayoutView(sw);
+    case EventKind::Accepted:
+        return OnAccepted(sw, ev);
+    case EventKind::NewSelection:
+        return OnNewSelection(sw, ev);
+    case EventKind::ColumnResized:
+        return OnColumnResized(sw, ev);
+    default:
+        // Rejected values were already beeped at and refocused; the helper programs' requests
+        // (event 2000) are answered once the helper link is part of the program.
+        return 0;
+    }
+}
+
+} // namespace
+
+int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
+{
+    km::services::Window w("WinSeries");
+    if (w.closed()) {
+        return 0;
+    }
+    sw.window = &w;
+    for (const Key key : {Key::F2, Key::F5, Key::F6, Key::Escape}) {
+        w.alert(key);
+    }
+    if (startUp == nullptr || startUp(sw) == 0) {
+        while (const auto ev = w.accept()) {
+            // A routine that ends the window still asks about unsaved changes first.
+            if (HandleEvent(sw, w, ev) != 0) {
+                w.close();
+            }
+        }
+    }
+    sw.window = nullptr;
+    return 0;
+}
+
+int SeriesView()
+{
+    SeriesWindow sw;
+    return RunSeriesWindow(sw, ProgramStartUp);
+}
 
 } // namespace km::view
