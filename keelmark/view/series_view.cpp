@@ -182,10 +182,15 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         }
         return 0;
     case EventKind::OpenWindow: {
+        // The first refresh gives the window its title, whether or not the first open opened a
+        // series; the runtime reports no focus change when the window first appears.
         int result = 0;
         if (!sw.firstOpenDone) {
             sw.firstOpenDone = true;
             result = OnSeriesViewFirstOpen(sw);
+        }
+        if (result == 0) {
+            result = RefreshView(sw);
         }
         w.focus("COMPSTRING");
         return result;

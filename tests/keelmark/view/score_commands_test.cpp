@@ -30,7 +30,7 @@ long ScoredResults()
 
 TEST_F(ScoreCommands, RescoreFromTheToolbarScoresAndUnscoreClearsThePoints)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("scoring/lowpoint-discards.blw");
     km::scoring::ClearScores();
     se::SeriesChanged = false;
     ASSERT_EQ(ScoredResults(), 0);
@@ -48,7 +48,7 @@ TEST_F(ScoreCommands, RescoreFromTheToolbarScoresAndUnscoreClearsThePoints)
 
 TEST_F(ScoreCommands, ScoreSeriesScoresWithTheSeriesOwnSystem)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("scoring/lowpoint-discards.blw");
     km::scoring::ClearScores();
     Script s;
     s.window("WinSeries").press("SCORESERIES");
@@ -71,7 +71,7 @@ TEST_F(ScoreCommands, ThePopUpItemNamesTheFieldASystemScoresOrExtractsBy)
 
 TEST_F(ScoreCommands, AChoiceInThePopUpRescoresWithThatSystem)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("scoring/lowpoint-discards.blw");
     km::services::UQ systems;
     se::ListTopScoringSystems(systems);
     ASSERT_GE(systems.rows.size(), 1u);

@@ -50,7 +50,7 @@ TEST_F(SeriesView, WithoutASeriesTheTitleShowsTheVersionAndSeriesCommandsAreOff)
 
 TEST_F(SeriesView, WithASeriesTheTitleNamesItsFileAndSaveNeedsAFile)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("series/club-4x3.blw");
     const std::string file = se::CurrentSeriesFile;
     Script s;
     s.window("WinSeries").run([this, file](Window& w) {
@@ -96,7 +96,7 @@ TEST_F(SeriesView, RecentSeriesItemsShowTheirNumberAndFile)
 
 TEST_F(SeriesView, AnUnchangedSeriesClosesWithoutAQuestion)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("series/club-4x3.blw");
     Script s;
     s.window("WinSeries").close();
     Run();
@@ -105,7 +105,7 @@ TEST_F(SeriesView, AnUnchangedSeriesClosesWithoutAQuestion)
 
 TEST_F(SeriesView, AChangedSeriesIsSavedOnYesKeptOpenOnCancelAndLeftOnNo)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("series/club-4x3.blw");
     se::SeriesChanged = true;
     se::SER.serevent = "Changed before closing";
     const std::string file = se::CurrentSeriesFile;
@@ -120,7 +120,7 @@ TEST_F(SeriesView, AChangedSeriesIsSavedOnYesKeptOpenOnCancelAndLeftOnNo)
 
 TEST_F(SeriesView, AChangedSeriesClosesOnNoWithoutSaving)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("series/club-4x3.blw");
     const std::string before = km::test::ReadBytes(se::CurrentSeriesFile);
     se::SeriesChanged = true;
     se::SER.serevent = "Not to be saved";
@@ -133,12 +133,13 @@ TEST_F(SeriesView, AChangedSeriesClosesOnNoWithoutSaving)
 
 TEST_F(SeriesView, AFailedSaveAtCloseKeepsTheWindowOpen)
 {
-    OpenFixture("club-4x3.blw");
+    OpenFixture("series/club-4x3.blw");
     se::SeriesChanged = true;
     se::CurrentSeriesFile = dir_.file("no such folder/club.blw");
     Script s;
     s.window("WinSeries").close();
     km::test::AnswerConfirm(s, 1);
+    km::test::AnswerMyMessage(s, "When creating"); // what the series file says first
     s.message("There was a problem saving your file.  Try a different location.");
     s.window("WinSeries").run([](Window& w) { EXPECT_FALSE(w.closed()); }).close();
     km::test::AnswerConfirm(s, -1);
@@ -237,7 +238,7 @@ TEST_F(SeriesView, TheFontDialogSetsTheGridsFaceSizeAndColour)
         EXPECT_EQ(se::SER.serlistcolour, 0x332211); // red in the low byte
         EXPECT_TRUE(se::SeriesChanged);
     });
-    se::SeriesChanged = false;
+    s.run([](Window&) { se::SeriesChanged = false; });
     s.press("FONTBUTTON").cancel();
     s.window("WinSeries").run([](Window&) { EXPECT_FALSE(se::SeriesChanged); }).close();
     km::test::AnswerConfirm(s, -1);

@@ -28,13 +28,13 @@ protected:
         sw_.firstOpenDone = true;
     }
 
-    // Opens a fixture of tests/fixtures/series/ as the open series, backed by a copy of its file
-    // in the test's folder; the series has no unsaved change.
-    void OpenFixture(const std::string& name)
+    // Opens a fixture ("series/club-4x3.blw") as the open series, backed by a copy of its file in
+    // the test's folder; the series has no unsaved change.
+    void OpenFixture(const std::string& relative)
     {
-        const std::string copy = dir_.file(name);
-        const std::string bytes = km::test::ReadBytes(km::test::FixturePath("series/" + name));
-        ASSERT_FALSE(bytes.empty()) << name;
+        const std::string copy = dir_.file(relative.substr(relative.rfind('/') + 1));
+        const std::string bytes = km::test::ReadBytes(km::test::FixturePath(relative));
+        ASSERT_FALSE(bytes.empty()) << relative;
         WriteFile(copy, bytes);
         ASSERT_EQ(km::series_file::LoadSeries(copy, true, true, false), 0);
         km::series::CurrentSeriesFile = copy;
