@@ -1,5 +1,6 @@
 #include "keelmark/view/program_start.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -154,12 +155,8 @@ void FillBlankFolders()
 // its texts (and, for /generate-tips, writes its documentation page) and closes at once.
 void HarvestAllWindows()
 {
-    std::vector<std::string> keys = {kSeriesWindowKey};
-    for (const auto& key : platform::ui::WindowKeys()) {
-        if (key != kSeriesWindowKey) {
-            keys.push_back(key);
-        }
-    }
+    std::vector<std::string> keys = platform::ui::WindowKeys();
+    std::stable_partition(keys.begin(), keys.end(), [](const std::string& key) { return key == kSeriesWindowKey; });
     for (const auto& key : keys) {
         const sv::Window harvested(key);
     }

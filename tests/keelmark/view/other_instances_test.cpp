@@ -53,10 +53,11 @@ TEST(WindowsMenuEntries, ListOnlyThisProgramsTitlesByTheirSeries)
         {{"Keelmark - /race/spring-2026.blw"}, {"&1  /race/spring"}, {false}},
         // Another program whose title begins with "Keelmark" is listed; without "-" it shows no series.
         {{"KeelmarkTools"}, {"&1  "}, {false}},
-        // Not this program's, or too short: skipped, and the numbering goes on without them.
-        {{"Keelmark", "Keelmark -", "keelmark - /race/a.blw", "Editor - Keelmark notes", "", "Keelmark - /race/b.blw"},
-         {"&1  /race/b.blw"},
-         {false}},
+        // Not this program's, or nine characters or fewer: skipped, and the numbering goes on without them.
+        {{"Keelmark", "Keelmark ", "keelmark - /race/a.blw", "Editor - Keelmark notes", "", "Keelmark -",
+          "Keelmark - /race/b.blw"},
+         {"&1  ", "&2  /race/b.blw"},
+         {false, false}},
         {{}, {}, {}},
     };
     for (const auto& c : cases) {

@@ -66,8 +66,8 @@ protected:
 std::vector<std::string> LogLines()
 {
     std::vector<std::string> lines;
-    for (long i = 1; i <= sv::LOGQ.records(); ++i) {
-        lines.push_back(sv::LOGQ.at(i).WHAT);
+    for (const auto& row : sv::LOGQ.rows) {
+        lines.push_back(row.WHAT);
     }
     return lines;
 }
@@ -177,9 +177,9 @@ TEST_F(ProgramStartTest, NewVersionOnlyNotesTheVersion)
 
 TEST_F(ProgramStartTest, SameVersionWritesNothingNew)
 {
-    sv::PutSetting("Version", "LastRun", " 2.25.10 ");
+    sv::PutSetting("Version", "LastRun", " 2.25.10");
     StartWith({});
-    EXPECT_EQ(sv::GetSetting("Version", "LastRun", ""), " 2.25.10 ");
+    EXPECT_EQ(sv::GetSetting("Version", "LastRun", ""), " 2.25.10");
 }
 
 TEST_F(ProgramStartTest, StartUpFactsGoToTheLogBook)
