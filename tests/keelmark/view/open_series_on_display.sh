@@ -47,6 +47,7 @@ for ((tick = 0; tick < seconds * 10; tick++)); do
             exit 0
         fi
     done
+    kill -0 "$display_pid" 2>/dev/null || { echo "the program ended without showing the series"; break; }
     sleep 0.1
 done
 
