@@ -211,6 +211,15 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         return OnNewSelection(sw, ev);
     case EventKind::ColumnResized:
         return OnColumnResized(sw, ev);
+    case EventKind::Posted:
+        // The Startup option's choice, posted by the first opening so that it runs from the loop.
+        if (ev.number == kOpenSeriesDialogEvent) {
+            return FindCommand("FILEOPEN")(sw);
+        }
+        if (ev.number == kOpenRecentSeriesEvent) {
+            return FindCommand("FILEPICK")(sw);
+        }
+        return 0;
     default:
         // Rejected values were already beeped at and refocused; the helper programs' requests
         // (event 2000) are answered once the helper link is part of the program.
