@@ -643,6 +643,17 @@ Script::Action OnControl(Script::Action::Type type, const std::string& control, 
     return a;
 }
 
+// An action on a place in a control (an item, a cell, a column) and how the user gets there.
+Script::Action AtPlace(Script::Action::Type type, const std::string& control, int number, int number2 = 0,
+                       Key how = Key::None)
+{
+    Script::Action a = OnControl(type, control);
+    a.number = number;
+    a.number2 = number2;
+    a.key = how;
+    return a;
+}
+
 // An action with numbers only (a size, a position, an event or item number).
 Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
 {
@@ -668,10 +679,7 @@ Script& Script::tick(const std::string& control, bool on)
 
 Script& Script::pick(const std::string& control, int item, Key how)
 {
-    Action a = OnControl(Action::Type::Pick, control);
-    a.number = item;
-    a.key = how;
-    return add(std::move(a));
+    return add(AtPlace(Action::Type::Pick, control, item, 0, how));
 }
 
 Script& Script::pick(const std::string& control, const std::string& itemText, Key how)
@@ -693,28 +701,19 @@ Script& Script::rightClick(const std::string& button)
 
 Script& Script::pickCell(const std::string& control, int row, int column, Key how)
 {
-    Action a = OnControl(Action::Type::PickCell, control);
-    a.number = row;
-    a.number2 = column;
-    a.key = how;
-    return add(std::move(a));
+    return add(AtPlace(Action::Type::PickCell, control, row, column, how));
 }
 
 Script& Script::clickHeading(const std::string& control, int column, bool ctrl, Key how)
 {
-    Action a = OnControl(Action::Type::ClickHeading, control);
-    a.number = column;
+    Action a = AtPlace(Action::Type::ClickHeading, control, column, 0, how);
     a.on = ctrl;
-    a.key = how;
     return add(std::move(a));
 }
 
 Script& Script::resizeColumn(const std::string& control, int column, int dialogUnits)
 {
-    Action a = OnControl(Action::Type::ResizeColumn, control);
-    a.number = column;
-    a.number2 = dialogUnits;
-    return add(std::move(a));
+    return add(AtPlace(Action::Type::ResizeColumn, control, column, dialogUnits));
 }
 
 Script& Script::key(Key k, const std::string& control)
