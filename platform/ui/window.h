@@ -68,6 +68,8 @@ enum class Key {
     MouseLeft,  // a single left click (or keyboard move) that selected
     MouseLeft2, // a left double-click
     MouseRight, // a right click
+    Left,       // the cursor keys that move within an entry (an immediate entry reports them)
+    Right,
 };
 
 enum class EventKind {
