@@ -108,25 +108,29 @@ std::string CodeCellWithFormat(std::string_view mode, const ResRecord& r, const 
     return FormatCodeForDisplay(rank, cell, r.CODE);
 }
 
-std::string StartTimeOfCompetitor(const ResRecord& r)
+// Finding the competitor's start sets its FLIGHT to the race's flight and fetches a result: both
+// are put back, as showing a result never changes the records it shows.
+std::string StartTimeOfCompetitor(const ResRecord& r, const RacRecord& race)
 {
     StartList starts;
-    ReadStartTimes(starts, RACQ.rec.STARTS);
-    const ComRecord saved = COMQ.rec;
-    std::string time = CompetitorStartTime(starts, r.RACHANDLE);
-    COMQ.rec = saved;
-    RESQ.rec = r;
+    ReadStartTimes(starts, race.STARTS);
+    const std::string flight = COMQ.rec.FLIGHT;
+    const ResRecord result = r;
+    std::string time = CompetitorStartTime(starts, result.RACHANDLE);
+    COMQ.rec.FLIGHT = flight;
+    RESQ.rec = result;
     return time;
 }
 
-std::string StartNameOfCompetitor(const ResRecord& r)
+std::string StartNameOfCompetitor(const ResRecord& r, const RacRecord& race)
 {
     StartList starts;
-    ReadStartNames(starts, RACQ.rec.STARTS);
-    const ComRecord saved = COMQ.rec;
-    std::string name = CompetitorStartName(starts, r.RACHANDLE, 1);
-    COMQ.rec = saved;
-    RESQ.rec = r;
+    ReadStartNames(starts, race.STARTS);
+    const std::string flight = COMQ.rec.FLIGHT;
+    const ResRecord result = r;
+    std::string name = CompetitorStartName(starts, result.RACHANDLE, 1);
+    COMQ.rec.FLIGHT = flight;
+    RESQ.rec = result;
     return name;
 }
 
@@ -369,9 +373,16 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 std::string ResultCellText(std::string_view mode)
 {
     const ResRecord r = RESQ.rec;  // shown, never changed
-    GetRace(RESQ.rec.RACHANDLE);
-    GetCompetitor(RESQ.rec.COMHANDLE);
+    GetRace(r.RACHANDLE);
+    GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
+    std::string cell = ResultCellText(mode, r, RACQ.rec);
+    RESQ.rec = r;
+    return cell;
+}
+
+std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacRecord& race)
+{
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;
     std::string cell;
@@ -442,7 +453,7 @@ std::string ResultCellText(std::string_view mode)
     case 8: {
         std::string time = sv::Clip(r.STARTTIME);
         if (sv::IsBlank(time) && none) {
-            time = StartTimeOfCompetitor(r);
+            time = StartTimeOfCompetitor(r, race);
         }
         cell = sort ? std::to_string(sv::DeformatDateTime(time)) : time;
         break;
@@ -451,7 +462,7 @@ std::string ResultCellText(std::string_view mode)
         cell = r.RACEFLIGHT.str();
         break;
     case 10:
-        cell = StartNameOfCompetitor(r);
+        cell = StartNameOfCompetitor(r, race);
         break;
     case 11:
         if (!none) {
@@ -472,7 +483,6 @@ std::string ResultCellText(std::string_view mode)
     if (HtmlMode(mode)) {
         cell = sv::NbspIfBlank(cell);
     }
-    RESQ.rec = r;
     return Cut(cell, 100);
 }
 

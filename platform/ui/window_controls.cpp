@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -184,6 +185,9 @@ void Window::setText(const std::string& name, const std::string& value)
 int Window::value(const std::string& name) const
 {
     const Impl& d = *impl_;
+    if (QAction* item = d.findAction(name); item != nullptr && item->isCheckable()) { // a ticked menu item
+        return item->isChecked() ? 1 : 0;
+    }
     QWidget* w = d.findWidget(name);
     if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
@@ -222,6 +226,11 @@ int Window::value(const std::string& name) const
 void Window::setValue(const std::string& name, int v)
 {
     Impl& d = *impl_;
+    if (QAction* item = d.findAction(name); item != nullptr && item->isCheckable()) {
+        const QSignalBlocker quiet(item); // ticking by the program is not the user's choice
+        item->setChecked(v != 0);
+        return;
+    }
     QWidget* w = d.findWidget(name);
     if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
