@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "keelmark/services/option_values.h"
 #include "keelmark/series/starts.h"
@@ -164,18 +165,52 @@ std::string AddOrdinal(std::string_view rank)
     return sv::Clip(rank) + sv::Translate(suffix);
 }
 
+namespace {
+
+// Points repeat all over a series (every race has its 1, 2, 3 ...), and the grid and the pages show
+// them by the hundred thousand: each points text is formatted once for the current system's
+// decimals and zero suppression, and remembered while those stay the same.
+struct PointsMemo {
+    std::string places;
+    bool suppressZero = false;
+    std::unordered_map<std::string, std::string> texts;
+};
+inline constexpr std::size_t kPointsMemoSize = 20000;
+
+std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero);
+
+} // namespace
+
 std::string FormatPoints(std::string_view points)
 {
     if (sv::IsBlank(points)) {
         return {};
     }
+    static PointsMemo memo;
+    const std::string places = sv::Trimmed(SCRQ.rec.POINTSPLACES);
+    const bool suppressZero = SCRQ.rec.SUPPRESSZERO == std::string_view("Yes");
+    if (places != memo.places || suppressZero != memo.suppressZero || memo.texts.size() >= kPointsMemoSize) {
+        memo.texts.clear();
+        memo.places = places;
+        memo.suppressZero = suppressZero;
+    }
+    const std::string key(points);
+    if (const auto found = memo.texts.find(key); found != memo.texts.end()) {
+        return found->second;
+    }
+    return memo.texts.emplace(key, FormatPointsNow(points, places, suppressZero)).first->second;
+}
+
+namespace {
+
+std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero)
+{
     if (!sv::IsNumberText(points)) {
         return std::string(points);
     }
-    const std::string places = sv::Trimmed(SCRQ.rec.POINTSPLACES);
     std::string text = sv::Trimmed(
         platform::pictures::FormatNumber(sv::TextToReal(points), "@n-10." + (places.empty() ? "0" : places)));
-    if (SCRQ.rec.SUPPRESSZERO == std::string_view("Yes") && text.find('.') != std::string::npos) {
+    if (suppressZero && text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') {
             text.pop_back();
         }
@@ -185,6 +220,8 @@ std::string FormatPoints(std::string_view points)
     }
     return text;
 }
+
+} // namespace
 
 std::string CssRgb(std::int32_t colour)
 {

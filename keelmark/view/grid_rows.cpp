@@ -56,30 +56,43 @@ private:
     std::vector<std::pair<std::int32_t, long>> pairs_;
 };
 
-// The result of every competitor in every race, found in one walk of RESQ rather than one look-up
-// per cell: competitors by their place in COMQ, races by their place in RACQ (rank order here).
-class ResultIndex {
+// The results of one competitor in every race, by the races' places in RACQ (rank order here). RESQ
+// is kept in (COMHANDLE, RACHANDLE) order, so the competitor's results are found once and read in
+// one walk instead of one look-up per cell; a race the walk does not meet is looked up on its own.
+class CompetitorResults {
 public:
-    ResultIndex() : races_(se::RACQ.records()), slots_(static_cast<std::size_t>(se::COMQ.records() * races_))
+    CompetitorResults() : races_(se::RACQ), slots_(static_cast<std::size_t>(se::RACQ.records())) {}
+
+    void find(std::int32_t comHandle)
     {
-        const HandlePositions competitors(se::COMQ);
-        const HandlePositions races(se::RACQ);
-        for (long n = 1; n <= se::RESQ.records(); ++n) {
+        std::fill(slots_.begin(), slots_.end(), nullptr);
+        se::ResRecord probe;
+        probe.COMHANDLE = comHandle;
+        static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
+        for (long n = se::RESQ.find(byCompetitor, probe); n != 0 && n <= se::RESQ.records(); ++n) {
             const se::ResRecord& r = se::RESQ.at(n);
-            const long c = competitors.find(r.COMHANDLE);
-            const long race = races.find(r.RACHANDLE);
-            if (c != 0 && race != 0 && slot(c, race) == nullptr) { // the first entry counts, as a look-up finds
-                slot(c, race) = &r;
+            if (r.COMHANDLE != comHandle) {
+                break;
+            }
+            const long race = races_.find(r.RACHANDLE);
+            if (race != 0 && slot(race) == nullptr) { // the first entry counts, as a look-up finds
+                slot(race) = &r;
+            }
+        }
+        for (long race = 1; race <= static_cast<long>(slots_.size()); ++race) {
+            if (slot(race) == nullptr) {
+                probe.RACHANDLE = se::RACQ.at(race).HANDLE;
+                const long n = se::RESQ.find(se::ResByHandles, probe);
+                slot(race) = n != 0 ? &se::RESQ.at(n) : nullptr;
             }
         }
     }
-    // The result of competitor c in race `race` (positions from 1); null when the series has none.
-    const se::ResRecord* at(long c, long race) const { return slots_[Index(c, race)]; }
+    // The competitor's result in race `race` (its place in RACQ); null when the series has none.
+    const se::ResRecord* at(long race) const { return slots_[static_cast<std::size_t>(race - 1)]; }
 
 private:
-    std::size_t Index(long c, long race) const { return static_cast<std::size_t>((c - 1) * races_ + (race - 1)); }
-    const se::ResRecord*& slot(long c, long race) { return slots_[Index(c, race)]; }
-    long races_;
+    const se::ResRecord*& slot(long race) { return slots_[static_cast<std::size_t>(race - 1)]; }
+    HandlePositions races_;
     std::vector<const se::ResRecord*> slots_;
 };
 
@@ -166,44 +179,44 @@ std::string FlightOf(const se::ResRecord* r)
 
 // The flight of the next race to be sailed when the competitor has one there, else of the last race
 // sailed (of the first race when none is sailed yet).
-std::string CurrentFlight(const ResultIndex& results, long c)
+std::string CurrentFlight(const CompetitorResults& results)
 {
     const long races = se::RACQ.records();
     std::string next;
     bool unsailedAfter = false;
     for (long r = races; r >= 1; --r) {
         if (se::RACQ.at(r).SAILED == 0) {
-            next = FlightOf(results.at(c, r));
+            next = FlightOf(results.at(r));
             unsailedAfter = true;
             continue;
         }
-        return unsailedAfter && !sv::IsBlank(next) ? next : FlightOf(results.at(c, r));
+        return unsailedAfter && !sv::IsBlank(next) ? next : FlightOf(results.at(r));
     }
-    return races > 0 ? FlightOf(results.at(c, 1)) : std::string();
+    return races > 0 ? FlightOf(results.at(1)) : std::string();
 }
 
-void StoreCurrentFlight(const ResultIndex& results, long c)
+void StoreCurrentFlight(const CompetitorResults& results, long c)
 {
-    const std::string flight = CurrentFlight(results, c);
+    const std::string flight = CurrentFlight(results);
     if (se::COMQ.at(c).FLIGHT != std::string_view(flight)) {
         se::COMQ.change(c, [&](se::ComRecord& com) { com.FLIGHT = flight; });
     }
 }
 
 // The row of competitor c, who is COMQ.rec.
-GridRow MakeRow(const ResultIndex& results, long c, const std::vector<CellSource>& sources, std::int32_t view)
+GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>& sources, std::int32_t view)
 {
     GridRow row;
     row.COMHANDLE = se::COMQ.rec.HANDLE;
     row.cells.reserve(sources.size());
+    se::ResRecord none; // stands for a result the series lacks
     int n = 0;
     for (const CellSource& s : sources) {
         ++n;
         if (s.what == se::kColField) {
             StoreGridCell(row, n, se::CompetitorFieldText("s", s.field), s.sortStyle);
         } else if (s.what == se::kColRaces && s.race != 0) {
-            const se::ResRecord* r = results.at(c, s.race);
-            se::ResRecord none;
+            const se::ResRecord* r = results.at(s.race);
             if (r == nullptr) {
                 none.COMHANDLE = row.COMHANDLE;
                 none.RACHANDLE = se::RACQ.at(s.race).HANDLE;
@@ -219,7 +232,7 @@ GridRow MakeRow(const ResultIndex& results, long c, const std::vector<CellSource
 
 void BuildRows(SeriesWindow& sw)
 {
-    const ResultIndex results;
+    CompetitorResults results;
     const std::vector<CellSource> sources = CellSources(HandlePositions(se::RACQ));
     const std::string filter = FilterKey(sw.filterText);
     const std::int32_t view = se::SER.serelapsedview;
@@ -231,11 +244,12 @@ void BuildRows(SeriesWindow& sw)
         if (!MatchesFilter(com, filter)) {
             continue;
         }
+        results.find(com.HANDLE);
         if (se::SER.serallowfixedflights == 0) {
             StoreCurrentFlight(results, c);
         }
         se::COMQ.get(c);
-        sw.VQ.push_back(MakeRow(results, c, sources, view));
+        sw.VQ.push_back(MakeRow(results, sources, view));
     }
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
     if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {
