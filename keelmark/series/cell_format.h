@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/tables.h"
+
 
 namespace km::series {
 
@@ -29,6 +31,9 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field);
 // The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
 // the result's race and competitor the current records of RACQ and COMQ.
 std::string ResultCellText(std::string_view mode);
+// The same cell of a result and race that the caller holds, with the competitor in COMQ.rec: nothing
+// is looked up, so that the grid can show a whole series at the cost of its cells.
+std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race);
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,7 +203,7 @@ bool IsList(const QWidget* w)
 int Window::value(const std::string& name) const
 {
     const Impl& d = *impl_;
-    if (QAction* item = d.findAction(name)) {
+    if (QAction* item = d.findAction(name)) { // a ticked menu item
         return item->isChecked() ? 1 : 0;
     }
     QWidget* w = d.findWidget(name);
@@ -244,6 +245,7 @@ void Window::setValue(const std::string& name, int v)
 {
     Impl& d = *impl_;
     if (QAction* item = d.findAction(name)) {
+        const QSignalBlocker quiet(item); // ticking by the program is not the user's choice
         item->setChecked(v != 0);
         return;
     }
