@@ -46,8 +46,9 @@ void EnterNoSeriesState()
     se::SeriesChanged = false;
 }
 
-// A series open and Open Series asks again: the chosen files in the current folder, the first opened
-// here, every further one in an instance of its own. False when the dialog was cancelled.
+// The Open Series dialog in the current folder. The first chosen file opens here; by the time the
+// next one is opened a series is open, so each further one goes to an instance of its own. False
+// when the dialog was cancelled; `result` is that of the last open.
 bool OpenChosenSeries(SeriesWindow& sw, int& result)
 {
     std::vector<std::string> files;

@@ -130,6 +130,7 @@ TEST_F(SeriesFileCommands, AFileThatIsNotASeriesIsReportedAndNothingOpens)
     EXPECT_FALSE(km::series::SeriesIsOpen());
     EXPECT_FALSE(sw_.FileBacked);
     EXPECT_EQ(COMQ.records(), 0);
+    EXPECT_EQ(Pick1(), ""); // not a recent series
 }
 
 TEST_F(SeriesFileCommands, OpeningWhileASeriesIsOpenLeavesThisOneAloneEvenForTheSameFile)
