@@ -39,9 +39,9 @@ std::string SeriesFilter()
     return sv::Translate("Keelmark Files|*.blw");
 }
 
-// With no series open there is nothing unsaved; a flag left from before (a cancelled New Series
-// window, a series closed without saving) must not mark the next series changed.
-void EnterNoSeriesState()
+// With no series open there is nothing unsaved: a changed flag left from before (a cancelled New
+// Series window, a series closed without saving) must not mark the next series changed.
+void StartClean()
 {
     se::SeriesChanged = false;
 }
@@ -77,7 +77,7 @@ void CloseOpenSeries(SeriesWindow& sw)
     se::ResetOpenSeries();
     sw.FileBacked = false;
     se::ClearSeriesGlobals();
-    EnterNoSeriesState();
+    StartClean();
 }
 
 } // namespace
@@ -95,7 +95,7 @@ int OpenSeriesFile(SeriesWindow& sw)
     if (se::SeriesIsOpen()) {
         return StartInstanceOpen(sw);
     }
-    EnterNoSeriesState();
+    StartClean();
     if (km::series_file::LoadSeries(sw.ChosenFile, true, true, true) != 0) {
         sv::MyMessage(sv::Translate("Could not open") + " " + sw.ChosenFile);
         return 0;
@@ -191,7 +191,7 @@ int NewSeriesFromProForma(SeriesWindow& sw)
     if (se::SeriesIsOpen()) {
         return StartInstanceProForma(sw);
     }
-    EnterNoSeriesState();
+    StartClean();
     if (km::series_file::LoadSeries(sw.ChosenFile, true, true, false) != 0) {
         sv::MyMessage(sv::Translate("Could not open") + " " + sw.ChosenFile);
         return RefreshView(sw);
