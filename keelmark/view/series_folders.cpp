@@ -13,10 +13,7 @@ constexpr const char* kNeverSet = "xyzzy";
 
 } // namespace
 
-RememberedFolder::RememberedFolder()
-    : folder_(platform::files::CurrentFolder())
-{
-}
+RememberedFolder::RememberedFolder() : folder_(platform::files::CurrentFolder()) {}
 
 RememberedFolder::~RememberedFolder()
 {

@@ -75,8 +75,7 @@ void BlankOutputPaths()
 
 int SaveSeriesCommand(SeriesWindow& sw)
 {
-    if (sw.FileBacked &&
-        km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
+    if (sw.FileBacked && km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
         se::SeriesChanged = false;
     }
     return RefreshView(sw);

@@ -479,12 +479,12 @@ TEST_P(SaveAsExport, ProposesTheSeriesNameWritesTheKindAndThenShowsTheFile)
     EXPECT_EQ(platform::ui::LastFileDialog().path, dir_.file(std::string("out/") + c.proposed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeriesFileCommands, SaveAsExport,
-    ::testing::Values(ExportCase{ExportKind::Xml, "xml", "Save series as XML file", "XML Files|*.xml", "Spring.xml",
-                                 "results", "results.xml", "<"},
-                      ExportCase{ExportKind::Json, "json", "Save series as JSON file", "JSON Files|*.txt",
-                                 "Spring.txt", "results.json", "results.txt", "{"}));
+INSTANTIATE_TEST_SUITE_P(SeriesFileCommands, SaveAsExport,
+                         ::testing::Values(ExportCase{ExportKind::Xml, "xml", "Save series as XML file",
+                                                      "XML Files|*.xml", "Spring.xml", "results", "results.xml", "<"},
+                                           ExportCase{ExportKind::Json, "json", "Save series as JSON file",
+                                                      "JSON Files|*.txt", "Spring.txt", "results.json", "results.txt",
+                                                      "{"}));
 
 TEST_F(SeriesFileCommands, ACancelledOrFailedExportOpensNothing)
 {

@@ -14,7 +14,8 @@ TEST(OpenWithDesktop, ScriptedRunsOnlyRecordTheRequestInOrder)
     platform::shell::ClearDesktopRequests();
     EXPECT_TRUE(platform::shell::OpenWithDesktop("/tmp/Spring.xml"));
     EXPECT_TRUE(platform::shell::OpenWithDesktop("/tmp/name with \"quotes\"; rm -rf x.txt"));
-    EXPECT_EQ(DesktopRequests(), (std::vector<std::string>{"/tmp/Spring.xml", "/tmp/name with \"quotes\"; rm -rf x.txt"}));
+    EXPECT_EQ(DesktopRequests(),
+              (std::vector<std::string>{"/tmp/Spring.xml", "/tmp/name with \"quotes\"; rm -rf x.txt"}));
     platform::shell::ClearDesktopRequests();
     EXPECT_TRUE(DesktopRequests().empty());
 }
