@@ -22,7 +22,6 @@
 #include "keelmark/view/series_file_commands.h"
 #include "kmdll/kmdll.h"
 #include "platform/files/file_system.h"
-#include "platform/shell/folders.h"
 #include "platform/ui/window.h"
 
 namespace km::view {
@@ -34,7 +33,7 @@ std::int32_t ObsoleteLocaleItems = 0;
 namespace {
 
 namespace sv = km::services;
-using platform::shell::FullPath;
+using km::services::FullPathName;
 
 constexpr char kSeriesWindowKey[] = "WinSeries";
 // A window moved by the shear of a further instance moves this many pixels per unit, so that it
@@ -112,11 +111,11 @@ void LogStartUpFacts()
     LogValue("InstalledOn", sv::GetMachineSetting("Install", "Date", "Unknown"));
     LogValue("InstalledBy", sv::GetMachineSetting("Install", "User", "Unknown"));
     LogValue("ProgramFolder", sv::ProgramFolder());
-    LogValue("StartInFolder", platform::shell::CurrentFolder());
+    LogValue("StartInFolder", platform::files::CurrentFolder());
     const std::string preview = sv::PreviewFileName(false);
     LogValue("TempFileFolder", sv::FolderOf(preview));
     (void)platform::files::RemoveFile(preview); // only its folder was wanted
-    LogValue("MyDocsFolder", FullPath(sv::DocumentsFolder()));
+    LogValue("MyDocsFolder", FullPathName(sv::DocumentsFolder()));
     LogValue("CommandLine", JoinedCommandLine());
 }
 
@@ -127,7 +126,7 @@ void WriteFirstRunDefaults()
     const std::string lastRun = sv::GetSetting("Version", "LastRun", "");
     if (sv::IsBlank(lastRun)) {
         const std::string programFolder = sv::ProgramFolder();
-        const std::string documents = FullPath(sv::DocumentsFolder());
+        const std::string documents = FullPathName(sv::DocumentsFolder());
         const std::string examples = programFolder + "/Examples";
         sv::PutSetting("Options", "Background", programFolder + "/kmlogo80.gif");
         sv::PutSetting("Version", "LastRun", ProgramVersion);
@@ -146,7 +145,7 @@ void FillBlankFolders()
 {
     for (const char* key : {"Open", "New", "SaveAs"}) {
         if (sv::IsBlank(sv::GetSetting("Paths", key, ""))) {
-            sv::PutSetting("Paths", key, FullPath(sv::DocumentsFolder()));
+            sv::PutSetting("Paths", key, FullPathName(sv::DocumentsFolder()));
         }
     }
 }
@@ -183,7 +182,7 @@ void ShowBackground(SeriesWindow& sw)
     if (sv::IsBlank(background)) {
         return;
     }
-    const std::string picture = FullPath(sv::Clip(background));
+    const std::string picture = FullPathName(sv::Clip(background));
     if (platform::files::FileExists(picture)) {
         sw.window->setWallpaper(picture);
     }
@@ -217,7 +216,7 @@ int OpenStartUpSeries(SeriesWindow& sw)
         return StartNewSeries(sw);
     }
     if (!sv::IsBlank(start.CmdLineFile)) {
-        sw.ChosenFile = FullPath(start.CmdLineFile);
+        sw.ChosenFile = FullPathName(start.CmdLineFile);
         return OpenSeriesFile(sw);
     }
     switch (sv::Options.Startup) {
@@ -272,10 +271,10 @@ int ParseCommandLine(SeriesWindow& sw, const std::vector<std::string>& args)
     }
     StartUpState& start = sw.startUp;
     if (const auto file = OptionValue(args, "open")) {
-        start.CmdLineFile = FullPath(*file);
+        start.CmdLineFile = FullPathName(*file);
     } else if (const auto proforma = OptionValue(args, "proforma")) {
         start.CmdLineOpenProforma = true;
-        start.CmdLineFile = FullPath(*proforma);
+        start.CmdLineFile = FullPathName(*proforma);
     } else if (CommandLineSwitch(args, "/new")) {
         start.CmdLineOpenNew = true;
     }
@@ -303,7 +302,7 @@ int SetProgramVersion()
 int ProgramStartUp(SeriesWindow& sw)
 {
     const sv::SettingsBatch oneWrite;
-    sv::SetProgramFolder(FullPath(CommandLine().programFolder));
+    sv::SetProgramFolder(FullPathName(CommandLine().programFolder));
     ParseCommandLine(sw, CommandLine().items);
     km::editing::GlobalOptions(1);
     SetProgramVersion();
@@ -313,7 +312,7 @@ int ProgramStartUp(SeriesWindow& sw)
     if (!sv::GenerateTips) {
         const std::string documents = sv::DocumentsFolder();
         if (!sv::IsBlank(documents)) {
-            platform::shell::SetCurrentFolder(FullPath(documents));
+            platform::files::SetCurrentFolder(FullPathName(documents));
         }
     }
     LogStartUpFacts();

@@ -24,7 +24,6 @@ namespace sv = km::services;
 using km::view::SeriesWindow;
 using platform::link::InstanceEntry;
 
-const bool kWindowsAdded = (platform::ui::AddWindowFolder(":/viewtest/windows"), true);
 
 InstanceEntry Instance(const std::string& title)
 {
@@ -102,7 +101,7 @@ protected:
 TEST_F(WindowsMenuTest, OtherInstancesEnableTheMenu)
 {
     OtherInstanceShows("Keelmark - /race/Autumn.blw");
-    platform::ui::Window w("WinViewTest");
+    platform::ui::Window w("WinSeries");
     sw_.window = &w;
     km::view::BuildWindowsMenu(sw_);
     ASSERT_EQ(sw_.otherInstances.size(), 1u);
@@ -123,7 +122,7 @@ TEST_F(WindowsMenuTest, OtherInstancesEnableTheMenu)
 TEST_F(WindowsMenuTest, InstancesWithoutTitleOrOfOtherProgramsAreLeftOut)
 {
     OtherInstanceShows("");
-    platform::ui::Window w("WinViewTest");
+    platform::ui::Window w("WinSeries");
     sw_.window = &w;
     km::view::BuildWindowsMenu(sw_);
     EXPECT_TRUE(sw_.otherInstances.empty());
@@ -175,7 +174,7 @@ TEST_F(StartInstanceTest, EachStarterGivesItsArgumentList)
 
 TEST_F(StartInstanceTest, TheWindowsPlaceIsSavedFirst)
 {
-    platform::ui::Window w("WinViewTest");
+    platform::ui::Window w("WinSeries");
     w.setGeometry({120, 90, 640, 480});
     sw_.window = &w;
     km::view::StartInstanceNew(sw_);

@@ -14,7 +14,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/window_protocol.h"
-#include "platform/shell/folders.h"
+#include "platform/files/file_system.h"
 #include "platform/ui/window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -25,19 +25,18 @@ namespace {
 namespace sv = km::services;
 using km::view::SeriesWindow;
 
-const bool kWindowsAdded = (platform::ui::AddWindowFolder(":/viewtest/windows"), true);
 
 // A program folder and a settings store of the test's own; the current folder is put back after.
 class ProgramStartTest : public ::testing::Test {
 protected:
-    ProgramStartTest() : programFolder_(store_.file("program")), startFolder_(platform::shell::CurrentFolder())
+    ProgramStartTest() : programFolder_(store_.file("program")), startFolder_(platform::files::CurrentFolder())
     {
         sv::SetSettingsLocation(false, programFolder_);
         sv::SetProgramFolder(programFolder_);
     }
     ~ProgramStartTest() override
     {
-        platform::shell::SetCurrentFolder(startFolder_);
+        platform::files::SetCurrentFolder(startFolder_);
         sv::SetSettingsLocation(false, programFolder_);
     }
 
@@ -101,7 +100,7 @@ struct CommandLineCase {
 
 TEST_F(ProgramStartTest, CommandLineOpenBeforeProFormaBeforeNew)
 {
-    const std::string here = platform::shell::CurrentFolder();
+    const std::string here = platform::files::CurrentFolder();
     const CommandLineCase cases[] = {
         {{"open=/race/a.blw", "proforma=/race/p.blw", "/new"}, "/race/a.blw", false, false, 0, false},
         {{"/new", "proforma=\"/race/club racing.blw\""}, "/race/club racing.blw", true, false, 0, false},
@@ -148,7 +147,7 @@ TEST_F(ProgramStartTest, FirstRunWritesTheDefaultsAndListsTheExamples)
 {
     InstallExamples();
     StartWith({});
-    const std::string documents = platform::shell::FullPath(sv::DocumentsFolder());
+    const std::string documents = km::services::FullPathName(sv::DocumentsFolder());
     EXPECT_EQ(sv::GetSetting("Version", "LastRun", ""), "2.25.10");
     EXPECT_EQ(sv::GetSetting("Options", "Background", ""), programFolder_ + "/kmlogo80.gif");
     EXPECT_EQ(sv::GetSetting("Paths", "Open", ""), programFolder_ + "/Examples");
@@ -172,7 +171,7 @@ TEST_F(ProgramStartTest, NewVersionOnlyNotesTheVersion)
     EXPECT_EQ(sv::GetSetting("Options", "Background", "none"), "");
     EXPECT_EQ(sv::RecentFileMenuTexts[0], "");
     // Blank folders become the documents folder.
-    EXPECT_EQ(sv::GetSetting("Paths", "New", ""), platform::shell::FullPath(sv::DocumentsFolder()));
+    EXPECT_EQ(sv::GetSetting("Paths", "New", ""), km::services::FullPathName(sv::DocumentsFolder()));
 }
 
 TEST_F(ProgramStartTest, SameVersionWritesNothingNew)
@@ -209,11 +208,11 @@ TEST_F(ProgramStartTest, StartUpFactsGoToTheLogBook)
 
 TEST_F(ProgramStartTest, GenerateTipsHarvestsOnceAndKeepsTheCurrentFolder)
 {
-    const std::string before = platform::shell::CurrentFolder();
+    const std::string before = platform::files::CurrentFolder();
     StartWith({"/generate-tips", "open=/race/a.blw"});
     EXPECT_FALSE(sv::GenerateTips);
     EXPECT_FALSE(sv::HarvestMode);
-    EXPECT_EQ(platform::shell::CurrentFolder(), before);
+    EXPECT_EQ(platform::files::CurrentFolder(), before);
     EXPECT_FALSE(LoggedStartingWith("CmdLineFile="));
     EXPECT_TRUE(Logged("0 locale items need translating"));
     EXPECT_TRUE(Logged("0 locale items are obsolete"));
@@ -227,7 +226,7 @@ protected:
     // Runs the first opening on a window of the test's own; gives the numbers of the events it posted.
     std::vector<int> FirstOpenOnWindow()
     {
-        platform::ui::Window w("WinViewTest");
+        platform::ui::Window w("WinSeries");
         sw_.window = &w;
         EXPECT_EQ(km::view::OnSeriesViewFirstOpen(sw_), 0);
         std::vector<int> posted;
@@ -280,7 +279,7 @@ TEST_F(FirstOpenTest, StartupOptionOneWithoutRecentSeriesOpensNothing)
 TEST_F(FirstOpenTest, ShearMovesANormalWindowOnly)
 {
     sw_.startUp.CmdLineShear = 4;
-    platform::ui::Window w("WinViewTest");
+    platform::ui::Window w("WinSeries");
     sw_.window = &w;
     const platform::ui::Rect before = w.geometry();
     km::view::OnSeriesViewFirstOpen(sw_);

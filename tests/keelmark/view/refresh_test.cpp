@@ -11,7 +11,6 @@ namespace {
 namespace sv = km::services;
 
 // The tests' series window lives in the tests' own resource folder.
-const bool kFolderAdded = (platform::ui::AddWindowFolder(":/viewtest/windows"), true);
 
 using Selection = ViewTest;
 
@@ -97,10 +96,9 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        ASSERT_TRUE(kFolderAdded);
         sw.window = &w;
     }
-    platform::ui::Window w{"WinGridViewTest"};
+    platform::ui::Window w{"WinSeries"};
 };
 
 TEST_F(RefreshWindow, TheBarsChecksAndViewItemsShowTheSeries)

@@ -63,7 +63,11 @@ TEST_F(SeriesView, WithASeriesTheTitleNamesItsFileAndSaveNeedsAFile)
         EXPECT_TRUE(w.enabled("FILESAVEBUTTON"));
         EXPECT_FALSE(w.hidden("VQ"));
         EXPECT_FALSE(w.hidden("EVENTBOX"));
-        // No competitor selected: nothing to copy.
+        // The first refresh selects the first row: its competitor can be copied; with no row
+        // selected there is nothing to copy.
+        EXPECT_TRUE(w.enabled("LIKECOMPBUTTON"));
+        w.selectCell("VQ", 0, 0);
+        UpdateTitleAndMenus(sw_);
         EXPECT_FALSE(w.enabled("LIKECOMPBUTTON"));
         sw_.FileBacked = false;
         UpdateTitleAndMenus(sw_);

@@ -6,29 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shell/folders.h"
 #include "platform/shell/start_program.h"
 #include "tests/support/fixtures.h"
 
 namespace {
-
-TEST(Folders, FullPathsAreAbsoluteAndPlain)
-{
-    const std::string here = platform::shell::CurrentFolder();
-    EXPECT_EQ(platform::shell::FullPath(""), "");
-    EXPECT_EQ(platform::shell::FullPath("/race/./a/../b.blw"), "/race/b.blw");
-    EXPECT_EQ(platform::shell::FullPath("b.blw"), here + "/b.blw");
-}
-
-TEST(Folders, TheCurrentFolderCanBeChanged)
-{
-    const std::string before = platform::shell::CurrentFolder();
-    km::test::TempDir dir;
-    ASSERT_TRUE(platform::shell::SetCurrentFolder(dir.path()));
-    EXPECT_EQ(std::filesystem::canonical(platform::shell::CurrentFolder()), std::filesystem::canonical(dir.path()));
-    EXPECT_FALSE(platform::shell::SetCurrentFolder(dir.file("missing")));
-    ASSERT_TRUE(platform::shell::SetCurrentFolder(before));
-}
 
 TEST(StartProgram, ArgumentsReachTheProgramWholeWithoutAShell)
 {
