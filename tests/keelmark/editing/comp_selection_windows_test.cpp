@@ -27,6 +27,9 @@ const std::vector<std::string> kTerms{"11", "12", "21", "22", "31", "32"};
 // Twelve empty parts and six "=": the text that selects everyone.
 const std::string kClearedText = std::string(11, '^') + "^=^=^=^=^=^=";
 
+// Every term blank, every operator "=".
+const std::vector<std::vector<std::string>> kBlankTerms(6, {"", "=", ""});
+
 // Checks, when the window waits, the field heading, operator and value of every term.
 Script& ExpectTerms(Script& s, const std::vector<std::vector<std::string>>& terms)
 {
@@ -107,7 +110,7 @@ TEST_F(SelectCompetitors, BlankOrShortTextsOpenWithBlankTermsAndEqualsOperators)
 {
     Script s;
     s.window("WincomExprEditPacked");
-    ExpectTerms(s, {{"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}});
+    ExpectTerms(s, kBlankTerms);
     s.press("OK");
     EXPECT_EQ(Clip(Edit("")), kClearedText);
 
@@ -164,7 +167,7 @@ TEST_F(SelectCompetitors, ClearAllThenOkSelectsEveryone)
             EXPECT_EQ(w.rowCount("V11"), 0);
             EXPECT_EQ(w.focused(), "F11");
         });
-    ExpectTerms(s, {{"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"", "=", ""}});
+    ExpectTerms(s, kBlankTerms);
     s.press("OK");
     const std::string edited = Clip(Edit("SailNo^GBR 101^HelmName^Sally^^^^^^^^^<>^>^=^=^=^="));
     EXPECT_EQ(edited, kClearedText);

@@ -285,14 +285,17 @@ TEST_F(EditStartWindow, WeightAndWindStrengthShowOnlyWithTheirSwitches)
     list.rec.WEIGHT = 0;
     list.put();
     Script s;
+    // Weight, wind strength and their prompts are hidden (or shown) together.
+    const auto expectHidden = [](bool hidden) {
+        return [hidden](Window& w) {
+            for (const char* control : {"WEIGHT", "WEIGHTPR", "WINDSTRENGTH", "WINDSTRENGTHPR"}) {
+                EXPECT_EQ(w.hidden(control), hidden) << control;
+            }
+        };
+    };
     s.window("WinEditStart")
-        .run([](Window& w) {
-            EXPECT_TRUE(w.hidden("WEIGHT"));
-            EXPECT_TRUE(w.hidden("WEIGHTPR"));
-            EXPECT_TRUE(w.hidden("WINDSTRENGTH"));
-            EXPECT_TRUE(w.hidden("WINDSTRENGTHPR"));
-            EXPECT_EQ(w.text("WEIGHT"), "1.00");
-        })
+        .run(expectHidden(true))
+        .expect("WEIGHT", "1.00")
         .press("CANCEL");
     Edit();
 
@@ -301,10 +304,7 @@ TEST_F(EditStartWindow, WeightAndWindStrengthShowOnlyWithTheirSwitches)
     se::UIQ.rec.RACEWEIGHTS = 1;
     se::UIQ.rec.WINDRATINGS = 1;
     s.window("WinEditStart")
-        .run([](Window& w) {
-            EXPECT_FALSE(w.hidden("WEIGHT"));
-            EXPECT_FALSE(w.hidden("WINDSTRENGTH"));
-        })
+        .run(expectHidden(false))
         .type("WEIGHT", "0.75")
         .type("WINDSTRENGTH", "12-16")
         .press("OK");
