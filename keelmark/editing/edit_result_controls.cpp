@@ -57,7 +57,7 @@ constexpr std::array<TextControl, 14> kTextControls{{
 platform::tables::FieldRef ResultField(const se::ResRecord& result, std::string_view label)
 {
     const auto descs = se::ResFieldDescs();
-    const auto* desc = std::find_if(descs.begin(), descs.end(), [label](const auto& d) { return d.label == label; });
+    const auto desc = std::find_if(descs.begin(), descs.end(), [label](const auto& d) { return d.label == label; });
     return desc->of(result);
 }
 
@@ -120,8 +120,8 @@ void ShowResultFields(Window& w, const se::ResRecord& result)
         w.setText(t.control, field.asText().str());
     }
     ShowResultType(w, result.RESTYPE);
-    w.setValue("RECORDEDPOS", static_cast<int>(se::TextToWhole(result.RECORDEDPOS)));
-    w.setValue("LAPS", static_cast<int>(se::TextToWhole(result.LAPS)));
+    w.setValue("RECORDEDPOS", static_cast<int>(se::TextToWhole(result.RECORDEDPOS.str())));
+    w.setValue("LAPS", static_cast<int>(se::TextToWhole(result.LAPS.str())));
     w.setChecked("DISCARD", result.DISCARD != 0);
     w.setChecked("STICKYRAT", result.STICKYRAT != 0);
 }

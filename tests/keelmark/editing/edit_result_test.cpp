@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "STARTTIME,FINISHTIME,LAPS", false, "FINISHTIME"},
         OpeningCase{"EmptyWithoutStarts", kSally, kRace3, kPlace, 1, "", "", "", "", "RECORDEDPOS", false,
                     "RECORDEDPOS"}),
-    [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OpeningCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditResultWindow, AnEmptyPlaceGetsOneMoreThanTheHighestOfTheSameStart)
 {
@@ -456,7 +456,8 @@ TEST_F(EditResultWindow, ADncKeepsAnExcludedNonStarterExcludedAndSaysDncIsAssume
     EditResult(kSean, kRace3);
     ASSERT_TRUE(se::GetCompetitor(kSean));
     EXPECT_EQ(se::COMQ.rec.EXCLUDE, 1);
-    EXPECT_EQ(Result(kSean, kRace3).CODE.str(), "dnc");
+    // The code list completes what is typed to the code's own spelling.
+    EXPECT_EQ(Result(kSean, kRace3).CODE.str(), "DNC");
     EXPECT_TRUE(se::SeriesChanged);
 }
 
@@ -528,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"FinishLetters", kSean, kRace2, kStartTime, "FINISHTIME", "18:35:00x",
                  "The finish time cannot be read:"},
         TimeCase{"FinishMisreadButAccepted", kSean, kRace2, kStartTime, "FINISHTIME", "later", nullptr}),
-    [](const testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TimeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditResultWindow, ARefusedTimeCanBeCorrectedAndStored)
 {
