@@ -13,12 +13,15 @@
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "tests/keelmark/series/series_test_support.h"
 #include "tests/keelmark/services/window_fixture.h"
 
 namespace km::editing {
 namespace {
 
 namespace se = km::series;
+using km::series::test::ChangeCompetitor;
+using km::series::test::ChangeResult;
 using platform::ui::ControlKind;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -51,6 +54,16 @@ std::string EnabledFields(const Window& w)
     return enabled;
 }
 
+// The window shows a recorded place; Cancel.
+void ExpectPlaceThenCancel(Script& s, int place)
+{
+    s.window("WinEditResult").run([place](Window& w) {
+        EXPECT_EQ(w.value("RESULTTYPE"), kPlace);
+        EXPECT_EQ(w.value("RECORDEDPOS"), place);
+    });
+    s.press("CANCEL");
+}
+
 class EditResultWindow : public km::test::WindowTest {
 protected:
     void SetUp() override
@@ -71,18 +84,6 @@ protected:
     {
         EXPECT_TRUE(se::GetResult(com, race)) << com << "/" << race;
         return se::RESQ.rec;
-    }
-    template <class F> static void ChangeResult(std::int32_t com, std::int32_t race, F&& change)
-    {
-        ASSERT_TRUE(se::GetResult(com, race));
-        change(se::RESQ.rec);
-        se::RESQ.put();
-    }
-    template <class F> static void ChangeCompetitor(std::int32_t com, F&& change)
-    {
-        ASSERT_TRUE(se::GetCompetitor(com));
-        change(se::COMQ.rec);
-        se::COMQ.put();
     }
     // Sean with nothing recorded in any race, excluded from the series.
     static void MakeSeanAnExcludedNonStarter()
@@ -227,11 +228,7 @@ TEST_F(EditResultWindow, AnEmptyPlaceGetsOneMoreThanTheHighestOfTheSameStart)
         r.RECORDEDPOS = "4";
     });
     Script s;
-    s.window("WinEditResult").run([](Window& w) {
-        EXPECT_EQ(w.value("RESULTTYPE"), kPlace);
-        EXPECT_EQ(w.value("RECORDEDPOS"), 5);
-    });
-    s.press("CANCEL");
+    ExpectPlaceThenCancel(s, 5);
     EditResult(kSally, kRace3);
 }
 
@@ -362,11 +359,7 @@ TEST_F(EditResultWindow, APlaceIsStoredAndReadBack)
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(Setting("Remember", "EditResultTab"), "1");
 
-    s.window("WinEditResult").run([](Window& w) {
-        EXPECT_EQ(w.value("RESULTTYPE"), kPlace);
-        EXPECT_EQ(w.value("RECORDEDPOS"), 7);
-    });
-    s.press("CANCEL");
+    ExpectPlaceThenCancel(s, 7);
     EditResult(kSally, kRace3);
 }
 
