@@ -10,6 +10,7 @@
 #include "keelmark/services/registry_window.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/view/refresh.h"
+#include "keelmark/view/result_commands.h"
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/series_view.h"
@@ -172,7 +173,7 @@ constexpr std::array kCommands{
     Command{"RACEMOVERACERIGHT", NotAvailableYet},
     Command{"TOOLSITEM52", NotAvailableYet},
     Command{"TOOLSITEM51", NotAvailableYet},
-    Command{"RESULTEDITRESULT", NotAvailableYet},
+    Command{"RESULTEDITRESULT", EditResultCommand},
     Command{"RACECLEAR", NotAvailableYet},
     // Publish menu
     Command{"PUBLISHUPDATETHISMENU", RefreshPublishMenuCommand},

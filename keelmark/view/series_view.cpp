@@ -11,6 +11,7 @@
 #include "keelmark/view/other_instances.h"
 #include "keelmark/view/program_start.h"
 #include "keelmark/view/refresh.h"
+#include "keelmark/view/result_commands.h"
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/series_commands.h"
 #include "keelmark/view/series_file_commands.h"
@@ -116,8 +117,11 @@ int OnGridSelection(SeriesWindow& sw, const Event& ev)
 {
     HighlightSelectedRow(sw);
     ShowSelection(sw);
-    if (ev.key == Key::MouseLeft2 || ev.key == Key::MouseRight) {
-        return NotAvailableYet(sw); // the cell's editors and its pop-up
+    if (ev.key == Key::MouseLeft2) {
+        return GridDoubleClicked(sw);
+    }
+    if (ev.key == Key::MouseRight) {
+        return NotAvailableYet(sw); // the cell's pop-up
     }
     return UpdateTitleAndMenus(sw);
 }

@@ -1,7 +1,9 @@
 #include "keelmark/wiring/modules.h"
 
+#include <utility>
 #include <vector>
 
+#include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/global_options.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
@@ -48,6 +50,9 @@ void ConnectModules(sv::MessageMode mode)
     sv::SetRaceListSource(OpenSeriesRaces);
     km::series::ConnectSeriesOptions();
     km::scoring::ConnectScoringProblemLabels();
+    sv::ScoringProblemEditors editors;
+    editors.editResult = km::editing::EditResult;
+    sv::SetScoringProblemEditors(std::move(editors));
     sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
 }
 

@@ -18,11 +18,14 @@
 #include "keelmark/view/grid_rows.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_window.h"
+#include "tests/keelmark/series/series_test_support.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::view::test {
 
 namespace se = km::series;
+using se::test::ChangeCompetitor;
+using se::test::ChangeResult;
 
 // Handles in club-4x3.blw.
 inline constexpr std::int32_t kSally = 2; // GBR 101
@@ -86,20 +89,6 @@ protected:
         }
         return order;
     }
-    // Changes one stored result.
-    template <class F> static void ChangeResult(std::int32_t com, std::int32_t race, F&& change)
-    {
-        ASSERT_TRUE(se::GetResult(com, race));
-        change(se::RESQ.rec);
-        se::RESQ.put();
-    }
-    template <class F> static void ChangeCompetitor(std::int32_t com, F&& change)
-    {
-        ASSERT_TRUE(se::GetCompetitor(com));
-        change(se::COMQ.rec);
-        se::COMQ.put();
-    }
-
     SeriesWindow sw;
 };
 
