@@ -87,8 +87,10 @@ void OnOpened(Window& w, ScoreSeriesWindow& d)
     d.opened = true;
     sv::UQ fields;
     se::FillCompFieldList(fields, false);
-    sv::FillFromUQ(w, "FIELD", fields);
-    sv::FillFromUQ(w, "FIELD2", fields);
+    for (const char* list : {"FIELD", "FIELD2"}) {
+        sv::FillFromUQ(w, list, fields);
+        w.setValue(list, 0); // until a system is loaded
+    }
     se::InheritFleetSettings();
     se::ListTopScoringSystems(d.systems);
     sv::FillFromUQ(w, "SQ", d.systems);

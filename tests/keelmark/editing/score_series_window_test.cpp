@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "keelmark/scoring/race_preparation.h"
@@ -141,47 +142,43 @@ TEST_F(ScoreSeriesWindow, ANewSystemOffersFleetAndTheGroupingChoicesEnableTheirF
     EXPECT_FALSE(se::SeriesChanged);
 }
 
-TEST_F(ScoreSeriesWindow, OneGroupWithoutSortingClearsBothFieldsAndScores)
+TEST_F(ScoreSeriesWindow, ScoreStoresTheChoicesInTheSystemAndScores)
 {
-    ChangeSystem(system_, "", "Class", "", "");
-    Script s;
-    s.window("WinScoreSeriesUI").run([](Window& w) { EXPECT_TRUE(w.checked("EXTRACT")); });
-    s.tick("EXTRACT", false).press("SCORE");
-    EXPECT_EQ(ScoreSeriesUI(), 1);
-    const se::ScrRecord scr = Stored(system_);
-    EXPECT_EQ(scr.FIELD, "");
-    EXPECT_EQ(scr.FIELD2, "");
-    EXPECT_EQ(scr.SFIELD, "Fleet");
-    EXPECT_EQ(scr.SFIELD2, "Fleet");
-    EXPECT_EQ(se::SER.serscoringhandle, system_);
-    EXPECT_GT(ScoredResults(), 0);
-    EXPECT_TRUE(se::SeriesChanged);
-}
-
-TEST_F(ScoreSeriesWindow, SortingAfterScoringStoresTheSortingField)
-{
-    Script s;
-    s.window("WinScoreSeriesUI").tick("EXTRACT").type("FIELD2", "HelmName").press("SCORE");
-    EXPECT_EQ(ScoreSeriesUI(), 1);
-    const se::ScrRecord scr = Stored(system_);
-    EXPECT_EQ(scr.FIELD, "");
-    EXPECT_EQ(scr.FIELD2, "HelmName");
-    EXPECT_EQ(scr.SFIELD2, "HelmName");
-    EXPECT_GT(ScoredResults(), 0);
-}
-
-TEST_F(ScoreSeriesWindow, GroupsStoreTheGroupingFieldAndLeaveTheSortingFieldAsItWas)
-{
-    ChangeSystem(system_, "", "Class", "", "Class");
-    Script s;
-    s.window("WinScoreSeriesUI").tick("GROUPING2").type("FIELD", "HelmName").press("SCORE");
-    EXPECT_EQ(ScoreSeriesUI(), 1);
-    const se::ScrRecord scr = Stored(system_);
-    EXPECT_EQ(scr.FIELD, "HelmName");
-    EXPECT_EQ(scr.FIELD2, "Class");
-    EXPECT_EQ(scr.SFIELD, "HelmName");
-    EXPECT_EQ(scr.SFIELD2, "Class");
-    EXPECT_GT(ScoredResults(), 0);
+    struct Case {
+        const char* what;
+        const char* field2Before; // FIELD is blank before: one group
+        std::function<void(Script&)> choose;
+        const char* field; // FIELD, FIELD2, SFIELD, SFIELD2 afterwards
+        const char* field2;
+        const char* sfield;
+        const char* sfield2;
+    };
+    const Case cases[] = {
+        {"one group, not sorted: both fields cleared, the sorting choice kept", "Class",
+         [](Script& s) { s.type("FIELD2", "SailNo").tick("EXTRACT", false); }, "", "", "Fleet", "SailNo"},
+        {"one group, sorted", "", [](Script& s) { s.tick("EXTRACT").type("FIELD2", "HelmName"); }, "", "HelmName",
+         "Fleet", "HelmName"},
+        {"groups: the sorting field left as it was", "Class",
+         [](Script& s) { s.tick("GROUPING2").type("FIELD", "HelmName"); }, "HelmName", "Class", "HelmName", "Fleet"},
+    };
+    for (const Case& c : cases) {
+        km::scoring::ClearScores();
+        se::SeriesChanged = false;
+        ChangeSystem(system_, "", c.field2Before, "", "");
+        Script s;
+        s.window("WinScoreSeriesUI");
+        c.choose(s);
+        s.press("SCORE");
+        EXPECT_EQ(ScoreSeriesUI(), 1) << c.what;
+        const se::ScrRecord scr = Stored(system_);
+        EXPECT_EQ(scr.FIELD, c.field) << c.what;
+        EXPECT_EQ(scr.FIELD2, c.field2) << c.what;
+        EXPECT_EQ(scr.SFIELD, c.sfield) << c.what;
+        EXPECT_EQ(scr.SFIELD2, c.sfield2) << c.what;
+        EXPECT_EQ(se::SER.serscoringhandle, system_);
+        EXPECT_GT(ScoredResults(), 0) << c.what;
+        EXPECT_TRUE(se::SeriesChanged);
+    }
 }
 
 TEST_F(ScoreSeriesWindow, AnotherSystemIsLoadedWhenChosenAndBecomesTheSeriesSystem)

@@ -10,6 +10,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/view/refresh.h"
+#include "platform/ui/dialogs.h"
 #include "keelmark/series/tables.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
@@ -52,7 +53,7 @@ long CountSailNumbers(const std::string& sailNo)
 }
 
 // Presses a key on the series window's grid as the user would.
-void PressOnGrid(Qt::Key key)
+void PressOnGrid(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QStringLiteral("WinSeries") && top->isWindow() && top->isVisible()) {
@@ -60,7 +61,7 @@ void PressOnGrid(Qt::Key key)
             auto* grid = top->findChild<QWidget*>(QStringLiteral("VQ"));
             ASSERT_NE(grid, nullptr);
             grid->setFocus();
-            QTest::keyClick(grid, key);
+            QTest::keyClick(grid, key, modifiers);
             return;
         }
     }
@@ -106,6 +107,35 @@ TEST_F(SeriesKeys, F2OnAFieldCellOpensTheCellEditor)
 {
     OpenFixture("series/club-4x3.blw");
     EditSailNumberByKey(*this, sw_, Qt::Key_F2, "NEW 2");
+}
+
+TEST_F(SeriesKeys, CtrlXCAndVCutCopyAndPasteTheSelectedCell)
+{
+    OpenFixture("series/club-4x3.blw");
+    const int sailNoColumn = GridColumn(sw_, se::kColField, "SailNo");
+    std::string first;
+    Script s;
+    s.window("WinSeries").run([&](Window& w) {
+        w.selectCell("VQ", 1, sailNoColumn);
+        first = w.gridCell("VQ", 1, sailNoColumn).text;
+        PressOnGrid(Qt::Key_C, Qt::ControlModifier);
+    });
+    s.run([&](Window&) {
+        EXPECT_EQ(platform::ui::ClipboardText(), first);
+        EXPECT_FALSE(se::SeriesChanged);
+        PressOnGrid(Qt::Key_X, Qt::ControlModifier);
+    });
+    s.run([&](Window& w) {
+        EXPECT_EQ(CountSailNumbers(first), 0);
+        EXPECT_EQ(w.gridCell("VQ", 1, sailNoColumn).text, "");
+        w.selectCell("VQ", 2, sailNoColumn);
+        platform::ui::SetClipboardText("PASTED");
+        PressOnGrid(Qt::Key_V, Qt::ControlModifier);
+    });
+    s.run([&](Window&) { EXPECT_EQ(CountSailNumbers("PASTED"), 1); }).close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(SeriesKeys, ARightClickOnARaceCellShowsTheCellPopUp)
