@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "keelmark/editing/score_series_window.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/data_operations.h"
@@ -9,6 +10,7 @@
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
+#include "keelmark/view/menu_items.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/dialogs.h"
@@ -27,13 +29,15 @@ int RescoreSeriesCommand(SeriesWindow& sw)
     return RefreshView(sw);
 }
 
-// Until the Score series window is part of the program, Score series scores the repaired series
-// with its own scoring system, as Rescore does.
+// The Score series window chooses the system and its grouping, and scores.
 int ScoreSeriesCommand(SeriesWindow& sw)
 {
     ClearFilter(sw);
     se::RepairSeries();
-    return RescoreSeriesCommand(sw);
+    if (km::editing::ScoreSeriesUI() != 0) {
+        se::SelectTopScoringSystem();
+    }
+    return RefreshView(sw);
 }
 
 int UnscoreSeriesCommand(SeriesWindow& sw)
@@ -42,26 +46,6 @@ int UnscoreSeriesCommand(SeriesWindow& sw)
     km::scoring::ClearScores();
     return RefreshView(sw);
 }
-
-namespace {
-
-// A system's name as one item of a pop-up menu: a "|" or a brace in a name would split it into
-// several items, and a choice would then rescore with another system than the one it shows.
-std::string AsOneMenuItem(std::string text)
-{
-    for (char& c : text) {
-        if (c == '|') {
-            c = '/';
-        } else if (c == '{') {
-            c = '(';
-        } else if (c == '}') {
-            c = ')';
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 std::string ScoringSystemPopupItem()
 {

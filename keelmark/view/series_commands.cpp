@@ -9,6 +9,8 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry_window.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/view/cell_commands.h"
+#include "keelmark/view/cell_editing.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
 #include "keelmark/view/score_commands.h"
@@ -157,10 +159,10 @@ constexpr std::array kCommands{
     Command{"SERPROPBARTREE", TogglePropertyBarTree},
     Command{"SERIESREFRESHVIEW", RefreshCommand},
     // Edit menu
-    Command{"EDITCUT", NotAvailableYet},
-    Command{"EDITCOPY", NotAvailableYet},
-    Command{"EDITPASTE", NotAvailableYet},
-    Command{"EDITCELL", NotAvailableYet},
+    Command{"EDITCUT", CutCellCommand},
+    Command{"EDITCOPY", CopyCell},
+    Command{"EDITPASTE", PasteCellCommand},
+    Command{"EDITCELL", EditCellInPlace},
     Command{"EDITCOMPETITOR", NotAvailableYet},
     Command{"NEWCOMPETITORBLANK", NotAvailableYet},
     Command{"NEWCOMPETITORCOPY", NotAvailableYet},

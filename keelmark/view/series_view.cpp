@@ -8,6 +8,8 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/window_protocol.h"
+#include "keelmark/view/cell_commands.h"
+#include "keelmark/view/cell_editing.h"
 #include "keelmark/view/other_instances.h"
 #include "keelmark/view/program_start.h"
 #include "keelmark/view/refresh.h"
@@ -84,7 +86,14 @@ int OnAlertKey(SeriesWindow& sw, const Event& ev)
     case Key::F6:
         return ViewModePopup(sw);
     case Key::F2:
-        return NotAvailableYet(sw); // edit the selected cell in place
+        return EditCellInPlace(sw);
+    case Key::Enter:
+        if (ev.control == "VQ") {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return EditCellInPlace(sw);
+        }
+        return 0;
     case Key::Escape:
         return ev.control == "SFILTER" ? FilterEscaped(sw) : 0;
     case Key::MouseRight:
@@ -121,7 +130,7 @@ int OnGridSelection(SeriesWindow& sw, const Event& ev)
         return GridDoubleClicked(sw);
     }
     if (ev.key == Key::MouseRight) {
-        return NotAvailableYet(sw); // the cell's pop-up
+        return CellPopup(sw);
     }
     return UpdateTitleAndMenus(sw);
 }
@@ -240,7 +249,7 @@ int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
         return 0;
     }
     sw.window = &w;
-    for (const Key key : {Key::F2, Key::F5, Key::F6, Key::Escape}) {
+    for (const Key key : {Key::F2, Key::F5, Key::F6, Key::Escape, Key::Enter}) {
         w.alert(key);
     }
     if (startUp == nullptr || startUp(sw) == 0) {

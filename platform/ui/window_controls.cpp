@@ -405,6 +405,16 @@ void Window::focus(const std::string& name)
     d.focusName = name;
 }
 
+void Window::selectText(const std::string& name)
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) {
+        combo->lineEdit()->selectAll();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->selectAll();
+    }
+}
+
 std::string Window::focused() const
 {
     const Impl& d = *impl_;

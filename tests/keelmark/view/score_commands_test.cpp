@@ -46,13 +46,23 @@ TEST_F(ScoreCommands, RescoreFromTheToolbarScoresAndUnscoreClearsThePoints)
     Run();
 }
 
-TEST_F(ScoreCommands, ScoreSeriesScoresWithTheSeriesOwnSystem)
+TEST_F(ScoreCommands, ScoreSeriesOpensTheScoreSeriesWindowWhichScoresOnlyOnScore)
 {
     OpenFixture("scoring/lowpoint-discards.blw");
     km::scoring::ClearScores();
+    se::SeriesChanged = false;
     Script s;
+    // The menu item and the toolbar button open the same window.
     s.window("WinSeries").press("SCORESERIES");
-    s.run([](Window&) { EXPECT_GT(ScoredResults(), 0); }).close();
+    s.window("WinScoreSeriesUI").press("CANCEL");
+    s.window("WinSeries").run([](Window&) {
+        EXPECT_EQ(ScoredResults(), 0);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.press("SCOREBUTTON");
+    s.window("WinScoreSeriesUI").press("SCORE");
+    s.window("WinSeries").run([](Window&) { EXPECT_GT(ScoredResults(), 0); });
+    s.close();
     km::test::AnswerConfirm(s, -1);
     Run();
 }
