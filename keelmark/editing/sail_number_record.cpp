@@ -109,7 +109,7 @@ void ProposeResult(Window& w, SailNoToolFields& d)
     }
     ChooseResultType(w, type);
     ShowSailNoPage(w, d, kResultPage);
-    w.focus(ChosenResultType(w) == se::kResFinish && sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME");
+    FocusResultEntry(w);
 }
 
 bool RecordResult(Window& w, SailNoToolFields& d)

@@ -296,6 +296,11 @@ std::string ChosenField(const Window& w)
     return w.text("FIELD");
 }
 
+void FocusResultEntry(Window& w)
+{
+    w.focus(ChosenResultType(w) == se::kResFinish && sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME");
+}
+
 void PostNext(Window& w, SailNoToolFields& d)
 {
     if (!d.nextPosted) {
@@ -307,6 +312,8 @@ void PostNext(Window& w, SailNoToolFields& d)
 void SailNoToolStep(Window& w, SailNoToolFields& d)
 {
     LookUpRace(w, d);
+    w.setEnabled("MATCHINGTAILS", w.checked("MATCHTAIL"));
+    w.setEnabled("MATCHINGTAILSPR", w.checked("MATCHTAIL"));
     switch (w.value("SHEET")) {
     case kRacePage:
         StepRacePage(w, d);

@@ -155,8 +155,7 @@ void OnAccepted(Window& w, SailNoToolFields& d, const Event& ev)
         SailNoToolStep(w, d);
     } else if (c == "RESULTTYPE") {
         SailNoToolStep(w, d);
-        w.focus(ChosenResultType(w) == se::kResFinish && sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME"
-                                                                                            : "FINISHTIME");
+        FocusResultEntry(w);
     } else if (c == "RACENO" || c == "MATCHTAIL" || c == "MATCHINGTAILS" || c == "IGNOREALPHA" || c == "FIELD" ||
                c == "SAILNO" || c == "RESOLVE" || c == "STARTTIME" || c == "FINISHTIME") {
         SailNoToolStep(w, d);

@@ -60,6 +60,9 @@ std::int32_t ChosenResultType(const platform::ui::Window& w);
 void ChooseResultType(platform::ui::Window& w, std::int32_t type);
 // The chosen competitor field's code (SailNo, BowNo...).
 std::string ChosenField(const platform::ui::Window& w);
+// The cursor to the result typed: the start time first when start and finish times are recorded and
+// no start time is known yet.
+void FocusResultEntry(platform::ui::Window& w);
 // Posts a Next unless one waits already.
 void PostNext(platform::ui::Window& w, SailNoToolFields& d);
 

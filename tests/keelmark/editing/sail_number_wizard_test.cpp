@@ -112,6 +112,70 @@ protected:
     }
 };
 
+TEST(SailNoWizardLayout, ControlsAndTextsAreTheWindowsOwn)
+{
+    using platform::ui::ControlKind;
+    struct Shown {
+        const char* control; // nullptr: the caption
+        ControlKind kind;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {nullptr, ControlKind::Window, "Enter results via sail number"},
+        {"SHEET", ControlKind::Sheet, "Race"},
+        {"SELECTEDRACESTR", ControlKind::String, ""},
+        {"COMPSTRING", ControlKind::String, ""},
+        {"RACENO", ControlKind::Spin, "0"},
+        {"RACESUMMARYSTR", ControlKind::String, ""},
+        {"SHORTRACESTR", ControlKind::String, ""},
+        {"CREATERACE", ControlKind::Button, "Cr&eate race"},
+        {"EDITRACE", ControlKind::Button, "&Edit race"},
+        {"FIELD", ControlKind::DropList, ""},
+        {"MATCHTAIL", ControlKind::Check, "&Match last"},
+        {"MATCHINGTAILS", ControlKind::Spin, "0"},
+        {"MATCHINGTAILSPR", ControlKind::Prompt, "chars only"},
+        {"IGNOREALPHA", ControlKind::Check, "Ignore alphabetic characters when matching competitors"},
+        {"INCLUDEEXCLUDED", ControlKind::Check, "Include e&xcluded competitors"},
+        {"REALTIME", ControlKind::Check, "&Real-time finish times"},
+        {"SAILNOPR", ControlKind::Prompt, "SailNo"},
+        {"SAILNO", ControlKind::Entry, ""},
+        {"PREVIOUSSAILNOPR", ControlKind::Prompt, "Previous entry was"},
+        {"PREVIOUSSAILNO", ControlKind::String, ""},
+        {"SQ", ControlKind::List, ""},
+        {"HIDECOMPETITORSWITHRESULTS", ControlKind::Check,
+         "Don't show competitors that already have a result for this race"},
+        {"RESOLVEPR", ControlKind::Prompt, "Re&solve ambiguity"},
+        {"RESOLVE", ControlKind::Entry, ""},
+        {"NEW", ControlKind::Button, "&New"},
+        {"RESULTTYPE", ControlKind::Option, "Record result as"},
+        {"RESULTTYPE1", ControlKind::Radio, "&Place or retirement code"},
+        {"RESULTTYPE2", ControlKind::Radio, "Start ti&me and finish time or retirement code"},
+        {"RESULTTYPE3", ControlKind::Radio, "&Elapsed time or retirement code"},
+        {"STARTTIMEPR", ControlKind::Prompt, "&Start time"},
+        {"STARTTIME", ControlKind::Entry, ""},
+        {"FINISHTIMEPR", ControlKind::Prompt, "Pl&ace or code"},
+        {"FINISHTIME", ControlKind::Combo, ""},
+        {"LAPSPR", ControlKind::Prompt, "&Laps"},
+        {"LAPS", ControlKind::Entry, ""},
+        {"RESSTR", ControlKind::String, ""},
+        {"GO", ControlKind::Button, ""},
+        {"BACK", ControlKind::Button, "C&ancel"},
+        {"NEXT", ControlKind::Button, "&Next"},
+    };
+    Window w(kWizard);
+    ASSERT_TRUE(w.loaded());
+    EXPECT_TRUE(w.resizable());
+    for (const Shown& t : shown) {
+        if (t.control == nullptr) {
+            EXPECT_EQ(w.caption(), t.text);
+            continue;
+        }
+        EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
+        EXPECT_EQ(w.text(t.control), t.text) << t.control;
+    }
+    w.endNow();
+}
+
 // ---- One boat at a time, as the wizard opens again after each
 
 // The race page of the first opening: race 1, matching by the sail numbers' digits.
@@ -302,6 +366,16 @@ TEST_F(SailNoWizard, AClickOnARowChoosesAmongSeveralAndAnExcludedBoatIsIncludedO
     EXPECT_EQ(ResultOf("NED 1234").RESTYPE, se::kResPlace);
     se::GetCompetitor(HandleOf("NED 1234"));
     EXPECT_EQ(se::COMQ.rec.EXCLUDE, 0);
+}
+
+TEST_F(SailNoWizard, DownJumpsFromTheSailNumberIntoTheListOfCandidates)
+{
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "1").expect("COMPSTRING", "Ambiguous").key(platform::ui::Key::Down, "SAILNO");
+    s.expect("COMPSTRING", "101 - GBR 101 Sally Jones").run([](Window& w) { EXPECT_EQ(w.focused(), "SQ"); });
+    s.key(platform::ui::Key::Down, "SQ").expect("COMPSTRING", "1234 - NED 1234 Piet Smit").close();
+    EXPECT_EQ(SailNoTool(false), 1);
 }
 
 TEST_F(SailNoWizard, ABoatNotInTheSeriesIsCreatedWithTheTypedSailNumber)
