@@ -466,7 +466,10 @@ TEST_F(SailNoWizard, TheClockFillsTheFinishTimeWhileRealTimeFinishesAreOn)
     });
     s.press("NEXT");
     EXPECT_EQ(SailNoTool(false), 0);
-    EXPECT_EQ(ResultOf("GBR 202").FINISHTIME.str(), clock);
+    // The clock's time (a later tick of the window's own timer may have moved it on meanwhile).
+    const std::string stored = ResultOf("GBR 202").FINISHTIME.str();
+    EXPECT_TRUE(std::regex_match(stored, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << stored;
+    EXPECT_GE(stored, clock);
     EXPECT_EQ(Setting("Remember", "SailNoToolRealTime"), "1");
 }
 
