@@ -13,6 +13,7 @@
 #include "keelmark/view/cell_editing.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
+#include "keelmark/view/sail_number_commands.h"
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/series_view.h"
@@ -180,7 +181,7 @@ constexpr std::array kCommands{
     // Publish menu
     Command{"PUBLISHUPDATETHISMENU", RefreshPublishMenuCommand},
     // Tools menu
-    Command{"ENTERSAILNOS", NotAvailableYet},
+    Command{"ENTERSAILNOS", SailNumberWizardCommand},
     Command{"EDITPOSITIONS", NotAvailableYet},
     Command{"EDITALLCOMPETITORS", NotAvailableYet},
     Command{"TOOLSSETTALLYNUMBERS", NotAvailableYet},
@@ -232,7 +233,7 @@ constexpr std::array kCommands{
     Command{"REARRANGEBUTTON", NotAvailableYet},
     Command{"NEWRACEBUTTON", NotAvailableYet},
     Command{"COLSBUTTON", NotAvailableYet},
-    Command{"SAILNOBUTTON", NotAvailableYet},
+    Command{"SAILNOBUTTON", SailNumberWizardCommand},
     Command{"HIDEUNSAILED", HideCheck<kHideUnsailed>},
     Command{"HIDEEXCLUDED", HideCheck<kHideExcluded>},
     Command{"HIDEPROPBAR", HideCheck<kHidePropBar>},

@@ -348,7 +348,9 @@ void Window::Impl::report(Event ev)
 
 bool Window::Impl::Immediate(const QObject* control)
 {
-    return qobject_cast<const QLineEdit*>(control) != nullptr && control->property("immediate").toBool();
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    return (qobject_cast<const QLineEdit*>(control) != nullptr || (combo != nullptr && combo->isEditable())) &&
+           control->property("immediate").toBool();
 }
 
 void Window::Impl::fault(const std::string& text) const
@@ -754,6 +756,11 @@ void Window::Impl::connectControls()
                     push(MakeEvent(EventKind::Accepted, name));
                 }
             });
+            // An immediate combo reports each edit of its text, as an immediate entry does.
+            if (Immediate(combo)) {
+                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                                 [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
+            }
             continue;
         }
         if (auto* grid = dynamic_cast<GridView*>(object)) {

@@ -120,7 +120,8 @@ struct Window::Impl : QObject {
     QLabel* statusZone(int zone, bool create);
     QWidget* wallpaperHost() const;
     void centreWallpaper();
-    // True for an entry whose layout asks for an event per keystroke (dynamic property immediate).
+    // True for an entry or editable combo whose layout asks for an event per keystroke (dynamic property
+    // immediate).
     static bool Immediate(const QObject* control);
 };
 

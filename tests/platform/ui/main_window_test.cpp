@@ -1,6 +1,7 @@
 // A main window's frame: menus (built, coloured, checkable, with shortcuts), the status bar, control
 // widths, the wallpaper, entries that react per keystroke and buttons that take right clicks.
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,24 @@ TEST(Entries, ImmediateEntryReportsEveryKeystrokeAndEscape)
         "NewSelection FILTER", "NewSelection FILTER", "Accepted FILTER", "AlertKey FILTER Escape",
         "Accepted PLAIN",      "NewSelection FILTER", "NewSelection FILTER Left", "NewSelection FILTER Home",
         "Accepted FileExit",   "CloseWindow"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST(Entries, AnImmediateComboReportsEveryKeystrokeOfItsText)
+{
+    Script s;
+    s.window("WinGrid")
+        .type("TYPED", "ab")
+        .run([](Window&) {
+            auto* combo = km::test::TopLevel("WinGrid")->findChild<QComboBox*>(QStringLiteral("TYPED"));
+            combo->lineEdit()->setFocus();
+            QTest::keyClicks(combo->lineEdit(), "c");
+        })
+        .expect("TYPED", "abc")
+        .press("FileExit");
+    const auto events = RunMainWindow(Nothing);
+    const std::vector<std::string> expected{"NewSelection TYPED", "NewSelection TYPED", "Accepted TYPED",
+                                            "NewSelection TYPED", "Accepted FileExit", "CloseWindow"};
     EXPECT_EQ(events, expected);
 }
 
