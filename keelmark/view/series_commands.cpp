@@ -9,6 +9,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry_window.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/series_file_commands.h"
@@ -165,11 +166,11 @@ constexpr std::array kCommands{
     Command{"NEWCOMPETITORCOPY", NotAvailableYet},
     Command{"NEWALIAS", NotAvailableYet},
     Command{"DELETECOMPETITOR", NotAvailableYet},
-    Command{"EDITRACE", NotAvailableYet},
-    Command{"NEWRACE", NotAvailableYet},
-    Command{"DELETERACE", NotAvailableYet},
-    Command{"RACEMOVERACELEFT", NotAvailableYet},
-    Command{"RACEMOVERACERIGHT", NotAvailableYet},
+    Command{"EDITRACE", EditRaceCommand},
+    Command{"NEWRACE", AddRaceCommand},
+    Command{"DELETERACE", DeleteRaceCommand},
+    Command{"RACEMOVERACELEFT", MoveRaceLeftCommand},
+    Command{"RACEMOVERACERIGHT", MoveRaceRightCommand},
     Command{"TOOLSITEM52", NotAvailableYet},
     Command{"TOOLSITEM51", NotAvailableYet},
     Command{"RESULTEDITRESULT", NotAvailableYet},
@@ -227,7 +228,7 @@ constexpr std::array kCommands{
     Command{"SCOREBUTTON", ScoreSeriesCommand},
     Command{"RESCOREBUTTON", RescoreSeriesCommand},
     Command{"REARRANGEBUTTON", NotAvailableYet},
-    Command{"NEWRACEBUTTON", NotAvailableYet},
+    Command{"NEWRACEBUTTON", AddRaceCommand},
     Command{"COLSBUTTON", NotAvailableYet},
     Command{"SAILNOBUTTON", NotAvailableYet},
     Command{"HIDEUNSAILED", HideCheck<kHideUnsailed>},
