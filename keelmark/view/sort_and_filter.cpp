@@ -110,7 +110,7 @@ int FilterTyped(SeriesWindow& sw, Key key)
         sw.filterText = sw.window->text("SFILTER").substr(0, kFilterWidth);
     }
     // Moving the cursor within the entry changes no filter.
-    if (key == Key::Home || key == Key::End) {
+    if (key == Key::Left || key == Key::Right || key == Key::Home || key == Key::End) {
         return 0;
     }
     return RefreshView(sw);

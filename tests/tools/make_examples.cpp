@@ -8,6 +8,7 @@
 
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/printable_list.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
@@ -130,6 +131,9 @@ bool WriteSeries(const std::string& file, const char* event, const char* venue, 
     se::SCRQ.rec.RATINGSYSTEM = kind.ratingSystem;
     se::SCRQ.rec.DISCARDLIST = kind.discards;
     se::SCRQ.put();
+    // The defaults an opened series gets (its event ID among them), so that opening an example does
+    // not mark it changed.
+    se::SetListDocumentDefaults();
     const long result = km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     std::printf("%s: %s\n", file.c_str(), result == 0 ? "written" : "FAILED");
     return result == 0;

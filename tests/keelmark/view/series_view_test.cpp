@@ -298,6 +298,28 @@ TEST_F(SeriesView, TheFilterTakesWhatIsTypedAndEscEmptiesIt)
     Run();
 }
 
+TEST_F(SeriesView, TheFilterShowsOnlyMatchingRowsAndMovingKeysKeepThem)
+{
+    OpenFixture("series/club-4x3.blw");
+    Script s;
+    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(w.rowCount("VQ"), 4); });
+    s.type("SFILTER", "no such boat");
+    s.run([](Window& w) { EXPECT_EQ(w.rowCount("VQ"), 0); });
+    s.run([this](Window& w) {
+        // A cursor move inside the entry refreshes nothing: rows put back by hand stay.
+        sw_.filterText.clear();
+        w.setGridRows("VQ", {{{"kept", 0}}});
+        for (const Key key : {Key::Left, Key::Right, Key::Home, Key::End}) {
+            FilterTyped(sw_, key);
+            EXPECT_EQ(w.rowCount("VQ"), 1);
+        }
+    });
+    s.key(Key::Escape, "SFILTER").post(platform::ui::kRefreshEvent);
+    s.run([](Window& w) { EXPECT_EQ(w.rowCount("VQ"), 4); });
+    s.close();
+    Run();
+}
+
 TEST_F(SeriesView, HeadingClicksChooseTheSortColumnsAndDirections)
 {
     se::SER.sersortcol = 2;
