@@ -92,19 +92,22 @@ void RebuildSelectionTexts(se::StartList& starts)
     }
 }
 
-// Shows the starts with start `n` selected (none when there is no start n).
-void ShowStartsSelecting(sv::Window& w, EditRaceFields& f, long n)
-{
-    ShowStarts(w, f.SQ);
-    w.select("SQ", static_cast<int>(std::clamp<long>(n, 0, f.SQ.records())));
-}
-
 void UpdateEditRaceControls(sv::Window& w, const EditRaceFields& f)
 {
     const bool hasStarts = f.SQ.records() > 0;
     w.setEnabled("COPYTORANK", hasStarts);
     w.setEnabled("COPYTORANKBUTTON", hasStarts);
     w.setHidden("FINALS", !SystemHasFinals());
+}
+
+// After a change of the start list: the starts with start `n` selected (none when there is no start
+// n), and the controls that depend on them.
+void ShowStartsSelecting(sv::Window& w, EditRaceFields& f, long n)
+{
+    RebuildSelectionTexts(f.SQ);
+    ShowStarts(w, f.SQ);
+    w.select("SQ", static_cast<int>(std::clamp<long>(n, 0, f.SQ.records())));
+    UpdateEditRaceControls(w, f);
 }
 
 void LoadRace(sv::Window& w, EditRaceFields& f)
@@ -122,7 +125,6 @@ void LoadRace(sv::Window& w, EditRaceFields& f)
     w.setText("COPYTORANK", sv::GetSetting(kSection, kCopyToRankKey, ""));
     w.setChecked("GEDITNEXT", sv::GEDITNEXT);
     se::ReadStarts(f.SQ, race.STARTS);
-    RebuildSelectionTexts(f.SQ);
     f.results.take(f.raceHandle);
     w.setListFormat("SQ", "80L(2)|M~Name~@s100@140L(2)|M~Competitors~@s500@40L(2)|M~Start~@s20@50L(2)|M~Finishes~@s20@");
     std::string title = Translate("Edit race") + " :: " + std::to_string(f.rank);
@@ -131,7 +133,6 @@ void LoadRace(sv::Window& w, EditRaceFields& f)
     }
     w.setCaption(title);
     ShowStartsSelecting(w, f, 1);
-    UpdateEditRaceControls(w, f);
 }
 
 void SaveRace(sv::Window& w, EditRaceFields& f)
@@ -161,10 +162,7 @@ long SelectedStart(sv::Window& w)
 
 void NewStartCommand(sv::Window& w, EditRaceFields& f)
 {
-    const long n = se::NewStart(f.SQ, w.selected("SQ"));
-    RebuildSelectionTexts(f.SQ);
-    ShowStartsSelecting(w, f, n);
-    UpdateEditRaceControls(w, f);
+    ShowStartsSelecting(w, f, se::NewStart(f.SQ, w.selected("SQ")));
 }
 
 void EditStartCommand(sv::Window& w, EditRaceFields& f)
@@ -175,9 +173,7 @@ void EditStartCommand(sv::Window& w, EditRaceFields& f)
     }
     const std::string raceName = f.name.empty() ? std::to_string(f.rank) : f.name;
     EditStart(f.SQ, n, f.raceHandle, Translate("Start for race") + " " + raceName);
-    RebuildSelectionTexts(f.SQ);
     ShowStartsSelecting(w, f, n);
-    UpdateEditRaceControls(w, f);
 }
 
 void DeleteStartCommand(sv::Window& w, EditRaceFields& f)
@@ -196,7 +192,6 @@ void DeleteStartCommand(sv::Window& w, EditRaceFields& f)
                                 "\"All competitors\" when you close this window unless you add one youself."));
     }
     ShowStartsSelecting(w, f, std::max<long>(n - 1, 1));
-    UpdateEditRaceControls(w, f);
 }
 
 template <void (*Move)(se::StartList&, long), int Step> void MoveStartCommand(sv::Window& w, EditRaceFields& f)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/scoring_problem.h"
@@ -117,9 +118,12 @@ TEST_F(RaceCommands, TheNextRaceByRankWrapsFromTheLastToTheFirst)
 
 TEST_F(RaceCommands, ARaceHeadingsPopUpEditsThatRaceWhateverCellIsSelected)
 {
+    BuildGridRows(sw_); // the grid's columns, as the window will show them
+    const int column = RaceColumn(3);
+    ASSERT_GT(column, 0);
     Script s;
     SelectRaceCell(s.window("WinSeries"), 1);
-    s.clickHeading("VQ", RaceColumn(3), false, Key::MouseRight).popup("Edit race...");
+    s.clickHeading("VQ", column, false, Key::MouseRight).popup("Edit race...");
     EditRaceShows(s, "Edit race :: 3");
     s.window("WinSeries").run([this](Window&) { EXPECT_EQ(sw_.presetRace, 0); });
     CloseWindow(s, false);
