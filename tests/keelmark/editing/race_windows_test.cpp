@@ -27,6 +27,78 @@ Names ListedRaces(Window& w)
     return shown;
 }
 
+TEST(RaceWindowLayouts, ControlsAndTextsAreTheWindowsOwn)
+{
+    using platform::ui::ControlKind;
+    struct Shown {
+        const char* window;
+        const char* control; // nullptr: the caption
+        ControlKind kind;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {"WinEditRace", nullptr, ControlKind::Window, "Edit race"},
+        {"WinEditRace", "DATEPROMPT", ControlKind::Prompt, "Published &date or day"},
+        {"WinEditRace", "TIMEPROMPT", ControlKind::Prompt, "Published &start time of first race"},
+        {"WinEditRace", "NAMEPROMPT", ControlKind::Prompt, "N&ame of race"},
+        {"WinEditRace", "DATE", ControlKind::Entry, ""},
+        {"WinEditRace", "TIME", ControlKind::Entry, ""},
+        {"WinEditRace", "NAME", ControlKind::Entry, ""},
+        {"WinEditRace", "SAILED", ControlKind::Check, "Sailed"},
+        {"WinEditRace", "FINALS", ControlKind::Check, "This is a finals race"},
+        {"WinEditRace", "SQ", ControlKind::List, ""},
+        {"WinEditRace", "BUTTON3", ControlKind::Button, "&New"},
+        {"WinEditRace", "EDITSTART", ControlKind::Button, "&Edit"},
+        {"WinEditRace", "BUTTON5", ControlKind::Button, "&Delete"},
+        {"WinEditRace", "BUTTON7", ControlKind::Button, "&Up"},
+        {"WinEditRace", "BUTTON8", ControlKind::Button, "Do&wn"},
+        {"WinEditRace", "COPYTORANKBUTTON", ControlKind::Button, "Cop&y starts"},
+        {"WinEditRace", "COPYTORANK", ControlKind::Entry, ""},
+        {"WinEditRace", "NOTESTAB", ControlKind::Tab, "Not&es"},
+        {"WinEditRace", "NOTES", ControlKind::Text, ""},
+        {"WinEditRace", "RESULTSTAB", ControlKind::Tab, "&Results"},
+        {"WinEditRace", "GEDITNEXT", ControlKind::Check, "Edit ne&xt"},
+        {"WinEditRace", "OK", ControlKind::Button, "&OK"},
+        {"WinEditRace", "CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinNewRaceUI", nullptr, ControlKind::Window, "Add races"},
+        {"WinNewRaceUI", "HOWMANYSTR", ControlKind::String, ""},
+        {"WinNewRaceUI", "NEWRACES", ControlKind::Spin, "0"},
+        {"WinNewRaceUI", "OK", ControlKind::Button, "&OK"},
+        {"WinNewRaceUI", "CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinEditRacePreface", nullptr, ControlKind::Window, "Select race"},
+        {"WinEditRacePreface", "RQ", ControlKind::List, ""},
+        {"WinEditRacePreface", "OK", ControlKind::Button, "&OK"},
+        {"WinEditRacePreface", "CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinDeleteRaceUI", nullptr, ControlKind::Window, "Delete races"},
+        {"WinDeleteRaceUI", "RQ", ControlKind::List, ""},
+        {"WinDeleteRaceUI", "SELECTSTR1", ControlKind::DropList, ""},
+        {"WinDeleteRaceUI", "HOWMANYSTR", ControlKind::String, ""},
+        {"WinDeleteRaceUI", "OK", ControlKind::Button, "&OK"},
+        {"WinDeleteRaceUI", "CANCEL", ControlKind::Button, "&Cancel"},
+    };
+    for (const Shown& t : shown) {
+        Window w(t.window);
+        ASSERT_TRUE(w.loaded()) << t.window;
+        if (t.control == nullptr) {
+            EXPECT_EQ(w.caption(), t.text) << t.window;
+            EXPECT_TRUE(w.resizable()) << t.window;
+        } else {
+            EXPECT_EQ(w.kind(t.control), t.kind) << t.window << ": " << t.control;
+            EXPECT_EQ(w.text(t.control), t.text) << t.window << ": " << t.control;
+        }
+        w.endNow();
+    }
+    Window select("WinEditRacePreface");
+    EXPECT_EQ(select.text("PROMPT"),
+              "This window is being displayed because the currently selected table cell was not in a race column.  "
+              "Please select a race from the list or Cancel and try the operation again after selecting an "
+              "appropriate table cell.");
+    select.endNow();
+    Window del("WinDeleteRaceUI");
+    EXPECT_NE(del.tip("RQ").find("the navigation keys and the space bar"), std::string::npos);
+    del.endNow();
+}
+
 // ---- Add races
 
 using AddRaces = RaceWindowTest;
