@@ -126,7 +126,8 @@ void LoadRace(sv::Window& w, EditRaceFields& f)
     w.setChecked("GEDITNEXT", sv::GEDITNEXT);
     se::ReadStarts(f.SQ, race.STARTS);
     f.results.take(f.raceHandle);
-    w.setListFormat("SQ", "80L(2)|M~Name~@s100@140L(2)|M~Competitors~@s500@40L(2)|M~Start~@s20@50L(2)|M~Finishes~@s20@");
+    w.setListFormat("SQ",
+                    "80L(2)|M~Name~@s100@140L(2)|M~Competitors~@s500@40L(2)|M~Start~@s20@50L(2)|M~Finishes~@s20@");
     std::string title = Translate("Edit race") + " :: " + std::to_string(f.rank);
     if (!f.name.empty()) {
         title += " :: " + f.name;

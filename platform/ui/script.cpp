@@ -373,9 +373,9 @@ bool Apply(Window& window, Script::Action& a)
     auto& d = window.impl();
     QObject* object = nullptr;
     const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::TickRow || a.type == T::Pick ||
-                              a.type == T::PickText ||
-                              a.type == T::Press || a.type == T::Expect || a.type == T::RightClick ||
-                              a.type == T::PickCell || a.type == T::ClickHeading || a.type == T::ResizeColumn;
+                              a.type == T::PickText || a.type == T::Press || a.type == T::Expect ||
+                              a.type == T::RightClick || a.type == T::PickCell || a.type == T::ClickHeading ||
+                              a.type == T::ResizeColumn;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {

@@ -268,7 +268,8 @@ TEST_F(EditRace, CopyStartsReplacesTheStartsOfTheRacesNamedAndStoresThisRaceFirs
         EditRaceUI(race3_);
         const Names copied{"Juniors", "Masters", "Seniors"};
         for (std::int32_t rank = 1; rank <= 2; ++rank) {
-            const bool named = std::find(c.copiedTo.begin(), c.copiedTo.end(), std::to_string(rank)) != c.copiedTo.end();
+            const bool named =
+                std::find(c.copiedTo.begin(), c.copiedTo.end(), std::to_string(rank)) != c.copiedTo.end();
             EXPECT_EQ(StartNames(RaceAtRank(rank)), named ? copied : Names{"Start 1"}) << c.specification << rank;
         }
         EXPECT_EQ(StartNames(race3_), copied) << c.specification;
@@ -284,7 +285,8 @@ TEST_F(EditRace, CopyStartsRefusesABlankOrUselessSpecificationAndCopiesNothing)
     const std::string before = Race(RaceAtRank(1)).STARTS;
     Script s;
     s.window("WinEditRace").press("COPYTORANKBUTTON");
-    km::test::AnswerMyMessage(s, "Use the field under the Copy starts button to specify which races to copy the starts to.");
+    km::test::AnswerMyMessage(
+        s, "Use the field under the Copy starts button to specify which races to copy the starts to.");
     s.window("WinEditRace").type("COPYTORANK", "7");
     s.press("COPYTORANKBUTTON");
     km::test::AnswerMyMessage(s, "race 7 does not exist");

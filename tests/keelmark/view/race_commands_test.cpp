@@ -40,10 +40,7 @@ protected:
         }
         return 0;
     }
-    static std::int32_t RankOf(std::int32_t race)
-    {
-        return se::GetRace(race) ? se::RACQ.rec.RANK : 0;
-    }
+    static std::int32_t RankOf(std::int32_t race) { return se::GetRace(race) ? se::RACQ.rec.RANK : 0; }
     // The grid column of the race of that rank.
     static int RaceColumn(std::int32_t rank)
     {
