@@ -11,6 +11,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
+#include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
 #include "keelmark/view/sail_number_commands.h"
@@ -169,11 +170,11 @@ constexpr std::array kCommands{
     Command{"NEWCOMPETITORCOPY", NotAvailableYet},
     Command{"NEWALIAS", NotAvailableYet},
     Command{"DELETECOMPETITOR", NotAvailableYet},
-    Command{"EDITRACE", NotAvailableYet},
-    Command{"NEWRACE", NotAvailableYet},
-    Command{"DELETERACE", NotAvailableYet},
-    Command{"RACEMOVERACELEFT", NotAvailableYet},
-    Command{"RACEMOVERACERIGHT", NotAvailableYet},
+    Command{"EDITRACE", EditRaceCommand},
+    Command{"NEWRACE", AddRaceCommand},
+    Command{"DELETERACE", DeleteRaceCommand},
+    Command{"RACEMOVERACELEFT", MoveRaceLeftCommand},
+    Command{"RACEMOVERACERIGHT", MoveRaceRightCommand},
     Command{"TOOLSITEM52", NotAvailableYet},
     Command{"TOOLSITEM51", NotAvailableYet},
     Command{"RESULTEDITRESULT", EditResultCommand},
@@ -231,7 +232,7 @@ constexpr std::array kCommands{
     Command{"SCOREBUTTON", ScoreSeriesCommand},
     Command{"RESCOREBUTTON", RescoreSeriesCommand},
     Command{"REARRANGEBUTTON", NotAvailableYet},
-    Command{"NEWRACEBUTTON", NotAvailableYet},
+    Command{"NEWRACEBUTTON", AddRaceCommand},
     Command{"COLSBUTTON", NotAvailableYet},
     Command{"SAILNOBUTTON", SailNumberWizardCommand},
     Command{"HIDEUNSAILED", HideCheck<kHideUnsailed>},

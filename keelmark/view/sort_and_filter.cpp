@@ -8,6 +8,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/dialogs.h"
@@ -82,7 +83,7 @@ int HeadingRightClicked(SeriesWindow& sw, int column)
         std::int32_t race = 0;
         std::from_chars(spec.data(), spec.data() + spec.size(), race);
         sw.presetRace = race;
-        return NotAvailableYet(sw);
+        return EditRaceCommand(sw);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/global_options.h"
+#include "keelmark/editing/race_windows.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
@@ -16,6 +17,7 @@
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/edit_next.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
@@ -50,10 +52,13 @@ void ConnectModules(sv::MessageMode mode)
     sv::SetRaceListSource(OpenSeriesRaces);
     km::series::ConnectSeriesOptions();
     km::scoring::ConnectScoringProblemLabels();
+    sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
+
+    // The editing windows that the scoring-problem window's buttons open.
     sv::ScoringProblemEditors editors;
+    editors.editRace = km::editing::EditRaceUI;
     editors.editResult = km::editing::EditResult;
     sv::SetScoringProblemEditors(std::move(editors));
-    sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
 }
 
 void ResetAll()
@@ -68,6 +73,7 @@ void ResetAll()
     sv::HarvestMode = false;
     sv::GenerateTips = false;
     sv::SuppressScoringErrors = false;
+    sv::GEDITNEXT = false;
     sv::ResetBusyCursor();
     sv::ResetMessageService();
     sv::ClearOptionValues();

@@ -30,6 +30,7 @@ struct Script::Action {
     enum class Type {
         Type,
         Tick,
+        TickRow,
         Pick,
         PickText,
         Press,
@@ -342,14 +343,39 @@ bool Pick(Window& window, const Script::Action& a, int item)
     return false;
 }
 
+// A click on the tick box of a list row: the row becomes the current one and its tick changes.
+bool TickRow(Window& window, const Script::Action& a)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(window.impl().findWidget(a.control));
+    QTreeWidgetItem* found = nullptr;
+    if (tree != nullptr) {
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == a.number) {
+                found = item;
+            }
+        }
+    }
+    if (found == nullptr || (found->flags() & Qt::ItemIsUserCheckable) == 0) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": no such row with a tick box");
+        return false;
+    }
+    window.focus(a.control);
+    tree->setCurrentItem(found);
+    if ((found->checkState(0) == Qt::Checked) != a.on) {
+        found->setCheckState(0, a.on ? Qt::Checked : Qt::Unchecked);
+    }
+    return true;
+}
+
 bool Apply(Window& window, Script::Action& a)
 {
     using T = Script::Action::Type;
     auto& d = window.impl();
     QObject* object = nullptr;
-    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::Pick || a.type == T::PickText ||
-                              a.type == T::Press || a.type == T::Expect || a.type == T::RightClick ||
-                              a.type == T::PickCell || a.type == T::ClickHeading || a.type == T::ResizeColumn;
+    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::TickRow || a.type == T::Pick ||
+                              a.type == T::PickText || a.type == T::Press || a.type == T::Expect ||
+                              a.type == T::RightClick || a.type == T::PickCell || a.type == T::ClickHeading ||
+                              a.type == T::ResizeColumn;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {
@@ -403,6 +429,8 @@ bool Apply(Window& window, Script::Action& a)
         }
         return true;
     }
+    case T::TickRow:
+        return TickRow(window, a);
     case T::Pick:
         return Pick(window, a, a.number);
     case T::PickText: {
@@ -537,6 +565,8 @@ std::string Script::Action::describe() const
         return "type " + Quoted(text) + " into " + control + in;
     case Type::Tick:
         return std::string(on ? "tick " : "untick ") + control + in;
+    case Type::TickRow:
+        return std::string(on ? "tick row " : "untick row ") + std::to_string(number) + " of " + control + in;
     case Type::Pick:
         return "pick " + std::to_string(number) + " of " + control + in;
     case Type::PickText:
@@ -673,6 +703,13 @@ Script& Script::type(const std::string& control, const std::string& text)
 Script& Script::tick(const std::string& control, bool on)
 {
     Action a = OnControl(Action::Type::Tick, control);
+    a.on = on;
+    return add(std::move(a));
+}
+
+Script& Script::tickRow(const std::string& control, int row, bool on)
+{
+    Action a = AtPlace(Action::Type::TickRow, control, row);
     a.on = on;
     return add(std::move(a));
 }

@@ -781,6 +781,18 @@ void Window::Impl::connectControls()
                                      push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, RowOf(item)));
                                  }
                              });
+            QObject::connect(tree, &QTreeWidget::itemChanged, this, [this, name](QTreeWidgetItem* item, int column) {
+                const bool ticked = item->checkState(0) == Qt::Checked;
+                if (blockSignals || column != 0 || (item->flags() & Qt::ItemIsUserCheckable) == 0 ||
+                    item->data(0, kTickShownRole).toBool() == ticked) {
+                    return;
+                }
+                {
+                    const QSignalBlocker quiet(item->treeWidget());
+                    item->setData(0, kTickShownRole, ticked);
+                }
+                push(MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item)));
+            });
             QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
                 if (!blockSignals) {
                     push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, RowOf(item)));

@@ -665,6 +665,11 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
             }
         }
         item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+        if (row.tick >= 0) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, row.tick != 0 ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, kTickShownRole, row.tick != 0);
+        }
         if (auto style = styles.find(row.style); row.style != 0 && style != styles.end()) {
             for (int c = 0; c < std::max<int>(1, static_cast<int>(row.cells.size())); ++c) {
                 if (style->second.foreground >= 0) {
@@ -798,6 +803,40 @@ void Window::select(const std::string& name, int row)
     } else if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
     }
+    d.blockSignals = false;
+}
+
+namespace {
+QTreeWidgetItem* TreeRow(const QTreeWidget* tree, int row)
+{
+    for (QTreeWidgetItem* item : TreeItems(tree)) {
+        if (RowOf(item) == row) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool Window::rowTicked(const std::string& name, int row) const
+{
+    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    QTreeWidgetItem* item = tree != nullptr ? TreeRow(tree, row) : nullptr;
+    return item != nullptr && item->checkState(0) == Qt::Checked;
+}
+
+void Window::setRowTicked(const std::string& name, int row, bool on)
+{
+    Impl& d = *impl_;
+    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    QTreeWidgetItem* item = tree != nullptr ? TreeRow(tree, row) : nullptr;
+    if (item == nullptr || (item->flags() & Qt::ItemIsUserCheckable) == 0) {
+        d.fault("\"" + name + "\" has no tick box in row " + std::to_string(row));
+        return;
+    }
+    d.blockSignals = true;
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, kTickShownRole, on);
     d.blockSignals = false;
 }
 

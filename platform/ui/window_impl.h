@@ -149,6 +149,9 @@ std::string FromWidgetLines(const QString& text);
 std::vector<class QRadioButton*> RadiosOf(const QWidget* group);
 std::vector<class QTreeWidgetItem*> TreeItems(const class QTreeWidget* tree);
 int RowOf(const class QTreeWidgetItem* item);
+// Item data of a list row with a tick box: the tick as the program last knew it, so that a change of
+// the row's other data raises no tick event.
+inline constexpr int kTickShownRole = Qt::UserRole + 1;
 Qt::Alignment AlignOf(char align);
 
 QString Q(const std::string& cp1252);
