@@ -4,9 +4,6 @@
 
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/series_file/series_file_writer.h"
-#include "keelmark/services/messages.h"
-#include "keelmark/services/translate.h"
 #include "keelmark/services/window_protocol.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
@@ -19,52 +16,22 @@
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/sort_and_filter.h"
 #include "keelmark/view/view_commands.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::view {
 namespace {
 
 namespace se = km::series;
-using km::services::Translate;
 using platform::ui::Event;
 using platform::ui::EventKind;
 using platform::ui::Key;
 
 // ---- The close sequence
 
-// Asks about unsaved changes before the window closes; false keeps the window open.
+// Asks about unsaved changes before the window closes (as Close series does); false keeps the
+// window open.
 bool SaveQuestionAllowsClose(SeriesWindow& sw)
 {
-    if (!se::SeriesIsOpen()) {
-        return true;
-    }
-    if (sw.FileBacked) {
-        if (!se::SeriesChanged) {
-            return true;
-        }
-        switch (km::services::Confirm(Translate("Save changes to") + " " + se::CurrentSeriesFile + "?")) {
-        case 1:
-            if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) != 0) {
-                platform::ui::MessageBox(Translate("There was a problem saving your file.  Try a different location."));
-                return false;
-            }
-            return true;
-        case -1:
-            return true;
-        default:
-            return false;
-        }
-    }
-    // A series that was never saved has nothing on disk: everything in it is unsaved.
-    switch (km::services::Confirm(Translate("Save changes to new file?"))) {
-    case 1:
-        SaveSeriesAs(sw);
-        return sw.FileBacked;
-    case -1:
-        return true;
-    default:
-        return false;
-    }
+    return !se::SeriesIsOpen() || SaveChangesBeforeClosing(sw);
 }
 
 // ---- Events of the window itself
