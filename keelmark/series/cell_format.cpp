@@ -135,6 +135,23 @@ std::string StartNameOfCompetitor(const ResRecord& r, const RacRecord& race)
     return name;
 }
 
+// How a cell finds the competitor's start: by reading the race's starts and looking its flight up,
+// or among starts the caller has read, in the flight of the result it holds.
+struct StartFinder {
+    RaceStarts* starts = nullptr;
+
+    std::string time(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartTime(r.RACEFLIGHT) : StartTimeOfCompetitor(r, race);
+    }
+    std::string name(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartName(r.RACEFLIGHT, 1) : StartNameOfCompetitor(r, race);
+    }
+};
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start);
+
 }  // namespace
 
 // ---- Formatters -------------------------------------------------------------------------------------
@@ -413,12 +430,19 @@ std::string ResultCellText(std::string_view mode)
     GetRace(r.RACHANDLE);
     GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
-    std::string cell = ResultCellText(mode, r, RACQ.rec);
+    std::string cell = ResultCell(mode, r, RACQ.rec, StartFinder{});
     RESQ.rec = r;
     return cell;
 }
 
-std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacRecord& race)
+std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts)
+{
+    return ResultCell(mode, result, race, StartFinder{&starts});
+}
+
+namespace {
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start)
 {
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;
@@ -490,7 +514,7 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
     case 8: {
         std::string time = sv::Clip(r.STARTTIME);
         if (sv::IsBlank(time) && none) {
-            time = StartTimeOfCompetitor(r, race);
+            time = start.time(r, race);
         }
         cell = sort ? std::to_string(sv::DeformatDateTime(time)) : time;
         break;
@@ -499,7 +523,7 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
         cell = r.RACEFLIGHT.str();
         break;
     case 10:
-        cell = StartNameOfCompetitor(r, race);
+        cell = start.name(r, race);
         break;
     case 11:
         if (!none) {
@@ -522,6 +546,8 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
     }
     return Cut(cell, 100);
 }
+
+} // namespace
 
 std::string RaceLabel()
 {
