@@ -1,5 +1,6 @@
 #include "keelmark/series/cell_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -38,9 +39,19 @@ bool HtmlMode(std::string_view mode)
     return !mode.empty() && sv::LowerChar(mode.front()) == 'h';
 }
 
-// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign.
+// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign. The rank
+// order makes one for every competitor at every refresh, nearly all of whole numbers (ranks): those
+// are written digit for digit, as the picture shows them, without its rounding.
 std::string SortNumber(double value)
 {
+    constexpr double kDirectBelow = 1e6; // where the picture's own digits are exact
+    if (value >= 0 && value < kDirectBelow && value == std::floor(value)) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+        std::string text(15 - static_cast<std::size_t>(end - digits), '0');
+        text.append(digits, end);
+        return text + ".0000";
+    }
     return platform::pictures::FormatNumber(value, "n020.4");
 }
 
