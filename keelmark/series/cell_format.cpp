@@ -1,5 +1,6 @@
 #include "keelmark/series/cell_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -38,9 +39,19 @@ bool HtmlMode(std::string_view mode)
     return !mode.empty() && sv::LowerChar(mode.front()) == 'h';
 }
 
-// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign.
+// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign. The rank
+// order makes one for every competitor at every refresh, nearly all of whole numbers (ranks): those
+// are written digit for digit, as the picture shows them, without its rounding.
 std::string SortNumber(double value)
 {
+    constexpr double kDirectBelow = 1e6; // where the picture's own digits are exact
+    if (value >= 0 && value < kDirectBelow && value == std::floor(value)) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+        std::string text(15 - static_cast<std::size_t>(end - digits), '0');
+        text.append(digits, end);
+        return text + ".0000";
+    }
     return platform::pictures::FormatNumber(value, "n020.4");
 }
 
@@ -134,6 +145,23 @@ std::string StartNameOfCompetitor(const ResRecord& r, const RacRecord& race)
     RESQ.rec = result;
     return name;
 }
+
+// How a cell finds the competitor's start: by reading the race's starts and looking its flight up,
+// or among starts the caller has read, in the flight of the result it holds.
+struct StartFinder {
+    RaceStarts* starts = nullptr;
+
+    std::string time(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartTime(r.RACEFLIGHT) : StartTimeOfCompetitor(r, race);
+    }
+    std::string name(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartName(r.RACEFLIGHT, 1) : StartNameOfCompetitor(r, race);
+    }
+};
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start);
 
 }  // namespace
 
@@ -413,12 +441,19 @@ std::string ResultCellText(std::string_view mode)
     GetRace(r.RACHANDLE);
     GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
-    std::string cell = ResultCellText(mode, r, RACQ.rec);
+    std::string cell = ResultCell(mode, r, RACQ.rec, StartFinder{});
     RESQ.rec = r;
     return cell;
 }
 
-std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacRecord& race)
+std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts)
+{
+    return ResultCell(mode, result, race, StartFinder{&starts});
+}
+
+namespace {
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start)
 {
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;
@@ -490,7 +525,7 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
     case 8: {
         std::string time = sv::Clip(r.STARTTIME);
         if (sv::IsBlank(time) && none) {
-            time = StartTimeOfCompetitor(r, race);
+            time = start.time(r, race);
         }
         cell = sort ? std::to_string(sv::DeformatDateTime(time)) : time;
         break;
@@ -499,7 +534,7 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
         cell = r.RACEFLIGHT.str();
         break;
     case 10:
-        cell = StartNameOfCompetitor(r, race);
+        cell = start.name(r, race);
         break;
     case 11:
         if (!none) {
@@ -522,6 +557,8 @@ std::string ResultCellText(std::string_view mode, const ResRecord& r, const RacR
     }
     return Cut(cell, 100);
 }
+
+} // namespace
 
 std::string RaceLabel()
 {

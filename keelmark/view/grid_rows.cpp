@@ -203,8 +203,20 @@ void StoreCurrentFlight(const CompetitorResults& results, long c)
     }
 }
 
+// The starts of every race, by the races' places in RACQ, read once for all the rows.
+std::vector<se::RaceStarts> StartsOfRaces()
+{
+    std::vector<se::RaceStarts> starts;
+    starts.reserve(static_cast<std::size_t>(se::RACQ.records()));
+    for (long r = 1; r <= se::RACQ.records(); ++r) {
+        starts.emplace_back(se::RACQ.at(r).STARTS.str());
+    }
+    return starts;
+}
+
 // The row of competitor c, who is COMQ.rec.
-GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>& sources, std::int32_t view)
+GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>& sources,
+                std::vector<se::RaceStarts>& starts, std::int32_t view)
 {
     GridRow row;
     row.COMHANDLE = se::COMQ.rec.HANDLE;
@@ -222,7 +234,8 @@ GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>&
                 none.RACHANDLE = se::RACQ.at(s.race).HANDLE;
                 r = &none;
             }
-            StoreGridCell(row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race)), ResultCellStyle(*r, view, s.sortStyle));
+            StoreGridCell(row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]),
+                          ResultCellStyle(*r, view, s.sortStyle));
         } else {
             StoreGridCell(row, n, "", 0);
         }
@@ -234,6 +247,7 @@ void BuildRows(SeriesWindow& sw)
 {
     CompetitorResults results;
     const std::vector<CellSource> sources = CellSources(HandlePositions(se::RACQ));
+    std::vector<se::RaceStarts> starts = StartsOfRaces();
     const std::string filter = FilterKey(sw.filterText);
     const std::int32_t view = se::SER.serelapsedview;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
@@ -249,7 +263,7 @@ void BuildRows(SeriesWindow& sw)
             StoreCurrentFlight(results, c);
         }
         se::COMQ.get(c);
-        sw.VQ.push_back(MakeRow(results, sources, view));
+        sw.VQ.push_back(MakeRow(results, sources, starts, view));
     }
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
     if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {

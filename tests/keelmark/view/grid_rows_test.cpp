@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/series/cell_format.h"
 #include "keelmark/series/scrq.h"
 #include "tests/keelmark/view/view_test_support.h"
 
@@ -234,6 +235,40 @@ TEST_F(GridRows, TheFlightOfTheFirstRaceWhileNoRaceIsSailed)
     BuildGridRows(sw);
     ASSERT_EQ(se::RACQ.at(1).SAILED, 0);
     EXPECT_EQ(se::test::Competitor(kTom).FLIGHT, "First");
+}
+
+// The start views find each competitor's start in the flight it sails in the race, as a cell shown
+// on its own does.
+TEST_F(GridRows, TheStartViewsShowTheStartOfTheFlightSailedInEachRace)
+{
+    for (const std::int32_t race : {kRace2, kRace3}) {
+        ASSERT_TRUE(se::GetRace(race));
+        se::RACQ.rec.STARTS = "flight^Red|10:00|Place|Reds~|10:05|Place|";
+        se::RACQ.put();
+    }
+    // Sally sails flight Blue in race 2 and Red in race 3, which becomes her current flight.
+    ChangeResult(kSally, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
+    ChangeResult(kSally, kRace3, [](se::ResRecord& r) { r.RACEFLIGHT = "Red"; });
+    const auto cellsAsShownAlone = [&] {
+        for (const std::int32_t com : {kSally, kTom, kSean, kGbr33}) {
+            for (const auto& [race, col] : {std::pair{kRace1, kRace1Col}, {kRace2, kRace2Col}, {kRace3, kRace3Col}}) {
+                ASSERT_TRUE(se::GetResult(com, race));
+                EXPECT_EQ(Cell(com, col).text, se::ResultCellText("s")) << com << " " << race;
+            }
+        }
+    };
+    se::SER.serelapsedview = 10;
+    BuildGridRows(sw);
+    EXPECT_EQ(se::test::Competitor(kSally).FLIGHT, "Red");
+    EXPECT_EQ(Cell(kSally, kRace2Col).text, "Start 2");
+    EXPECT_EQ(Cell(kSally, kRace3Col).text, "++Reds");
+    EXPECT_EQ(Cell(kTom, kRace3Col).text, "Start 2");
+    cellsAsShownAlone();
+    se::SER.serelapsedview = 8;
+    BuildGridRows(sw);
+    EXPECT_EQ(Cell(kSally, kRace3Col).text, "10:00");
+    EXPECT_EQ(Cell(kTom, kRace3Col).text, "10:05");
+    cellsAsShownAlone();
 }
 
 TEST_F(GridRows, TheRepairRunsAtTheFirstRefreshAndThenAtEveryHundredAndFirst)
