@@ -205,11 +205,11 @@ template <void (*Move)(se::StartList&, long), int Step> void MoveStartCommand(sv
     ShowStartsSelecting(w, f, std::clamp<long>(n + Step, 1, f.SQ.records()));
 }
 
-// The handles of the existing races a copy specification names, each once, in rank order; empty
-// after a specification that names none. `complete` is false when an item was not understood.
-std::vector<std::int32_t> RacesToCopyTo(const std::string& specification, bool& complete)
+// The handles of the existing races a race list names, each once, in rank order; empty after a
+// list that names none. `complete` is false when an item was not understood.
+std::vector<std::int32_t> RacesToCopyTo(const std::string& raceList, bool& complete)
 {
-    std::string compact = specification;
+    std::string compact = raceList;
     compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
     sv::UQ list;
     complete = sv::ParseRaceList(compact, list) != 0;
@@ -231,14 +231,14 @@ void RefuseCopy(sv::Window& w, const std::string& message)
 
 void CopyStartsCommand(sv::Window& w, EditRaceFields& f)
 {
-    const std::string specification = sv::Trimmed(w.text("COPYTORANK"));
-    if (specification.empty()) {
+    const std::string raceList = sv::Trimmed(w.text("COPYTORANK"));
+    if (raceList.empty()) {
         RefuseCopy(w, Translate("Use the field under the Copy starts button to specify which races to copy the starts "
                                 "to."));
         return;
     }
     bool complete = true;
-    const std::vector<std::int32_t> races = RacesToCopyTo(specification, complete);
+    const std::vector<std::int32_t> races = RacesToCopyTo(raceList, complete);
     if (races.empty()) {
         RefuseCopy(w, Translate("The field under the Copy starts button does not contain a valid specification."));
         return;
@@ -259,10 +259,10 @@ void CopyStartsCommand(sv::Window& w, EditRaceFields& f)
     }
     const std::string count = std::to_string(f.SQ.records());
     if (races.size() == 1) {
-        sv::MyMessage(count + " " + Translate("starts copied to race") + " " + specification + " OK.");
+        sv::MyMessage(count + " " + Translate("starts copied to race") + " " + raceList + " OK.");
     } else {
         sv::MyMessage(count + " " + Translate("starts copied to") + " " + std::to_string(races.size()) + " " +
-                      Translate("races (") + specification + ") OK.");
+                      Translate("races (") + raceList + ") OK.");
     }
 }
 

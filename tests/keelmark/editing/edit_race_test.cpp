@@ -62,7 +62,7 @@ TEST_F(EditRace, TheTitleNamesTheRankAndTheNameOnceTheRaceHasOne)
     EditRaceUI(race3_);
 }
 
-TEST_F(EditRace, OkStoresTheFieldsStartsAndRacesSpecificationAndMarksTheSeriesChanged)
+TEST_F(EditRace, OkStoresTheFieldsStartsAndRaceListAndMarksTheSeriesChanged)
 {
     se::GetRace(race3_);
     se::RACQ.rec.DATE = "12/06/2024";
@@ -101,7 +101,7 @@ TEST_F(EditRace, OkStoresTheFieldsStartsAndRacesSpecificationAndMarksTheSeriesCh
     EXPECT_EQ(Setting("EditRace", "CopyToRank"), "2");
 }
 
-TEST_F(EditRace, CancelLeavesTheRaceAsItWasAndKeepsTheRacesSpecification)
+TEST_F(EditRace, CancelLeavesTheRaceAsItWasAndKeepsTheRaceList)
 {
     const se::RacRecord before = Race(race3_);
     Script s;
@@ -244,7 +244,7 @@ TEST_F(EditRace, DeletingStartsAsksFirstAndTheLastOneLeavesTheRaceWithoutStarts)
 TEST_F(EditRace, CopyStartsReplacesTheStartsOfTheRacesNamedAndStoresThisRaceFirst)
 {
     struct Case {
-        const char* specification;
+        const char* raceList;
         const char* message;
         Names copiedTo; // by rank
     };
@@ -261,7 +261,7 @@ TEST_F(EditRace, CopyStartsReplacesTheStartsOfTheRacesNamedAndStoresThisRaceFirs
         se::SeriesChanged = false;
         Script s;
         s.window("WinEditRace").type("NAME", "Windward").pick("SQ", 3).press("BUTTON7");
-        s.type("COPYTORANK", c.specification).press("COPYTORANKBUTTON");
+        s.type("COPYTORANK", c.raceList).press("COPYTORANKBUTTON");
         km::test::AnswerMyMessage(s, c.message);
         s.window("WinEditRace").run([](Window& w) { EXPECT_FALSE(w.enabled("CANCEL")); });
         s.close(); // the close box: the race was stored already
@@ -270,12 +270,12 @@ TEST_F(EditRace, CopyStartsReplacesTheStartsOfTheRacesNamedAndStoresThisRaceFirs
         for (std::int32_t rank = 1; rank <= 2; ++rank) {
             const bool named =
                 std::find(c.copiedTo.begin(), c.copiedTo.end(), std::to_string(rank)) != c.copiedTo.end();
-            EXPECT_EQ(StartNames(RaceAtRank(rank)), named ? copied : Names{"Start 1"}) << c.specification << rank;
+            EXPECT_EQ(StartNames(RaceAtRank(rank)), named ? copied : Names{"Start 1"}) << c.raceList << rank;
         }
-        EXPECT_EQ(StartNames(race3_), copied) << c.specification;
-        EXPECT_EQ(Race(race3_).NAME, "Windward") << c.specification;
-        EXPECT_TRUE(se::SeriesChanged) << c.specification;
-        EXPECT_EQ(Setting("EditRace", "CopyToRank"), c.specification);
+        EXPECT_EQ(StartNames(race3_), copied) << c.raceList;
+        EXPECT_EQ(Race(race3_).NAME, "Windward") << c.raceList;
+        EXPECT_TRUE(se::SeriesChanged) << c.raceList;
+        EXPECT_EQ(Setting("EditRace", "CopyToRank"), c.raceList);
     }
 }
 
