@@ -6,6 +6,8 @@
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/global_options.h"
 #include "keelmark/editing/race_windows.h"
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
@@ -96,6 +98,10 @@ void ResetAll()
 
     // The editing windows' options: the defaults again (code formats included).
     km::editing::ResetGlobalOptions();
+
+    // Publishing.
+    km::publishing::ResetPageQueue();
+    km::publishing::ResetTemplateLists();
 }
 
 } // namespace km::wiring
