@@ -189,6 +189,20 @@ TEST_F(ScoringEditorTest, EveryTabIsStoredOnOk)
     EXPECT_TRUE(se::SeriesChanged);
 }
 
+// The custom expressions are edited as texts of 100: a longer one read from a file is stored cut.
+TEST_F(ScoringEditorTest, ALongCustomExpressionIsCutWhenTheSystemIsSaved)
+{
+    const std::string longer = "e*r+" + std::string(146, '1');
+    Set([&](se::ScrRecord& r) {
+        r.RATINGSYSTEM = "Custom";
+        r.EXPR = longer;
+    });
+    Script s;
+    s.window("WinscrEdit").press("OK");
+    scrEdit(system_);
+    EXPECT_EQ(Stored(system_).EXPR.str(), longer.substr(0, 100));
+}
+
 TEST_F(ScoringEditorTest, EnablingFollowsTheChoices)
 {
     Script s;
