@@ -14,6 +14,8 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
 #include "keelmark/view/refresh.h"
+#include "keelmark/view/scoring_system_commands.h"
+#include "keelmark/view/series_commands.h"
 #include "platform/ui/window.h"
 
 namespace km::view {
@@ -274,6 +276,19 @@ int AddScoringSystemProperties(SeriesWindow& sw)
         }
     }
     return 0;
+}
+
+int PropertyBarDoubleClicked(SeriesWindow& sw)
+{
+    const int row = sw.window != nullptr ? sw.window->selected("PQ") : 0;
+    if (row < 1 || row > static_cast<int>(sw.PQ.size())) {
+        return 0;
+    }
+    const PropertyRow& p = sw.PQ[static_cast<std::size_t>(row - 1)];
+    if (EditScoringSystemProperty(sw, p)) {
+        return 0;
+    }
+    return NotAvailableYet(sw); // the editor of the property
 }
 
 int FillPropertyBar(SeriesWindow& sw)

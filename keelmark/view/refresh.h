@@ -21,6 +21,8 @@ int BuildGridRows(SeriesWindow& sw);
 int BuildListFormat(SeriesWindow& sw);
 // Rebuilds sw.PQ; no window needed.
 int FillPropertyBar(SeriesWindow& sw);
+// A double-click on the property bar: the editor of the selected row's property.
+int PropertyBarDoubleClicked(SeriesWindow& sw);
 // Adds the summary rows of the current scoring-system record to sw.PQ.
 int AddScoringSystemProperties(SeriesWindow& sw);
 // Places the window's areas after a size change or when the property bar is hidden or shown.

@@ -16,6 +16,7 @@
 #include "keelmark/view/result_commands.h"
 #include "keelmark/view/sail_number_commands.h"
 #include "keelmark/view/score_commands.h"
+#include "keelmark/view/scoring_system_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/series_view.h"
 #include "keelmark/view/view_commands.h"
@@ -195,7 +196,7 @@ constexpr std::array kCommands{
     Command{"SETUPGLOBALOPTIONS", GlobalOptionsCommand},
     Command{"SETUPUSERINTERFACE", NotAvailableYet},
     Command{"EDITPROPERTIES", NotAvailableYet},
-    Command{"EDITSCORINGSYSTEM", NotAvailableYet},
+    Command{"EDITSCORINGSYSTEM", EditScoringSystemCommand},
     Command{"EDITPRIZES", NotAvailableYet},
     // Plugins menu
     Command{"RESULTSXML", NotAvailableYet},
@@ -220,7 +221,7 @@ constexpr std::array kCommands{
     Command{"FILECLOSEBUTTON", CloseSeries},
     Command{"UIBUTTON", NotAvailableYet},
     Command{"PROPBUTTON", NotAvailableYet},
-    Command{"SCORINGSYSTEMSBUTTON", NotAvailableYet},
+    Command{"SCORINGSYSTEMSBUTTON", EditScoringSystemCommand},
     Command{"PRIZESBUTTON", NotAvailableYet},
     Command{"NEWCOMPBUTTON", NotAvailableYet},
     Command{"LIKECOMPBUTTON", NotAvailableYet},

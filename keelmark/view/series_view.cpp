@@ -12,6 +12,7 @@
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
 #include "keelmark/view/score_commands.h"
+#include "keelmark/view/scoring_system_commands.h"
 #include "keelmark/view/series_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/sort_and_filter.h"
@@ -68,7 +69,7 @@ int OnAlertKey(SeriesWindow& sw, const Event& ev)
             return ScoringSystemPopup(sw);
         }
         if (ev.control == "SCORINGSYSTEMSBUTTON") {
-            return NotAvailableYet(sw); // the scoring-system editor
+            return PickScoringSystemToEdit(sw);
         }
         if (ev.control == "VQ" && ev.number == 0) {
             HighlightSelectedRow(sw);
@@ -114,7 +115,7 @@ int OnNewSelection(SeriesWindow& sw, const Event& ev)
         return OnGridSelection(sw, ev);
     }
     if (ev.control == "PQ" && ev.key == Key::MouseLeft2) {
-        return NotAvailableYet(sw); // the editor of the property
+        return PropertyBarDoubleClicked(sw);
     }
     return 0;
 }
