@@ -77,6 +77,37 @@ std::vector<std::int32_t> SelectedInDisplayOrder(const std::string& packed)
     return handles;
 }
 
+void RunToolWindow(km::services::Window& w, const std::string& commitButton, const ToolWindowSteps& steps)
+{
+    bool opened = false;
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case platform::ui::EventKind::OpenWindow:
+            opened = true;
+            steps.open();
+            break;
+        case platform::ui::EventKind::Refresh:
+            if (opened && steps.refresh) {
+                steps.refresh();
+            }
+            break;
+        case platform::ui::EventKind::Accepted:
+            if (ev.control == commitButton) {
+                if (steps.commit()) {
+                    w.close(platform::ui::kCompleted);
+                }
+            } else if (ev.control == "CANCEL") {
+                w.close(platform::ui::kCancelled);
+            } else {
+                steps.other(ev.control);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 namespace {
 
 std::string SortColumnHeading(long column)

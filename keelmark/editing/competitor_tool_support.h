@@ -5,10 +5,12 @@
 // the order the series window shows them, and the text of that order.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "keelmark/services/uq.h"
+#include "keelmark/services/window_protocol.h"
 #include "platform/ui/window.h"
 
 namespace km::editing {
@@ -28,6 +30,17 @@ void FillFieldList(platform::ui::Window& w, const char* control, km::services::U
 std::string ChosenFieldCode(const platform::ui::Window& w, const char* control, const km::services::UQ& fields);
 // The heading of a field's column (its code when it has none).
 std::string FieldHeading(const std::string& code);
+
+// ---- The accept loop the tool windows share
+struct ToolWindowSteps {
+    std::function<void()> open;                           // fills the controls
+    std::function<void()> refresh;                        // redisplays (may be empty)
+    std::function<bool()> commit;                         // the OK button's work: true when it was done
+    std::function<void(const std::string& control)> other; // any other control accepted
+};
+// Runs the window until it closes: `commitButton` closes it completed once its work is done,
+// "CANCEL" closes it cancelled.
+void RunToolWindow(km::services::Window& w, const std::string& commitButton, const ToolWindowSteps& steps);
 
 // ---- Display order
 // Rebuilds the rank order and gives the competitors of SORTQ, in order, that the selection picks.

@@ -25,7 +25,6 @@ namespace {
 
 namespace se = km::series;
 namespace sv = km::services;
-using platform::ui::EventKind;
 using sv::Translate;
 
 constexpr const char* kSection = "Seed";
@@ -38,7 +37,6 @@ struct SeedFieldWindow {
     std::string packed;
     std::string field;
     sv::UQ fields;
-    bool opened = false;
 };
 
 int Setting(const char* key, const char* fallback)
@@ -62,7 +60,6 @@ void Refresh(sv::Window& w, const SeedFieldWindow& d)
 
 void OnOpened(sv::Window& w, SeedFieldWindow& d)
 {
-    d.opened = true;
     d.packed = sv::GetSetting(kSection, "Packed", "");
     d.field = sv::GetSetting(kSection, "Field", "");
     FillFieldList(w, "FIELD", d.fields, true, d.field);
@@ -193,12 +190,6 @@ void OnAccepted(sv::Window& w, SeedFieldWindow& d, const std::string& control)
         EditSelection(w, Translate("These competitors will be seeded"), d.packed);
     } else if (control == "ALMETHOD") {
         Refresh(w, d);
-    } else if (control == "SEED") {
-        if (Seed(w, d)) {
-            w.close(platform::ui::kCompleted);
-        }
-    } else if (control == "CANCEL") {
-        w.close(platform::ui::kCancelled);
     }
 }
 
@@ -208,23 +199,9 @@ void SeedComField()
 {
     SeedFieldWindow d;
     sv::Window w("WinSeedComField");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OnOpened(w, d);
-            break;
-        case EventKind::Refresh:
-            if (d.opened) {
-                Refresh(w, d);
-            }
-            break;
-        case EventKind::Accepted:
-            OnAccepted(w, d, ev.control);
-            break;
-        default:
-            break;
-        }
-    }
+    RunToolWindow(w, "SEED",
+                  {[&] { OnOpened(w, d); }, [&] { Refresh(w, d); }, [&] { return Seed(w, d); },
+                   [&](const std::string& control) { OnAccepted(w, d, control); }});
 }
 
 } // namespace km::editing

@@ -26,7 +26,6 @@ namespace {
 
 namespace se = km::series;
 namespace sv = km::services;
-using platform::ui::EventKind;
 using sv::Translate;
 
 constexpr const char* kSection = "Flight";
@@ -195,28 +194,15 @@ void SeedFlights()
 {
     SeedFlightsWindow d;
     sv::Window w("WinSeedFlights");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OnOpened(w, d);
-            break;
-        case EventKind::Accepted:
-            if (ev.control == "BUTTON3") {
-                EditSelection(w, Translate("These competitors will be seeded"), d.packed);
-            } else if (ev.control == "POPULATE") {
-                Populate(w, d);
-            } else if (ev.control == "OK") {
-                if (AssignFlights(w, d)) {
-                    w.close(platform::ui::kCompleted);
-                }
-            } else if (ev.control == "CANCEL") {
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    RunToolWindow(w, "OK",
+                  {[&] { OnOpened(w, d); }, nullptr, [&] { return AssignFlights(w, d); },
+                   [&](const std::string& control) {
+                       if (control == "BUTTON3") {
+                           EditSelection(w, Translate("These competitors will be seeded"), d.packed);
+                       } else if (control == "POPULATE") {
+                           Populate(w, d);
+                       }
+                   }});
 }
 
 } // namespace km::editing

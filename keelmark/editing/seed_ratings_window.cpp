@@ -23,7 +23,6 @@ namespace {
 
 namespace se = km::series;
 namespace sv = km::services;
-using platform::ui::EventKind;
 using sv::Translate;
 
 constexpr const char* kSection = "Rating";
@@ -130,28 +129,15 @@ void SeedRatings()
 {
     SeedRatingsWindow d;
     sv::Window w("WinSeedRatings");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OnOpened(w, d);
-            break;
-        case EventKind::Accepted:
-            if (ev.control == "BUTTON3") {
-                EditSelection(w, Translate("These competitors will be seeded"), d.packed);
-            } else if (ev.control == "TESTEXPR") {
-                TestExpression(w, d);
-            } else if (ev.control == "OK") {
-                if (AssignRatings(w, d)) {
-                    w.close(platform::ui::kCompleted);
-                }
-            } else if (ev.control == "CANCEL") {
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    RunToolWindow(w, "OK",
+                  {[&] { OnOpened(w, d); }, nullptr, [&] { return AssignRatings(w, d); },
+                   [&](const std::string& control) {
+                       if (control == "BUTTON3") {
+                           EditSelection(w, Translate("These competitors will be seeded"), d.packed);
+                       } else if (control == "TESTEXPR") {
+                           TestExpression(w, d);
+                       }
+                   }});
 }
 
 } // namespace km::editing

@@ -26,7 +26,6 @@ namespace {
 
 namespace se = km::series;
 namespace sv = km::services;
-using platform::ui::EventKind;
 using sv::Translate;
 
 constexpr const char* kSection = "SetAll";
@@ -52,7 +51,6 @@ struct SetFieldWindow {
     std::string field2; // the source field's code
     sv::UQ fields;
     sv::UQ fields2;
-    bool opened = false;
 };
 
 // The operation on the current text C with the value V.
@@ -116,7 +114,6 @@ void Refresh(sv::Window& w, const SetFieldWindow& d)
 
 void OnOpened(sv::Window& w, SetFieldWindow& d)
 {
-    d.opened = true;
     d.packed = sv::GetSetting(kSection, "Packed", "");
     d.field = sv::GetSetting(kSection, "Field", "");
     d.field2 = sv::GetSetting(kSection, "Field2", "");
@@ -278,12 +275,6 @@ void OnAccepted(sv::Window& w, SetFieldWindow& d, const std::string& control)
         }
     } else if (control == "ACTION" || control == "OP") {
         Refresh(w, d);
-    } else if (control == "OK") {
-        if (Change(w, d)) {
-            w.close(platform::ui::kCompleted);
-        }
-    } else if (control == "CANCEL") {
-        w.close(platform::ui::kCancelled);
     }
 }
 
@@ -291,23 +282,9 @@ void SetFieldUI(const SetFieldKind& kind)
 {
     SetFieldWindow d(kind);
     sv::Window w(kind.key);
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OnOpened(w, d);
-            break;
-        case EventKind::Refresh:
-            if (d.opened) {
-                Refresh(w, d);
-            }
-            break;
-        case EventKind::Accepted:
-            OnAccepted(w, d, ev.control);
-            break;
-        default:
-            break;
-        }
-    }
+    RunToolWindow(w, "OK",
+                  {[&] { OnOpened(w, d); }, [&] { Refresh(w, d); }, [&] { return Change(w, d); },
+                   [&](const std::string& control) { OnAccepted(w, d, control); }});
 }
 
 } // namespace
