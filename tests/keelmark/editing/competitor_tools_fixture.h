@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keelmark/series/col.h"
@@ -28,7 +29,7 @@ inline const std::vector<std::int32_t> kClub{kSally, kTom, kSean, kGbr33};
 inline const std::vector<std::int32_t> kBySailNumberDown{kSean, kGbr33, kTom, kSally};
 
 class CompetitorToolsTest : public ClubSeriesTest {
-protected:
+public: // the look-ups serve the tests' own helpers too
     // A competitor field by its key.
     static std::string Field(std::int32_t com, const std::string& key)
     {
@@ -85,6 +86,31 @@ protected:
         se::SetColumnPublish(se::kColField, code, "No");
     }
 };
+
+// A window's layout: its caption, that it can be enlarged, and the texts of its controls.
+using ControlTexts = std::vector<std::pair<const char*, const char*>>;
+inline void ExpectLayout(const char* key, const char* caption, const ControlTexts& texts)
+{
+    platform::ui::Window w(key);
+    ASSERT_TRUE(w.loaded()) << key;
+    EXPECT_EQ(w.caption(), caption);
+    EXPECT_TRUE(w.resizable()) << key;
+    for (const auto& [control, text] : texts) {
+        EXPECT_EQ(w.text(control), text) << key << ": " << control;
+    }
+    w.endNow();
+}
+
+// What `value` gives for each competitor, in the order the series window shows them when sorted by
+// sail number downwards.
+template <class F> std::vector<std::string> InDisplayOrder(F value)
+{
+    std::vector<std::string> values;
+    for (const std::int32_t com : kBySailNumberDown) {
+        values.push_back(value(com));
+    }
+    return values;
+}
 
 // The rows a list shows, in order.
 inline std::vector<std::string> ListedRows(platform::ui::Window& w, const std::string& list)

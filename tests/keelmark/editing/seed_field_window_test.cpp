@@ -23,23 +23,14 @@ using platform::ui::Window;
 using Texts = std::vector<std::string>;
 
 // The field of each competitor in the order the series window shows them.
-Texts InDisplayOrder(const std::string& key)
+Texts FieldInDisplayOrder(const std::string& key)
 {
-    Texts values;
-    for (const std::int32_t com : kBySailNumberDown) {
-        se::GetCompetitor(com);
-        values.push_back(se::GetCompField(key));
-    }
-    return values;
+    return InDisplayOrder([&key](std::int32_t com) { return CompetitorToolsTest::Field(com, key); });
 }
 
 TEST(SeedComFieldLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    Window w("WinSeedComField");
-    ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.caption(), "Seed competitor field");
-    EXPECT_TRUE(w.resizable());
-    const std::pair<const char*, const char*> texts[] = {
+    ExpectLayout("WinSeedComField", "Seed competitor field", {
         {"SORTPROMPT", "This tool operates on competitors in the order that they are currently shown:-"},
         {"FIELDPROMPT", "Competitor &field to seed"},
         {"COMEXPRPROMPT", "Restrict to these competitors"},
@@ -61,10 +52,8 @@ TEST(SeedComFieldLayout, ControlsAndTextsAreTheWindowsOwn)
         {"ALREPEATPR", "Repeat each value this many times"},
         {"SEED", "&Seed"},
         {"CANCEL", "&Cancel"},
-    };
-    for (const auto& [control, text] : texts) {
-        EXPECT_EQ(w.text(control), text) << control;
-    }
+    });
+    Window w("WinSeedComField");
     EXPECT_EQ(w.tip("ALMETHOD3"), "Work down the list,  then repeat as necessary.");
     EXPECT_EQ(w.tip("ALMETHOD4"), "Work up the list,  then repeat as necessary.");
     EXPECT_EQ(w.tip("ALMETHOD5"), "Choose values form the list at random.");
@@ -102,7 +91,7 @@ TEST_F(SeedComFieldWindow, ASequenceFollowsTheDisplayOrderWithItsDecimals)
     km::test::AnswerConfirm(s, 1, "Seed " + FieldHeading("Tally") + " field?");
     SeedComField();
     EXPECT_EQ(sv::WindowResponse, 1);
-    EXPECT_EQ(InDisplayOrder("tally"), (Texts{"1", "1.5", "2", "2.5"}));
+    EXPECT_EQ(FieldInDisplayOrder("tally"), (Texts{"1", "1.5", "2", "2.5"}));
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(ColumnFlags("Tally"), "Yes/Yes");
     EXPECT_EQ(sv::GetSetting("Seed", "Field", ""), "Tally");
@@ -119,7 +108,7 @@ TEST_F(SeedComFieldWindow, CompetitorsOutsideTheSelectionKeepTheirFieldAndUseNoV
     s.window("WinSeedComField").press("SEED");
     km::test::AnswerConfirm(s, 1);
     SeedComField();
-    EXPECT_EQ(InDisplayOrder("tally"), (Texts{"10", "11", "keep", "12"}));
+    EXPECT_EQ(FieldInDisplayOrder("tally"), (Texts{"10", "11", "keep", "12"}));
 }
 
 TEST_F(SeedComFieldWindow, RandomNumbersComeFromTheGeneratorWithinTheBounds)
@@ -135,7 +124,7 @@ TEST_F(SeedComFieldWindow, RandomNumbersComeFromTheGeneratorWithinTheBounds)
     for (int i = 0; i < 4; ++i) {
         expected.push_back(std::to_string(RandomWhole(same, 5, 8)));
     }
-    EXPECT_EQ(InDisplayOrder("tally"), expected);
+    EXPECT_EQ(FieldInDisplayOrder("tally"), expected);
     EXPECT_EQ(sv::GetSetting("Seed", "SeedMethod", ""), "2");
 }
 
@@ -148,7 +137,7 @@ TEST_F(SeedComFieldWindow, AListIsDealtInTheChosenWay)
     s.type("ALLIST", "Red\r\n\r\nBlue").tick("ALMETHOD2").press("SEED");
     km::test::AnswerConfirm(s, 1);
     SeedComField();
-    EXPECT_EQ(InDisplayOrder("fleet"), (Texts{"Blue", "Red", "Red", "Blue"}));
+    EXPECT_EQ(FieldInDisplayOrder("fleet"), (Texts{"Blue", "Red", "Red", "Blue"}));
     EXPECT_EQ(sv::GetSetting("Seed", "alList", ""), "Red||Blue");
 
     s.window("WinSeedComField").expect("ALLIST", "Red\r\n\r\nBlue").tick("ALMETHOD6").run([](Window& w) {
@@ -158,7 +147,7 @@ TEST_F(SeedComFieldWindow, AListIsDealtInTheChosenWay)
     s.press("SEED");
     km::test::AnswerConfirm(s, 1);
     SeedComField();
-    EXPECT_EQ(InDisplayOrder("fleet"), (Texts{"Red", "Red", "Blue", "Blue"}));
+    EXPECT_EQ(FieldInDisplayOrder("fleet"), (Texts{"Red", "Red", "Blue", "Blue"}));
 }
 
 TEST_F(SeedComFieldWindow, AListOfBlankLinesIsRefusedRatherThanDealtForEver)
@@ -173,7 +162,7 @@ TEST_F(SeedComFieldWindow, AListOfBlankLinesIsRefusedRatherThanDealtForEver)
     s.press("CANCEL");
     SeedComField();
     EXPECT_EQ(sv::WindowResponse, 2);
-    EXPECT_EQ(InDisplayOrder("fleet"), (Texts{"", "", "", ""}));
+    EXPECT_EQ(FieldInDisplayOrder("fleet"), (Texts{"", "", "", ""}));
 }
 
 TEST_F(SeedComFieldWindow, YesWithoutAFieldMarksTheSeriesChangedThenAsksForOne)
@@ -200,7 +189,7 @@ TEST_F(SeedComFieldWindow, PerRaceFlightsAreNotSeededAndNoLeavesTheFieldsAlone)
     s.press("CANCEL");
     SeedComField();
     EXPECT_FALSE(se::SeriesChanged);
-    EXPECT_EQ(InDisplayOrder("tally"), (Texts{"", "", "", ""}));
+    EXPECT_EQ(FieldInDisplayOrder("tally"), (Texts{"", "", "", ""}));
     EXPECT_EQ(sv::GetSetting("Seed", "Field", ""), "Flight");
 }
 

@@ -20,21 +20,12 @@ using Texts = std::vector<std::string>;
 
 Texts FlightsInDisplayOrder(std::int32_t race)
 {
-    Texts flights;
-    for (const std::int32_t com : kBySailNumberDown) {
-        EXPECT_TRUE(se::GetResult(com, race));
-        flights.push_back(se::RESQ.rec.RACEFLIGHT.str());
-    }
-    return flights;
+    return InDisplayOrder([race](std::int32_t com) { return CompetitorToolsTest::RaceFlight(com, race); });
 }
 
 TEST(SeedFlightsLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    Window w("WinSeedFlights");
-    ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.caption(), "Flight assignments");
-    EXPECT_TRUE(w.resizable());
-    const std::pair<const char*, const char*> texts[] = {
+    ExpectLayout("WinSeedFlights", "Flight assignments", {
         {"SORTPROMPT", "This tool operates on competitors in the order that they are currently shown:-"},
         {"COMEXPRPROMPT", "Restrict to these competitors"},
         {"POPULATE", "&Populate list"},
@@ -50,10 +41,8 @@ TEST(SeedFlightsLayout, ControlsAndTextsAreTheWindowsOwn)
         {"VIEWFLIGHTS", "&View flight assignments on return"},
         {"OK", "&OK"},
         {"CANCEL", "&Cancel"},
-    };
-    for (const auto& [control, text] : texts) {
-        EXPECT_EQ(w.text(control), text) << control;
-    }
+    });
+    Window w("WinSeedFlights");
     EXPECT_EQ(w.kind("FQTEXT"), ControlKind::Text);
     EXPECT_EQ(w.kind("METHOD"), ControlKind::Option);
     w.endNow();
