@@ -11,6 +11,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
+#include "keelmark/view/competitor_tools_commands.h"
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
@@ -169,8 +170,8 @@ constexpr std::array kCommands{
     Command{"EDITCOMPETITOR", NotAvailableYet},
     Command{"NEWCOMPETITORBLANK", NotAvailableYet},
     Command{"NEWCOMPETITORCOPY", NotAvailableYet},
-    Command{"NEWALIAS", NotAvailableYet},
-    Command{"DELETECOMPETITOR", NotAvailableYet},
+    Command{"NEWALIAS", NewAliasCommand},
+    Command{"DELETECOMPETITOR", DeleteCompetitorsCommand},
     Command{"EDITRACE", EditRaceCommand},
     Command{"NEWRACE", AddRaceCommand},
     Command{"DELETERACE", DeleteRaceCommand},
@@ -185,10 +186,10 @@ constexpr std::array kCommands{
     // Tools menu
     Command{"ENTERSAILNOS", SailNumberWizardCommand},
     Command{"EDITPOSITIONS", NotAvailableYet},
-    Command{"EDITALLCOMPETITORS", NotAvailableYet},
-    Command{"TOOLSSETTALLYNUMBERS", NotAvailableYet},
-    Command{"TOOLSFLIGHTASSIGNMENTS", NotAvailableYet},
-    Command{"TOOLSASSIGNRACERATINGS", NotAvailableYet},
+    Command{"EDITALLCOMPETITORS", SetCompetitorFieldCommand},
+    Command{"TOOLSSETTALLYNUMBERS", SeedCompetitorFieldCommand},
+    Command{"TOOLSFLIGHTASSIGNMENTS", FlightAssignmentsCommand},
+    Command{"TOOLSASSIGNRACERATINGS", PersonalHandicapsCommand},
     Command{"SCORESERIES", ScoreSeriesCommand},
     Command{"RESCORESERIES", RescoreSeriesCommand},
     Command{"SERIESCLEARCALCULATEDPOINTS", UnscoreSeriesCommand},
@@ -225,7 +226,7 @@ constexpr std::array kCommands{
     Command{"PRIZESBUTTON", NotAvailableYet},
     Command{"NEWCOMPBUTTON", NotAvailableYet},
     Command{"LIKECOMPBUTTON", NotAvailableYet},
-    Command{"DELETECOMPBUTTON", NotAvailableYet},
+    Command{"DELETECOMPBUTTON", DeleteCompetitorsCommand},
     Command{"FONTBUTTON", GridFontCommand},
     Command{"SERLISTSIZE", GridSizeChanged},
     Command{"DROPVIEW", ViewModePopup},

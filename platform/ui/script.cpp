@@ -362,7 +362,9 @@ bool TickRow(Window& window, const Script::Action& a)
     window.focus(a.control);
     tree->setCurrentItem(found);
     if ((found->checkState(0) == Qt::Checked) != a.on) {
+        window.impl().scriptedShift = a.number2 != 0;
         found->setCheckState(0, a.on ? Qt::Checked : Qt::Unchecked);
+        window.impl().scriptedShift = false;
     }
     return true;
 }
@@ -707,9 +709,9 @@ Script& Script::tick(const std::string& control, bool on)
     return add(std::move(a));
 }
 
-Script& Script::tickRow(const std::string& control, int row, bool on)
+Script& Script::tickRow(const std::string& control, int row, bool on, bool shift)
 {
-    Action a = AtPlace(Action::Type::TickRow, control, row);
+    Action a = AtPlace(Action::Type::TickRow, control, row, shift ? 1 : 0);
     a.on = on;
     return add(std::move(a));
 }

@@ -40,7 +40,8 @@ public:
     // Entry, text, spin, combo. An immediate entry reports each character typed, as the keys would.
     Script& type(const std::string& control, const std::string& text);
     Script& tick(const std::string& control, bool on = true);          // check box or radio
-    Script& tickRow(const std::string& control, int row, bool on = true); // a list row's tick box (1-based)
+    // A list row's tick box (1-based), clicked with Shift held or not.
+    Script& tickRow(const std::string& control, int row, bool on = true, bool shift = false);
     // A list or grid row (a grid's first column), drop-down item, sheet tab or option radio
     // (1-based); `how` for lists and grids.
     Script& pick(const std::string& control, int item, Key how = Key::MouseLeft);

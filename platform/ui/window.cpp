@@ -791,7 +791,9 @@ void Window::Impl::connectControls()
                     const QSignalBlocker quiet(item->treeWidget());
                     item->setData(0, kTickShownRole, ticked);
                 }
-                push(MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item)));
+                Event ev = MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item));
+                ev.shift = scriptedShift || (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+                push(std::move(ev));
             });
             QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
                 if (!blockSignals) {

@@ -144,7 +144,7 @@ struct ControlInfo {
 // is the row's depth from 1, negative for a collapsed row. `style` picks a style set by setListStyle.
 // `tick` gives the row a tick box in its first column (0 clear, 1 ticked; -1 none), which the user
 // sets and clears with the mouse or with the space bar; each change raises Accepted for the list with
-// `number` the row.
+// `number` the row and `shift` set when Shift was held.
 struct ListRow {
     std::vector<std::string> cells;
     int level = 1;

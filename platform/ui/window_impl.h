@@ -71,6 +71,7 @@ struct Window::Impl : QObject {
     bool finishing = false;
     bool deactivated = false;
     bool blockSignals = false; // set while the runtime itself changes a control
+    bool scriptedShift = false; // a scripted click on a row's tick box holds Shift
     int response = kCancelled;
     QTimer timer;
     std::set<Key> alerts;

@@ -1,0 +1,60 @@
+#include "keelmark/view/competitor_tools_commands.h"
+
+#include "keelmark/editing/competitor_tools.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/window_protocol.h"
+#include "keelmark/view/refresh.h"
+#include "keelmark/view/view_commands.h"
+
+namespace km::view {
+namespace {
+
+constexpr std::int32_t kRaceRatingsView = 5;
+
+template <void (*Tool)()> int ThenRefresh(SeriesWindow& sw)
+{
+    Tool();
+    return RefreshView(sw);
+}
+
+} // namespace
+
+int NewAliasCommand(SeriesWindow& sw)
+{
+    km::editing::NewAliasUI(GetSelectedCompetitor(sw));
+    return RefreshView(sw);
+}
+
+int DeleteCompetitorsCommand(SeriesWindow& sw)
+{
+    km::editing::DeleteCompetitorUI(GetSelectedCompetitor(sw));
+    return RefreshView(sw);
+}
+
+int SetCompetitorFieldCommand(SeriesWindow& sw)
+{
+    return ThenRefresh<km::editing::EditAllCompetitors>(sw);
+}
+
+int SeedCompetitorFieldCommand(SeriesWindow& sw)
+{
+    return ThenRefresh<km::editing::SeedComField>(sw);
+}
+
+int FlightAssignmentsCommand(SeriesWindow& sw)
+{
+    return ThenRefresh<km::editing::SeedFlights>(sw);
+}
+
+int PersonalHandicapsCommand(SeriesWindow& sw)
+{
+    km::editing::SeedRatings();
+    if (km::services::WindowResponse == 1 &&
+        km::series::TextToWhole(km::services::GetSetting("Rating", "ViewRatings", "0")) != 0) {
+        return ChooseViewMode(sw, kRaceRatingsView);
+    }
+    return RefreshView(sw);
+}
+
+} // namespace km::view
