@@ -53,14 +53,48 @@ std::string WholeColumnTable()
     return text;
 }
 
-// The codes the list shows, in order.
-std::vector<std::string> ListedCodes(const Window& w)
+// The row of the column with that code in the list; 0 when it is not listed.
+int RowOf(const Window& w, const std::string& code)
+{
+    for (int r = 1; r <= w.rowCount("CQ"); ++r) {
+        if (w.cell("CQ", r, 1) == code) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+// The codes the list will show, in order: the columns by rank without the closing one.
+std::vector<std::string> ListOrder()
 {
     std::vector<std::string> codes;
-    for (int r = 1; r <= w.rowCount("CQ"); ++r) {
-        codes.push_back(w.cell("CQ", r, 1));
+    for (const std::string& c : ColumnsByRank()) {
+        if (c.rfind("~closing", 0) != 0) {
+            codes.push_back(c.substr(0, c.find(':')));
+        }
     }
     return codes;
+}
+
+int ListRow(const std::vector<std::string>& order, const std::string& code)
+{
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == code) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// The position of a column in ColumnsByRank.
+std::size_t PositionOf(const std::vector<std::string>& byRank, const std::string& code)
+{
+    for (std::size_t i = 0; i < byRank.size(); ++i) {
+        if (byRank[i].rfind(code + ":", 0) == 0) {
+            return i;
+        }
+    }
+    return byRank.size();
 }
 
 // The row of the race columns in the list.
@@ -94,10 +128,12 @@ TEST_F(Columns, ListsTheColumnsInRankOrderWithoutTheClosingColumn)
             EXPECT_EQ(w.cell("CQ", r, 6), std::to_string(r)) << "ranks run 1 to n";
             EXPECT_NE(w.cell("CQ", r, 1), "") << r;
         }
-        EXPECT_EQ(w.cell("CQ", 2, 1), "SailNo");
-        EXPECT_EQ(w.cell("CQ", 2, 4), "Sail No");
-        EXPECT_EQ(w.cell("CQ", 2, 2), "Yes");
-        EXPECT_EQ(w.cell("CQ", 2, 5), "70");
+        const int sailNo = RowOf(w, "SailNo");
+        ASSERT_NE(sailNo, 0);
+        EXPECT_EQ(w.cell("CQ", sailNo, 4), "Sail No");
+        EXPECT_EQ(w.cell("CQ", sailNo, 2), "Yes");
+        EXPECT_EQ(w.cell("CQ", sailNo, 5), "70");
+        EXPECT_EQ(RowOf(w, ""), 0) << "the closing column";
     });
     // The last row cannot move below the closing column.
     s.run([](Window& w) { w.select("CQ", w.rowCount("CQ")); }).press("BUTTON5").press("BUTTON1");
@@ -124,13 +160,15 @@ TEST_F(Columns, CancelPutsBackTheColumnsAsTheyWereAfterRenumbering)
     colEditAll();
     const std::string renumbered = WholeColumnTable();
 
-    s.window("WincolEditAll").pick("CQ", 3).press("UP").run([](Window& w) {
-        EXPECT_EQ(w.selected("CQ"), 2);
-        EXPECT_EQ(w.cell("CQ", 2, 1), "HelmName");
+    const int helm = ListRow(ListOrder(), "HelmName");
+    ASSERT_GT(helm, 1);
+    s.window("WincolEditAll").pick("CQ", helm).press("UP").run([helm](Window& w) {
+        EXPECT_EQ(w.selected("CQ"), helm - 1);
+        EXPECT_EQ(w.cell("CQ", helm - 1, 1), "HelmName");
     });
     s.press("EDITCOL");
     s.window("WincolEdit").expect("COLSPEC", "HelmName").type("COLNAME", "Helm").press("OK");
-    s.window("WincolEditAll").run([](Window& w) { EXPECT_EQ(w.cell("CQ", 2, 4), "Helm"); });
+    s.window("WincolEditAll").run([helm](Window& w) { EXPECT_EQ(w.cell("CQ", helm - 1, 4), "Helm"); });
     s.pick("CQ", 1, Key::MouseRight);
     s.popup("Hide on screen");
     s.window("WincolEditAll").press("BUTTON2");
@@ -142,13 +180,16 @@ TEST_F(Columns, CancelPutsBackTheColumnsAsTheyWereAfterRenumbering)
 TEST_F(Columns, ThePopUpTurnsViewOrPublishAroundAndNothingElse)
 {
     se::SetColumnView(se::kColField, "HelmName", "No");
+    se::SetColumnView(se::kColField, "Exclude", "Yes");
+    const int helm = ListRow(ListOrder(), "HelmName");
+    const int sailNo = ListRow(ListOrder(), "SailNo");
     Script s;
-    s.window("WincolEditAll").pick("CQ", 3, Key::MouseRight);
+    s.window("WincolEditAll").pick("CQ", helm, Key::MouseRight);
     s.popup("View on screen");
-    s.window("WincolEditAll").run([](Window& w) { EXPECT_EQ(w.cell("CQ", 3, 2), "Yes"); });
-    s.pick("CQ", 2, Key::MouseRight);
+    s.window("WincolEditAll").run([helm](Window& w) { EXPECT_EQ(w.cell("CQ", helm, 2), "Yes"); });
+    s.pick("CQ", sailNo, Key::MouseRight);
     s.popup("Hide when publishing");
-    s.window("WincolEditAll").pick("CQ", 1, Key::MouseRight);
+    s.window("WincolEditAll").pick("CQ", ListRow(ListOrder(), "Exclude"), Key::MouseRight);
     s.popup(0);
     s.window("WincolEditAll").press("BUTTON1");
     colEditAll();
@@ -156,19 +197,21 @@ TEST_F(Columns, ThePopUpTurnsViewOrPublishAroundAndNothingElse)
     EXPECT_EQ(Column(se::kColField, "HelmName").PUBLISH.str(), "Yes");
     EXPECT_EQ(Column(se::kColField, "SailNo").VIEW.str(), "Yes");
     EXPECT_EQ(Column(se::kColField, "SailNo").PUBLISH.str(), "No");
+    EXPECT_EQ(Column(se::kColField, "Exclude").VIEW.str(), "Yes");
     EXPECT_FALSE(se::SeriesChanged) << "the series view marks the change after the window";
 }
 
 TEST_F(Columns, EditColumnStoresNameWidthFormatViewAndPublish)
 {
+    const std::int32_t rank = Column(se::kColField, "HelmName").RANK;
     Script s;
     s.window("WincolEdit")
         .expect("COLSPEC", "HelmName")
         .expect("COLHTML", "<b>`*`</b>")
-        .run([](Window& w) {
+        .run([rank](Window& w) {
             EXPECT_TRUE(w.checked("COLVIEW"));
             EXPECT_EQ(w.value("COLWIDTH"), 150);
-            EXPECT_EQ(w.value("COLRANK"), 3);
+            EXPECT_EQ(w.value("COLRANK"), rank);
             EXPECT_TRUE(w.enabled("COLNAME"));
         })
         .type("COLNAME", "Helm")
@@ -185,7 +228,7 @@ TEST_F(Columns, EditColumnStoresNameWidthFormatViewAndPublish)
     EXPECT_EQ(c.VIEW.str(), "No");
     EXPECT_EQ(c.PUBLISH.str(), "No");
     EXPECT_EQ(c.HTML.str(), "`*`<br>`CrewName`");
-    EXPECT_EQ(c.RANK, 3);
+    EXPECT_EQ(c.RANK, rank);
     EXPECT_TRUE(se::SeriesChanged);
 }
 
@@ -222,14 +265,15 @@ TEST_F(Columns, ALongFormatIsListedShortButEditedWhole)
     ASSERT_TRUE(se::GetColumn(se::kColField, "SailNo"));
     se::COLQ.rec.HTML = format;
     se::COLQ.put();
+    const int sailNo = ListRow(ListOrder(), "SailNo");
     Script s;
     s.window("WincolEditAll").run([&](Window& w) {
-        const std::string listed = w.cell("CQ", 2, 7);
+        const std::string listed = w.cell("CQ", sailNo, 7);
         EXPECT_LE(listed.size(), 300U);
         EXPECT_FALSE(listed.empty());
         EXPECT_EQ(format.substr(0, listed.size()), listed);
     });
-    s.pick("CQ", 2).press("EDITCOL");
+    s.pick("CQ", sailNo).press("EDITCOL");
     s.window("WincolEdit").expect("COLHTML", format).press("OK");
     s.window("WincolEditAll").press("BUTTON1");
     colEditAll();
@@ -240,23 +284,30 @@ TEST_F(Columns, AColumnShownMovedAndHiddenIsSavedAndReadBack)
 {
     se::SetColumnView(se::kColField, "HelmName", "No");
     se::SetColumnPublish(se::kColField, "HelmName", "No");
+    std::vector<std::string> order = ListOrder();
+    const int helm = ListRow(order, "HelmName");
+    ASSERT_GT(helm, 2);
     Script s;
-    // Shown on screen and when publishing, then moved to the front.
-    s.window("WincolEditAll").pick("CQ", 3, Key::MouseRight);
+    // Shown on screen and when publishing, then moved two places to the left.
+    s.window("WincolEditAll").pick("CQ", helm, Key::MouseRight);
     s.popup("View on screen");
-    s.window("WincolEditAll").pick("CQ", 3, Key::MouseRight);
+    s.window("WincolEditAll").pick("CQ", helm, Key::MouseRight);
     s.popup("View when publishing");
-    s.window("WincolEditAll").pick("CQ", 3).press("UP").press("UP");
+    s.window("WincolEditAll").pick("CQ", helm).press("UP").press("UP");
+    order.erase(order.begin() + helm - 1);
+    order.insert(order.begin() + helm - 3, "HelmName");
     // The sail number hidden from both.
-    s.pick("CQ", 3, Key::MouseRight);
+    const int sailNo = ListRow(order, "SailNo");
+    s.pick("CQ", sailNo, Key::MouseRight);
     s.popup("Hide on screen");
-    s.window("WincolEditAll").pick("CQ", 3, Key::MouseRight);
+    s.window("WincolEditAll").pick("CQ", sailNo, Key::MouseRight);
     s.popup("Hide when publishing");
     s.window("WincolEditAll").press("BUTTON1");
     colEditAll();
+    EXPECT_EQ(ListOrder(), order);
     const std::vector<std::string> edited = ColumnsByRank();
-    EXPECT_EQ(edited[0], "HelmName:Yes:Yes:");
-    EXPECT_EQ(edited[2], "SailNo:No:No:Sail No");
+    EXPECT_EQ(edited[PositionOf(edited, "HelmName")], "HelmName:Yes:Yes:");
+    EXPECT_EQ(edited[PositionOf(edited, "SailNo")], "SailNo:No:No:Sail No");
 
     SaveBytes("columns.blw");
     ASSERT_EQ(km::series_file::LoadSeries(File("columns.blw"), true, true, false), 0);
