@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/editing/entry_lists.h"
 #include "keelmark/scoring/race_preparation.h"
-#include "keelmark/series/cell_format.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/messages.h"
@@ -21,53 +21,11 @@ using platform::ui::EventKind;
 using platform::ui::Key;
 using sv::Translate;
 
-// One race of a race list: its label, its handle, whether it has been sailed and (Delete races)
-// whether it is ticked for deletion.
-struct RaceEntry {
-    std::string NAME;
-    std::int32_t HANDLE = 0;
-    std::int32_t SAILED = 0;
-    std::int32_t TICK = 0;
-};
-
-// Every race in rank order. The race table is sorted by rank only while the list is made and is
-// left in handle order, as the rest of the program expects it.
-std::vector<RaceEntry> RacesByRank()
-{
-    std::vector<RaceEntry> races;
-    se::RACQ.sort(se::RacByRank);
-    for (long i = 1; i <= se::RACQ.records(); ++i) {
-        se::RACQ.get(i);
-        races.push_back({se::RaceLabel(), se::RACQ.rec.HANDLE, se::RACQ.rec.SAILED, 0});
-    }
-    se::RACQ.sort(se::RacByHandle);
-    return races;
-}
-
-// The races as ?RQ lists them; with ticks, each row has its tick box.
-void ShowRaces(sv::Window& w, const std::vector<RaceEntry>& races, bool ticks)
-{
-    std::vector<platform::ui::ListRow> rows;
-    for (const RaceEntry& race : races) {
-        platform::ui::ListRow row{{race.NAME}};
-        row.tick = ticks ? race.TICK : -1;
-        rows.push_back(row);
-    }
-    w.setListRows("RQ", rows);
-}
+using RaceEntry = ListEntry;
 
 // ---- Delete races
 
 enum class TickChoice { ByHand = 1, All, None, Sailed, Unsailed };
-
-int TickedCount(const std::vector<RaceEntry>& races)
-{
-    int count = 0;
-    for (const RaceEntry& race : races) {
-        count += race.TICK != 0 ? 1 : 0;
-    }
-    return count;
-}
 
 void ShowDeleteCount(sv::Window& w, const std::vector<RaceEntry>& races)
 {
@@ -136,14 +94,11 @@ void OpenDeleteRaces(sv::Window& w, std::vector<RaceEntry>& races, std::int32_t 
     std::int32_t finalsSailed = 0;
     km::scoring::SetSailedRaces("", "", finalsSailed);
     races = RacesByRank();
-    int tickedRow = 0;
-    for (std::size_t i = 0; i < races.size(); ++i) {
-        if (races[i].HANDLE == raceHandle) {
-            races[i].TICK = 1;
-            tickedRow = static_cast<int>(i) + 1;
-        }
+    const int tickedRow = RowOfHandle(races, raceHandle);
+    if (tickedRow != 0) {
+        races[static_cast<std::size_t>(tickedRow - 1)].TICK = 1;
     }
-    ShowRaces(w, races, true);
+    ShowEntries(w, "RQ", races, true);
     w.select("RQ", tickedRow);
     w.setItems("SELECTSTR1", {Translate("By hand"), Translate("All races"), Translate("No races"),
                               Translate("Sailed races"), Translate("Unsailed races")});
@@ -201,7 +156,7 @@ std::int32_t EditRacePreface()
         switch (ev.kind) {
         case EventKind::OpenWindow:
             races = RacesByRank();
-            ShowRaces(w, races, false);
+            ShowEntries(w, "RQ", races, false);
             w.select("RQ", races.empty() ? 0 : 1);
             w.focus("RQ");
             break;
@@ -234,8 +189,7 @@ void DeleteRaceUI(std::int32_t raceHandle)
             OpenDeleteRaces(w, races, raceHandle);
             break;
         case EventKind::Accepted:
-            if (ev.control == "RQ" && ev.number >= 1 && ev.number <= static_cast<int>(races.size())) {
-                races[static_cast<std::size_t>(ev.number - 1)].TICK = w.rowTicked("RQ", ev.number) ? 1 : 0;
+            if (ev.control == "RQ" && TakeRowTick(w, "RQ", races, ev.number)) {
                 ShowDeleteCount(w, races);
             } else if (ev.control == "SELECTSTR1") {
                 ApplyTickChoice(w, races, static_cast<TickChoice>(w.value("SELECTSTR1")));

@@ -146,13 +146,6 @@ long FindColumn(std::int32_t what, std::string_view spec)
     return COLQ.find(ColByKind, probe);
 }
 
-// Gets (what, spec) into COLQ's current record; false when COLQ does not hold it.
-bool GetColumn(std::int32_t what, std::string_view spec)
-{
-    const long n = FindColumn(what, spec);
-    return n != 0 && COLQ.get(n) == 0;
-}
-
 bool IsBlankName(const ColRecord& column)
 {
     return km::services::SameText(column.NAME, "BLANK");
@@ -263,6 +256,13 @@ const std::vector<std::size_t>& FieldsNamedIn(const std::string& format)
 }
 
 } // namespace
+
+// Gets (what, spec) into COLQ's current record; false when COLQ does not hold it.
+bool GetColumn(std::int32_t what, std::string_view spec)
+{
+    const long n = FindColumn(what, spec);
+    return n != 0 && COLQ.get(n) == 0;
+}
 
 std::span<const FieldDesc<ColRecord>> ColFieldDescs()
 {

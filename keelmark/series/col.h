@@ -92,6 +92,9 @@ void CopyColumnQueue(const Table<ColRecord>& source, Table<ColRecord>& target);
 void MoveColumnUp(std::int32_t what, std::string_view spec);
 void MoveColumnDown(std::int32_t what, std::string_view spec);
 
+// Gets the column (what, spec) into COLQ's current record; false when COLQ does not hold it.
+bool GetColumn(std::int32_t what, std::string_view spec);
+
 // ---- Setting one field of a column --------------------------------------------------------------
 //
 // Each looks the column up in COLQ and stores one field; a column that COLQ does not hold is left

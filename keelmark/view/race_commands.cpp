@@ -16,13 +16,6 @@ namespace {
 
 namespace se = km::series;
 
-// The race a race command works on: the selected race, else the one the user picks; 0 when none.
-std::int32_t ChosenRace(SeriesWindow& sw)
-{
-    const std::int32_t race = GetSelectedRace(sw);
-    return race != 0 ? race : km::editing::EditRacePreface();
-}
-
 // The grid's selected cell moves to the race's column, in the same row.
 void SelectRaceColumn(SeriesWindow& sw, std::int32_t race)
 {
@@ -45,6 +38,12 @@ int MoveRaceCommand(SeriesWindow& sw, bool toLeft)
 }
 
 } // namespace
+
+std::int32_t ChosenRace(SeriesWindow& sw)
+{
+    const std::int32_t race = GetSelectedRace(sw);
+    return race != 0 ? race : km::editing::EditRacePreface();
+}
 
 std::int32_t NextRaceByRank(std::int32_t raceHandle)
 {

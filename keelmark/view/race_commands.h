@@ -20,6 +20,8 @@ int DeleteRaceCommand(SeriesWindow& sw);
 int MoveRaceLeftCommand(SeriesWindow& sw);
 int MoveRaceRightCommand(SeriesWindow& sw);
 
+// The race a race command works on: the selected race, else the one the user picks; 0 when none.
+std::int32_t ChosenRace(SeriesWindow& sw);
 // The race after `raceHandle` by rank, the first race after the last; 0 when the race is gone.
 std::int32_t NextRaceByRank(std::int32_t raceHandle);
 

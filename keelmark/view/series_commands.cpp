@@ -20,6 +20,7 @@
 #include "keelmark/view/scoring_system_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/series_view.h"
+#include "keelmark/view/setup_commands.h"
 #include "keelmark/view/view_commands.h"
 #include "platform/ui/window.h"
 
@@ -155,7 +156,7 @@ constexpr std::array kCommands{
     Command{"E11", ViewMode<11>},
     Command{"E12", ViewMode<12>},
     Command{"E13", ViewMode<13>},
-    Command{"VIEWCOLUMNS", NotAvailableYet},
+    Command{"VIEWCOLUMNS", ColumnsCommand},
     Command{"SERHIDEUNSAILED", ToggleHideUnsailed},
     Command{"SERHIDEEXCLUDED", ToggleHideExcluded},
     Command{"SERHIDEDISCARDS", ToggleHideDiscards},
@@ -180,12 +181,12 @@ constexpr std::array kCommands{
     Command{"TOOLSITEM52", NotAvailableYet},
     Command{"TOOLSITEM51", NotAvailableYet},
     Command{"RESULTEDITRESULT", EditResultCommand},
-    Command{"RACECLEAR", NotAvailableYet},
+    Command{"RACECLEAR", ClearResultsCommand},
     // Publish menu
     Command{"PUBLISHUPDATETHISMENU", RefreshPublishMenuCommand},
     // Tools menu
     Command{"ENTERSAILNOS", SailNumberWizardCommand},
-    Command{"EDITPOSITIONS", NotAvailableYet},
+    Command{"EDITPOSITIONS", RearrangePlacesCommand},
     Command{"EDITALLCOMPETITORS", SetCompetitorFieldCommand},
     Command{"TOOLSSETTALLYNUMBERS", SeedCompetitorFieldCommand},
     Command{"TOOLSFLIGHTASSIGNMENTS", FlightAssignmentsCommand},
@@ -195,10 +196,10 @@ constexpr std::array kCommands{
     Command{"SERIESCLEARCALCULATEDPOINTS", UnscoreSeriesCommand},
     // Setup menu
     Command{"SETUPGLOBALOPTIONS", GlobalOptionsCommand},
-    Command{"SETUPUSERINTERFACE", NotAvailableYet},
-    Command{"EDITPROPERTIES", NotAvailableYet},
+    Command{"SETUPUSERINTERFACE", UserInterfaceCommand},
+    Command{"EDITPROPERTIES", SeriesPropertiesCommand},
     Command{"EDITSCORINGSYSTEM", EditScoringSystemCommand},
-    Command{"EDITPRIZES", NotAvailableYet},
+    Command{"EDITPRIZES", PrizesCommand},
     // Plugins menu
     Command{"RESULTSXML", NotAvailableYet},
     Command{"PLUGYANDY", NotAvailableYet},
@@ -220,10 +221,10 @@ constexpr std::array kCommands{
     Command{"FILEOPENBUTTON", OpenSeriesDialog},
     Command{"FILESAVEBUTTON", FilterClearedThen<SaveSeriesCommand>},
     Command{"FILECLOSEBUTTON", CloseSeries},
-    Command{"UIBUTTON", NotAvailableYet},
-    Command{"PROPBUTTON", NotAvailableYet},
+    Command{"UIBUTTON", UserInterfaceCommand},
+    Command{"PROPBUTTON", SeriesPropertiesCommand},
     Command{"SCORINGSYSTEMSBUTTON", EditScoringSystemCommand},
-    Command{"PRIZESBUTTON", NotAvailableYet},
+    Command{"PRIZESBUTTON", PrizesCommand},
     Command{"NEWCOMPBUTTON", NotAvailableYet},
     Command{"LIKECOMPBUTTON", NotAvailableYet},
     Command{"DELETECOMPBUTTON", DeleteCompetitorsCommand},
@@ -233,9 +234,9 @@ constexpr std::array kCommands{
     Command{"OPTIONSBUTTON", GlobalOptionsCommand},
     Command{"SCOREBUTTON", ScoreSeriesCommand},
     Command{"RESCOREBUTTON", RescoreSeriesCommand},
-    Command{"REARRANGEBUTTON", NotAvailableYet},
+    Command{"REARRANGEBUTTON", RearrangePlacesCommand},
     Command{"NEWRACEBUTTON", AddRaceCommand},
-    Command{"COLSBUTTON", NotAvailableYet},
+    Command{"COLSBUTTON", ColumnsCommand},
     Command{"SAILNOBUTTON", SailNumberWizardCommand},
     Command{"HIDEUNSAILED", HideCheck<kHideUnsailed>},
     Command{"HIDEEXCLUDED", HideCheck<kHideExcluded>},

@@ -11,6 +11,7 @@
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
+#include "keelmark/view/setup_commands.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::view {
@@ -71,7 +72,7 @@ int HeadingRightClicked(SeriesWindow& sw, int column)
     if (what == se::kColField) {
         const int choice = platform::ui::PopupMenu(Translate("Rename column...|Hide column"));
         if (choice == 1) {
-            return NotAvailableYet(sw);
+            return RenameColumnCommand(sw, what, spec);
         }
         if (choice == 2) {
             se::SetColumnView(what, spec, "No");

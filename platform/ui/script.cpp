@@ -125,7 +125,8 @@ const char* KeyName(Key key)
                                         "F7",       "F8",   "F9",     "F10",       "F11",        "F12",       "Enter",
                                         "Escape",   "Tab",  "Delete", "Insert",    "Up",         "Down",      "PageUp",
                                         "PageDown", "Home", "End",    "MouseLeft", "MouseLeft2", "MouseRight",
-                                        "Left",     "Right"};
+                                        "Left",     "Right", "1",      "2",         "3",          "4",         "5",
+                                        "6",        "7",    "8",      "9"};
     return names[static_cast<int>(key)];
 }
 

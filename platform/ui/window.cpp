@@ -111,6 +111,9 @@ Key KeyOf(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (qtKey - Qt::Key_F1));
     }
+    if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (qtKey - Qt::Key_1));
+    }
     switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

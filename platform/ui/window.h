@@ -70,7 +70,21 @@ enum class Key {
     MouseRight, // a right click
     Left,       // the cursor keys that move within an entry (an immediate entry reports them)
     Right,
+    Digit1,     // the digit keys 1 to 9, in order (a list that takes typed numbers alerts them)
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
 };
+// The digit a digit key stands for (1 to 9); 0 for any other key.
+inline int DigitOf(Key key)
+{
+    return key >= Key::Digit1 && key <= Key::Digit9 ? static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1 : 0;
+}
 
 enum class EventKind {
     None,         // the window has closed: the accept loop ends

@@ -266,7 +266,7 @@ TEST_F(SeriesView, ACommandWhoseWindowIsNotBuiltSaysSo)
 {
     OpenNewSeries();
     Script s;
-    s.window("WinSeries").press("EDITPRIZES");
+    s.window("WinSeries").press("HELPINDEX");
     km::test::AnswerMyMessage(s, "This command is not available yet.");
     s.window("WinSeries").press("NEWCOMPBUTTON");
     km::test::AnswerMyMessage(s, "This command is not available yet.");

@@ -1,0 +1,18 @@
+#pragma once
+
+// The Series properties window (WinSeriesOptions): the series options that describe the event, its
+// venue, the publishing links for sailor identities and flags, the series notes and the event ID.
+
+namespace platform::ui {
+class Window;
+}
+
+namespace km::editing {
+
+// Shows the window; WindowResponse is 1 after OK and 2 otherwise.
+void SeriesOptions();
+// The fifteen options into the window's fields and back again.
+void LoadSeriesOptions(platform::ui::Window& w);
+void SaveSeriesOptions(const platform::ui::Window& w);
+
+} // namespace km::editing

@@ -1,0 +1,71 @@
+#include "keelmark/view/setup_commands.h"
+
+#include "keelmark/editing/clear_results.h"
+#include "keelmark/editing/column_windows.h"
+#include "keelmark/editing/prize_windows.h"
+#include "keelmark/editing/rearrange_places.h"
+#include "keelmark/editing/series_properties.h"
+#include "keelmark/editing/user_interface.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/view/race_commands.h"
+#include "keelmark/view/refresh.h"
+#include "keelmark/view/series_view.h"
+
+namespace km::view {
+
+namespace se = km::series;
+
+// The series' one entry of interface switches.
+constexpr long kUiEntry = 1;
+
+int ClearResultsCommand(SeriesWindow& sw)
+{
+    const std::int32_t race = GetSelectedRace(sw);
+    km::editing::ClearResults(GetSelectedCompetitor(sw), race);
+    return RefreshView(sw);
+}
+
+int RearrangePlacesCommand(SeriesWindow& sw)
+{
+    GetSelectedCompetitor(sw);
+    const std::int32_t race = ChosenRace(sw);
+    if (race == 0) {
+        return 0;
+    }
+    km::editing::EditPositions(race);
+    return RefreshView(sw);
+}
+
+int UserInterfaceCommand(SeriesWindow& sw)
+{
+    km::editing::UserInterfaceOptions(kUiEntry);
+    BuildPublishMenu(sw);
+    return RefreshView(sw);
+}
+
+int SeriesPropertiesCommand(SeriesWindow& sw)
+{
+    km::editing::SeriesOptions();
+    return RefreshView(sw);
+}
+
+int PrizesCommand(SeriesWindow& sw)
+{
+    km::editing::EditPrizes();
+    return RefreshView(sw);
+}
+
+int ColumnsCommand(SeriesWindow& sw)
+{
+    km::editing::colEditAll();
+    se::SeriesChanged = true;
+    return RefreshView(sw);
+}
+
+int RenameColumnCommand(SeriesWindow& sw, std::int32_t what, std::string_view spec)
+{
+    km::editing::colEdit(what, spec);
+    return RefreshView(sw);
+}
+
+} // namespace km::view

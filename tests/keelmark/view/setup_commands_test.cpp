@@ -1,0 +1,144 @@
+// The set-up commands of the series window reach their windows from the menu and the toolbar:
+// Clear results, Rearrange recorded places, User interface, Series properties, Prizes, Columns, and
+// Edit column from a field heading's pop-up; the grid follows a column change at once.
+#include "keelmark/view/setup_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keelmark/series/col.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/view/refresh.h"
+#include "tests/keelmark/view/series_window_test_support.h"
+
+namespace km::view::test {
+namespace {
+
+namespace se = km::series;
+using platform::ui::Key;
+using platform::ui::Script;
+using platform::ui::Window;
+
+class SetupCommands : public SeriesWindowTest {
+protected:
+    void SetUp() override
+    {
+        SeriesWindowTest::SetUp();
+        OpenFixture("series/club-4x3.blw");
+    }
+    static std::int32_t RaceAtRank(std::int32_t rank)
+    {
+        for (long i = 1; i <= se::RACQ.records(); ++i) {
+            if (se::RACQ.at(i).RANK == rank) {
+                return se::RACQ.at(i).HANDLE;
+            }
+        }
+        return 0;
+    }
+    // Selects the first competitor's cell in the race of that rank (0: the first column).
+    static Script& SelectCell(Script& s, std::int32_t rank)
+    {
+        return s.run([rank](Window& w) {
+            const int column = rank == 0 ? 1 : se::GetViewColumnIndex(se::kColRaces, std::to_string(RaceAtRank(rank)));
+            w.selectCell("VQ", 1, column);
+        });
+    }
+    void CloseWindow(Script& s, bool changed)
+    {
+        s.window("WinSeries").close();
+        if (changed) {
+            km::test::AnswerConfirm(s, -1);
+        }
+        Run();
+    }
+};
+
+// The heading of a grid column as the window shows it.
+std::string Heading(const Window& w, const std::string& code)
+{
+    const int column = se::GetViewColumnIndex(se::kColField, code);
+    const auto columns = w.gridColumns("VQ");
+    return column < 1 || column > static_cast<int>(columns.size()) ? std::string("<none>")
+                                                                   : columns[static_cast<std::size_t>(column - 1)].heading;
+}
+
+TEST_F(SetupCommands, TheWindowsOpenFromTheMenuAndTheToolbar)
+{
+    struct Opens {
+        const char* command;
+        const char* window;
+        const char* cancel;
+    };
+    const Opens opens[] = {
+        {"SETUPUSERINTERFACE", "WinUI", "CANCEL"},     {"UIBUTTON", "WinUI", "CANCEL"},
+        {"EDITPROPERTIES", "WinSeriesOptions", "CANCEL"}, {"PROPBUTTON", "WinSeriesOptions", "CANCEL"},
+        {"EDITPRIZES", "WinEditPrizes", "CANCEL"},     {"PRIZESBUTTON", "WinEditPrizes", "CANCEL"},
+    };
+    Script s;
+    for (const Opens& o : opens) {
+        s.window("WinSeries").press(o.command);
+        s.window(o.window).press(o.cancel);
+    }
+    CloseWindow(s, false);
+}
+
+TEST_F(SetupCommands, ClearResultsOpensOnTheSelectedResult)
+{
+    Script s;
+    SelectCell(s.window("WinSeries"), 1).press("RACECLEAR");
+    s.window("WinClearResults").expect("HOWMANYSTR", "1 result will be cleared").press("CANCEL");
+    CloseWindow(s, false);
+}
+
+TEST_F(SetupCommands, RearrangeOpensOnTheSelectedRaceOrAsksForOne)
+{
+    Script s;
+    SelectCell(s.window("WinSeries"), 2).press("EDITPOSITIONS");
+    s.window("WinEditPositions").run([](Window& w) { EXPECT_EQ(w.value("RQ"), 2); }).press("CANCEL");
+    SelectCell(s.window("WinSeries"), 0).press("REARRANGEBUTTON");
+    s.window("WinEditRacePreface").pick("RQ", 3).press("OK");
+    s.window("WinEditPositions").run([](Window& w) { EXPECT_EQ(w.value("RQ"), 3); }).press("CANCEL");
+    // No race chosen: nothing opens.
+    s.window("WinSeries").press("EDITPOSITIONS");
+    s.window("WinEditRacePreface").press("CANCEL");
+    CloseWindow(s, false);
+}
+
+TEST_F(SetupCommands, ColumnsMarksTheSeriesChangedAndTheGridFollowsAtOnce)
+{
+    BuildGridRows(sw_);
+    const int sailNo = se::GetViewColumnIndex(se::kColField, "SailNo");
+    ASSERT_GT(sailNo, 0);
+    Script s;
+    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(Heading(w, "SailNo"), "Sail No"); }).press("VIEWCOLUMNS");
+    s.window("WincolEditAll").press("BUTTON2");
+    s.window("WinSeries").run([](Window&) { EXPECT_TRUE(se::SeriesChanged); }).press("COLSBUTTON");
+    s.window("WincolEditAll").run([](Window& w) {
+        for (int r = 1; r <= w.rowCount("CQ"); ++r) {
+            if (w.cell("CQ", r, 1) == "SailNo") {
+                w.select("CQ", r);
+            }
+        }
+    });
+    s.press("EDITCOL");
+    s.window("WincolEdit").tick("COLVIEW", false).press("OK");
+    s.window("WincolEditAll").press("BUTTON1");
+    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(Heading(w, "SailNo"), "<none>"); });
+    CloseWindow(s, true);
+}
+
+TEST_F(SetupCommands, RenameColumnFromTheHeadingRenamesItInTheGrid)
+{
+    BuildGridRows(sw_);
+    const int column = se::GetViewColumnIndex(se::kColField, "SailNo");
+    ASSERT_GT(column, 0);
+    Script s;
+    s.window("WinSeries").clickHeading("VQ", column, false, Key::MouseRight).popup("Rename column...");
+    s.window("WincolEdit").expect("COLSPEC", "SailNo").type("COLNAME", "Sail number").press("OK");
+    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(Heading(w, "SailNo"), "Sail number"); });
+    CloseWindow(s, true);
+}
+
+} // namespace
+} // namespace km::view::test
