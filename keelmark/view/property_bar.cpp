@@ -15,6 +15,7 @@
 #include "keelmark/services/uq.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/scoring_system_commands.h"
+#include "keelmark/view/setup_commands.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/window.h"
 
@@ -285,10 +286,11 @@ int PropertyBarDoubleClicked(SeriesWindow& sw)
         return 0;
     }
     const PropertyRow& p = sw.PQ[static_cast<std::size_t>(row - 1)];
-    if (EditScoringSystemProperty(sw, p)) {
-        return 0;
+    // Rows without an editor (the statistics, the about rows) do nothing.
+    if (!EditScoringSystemProperty(sw, p)) {
+        EditSetupProperty(sw, p.EDITFUNC);
     }
-    return NotAvailableYet(sw); // the editor of the property
+    return 0;
 }
 
 int FillPropertyBar(SeriesWindow& sw)

@@ -1,5 +1,7 @@
 #include "keelmark/view/setup_commands.h"
 
+#include <string>
+
 #include "keelmark/editing/clear_results.h"
 #include "keelmark/editing/column_windows.h"
 #include "keelmark/editing/prize_windows.h"
@@ -7,6 +9,7 @@
 #include "keelmark/editing/series_properties.h"
 #include "keelmark/editing/user_interface.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/registry.h"
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_view.h"
@@ -53,6 +56,27 @@ int PrizesCommand(SeriesWindow& sw)
 {
     km::editing::EditPrizes();
     return RefreshView(sw);
+}
+
+bool EditSetupProperty(SeriesWindow& sw, std::int32_t editFunc)
+{
+    // The property-bar edit functions of the series properties, with the tab each opens on.
+    struct PropertiesRow {
+        std::int32_t editFunc;
+        int tab;
+    };
+    for (const PropertiesRow r : {PropertiesRow{1, 1}, PropertiesRow{9, 2}, PropertiesRow{10, 3}}) {
+        if (editFunc == r.editFunc) {
+            km::services::PutSetting("Remember", "MainSerOptTab", std::to_string(r.tab));
+            SeriesPropertiesCommand(sw);
+            return true;
+        }
+    }
+    if (editFunc == 4) {
+        PrizesCommand(sw);
+        return true;
+    }
+    return false;
 }
 
 int ColumnsCommand(SeriesWindow& sw)

@@ -20,6 +20,9 @@ int SeriesPropertiesCommand(SeriesWindow& sw);
 int PrizesCommand(SeriesWindow& sw);
 // Columns: the series is marked as changed afterwards, whatever the window did.
 int ColumnsCommand(SeriesWindow& sw);
+// A double-click on a property-bar row of the series properties or the prizes opens their window
+// (the properties on the tab the row belongs to); false for any other row.
+bool EditSetupProperty(SeriesWindow& sw, std::int32_t editFunc);
 // Edit column on one column of the grid.
 int RenameColumnCommand(SeriesWindow& sw, std::int32_t what, std::string_view spec);
 
