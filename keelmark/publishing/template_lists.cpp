@@ -153,6 +153,7 @@ std::size_t ReadTemplateHeaders(const std::vector<std::string>& listing, const s
         }
         std::string line;
         while (header.next(line) && ApplyHeaderLine(row, Clip(sv::LeftJustify(line)))) {
+            // each header line sets its part of the row, up to "template.end"
         }
         TEMPLATENAMEQ.rec = row;
         TEMPLATENAMEQ.add();
