@@ -33,7 +33,7 @@ class Keeper:
 
 def authenticate(server, session, envelope, mechanism, auth_data):
     ok = CREDENTIALS is not None and (auth_data.login, auth_data.password) == CREDENTIALS
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False)
 
 
 def make_server():
