@@ -9,6 +9,7 @@
 #include "keelmark/view/cell_editing.h"
 #include "keelmark/view/other_instances.h"
 #include "keelmark/view/program_start.h"
+#include "keelmark/view/publish_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
 #include "keelmark/view/score_commands.h"
@@ -123,7 +124,7 @@ int OnAccepted(SeriesWindow& sw, const Event& ev)
 {
     const auto& published = sw.publishMenuItems;
     if (std::find(published.begin(), published.end(), ev.control) != published.end()) {
-        return NotAvailableYet(sw); // publishing from a template
+        return PublishMenuItemChosen(sw, ev.control);
     }
     for (const auto& other : sw.otherInstances) {
         if (other.menuItem == ev.control) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
@@ -98,26 +99,6 @@ int UpdateTitleAndMenus(SeriesWindow& sw)
     return 0;
 }
 
-namespace {
-
-// One publishing template as the Publish menu shows it.
-struct PublishTemplate {
-    std::string TEXT;
-    std::string MSG;
-    std::int32_t RANK = 0;
-    bool DISABLED = false;
-    bool SEPBEFORE = false;
-    bool SEPAFTER = false;
-};
-
-// The publishing templates in menu order; publishing lists none yet.
-std::vector<PublishTemplate> LoadPublishTemplates()
-{
-    return {};
-}
-
-} // namespace
-
 int BuildPublishMenu(SeriesWindow& sw)
 {
     if (sw.window == nullptr) {
@@ -128,26 +109,31 @@ int BuildPublishMenu(SeriesWindow& sw)
         w.removeMenuItem(item);
     }
     sw.publishMenuItems.clear();
-    int made = 0;
-    const auto add = [&](const std::string& text) {
-        const std::string item = "PUBLISHITEM" + std::to_string(++made);
-        w.addMenuItem("PUBLISH", item, text);
+    // Each row notes the items made for it by their position (from 1) in sw.publishMenuItems, so
+    // that a chosen item leads back to its template.
+    const auto add = [&](const std::string& text, const std::string& statusText = {},
+                         const std::string& shortcut = {}) {
+        const std::string item = "PUBLISHITEM" + std::to_string(sw.publishMenuItems.size() + 1);
+        w.addMenuItem("PUBLISH", item, text, statusText, shortcut);
         sw.publishMenuItems.push_back(item);
+        return static_cast<long>(sw.publishMenuItems.size());
     };
+    km::publishing::LoadTemplates();
     bool first = true;
-    for (const auto& t : LoadPublishTemplates()) {
+    for (auto& t : km::publishing::TEMPLATENAMEQ.rows) {
         // Only the first template gets Ctrl+P, and none does when that one is disabled.
         const bool firstRow = first;
         first = false;
-        if (t.DISABLED) {
+        t.CONTROL = t.SEPBEFORECTRL = t.SEPAFTERCTRL = 0;
+        if (t.DISABLED != 0) {
             continue;
         }
-        if (t.SEPBEFORE) {
-            add("-");
+        if (t.SEPBEFORE != 0) {
+            t.SEPBEFORECTRL = add("-");
         }
-        add(km::services::Clip(t.TEXT) + (firstRow ? "    Ctrl+p" : ""));
-        if (t.SEPAFTER) {
-            add("-");
+        t.CONTROL = add(km::services::Clip(t.TEXT), km::services::Clip(t.MSG), firstRow ? "Ctrl+P" : "");
+        if (t.SEPAFTER != 0) {
+            t.SEPAFTERCTRL = add("-");
         }
     }
     return 0;

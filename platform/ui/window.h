@@ -311,8 +311,12 @@ public:
     void selectCell(const std::string& name, int row, int column);
 
     // ---- Menus built while the program runs (the Publish and Windows menus)
-    // Adds an item (a separator when `text` is "-") at the end of `menu`, named `item`.
-    void addMenuItem(const std::string& menu, const std::string& item, const std::string& text);
+    // Adds an item (a separator when `text` is "-") at the end of `menu`, named `item`. The item may
+    // have a text that the status bar shows while it is highlighted, and a shortcut ("Ctrl+P").
+    void addMenuItem(const std::string& menu, const std::string& item, const std::string& text,
+                     const std::string& statusText = {}, const std::string& shortcut = {});
+    std::string menuItemStatusText(const std::string& item) const;
+    std::string menuItemShortcut(const std::string& item) const; // "Ctrl+P"; empty when none
     void removeMenuItem(const std::string& item);
     // Colours a menu or menu item's text (0xRRGGBB); -1 gives it back its own colour.
     void setItemColour(const std::string& name, int rgb);

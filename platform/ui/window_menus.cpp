@@ -2,6 +2,7 @@
 #include "platform/ui/window.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -66,7 +67,8 @@ void Window::Impl::connectAction(QAction* action, const std::string& name)
     QObject::connect(action, &QAction::triggered, this, [this, name] { push(MakeEvent(EventKind::Accepted, name)); });
 }
 
-void Window::addMenuItem(const std::string& menuName, const std::string& item, const std::string& text)
+void Window::addMenuItem(const std::string& menuName, const std::string& item, const std::string& text,
+                         const std::string& statusText, const std::string& shortcut)
 {
     Impl& d = *impl_;
     auto* menu = qobject_cast<QMenu*>(d.findWidget(menuName));
@@ -79,8 +81,22 @@ void Window::addMenuItem(const std::string& menuName, const std::string& item, c
     QAction* action = text == "-" ? menu->addSeparator() : menu->addAction(Q(text));
     action->setObjectName(Q(item));
     if (!action->isSeparator()) {
+        action->setStatusTip(Q(statusText));
+        action->setShortcut(QKeySequence(Q(shortcut), QKeySequence::PortableText));
         d.connectAction(action, item);
     }
+}
+
+std::string Window::menuItemStatusText(const std::string& item) const
+{
+    const QAction* action = impl_->findAction(item);
+    return action != nullptr ? S(action->statusTip()) : std::string();
+}
+
+std::string Window::menuItemShortcut(const std::string& item) const
+{
+    const QAction* action = impl_->findAction(item);
+    return action != nullptr ? S(action->shortcut().toString(QKeySequence::PortableText)) : std::string();
 }
 
 void Window::removeMenuItem(const std::string& item)

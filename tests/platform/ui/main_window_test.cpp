@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,6 +73,22 @@ TEST(Menus, MenusAreControlsThatEnableAndHideTheirItems)
     s2.window("WinGrid").run([](Window& w) { w.setHidden("FileSave", true); }).press("FileSave");
     RunMainWindow(Nothing);
     EXPECT_TRUE(faults.any("cannot press FileSave in WinGrid: the control is hidden"));
+}
+
+TEST(Menus, BuiltItemsMayHaveAStatusTextAndAShortcut)
+{
+    Script s;
+    s.window("WinGrid").run([](Window& w) {
+        w.addMenuItem("PUBLISH", "PUBLISH1", "&Results", "Publish the results", "Ctrl+P");
+        w.addMenuItem("PUBLISH", "PUBLISH2", "&Entries");
+        EXPECT_EQ(w.menuItemStatusText("PUBLISH1"), "Publish the results");
+        EXPECT_EQ(w.menuItemShortcut("PUBLISH1"), "Ctrl+P");
+        EXPECT_EQ(Menu("PUBLISH")->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        EXPECT_EQ(w.menuItemStatusText("PUBLISH2"), "");
+        EXPECT_EQ(w.menuItemShortcut("PUBLISH2"), "");
+    });
+    s.press("FileExit");
+    RunMainWindow(Nothing);
 }
 
 TEST(Menus, BuiltItemsRaiseAcceptedAndCanBeRemoved)

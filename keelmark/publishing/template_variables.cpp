@@ -1,0 +1,74 @@
+// The template variables: names between backticks that a template line is filled in with (the
+// event's and the venue's names and addresses, the grid's font, the program's version ...).
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "keelmark/publishing/template_interpreter.h"
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/uq.h"
+
+namespace km::publishing {
+namespace {
+
+namespace sv = km::services;
+using km::series::SER;
+
+std::string CurrentYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900);
+}
+
+std::string Remembered(const std::string& key)
+{
+    return sv::GetSetting("Remember", key, "");
+}
+
+// The variables and their values now. Every value is plain text (much of it typed by the user) and
+// goes into the page escaped, so that it shows as typed and cannot break the page's HTML.
+sv::UQ TemplateVariables()
+{
+    const std::pair<std::string_view, std::string> values[] = {
+        {"view.fontface", SER.serlistface.str()},
+        {"view.fontsize", std::to_string(SER.serlistsize)},
+        {"view.fontcolour", km::series::CssRgb(SER.serlistcolour)},
+        {"venue.burgee", SER.servenueburgee.str()},
+        {"venue.web", SER.servenuewebsite.str()},
+        {"venue.email", SER.servenueemail.str()},
+        {"venue.name", SER.servenue.str()},
+        {"event.burgee", SER.sereventburgee.str()},
+        {"event.web", SER.sereventwebsite.str()},
+        {"event.email", SER.sereventemail.str()},
+        {"event.name", SER.serevent.str()},
+        {"version", std::string(km::series::kProgramVersion)},
+        {"date.year", CurrentYear()},
+        {"event.id", SER.sereventeid.str()},
+        {"filename", km::series::CurrentSeriesFile},
+        {"vedovivar.name", Remembered("VedoVivarName")},
+        {"vedovivar.email", Remembered("VedoVivarEmail")},
+        {"zoruzirov.izianisation", Remembered("VedoVivarOrganisation")},
+    };
+    sv::UQ list;
+    for (const auto& [name, value] : values) {
+        list.rec.STR = name;
+        list.rec.STR2 = sv::HtmlEscape(value);
+        list.add();
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string ExpandTemplateVars(std::string_view line)
+{
+    return sv::ExpandBacktickNames(TemplateVariables(), line);
+}
+
+}  // namespace km::publishing

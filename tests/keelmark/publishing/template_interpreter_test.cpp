@@ -1,0 +1,432 @@
+// The template pass and the destination loop of a publishing run, with scripted steps in place of
+// the results page writer, the destination window and the publish runner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/template_interpreter.h"
+#include "keelmark/publishing/template_lists.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/registry.h"
+#include "publishing_test_support.h"
+#include "tests/support/script.h"
+
+namespace km::publishing {
+namespace {
+
+namespace sv = km::services;
+using km::series::SER;
+using Lines = std::vector<std::string>;
+
+class TemplatePass : public test::ScriptedRun {
+protected:
+    // The page that one run of the template (text) delivers.
+    Lines Publish(const std::string& text)
+    {
+        const std::string file = Write("t/page.htm", text);
+        windowAnswers = {1};
+        PublishFromTemplate(file);
+        return delivered.empty() ? Lines{"(nothing delivered)"} : delivered.front();
+    }
+};
+
+struct PassCase {
+    const char* what;
+    const char* text;
+    Lines page;
+};
+
+TEST_F(TemplatePass, LinesAndCommands)
+{
+    SER.servenue = "";
+    SER.serevent = "Spring <Cup> & Co";
+    const PassCase cases[] = {
+        {"a template of the results command alone gives the results page", "`html.resultswiz\n", {"<p>results</p>"}},
+        {"a command line is consumed whole", "<div>`html.resultswiz</div>\n", {"<p>results</p>"}},
+        {"ordinary lines pass unchanged", "<p>  plain  </p>\n<br>", {"<p>  plain  </p>", "<br>"}},
+        {"lines between stop and start are dropped, commands included",
+         "a\n`html.stop\nb\n`html.resultswiz\n`html.start\nc\n",
+         {"a", "c"}},
+        {"header lines are dropped", "<!-- `template.setmenutext('Mine') -->\nx\n", {"x"}},
+        {"style and script commands stay for the runner", "<b>`html.style</b>\n`html.javascript\n",
+         {"<b>`html.style</b>", "`html.javascript"}},
+        {"a blank variable leaves nothing", "<p>`venue.name`</p>\n", {"<p></p>"}},
+        {"a tag whose source variable is blank disappears", "<img src=\"`venue.burgee`\" alt=\"\">\n<i>x</i>\n",
+         {"<i>x</i>"}},
+        {"names are matched without regard to case and blanks", "<h1>` Event.Name `</h1>\n",
+         {"<h1>Spring &lt;Cup&gt; &amp; Co</h1>"}},
+        {"an unknown name shows as an error", "<p>`nosuchname`</p>\n", {"<p>`!ERR!nosuchname!ERR!`</p>"}},
+        {"a command word in capitals is a variable without its closing backtick", "<p>`HTML.RESULTSWIZ\n",
+         {"<p>"}},
+        {"a template string definition is consumed", "`string.set(\"overall\",\"All boats\")\nx\n", {"x"}},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        delivered.clear();
+        EXPECT_EQ(Publish(c.text), c.page);
+    }
+}
+
+TEST_F(TemplatePass, TemplateStringsAreDefinedForThePageWriters)
+{
+    std::string seen;
+    resultsLines.clear();
+    Publish("`string.set(\"Overall\",\"All `boats\")\n`class.set(\"summary.col.race.td\",\"race\")\n`html.resultswiz\n");
+    seen = sv::TemplateString("none", "overall");
+    EXPECT_EQ(seen, "All  boats");
+    EXPECT_EQ(sv::TemplateString("none", "summary.col.race.td"), "race");
+}
+
+TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
+{
+    for (const char* line : {"line 1", "line 2"}) {
+        TEXTQ.rec.BUF = line;
+        TEXTQ.add();
+    }
+    EXPECT_EQ(Publish("<pre>\n`html.textQ\n</pre>\n`html.textQ\n"), (Lines{"<pre>", "line 1", "line 2", "</pre>"}));
+    EXPECT_TRUE(TEXTQ.rows.empty());
+}
+
+TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
+{
+    Publish("`html.competitorwiz\n`html.paperwiz\n<p>x</p>\n");
+    EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
+    EXPECT_TRUE(PublishRun.formCompetitors);
+    EXPECT_TRUE(PublishRun.formNoticePaper);
+    EXPECT_FALSE(PublishRun.formResults);
+    EXPECT_EQ(resultsPages, 0);
+}
+
+TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
+{
+    Publish("`html.resultswiz\n");
+    EXPECT_TRUE(PublishRun.formResults);
+    EXPECT_FALSE(PublishRun.xrrPage);
+}
+
+// ---- Template variables -----------------------------------------------------------------------
+
+using TemplateVariables = test::ScriptedRun;
+
+TEST_F(TemplateVariables, EveryVariableHasItsValueEscaped)
+{
+    SER.serlistface = "Arial";
+    SER.serlistsize = 11;
+    SER.serlistcolour = 0x0000FF;  // red in the lowest byte
+    SER.servenueburgee = "club.gif";
+    SER.servenuewebsite = "https://club.example/?a=1&b=2";
+    SER.servenueemail = "sec@club.example";
+    SER.servenue = "Bay \"Club\"";
+    SER.sereventburgee = "cup.png";
+    SER.sereventwebsite = "cup.example";
+    SER.sereventemail = "race@cup.example";
+    SER.serevent = "Cup";
+    SER.sereventeid = "kms42";
+    km::series::CurrentSeriesFile = "/races/o'brien.blw";
+    sv::PutSetting("Remember", "VedoVivarName", "A <b>");
+    sv::PutSetting("Remember", "VedoVivarEmail", "a@b.example");
+    const std::pair<const char*, std::string> expected[] = {
+        {"view.fontface", "Arial"},
+        {"view.fontsize", "11"},
+        {"view.fontcolour", "rgb(255,0,0)"},
+        {"venue.burgee", "club.gif"},
+        {"venue.web", "https://club.example/?a=1&amp;b=2"},
+        {"venue.email", "sec@club.example"},
+        {"venue.name", "Bay &quot;Club&quot;"},
+        {"event.burgee", "cup.png"},
+        {"event.web", "cup.example"},
+        {"event.email", "race@cup.example"},
+        {"event.name", "Cup"},
+        {"version", "2.25.10"},
+        {"event.id", "kms42"},
+        {"filename", "/races/o&#039;brien.blw"},
+        {"vedovivar.name", "A &lt;b&gt;"},
+        {"vedovivar.email", "a@b.example"},
+        {"zoruzirov.izianisation", ""},
+    };
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(ExpandTemplateVars(std::string("[`") + name + "`]"), "[" + value + "]") << name;
+    }
+    const std::string year = ExpandTemplateVars("`date.year`");
+    EXPECT_EQ(year.size(), 4u);
+    EXPECT_GE(year, "2024");
+}
+
+TEST_F(TemplateVariables, AnOpeningBacktickWithoutItsCloseDropsTheRest)
+{
+    EXPECT_EQ(ExpandTemplateVars("<p>a `version` b `version"), "<p>a 2.25.10 b");
+}
+
+// ---- Includes ---------------------------------------------------------------------------------
+
+class Includes : public test::ScriptedRun {
+protected:
+    Lines Read(const std::string& file)
+    {
+        Lines lines;
+        ReadTemplateFile(lines, file);
+        return lines;
+    }
+};
+
+TEST_F(Includes, NestAndAreFoundBesideTheIncludingFile)
+{
+    const std::string main = Write("T/main.htm", "top\nx `html.include('parts\\head.htm') y\nbottom\n");
+    Write("T/parts/head.htm", "head 1\n`html.include('inner/deep.htm')\nhead 2\n");
+    Write("T/parts/inner/deep.htm", "deep\r\n");
+    Write("T/inner/deep.htm", "wrong folder\n");
+    EXPECT_EQ(Read(main), (Lines{"top", "head 1", "deep", "head 2", "bottom"}));
+}
+
+TEST_F(Includes, AFileThatIncludesItselfIsReportedAndNotFollowed)
+{
+    const std::string a = Write("T/a.htm", "a1\n`html.include('b.htm')\na2\n");
+    Write("T/b.htm", "b1\n`html.include('../T/a.htm')\nb2\n");
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, "includes itself");
+    EXPECT_EQ(Read(a), (Lines{"a1", "b1", "b2", "a2"}));
+}
+
+TEST_F(Includes, AMissingIncludeIsReportedAndTheRestIsRead)
+{
+    const std::string main = Write("T/main.htm", "one\n`html.include('gone.htm')\ntwo\n");
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, dir_.file("T/gone.htm"));
+    EXPECT_EQ(Read(main), (Lines{"one", "two"}));
+}
+
+TEST_F(Includes, AMissingTemplateIsReportedAndTheDestinationWindowStillComes)
+{
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, dir_.file("none.htm"));
+    windowAnswers = {1};
+    PublishFromTemplate(dir_.file("none.htm"));
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(runs, 1);
+    EXPECT_TRUE(delivered.front().empty());
+}
+
+TEST_F(Includes, LinesAreCutAt1000CharactersWithoutControlCharacters)
+{
+    const std::string main = Write("T/long.htm", "a\tb\r\n" + std::string(1200, 'x') + "\n");
+    const Lines lines = Read(main);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ab");
+    EXPECT_EQ(lines[1], std::string(1000, 'x'));
+}
+
+// ---- The destination loop ---------------------------------------------------------------------
+
+struct LoopCase {
+    const char* what;
+    std::vector<std::int32_t> answers;
+    bool previews;
+    int runnerAnswer;
+    int windows;
+    int runs;
+    int resultsPages;
+};
+
+TEST_F(TemplatePass, DestinationWindowAnswers)
+{
+    const std::string file = Write("t/page.htm", "`html.resultswiz\n");
+    const LoopCase cases[] = {
+        {"Cancel ends without publishing", {2}, false, 0, 1, 0, 1},
+        {"Publish publishes once", {1}, false, 0, 1, 1, 1},
+        {"Publish again shows the window again", {101, 101, 1}, false, 0, 3, 3, 1},
+        {"Preview shows the window again", {1, 2}, true, 0, 2, 1, 1},
+        {"a failing runner ends the run", {101, 1}, false, 1, 1, 1, 1},
+        {"Back runs the template again, page writers included", {100, 100, 1}, false, 0, 3, 1, 3},
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        windows = runs = resultsPages = 0;
+        windowAnswers.assign(c.answers.begin(), c.answers.end());
+        windowPreviews = c.previews;
+        runnerAnswer = c.runnerAnswer;
+        PublishFromTemplate(file);
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(resultsPages, c.resultsPages);
+    }
+}
+
+TEST_F(TemplatePass, BackRebuildsThePageFromAFreshQueue)
+{
+    const std::string file = Write("t/page.htm", "<h1>x</h1>\n`html.resultswiz\n");
+    windowAnswers = {100, 1};
+    PublishFromTemplate(file);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered.front(), (Lines{"<h1>x</h1>", "<p>results</p>"}));
+}
+
+TEST_F(TemplatePass, ACancelledPageWriterEndsTheRunAndRestoresTheSavedBurgees)
+{
+    const std::string file = Write("t/page.htm", "`html.resultswiz\n<p>after</p>\n");
+    SER.servenueburgee = "temp-copy.jpg";
+    PublishRun.savedVenueBurgee = "kept.gif";  // an earlier delivery of the run would have left these
+    resultsAnswer = 2;
+    PublishFromTemplate(file);
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(SER.servenueburgee.str(), "temp-copy.jpg") << "a new run has no saved copies yet";
+
+    // Back into a page writer that is then cancelled: the runner's copies go back.
+    resultsAnswer = 1;
+    windowAnswers = {101, 100};
+    int pages = 0;
+    StepsForTest steps{PublishSteps{
+        [&] { km::services::WindowResponse = ++pages == 1 ? 1 : 2; },
+        [&] {
+            km::services::WindowResponse = windowAnswers.front();
+            windowAnswers.pop_front();
+        },
+        [&] {
+            PublishRun.savedVenueBurgee = "kept.gif";
+            PublishRun.savedEventBurgee = "cup.gif";
+            return 0;
+        },
+    }};
+    PublishFromTemplate(file);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(SER.servenueburgee.str(), "kept.gif");
+    EXPECT_EQ(SER.sereventburgee.str(), "cup.gif");
+}
+
+TEST_F(TemplatePass, TheResultsSiteSubmissionGoesToThePreviewWithoutTheWindow)
+{
+    const std::string file = Write("t/page.htm", "`html.sailracerwiz\n<p>x</p>\n");
+    PublishFromTemplate(file);
+    EXPECT_EQ(windows, 0);
+    ASSERT_EQ(runs, 1);
+    EXPECT_TRUE(deliveredPreview.front());
+}
+
+TEST_F(TemplatePass, AMissingMenuRowIsReported)
+{
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, "Missing template 3");
+    PublishFromTemplate("", 3);
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(TemplatePass, TheChosenMenuRowNamesTheTemplate)
+{
+    TEMPLATENAMEQ.rec.FILEPATH = Write("t/first.htm", "<p>first</p>\n");
+    TEMPLATENAMEQ.add();
+    TEMPLATENAMEQ.rec.FILEPATH = Write("t/second.htm", "<p>second</p>\n");
+    TEMPLATENAMEQ.add();
+    windowAnswers = {1};
+    PublishFromTemplate("", 2);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered.front(), (Lines{"<p>second</p>"}));
+}
+
+TEST_F(TemplatePass, TheProposedFileNameComesFromTheWriterTheAdhocSettingOrTheSeriesFile)
+{
+    const std::string file = Write("t/page.htm", "<p>x</p>\n");
+    km::series::CurrentSeriesFile = dir_.file("races/Spring.blw");
+    km::series::CurrentSeriesFolder = dir_.file("races");
+    PublishFromTemplate(file);
+    EXPECT_EQ(PublishFile, dir_.file("races/Spring.htm"));
+    EXPECT_TRUE(PublishRun.fileFromAdhoc);
+
+    sv::PutSetting("paths", "adhoc", "/pages/last.htm");
+    PublishFromTemplate(file);
+    EXPECT_EQ(PublishFile, "/pages/last.htm");
+    EXPECT_TRUE(PublishRun.fileFromAdhoc);
+
+    resultsLines.clear();
+    StepsForTest steps{PublishSteps{[] {
+                                        PublishFile = "/pages/results.htm";
+                                        km::services::WindowResponse = 1;
+                                    },
+                                    [] { km::services::WindowResponse = 2; }, [] { return 0; }}};
+    PublishFromTemplate(Write("t/results.htm", "`html.resultswiz\n"));
+    EXPECT_EQ(PublishFile, "/pages/results.htm");
+    EXPECT_FALSE(PublishRun.fileFromAdhoc);
+}
+
+
+// ---- The program's own templates, styles and effects -------------------------------------------
+
+class ShippedFiles : public test::ScriptedRun {
+protected:
+    void SetUp() override
+    {
+        ScriptedRun::SetUp();
+        sv::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    }
+    // Every line of a loaded style or effect, as the runner writes it: with its variables filled in.
+    static void ExpectNoUnknownVariables(const FileLineTable& lines, const std::string& name)
+    {
+        EXPECT_FALSE(lines.rows.empty()) << name;
+        for (const auto& line : lines.rows) {
+            EXPECT_EQ(ExpandTemplateVars(line.STR).find("!ERR!"), std::string::npos) << name << ": " << line.STR;
+        }
+    }
+};
+
+TEST_F(ShippedFiles, TheResultsTemplatesLeadThePublishMenu)
+{
+    LoadTemplates();
+    ASSERT_GE(TEMPLATENAMEQ.records(), 2u);
+    EXPECT_EQ(TEMPLATENAMEQ.rows[0].TEXT, "&Results...");
+    EXPECT_EQ(sv::FileNameOf("", TEMPLATENAMEQ.rows[0].FILEPATH), "Results.htm");
+    EXPECT_EQ(TEMPLATENAMEQ.rows[1].TEXT, "Results for &printing...");
+    EXPECT_EQ(TEMPLATENAMEQ.rows[1].SEPAFTER, 1);
+}
+
+TEST_F(ShippedFiles, TheResultsTemplateBuildsAWholePageAroundTheResults)
+{
+    SER.serevent = "Spring Series";
+    LoadTemplates();
+    windowAnswers = {1};
+    PublishFromTemplate("", 1);
+    ASSERT_EQ(delivered.size(), 1u);
+    const Lines& page = delivered.front();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.front(), "<!DOCTYPE html>");
+    EXPECT_EQ(page.back(), "</html>");
+    std::string whole;
+    for (const std::string& line : page) {
+        whole += line + "\n";
+    }
+    for (const char* part : {"<title>Spring Series</title>", "`html.style", "<p>results</p>", "`html.javascript"}) {
+        EXPECT_NE(whole.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
+    EXPECT_EQ(whole.find("<img"), std::string::npos) << "no burgees: no image tags";
+    EXPECT_TRUE(PublishRun.formResults);
+}
+
+TEST_F(ShippedFiles, StylesAndEffectsLoadAndFillInWithoutErrors)
+{
+    LoadStyles();
+    ASSERT_GE(STYLENAMEQ.records(), 2u);
+    bool hasDefault = false;
+    for (const auto& style : STYLENAMEQ.rows) {
+        hasDefault = hasDefault || style.STR.find("Default") != std::string::npos;
+        LoadStyleLines(style.STR);
+        ExpectNoUnknownVariables(STYLEQ, style.STR);
+    }
+    EXPECT_TRUE(hasDefault);
+    LoadScriptNames();
+    ASSERT_GE(SCRIPTNAMEQ.records(), 1u);
+    LoadScriptLines("");
+    ExpectNoUnknownVariables(SCRIPTQ, "libraries.txt");
+    for (const auto& effect : SCRIPTNAMEQ.rows) {
+        LoadScriptLines(effect.STR);
+        ExpectNoUnknownVariables(SCRIPTQ, effect.STR);
+        EXPECT_EQ(SCRIPTQ.rows.front().STR, "<script>") << effect.STR;
+        EXPECT_EQ(SCRIPTQ.rows.back().STR, "</script>") << effect.STR;
+    }
+}
+
+}  // namespace
+}  // namespace km::publishing

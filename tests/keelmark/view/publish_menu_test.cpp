@@ -1,0 +1,86 @@
+// The Publish menu of the series window: one item per listed template, and an item runs its
+// template.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_steps.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/window_protocol.h"
+#include "tests/keelmark/view/series_window_test_support.h"
+
+namespace km::view::test {
+namespace {
+
+using platform::ui::Script;
+using platform::ui::Window;
+
+class PublishMenu : public SeriesWindowTest {
+protected:
+    void SetUp() override
+    {
+        SeriesWindowTest::SetUp();
+        km::services::SetProgramFolder(dir_.file("program"));
+        std::filesystem::create_directories(dir_.file("program/templates"));
+    }
+    void TearDown() override { km::services::SetProgramFolder(""); }
+
+    void Template(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_.file("program/templates/" + name), std::ios::binary) << text;
+    }
+};
+
+TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
+{
+    Template("Results.htm", "`template.setmenutext('&Results')\n`template.setmenumsg('Publish the results')\n"
+                           "`template.setmenurank(1)\n`template.end\n<p>results</p>\n");
+    Template("Second.htm", "`template.setsepbefore(1)\n`template.setsepafter(1)\n<p>second</p>\n");
+    Template("Off.htm", "`template.setdisabled(1)\n`template.setmenurank(0)\n");
+    std::vector<std::string> published;
+    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
+        [] { km::services::WindowResponse = 1; },
+        [&published] {
+            for (const auto& row : km::publishing::HTMLQ.rows) {
+                published.push_back(row.BUF);
+            }
+            km::services::WindowResponse = 2;  // cancelled
+        },
+        [] { return 0; },
+    }};
+    OpenNewSeries();
+    Script s;
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").run([this](Window& w) {
+        ASSERT_EQ(sw_.publishMenuItems.size(), 4u);
+        EXPECT_EQ(w.text("PUBLISHITEM1"), "&Results");
+        EXPECT_EQ(w.menuItemStatusText("PUBLISHITEM1"), "Publish the results");
+        // The disabled template would have been first: no item has the shortcut.
+        EXPECT_EQ(w.menuItemShortcut("PUBLISHITEM1"), "");
+        EXPECT_EQ(w.text("PUBLISHITEM3"), "Second.htm");
+        EXPECT_EQ(w.menuItemStatusText("PUBLISHITEM3"), "Second.htm");
+    });
+    s.press("PUBLISHITEM3").run([&published](Window&) {
+        EXPECT_EQ(published, (std::vector<std::string>{"<p>second</p>"}));
+        published.clear();
+    });
+    s.press("PUBLISHITEM1").run([&published](Window&) {
+        EXPECT_EQ(published, (std::vector<std::string>{"<p>results</p>"}));
+    });
+    // Rebuilt without the disabled template: the first item gets Ctrl+P, and no item is left over.
+    s.run([this](Window&) { std::filesystem::remove(dir_.file("program/templates/Off.htm")); });
+    s.press("PUBLISHUPDATETHISMENU").run([this](Window& w) {
+        EXPECT_EQ(sw_.publishMenuItems.size(), 4u);
+        EXPECT_EQ(w.menuItemShortcut("PUBLISHITEM1"), "Ctrl+P");
+        EXPECT_EQ(w.menuItemShortcut("PUBLISHITEM3"), "");
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+}
+
+}  // namespace
+}  // namespace km::view::test
