@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keelmark/services/edit_code_format.h"
+#include "keelmark/services/mail.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
@@ -254,7 +255,7 @@ void DeleteCode(Window& w, OptionsWindow& d)
     ShowCodeList(w, d, std::min(selected, static_cast<int>(d.f.codes.size())));
 }
 
-// A test e-mail needs the sender's address and the server; sending itself is not built yet.
+// A test e-mail to the sender's own address, sent with the values as typed (not yet stored).
 void TestMail(Window& w)
 {
     if (km::services::IsBlank(w.text("SMTPFROM"))) {
@@ -265,7 +266,15 @@ void TestMail(Window& w)
         km::services::MyMessage(Translate("Please enter your SMTP server"));
         return;
     }
-    km::services::MyMessage(Translate("Sending email is not available in this version of Keelmark."));
+    auto typed = [&w](const char* control) { return km::services::SmtpValue{false, w.text(control)}; };
+    km::services::SmtpChoice choice;
+    choice.server = typed("SMTPSERVER");
+    choice.from = typed("SMTPFROM");
+    choice.port = typed("SMTPPORT");
+    choice.user = typed("SMTPUSER");
+    choice.password = typed("SMTPPASS");
+    km::services::MailRecipientList to{{w.text("SMTPFROM"), 1}};
+    km::services::SendSmtpMail(to, {}, "testing SMTP from Keelmark", "Hello from Keelmark!", choice);
 }
 
 void Accepted(km::services::Window& w, OptionsWindow& d, const std::string& c)

@@ -7,4 +7,7 @@ namespace km::publishing {
 // writing the file failed.
 int PublishRunner();
 
+// Stores PublishFile under the series option of every form whose writer ran in this run.
+void RememberFormPath();
+
 }  // namespace km::publishing

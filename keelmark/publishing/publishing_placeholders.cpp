@@ -1,13 +1,9 @@
 // Placeholders for the publishing steps that are being built; each goes when its real body lands.
-#include "keelmark/publishing/destination_window.h"
-#include "keelmark/publishing/publish_runner.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/services/window_protocol.h"
 
 namespace km::publishing {
 
 void ResultsPageWiz() { km::services::WindowResponse = 2; }
-void WinPublishWiz() { km::services::WindowResponse = 2; }
-int PublishRunner() { return 0; }
 
 }  // namespace km::publishing

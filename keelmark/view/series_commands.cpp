@@ -21,6 +21,7 @@
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/series_view.h"
 #include "keelmark/view/setup_commands.h"
+#include "keelmark/view/update_commands.h"
 #include "keelmark/view/view_commands.h"
 #include "platform/ui/window.h"
 
@@ -210,7 +211,7 @@ constexpr std::array kCommands{
     Command{"PLUGISAFYOUTH", NotAvailableYet},
     // Help menu
     Command{"HELPINDEX", NotAvailableYet},
-    Command{"HELPISANEWVERSIONAVAILABLE", NotAvailableYet},
+    Command{"HELPISANEWVERSIONAVAILABLE", CheckNewVersionCommand},
     Command{"HELPGOTOWEBSITE", NotAvailableYet},
     Command{"HELPKEELMARKUSERGROUPKUGWEBSITE", NotAvailableYet},
     Command{"HELPLOGBOOK", LogBookCommand},

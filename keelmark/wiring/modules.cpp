@@ -21,6 +21,7 @@
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/mail_client.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/recent.h"
@@ -79,6 +80,7 @@ void ResetAll()
     sv::ResetBusyCursor();
     sv::ResetMessageService();
     sv::ClearOptionValues();
+    sv::ResetMailClient();
 
     // The series data with its scoring systems.
     km::series::ResetSeriesTables();

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
+#include "tests/support/test_servers.h"
 
 namespace km::editing {
 namespace {
@@ -545,17 +546,29 @@ TEST_F(GlobalOptionsTest, ViewFolderContentBeepsWithoutAFolder)
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
 }
 
-TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerAndSaysItCannotSendYet)
+TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerThenSendsToTheSender)
 {
+    if (!km::test::SmtpTestServer::available()) {
+        GTEST_SKIP() << "/usr/bin/python3 with aiosmtpd is not installed";
+    }
+    km::test::TempDir dir;
+    km::test::SmtpTestServer smtp(dir.path());
+    ASSERT_TRUE(smtp.running());
     Script s;
     s.window("WinOptions").pick("SHEET", kSmtp).press("TESTBUTTON");
     km::test::AnswerMyMessage(s, "Please enter your email address");
     s.window("WinOptions").type("SMTPFROM", "ro@club.org").press("TESTBUTTON");
     km::test::AnswerMyMessage(s, "Please enter your SMTP server");
-    s.window("WinOptions").type("SMTPSERVER", "smtp.club.org").press("TESTBUTTON");
-    km::test::AnswerMyMessage(s, "not available");
+    // The values as typed are used before they are stored.
+    s.window("WinOptions").type("SMTPSERVER", "127.0.0.1").type("SMTPPORT", std::to_string(smtp.port())).tick("SMTPAUTH");
+    s.window("WinOptions").press("TESTBUTTON");
+    km::test::AnswerMyMessage(s, "Email sent OK");
     s.window("WinOptions").press("CANCEL");
     GlobalOptions(0);
+    EXPECT_EQ(smtp.envelope(1), "from ro@club.org\nto ro@club.org\n");
+    const std::string mail = smtp.message(1);
+    EXPECT_NE(mail.find("Subject: testing SMTP from Keelmark\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Hello from Keelmark!"), std::string::npos) << mail;
 }
 
 }  // namespace

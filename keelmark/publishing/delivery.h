@@ -1,0 +1,16 @@
+#pragma once
+
+// Handing a written page to its destination: the browser, a message for a file, the user's mail
+// program, another program (after the user agrees), a blog, an e-mail sent at once, or an FTP site.
+
+#include <string>
+
+namespace km::publishing {
+
+// Delivers `fileName` to the destination `where` (a destination key); failures are shown.
+void Deliver(const std::string& where, const std::string& fileName);
+
+// The FTP time-out of uploads (connecting, and every stretch without an answer).
+inline constexpr long kFtpTimeoutMs = 30000;
+
+}  // namespace km::publishing

@@ -1,0 +1,17 @@
+#pragma once
+
+// The two template commands that stay in the page until it is written: the publish runner puts the
+// chosen style in place of html.style and the chosen effects in place of html.javascript.
+
+#include <string_view>
+
+namespace km::publishing {
+
+bool IsStyleCommand(std::string_view line);
+bool IsScriptCommand(std::string_view line);
+
+// Whether any line of HTMLQ holds the command.
+bool PageHasStyleCommand();
+bool PageHasScriptCommand();
+
+}  // namespace km::publishing

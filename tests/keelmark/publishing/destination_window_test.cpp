@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keelmark/publishing/destination_window.h"
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/window_protocol.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+
+namespace {
+
+namespace kp = km::publishing;
+using km::series::SER;
+using km::services::Options;
+using km::services::WindowResponse;
+
+// Rows of the destination list.
+enum Row { kBrowser = 1, kWebdoc, kFtp, kKeelmark, kBlog, kSmtp, kMapi, kApp, kEdit };
+
+class DestinationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        km::services::PutSetting("Remember", "Republish", "0");
+        SER.serevent = "Spring Series";
+        SER.servenue = "Bay";
+        page({"<html>", "html.style", "html.javascript", "</html>"});
+        km::series::CurrentSeriesFolder = dir_.path();
+    }
+    static void page(const std::vector<std::string>& lines)
+    {
+        kp::HTMLQ.clear();
+        for (const auto& line : lines) {
+            kp::HTMLQ.rec.BUF = line;
+            kp::AddHtmlLine();
+        }
+    }
+    platform::ui::Script& open() { return s_.window("WinPublishWiz"); }
+
+    km::test::TempDir dir_;
+    platform::ui::Script s_;
+};
+
+TEST_F(DestinationWindowTest, ABlankOrUnknownDestinationOpensOnTheBrowser)
+{
+    for (const char* where : {"", "carrier-pigeon"}) {
+        SER.serpubwhere = where;
+        km::series::SeriesChanged = false;
+        open().run([](platform::ui::Window& w) {
+            EXPECT_EQ(w.value("WHEREDESC"), kBrowser);
+            EXPECT_EQ(w.value("NWHERE"), kBrowser);
+            EXPECT_EQ(w.text("WHEREDESC"), "My default internet browser");
+        });
+        s_.press("PUBLISH");
+        kp::WinPublishWiz();
+        EXPECT_EQ(WindowResponse, 1);
+        EXPECT_EQ(SER.serpubwhere.str(), "browser");
+        EXPECT_TRUE(km::series::SeriesChanged);
+    }
+}
+
+TEST_F(DestinationWindowTest, TheSavedDestinationAndDetailsComeBack)
+{
+    SER.serpubwhere = "SMTP";
+    SER.seremail = "ann@x.org";
+    SER.serftpfile = "club.htm";
+    SER.sersocial = 1;
+    kp::PublishFile = "/tmp/results.htm";
+    open().run([](platform::ui::Window& w) {
+        EXPECT_EQ(w.value("WHEREDESC"), kSmtp);
+        EXPECT_EQ(w.value("NWHERE"), kSmtp);
+        EXPECT_EQ(w.text("EMAIL"), "ann@x.org");
+        EXPECT_EQ(w.text("EMAIL2"), "ann@x.org");
+        EXPECT_EQ(w.text("FTPFILE2"), "club.htm");
+        EXPECT_EQ(w.text("WEBDOC"), "/tmp/results.htm");
+        EXPECT_EQ(w.text("KEELMARKURL"), "https://www.keelmark.org/results/club.htm");
+        EXPECT_FALSE(w.checked("SOCIAL"));  // asked afresh each time
+        EXPECT_EQ(w.text("DOSCRIPTS"), "");
+        EXPECT_EQ(w.tip("DOSCRIPTS"), "Untick to exclude the selected effects.");
+    });
+    s_.press("CANCEL2");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 2);
+}
+
+TEST_F(DestinationWindowTest, EachDestinationChecksItsDetails)
+{
+    struct Case {
+        Row row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kMapi, "Please enter an email address!"},
+        {kWebdoc, "Please enter a filename!"},
+        {kApp, "Please enter an application!"},
+        {kBlog, "Please enter a blog new post URL!"},
+        {kFtp, "Your FTP server is not setup; use the FTP tab on the Setup+GlobalOptions window."},
+        {kKeelmark, "Please enter a file name!"},
+        {kSmtp, "Your SMTP server is not setup; use the SMTP tab on the Setup+GlobalOptions window."},
+    };
+    for (const Case& c : cases) {
+        open().pick("WHEREDESC", c.row).type("WEBDOC", "").press("PUBLISH");
+        km::test::AnswerMyMessage(s_, c.message);
+        open().run([&c](platform::ui::Window& w) { EXPECT_EQ(w.value("NWHERE"), c.row) << c.message; });
+        s_.press("CANCEL2");
+        kp::WinPublishWiz();
+        EXPECT_EQ(WindowResponse, 2) << c.message;
+    }
+}
+
+TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
+{
+    Options.FtpServer = "ftp.club.org";
+    open().pick("WHEREDESC", kFtp).tick("SOCIAL").press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "Your FTP base URL is not setup; use the FTP tab on the Setup+GlobalOptions window.");
+    open().tick("SOCIAL", false).press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "Please enter a FTP file name!");
+    open().expect("FTPSTR", "Will be uploaded to ftp.club.org...").type("FTPFILE", "results").key(platform::ui::Key::Tab, "FTPFILE");
+    open().expect("FTPFILE", "results.htm").expect("FTPFILE2", "results.htm").press("PUBLISH");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(SER.serpubwhere.str(), "ftp");
+    EXPECT_EQ(SER.serftpfile.str(), "results.htm");
+
+    Options.SmtpServer = "mail.club.org";
+    open().pick("WHEREDESC", kSmtp).press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
+    open().press("CANCEL");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 100);
+}
+
+TEST_F(DestinationWindowTest, AFileIsCheckedAgainstItsFolder)
+{
+    open().pick("WHEREDESC", kWebdoc).type("WEBDOC", "missing/results.htm").press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "The folder you have specified does not exist!\r\n\r\n" + dir_.file("missing"));
+    open().type("WEBDOC", "results").press("PUBLISH");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(kp::PublishFile, dir_.file("results.htm"));  // left without an extension: a page
+    EXPECT_EQ(SER.serpubwhere.str(), "webdoc");
+}
+
+TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
+{
+    SER.serevent = "";
+    open().pick("WHEREDESC", kMapi).press("BUTTON10");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_TRUE(kp::PublishRun.preview);
+
+    kp::PublishRun.preview = false;
+    open().tick("REPUB").press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "The series event name and/or venue has not been speficied.");
+    km::test::AnswerMyMessage(s_, "Please enter an email address!");
+    open().type("EMAIL", "ann@x.org").press("PUBLISH");
+    km::test::AnswerMyMessage(s_, "The series event name and/or venue has not been speficied.");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 101);
+    EXPECT_EQ(SER.seremail.str(), "ann@x.org");
+    EXPECT_EQ(km::services::GetSetting("Remember", "Republish", ""), "1");
+}
+
+TEST_F(DestinationWindowTest, WithoutCommandsTheStyleAndEffectsAreLeftAlone)
+{
+    page({"<html>", "html.javascript", "</html>"});
+    SER.serstylename = "Blue";
+    SER.serscriptnames = "sorter, fader";
+    SER.serdoscripts = 1;
+    open().run([](platform::ui::Window& w) {
+        EXPECT_FALSE(w.enabled("STYLENAME"));
+        EXPECT_TRUE(w.enabled("SCRIPTS"));
+        EXPECT_EQ(w.text("SCRIPTS"), "sorter, fader");
+        EXPECT_TRUE(w.checked("DOSCRIPTS"));
+    });
+    s_.press("PUBLISH");
+    kp::WinPublishWiz();
+    EXPECT_EQ(SER.serstylename.str(), "Blue");
+    EXPECT_EQ(SER.serscriptnames.str(), "sorter, fader");
+    EXPECT_EQ(SER.serdoscripts, 1);
+}
+
+}  // namespace

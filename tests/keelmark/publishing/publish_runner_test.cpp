@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_runner.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/registry.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/shell/start_program.h"
+#include "platform/ui/dialogs.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+#include "tests/support/test_servers.h"
+
+namespace {
+
+namespace kp = km::publishing;
+using km::series::SER;
+using km::services::Options;
+
+class PublishRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* key : {"Wininet", "style"}) {
+            km::services::PutSetting("SkipOneTime", key, "1");
+        }
+        platform::shell::ClearDesktopRequests();
+        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+            started_.push_back(program);
+            started_.insert(started_.end(), args.begin(), args.end());
+            return true;
+        });
+        SER.serevent = "Spring \"Cup\" & Plate";
+        SER.servenue = "Bay";
+        page({"<html>", "html.style", "<table>", "</table>", "html.javascript", "<div class=\"Applicant-Break\"></div>",
+              "</html>"});
+    }
+    void TearDown() override { platform::shell::SetProgramStarter(nullptr); }
+
+    static void page(const std::vector<std::string>& lines)
+    {
+        kp::HTMLQ.clear();
+        for (const auto& line : lines) {
+            kp::HTMLQ.rec.BUF = line;
+            kp::AddHtmlLine();
+        }
+    }
+    // The temporary page the last delivery opened in the browser.
+    static std::string OpenedPage()
+    {
+        const auto& requests = platform::shell::DesktopRequests();
+        return requests.empty() ? std::string() : km::test::ReadBytes(requests.back());
+    }
+
+    const std::string written_ = "<html>\n<table>\n</table>\n</html>\n";
+    km::test::TempDir dir_;
+    std::vector<std::string> started_;
+    platform::ui::Script s_;
+};
+
+TEST_F(PublishRunnerTest, AFileIsWrittenWithoutCommandsOrTheLastPageBreakAndRemembered)
+{
+    SER.serpubwhere = "WebDoc";
+    kp::PublishFile = dir_.file("results.htm");
+    kp::PublishRun.formResults = true;
+    km::series::SeriesChanged = false;
+    km::test::AnswerMyMessage(s_, dir_.file("results.htm") + " written OK.");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("results.htm")), written_);
+    EXPECT_EQ(SER.sersavehtmlpath.str(), dir_.file("results.htm"));
+    EXPECT_EQ(SER.serentrypath.str(), "");
+    EXPECT_TRUE(km::series::SeriesChanged);
+}
+
+TEST_F(PublishRunnerTest, APageBreakBeforeTheLastTableStays)
+{
+    page({"<div class=\"applicant-break\"></div>", "<table>", "</table>"});
+    SER.serpubwhere = "browser";
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(OpenedPage(), "<div class=\"applicant-break\"></div>\n<table>\n</table>\n");
+}
+
+TEST_F(PublishRunnerTest, AFileThatCannotBeWrittenEndsTheRun)
+{
+    SER.serpubwhere = "webdoc";
+    kp::PublishFile = dir_.file("no such folder/results.htm");
+    SER.servenueburgee = "venue.jpg";
+    km::test::AnswerMyMessage(s_, "results.htm");
+    EXPECT_EQ(kp::PublishRunner(), 1);
+    EXPECT_EQ(SER.servenueburgee.str(), "venue.jpg");
+}
+
+TEST_F(PublishRunnerTest, PreviewGoesToTheBrowserWithTheBurgeesBesideThePage)
+{
+    SER.serpubwhere = "ftp";
+    Options.FtpServer = "127.0.0.1";
+    kp::PublishRun.preview = true;
+    km::series::CurrentSeriesFolder = dir_.path();
+    std::filesystem::create_directories(dir_.file("pictures"));
+    { std::ofstream(dir_.file("club")) << "picture"; }
+    SER.servenueburgee = dir_.file("pictures/club");  // not there: found in the series' folder
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
+    EXPECT_EQ(OpenedPage(), written_);
+    const std::string folder = std::filesystem::path(platform::shell::DesktopRequests()[0]).parent_path().string();
+    EXPECT_EQ(km::test::ReadBytes(folder + "/club.jpg"), "picture");
+    EXPECT_EQ(SER.servenueburgee.str(), dir_.file("pictures/club"));  // put back after delivery
+}
+
+TEST_F(PublishRunnerTest, SimpleDestinations)
+{
+    SER.serpubwhere = "blog";
+    SER.serblogurl = "https://blog.example.org/wp-admin/post-new.php";
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(platform::shell::DesktopRequests().back(), "https://blog.example.org/wp-admin/post-new.php");
+    EXPECT_EQ(platform::ui::ClipboardText(), "<html>\n<table>\n</table>\n</html>\n");
+
+    for (const char* key : {"edit", "elsewhere"}) {
+        SER.serpubwhere = key;
+        km::test::AnswerMyMessage(s_, std::string("Unknown destination - ") + key);
+        EXPECT_EQ(kp::PublishRunner(), 0);
+    }
+}
+
+TEST_F(PublishRunnerTest, AnApplicationRunsOnlyWhenTheUserAgrees)
+{
+    SER.serpubwhere = "app";
+    SER.serapp = "/usr/bin/firefox \"; rm -rf ~\"";
+    km::test::AnswerConfirm(s_, -1, "/usr/bin/firefox \"; rm -rf ~\"");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_TRUE(started_.empty());
+
+    SER.serapp = "/usr/bin/firefox";
+    km::test::AnswerConfirm(s_, 1);
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    ASSERT_EQ(started_.size(), 2U);
+    EXPECT_EQ(started_[0], "/usr/bin/firefox");
+    EXPECT_EQ(km::test::ReadBytes(started_[1]), written_);
+}
+
+TEST_F(PublishRunnerTest, TheMailClientGetsEveryPartAsAnArgument)
+{
+    SER.serpubwhere = "mapi";
+    SER.seremail = "ann@x.org";
+    km::test::AnswerMyMessage(s_, "Message has been passed to your email client.  You can review and edit it before sending.");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    ASSERT_GE(started_.size(), 8U);
+    EXPECT_EQ(started_[0], "xdg-email");
+    const std::vector<std::string> args(started_.begin() + 1, started_.end());
+    EXPECT_EQ(args[0], "--utf8");
+    EXPECT_EQ(args[1], "--subject");
+    EXPECT_EQ(args[2], "Spring \"Cup\" & Plate data");
+    EXPECT_EQ(args[3], "--body");
+    EXPECT_EQ(args[4].rfind("Hi\r\n\r\nPlease find attached Keelmark results for Spring \"Cup\" & Plate held at Bay.\r\n\r\n"
+                            "Regards,\r\n",
+                            0),
+              0U);
+    EXPECT_EQ(args[5], "--attach");
+    EXPECT_EQ(km::test::ReadBytes(args[6]), written_);
+    EXPECT_EQ(args[7], "ann@x.org");
+}
+
+TEST_F(PublishRunnerTest, AMailClientThatCannotStartIsReportedInWords)
+{
+    SER.serpubwhere = "mapi";
+    SER.seremail = "ann@x.org";
+    platform::shell::SetProgramStarter([](const std::string&, const std::vector<std::string>&) { return false; });
+    km::test::AnswerMyMessage(s_, "Message not sent");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+}
+
+// ---- FTP, against a private vsftpd ----------------------------------------------------------------
+
+class PublishFtpTest : public PublishRunnerTest {
+protected:
+    void SetUp() override
+    {
+        PublishRunnerTest::SetUp();
+        if (!km::test::FtpTestServer::available()) {
+            GTEST_SKIP() << "vsftpd is not installed";
+        }
+        ASSERT_TRUE(ftp_.running());
+        SER.serpubwhere = "ftp";
+        SER.serftpfile = "club results.htm";
+        Options.FtpServer = "127.0.0.1";
+        Options.FtpPort = std::to_string(ftp_.port());
+        Options.FtpUser = km::test::FtpTestServer::kUser;
+        Options.FtpPass = km::test::FtpTestServer::kPassword;
+        Options.FtpPassive = 1;
+    }
+    km::test::TempDir serverDir_;
+    km::test::FtpTestServer ftp_{serverDir_.path()};
+};
+
+TEST_F(PublishFtpTest, ThePageIsUploadedByteForByte)
+{
+    km::services::PutSetting("SkipOneTime", "Wininet", "0");
+    km::test::AnswerOnceMessage(s_, false, "It can take a few seconds to connect to the remote computer");
+    km::test::AnswerMyMessage(s_, "Connection to 127.0.0.1 to write club results.htm established. Click OK to continue...");
+    km::test::AnswerMyMessage(s_, "Page uploaded to 127.0.0.1 as club results.htm OK.");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/club results.htm"), written_);
+    EXPECT_TRUE(platform::shell::DesktopRequests().empty());  // no social page unless asked
+}
+
+TEST_F(PublishFtpTest, WithABaseAddressTheAddressIsGivenAndShared)
+{
+    Options.FtpBase = "https://club.org/results/";
+    Options.FtpPassive = 0;
+    SER.sersocial = 1;
+    km::test::AnswerMyMessage(s_, "established");
+    km::test::AnswerMyMessage(s_, "Page uploaded.  You can publicise the page using this address:-\r\n\r\n"
+                                  "https://club.org/results/club results.htm");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/club results.htm"), written_);
+    ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
+    EXPECT_EQ(platform::shell::DesktopRequests()[0],
+              "https://www.keelmark.org/social.php?url=https%3A%2F%2Fclub.org%2Fresults%2Fclub%20results.htm"
+              "&tit=Spring%20%22Cup%22%20%26%20Plate");
+}
+
+TEST_F(PublishFtpTest, AWrongPasswordCannotConnect)
+{
+    Options.FtpPass = "wrong";
+    km::test::AnswerMyMessage(s_, "Cannot connect to 127.0.0.1");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_FALSE(std::filesystem::exists(ftp_.root() + "/club results.htm"));
+}
+
+// ---- E-mail sent now, against a private mail server -------------------------------------------------
+
+class PublishSmtpTest : public PublishRunnerTest {
+protected:
+    void SetUp() override
+    {
+        PublishRunnerTest::SetUp();
+        if (!km::test::SmtpTestServer::available()) {
+            GTEST_SKIP() << "/usr/bin/python3 with aiosmtpd is not installed";
+        }
+        ASSERT_TRUE(smtp_.running());
+        SER.serpubwhere = "smtp";
+        SER.seremail = "ann@x.org; Bob <bob@y.org>";
+        SER.sersmtptext = "Results attached.";
+        Options.SmtpServer = "127.0.0.1";
+        Options.SmtpPort = std::to_string(smtp_.port());
+        Options.SmtpFrom = "officer@club.org";
+        Options.SmtpUser = "race";
+        Options.SmtpPass = "pa\"ss";
+    }
+    km::test::TempDir serverDir_;
+    km::test::SmtpTestServer smtp_{serverDir_.path(), "race", "pa\"ss"};
+};
+
+TEST_F(PublishSmtpTest, ThePageIsMailedAsAnAttachment)
+{
+    km::test::AnswerMyMessage(s_, "Email sent OK");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(smtp_.envelope(1), "from officer@club.org\nto ann@x.org\nto bob@y.org\n");
+    const std::string mail = smtp_.message(1);
+    EXPECT_NE(mail.find("Subject: Spring \"Cup\" & Plate data\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Results attached."), std::string::npos);
+    EXPECT_NE(mail.find("PGh0bWw+Cjx0YWJsZT4KPC90YWJsZT4KPC9odG1sPgo="), std::string::npos) << mail;  // the page, base64
+}
+
+TEST_F(PublishSmtpTest, AFailureShowsTheConversationWithoutThePassword)
+{
+    Options.SmtpPass = "not-it";
+    s_.window("WinMyMessage2").run([](platform::ui::Window& w) {
+        const std::string text = w.text("STR");
+        EXPECT_EQ(text.rfind("There was a problem sending your email; details appear below.\r\n\r\n", 0), 0U) << text;
+        EXPECT_NE(text.find("AUTH"), std::string::npos) << text;
+        EXPECT_EQ(text.find("not-it"), std::string::npos) << text;
+    });
+    s_.press("OK");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_TRUE(smtp_.message(1).empty());
+}
+
+}  // namespace
