@@ -11,6 +11,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
+#include "keelmark/view/competitor_commands.h"
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
@@ -165,9 +166,9 @@ constexpr std::array kCommands{
     Command{"EDITCOPY", CopyCell},
     Command{"EDITPASTE", PasteCellCommand},
     Command{"EDITCELL", EditCellInPlace},
-    Command{"EDITCOMPETITOR", NotAvailableYet},
-    Command{"NEWCOMPETITORBLANK", NotAvailableYet},
-    Command{"NEWCOMPETITORCOPY", NotAvailableYet},
+    Command{"EDITCOMPETITOR", EditCompetitorCommand},
+    Command{"NEWCOMPETITORBLANK", NewCompetitorBlank},
+    Command{"NEWCOMPETITORCOPY", NewCompetitorLikeSelected},
     Command{"NEWALIAS", NotAvailableYet},
     Command{"DELETECOMPETITOR", NotAvailableYet},
     Command{"EDITRACE", EditRaceCommand},
@@ -222,8 +223,8 @@ constexpr std::array kCommands{
     Command{"PROPBUTTON", NotAvailableYet},
     Command{"SCORINGSYSTEMSBUTTON", NotAvailableYet},
     Command{"PRIZESBUTTON", NotAvailableYet},
-    Command{"NEWCOMPBUTTON", NotAvailableYet},
-    Command{"LIKECOMPBUTTON", NotAvailableYet},
+    Command{"NEWCOMPBUTTON", NewCompetitorBlank},
+    Command{"LIKECOMPBUTTON", NewCompetitorLikeSelected},
     Command{"DELETECOMPBUTTON", NotAvailableYet},
     Command{"FONTBUTTON", GridFontCommand},
     Command{"SERLISTSIZE", GridSizeChanged},

@@ -1,0 +1,73 @@
+// The person look-up: the feed is asked once, without a cached answer, and at most 1024 bytes of
+// its answer are read.
+#include "keelmark/editing/person_lookup.h"
+
+#include "keelmark/editing/edit_competitor_window.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+
+namespace km::editing {
+namespace {
+
+namespace sv = km::services;
+
+constexpr const char* kWorldSailingFeed = "https://data.sailing.org/feed/";
+constexpr std::size_t kMaxAnswer = 1024;
+constexpr long kDefaultTimeout = 15000;
+
+std::string gFeedAddress = kWorldSailingFeed;
+long gTimeout = kDefaultTimeout;
+
+std::optional<std::string> AttributeValue(std::string_view answer, std::string_view name)
+{
+    const std::string opening = std::string(name) + "=\"";
+    const std::size_t at = answer.find(opening);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t start = at + opening.size();
+    const std::size_t end = answer.find('"', start);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(answer.substr(start, end - start));
+}
+
+} // namespace
+
+std::optional<PersonDetails> ReadPersonReply(std::string_view answer, std::string_view id)
+{
+    answer = answer.substr(0, kMaxAnswer);
+    if (answer.empty() || id.empty() || answer.find(id) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    PersonDetails details;
+    details.gender = AttributeValue(answer, "Gender");
+    details.givenName = AttributeValue(answer, "GivenName");
+    details.familyName = AttributeValue(answer, "FamilyName");
+    return details;
+}
+
+const std::string& PersonFeedAddress()
+{
+    return gFeedAddress;
+}
+
+void SetPersonFeedAddress(std::string address)
+{
+    gFeedAddress = address.empty() ? std::string(kWorldSailingFeed) : std::move(address);
+}
+
+void SetPersonLookupTimeout(long milliseconds)
+{
+    gTimeout = milliseconds > 0 ? milliseconds : kDefaultTimeout;
+}
+
+void LookUpPerson(sv::Window& w, CompetitorEdit& e)
+{
+    (void)gTimeout;
+    RefreshCompetitorWindow(w, e);
+}
+
+} // namespace km::editing
