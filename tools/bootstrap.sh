@@ -9,6 +9,7 @@ packages=(
     libcurl4-openssl-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales xvfb xauth
+    vsftpd python3-aiosmtpd
 )
 
 missing=()

@@ -1,0 +1,82 @@
+#include "platform/net/http.h"
+
+#include "platform/files/codepage.h"
+#include "platform/net/curl_session.h"
+
+namespace platform::net {
+namespace {
+
+HttpResult Fetch(detail::CurlSession& session, const std::string& url, long timeoutMs, std::size_t maxBytes)
+{
+    HttpResult result;
+    detail::Sink sink;
+    sink.limit = maxBytes;
+    CURL* curl = session.handle();
+    if (curl == nullptr) {
+        result.error = "Cannot initialise an internet connection";
+        return result;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, detail::WriteToSink);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = session.perform();
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.body = std::move(sink.data);
+    if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && sink.cut)) {
+        result.ok = true;
+        return result;
+    }
+    result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    result.error = session.errorText(code);
+    return result;
+}
+
+} // namespace
+
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes)
+{
+    detail::CurlSession session(timeoutMs);
+    return Fetch(session, url, timeoutMs, maxBytes);
+}
+
+HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long timeoutMs)
+{
+    std::string form;
+    for (const auto& [name, value] : fields) {
+        if (!form.empty()) {
+            form += '&';
+        }
+        form += UrlEncode(name) + '=' + UrlEncode(value);
+    }
+    detail::CurlSession session(timeoutMs);
+    if (session.handle() != nullptr) {
+        curl_easy_setopt(session.handle(), CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+        curl_easy_setopt(session.handle(), CURLOPT_COPYPOSTFIELDS, form.c_str());
+    }
+    return Fetch(session, url, timeoutMs, 0);
+}
+
+std::string UrlEncode(const std::string& text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char c : files::Cp1252ToUtf8(text)) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+} // namespace platform::net

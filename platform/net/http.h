@@ -1,0 +1,33 @@
+#pragma once
+
+// HTTP(S) requests: a GET of a page and a form post, each bounded by a time-out so that a server
+// that never answers cannot hold the program.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+struct HttpResult {
+    bool ok = false;         // the server answered (whatever its status)
+    long status = 0;         // the HTTP status; 0 when there was no answer
+    std::string body;        // the answer's bytes as they came
+    std::string error;       // why there was no answer (blank when ok)
+    bool timedOut = false;   // the time-out ended the wait
+};
+
+// GETs `url`, giving up after `timeoutMs` without a connection or without data. `maxBytes` (0 =
+// no limit) stops reading once that much has arrived; that is still a success.
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes = 0);
+
+// Posts `fields` as an HTML form (application/x-www-form-urlencoded; names and values are
+// Windows-1252 text, sent as UTF-8) and returns the answer.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long timeoutMs);
+
+// `text` (Windows-1252) percent-encoded as UTF-8 for a query string or form value.
+std::string UrlEncode(const std::string& text);
+
+}  // namespace platform::net
