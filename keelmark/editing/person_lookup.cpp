@@ -6,6 +6,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/net/http.h"
 
 namespace km::editing {
 namespace {
@@ -66,7 +67,21 @@ void SetPersonLookupTimeout(long milliseconds)
 
 void LookUpPerson(sv::Window& w, CompetitorEdit& e)
 {
-    (void)gTimeout;
+    const std::string id = sv::Clip(w.text("PERID"));
+    // The number is encoded, so that whatever was typed stays one value of the query.
+    const std::string address = gFeedAddress + "query?type=Person&IFPersonID=" + platform::net::UrlEncode(id);
+    const platform::net::HttpResult answer = platform::net::HttpGet(address, gTimeout, kMaxAnswer);
+    if (!answer.ok) {
+        sv::MyMessage(sv::Translate("Unable to connect to World Sailing (ISAF) website"));
+    } else if (const auto details = ReadPersonReply(answer.body, id)) {
+        if (details->gender) {
+            w.setText("PERSEX", *details->gender);
+        }
+        if (details->givenName && details->familyName) {
+            w.setText("PERNAME", sv::Clip(*details->givenName) + " " + *details->familyName);
+            PersonNameAccepted(w, e);
+        }
+    }
     RefreshCompetitorWindow(w, e);
 }
 
