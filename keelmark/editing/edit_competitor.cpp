@@ -48,7 +48,6 @@ void FillAliasList(sv::Window& w, CompetitorEdit& e)
 
 void LoadCompetitor(sv::Window& w, CompetitorEdit& e)
 {
-    e.loaded = true;
     FillFieldDropLists(w);
     FillPersonDropLists(w);
     se::GetCompetitor(e.handle);
@@ -85,7 +84,6 @@ void StoreCompetitor(sv::Window& w, CompetitorEdit& e)
     se::SER.serhidefields = w.checked("HIDEFIELDS") ? 1 : 0;
     StoreRaceFlights(w, e);
     sv::PutSetting("Remember", "EditComp", std::to_string(ShowingTab(w)));
-    e.stored = true;
 }
 
 void ClearAlias(sv::Window& w, CompetitorEdit& e)

@@ -30,8 +30,6 @@ struct CompetitorEdit {
     std::int32_t handle = 0;
     km::series::ComRecord work; // the working copy of the competitor's COMQ entry
     int role = 1;               // the crew role showing (1 Helm ... 15 Guest)
-    bool loaded = false;        // LoadCompetitor has run
-    bool stored = false;        // OK stored the competitor
     std::vector<ClassRow> classes;
     km::services::UQ raceFlights; // STR rank, STR2 race label, STR3 flight, INT race handle, INT2 rank
     km::services::UQ aliases;     // STR label, STR2 handle, STR3 alias handle
