@@ -3,6 +3,7 @@
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/race_windows.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/view/competitor_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/window.h"
@@ -63,7 +64,7 @@ int GridDoubleClicked(SeriesWindow& sw)
     if (sw.window != nullptr && sw.window->selectedColumn("VQ") == kExcludeColumn) {
         return ToggleExclusion(sw, competitor);
     }
-    return NotAvailableYet(sw); // Edit competitor, opened at the field of the column
+    return EditCompetitorAtField(sw);
 }
 
 } // namespace km::view

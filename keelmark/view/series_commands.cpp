@@ -11,6 +11,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
+#include "keelmark/view/competitor_commands.h"
 #include "keelmark/view/competitor_tools_commands.h"
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
@@ -169,9 +170,9 @@ constexpr std::array kCommands{
     Command{"EDITCOPY", CopyCell},
     Command{"EDITPASTE", PasteCellCommand},
     Command{"EDITCELL", EditCellInPlace},
-    Command{"EDITCOMPETITOR", NotAvailableYet},
-    Command{"NEWCOMPETITORBLANK", NotAvailableYet},
-    Command{"NEWCOMPETITORCOPY", NotAvailableYet},
+    Command{"EDITCOMPETITOR", EditCompetitorCommand},
+    Command{"NEWCOMPETITORBLANK", NewCompetitorBlank},
+    Command{"NEWCOMPETITORCOPY", NewCompetitorLikeSelected},
     Command{"NEWALIAS", NewAliasCommand},
     Command{"DELETECOMPETITOR", DeleteCompetitorsCommand},
     Command{"EDITRACE", EditRaceCommand},
@@ -226,8 +227,8 @@ constexpr std::array kCommands{
     Command{"PROPBUTTON", SeriesPropertiesCommand},
     Command{"SCORINGSYSTEMSBUTTON", EditScoringSystemCommand},
     Command{"PRIZESBUTTON", PrizesCommand},
-    Command{"NEWCOMPBUTTON", NotAvailableYet},
-    Command{"LIKECOMPBUTTON", NotAvailableYet},
+    Command{"NEWCOMPBUTTON", NewCompetitorBlank},
+    Command{"LIKECOMPBUTTON", NewCompetitorLikeSelected},
     Command{"DELETECOMPBUTTON", DeleteCompetitorsCommand},
     Command{"FONTBUTTON", GridFontCommand},
     Command{"SERLISTSIZE", GridSizeChanged},

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "keelmark/editing/edit_competitor.h"
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/global_options.h"
 #include "keelmark/editing/race_windows.h"
@@ -12,6 +13,7 @@
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
@@ -61,7 +63,14 @@ void ConnectModules(sv::MessageMode mode)
     sv::ScoringProblemEditors editors;
     editors.editRace = km::editing::EditRaceUI;
     editors.editResult = km::editing::EditResult;
+    editors.editCompetitor = km::editing::EditCompetitor;
     sv::SetScoringProblemEditors(std::move(editors));
+
+    // A competitor just added opens in Edit competitor; cancelling it removes the competitor again.
+    km::series::SetCompetitorEditor([](std::int32_t comHandle) {
+        km::editing::EditCompetitor(comHandle);
+        return sv::WindowResponse;
+    });
 }
 
 void ResetAll()

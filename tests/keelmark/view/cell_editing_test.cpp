@@ -69,8 +69,12 @@ TEST_F(CellEditing, AnotherCellOfACompetitorLeadsToTheCompetitorAndAnEmptyRowToN
 {
     Select(kSally, "");
     ClearMessages();
-    EXPECT_EQ(EditCellInPlace(sw), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"This command is not available yet."}); // Edit competitor
+    {
+        Script s;
+        s.window("WinEditCompetitor").press("CANCEL");
+        EXPECT_EQ(EditCellInPlace(sw), 0);
+    }
+    EXPECT_TRUE(messages().empty());
     Select(0, "");
     ClearMessages();
     EXPECT_EQ(EditCellInPlace(sw), 0); // no window, no message

@@ -118,7 +118,7 @@ TEST_F(ResultCommands, DoubleClickingAnotherCellOfACompetitorLeavesTheCompetitor
 {
     Script s;
     s.window("WinSeries").pickCell("VQ", RowOf(kTom), ColumnOf(0, "SailNo"), Key::MouseLeft2);
-    km::test::AnswerMyMessage(s, "not available yet");
+    s.window("WinEditCompetitor").press("CANCEL"); // Edit competitor, at the field
     s.window("WinSeries").run([](Window&) {
         EXPECT_EQ(Excluded(kTom), 0);
         EXPECT_FALSE(se::SeriesChanged);

@@ -268,7 +268,7 @@ TEST_F(SeriesView, ACommandWhoseWindowIsNotBuiltSaysSo)
     Script s;
     s.window("WinSeries").press("HELPINDEX");
     km::test::AnswerMyMessage(s, "This command is not available yet.");
-    s.window("WinSeries").press("NEWCOMPBUTTON");
+    s.window("WinSeries").press("HELPINDEX");
     km::test::AnswerMyMessage(s, "This command is not available yet.");
     s.window("WinSeries").close();
     km::test::AnswerConfirm(s, -1);
