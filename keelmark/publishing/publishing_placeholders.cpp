@@ -1,7 +1,6 @@
 // Placeholders for the publishing steps that are being built; each goes when its real body lands.
 #include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/publish_runner.h"
-#include "keelmark/publishing/results_page.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/services/window_protocol.h"
@@ -32,7 +31,6 @@ void PublishFromTemplate(std::string_view, long) {}
 void ReadTemplateFile(std::vector<std::string>&, std::string_view) {}
 std::string ExpandTemplateVars(std::string_view line) { return std::string(line); }
 
-void ResultsPageWiz() { km::services::WindowResponse = 2; }
 void WinPublishWiz() { km::services::WindowResponse = 2; }
 int PublishRunner() { return 0; }
 
