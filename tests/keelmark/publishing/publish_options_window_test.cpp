@@ -42,6 +42,7 @@ TEST_F(PublishOptionsWindow, ShowsTheSeriesAndItsOptions)
     se::SER.serpubincludedrace = "1-2";
     se::SER.serpubfirstn = 5;
     se::SER.serincludelaps = 1;
+    se::SER.serelapsedview = 1;
     Script s;
     s.window("WinPublishOptions")
         .run([](Window& w) {
@@ -322,7 +323,11 @@ TEST_F(PublishOptionsWindow, MovedGroupsKeepTheirOrderNextTime)
     EXPECT_EQ(se::SER.serpubgroupvalues.str(), "Silver|Gold");
     EXPECT_EQ(sv::GetSetting("Remember", "GroupSilver", ""), "1");
     Script s;
-    s.window("WinPublishOptions").run([](Window& w) { EXPECT_EQ(w.cell("VALUE", 1, 1), "Silver"); }).press("BUTTON6").press("BUTTON2");
+    s.window("WinPublishOptions")
+        .run([](Window& w) { EXPECT_EQ(w.cell("VALUE", 1, 1), "Silver"); })
+        .pick("VALUE", 1)
+        .press("BUTTON6")
+        .press("BUTTON2");
     WinPublishOptions();
     EXPECT_EQ(se::SER.serpubgroupvalues.str(), "Gold|Silver");
 }

@@ -55,8 +55,8 @@ TEST_F(ResultsPageTest, CodesTableListsTheCodesUsedInTheSystemsOrder)
                                  "<col class=\"points\" /></colgroup>"));
     EXPECT_THAT(table, HasSubstr("<th>Code</th><th>Description</th><th>Points</th>"));
     EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\"><td>DNC</td><td>Did not come to the starting area</td><td>5</td></tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even coderow\"><td>DNF</td><td>&nbsp;</td><td>5</td></tr>"));
-    EXPECT_LT(table.find("DNF"), table.find("DPI"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"even coderow\"><td>DNF</td><td>Started but did not finish</td><td>5</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\"><td>DPI</td><td>Discretionary penalty imposed</td><td>3</td></tr>"));
 }
 
 TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
@@ -75,7 +75,7 @@ TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
     const std::string table = Between(page, "<h3 class=\"codestitle\">", "</table>");
     EXPECT_THAT(table, HasSubstr("<colgroup span=\"2\"><col class=\"code\" /><col class=\"description\" /></colgroup>"));
     EXPECT_THAT(table, Not(HasSubstr("Points")));
-    EXPECT_THAT(table, HasSubstr("<td>DNF</td><td>&nbsp;</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<td>DNF</td><td>Started but did not finish</td></tr>"));
 }
 
 TEST_F(ResultsPageTest, NoCodesTableWithoutCodes)
@@ -96,12 +96,23 @@ TEST_F(ResultsPageTest, PrizesGoToTheBestRankedMatchingCompetitors)
     EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\"><col class=\"category\" /><col class=\"rank\" />"
                                  "<col class=\"competitor\" /></colgroup>"));
     EXPECT_THAT(table, HasSubstr("<th>Category</th><th>Rank</th><th>Competitor</th>"));
-    // Overall: three places; First lady: one place, a lady.
+    // Overall: the three best ranked, with ordinals; First lady: the selection is HelmSex "Female",
+    // which no competitor of the series has (they are "F"), so the place stays empty.
     EXPECT_EQ(Count(table, "prizerow\">"), 4);
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>1</td>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even prizerow\"><td>Overall</td><td>2</td>"));
-    const std::string lady = Between(table, "<td>First lady</td>", "</tr>");
-    EXPECT_TRUE(lady.find("Sally") != std::string::npos || lady.find("Ann") != std::string::npos) << lady;
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>1st</td><td>GBR - Laser GBR 202 Tom Brown</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"even prizerow\"><td>Overall</td><td>2nd</td><td>IRL - Laser IRL 7"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>3rd</td><td>GBR - Laser GBR 101 Sally Jones"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>First lady</td><td>1st</td><td>&nbsp;</td></tr>"));
+}
+
+TEST_F(ResultsPageTest, PrizesForASelectionGoToItsBestRanked)
+{
+    se::SER.serpubincludeprizes = 1;
+    ChangeCompetitor(kAnn, [](se::ComRecord& c) { c.HELMSEX = "Female"; });
+    ChangeCompetitor(kSally, [](se::ComRecord& c) { c.HELMSEX = "Female"; });
+    const std::string table = Between(Publish(), "<h3 class=\"prizestitle\">", "</table>");
+    // Sally ranks 3rd, Ann 4th.
+    EXPECT_THAT(table, HasSubstr("<td>First lady</td><td>1st</td><td>GBR - Laser GBR 101 Sally Jones"));
 }
 
 TEST_F(ResultsPageTest, PrizePlacesNobodyQualifiesForStayEmpty)
@@ -110,7 +121,7 @@ TEST_F(ResultsPageTest, PrizePlacesNobodyQualifiesForStayEmpty)
     ChangeCompetitor(kSean, [](se::ComRecord& c) { c.EXCLUDE = 1; });
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.RANK = "DNQ"; });
     const std::string table = Between(Publish(), "<h3 class=\"prizestitle\">", "</table>");
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>3</td><td>&nbsp;</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>3rd</td><td>&nbsp;</td></tr>"));
     EXPECT_THAT(table, Not(HasSubstr("IRL 7")));
     EXPECT_THAT(table, Not(HasSubstr("GBR 202")));
 }

@@ -16,6 +16,7 @@
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
@@ -40,8 +41,22 @@ protected:
         SeriesFileTest::SetUp();
         ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
         Score();
+        SortViewByRank();
+        km::services::GSTR.clear(); // the program's reset leaves the template strings alone
         ShowMessageWindows();
         km::series::SeriesChanged = false;
+    }
+
+    // The series window sorted by its Rank column, as it is after a scoring run.
+    static void SortViewByRank()
+    {
+        km::series::GRIDCOLQ.free();
+        km::series::GRIDCOLQ.clearRecord();
+        km::series::GRIDCOLQ.rec.WHAT = km::series::kColField;
+        km::series::GRIDCOLQ.rec.SPEC = "Rank";
+        km::series::GRIDCOLQ.add();
+        km::series::SER.sersortcol = 1;
+        km::series::SER.sersortcol2 = 1;
     }
 
     static void Score() { ASSERT_NE(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Stopped); }

@@ -129,6 +129,7 @@ TEST_F(ResultsPageTest, StartColumnsPutEachResultUnderItsOwnStart)
 
 TEST_F(ResultsPageTest, GroupsGetASummaryEachWithAnchorsAndAContentsList)
 {
+    // Split by the scoring system's field; the page needs no new scoring for that.
     ChangeCompetitor(kSally, [](se::ComRecord& c) { c.FLEET = "Gold"; });
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.FLEET = "Gold"; });
     ChangeCompetitor(kSean, [](se::ComRecord& c) { c.FLEET = "Silver"; });
@@ -136,7 +137,6 @@ TEST_F(ResultsPageTest, GroupsGetASummaryEachWithAnchorsAndAContentsList)
     se::SelectTopScoringSystem();
     se::SCRQ.rec.FIELD = "Fleet";
     se::SCRQ.put();
-    Score();
     IncludeEverything();
     se::SER.serpubgroupvalues = "Gold|Silver";
     const std::string page = Publish();
