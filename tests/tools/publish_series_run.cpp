@@ -13,9 +13,12 @@
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/printable_list.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
@@ -85,6 +88,10 @@ int LoadAndScoreSeries(const PublishSeriesRequest& request)
         std::fprintf(stderr, "publish-series: cannot load %s\n", request.in.c_str());
         return 2;
     }
+    se::CurrentSeriesFile = request.in;
+    se::CurrentSeriesFolder = sv::FolderOf(request.in);
+    // What the program fills in after opening a series (the publishing options among them).
+    se::SetListDocumentDefaults();
     se::RepairSeries();
     if (km::scoring::ScoreSeriesGroups() == km::scoring::ScoringOutcome::Stopped) {
         return 1;
