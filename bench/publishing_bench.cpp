@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 #include "bench/floors.h"
@@ -13,39 +14,35 @@
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/series/col.h"
-#include "keelmark/series/options.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/view/grid_rows.h"
 #include "keelmark/wiring/modules.h"
+#include "tests/tools/publish_series_run.h"
 
 namespace {
 
 namespace kb = km::bench;
-namespace se = km::series;
 
 double Seconds(const std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The generated series scored, its view laid out as the series window lays it out (the page follows
-// the view's order), every table of the page switched on.
+// The generated series loaded from its file and scored as publish-series does it (the view laid
+// out as the series window lays it out, so that the page follows the view's order), every table of
+// the page switched on.
 void PrepareSeries(const kb::SeriesShape& shape)
 {
-    kb::GenerateSeries(shape);
-    benchmark::DoNotOptimize(km::scoring::ScoreSeriesGroups());
-    se::RACQ.sort(se::RacByRank);
-    se::COLQ.sort(se::ColByRank);
-    km::view::ShowDefaultSortColumns();
-    km::view::BuildGridColumns();
-    km::view::ChooseDefaultSortColumns();
-    se::RACQ.sort(se::RacByHandle);
-    se::COLQ.sort(se::ColByKind);
-    auto& o = se::SER;
-    o.serpubincludeseries = o.serpubincluderacetables = o.serpubincludecodes = o.serpubincludenotes = 1;
-    o.serpubincluderaces = o.serpubincluderaces2 = 1;
-    o.sertitle = "Results";
+    kb::ConnectQuietly();
+    PublishSeriesRequest request;
+    request.in = kb::SeriesFile(shape);
+    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludecodes",
+                               "serpubincludenotes", "serpubincluderaces", "serpubincluderaces2"}) {
+        request.options.emplace_back(option, "1");
+    }
+    request.options.emplace_back("sertitle", "Results");
+    kb::ClearSeries();
+    if (LoadAndScoreSeries(request) != 0) {
+        std::fprintf(stderr, "publishing_bench: the generated series did not load and score\n");
+    }
 }
 
 double WarmScoringSeconds()

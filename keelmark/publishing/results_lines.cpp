@@ -4,7 +4,9 @@
 
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/results_steps.h"
+#include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/trace.h"
@@ -58,6 +60,25 @@ void PageBreak()
 std::string TableOpen(std::string_view cssClass)
 {
     return "<table class=\"" + std::string(cssClass) + "\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">";
+}
+
+const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t raceHandle)
+{
+    namespace se = km::series;
+    se::ResRecord probe{};
+    probe.COMHANDLE = comHandle;
+    probe.RACHANDLE = raceHandle;
+    const long pos = se::RESQ.find(se::ResByHandles, probe);
+    return pos == 0 ? nullptr : &se::RESQ.at(pos);
+}
+
+bool InPageGroup(const ResultsPage& page, std::int32_t comHandle)
+{
+    namespace se = km::series;
+    if (page.group.field.empty()) {
+        return true;
+    }
+    return se::GetCompetitor(comHandle) && se::CompFieldDiffers(page.group.field, page.group.value) == 0;
 }
 
 } // namespace km::publishing::results

@@ -112,11 +112,6 @@ struct RaceRow {
     long order = 0;   // series order
 };
 
-bool InGroup(const PageGroup& g)
-{
-    return se::CompFieldDiffers(g.field, g.value) == 0;
-}
-
 bool Listed(const se::ResRecord& r)
 {
     if (se::SER.serincludedncs != 0) {
@@ -135,11 +130,11 @@ std::vector<RaceRow> RaceRows(const ResultsPage& page, const PageRace& race)
             break;
         }
         const std::int32_t handle = se::SORTQ.at(i).HANDLE;
-        if (!se::GetCompetitor(handle) || !InGroup(page.group) || !se::GetResult(handle, race.handle) ||
-            !Listed(se::RESQ.rec)) {
+        const se::ResRecord* result = FindResult(handle, race.handle);
+        if (result == nullptr || !Listed(*result) || !InPageGroup(page, handle)) {
             continue;
         }
-        rows.push_back({handle, se::RESQ.rec, sv::TextToReal(se::RESQ.rec.POSITION), i});
+        rows.push_back({handle, *result, sv::TextToReal(result->POSITION), i});
     }
     std::stable_sort(rows.begin(), rows.end(), [seriesOrder](const RaceRow& a, const RaceRow& b) {
         if (a.result.RACEFLIGHT != b.result.RACEFLIGHT) {
@@ -154,8 +149,9 @@ bool IsTimed(const ResultsPage& page, std::int32_t raceHandle)
 {
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         const std::int32_t handle = se::SORTQ.at(i).HANDLE;
-        if (se::GetCompetitor(handle) && InGroup(page.group) && se::GetResult(handle, raceHandle) &&
-            (se::RESQ.rec.RESTYPE == se::kResElapsed || se::RESQ.rec.RESTYPE == se::kResFinish)) {
+        const se::ResRecord* result = FindResult(handle, raceHandle);
+        if (result != nullptr && (result->RESTYPE == se::kResElapsed || result->RESTYPE == se::kResFinish) &&
+            InPageGroup(page, handle)) {
             return true;
         }
     }

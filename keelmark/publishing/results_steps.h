@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace km::series {
+struct ResRecord;
+}
+
 namespace km::publishing::results {
 
 // A race of one of the page's race lists.
@@ -57,6 +61,12 @@ std::string RowOpen(long n, std::string_view kind);
 void PageBreak();
 // The shared opening tag of the page's tables.
 std::string TableOpen(std::string_view cssClass);
+
+// The stored result of a competitor in a race, read in place; nullptr when there is none.
+const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t raceHandle);
+// Whether the competitor belongs to the page's current group; loads the competitor into COMQ.rec
+// only when there is a group to compare with.
+bool InPageGroup(const struct ResultsPage& page, std::int32_t comHandle);
 
 // ---- Race lists and groups --------------------------------------------------------------------
 

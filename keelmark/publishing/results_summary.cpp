@@ -1,5 +1,6 @@
 // The series summary tables of the results page (one per published group) and the series notes.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,42 +25,51 @@ namespace {
 
 // One column of a summary table: a competitor field, or a race (one per start with start columns).
 struct SummaryColumn {
-    std::string code;          // competitor field; blank for a race
-    PageRace race;             // a race column's race
-    std::string start;         // with start columns: the start's name
-    se::StartList* starts = nullptr; // with start columns: the race's starts
+    std::string code;                // competitor field; blank for a race
+    PageRace race;                   // a race column's race
+    std::string start;               // with start columns: the start's name
+    se::StartList* starts = nullptr; // with start columns: the race's starts that hold the group
+    const se::RacRecord* record = nullptr; // a race column's race, read once
+    se::RaceStarts* cellStarts = nullptr;  // the race's starts as its result cells read them
+};
+
+// What the race columns of a summary read once per race rather than once per cell.
+struct SummaryRace {
+    SummaryRace(const se::RacRecord& race) : record(race), starts(race.STARTS.str()) {}
+    se::RacRecord record;
+    se::RaceStarts starts;
+    se::StartList groupStarts;
 };
 
 // The race columns of one race: one, or with start columns one per start that holds competitors of
 // the group (one when its starts name none).
-void AddRaceColumns(const ResultsPage& page, const PageRace& race, std::vector<se::StartList>& startLists,
+void AddRaceColumns(const ResultsPage& page, const PageRace& race, std::deque<SummaryRace>& races,
                     std::vector<SummaryColumn>& columns)
 {
-    if (se::SER.serpubstartcols == 0 || !se::GetRace(race.handle)) {
-        columns.push_back({"", race, "", nullptr});
+    se::GetRace(race.handle);
+    SummaryRace& r = races.emplace_back(se::RACQ.rec);
+    if (se::SER.serpubstartcols != 0) {
+        se::ReadStartsOfCompetitors(r.groupStarts, page.group.value, page.group.field, r.record.STARTS.str());
+    }
+    if (r.groupStarts.records() == 0) {
+        columns.push_back({"", race, "", nullptr, &r.record, &r.starts});
         return;
     }
-    se::StartList& list = startLists.emplace_back();
-    se::ReadStartsOfCompetitors(list, page.group.value, page.group.field, se::RACQ.rec.STARTS.str());
-    if (list.records() == 0) {
-        columns.push_back({"", race, "", nullptr});
-        return;
-    }
-    for (long n = 1; n <= list.records(); ++n) {
-        columns.push_back({"", race, sv::Clip(list.at(n).NAME), &list});
+    for (long n = 1; n <= r.groupStarts.records(); ++n) {
+        columns.push_back({"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts});
     }
 }
 
-std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::vector<se::StartList>& startLists)
+std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::deque<SummaryRace>& races)
 {
     std::vector<SummaryColumn> columns;
     for (const PageColumn& col : PublishedColumns()) {
         if (!col.races) {
-            columns.push_back({col.code, {}, "", nullptr});
+            columns.push_back({col.code, {}, "", nullptr, nullptr, nullptr});
             continue;
         }
         for (const PageRace& race : page.summaryRaces) {
-            AddRaceColumns(page, race, startLists, columns);
+            AddRaceColumns(page, race, races, columns);
         }
     }
     return columns;
@@ -72,7 +82,7 @@ std::string FieldKey(std::string_view code)
 
 std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
 {
-    se::GetRace(col.race.handle);
+    se::RACQ.rec = *col.record; // RaceLabel reads it
     const bool linked = HasRaceTable(page, col.race);
     std::string html;
     if (linked) {
@@ -87,10 +97,10 @@ std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
     }
     if (se::SER.serseprow == 0) {
         if (se::SER.serpubincludedates != 0) {
-            html += "<br />" + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(se::RACQ.rec.DATE)));
+            html += "<br />" + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(col.record->DATE)));
         }
         if (se::SER.serpubincludetimes != 0) {
-            html += " " + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(se::RACQ.rec.TIME)));
+            html += " " + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(col.record->TIME)));
         }
     }
     return html;
@@ -119,8 +129,7 @@ void WriteDateOrTimeRow(const std::vector<SummaryColumn>& columns, long n, std::
             row += "<td>&nbsp;</td>";
             continue;
         }
-        se::GetRace(col.race.handle);
-        const std::string text = sv::Clip(dates ? se::RACQ.rec.DATE : se::RACQ.rec.TIME);
+        const std::string text = sv::Clip(dates ? col.record->DATE : col.record->TIME);
         row += "<th>" + sv::NbspIfBlank(sv::HtmlEscape(text)) + "</th>";
     }
     Line(row + "</tr>");
@@ -136,30 +145,29 @@ std::string RaceCellKey(std::string_view place)
     return "summary.col.race";
 }
 
-std::string RaceCell(ResultsPage& page, const SummaryColumn& col, std::int32_t comHandle)
+// The cell of the competitor in COMQ.rec under a race column.
+std::string RaceCell(ResultsPage& page, const SummaryColumn& col)
 {
-    if (!se::GetResult(comHandle, col.race.handle)) {
-        se::GetCompetitor(comHandle);
+    const se::ResRecord* result = FindResult(se::COMQ.rec.HANDLE, col.race.handle);
+    if (result == nullptr) {
         return "<td>&nbsp;</td>";
     }
-    const se::ResRecord result = se::RESQ.rec;
     if (col.starts != nullptr && sv::Clip(se::CompetitorStartName(*col.starts, col.race.handle, 0)) != col.start) {
         return "<td>&nbsp;</td>";
     }
-    const std::string cell = se::ResultCellText("h");
-    if (!sv::IsBlank(result.CODE)) {
-        CollectCode(page, result.CODE.str(), result.POINTS.str());
+    const std::string cell = se::ResultCellText("h", *result, *col.record, *col.cellStarts);
+    if (!sv::IsBlank(result->CODE)) {
+        CollectCode(page, result->CODE.str(), result->POINTS.str());
     }
-    return sv::HtmlMarkupCell(cell, RaceCellKey(result.POSITION.str()));
+    return sv::HtmlMarkupCell(cell, RaceCellKey(result->POSITION.str()));
 }
 
 void WriteCompetitorRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n)
 {
-    const std::int32_t comHandle = se::COMQ.rec.HANDLE;
     std::string row = RowOpen(n, "summaryrow");
     for (const SummaryColumn& col : columns) {
         if (col.code.empty()) {
-            row += RaceCell(page, col, comHandle);
+            row += RaceCell(page, col);
         } else {
             row += sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code));
         }
@@ -217,9 +225,8 @@ void WriteSummary(ResultsPage& page)
     WriteSummaryHeading(page);
     WriteSummaryCaption(page);
     Line(TableOpen("summarytable"));
-    std::vector<se::StartList> startLists;
-    startLists.reserve(page.summaryRaces.size());
-    const std::vector<SummaryColumn> columns = SummaryColumns(page, startLists);
+    std::deque<SummaryRace> races; // the columns point into it
+    const std::vector<SummaryColumn> columns = SummaryColumns(page, races);
     std::string colgroup = "<colgroup span=\"" + std::to_string(columns.size()) + "\">";
     for (const SummaryColumn& col : columns) {
         colgroup += col.code.empty() ? std::string("<col class=\"race\" />")
