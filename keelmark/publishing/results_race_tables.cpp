@@ -158,34 +158,71 @@ bool IsTimed(const ResultsPage& page, std::int32_t raceHandle)
     return false;
 }
 
-std::string CompetitorCell(const std::string& code, const RaceRow& row, se::StartList& starts)
+// The columns whose cells are the race's own rather than the competitor's.
+bool IsRaceOwnColumn(std::string_view code)
 {
-    const se::ComRecord& c = se::COMQ.rec;
+    return sv::SameText(code, "Rating") || sv::SameText(code, "Nett") || sv::SameText(code, "Rank");
+}
+
+// The competitor's cells that do not change from race to race, with the competitor's fields read in
+// the flight it sailed.
+const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<std::string>& codes)
+{
+    const auto key = std::make_pair(row.comHandle, row.result.RACEFLIGHT.str());
+    const auto found = page.rowCells.find(key);
+    if (found != page.rowCells.end()) {
+        return found->second;
+    }
+    se::GetCompetitor(row.comHandle);
+    if (!sv::IsBlank(row.result.RACEFLIGHT)) {
+        se::COMQ.rec.FLIGHT = row.result.RACEFLIGHT.str();
+    }
+    CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
+    for (const std::string& code : codes) {
+        cells.cells.push_back(IsRaceOwnColumn(code) ? std::string()
+                                                    : sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code)));
+    }
+    return page.rowCells.emplace(key, std::move(cells)).first->second;
+}
+
+// The race's own cell of a competitor column: the race rating, the race points or the race place.
+std::string RaceOwnCell(const std::string& code, const RaceRow& row, const CompetitorRowCells& cells,
+                        se::StartList& starts, bool windStrengths)
+{
     if (sv::SameText(code, "Rating")) {
-        const std::string wind = se::CompetitorStartWindStrength(starts, row.result.RACHANDLE);
-        return sv::HtmlCell(km::scoring::EffectiveRating(row.result.RATING2.str(), wind, c.WINDRATS.str(), c.RATING.str()),
+        std::string wind;
+        if (windStrengths) {
+            se::GetCompetitor(row.comHandle);
+            wind = se::CompetitorStartWindStrength(starts, row.result.RACHANDLE);
+        }
+        return sv::HtmlCell(km::scoring::EffectiveRating(row.result.RATING2.str(), wind, cells.windRatings, cells.rating),
                             ColumnKey(code));
     }
     if (sv::SameText(code, "Nett")) {
         return sv::HtmlCell(se::FormatPoints(row.result.POINTS.str()), ColumnKey(code));
     }
-    if (sv::SameText(code, "Rank")) {
-        return sv::HtmlCell(row.result.POSITION.str(), ColumnKey(code));
-    }
-    return sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code));
+    return sv::HtmlCell(row.result.POSITION.str(), ColumnKey(code));
 }
 
-void WriteRaceRow(ResultsPage& page, const RaceRow& row, long n, const std::vector<std::string>& codes,
-                  const std::vector<const TimedColumn*>& own, se::StartList& starts)
+bool HasWindStrengths(const se::StartList& starts)
 {
-    se::GetCompetitor(row.comHandle);
-    // The flight the competitor sailed in this race is the one its fields show.
-    if (!sv::IsBlank(row.result.RACEFLIGHT)) {
-        se::COMQ.rec.FLIGHT = row.result.RACEFLIGHT.str();
+    for (long n = 1; n <= starts.records(); ++n) {
+        if (!sv::IsBlank(starts.at(n).WINDSTRENGTH)) {
+            return true;
+        }
     }
+    return false;
+}
+
+// One row of a race table; `windStrengths` tells whether any start of the race has a wind strength,
+// which the race rating of a wind-indexed rating system reads.
+void WriteRaceRow(ResultsPage& page, const RaceRow& row, long n, const std::vector<std::string>& codes,
+                  const std::vector<const TimedColumn*>& own, se::StartList& starts, bool windStrengths)
+{
+    const CompetitorRowCells& cells = RowCells(page, row, codes);
     std::string line = RowOpen(n, "racerow");
-    for (const std::string& code : codes) {
-        line += CompetitorCell(code, row, starts);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        line += IsRaceOwnColumn(codes[i]) ? RaceOwnCell(codes[i], row, cells, starts, windStrengths) : cells.cells[i];
     }
     for (const TimedColumn* col : own) {
         line += sv::HtmlCell(sv::Clip(col->text(row.result)), std::string("race.col.") + col->cssClass);
@@ -267,10 +304,11 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
     Line("<tbody>");
     se::StartList starts;
     se::ReadStarts(starts, raceRecord.STARTS.str());
+    const bool windStrengths = HasWindStrengths(starts);
     long n = 0;
     for (const RaceRow& row : RaceRows(page, race)) {
         se::RACQ.rec = raceRecord;
-        WriteRaceRow(page, row, ++n, codes, own, starts);
+        WriteRaceRow(page, row, ++n, codes, own, starts, windStrengths);
     }
     Line("</tbody>");
     Line("</table>");

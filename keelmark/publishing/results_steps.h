@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace km::series {
@@ -39,6 +41,14 @@ struct PageGroup {
     std::int32_t entries = 0;   // the group's competitors
 };
 
+// A competitor's cells in the race tables that stay the same from race to race, for one flight
+// sailed: built once, not once per race.
+struct CompetitorRowCells {
+    std::vector<std::string> cells; // per competitor column; blank for the race's own (Rating, Nett, Rank)
+    std::string rating;             // the competitor's default rating and wind ratings, for the race rating
+    std::string windRatings;
+};
+
 struct ResultsPage {
     std::vector<PageRace> summaryRaces;
     std::vector<PageRace> raceTableRaces;
@@ -47,6 +57,7 @@ struct ResultsPage {
     std::vector<UsedCode> codes;
     PageGroup group;
     std::size_t titleLine = 0; // HTMLQ rows before the contents block
+    std::map<std::pair<std::int32_t, std::string>, CompetitorRowCells> rowCells; // by handle and flight
 };
 
 // ---- Writing lines ----------------------------------------------------------------------------
