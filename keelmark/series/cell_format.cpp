@@ -342,8 +342,11 @@ std::string ApplyDiscardFormat(std::string_view mode, std::string_view format, s
         }
     }
     out = sv::Clip(out);
-    if (HtmlMode(mode) && strike && !sv::IsBlank(out)) {
-        out = "<del>" + out + "</del>";
+    if (HtmlMode(mode)) {
+        out = sv::HtmlEscape(out);
+        if (strike && !sv::IsBlank(out)) {
+            out = "<del>" + out + "</del>";
+        }
     }
     return out;
 }
@@ -548,6 +551,8 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
     cell = sv::LeftJustify(cell);
     if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
         cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell, km::services::Options.DiscardStrike != 0);
+    } else if (HtmlMode(mode)) {
+        cell = sv::HtmlEscape(cell); // codes and their formats are the series' texts
     }
     if (sort) {
         cell = SortNumberIfNumeric(cell);

@@ -57,8 +57,8 @@ std::string ApplyCodeFormat(std::string_view format, std::string_view rank, std:
 // The format of a code (its own, the global one, the default) applied; without any format the
 // points, a blank and the code.
 std::string FormatCodeForDisplay(std::string_view rank, std::string_view points, std::string_view code);
-// A discarded cell through the discard format ("(d)" turns 12.0 into (12.0)); in HTML with
-// DiscardStrike between <del> and </del>.
+// A discarded cell through the discard format ("(d)" turns 12.0 into (12.0)); in HTML escaped, and
+// with DiscardStrike between <del> and </del>.
 std::string ApplyDiscardFormat(std::string_view mode, std::string_view format, std::string_view cell, bool strike);
 
 }  // namespace km::series

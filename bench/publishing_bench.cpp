@@ -1,0 +1,91 @@
+// Publishing the results page of the generated series (bench/series_generator.h), scored, with every
+// table on: 500 and 2,000 boats with 40 races. Beside its time each benchmark reports a warm scoring
+// of the same series in the same run (goal: publishing costs no more, "x_scoring" at most 1) and the
+// page's size, so that the cost per kilobyte of page shows whether it grows faster than the page.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include "bench/floors.h"
+#include "bench/series_generator.h"
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/results_page.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/wiring/modules.h"
+#include "tests/tools/publish_series_run.h"
+
+namespace {
+
+namespace kb = km::bench;
+
+double Seconds(const std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The generated series loaded from its file and scored as publish-series does it (the view laid
+// out as the series window lays it out, so that the page follows the view's order), every table of
+// the page switched on.
+void PrepareSeries(const kb::SeriesShape& shape)
+{
+    kb::ConnectQuietly();
+    PublishSeriesRequest request;
+    request.in = kb::SeriesFile(shape);
+    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludecodes",
+                               "serpubincludenotes", "serpubincluderaces", "serpubincluderaces2"}) {
+        request.options.emplace_back(option, "1");
+    }
+    request.options.emplace_back("sertitle", "Results");
+    kb::ClearSeries();
+    if (LoadAndScoreSeries(request) != 0) {
+        std::fprintf(stderr, "publishing_bench: the generated series did not load and score\n");
+    }
+}
+
+double WarmScoringSeconds()
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(km::scoring::ScoreSeriesGroups());
+        times.push_back(Seconds(start));
+    }
+    return kb::Median(times);
+}
+
+std::size_t PageBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto& line : km::publishing::HTMLQ.rows) {
+        bytes += line.BUF.size() + 1;
+    }
+    return bytes;
+}
+
+void BM_PublishResults(benchmark::State& state, kb::SeriesShape shape)
+{
+    PrepareSeries(shape);
+    const double scoring = WarmScoringSeconds();
+    double seconds = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        km::publishing::ResetPageQueue();
+        const auto start = std::chrono::steady_clock::now();
+        km::publishing::ResultsPageWiz();
+        seconds += Seconds(start);
+        bytes = PageBytes();
+    }
+    const double each = seconds / static_cast<double>(state.iterations());
+    state.counters["scoring_ms"] = scoring * 1e3;
+    state.counters["x_scoring"] = each / scoring;
+    state.counters["page_kb"] = static_cast<double>(bytes) / 1024.0;
+    state.counters["us_per_kb"] = each * 1e6 / (static_cast<double>(bytes) / 1024.0);
+    km::wiring::ResetAll();
+}
+BENCHMARK_CAPTURE(BM_PublishResults, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PublishResults, 2000x40, kb::kShape2000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,116 @@
+// The results options that need more than a control's value: the title history and the groups to
+// publish; and the window's answer when no window can be shown.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/series/comp_lists.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/uq.h"
+
+namespace km::publishing {
+
+namespace se = km::series;
+namespace sv = km::services;
+
+namespace {
+
+const std::string kRememberSection = "Remember";
+
+std::string PositionKey(std::string_view value)
+{
+    return "Group" + std::string(value);
+}
+
+} // namespace
+
+std::string PublishGroupField()
+{
+    const std::string field = sv::Clip(se::SCRQ.rec.FIELD);
+    return sv::IsBlank(field) ? sv::Clip(se::SCRQ.rec.FIELD2) : field;
+}
+
+std::vector<PublishGroupRow> LoadPublishGroups()
+{
+    std::vector<PublishGroupRow> rows;
+    const std::string field = PublishGroupField();
+    if (field.empty()) {
+        return rows;
+    }
+    sv::UQ values;
+    se::CollectCompFieldValues(values, field);
+    sv::UQ published;
+    sv::SplitToList(published, "|", se::SER.serpubgroupvalues.str());
+    bool anyChosen = false;
+    for (const sv::UQRecord& v : values.rows) {
+        PublishGroupRow row{sv::Clip(v.STR).substr(0, 100), false, static_cast<int>(rows.size()) + 1};
+        row.chosen = std::any_of(published.rows.begin(), published.rows.end(),
+                                 [&row](const sv::UQRecord& p) { return sv::SameText(p.STR, row.value); });
+        anyChosen = anyChosen || row.chosen;
+        const std::string remembered = sv::GetSetting(kRememberSection, PositionKey(row.value), std::to_string(row.position));
+        row.position = static_cast<int>(sv::TextToReal(remembered));
+        rows.push_back(row);
+    }
+    for (PublishGroupRow& row : rows) {
+        row.chosen = row.chosen || !anyChosen;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PublishGroupRow& a, const PublishGroupRow& b) { return a.position < b.position; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].position = static_cast<int>(i) + 1;
+    }
+    return rows;
+}
+
+std::vector<std::string> TitleHistory()
+{
+    sv::UQ fields;
+    sv::SplitToList(fields, ",", se::SER.sertitle.str());
+    std::vector<std::string> titles;
+    for (const sv::UQRecord& f : fields.rows) {
+        titles.push_back(sv::Clip(f.STR));
+    }
+    return titles;
+}
+
+void StoreTitle(std::string_view title)
+{
+    std::string history = sv::Clip(title);
+    for (const std::string& earlier : TitleHistory()) {
+        if (!sv::SameText(earlier, title)) {
+            history += "," + earlier;
+        }
+    }
+    se::SER.sertitle = history;
+}
+
+bool StorePublishGroups(const std::vector<PublishGroupRow>& rows)
+{
+    std::string chosen;
+    for (const PublishGroupRow& row : rows) {
+        if (row.chosen) {
+            chosen += (chosen.empty() ? "" : "|") + row.value;
+        }
+    }
+    if (!sv::IsBlank(se::SCRQ.rec.FIELD) && chosen.empty()) {
+        sv::MyMessage(sv::Translate("Please select some") + " " + sv::Clip(se::SCRQ.rec.FIELD) + " " +
+                      sv::Translate("values to publish."));
+        return false;
+    }
+    se::SER.serpubgroupvalues = chosen;
+    se::SeriesChanged = true;
+    for (const PublishGroupRow& row : rows) {
+        sv::PutSetting(kRememberSection, PositionKey(row.value), std::to_string(row.position));
+    }
+    return true;
+}
+
+} // namespace km::publishing

@@ -1,0 +1,84 @@
+// The small pieces every part of the results page is written with.
+#include <string>
+#include <string_view>
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/results_steps.h"
+#include "keelmark/series/comp_lists.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/trace.h"
+
+namespace km::publishing::results {
+
+namespace sv = km::services;
+
+void Line(std::string_view html)
+{
+    HTMLQ.rec.BUF = std::string(html);
+    AddHtmlLine();
+}
+
+std::string PageText(std::string_view text)
+{
+    // Escaped first, so that the breaks put in afterwards stay markup.
+    std::string escaped;
+    for (const char ch : text) {
+        if (ch != '\r') {
+            escaped += ch;
+        }
+    }
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = escaped.find('\n', start);
+        out += sv::HtmlEscape(std::string_view(escaped).substr(start, lf - start));
+        if (lf == std::string::npos) {
+            break;
+        }
+        out += "<br />";
+        start = lf + 1;
+    }
+    return out;
+}
+
+std::string RowOpen(long n, std::string_view kind)
+{
+    return std::string("<tr class=\"") + (n % 2 == 1 ? "odd " : "even ") + std::string(kind) + "\">";
+}
+
+void PageBreak()
+{
+    sv::Trace("SerPubPBreak = " + std::to_string(km::series::SER.serpubpbreak));
+    if (km::series::SER.serpubpbreak != 0) {
+        Line("<div class=\"applicant-break\"></div>");
+    }
+}
+
+std::string TableOpen(std::string_view cssClass)
+{
+    return "<table class=\"" + std::string(cssClass) + "\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">";
+}
+
+const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t raceHandle)
+{
+    namespace se = km::series;
+    se::ResRecord probe{};
+    probe.COMHANDLE = comHandle;
+    probe.RACHANDLE = raceHandle;
+    const long pos = se::RESQ.find(se::ResByHandles, probe);
+    return pos == 0 ? nullptr : &se::RESQ.at(pos);
+}
+
+bool InPageGroup(const ResultsPage& page, std::int32_t comHandle)
+{
+    namespace se = km::series;
+    if (page.group.field.empty()) {
+        return true;
+    }
+    return se::GetCompetitor(comHandle) && se::CompFieldDiffers(page.group.field, page.group.value) == 0;
+}
+
+} // namespace km::publishing::results

@@ -1,0 +1,130 @@
+#pragma once
+
+// The steps of the results page writer and the working lists one page shares. Each step appends its
+// lines to HTMLQ; ResultsPageWiz (results_page.cpp) runs them in page order.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace km::series {
+struct ResRecord;
+}
+
+namespace km::publishing::results {
+
+// A race of one of the page's race lists.
+struct PageRace {
+    std::int32_t rank = 0;
+    std::int32_t handle = 0;
+};
+
+// A scoring code met in a published cell: its points times 1000 as first met (-1 once they vary)
+// and a second value when the points were also double or half of that (0 when none).
+struct UsedCode {
+    std::string code; // in capitals
+    long first = 0;
+    long second = 0;
+};
+
+// The group a summary or race table is written for; all blank when the series has no group.
+struct PageGroup {
+    std::string field;   // the competitor field that splits the series
+    std::string heading; // that field's column heading
+    std::string value;
+    std::string id; // the value as an identifier, for anchors
+    bool splitsSystems = false; // the field is the scoring system's FIELD (fleet systems, race tables per group)
+    std::int32_t entries = 0;   // the group's competitors
+};
+
+// A competitor's cells in the race tables that stay the same from race to race, for one flight
+// sailed: built once, not once per race.
+struct CompetitorRowCells {
+    std::vector<std::string> cells; // per competitor column; blank for the race's own (Rating, Nett, Rank)
+    std::string rating;             // the competitor's default rating and wind ratings, for the race rating
+    std::string windRatings;
+};
+
+struct ResultsPage {
+    std::vector<PageRace> summaryRaces;
+    std::vector<PageRace> raceTableRaces;
+    std::vector<std::string> groups;   // the groups to publish, in the user's order
+    std::vector<std::string> contents; // lines of the contents list
+    std::vector<UsedCode> codes;
+    PageGroup group;
+    std::size_t titleLine = 0; // HTMLQ rows before the contents block
+    std::map<std::pair<std::int32_t, std::string>, CompetitorRowCells> rowCells; // by handle and flight
+};
+
+// ---- Writing lines ----------------------------------------------------------------------------
+
+// Appends one line to HTMLQ.
+void Line(std::string_view html);
+// A series text as it may stand on the page: escaped, with each line feed as "<br />".
+std::string PageText(std::string_view text);
+// The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
+std::string RowOpen(long n, std::string_view kind);
+// The page-break division, when page breaks are on.
+void PageBreak();
+// The shared opening tag of the page's tables.
+std::string TableOpen(std::string_view cssClass);
+
+// The stored result of a competitor in a race, read in place; nullptr when there is none.
+const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t raceHandle);
+// Whether the competitor belongs to the page's current group; loads the competitor into COMQ.rec
+// only when there is a group to compare with.
+bool InPageGroup(const struct ResultsPage& page, std::int32_t comHandle);
+
+// ---- Race lists and groups --------------------------------------------------------------------
+
+// Races chosen by an option (1 all, 2 sailed, else the race list text, "L" the last sailed when
+// `lastAllowed`), sorted by rank.
+std::vector<PageRace> ChooseRaces(std::int32_t choice, std::string_view raceList, bool lastAllowed);
+void BuildRaceLists(ResultsPage& page);
+// The group field of the current scoring system (FIELD, else FIELD2); `splitsSystems` tells whether
+// it is FIELD, which has a fleet system per value.
+std::string GroupField(bool& splitsSystems);
+// Makes `value` of `field` the page's current group (blank value: no group).
+void SetGroup(ResultsPage& page, std::string_view field, std::string_view value, bool splitsSystems);
+bool RaceInList(const std::vector<PageRace>& races, std::int32_t handle);
+// Whether the page holds a race table of the race for the current group, and the anchor it has.
+bool HasRaceTable(const ResultsPage& page, const PageRace& race);
+std::string RaceAnchor(const ResultsPage& page, std::int32_t rank);
+// The competitor columns a table publishes (COLQ kind 1, PUBLISH "Yes"), and where the race
+// columns stand among them (kColRaces), in COLQ rank order.
+struct PageColumn {
+    bool races = false;
+    std::string code; // the field's code
+};
+std::vector<PageColumn> PublishedColumns();
+// Runs `write` once per published group (once with no group when the series has none), with the
+// group's fleet scoring system current while it runs. `byFieldOnly`: only groups of FIELD count.
+void ForEachGroup(ResultsPage& page, bool byFieldOnly, const std::function<void()>& write);
+// Whether either sort column of the series view is a race column.
+bool SortedByRace();
+
+// ---- The page's parts -------------------------------------------------------------------------
+
+std::string ExpandTitle(std::string_view title);
+void WriteSeriesTitle(ResultsPage& page);
+void WriteSummaries(ResultsPage& page);
+void WriteSummary(ResultsPage& page);
+void WriteSummaryCaption(const ResultsPage& page);
+void WriteSeriesNotes();
+void WritePrizesTable();
+void WriteRaceTables(ResultsPage& page);
+void WriteRaceTable(ResultsPage& page, const PageRace& race);
+void WriteRaceTitle(const ResultsPage& page, bool grouped);
+void WriteRaceNotes();
+void WriteStartCaptions(const ResultsPage& page);
+void WriteCodesTable(const ResultsPage& page);
+void WriteContents(const ResultsPage& page);
+
+// Adds a coded result's code and points to the codes used.
+void CollectCode(ResultsPage& page, std::string_view code, std::string_view points);
+
+} // namespace km::publishing::results

@@ -1,0 +1,289 @@
+// The series summary tables of the results page (one per published group) and the series notes.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "keelmark/publishing/results_steps.h"
+#include "keelmark/scoring/race_preparation.h"
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_lists.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/text.h"
+
+namespace km::publishing::results {
+
+namespace se = km::series;
+namespace sv = km::services;
+
+namespace {
+
+// One column of a summary table: a competitor field, or a race (one per start with start columns).
+struct SummaryColumn {
+    std::string code;                // competitor field; blank for a race
+    PageRace race;                   // a race column's race
+    std::string start;               // with start columns: the start's name
+    se::StartList* starts = nullptr; // with start columns: the race's starts that hold the group
+    const se::RacRecord* record = nullptr; // a race column's race, read once
+    se::RaceStarts* cellStarts = nullptr;  // the race's starts as its result cells read them
+};
+
+// What the race columns of a summary read once per race rather than once per cell.
+struct SummaryRace {
+    SummaryRace(const se::RacRecord& race) : record(race), starts(race.STARTS.str()) {}
+    se::RacRecord record;
+    se::RaceStarts starts;
+    se::StartList groupStarts;
+};
+
+// The race columns of one race: one, or with start columns one per start that holds competitors of
+// the group (one when its starts name none).
+void AddRaceColumns(const ResultsPage& page, const PageRace& race, std::deque<SummaryRace>& races,
+                    std::vector<SummaryColumn>& columns)
+{
+    se::GetRace(race.handle);
+    SummaryRace& r = races.emplace_back(se::RACQ.rec);
+    if (se::SER.serpubstartcols != 0) {
+        se::ReadStartsOfCompetitors(r.groupStarts, page.group.value, page.group.field, r.record.STARTS.str());
+    }
+    if (r.groupStarts.records() == 0) {
+        columns.push_back({"", race, "", nullptr, &r.record, &r.starts});
+        return;
+    }
+    for (long n = 1; n <= r.groupStarts.records(); ++n) {
+        columns.push_back({"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts});
+    }
+}
+
+std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::deque<SummaryRace>& races)
+{
+    std::vector<SummaryColumn> columns;
+    for (const PageColumn& col : PublishedColumns()) {
+        if (!col.races) {
+            columns.push_back({col.code, {}, "", nullptr, nullptr, nullptr});
+            continue;
+        }
+        for (const PageRace& race : page.summaryRaces) {
+            AddRaceColumns(page, race, races, columns);
+        }
+    }
+    return columns;
+}
+
+std::string FieldKey(std::string_view code)
+{
+    return "summary.col." + sv::Lower(code);
+}
+
+std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
+{
+    se::RACQ.rec = *col.record; // RaceLabel reads it
+    const bool linked = HasRaceTable(page, col.race);
+    std::string html;
+    if (linked) {
+        html += "<a class=\"racelink\" href=\"#" + RaceAnchor(page, col.race.rank) + "\">";
+    }
+    html += sv::HtmlEscape(se::RaceLabel());
+    if (!col.start.empty() && col.start.size() < 7) {
+        html += sv::HtmlEscape(col.start);
+    }
+    if (linked) {
+        html += "</a>";
+    }
+    if (se::SER.serseprow == 0) {
+        if (se::SER.serpubincludedates != 0) {
+            html += "<br />" + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(col.record->DATE)));
+        }
+        if (se::SER.serpubincludetimes != 0) {
+            html += " " + sv::NbspIfBlank(sv::HtmlEscape(sv::Clip(col.record->TIME)));
+        }
+    }
+    return html;
+}
+
+void WriteHeadingRow(const ResultsPage& page, const std::vector<SummaryColumn>& columns)
+{
+    std::string row = "<tr class=\"titlerow\">";
+    for (const SummaryColumn& col : columns) {
+        if (col.code.empty()) {
+            row += sv::HtmlHeaderCell(RaceHeading(page, col), "summary.col.race");
+        } else {
+            row += sv::HtmlHeaderCell(sv::HtmlEscape(se::ColumnHeading(se::kColField, col.code, false)),
+                                      FieldKey(col.code));
+        }
+    }
+    Line(row + "</tr>");
+}
+
+// A row of race dates or times (serseprow) under the heading row.
+void WriteDateOrTimeRow(const std::vector<SummaryColumn>& columns, long n, std::string_view kind, bool dates)
+{
+    std::string row = RowOpen(n, kind);
+    for (const SummaryColumn& col : columns) {
+        if (!col.code.empty()) {
+            row += "<td>&nbsp;</td>";
+            continue;
+        }
+        const std::string text = sv::Clip(dates ? col.record->DATE : col.record->TIME);
+        row += "<th>" + sv::NbspIfBlank(sv::HtmlEscape(text)) + "</th>";
+    }
+    Line(row + "</tr>");
+}
+
+// The class key of a race cell: places 1 to 3 have keys of their own.
+std::string RaceCellKey(std::string_view place)
+{
+    const std::string text = sv::Trimmed(place);
+    if (text == "1" || text == "2" || text == "3") {
+        return "summary.col.race.rank" + text;
+    }
+    return "summary.col.race";
+}
+
+// The cell of the competitor in COMQ.rec under a race column.
+std::string RaceCell(ResultsPage& page, const SummaryColumn& col)
+{
+    const se::ResRecord* result = FindResult(se::COMQ.rec.HANDLE, col.race.handle);
+    if (result == nullptr) {
+        return "<td>&nbsp;</td>";
+    }
+    if (col.starts != nullptr && sv::Clip(se::CompetitorStartName(*col.starts, col.race.handle, 0)) != col.start) {
+        return "<td>&nbsp;</td>";
+    }
+    const std::string cell = se::ResultCellText("h", *result, *col.record, *col.cellStarts);
+    if (!sv::IsBlank(result->CODE)) {
+        CollectCode(page, result->CODE.str(), result->POINTS.str());
+    }
+    return sv::HtmlMarkupCell(cell, RaceCellKey(result->POSITION.str()));
+}
+
+void WriteCompetitorRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n)
+{
+    std::string row = RowOpen(n, "summaryrow");
+    for (const SummaryColumn& col : columns) {
+        if (col.code.empty()) {
+            row += RaceCell(page, col);
+        } else {
+            row += sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code));
+        }
+    }
+    Line(row + "</tr>");
+}
+
+void WriteSummaryHeading(ResultsPage& page)
+{
+    const PageGroup& g = page.group;
+    if (g.value.empty()) {
+        Line("<h3 class=\"summarytitle\">");
+        Line(sv::TemplateString("Overall", "overall"));
+        Line("</h3>");
+        return;
+    }
+    const std::string title = sv::HtmlEscape(g.value) + " " + sv::HtmlEscape(g.heading);
+    Line("<h3 class=\"summarytitle\" id=\"summary" + g.id + "\">");
+    Line(title);
+    Line("</h3>");
+    page.contents.push_back("<li><a href=\"#summary" + g.id + "\">" + title + "</a></li>");
+}
+
+} // namespace
+
+void WriteSummaryCaption(const ResultsPage& page)
+{
+    const PageGroup& g = page.group;
+    const km::scoring::RaceCountsOfGroup counts = km::scoring::GetRaceCounts(g.value, g.field);
+    const se::ScrRecord& scr = se::SCRQ.rec;
+    std::string line = "<div class=\"caption summarycaption\">";
+    line += sv::TemplateString("Sailed: ", "summary.caption.sailed") + std::to_string(counts.racesSailed);
+    line += ", " + sv::TemplateString("Discards: ", "summary.caption.discards") + std::to_string(counts.discards);
+    line += ", " + sv::TemplateString("To count: ", "summary.caption.tocount") + std::to_string(counts.racesToCount);
+    if (counts.racesToQualify != 0) {
+        line += ", " + sv::TemplateString("To qualify: ", "summary.caption.toqualify") +
+                std::to_string(counts.racesToQualify);
+    }
+    if (!sv::IsBlank(scr.RATINGSYSTEM) && !sv::SameText(scr.RATINGSYSTEM, "none")) {
+        line += ", " + sv::TemplateString("Rating system: ", "summary.caption.ratings") +
+                sv::HtmlEscape(sv::Clip(scr.RATINGSYSTEM));
+    }
+    line += ", " + sv::TemplateString("Entries: ", "summary.caption.entries") + std::to_string(g.entries);
+    line += ", " + sv::TemplateString("Scoring system: ", "summary.caption.scoring") + sv::HtmlEscape(sv::Clip(scr.NAME));
+    Line(line + "</div>");
+}
+
+void WriteSummary(ResultsPage& page)
+{
+    PageGroup& g = page.group;
+    g.entries = km::scoring::CountGroupCompetitors(g.value, g.field);
+    std::int32_t finalsSailed = 0;
+    km::scoring::SetSailedRaces(g.value, g.field, finalsSailed);
+
+    WriteSummaryHeading(page);
+    WriteSummaryCaption(page);
+    Line(TableOpen("summarytable"));
+    std::deque<SummaryRace> races; // the columns point into it
+    const std::vector<SummaryColumn> columns = SummaryColumns(page, races);
+    std::string colgroup = "<colgroup span=\"" + std::to_string(columns.size()) + "\">";
+    for (const SummaryColumn& col : columns) {
+        colgroup += col.code.empty() ? std::string("<col class=\"race\" />")
+                                     : "<col class=\"" + sv::Lower(col.code) + "\" />";
+    }
+    Line(colgroup + "</colgroup>");
+    Line("<thead>");
+    WriteHeadingRow(page, columns);
+    long n = 0;
+    if (se::SER.serseprow != 0) {
+        if (se::SER.serpubincludedates != 0) {
+            WriteDateOrTimeRow(columns, ++n, "daterow", true);
+        }
+        if (se::SER.serpubincludetimes != 0) {
+            WriteDateOrTimeRow(columns, ++n, "timerow", false);
+        }
+    }
+    Line("</thead>");
+    Line("<tbody>");
+    long rows = 0;
+    for (long i = 1; i <= se::SORTQ.records(); ++i) {
+        if (se::SER.serpubfirstn > 0 && rows >= se::SER.serpubfirstn) {
+            break;
+        }
+        if (!se::GetCompetitor(se::SORTQ.at(i).HANDLE) || se::CompFieldDiffers(g.field, g.value) != 0) {
+            continue;
+        }
+        WriteCompetitorRow(page, columns, ++n);
+        ++rows;
+    }
+    Line("</tbody>");
+    Line("</table>");
+    if (se::SER.serpubpbreak != 0) {
+        WriteSeriesNotes();
+    }
+    PageBreak();
+}
+
+void WriteSummaries(ResultsPage& page)
+{
+    if (se::SER.serpubincludeseries != 0) {
+        ForEachGroup(page, false, [&page] { WriteSummary(page); });
+        if (se::SER.serpubpbreak != 0) {
+            return; // the notes followed every summary
+        }
+    }
+    WriteSeriesNotes();
+}
+
+void WriteSeriesNotes()
+{
+    if (se::SER.serpubincludenotes == 0 || sv::IsBlank(se::SER.sernotes)) {
+        return;
+    }
+    Line("<p class=\"seriesnotes\">");
+    Line(PageText(se::SER.sernotes.str()));
+    Line("</p>");
+}
+
+} // namespace km::publishing::results

@@ -1,0 +1,243 @@
+// browser-check IN.blw OUTDIR STYLE.css
+//
+// Publishes the results page of a scored series with the style inlined, opens it in headless
+// Chromium and checks what the browser made of it: both browser runs (the DOM dump and a screenshot,
+// kept as OUTDIR/results.png) end cleanly with no error about the page on standard error, and the
+// summary table the browser laid out holds every competitor's rank and points, in the series order.
+// Exit status: 0 passed, 1 a check failed (each reported), 2 a file could not be used, 77 no browser
+// (KM_CHROMIUM names it; /usr/bin/chromium by default).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/wiring/modules.h"
+#include "platform/files/codepage.h"
+#include "tests/tools/publish_series_run.h"
+
+extern char** environ;
+
+namespace {
+
+namespace se = km::series;
+
+constexpr int kSkipped = 77;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Runs the program with its arguments (never through a shell), its output and errors into files;
+// its exit status, or -1 when it could not be run.
+int Run(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+        const std::string& err)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// The browser's words about the page: console messages and errors that name it.
+std::vector<std::string> PageErrors(const std::string& stderrText, const std::string& pageName)
+{
+    std::vector<std::string> errors;
+    std::istringstream in(stderrText);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool aboutPage = line.find(pageName) != std::string::npos && line.find("ERROR") != std::string::npos;
+        if (aboutPage || line.find("CONSOLE") != std::string::npos || line.find("Uncaught") != std::string::npos) {
+            errors.push_back(line);
+        }
+    }
+    return errors;
+}
+
+// The text of an element's content as a reader sees it: tags dropped, the common entities decoded.
+std::string CellText(std::string html)
+{
+    std::string text;
+    bool inTag = false;
+    for (const char ch : html) {
+        if (ch == '<') {
+            inTag = true;
+        } else if (ch == '>') {
+            inTag = false;
+        } else if (!inTag) {
+            text += ch;
+        }
+    }
+    const std::pair<const char*, const char*> entities[] = {{"&nbsp;", " "}, {"\xc2\xa0", " "}, {"&lt;", "<"},
+                                                            {"&gt;", ">"},   {"&quot;", "\""},  {"&amp;", "&"}};
+    for (const auto& [entity, ch] : entities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+            text.replace(at, std::string(entity).size(), ch);
+        }
+    }
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The parts of `html` between each `open` (up to its ">") and the next `close`.
+std::vector<std::string> Elements(const std::string& html, const std::string& open, const std::string& close)
+{
+    std::vector<std::string> parts;
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const std::size_t start = html.find('>', at);
+        const std::size_t end = html.find(close, start);
+        if (start == std::string::npos || end == std::string::npos) {
+            break;
+        }
+        parts.push_back(html.substr(start + 1, end - start - 1));
+    }
+    return parts;
+}
+
+// The class of each column of a table's column group.
+std::vector<std::string> ColumnClasses(const std::string& table)
+{
+    std::vector<std::string> classes;
+    const std::string marker = "<col class=\"";
+    for (std::size_t at = table.find(marker); at != std::string::npos; at = table.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        classes.push_back(table.substr(start, table.find('"', start) - start));
+    }
+    return classes;
+}
+
+int CheckSummary(const std::string& dom)
+{
+    const std::vector<std::string> tables = Elements(dom, "<table class=\"summarytable\"", "</table>");
+    if (tables.empty()) {
+        std::fprintf(stderr, "browser-check: the browser laid out no summary table\n");
+        return 1;
+    }
+    const std::vector<std::string> classes = ColumnClasses(tables.front());
+    int failures = 0;
+    std::vector<std::string> rows = Elements(tables.front(), "summaryrow\"", "</tr>");
+    std::size_t row = 0;
+    for (long i = 1; i <= se::SORTQ.records(); ++i) {
+        se::GetCompetitor(se::SORTQ.at(i).HANDLE);
+        if (row >= rows.size()) {
+            std::fprintf(stderr, "browser-check: row %zu (%s) is missing\n", row + 1, se::COMQ.rec.SAILNO.c_str());
+            return failures + 1;
+        }
+        const std::vector<std::string> cells = Elements(rows[row], "<td", "</td>");
+        for (std::size_t c = 0; c < classes.size() && c < cells.size(); ++c) {
+            if (classes[c] != "rank" && classes[c] != "nett" && classes[c] != "total") {
+                continue;
+            }
+            const std::string code = classes[c] == "rank" ? "Rank" : classes[c] == "nett" ? "Nett" : "Total";
+            const std::string expected = platform::files::Cp1252ToUtf8(se::CompetitorFieldText("t", code));
+            if (CellText(cells[c]) != CellText(expected)) {
+                std::fprintf(stderr, "browser-check: row %zu %s shows \"%s\", the series has \"%s\"\n", row + 1,
+                             code.c_str(), CellText(cells[c]).c_str(), expected.c_str());
+                ++failures;
+            }
+        }
+        ++row;
+    }
+    std::printf("browser-check: %zu summary rows checked against the scored series\n", row);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE.css\n");
+        return 2;
+    }
+    const char* named = std::getenv("KM_CHROMIUM");
+    const std::string chromium = named != nullptr && *named != '\0' ? named : "/usr/bin/chromium";
+    if (access(chromium.c_str(), X_OK) != 0) {
+        std::printf("browser-check: %s is not installed; skipped\n", chromium.c_str());
+        return kSkipped;
+    }
+    const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
+    std::error_code ec;
+    std::filesystem::create_directories(outDir / "settings", ec);
+    km::services::SetSettingsLocation(true, (outDir / "settings").string());
+    km::wiring::ConnectModules(km::services::MessageMode::Headless);
+
+    PublishSeriesRequest request;
+    request.in = argv[1];
+    request.out = (outDir / "results.htm").string();
+    request.styleFile = argv[3];
+    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
+                               "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
+                               "serpubincludedates"}) {
+        request.options.emplace_back(option, "1");
+    }
+    if (LoadAndScoreSeries(request) != 0) {
+        return 2;
+    }
+    const std::string page = PublishResultsPage(request);
+    std::ofstream(request.out, std::ios::binary) << page;
+
+    const std::string url = "file://" + request.out;
+    const std::string profile = "--user-data-dir=" + (outDir / "profile").string();
+    const std::vector<std::string> common{"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr",
+                                          profile};
+    std::vector<std::string> dumpArgs = common;
+    dumpArgs.insert(dumpArgs.end(), {"--dump-dom", url});
+    std::vector<std::string> shotArgs = common;
+    shotArgs.insert(shotArgs.end(), {"--screenshot=" + (outDir / "results.png").string(), "--window-size=1024,1400",
+                                     "--hide-scrollbars", url});
+    int failures = 0;
+    const std::pair<const char*, const std::vector<std::string>*> runs[] = {{"dump", &dumpArgs}, {"screenshot", &shotArgs}};
+    for (const auto& [name, args] : runs) {
+        const std::string out = (outDir / (std::string(name) + ".out")).string();
+        const std::string err = (outDir / (std::string(name) + ".err")).string();
+        const int status = Run(chromium, *args, out, err);
+        if (status != 0) {
+            std::fprintf(stderr, "browser-check: the %s run ended with status %d (see %s)\n", name, status, err.c_str());
+            ++failures;
+        }
+        for (const std::string& line : PageErrors(ReadAll(err), "results.htm")) {
+            std::fprintf(stderr, "browser-check: the browser reported: %s\n", line.c_str());
+            ++failures;
+        }
+    }
+    if (!std::filesystem::exists(outDir / "results.png")) {
+        std::fprintf(stderr, "browser-check: no screenshot was written\n");
+        ++failures;
+    }
+    failures += CheckSummary(ReadAll((outDir / "dump.out").string()));
+    return failures == 0 ? 0 : 1;
+}

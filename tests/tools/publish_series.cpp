@@ -1,0 +1,70 @@
+// publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style FILE] [--expect GOLDEN]
+//
+// Loads a series file, scores it and publishes its results page to OUT.htm, answering the results
+// options window with the series' own options (as Next would take them). --set changes a series
+// option first (serpubincludeseries=1); --style inlines a style sheet into the page's head.
+//
+// With --expect, the page must equal GOLDEN byte for byte; the first differing line is reported
+// and the exit status is 3. KM_UPDATE_GOLDEN=1 in the environment writes GOLDEN from the page
+// instead: only after the change has been reviewed.
+//
+// The tool shows no window, so it starts no windowing system: messages go to standard error.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/wiring/modules.h"
+#include "tests/tools/publish_series_run.h"
+
+int main(int argc, char** argv)
+{
+    PublishSeriesRequest request;
+    bool bad = false;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--set" && hasValue) {
+            const std::string setting = argv[++i];
+            const auto eq = setting.find('=');
+            bad = bad || eq == std::string::npos;
+            request.options.emplace_back(setting.substr(0, eq), eq == std::string::npos ? "" : setting.substr(eq + 1));
+        } else if (arg == "--style" && hasValue) {
+            request.styleFile = argv[++i];
+        } else if (arg == "--expect" && hasValue) {
+            request.expect = argv[++i];
+        } else if (positional == 0) {
+            request.in = arg;
+            ++positional;
+        } else if (positional == 1) {
+            request.out = arg;
+            ++positional;
+        } else if (positional == 2) {
+            request.templateFile = arg;
+            ++positional;
+        } else {
+            bad = true;
+        }
+    }
+    if (bad || request.in.empty() || request.out.empty()) {
+        std::fprintf(stderr, "usage: publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style FILE] "
+                             "[--expect GOLDEN]\n");
+        return 2;
+    }
+
+    // Settings go to a folder of their own, so that publishing never touches the user's.
+    std::error_code ec;
+    const auto settings = std::filesystem::temp_directory_path(ec) / ("publish-series-" + std::to_string(getpid()));
+    std::filesystem::create_directories(settings, ec);
+    km::services::SetSettingsLocation(true, settings.string());
+
+    km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    const int status = PublishSeriesFile(request);
+    std::filesystem::remove_all(settings, ec);
+    return status;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The work of publish-series, for the tool, the browser check and the benchmarks.
+
+// What one run publishes.
+struct PublishSeriesRequest {
+    std::string in;           // the series file
+    std::string out;          // the page
+    std::string templateFile; // blank: the results page
+    std::string styleFile;    // a style sheet inlined into the page's head (blank: none)
+    std::vector<std::pair<std::string, std::string>> options; // series options set before publishing
+    std::string expect;       // a golden page the written page must equal
+};
+
+// Loads the series, scores it and lays out its view as the series window would (so that the page
+// follows the view's sort order). The modules must be connected and the settings location set.
+// 0 done, 1 the scoring run stopped, 2 the series could not be loaded or an option is unknown.
+int LoadAndScoreSeries(const PublishSeriesRequest& request);
+
+// The results page of the open, scored series as a whole HTML5 document (UTF-8). Blank when the
+// options window was cancelled.
+std::string PublishResultsPage(const PublishSeriesRequest& request);
+
+// The tool's whole run: load, score, publish, write OUT and compare it with EXPECT (or, with the
+// environment variable KM_UPDATE_GOLDEN=1, write EXPECT anew from OUT). Exit status: 0 done, 1 the
+// run stopped, 2 a file could not be read or written, 3 the page differs from EXPECT.
+int PublishSeriesFile(const PublishSeriesRequest& request);
