@@ -343,6 +343,16 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 
 namespace {
 
+// Room for the digits of a whole number.
+using WholeDigits = std::array<char, 24>;
+
+// The digits of a whole number, written into `digits`.
+std::string_view WholeText(long value, WholeDigits& digits)
+{
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
 struct PlaceEntry {
     std::int32_t start = 0;
     std::int32_t order = 0;
@@ -391,8 +401,9 @@ bool RaceType1And2Points(ScoringRun& run)
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
     std::int32_t y = 0;
+    WholeDigits digits;
     std::vector<PlaceEntry> eq;
-    ResultTexts points(run);
+    ResultTexts<10> points(run);
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -435,8 +446,13 @@ bool RaceType1And2Points(ScoringRun& run)
             e.start = flights ? run.start(i, r).STARTNUM : 0;
             eq.push_back(e);
         }
-        std::stable_sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            return a.start != b.start ? a.start < b.start : a.order < b.order;
+        // The entries were listed in competitor order: that order breaks the remaining ties, as a
+        // stable sort would, without its merge buffer.
+        std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
+            if (a.start != b.start) {
+                return a.start < b.start;
+            }
+            return a.order != b.order ? a.order < b.order : a.competitor < b.competitor;
         });
 
         // Places within each start; equal order values share the place of the first of them.
@@ -453,7 +469,7 @@ bool RaceType1And2Points(ScoringRun& run)
 
         for (const auto& e : eq) {
             if (e.penaltyCode) {
-                points.set(e.competitor, r, std::to_string(e.place));
+                points.set(e.competitor, r, WholeText(e.place, digits));
             } else {
                 points.set(e.competitor, r,
                            PointsText(PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c)));
@@ -510,7 +526,8 @@ bool RacePositions(ScoringRun& run)
         }
     }
     std::vector<Entry> eq;
-    ResultTexts positions(run);
+    WholeDigits digits;
+    ResultTexts<10> positions(run);
     const bool high = run.highPoint != 0;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
@@ -521,15 +538,21 @@ bool RacePositions(ScoringRun& run)
         for (long i = 0; i < run.size(); ++i) {
             eq.push_back({points[static_cast<std::size_t>(i * run.races() + r - 1)], i});
         }
-        std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
-            return high ? a.points > b.points : a.points < b.points;
+        // Listed in competitor order, which breaks ties as a stable sort would.
+        // (A number that is not one sorts last either way, so that the order stays consistent.)
+        std::sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
+            const int c = platform::tables::CompareValues(a.points, b.points);
+            if (c != 0) {
+                return std::isnan(a.points) || std::isnan(b.points) ? c < 0 : (high ? c > 0 : c < 0);
+            }
+            return a.competitor < b.competitor;
         });
         long position = 0;
         for (std::size_t j = 0; j < eq.size(); ++j) {
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
                 position = static_cast<long>(j) + 1;
             }
-            positions.set(eq[j].competitor, r, std::to_string(position));
+            positions.set(eq[j].competitor, r, WholeText(position, digits));
         }
     }
     positions.store(run, &ResRecord::POSITION);

@@ -1,0 +1,130 @@
+#pragma once
+
+// The storage of one table's records. Records are built in place in blocks of many rather than
+// allocated one by one: adding an entry costs no allocation of its own (a load adds tens of
+// thousands), and the records added one after another lie one after another in memory, in the
+// order the table's steps walk them. A record keeps its address until it is released, as a record
+// allocated on its own would; the place of a released record is used again first.
+//
+// Blocks grow from a few records to about 64 KiB, so that a table of a handful of entries holds
+// little more than those entries and a large one wastes at most part of its last block. Clearing
+// keeps the blocks for the next records (as a vector keeps its capacity).
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace platform::tables {
+
+template <class R> class RecordBlocks {
+public:
+    RecordBlocks() = default;
+    RecordBlocks(const RecordBlocks&) = delete;
+    RecordBlocks& operator=(const RecordBlocks&) = delete;
+    RecordBlocks(RecordBlocks&& other) noexcept { swap(other); }
+    RecordBlocks& operator=(RecordBlocks&& other) noexcept
+    {
+        RecordBlocks moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    // Every record made must have been released (or cleared) before: the blocks only free memory.
+    ~RecordBlocks() = default;
+
+    // A new record, a copy of `from`.
+    R* make(const R& from)
+    {
+        Slot* slot = take();
+        try {
+            return ::new (static_cast<void*>(&slot->record)) R(from);
+        } catch (...) {
+            giveBack(slot);
+            throw;
+        }
+    }
+
+    // Destroys a record made here; its place is used again by the next record made.
+    void release(R* record) noexcept
+    {
+        record->~R();
+        giveBack(reinterpret_cast<Slot*>(record));
+    }
+
+    // Destroys the records given (the live ones) and starts again at the first block.
+    template <class Range> void clear(const Range& live) noexcept
+    {
+        for (R* record : live) {
+            record->~R();
+        }
+        free_ = nullptr;
+        block_ = 0;
+        next_ = blocks_.empty() ? nullptr : blocks_.front().places.get();
+        end_ = blocks_.empty() ? nullptr : next_ + blocks_.front().size;
+    }
+
+    void swap(RecordBlocks& other) noexcept
+    {
+        std::swap(blocks_, other.blocks_);
+        std::swap(block_, other.block_);
+        std::swap(next_, other.next_);
+        std::swap(end_, other.end_);
+        std::swap(free_, other.free_);
+    }
+
+private:
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        R record;
+        Slot* next; // while the place is free
+    };
+    struct Block {
+        std::unique_ptr<Slot[]> places;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t kFirstBlock = 4;
+    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(kFirstBlock, (64 * 1024) / sizeof(Slot));
+
+    Slot* take()
+    {
+        if (free_ != nullptr) {
+            Slot* slot = free_;
+            free_ = slot->next;
+            return slot;
+        }
+        if (next_ == end_) {
+            nextBlock();
+        }
+        return next_++;
+    }
+    void giveBack(Slot* slot) noexcept
+    {
+        slot->next = free_;
+        free_ = slot;
+    }
+    // Moves on to the next block kept from before a clear, or adds one twice the size of the last.
+    void nextBlock()
+    {
+        if (!blocks_.empty() && block_ + 1 < blocks_.size()) {
+            ++block_;
+        } else {
+            const std::size_t size =
+                blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().size);
+            blocks_.push_back(Block{std::unique_ptr<Slot[]>(new Slot[size]), size});
+            block_ = blocks_.size() - 1;
+        }
+        next_ = blocks_[block_].places.get();
+        end_ = next_ + blocks_[block_].size;
+    }
+
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0; // the block records are being made in
+    Slot* next_ = nullptr;  // its first place never used since the last clear
+    Slot* end_ = nullptr;
+    Slot* free_ = nullptr; // places released since, the last released first
+};
+
+} // namespace platform::tables
