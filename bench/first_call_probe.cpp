@@ -15,6 +15,7 @@
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "platform/files/line_text.h"
+#include "platform/tables/record_memory.h"
 
 namespace {
 
@@ -48,13 +49,21 @@ int Score(const std::string& shapeName)
     return 0;
 }
 
+// The memory in use: the heap's, its mapped chunks included, and the tables' large record blocks,
+// which the heap's figures leave out.
+std::size_t MemoryInUse()
+{
+    const auto heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd + platform::tables::LargeRecordBlockBytes();
+}
+
 int Load(const std::string& file)
 {
     kb::ConnectQuietly();
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = MemoryInUse();
     long status = 0;
     Report("first", Seconds([&] { status = km::series_file::LoadSeries(file, true, true, false); }));
-    Report("heap", static_cast<double>(mallinfo2().uordblks - before));
+    Report("heap", static_cast<double>(MemoryInUse() - before));
     return status == 0 ? 0 : 1;
 }
 

@@ -7,8 +7,9 @@
 // allocated on its own would; the place of a released record is used again first.
 //
 // Blocks grow from a few records to about 64 KiB, so that a table of a handful of entries holds
-// little more than those entries and a large one wastes at most part of its last block. Clearing
-// keeps the blocks for the next records (as a vector keeps its capacity).
+// little more than those entries; once a table holds a few megabytes, further blocks are large ones
+// of 2 MiB (record_memory.h). A table wastes at most part of its last block. Clearing keeps the
+// blocks for the next records (as a vector keeps its capacity).
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +17,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/tables/record_memory.h"
 
 namespace platform::tables {
 
@@ -32,14 +35,19 @@ public:
         return *this;
     }
     // Every record made must have been released (or cleared) before: the blocks only free memory.
-    ~RecordBlocks() = default;
+    ~RecordBlocks()
+    {
+        for (const Block& block : blocks_) {
+            FreeRecordBlock(block.places, block.bytes);
+        }
+    }
 
     // A new record, a copy of `from`.
     R* make(const R& from)
     {
         Slot* slot = take();
         try {
-            return ::new (static_cast<void*>(&slot->record)) R(from);
+            return ::new (static_cast<void*>(slot->bytes)) R(from);
         } catch (...) {
             giveBack(slot);
             throw;
@@ -61,7 +69,7 @@ public:
         }
         free_ = nullptr;
         block_ = 0;
-        next_ = blocks_.empty() ? nullptr : blocks_.front().places.get();
+        next_ = blocks_.empty() ? nullptr : blocks_.front().places;
         end_ = blocks_.empty() ? nullptr : next_ + blocks_.front().size;
     }
 
@@ -72,27 +80,30 @@ public:
         std::swap(next_, other.next_);
         std::swap(end_, other.end_);
         std::swap(free_, other.free_);
+        std::swap(heldBytes_, other.heldBytes_);
     }
 
 private:
-    union Slot {
-        Slot() {}
-        ~Slot() {}
-        R record;
-        Slot* next; // while the place is free
+    // The place of one record, or of the link to the next free place while it holds none.
+    struct alignas(std::max(alignof(R), alignof(void*))) Slot {
+        std::byte bytes[std::max(sizeof(R), sizeof(void*))];
     };
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     struct Block {
-        std::unique_ptr<Slot[]> places;
-        std::size_t size = 0;
+        Slot* places = nullptr;
+        std::size_t size = 0; // records
+        std::size_t bytes = 0;
     };
     static constexpr std::size_t kFirstBlock = 4;
-    static constexpr std::size_t kLargestBlock = std::max<std::size_t>(kFirstBlock, (64 * 1024) / sizeof(Slot));
+    static constexpr std::size_t kLargestSmallBlock = std::max<std::size_t>(kFirstBlock, (64 * 1024) / sizeof(Slot));
+    // Large blocks once the blocks hold this much.
+    static constexpr std::size_t kLargeBlocksFrom = std::size_t{4} << 20;
 
     Slot* take()
     {
         if (free_ != nullptr) {
             Slot* slot = free_;
-            free_ = slot->next;
+            free_ = *std::launder(reinterpret_cast<Slot**>(slot->bytes));
             return slot;
         }
         if (next_ == end_) {
@@ -102,21 +113,32 @@ private:
     }
     void giveBack(Slot* slot) noexcept
     {
-        slot->next = free_;
+        ::new (static_cast<void*>(slot->bytes)) Slot*(free_);
         free_ = slot;
     }
-    // Moves on to the next block kept from before a clear, or adds one twice the size of the last.
+    // Moves on to the next block kept from before a clear, or adds one: twice the size of the last,
+    // or a large one once the blocks hold a few megabytes.
     void nextBlock()
     {
         if (!blocks_.empty() && block_ + 1 < blocks_.size()) {
             ++block_;
         } else {
-            const std::size_t size =
-                blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * blocks_.back().size);
-            blocks_.push_back(Block{std::unique_ptr<Slot[]>(new Slot[size]), size});
+            Block block;
+            if (heldBytes_ >= kLargeBlocksFrom && sizeof(Slot) <= kLargeRecordBlock) {
+                block.bytes = kLargeRecordBlock;
+                block.size = kLargeRecordBlock / sizeof(Slot);
+            } else {
+                block.size = blocks_.empty() ? kFirstBlock : std::min(kLargestSmallBlock, 2 * blocks_.back().size);
+                block.size = std::max(block.size, kFirstBlock);
+                block.bytes = block.size * sizeof(Slot);
+            }
+            blocks_.reserve(blocks_.size() + 1);
+            block.places = static_cast<Slot*>(AllocateRecordBlock(block.bytes));
+            blocks_.push_back(block);
+            heldBytes_ += block.bytes;
             block_ = blocks_.size() - 1;
         }
-        next_ = blocks_[block_].places.get();
+        next_ = blocks_[block_].places;
         end_ = next_ + blocks_[block_].size;
     }
 
@@ -125,6 +147,7 @@ private:
     Slot* next_ = nullptr;  // its first place never used since the last clear
     Slot* end_ = nullptr;
     Slot* free_ = nullptr; // places released since, the last released first
+    std::size_t heldBytes_ = 0;
 };
 
 } // namespace platform::tables
