@@ -20,6 +20,17 @@
 
 #include "platform/tables/record_memory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A place that holds no record is poisoned, so that the address sanitizer still reports a record
+// read after its table removed or freed it, as it would for a record allocated on its own.
+#define KM_RECORD_PLACE_FREE(place, size) ASAN_POISON_MEMORY_REGION(place, size)
+#define KM_RECORD_PLACE_TAKEN(place, size) ASAN_UNPOISON_MEMORY_REGION(place, size)
+#else
+#define KM_RECORD_PLACE_FREE(place, size) ((void)(place), (void)(size))
+#define KM_RECORD_PLACE_TAKEN(place, size) ((void)(place), (void)(size))
+#endif
+
 namespace platform::tables {
 
 template <class R> class RecordBlocks {
@@ -38,6 +49,7 @@ public:
     ~RecordBlocks()
     {
         for (const Block& block : blocks_) {
+            KM_RECORD_PLACE_TAKEN(block.places, block.bytes);
             FreeRecordBlock(block.places, block.bytes);
         }
     }
@@ -66,6 +78,9 @@ public:
     {
         for (R* record : live) {
             record->~R();
+        }
+        for (const Block& block : blocks_) {
+            KM_RECORD_PLACE_FREE(block.places, block.bytes);
         }
         free_ = nullptr;
         block_ = 0;
@@ -103,18 +118,21 @@ private:
     {
         if (free_ != nullptr) {
             Slot* slot = free_;
+            KM_RECORD_PLACE_TAKEN(slot, sizeof(Slot));
             free_ = *std::launder(reinterpret_cast<Slot**>(slot->bytes));
             return slot;
         }
         if (next_ == end_) {
             nextBlock();
         }
+        KM_RECORD_PLACE_TAKEN(next_, sizeof(Slot));
         return next_++;
     }
     void giveBack(Slot* slot) noexcept
     {
         ::new (static_cast<void*>(slot->bytes)) Slot*(free_);
         free_ = slot;
+        KM_RECORD_PLACE_FREE(slot, sizeof(Slot));
     }
     // Moves on to the next block kept from before a clear, or adds one: twice the size of the last,
     // or a large one once the blocks hold a few megabytes.
@@ -134,6 +152,7 @@ private:
             }
             blocks_.reserve(blocks_.size() + 1);
             block.places = static_cast<Slot*>(AllocateRecordBlock(block.bytes));
+            KM_RECORD_PLACE_FREE(block.places, block.bytes);
             blocks_.push_back(block);
             heldBytes_ += block.bytes;
             block_ = blocks_.size() - 1;
