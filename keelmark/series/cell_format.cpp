@@ -1,7 +1,9 @@
 #include "keelmark/series/cell_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "keelmark/services/option_values.h"
 #include "keelmark/series/starts.h"
@@ -37,9 +39,19 @@ bool HtmlMode(std::string_view mode)
     return !mode.empty() && sv::LowerChar(mode.front()) == 'h';
 }
 
-// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign.
+// The picture "n020.4": twenty characters with leading zeros and four decimals, no sign. The rank
+// order makes one for every competitor at every refresh, nearly all of whole numbers (ranks): those
+// are written digit for digit, as the picture shows them, without its rounding.
 std::string SortNumber(double value)
 {
+    constexpr double kDirectBelow = 1e6; // where the picture's own digits are exact
+    if (value >= 0 && value < kDirectBelow && value == std::floor(value)) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value)).ptr;
+        std::string text(15 - static_cast<std::size_t>(end - digits), '0');
+        text.append(digits, end);
+        return text + ".0000";
+    }
     return platform::pictures::FormatNumber(value, "n020.4");
 }
 
@@ -108,27 +120,48 @@ std::string CodeCellWithFormat(std::string_view mode, const ResRecord& r, const 
     return FormatCodeForDisplay(rank, cell, r.CODE);
 }
 
-std::string StartTimeOfCompetitor(const ResRecord& r)
+// Finding the competitor's start sets its FLIGHT to the race's flight and fetches a result: both
+// are put back, as showing a result never changes the records it shows.
+std::string StartTimeOfCompetitor(const ResRecord& r, const RacRecord& race)
 {
     StartList starts;
-    ReadStartTimes(starts, RACQ.rec.STARTS);
-    const ComRecord saved = COMQ.rec;
-    std::string time = CompetitorStartTime(starts, r.RACHANDLE);
-    COMQ.rec = saved;
-    RESQ.rec = r;
+    ReadStartTimes(starts, race.STARTS);
+    const std::string flight = COMQ.rec.FLIGHT;
+    const ResRecord result = r;
+    std::string time = CompetitorStartTime(starts, result.RACHANDLE);
+    COMQ.rec.FLIGHT = flight;
+    RESQ.rec = result;
     return time;
 }
 
-std::string StartNameOfCompetitor(const ResRecord& r)
+std::string StartNameOfCompetitor(const ResRecord& r, const RacRecord& race)
 {
     StartList starts;
-    ReadStartNames(starts, RACQ.rec.STARTS);
-    const ComRecord saved = COMQ.rec;
-    std::string name = CompetitorStartName(starts, r.RACHANDLE, 1);
-    COMQ.rec = saved;
-    RESQ.rec = r;
+    ReadStartNames(starts, race.STARTS);
+    const std::string flight = COMQ.rec.FLIGHT;
+    const ResRecord result = r;
+    std::string name = CompetitorStartName(starts, result.RACHANDLE, 1);
+    COMQ.rec.FLIGHT = flight;
+    RESQ.rec = result;
     return name;
 }
+
+// How a cell finds the competitor's start: by reading the race's starts and looking its flight up,
+// or among starts the caller has read, in the flight of the result it holds.
+struct StartFinder {
+    RaceStarts* starts = nullptr;
+
+    std::string time(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartTime(r.RACEFLIGHT) : StartTimeOfCompetitor(r, race);
+    }
+    std::string name(const ResRecord& r, const RacRecord& race) const
+    {
+        return starts != nullptr ? starts->StartName(r.RACEFLIGHT, 1) : StartNameOfCompetitor(r, race);
+    }
+};
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start);
 
 }  // namespace
 
@@ -160,18 +193,52 @@ std::string AddOrdinal(std::string_view rank)
     return sv::Clip(rank) + sv::Translate(suffix);
 }
 
+namespace {
+
+// Points repeat all over a series (every race has its 1, 2, 3 ...), and the grid and the pages show
+// them by the hundred thousand: each points text is formatted once for the current system's
+// decimals and zero suppression, and remembered while those stay the same.
+struct PointsMemo {
+    std::string places;
+    bool suppressZero = false;
+    std::unordered_map<std::string, std::string> texts;
+};
+inline constexpr std::size_t kPointsMemoSize = 20000;
+
+std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero);
+
+} // namespace
+
 std::string FormatPoints(std::string_view points)
 {
     if (sv::IsBlank(points)) {
         return {};
     }
+    static PointsMemo memo;
+    const std::string places = sv::Trimmed(SCRQ.rec.POINTSPLACES);
+    const bool suppressZero = SCRQ.rec.SUPPRESSZERO == std::string_view("Yes");
+    if (places != memo.places || suppressZero != memo.suppressZero || memo.texts.size() >= kPointsMemoSize) {
+        memo.texts.clear();
+        memo.places = places;
+        memo.suppressZero = suppressZero;
+    }
+    const std::string key(points);
+    if (const auto found = memo.texts.find(key); found != memo.texts.end()) {
+        return found->second;
+    }
+    return memo.texts.emplace(key, FormatPointsNow(points, places, suppressZero)).first->second;
+}
+
+namespace {
+
+std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero)
+{
     if (!sv::IsNumberText(points)) {
         return std::string(points);
     }
-    const std::string places = sv::Trimmed(SCRQ.rec.POINTSPLACES);
     std::string text = sv::Trimmed(
         platform::pictures::FormatNumber(sv::TextToReal(points), "@n-10." + (places.empty() ? "0" : places)));
-    if (SCRQ.rec.SUPPRESSZERO == std::string_view("Yes") && text.find('.') != std::string::npos) {
+    if (suppressZero && text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') {
             text.pop_back();
         }
@@ -181,6 +248,8 @@ std::string FormatPoints(std::string_view points)
     }
     return text;
 }
+
+} // namespace
 
 std::string CssRgb(std::int32_t colour)
 {
@@ -369,9 +438,23 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 std::string ResultCellText(std::string_view mode)
 {
     const ResRecord r = RESQ.rec;  // shown, never changed
-    GetRace(RESQ.rec.RACHANDLE);
-    GetCompetitor(RESQ.rec.COMHANDLE);
+    GetRace(r.RACHANDLE);
+    GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
+    std::string cell = ResultCell(mode, r, RACQ.rec, StartFinder{});
+    RESQ.rec = r;
+    return cell;
+}
+
+std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts)
+{
+    return ResultCell(mode, result, race, StartFinder{&starts});
+}
+
+namespace {
+
+std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start)
+{
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;
     std::string cell;
@@ -442,7 +525,7 @@ std::string ResultCellText(std::string_view mode)
     case 8: {
         std::string time = sv::Clip(r.STARTTIME);
         if (sv::IsBlank(time) && none) {
-            time = StartTimeOfCompetitor(r);
+            time = start.time(r, race);
         }
         cell = sort ? std::to_string(sv::DeformatDateTime(time)) : time;
         break;
@@ -451,7 +534,7 @@ std::string ResultCellText(std::string_view mode)
         cell = r.RACEFLIGHT.str();
         break;
     case 10:
-        cell = StartNameOfCompetitor(r);
+        cell = start.name(r, race);
         break;
     case 11:
         if (!none) {
@@ -472,9 +555,10 @@ std::string ResultCellText(std::string_view mode)
     if (HtmlMode(mode)) {
         cell = sv::NbspIfBlank(cell);
     }
-    RESQ.rec = r;
     return Cut(cell, 100);
 }
+
+} // namespace
 
 std::string RaceLabel()
 {

@@ -191,6 +191,11 @@ std::string ComExprText(std::string_view packed)
 {
     ComExprList list;
     ParseComExpr(list, packed);
+    return ComExprListText(list);
+}
+
+std::string ComExprListText(const ComExprList& list)
+{
     std::string text;
     for (long i = 1; i <= list.records(); ++i) {
         const ComExprRecord& row = list.at(i);

@@ -54,6 +54,8 @@ std::int32_t ComExprMatches(std::string_view packed);
 // The selection for people: "(Fleet=Gold AND Class=Laser) OR SailNo>100", headings of the grid's
 // columns in place of field keys; "All competitors" when it selects everyone.
 std::string ComExprText(std::string_view packed);
+// The same text of a parsed selection.
+std::string ComExprListText(const ComExprList& list);
 
 // ---- Messages of many tests ---------------------------------------------------------------------
 //

@@ -144,11 +144,10 @@ void SortCompetitors()
         if (COMQ.rec.EXCLUDE == 1 && SER.serhideexcluded != 0) {
             continue;
         }
+        // The sort texts only read the competitor (a race's text puts back what it loads).
         const std::int32_t handle = COMQ.rec.HANDLE;
         std::string first = SortKeyText(what1, spec1);
-        COMQ.get(i);
         std::string second = SortKeyText(what2, spec2);
-        COMQ.get(i);
         SORTQ.clearRecord();
         SORTQ.rec.STR = std::string_view(first).substr(0, 100);
         SORTQ.rec.STR2 = std::string_view(second).substr(0, 100);

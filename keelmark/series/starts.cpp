@@ -231,13 +231,12 @@ std::string ResultFlight(std::int32_t comHandle, std::int32_t raceHandle)
     return se::RESQ.rec.RACEFLIGHT.str();
 }
 
-// Number of the first start holding the current competitor, and of the second (0 when none).
-std::pair<long, long> MatchingStarts(const StartList& list, std::int32_t raceHandle, bool wantSecond)
+// Number of the first of `count` starts that holds the competitor, and of the second (0 when none).
+template <class Holds> std::pair<long, long> FirstStarts(long count, bool wantSecond, Holds holds)
 {
-    se::COMQ.rec.FLIGHT = ResultFlight(se::COMQ.rec.HANDLE, raceHandle);
     long first = 0;
-    for (long i = 1; i <= list.records(); ++i) {
-        if (ComExprMatches(list.at(i).PACKED.str()) == 0) {
+    for (long i = 1; i <= count; ++i) {
+        if (!holds(i)) {
             continue;
         }
         if (first == 0) {
@@ -250,6 +249,52 @@ std::pair<long, long> MatchingStarts(const StartList& list, std::int32_t raceHan
         }
     }
     return {first, 0};
+}
+
+// The same for the current competitor, tested in the flight it sails in the race.
+std::pair<long, long> MatchingStarts(const StartList& list, std::int32_t raceHandle, bool wantSecond)
+{
+    se::COMQ.rec.FLIGHT = ResultFlight(se::COMQ.rec.HANDLE, raceHandle);
+    return FirstStarts(list.records(), wantSecond,
+                       [&](long i) { return ComExprMatches(list.at(i).PACKED.str()) != 0; });
+}
+
+std::string StartTimeOf(const StartList& list, long first)
+{
+    return first == 0 ? std::string() : list.at(first).STARTTIME.str();
+}
+
+// The first start's name, with "++" in front when a second start also holds the competitor.
+std::string StartNameOf(const StartList& list, std::pair<long, long> starts)
+{
+    if (starts.first == 0) {
+        return {};
+    }
+    const std::string name = sv::Clip(list.at(starts.first).NAME.str());
+    return starts.second != 0 ? "++" + name : name;
+}
+
+// The light forms of ReadStarts: PACKED of each start, and its STARTTIME and NAME when asked for.
+void ReadLightStarts(StartList& list, std::string_view text, bool withTime, bool withName)
+{
+    list.free();
+    long number = 0;
+    for (std::string_view record : SplitRecords(text)) {
+        ++number;
+        const auto fields = SplitFields(record);
+        list.clearRecord();
+        list.rec.PACKED = fields[0];
+        if (withTime) {
+            list.rec.STARTTIME = fields[1];
+        }
+        if (withName) {
+            list.rec.NAME = fields[3];
+            if (sv::IsBlank(list.rec.NAME)) {
+                list.rec.NAME = StartName(number);
+            }
+        }
+        list.add();
+    }
 }
 
 } // namespace
@@ -334,31 +379,12 @@ void ReadStarts(StartList& list, std::string_view text)
 
 void ReadStartTimes(StartList& list, std::string_view text)
 {
-    list.free();
-    for (std::string_view record : SplitRecords(text)) {
-        const auto fields = SplitFields(record);
-        list.clearRecord();
-        list.rec.PACKED = fields[0];
-        list.rec.STARTTIME = fields[1];
-        list.add();
-    }
+    ReadLightStarts(list, text, true, false);
 }
 
 void ReadStartNames(StartList& list, std::string_view text)
 {
-    list.free();
-    long number = 0;
-    for (std::string_view record : SplitRecords(text)) {
-        ++number;
-        const auto fields = SplitFields(record);
-        list.clearRecord();
-        list.rec.PACKED = fields[0];
-        list.rec.NAME = fields[3];
-        if (sv::IsBlank(list.rec.NAME)) {
-            list.rec.NAME = StartName(number);
-        }
-        list.add();
-    }
+    ReadLightStarts(list, text, false, true);
 }
 
 void ReadStartsOfCompetitors(StartList& list, std::string_view value, std::string_view key, std::string_view text)
@@ -398,8 +424,7 @@ int CompetitorStartIndex(StartList& list, std::int32_t raceHandle)
 
 std::string CompetitorStartTime(StartList& list, std::int32_t raceHandle)
 {
-    const long n = MatchingStarts(list, raceHandle, false).first;
-    return n == 0 ? std::string() : list.at(n).STARTTIME.str();
+    return StartTimeOf(list, MatchingStarts(list, raceHandle, false).first);
 }
 
 std::string CompetitorStartWindStrength(StartList& list, std::int32_t raceHandle)
@@ -410,12 +435,40 @@ std::string CompetitorStartWindStrength(StartList& list, std::int32_t raceHandle
 
 std::string CompetitorStartName(StartList& list, std::int32_t raceHandle, int markMultiple)
 {
-    const auto [first, second] = MatchingStarts(list, raceHandle, markMultiple == 1);
-    if (first == 0) {
-        return {};
+    return StartNameOf(list, MatchingStarts(list, raceHandle, markMultiple == 1));
+}
+
+// ---- The starts of a race for many competitors -------------------------------------------------
+
+RaceStarts::RaceStarts(std::string_view startsText)
+{
+    ReadLightStarts(list_, startsText, true, true);
+    selections_.resize(static_cast<std::size_t>(list_.records()));
+    for (long i = 1; i <= list_.records(); ++i) {
+        ParseComExpr(selections_[static_cast<std::size_t>(i - 1)], list_.at(i).PACKED.str());
     }
-    const std::string name = sv::Clip(list.at(first).NAME.str());
-    return second != 0 ? "++" + name : name;
+}
+
+std::pair<long, long> RaceStarts::Matching(std::string_view flight, bool wantSecond)
+{
+    // The selections see the competitor in the flight of this race; its own FLIGHT comes back after.
+    std::string own = se::COMQ.rec.FLIGHT.str();
+    se::COMQ.rec.FLIGHT = flight;
+    const auto starts = FirstStarts(list_.records(), wantSecond, [&](long i) {
+        return EvalComExpr(selections_[static_cast<std::size_t>(i - 1)]) != 0;
+    });
+    se::COMQ.rec.FLIGHT = own;
+    return starts;
+}
+
+std::string RaceStarts::StartTime(std::string_view flight)
+{
+    return StartTimeOf(list_, Matching(flight, false).first);
+}
+
+std::string RaceStarts::StartName(std::string_view flight, int markMultiple)
+{
+    return StartNameOf(list_, Matching(flight, markMultiple == 1));
 }
 
 // ---- Editing a start list ----------------------------------------------------------------------

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "keelmark/series/comexpr.h"
 #include "platform/tables/table.h"
 
 namespace km::series {
@@ -83,6 +86,27 @@ std::string CompetitorStartWindStrength(StartList& list, std::int32_t raceHandle
 // Its NAME; blank when none. With markMultiple 1, the name has "++" in front when the competitor
 // also matches a later start.
 std::string CompetitorStartName(StartList& list, std::int32_t raceHandle, int markMultiple);
+
+// ---- The starts of a race for many competitors ------------------------------------------------
+//
+// The grid shows the start of every competitor in every race: each race's starts are read once, with
+// their selections parsed, and each competitor is tested with the flight the caller already holds
+// (its RESQ:RACEFLIGHT in the race) instead of a look-up. The answers are those of the routines
+// above; a selection's messages are shown once per RaceStarts (once in all within a message
+// operation).
+class RaceStarts {
+public:
+    // Reads PACKED, STARTTIME and NAME of each start (a blank name becomes "Start <n>").
+    explicit RaceStarts(std::string_view startsText);
+    // As CompetitorStartTime and CompetitorStartName, for the competitor in COMQ.rec sailing in `flight`.
+    std::string StartTime(std::string_view flight);
+    std::string StartName(std::string_view flight, int markMultiple);
+
+private:
+    std::pair<long, long> Matching(std::string_view flight, bool wantSecond);
+    StartList list_;
+    std::vector<ComExprList> selections_;
+};
 
 // ---- Editing a start list ----------------------------------------------------------------------
 

@@ -561,9 +561,6 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         km::services::PlainMessage(opened.text);
         return opened.code;
     }
-    if (remember && resetSettings && resetData) {
-        NoteRecentSeries(fileName);
-    }
     std::string bytes;
     // One buffer of the file's size: growing it step by step would copy and first touch it twice over.
     std::error_code sizeError;
@@ -593,7 +590,12 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         km::services::PlainMessage(errorText);
         return platform::files::kFileNotOpen;
     }
-    return ReadBytes(resetSettings, resetData, bytes, &fileName);
+    const long result = ReadBytes(resetSettings, resetData, bytes, &fileName);
+    // Only a series that was read joins the recent list: a file that is not one would only fail again.
+    if (result == 0 && remember && resetSettings && resetData) {
+        NoteRecentSeries(fileName);
+    }
+    return result;
 }
 
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)

@@ -35,7 +35,7 @@ struct RecordContext {
 // Reads a series file. resetSettings empties the prizes, scoring systems and codes, interface
 // switches and extra records, rebuilds the default columns and allows the series-level keys;
 // resetData empties the competitors, races and results and allows their keys; remember (only with
-// both) puts the file first in the recent-series list. Returns 0 when the file was read, 1 when
+// both) puts a file that was read first in the recent-series list. Returns 0 when the file was read, 1 when
 // both reset flags are 0, kNotSeriesFile (with a message) when not one record of the file is a
 // series record, otherwise the error code of the failed open. The file is opened for reading only,
 // so a read-only series file opens.

@@ -47,6 +47,37 @@ std::int64_t SecondsOfTime(const std::string& time)
     return 3600 * h + 60 * m; // only hours and minutes count; "12" alone is 12 hours
 }
 
+// The day number of a date text in the series' date order; 0 when it does not read.
+std::int32_t DayOfDate(std::string_view date)
+{
+    const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec"));
+    return platform::pictures::DeformatDate(date, picture);
+}
+
+// A time as SecondsOfTime means it: hhmm or hhmmss (any run of digits is hours), or h:m or h:m:s
+// with one separator.
+bool IsReadableTime(std::string_view time)
+{
+    const std::string clipped = Trimmed(time);
+    if (IsDigits(clipped)) {
+        return true;
+    }
+    const std::string sep(1, TimeSeparatorOf(clipped));
+    if (clipped.empty() || clipped.front() == sep[0] || clipped.back() == sep[0]) {
+        return false;
+    }
+    const int parts = FieldCount(sep, clipped);
+    if (parts < 2 || parts > 3) {
+        return false;
+    }
+    for (int n = 1; n <= parts; ++n) {
+        if (!IsDigits(FieldAt(sep, clipped, n))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void SetDateOrderSource(std::function<std::string()> source)
@@ -81,8 +112,7 @@ std::int64_t DeformatDateTime(std::string_view text)
     const auto [date, time] = SplitMoment(text);
     std::int64_t seconds = 0;
     if (!IsBlank(date)) {
-        const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec"));
-        seconds = static_cast<std::int64_t>(platform::pictures::DeformatDate(date, picture)) * kSecondsPerDay;
+        seconds = static_cast<std::int64_t>(DayOfDate(date)) * kSecondsPerDay;
     }
     return seconds + SecondsOfTime(time);
 }
@@ -106,6 +136,18 @@ std::string ElapsedBetween(std::string_view finish, std::string_view start)
     };
     const std::string sample = Clip(timePart(start)) + Clip(timePart(finish));
     return FormatElapsed(elapsed, sample);
+}
+
+bool IsReadableMoment(std::string_view text)
+{
+    if (IsBlank(text)) {
+        return true;
+    }
+    const auto [date, time] = SplitMoment(text);
+    if (FieldCount("@", text) == 2 && DayOfDate(date) == 0) {
+        return false;
+    }
+    return IsReadableTime(time);
 }
 
 } // namespace km::services

@@ -17,6 +17,10 @@ std::int64_t DeformatDateTime(std::string_view text);
 // finish earlier than the start is taken as a finish after midnight (one day later); what is still
 // negative is 0; a blank start or finish gives 0.
 std::string ElapsedBetween(std::string_view finish, std::string_view start);
+// True for a blank text and for a moment written as above: a date (when there is one) that reads in
+// the series' date order, and a time of 4 or 6 digits or of one to three parts of digits joined by
+// one separator. Other texts still read, but as whatever their digits happen to give.
+bool IsReadableMoment(std::string_view text);
 
 // ---- The series' date order (the series option "serdatespec")
 // One of "d/m/y", "m/d/y", "y/m/d", "d-m-y", "m-d-y", "y-m-d"; any other text means the system's

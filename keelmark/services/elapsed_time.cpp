@@ -2,6 +2,7 @@
 
 #include "keelmark/services/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -135,6 +136,40 @@ std::string FormatElapsed(std::int64_t seconds, std::string_view sample)
     }
     text = Clip(text.substr(0, kFormattedWidth));
     return seconds < 0 ? "-" + text : text;
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsReadableElapsed(std::string_view text)
+{
+    std::string time = Trimmed(text);
+    if (time.empty()) {
+        return true;
+    }
+    // The "-" in front is itself a separator: with it a text holds one part fewer.
+    int most = 4;
+    if (time.front() == '-') {
+        time.erase(0, 1);
+        most = 3;
+    }
+    // FieldCount and FieldAt drop leading and trailing blanks: an empty part must not hide there.
+    if (time.empty() || kTimeSeparators.find(time.front()) != std::string_view::npos ||
+        kTimeSeparators.find(time.back()) != std::string_view::npos) {
+        return false;
+    }
+    const int parts = FieldCount(kTimeSeparators, time);
+    if (parts > most) {
+        return false;
+    }
+    for (int n = 1; n <= parts; ++n) {
+        if (!IsDigits(FieldAt(kTimeSeparators, time, n))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace km::services

@@ -25,4 +25,12 @@ char TimeSeparatorOf(std::string_view text);
 // Seconds as [d sep] h sep mm sep ss with the separator of the sample text; "-" in front when negative.
 std::string FormatElapsed(std::int64_t seconds, std::string_view sample);
 
+// ---- Checking what was typed
+// True for a blank text and for one to four parts of digits joined by time separators, with an
+// optional "-" in front: the texts DeformatElapsed reads as they are meant. Other texts still read,
+// but as whatever their digits happen to give ("1:3O" is 61 seconds, "abc" is 0).
+bool IsReadableElapsed(std::string_view text);
+// True for a non-empty text of the digits 0-9 only.
+bool IsDigits(std::string_view text);
+
 } // namespace km::services

@@ -41,16 +41,7 @@ std::string FullFolderName(std::string_view folder)
     if (!FolderExists(name)) {
         name = FolderOf(name);
     }
-    std::error_code ec;
-    fs::path full = fs::absolute(fs::path(platform::files::Cp1252ToUtf8(name)), ec);
-    if (ec) {
-        return name;
-    }
-    std::string text = platform::files::Utf8ToCp1252(full.lexically_normal().string());
-    while (text.size() > 1 && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
+    return FullPathName(name);
 }
 
 }  // namespace
@@ -101,6 +92,24 @@ std::string ChangeExtension(std::string_view extension, std::string_view fileNam
         }
     }
     return name + LeftJustify(extension);
+}
+
+std::string FullPathName(std::string_view path)
+{
+    const std::string name = Trimmed(path);
+    if (name.empty()) {
+        return name;
+    }
+    std::error_code ec;
+    const fs::path full = fs::absolute(platform::files::ToNativePath(name), ec);
+    if (ec) {
+        return name;
+    }
+    std::string text = platform::files::FromNativePath(full.lexically_normal());
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
 }
 
 // ---- Folders ----------------------------------------------------------------------------------

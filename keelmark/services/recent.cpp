@@ -31,15 +31,6 @@ std::string PickKey(int i)
     return "Pick" + std::to_string(i);
 }
 
-// The operating system's full-path form of a name.
-std::string FullPath(const std::string& name)
-{
-    std::error_code ignored;
-    const auto native = platform::files::ToNativePath(name);
-    const auto full = std::filesystem::absolute(native, ignored).lexically_normal();
-    return platform::files::FromNativePath(full);
-}
-
 void SortByRank(RecentTable& table)
 {
     std::stable_sort(table.rows.begin(), table.rows.end(),
@@ -136,7 +127,7 @@ void UpdateRecentFiles(const std::string& removeName, const std::string& addName
         if (IsBlank(value)) {
             continue;
         }
-        const std::string path = FullPath(value).substr(0, kPathWidth);
+        const std::string path = FullPathName(value).substr(0, kPathWidth);
         if (platform::files::FileExists(path) && FindPath(OPENEDQ, path) == nullptr) {
             OPENEDQ.rows.push_back(RecentRecord{path, i});
         }

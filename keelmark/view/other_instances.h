@@ -5,16 +5,35 @@
 // chosen one to the front.
 
 #include <string>
+#include <vector>
 
 #include "keelmark/view/series_window.h"
+#include "platform/link/instances.h"
 
 namespace km::view {
 
+// The colour of a Windows menu item (and of the menu) that shows the file open here.
+inline constexpr int kSameFileColour = 0xFF6666; // RGB (255, 102, 102)
+
+// One item of the Windows menu, worked out from another instance's window title.
+struct WindowsMenuEntry {
+    std::string id;       // the instance, as the instance list names it
+    std::string text;     // "&n  " and the series part of its title
+    bool sameFile = false; // it shows `currentFile`
+};
+// The items for the instances in list order: only titles of this program ("Keelmark" and more than
+// nine characters), numbered from 1, each showing the second "-" field of its title.
+std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::link::InstanceEntry>& instances,
+                                                 const std::string& currentFile);
+
+// Rebuilds the Windows menu from the running instances.
 int BuildWindowsMenu(SeriesWindow& sw);
 // The Windows menu item `menuItem` was chosen: its instance comes to the front.
 int RaiseOtherInstance(SeriesWindow& sw, const std::string& menuItem);
+// Start a further instance with a new series, a series from the pro-forma sw.ChosenFile, or the
+// series file sw.ChosenFile; the new window opens a little right of and below this one.
 int StartInstanceNew(SeriesWindow& sw);
-int StartInstanceProForma(SeriesWindow& sw); // with sw.ChosenFile
-int StartInstanceOpen(SeriesWindow& sw);     // with sw.ChosenFile
+int StartInstanceProForma(SeriesWindow& sw);
+int StartInstanceOpen(SeriesWindow& sw);
 
 } // namespace km::view

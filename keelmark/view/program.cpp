@@ -1,53 +1,56 @@
 #include "keelmark/view/program.h"
 
-#include <string_view>
+#include <string>
+#include <vector>
 
-#include "keelmark/editing/global_options.h"
-#include "keelmark/scoring/ratings.h"
 #include "keelmark/services/file_names.h"
-#include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/version.h"
+#include "keelmark/view/program_start.h"
+#include "keelmark/view/series_view.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/codepage.h"
+#include "platform/link/instances.h"
 #include "platform/ui/application.h"
 
 namespace km::view {
 namespace {
 
+constexpr char kSeriesWindowKey[] = "WinSeries";
 
-bool HasSwitch(int argc, char** argv, std::string_view name)
+ProgramCommandLine ReadCommandLine(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == name) {
-            return true;
-        }
+    ProgramCommandLine commandLine;
+    commandLine.programFolder = platform::ui::ProgramFolderOfExecutable();
+    for (int i = 0; i < argc; ++i) {
+        commandLine.items.push_back(platform::files::Utf8ToCp1252(argv[i]));
     }
-    return false;
+    return commandLine;
 }
 
-// The services every window and procedure stands on: where the settings live (the program folder
-// under /stick), the program-wide options loaded and written back so that defaults become stored
-// values, and the rating library. The options written back reach the settings file in one write.
-void StartServices(int argc, char** argv)
-{
-    const std::string programFolder = platform::ui::ProgramFolderOfExecutable();
-    km::services::SetSettingsLocation(HasSwitch(argc, argv, "/stick"), programFolder);
-    km::services::SetProgramFolder(programFolder);
-    const km::services::SettingsBatch oneWrite;
-    km::editing::GlobalOptions(1);
-    km::scoring::LoadRatings();
-}
+} // namespace
 
-}  // namespace
-
-int RunKeelmark(int argc, char** argv)
+int ProgramMain(int argc, char** argv)
 {
     const int status = platform::ui::RunApplication(argc, argv, [argc, argv] {
-        StartServices(argc, argv);
-        return platform::ui::ShowPlaceholderWindow("Keelmark", "Keelmark Scoring Software");
+        km::wiring::ConnectModules(km::services::MessageMode::Windows);
+        const ProgramCommandLine commandLine = ReadCommandLine(argc, argv);
+        // The series window reads its saved place as it opens, before the start-up reads the
+        // command line: the settings must already be where /stick puts them.
+        km::services::SetProgramFolder(commandLine.programFolder);
+        km::services::SetSettingsLocation(CommandLineSwitch(commandLine.items, "/stick"), commandLine.programFolder);
+        SetProgramCommandLine(commandLine);
+        platform::link::RegisterInstance(kSeriesWindowKey);
+        const int result = SeriesView();
+        platform::link::UnregisterInstance();
+        return result;
     });
     km::services::FlushSettings(); // whatever is still gathered when the program ends
     return status;
 }
 
-}  // namespace km::view
+int RunKeelmark(int argc, char** argv)
+{
+    return ProgramMain(argc, argv);
+}
+
+} // namespace km::view

@@ -4,6 +4,9 @@
 // layout and the selected-cell bar, rebuilt from the series tables after every command. Nothing here
 // scores.
 
+#include <cstdint>
+#include <string>
+
 #include "keelmark/view/series_window.h"
 
 namespace km::view {
@@ -30,5 +33,18 @@ int SelectCompetitorRow(SeriesWindow& sw);
 // selected column (0 when none); they also set sw.selectedCompetitor / sw.selectedRace.
 std::int32_t GetSelectedCompetitor(SeriesWindow& sw);
 std::int32_t GetSelectedRace(SeriesWindow& sw);
+
+// ---- Shared by the routines above
+
+// "Save needed" while the series has unsaved changes, else "Clean" (translated).
+std::string SaveStatusText();
+// The grid's selected row (from 1, 0 none): the window's, or without a window the row of
+// sw.selectedCompetitor.
+int SelectedGridRow(SeriesWindow& sw);
+// Highlights the selected competitor's row (and takes the highlight off the row that had it); true
+// when a cell's style changed. HighlightSelectedRow does this and shows the rows.
+bool HighlightRow(SeriesWindow& sw);
+// Shows sw.VQ in the window's grid (nothing without a window).
+void ShowGridRows(SeriesWindow& sw);
 
 } // namespace km::view

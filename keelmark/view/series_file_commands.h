@@ -25,6 +25,10 @@ int SaveSeriesAs(SeriesWindow& sw);
 enum class ExportKind { Xml, Json };
 int SaveSeriesAsExport(SeriesWindow& sw, ExportKind kind); // Save as XML / JSON
 int CloseSeries(SeriesWindow& sw);
+// Before the open series goes (Close, the end of the program): asks whether to save it when it has
+// changes or no file of its own, and saves it on Yes. True when it may go: nothing to save, saved, or
+// the user said No; false when the user cancelled or the save failed (the series stays as it was).
+bool SaveChangesBeforeClosing(SeriesWindow& sw);
 int AfterSeriesLoaded(SeriesWindow& sw);
 
 // The writers of Save as XML and Save as JSON: 0 on success.

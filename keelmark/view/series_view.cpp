@@ -1,10 +1,240 @@
 #include "keelmark/view/series_view.h"
 
-namespace km::view {
+#include <algorithm>
 
-// Placeholders until the series window is built.
-int SeriesView() { return 0; }
-int UpdateTitleAndMenus(SeriesWindow&) { return 0; }
-int BuildPublishMenu(SeriesWindow&) { return 0; }
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/window_protocol.h"
+#include "keelmark/view/cell_commands.h"
+#include "keelmark/view/cell_editing.h"
+#include "keelmark/view/other_instances.h"
+#include "keelmark/view/program_start.h"
+#include "keelmark/view/refresh.h"
+#include "keelmark/view/result_commands.h"
+#include "keelmark/view/score_commands.h"
+#include "keelmark/view/series_commands.h"
+#include "keelmark/view/series_file_commands.h"
+#include "keelmark/view/sort_and_filter.h"
+#include "keelmark/view/view_commands.h"
+
+namespace km::view {
+namespace {
+
+namespace se = km::series;
+using platform::ui::Event;
+using platform::ui::EventKind;
+using platform::ui::Key;
+
+// ---- The close sequence
+
+// Asks about unsaved changes before the window closes (as Close series does); false keeps the
+// window open.
+bool SaveQuestionAllowsClose(SeriesWindow& sw)
+{
+    return !se::SeriesIsOpen() || SaveChangesBeforeClosing(sw);
+}
+
+// ---- Events of the window itself
+
+int OnFirstOpenOrRefresh(SeriesWindow& sw)
+{
+    if (!sw.firstOpenDone) {
+        sw.firstOpenDone = true;
+        return OnSeriesViewFirstOpen(sw);
+    }
+    return RefreshView(sw);
+}
+
+int OnAlertKey(SeriesWindow& sw, const Event& ev)
+{
+    switch (ev.key) {
+    case Key::F5:
+        return RefreshView(sw);
+    case Key::F6:
+        return ViewModePopup(sw);
+    case Key::F2:
+        return EditCellInPlace(sw);
+    case Key::Enter:
+        if (ev.control == "VQ") {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return EditCellInPlace(sw);
+        }
+        return 0;
+    case Key::Escape:
+        return ev.control == "SFILTER" ? FilterEscaped(sw) : 0;
+    case Key::MouseRight:
+        if (ev.control == "SCOREBUTTON") {
+            return ScoringSystemPopup(sw);
+        }
+        if (ev.control == "SCORINGSYSTEMSBUTTON") {
+            return NotAvailableYet(sw); // the scoring-system editor
+        }
+        if (ev.control == "VQ" && ev.number == 0) {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return HeadingRightClicked(sw, ev.column);
+        }
+        return 0;
+    case Key::MouseLeft:
+        if (ev.control == "VQ" && ev.number == 0) {
+            HighlightSelectedRow(sw);
+            ShowSelection(sw);
+            return HeadingClicked(sw, ev.column, ev.ctrl);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// A new selection in the grid: the selected row and cell bar follow it.
+int OnGridSelection(SeriesWindow& sw, const Event& ev)
+{
+    HighlightSelectedRow(sw);
+    ShowSelection(sw);
+    if (ev.key == Key::MouseLeft2) {
+        return GridDoubleClicked(sw);
+    }
+    if (ev.key == Key::MouseRight) {
+        return CellPopup(sw);
+    }
+    return UpdateTitleAndMenus(sw);
+}
+
+int OnNewSelection(SeriesWindow& sw, const Event& ev)
+{
+    if (ev.control == "SFILTER") {
+        return FilterTyped(sw, ev.key);
+    }
+    if (ev.control == "SERLISTSIZE") {
+        return GridSizeChanged(sw);
+    }
+    if (ev.control == "VQ") {
+        return OnGridSelection(sw, ev);
+    }
+    if (ev.control == "PQ" && ev.key == Key::MouseLeft2) {
+        return NotAvailableYet(sw); // the editor of the property
+    }
+    return 0;
+}
+
+int OnAccepted(SeriesWindow& sw, const Event& ev)
+{
+    const auto& published = sw.publishMenuItems;
+    if (std::find(published.begin(), published.end(), ev.control) != published.end()) {
+        return NotAvailableYet(sw); // publishing from a template
+    }
+    for (const auto& other : sw.otherInstances) {
+        if (other.menuItem == ev.control) {
+            return RaiseOtherInstance(sw, ev.control);
+        }
+    }
+    if (ev.control == "SFILTER") {
+        return FilterTyped(sw, Key::None); // the entry was left after typing
+    }
+    if (const CommandRoutine command = FindCommand(ev.control)) {
+        return command(sw);
+    }
+    return 0;
+}
+
+int OnColumnResized(SeriesWindow& sw, const Event& ev)
+{
+    if (ev.control == "PQ") {
+        return PropertyBarColumnResized(sw, ev.column, ev.number);
+    }
+    if (ev.control == "VQ") {
+        return GridColumnResized(sw, ev.column, ev.number);
+    }
+    return 0;
+}
+
+// One event; non-zero asks the window to close.
+int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
+{
+    switch (ev.kind) {
+    case EventKind::AlertKey:
+        return OnAlertKey(sw, ev);
+    case EventKind::CloseWindow:
+        if (!SaveQuestionAllowsClose(sw)) {
+            w.cancelClose();
+        }
+        return 0;
+    case EventKind::OpenWindow: {
+        // The first refresh gives the window its title, whether or not the first open opened a
+        // series; the runtime reports no focus change when the window first appears.
+        int result = 0;
+        if (!sw.firstOpenDone) {
+            sw.firstOpenDone = true;
+            result = OnSeriesViewFirstOpen(sw);
+        }
+        if (result == 0) {
+            result = RefreshView(sw);
+        }
+        w.focus("COMPSTRING");
+        return result;
+    }
+    case EventKind::Refresh:
+        // The posted refresh (after a size change), or the window got the focus back.
+        if (ev.number == platform::ui::kRefreshEvent) {
+            return RefreshView(sw);
+        }
+        BuildWindowsMenu(sw);
+        return OnFirstOpenOrRefresh(sw);
+    case EventKind::Sized:
+        // The runtime posts the refresh that follows.
+        return LayoutView(sw);
+    case EventKind::Accepted:
+        return OnAccepted(sw, ev);
+    case EventKind::NewSelection:
+        return OnNewSelection(sw, ev);
+    case EventKind::ColumnResized:
+        return OnColumnResized(sw, ev);
+    case EventKind::Posted:
+        // The Startup option's choice, posted by the first opening so that it runs from the loop.
+        if (ev.number == kOpenSeriesDialogEvent) {
+            return FindCommand("FILEOPEN")(sw);
+        }
+        if (ev.number == kOpenRecentSeriesEvent) {
+            return FindCommand("FILEPICK")(sw);
+        }
+        return 0;
+    default:
+        // Rejected values were already beeped at and refocused; the helper programs' requests
+        // (event 2000) are answered once the helper link is part of the program.
+        return 0;
+    }
+}
+
+} // namespace
+
+int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
+{
+    km::services::Window w("WinSeries");
+    if (w.closed()) {
+        return 0;
+    }
+    sw.window = &w;
+    for (const Key key : {Key::F2, Key::F5, Key::F6, Key::Escape, Key::Enter}) {
+        w.alert(key);
+    }
+    if (startUp == nullptr || startUp(sw) == 0) {
+        while (const auto ev = w.accept()) {
+            // A routine that ends the window still asks about unsaved changes first.
+            if (HandleEvent(sw, w, ev) != 0) {
+                w.close();
+            }
+        }
+    }
+    sw.window = nullptr;
+    return 0;
+}
+
+int SeriesView()
+{
+    SeriesWindow sw;
+    return RunSeriesWindow(sw, ProgramStartUp);
+}
 
 } // namespace km::view

@@ -9,6 +9,10 @@ namespace km::view {
 
 // The window procedure; returns when the window has closed.
 int SeriesView();
+// Opens the series window for the window data `sw`, runs `startUp` (when given; a non-zero result
+// skips the loop) and then the event loop until the window has closed. SeriesView runs it with the
+// program's start-up; tests run it on data they prepared.
+int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&) = nullptr);
 // The title, the recent-series items and which series commands are shown and enabled.
 int UpdateTitleAndMenus(SeriesWindow& sw);
 // The Publish menu: one item per publishing template.

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::ui {
-class Window;
-}
+#include "keelmark/view/grid_format.h"
 
 namespace km::view {
 
@@ -83,6 +81,14 @@ struct SeriesWindow {
     std::string compString;    // ?COMPSTRING
     std::string raceString;    // ?RACESTRING
     std::string viewingString; // ?SERVIEWING
+
+    // The headings of the two sort columns with their sort marks, as the grid shows them (the windows
+    // that name the sort columns show these).
+    std::string sortHeading1;
+    std::string sortHeading2;
+    // What the window shows already, so that a refresh writes only what changed.
+    GridFormat shownGridFormat;
+    std::string shownPropertyFormat;
 
     std::vector<OtherInstance> otherInstances;
     std::vector<std::string> publishMenuItems; // use names of the Publish menu items made last

@@ -1,8 +1,13 @@
 #include "keelmark/wiring/modules.h"
 
+#include <utility>
 #include <vector>
 
+#include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/global_options.h"
+#include "keelmark/editing/race_windows.h"
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
@@ -14,6 +19,7 @@
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/edit_next.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
@@ -49,6 +55,12 @@ void ConnectModules(sv::MessageMode mode)
     km::series::ConnectSeriesOptions();
     km::scoring::ConnectScoringProblemLabels();
     sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
+
+    // The editing windows that the scoring-problem window's buttons open.
+    sv::ScoringProblemEditors editors;
+    editors.editRace = km::editing::EditRaceUI;
+    editors.editResult = km::editing::EditResult;
+    sv::SetScoringProblemEditors(std::move(editors));
 }
 
 void ResetAll()
@@ -63,6 +75,7 @@ void ResetAll()
     sv::HarvestMode = false;
     sv::GenerateTips = false;
     sv::SuppressScoringErrors = false;
+    sv::GEDITNEXT = false;
     sv::ResetBusyCursor();
     sv::ResetMessageService();
     sv::ClearOptionValues();
@@ -85,6 +98,10 @@ void ResetAll()
 
     // The editing windows' options: the defaults again (code formats included).
     km::editing::ResetGlobalOptions();
+
+    // Publishing.
+    km::publishing::ResetPageQueue();
+    km::publishing::ResetTemplateLists();
 }
 
 } // namespace km::wiring

@@ -62,6 +62,23 @@ std::string FromNativePath(const fs::path& path)
     return Utf8ToCp1252(path.string());
 }
 
+std::string CurrentFolder()
+{
+    std::error_code ec;
+    const fs::path folder = fs::current_path(ec);
+    return ec ? std::string() : FromNativePath(folder);
+}
+
+bool SetCurrentFolder(std::string_view folder)
+{
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    fs::current_path(ToNativePath(folder), ec);
+    return !ec;
+}
+
 bool FileExists(std::string_view name)
 {
     std::error_code ec;

@@ -17,6 +17,12 @@ std::string FromNativePath(const std::filesystem::path& path);
 bool FileExists(std::string_view name);    // an existing file (not a folder)
 bool FolderExists(std::string_view name);  // an existing folder
 
+// The process's current folder (file dialogs start there and relative names are taken from it);
+// empty when it cannot be read. Setting it fails, leaving it as it was, when the folder cannot be
+// entered.
+std::string CurrentFolder();
+bool SetCurrentFolder(std::string_view folder);
+
 // Copies a file over `to` (replacing it). The copy is written beside `to` and renamed into place,
 // so `to` is either its old self or a whole copy, never half a file.
 FileError CopyFile(std::string_view from, std::string_view to);

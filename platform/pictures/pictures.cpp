@@ -610,7 +610,12 @@ std::string FormatNumber(double value, std::string_view picture)
     }
     const bool negative = value < 0 && rounded != 0;
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
+    // A whole number that 64 bits hold exactly is written as one: the same digits, without the C
+    // library's formatting of a long double (which dominated the grid's refresh).
+    constexpr long double kExactWhole = 18446744073709551615.0L; // 2^64 - 1
+    const auto written = rounded < kExactWhole
+                             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(rounded))
+                             : std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
     if (written.ec != std::errc{}) {
         return std::string(static_cast<std::size_t>(p.width), '#');
     }

@@ -16,6 +16,7 @@ namespace platform::ui {
 namespace {
 
 int gBeeps = 0;
+FileDialogRequest gLastFileDialog;
 
 // Splits a menu text at the "|" that are not inside "{...}".
 std::vector<std::string> SplitItems(const std::string& text)
@@ -112,6 +113,11 @@ bool ScriptedPath(std::string& path)
 
 } // namespace
 
+const FileDialogRequest& LastFileDialog()
+{
+    return gLastFileDialog;
+}
+
 void MessageBox(const std::string& text, const std::string& caption)
 {
     if (Scripted()) {
@@ -161,6 +167,7 @@ int PopupMenu(const std::string& items)
 
 bool FileDialog(const std::string& caption, std::string& path, const std::string& filter, int flags)
 {
+    gLastFileDialog = {caption, path, filter, flags};
     if (Scripted()) {
         return ScriptedPath(path);
     }
@@ -180,6 +187,7 @@ bool FileDialog(const std::string& caption, std::string& path, const std::string
 bool FileDialog(const std::string& caption, std::vector<std::string>& paths, const std::string& folder,
                 const std::string& filter)
 {
+    gLastFileDialog = {caption, folder, filter, kOpenFile | kMultipleFiles};
     if (Scripted()) {
         return script::AnswerFiles(paths) && !paths.empty();
     }

@@ -32,6 +32,15 @@ bool FileDialog(const std::string& caption, std::string& path, const std::string
 bool FileDialog(const std::string& caption, std::vector<std::string>& paths, const std::string& folder,
                 const std::string& filter);
 bool FolderDialog(const std::string& caption, std::string& folder);
+// What the last file dialog was asked to show: its caption, the path it started at (a folder, or a
+// folder and the proposed name), its filter and flags. Kept for tests, which cannot see the dialog.
+struct FileDialogRequest {
+    std::string caption;
+    std::string path;
+    std::string filter;
+    int flags = 0;
+};
+const FileDialogRequest& LastFileDialog();
 
 struct FontChoice {
     std::string family;

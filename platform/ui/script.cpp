@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -18,6 +19,9 @@
 #include <deque>
 #include <unistd.h>
 
+#include "platform/ui/grid_model.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/header_watch.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -26,9 +30,14 @@ struct Script::Action {
     enum class Type {
         Type,
         Tick,
+        TickRow,
         Pick,
         PickText,
         Press,
+        RightClick,
+        PickCell,
+        ClickHeading,
+        ResizeColumn,
         Key,
         Close,
         Post,
@@ -115,7 +124,8 @@ const char* KeyName(Key key)
     static const char* const names[] = {"None",     "F1",   "F2",     "F3",        "F4",         "F5",        "F6",
                                         "F7",       "F8",   "F9",     "F10",       "F11",        "F12",       "Enter",
                                         "Escape",   "Tab",  "Delete", "Insert",    "Up",         "Down",      "PageUp",
-                                        "PageDown", "Home", "End",    "MouseLeft", "MouseLeft2", "MouseRight"};
+                                        "PageDown", "Home", "End",    "MouseLeft", "MouseLeft2", "MouseRight",
+                                        "Left",     "Right"};
     return names[static_cast<int>(key)];
 }
 
@@ -189,6 +199,94 @@ int FindItem(Window& window, const std::string& control, const std::string& item
     return 0;
 }
 
+GridView* GridOf(Window& window, const Script::Action& a)
+{
+    auto* grid = dynamic_cast<GridView*>(window.impl().findWidget(a.control));
+    if (grid == nullptr) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": not a grid");
+    }
+    return grid;
+}
+
+// A column of a grid or list that exists; else a fault.
+bool HasColumn(Window& window, const Script::Action& a, int column, int columns)
+{
+    if (column < 1 || column > columns) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": it has " + std::to_string(columns) +
+              " columns");
+        return false;
+    }
+    return true;
+}
+
+bool PickCell(Window& window, const Script::Action& a, int row, int column)
+{
+    GridView* grid = GridOf(window, a);
+    if (grid == nullptr) {
+        return false;
+    }
+    const GridModel& model = grid->gridModel();
+    if (row < 1 || row > model.rowCount()) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": the grid has " +
+              std::to_string(model.rowCount()) + " rows");
+        return false;
+    }
+    if (!HasColumn(window, a, column, model.columnCount())) {
+        return false;
+    }
+    window.focus(a.control);
+    grid->pickCell(row, column, a.key);
+    return true;
+}
+
+bool ClickHeading(Window& window, const Script::Action& a)
+{
+    GridView* grid = GridOf(window, a);
+    if (grid == nullptr || !HasColumn(window, a, a.number, grid->gridModel().columnCount())) {
+        return false;
+    }
+    grid->clickHeading(a.number, a.key, a.on);
+    return true;
+}
+
+bool ResizeColumn(Window& window, const Script::Action& a)
+{
+    QWidget* w = window.impl().findWidget(a.control);
+    if (auto* grid = dynamic_cast<GridView*>(w)) {
+        const auto columns = grid->columns();
+        if (!HasColumn(window, a, a.number, static_cast<int>(columns.size()))) {
+            return false;
+        }
+        if (!columns[static_cast<std::size_t>(a.number - 1)].resizable) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": the column has a fixed width");
+            return false;
+        }
+        grid->resizeColumnAsUser(a.number, a.number2);
+        return true;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        if (!HasColumn(window, a, a.number, tree->columnCount())) {
+            return false;
+        }
+        HeaderWatch::ResizeAsUser(tree->header(), a.number - 1, DialogUnitsToPixels(tree, a.number2));
+        return true;
+    }
+    Fault("window " + window.key() + ": cannot " + a.describe() + ": not a grid or a list with columns");
+    return false;
+}
+
+// Typing into an immediate entry raises an event per character, as the keys would (clearing it, one).
+void TypeImmediately(Window& window, const Script::Action& a)
+{
+    for (std::size_t n = a.text.empty() ? 0 : 1; n <= a.text.size(); ++n) {
+        window.setText(a.control, a.text.substr(0, n));
+        window.impl().report(MakeEvent(EventKind::NewSelection, a.control));
+        if (n == 0) {
+            break;
+        }
+    }
+}
+
 bool Pick(Window& window, const Script::Action& a, int item)
 {
     auto& d = window.impl();
@@ -227,6 +325,9 @@ bool Pick(Window& window, const Script::Action& a, int item)
         d.push(MakeEvent(EventKind::Accepted, a.control));
         return true;
     }
+    if (dynamic_cast<GridView*>(w) != nullptr) {
+        return PickCell(window, a, item, 1);
+    }
     if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
         if (item < 1 || item > window.rowCount(a.control)) {
             Fault("window " + window.key() + ": cannot " + what + ": the list has " +
@@ -242,13 +343,39 @@ bool Pick(Window& window, const Script::Action& a, int item)
     return false;
 }
 
+// A click on the tick box of a list row: the row becomes the current one and its tick changes.
+bool TickRow(Window& window, const Script::Action& a)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(window.impl().findWidget(a.control));
+    QTreeWidgetItem* found = nullptr;
+    if (tree != nullptr) {
+        for (QTreeWidgetItem* item : TreeItems(tree)) {
+            if (RowOf(item) == a.number) {
+                found = item;
+            }
+        }
+    }
+    if (found == nullptr || (found->flags() & Qt::ItemIsUserCheckable) == 0) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": no such row with a tick box");
+        return false;
+    }
+    window.focus(a.control);
+    tree->setCurrentItem(found);
+    if ((found->checkState(0) == Qt::Checked) != a.on) {
+        found->setCheckState(0, a.on ? Qt::Checked : Qt::Unchecked);
+    }
+    return true;
+}
+
 bool Apply(Window& window, Script::Action& a)
 {
     using T = Script::Action::Type;
     auto& d = window.impl();
     QObject* object = nullptr;
-    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::Pick || a.type == T::PickText ||
-                              a.type == T::Press || a.type == T::Expect;
+    const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::TickRow || a.type == T::Pick ||
+                              a.type == T::PickText || a.type == T::Press || a.type == T::Expect ||
+                              a.type == T::RightClick || a.type == T::PickCell || a.type == T::ClickHeading ||
+                              a.type == T::ResizeColumn;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {
@@ -279,6 +406,9 @@ bool Apply(Window& window, Script::Action& a)
             Fault("window " + window.key() + ": cannot " + a.describe() + ": nothing can be typed there");
             return false;
         }
+        if (Window::Impl::Immediate(object)) {
+            TypeImmediately(window, a);
+        }
         window.setText(a.control, a.text);
         d.push(MakeEvent(EventKind::Accepted, a.control));
         return true;
@@ -299,6 +429,8 @@ bool Apply(Window& window, Script::Action& a)
         }
         return true;
     }
+    case T::TickRow:
+        return TickRow(window, a);
     case T::Pick:
         return Pick(window, a, a.number);
     case T::PickText: {
@@ -321,6 +453,20 @@ bool Apply(Window& window, Script::Action& a)
         }
         Fault("window " + window.key() + ": cannot " + a.describe() + ": not a button or menu item");
         return false;
+    case T::RightClick:
+        if (qobject_cast<QAbstractButton*>(object) == nullptr || !object->property("rightclick").toBool()) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": not a button that takes right clicks");
+            return false;
+        }
+        window.focus(a.control);
+        emit static_cast<QWidget*>(object)->customContextMenuRequested(QPoint());
+        return true;
+    case T::PickCell:
+        return PickCell(window, a, a.number, a.number2);
+    case T::ClickHeading:
+        return ClickHeading(window, a);
+    case T::ResizeColumn:
+        return ResizeColumn(window, a);
     case T::Key:
         if (!a.control.empty()) {
             window.focus(a.control);
@@ -419,12 +565,24 @@ std::string Script::Action::describe() const
         return "type " + Quoted(text) + " into " + control + in;
     case Type::Tick:
         return std::string(on ? "tick " : "untick ") + control + in;
+    case Type::TickRow:
+        return std::string(on ? "tick row " : "untick row ") + std::to_string(number) + " of " + control + in;
     case Type::Pick:
         return "pick " + std::to_string(number) + " of " + control + in;
     case Type::PickText:
         return "pick " + Quoted(text) + " of " + control + in;
     case Type::Press:
         return "press " + control + in;
+    case Type::RightClick:
+        return "right-click " + control + in;
+    case Type::PickCell:
+        return std::string(key == Key::MouseRight ? "right-click" : key == Key::MouseLeft2 ? "double-click" : "click") +
+               " cell " + std::to_string(number) + "," + std::to_string(number2) + " of " + control + in;
+    case Type::ClickHeading:
+        return std::string(key == Key::MouseRight ? "right-click" : on ? "ctrl-click" : "click") + " heading " +
+               std::to_string(number) + " of " + control + in;
+    case Type::ResizeColumn:
+        return "resize column " + std::to_string(number) + " of " + control + " to " + std::to_string(number2) + in;
     case Type::Key:
         return std::string("key ") + KeyName(key) + in;
     case Type::Close:
@@ -515,6 +673,17 @@ Script::Action OnControl(Script::Action::Type type, const std::string& control, 
     return a;
 }
 
+// An action on a place in a control (an item, a cell, a column) and how the user gets there.
+Script::Action AtPlace(Script::Action::Type type, const std::string& control, int number, int number2 = 0,
+                       Key how = Key::None)
+{
+    Script::Action a = OnControl(type, control);
+    a.number = number;
+    a.number2 = number2;
+    a.key = how;
+    return a;
+}
+
 // An action with numbers only (a size, a position, an event or item number).
 Script::Action Plain(Script::Action::Type type, int number = 0, int number2 = 0)
 {
@@ -538,12 +707,16 @@ Script& Script::tick(const std::string& control, bool on)
     return add(std::move(a));
 }
 
+Script& Script::tickRow(const std::string& control, int row, bool on)
+{
+    Action a = AtPlace(Action::Type::TickRow, control, row);
+    a.on = on;
+    return add(std::move(a));
+}
+
 Script& Script::pick(const std::string& control, int item, Key how)
 {
-    Action a = OnControl(Action::Type::Pick, control);
-    a.number = item;
-    a.key = how;
-    return add(std::move(a));
+    return add(AtPlace(Action::Type::Pick, control, item, 0, how));
 }
 
 Script& Script::pick(const std::string& control, const std::string& itemText, Key how)
@@ -556,6 +729,28 @@ Script& Script::pick(const std::string& control, const std::string& itemText, Ke
 Script& Script::press(const std::string& button)
 {
     return add(OnControl(Action::Type::Press, button));
+}
+
+Script& Script::rightClick(const std::string& button)
+{
+    return add(OnControl(Action::Type::RightClick, button));
+}
+
+Script& Script::pickCell(const std::string& control, int row, int column, Key how)
+{
+    return add(AtPlace(Action::Type::PickCell, control, row, column, how));
+}
+
+Script& Script::clickHeading(const std::string& control, int column, bool ctrl, Key how)
+{
+    Action a = AtPlace(Action::Type::ClickHeading, control, column, 0, how);
+    a.on = ctrl;
+    return add(std::move(a));
+}
+
+Script& Script::resizeColumn(const std::string& control, int column, int dialogUnits)
+{
+    return add(AtPlace(Action::Type::ResizeColumn, control, column, dialogUnits));
 }
 
 Script& Script::key(Key k, const std::string& control)

@@ -37,12 +37,22 @@ public:
 
     // ---- Window actions
     Script& window(const std::string& key); // the following window actions are for this window
-    Script& type(const std::string& control, const std::string& text); // entry, text, spin, combo
+    // Entry, text, spin, combo. An immediate entry reports each character typed, as the keys would.
+    Script& type(const std::string& control, const std::string& text);
     Script& tick(const std::string& control, bool on = true);          // check box or radio
-    // A list row, drop-down item, sheet tab or option radio (1-based); `how` for lists.
+    Script& tickRow(const std::string& control, int row, bool on = true); // a list row's tick box (1-based)
+    // A list or grid row (a grid's first column), drop-down item, sheet tab or option radio
+    // (1-based); `how` for lists and grids.
     Script& pick(const std::string& control, int item, Key how = Key::MouseLeft);
     Script& pick(const std::string& control, const std::string& itemText, Key how = Key::MouseLeft);
     Script& press(const std::string& button); // a button or a menu item
+    Script& rightClick(const std::string& button); // a button that takes right clicks
+    // Grids: a cell clicked (MouseLeft), double-clicked (MouseLeft2) or right-clicked (MouseRight); a
+    // heading clicked, with Ctrl held or not, or right-clicked; a column's edge dragged to a width.
+    Script& pickCell(const std::string& control, int row, int column, Key how = Key::MouseLeft);
+    Script& clickHeading(const std::string& control, int column, bool ctrl = false, Key how = Key::MouseLeft);
+    // Grids and lists with columns.
+    Script& resizeColumn(const std::string& control, int column, int dialogUnits);
     Script& key(Key key, const std::string& control = "");
     Script& close();          // the close box
     Script& post(int number); // a private event

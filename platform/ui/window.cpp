@@ -11,10 +11,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -33,6 +38,8 @@
 
 #include "platform/files/codepage.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/header_watch.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
@@ -128,9 +135,61 @@ Key KeyOf(int qtKey)
         return Key::Home;
     case Qt::Key_End:
         return Key::End;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
     default:
         return Key::None;
     }
+}
+
+// Layouts name plain table views; the runtime makes each one a grid.
+class WindowLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        if (className == QStringLiteral("QTableView")) {
+            auto* grid = new GridView(parent);
+            grid->setObjectName(name);
+            return grid;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+// A menu item can be chosen when it is shown and enabled, and so is a menu that holds it (or it
+// stands elsewhere: in the menu bar, on a tool bar, or nowhere but in its shortcut).
+bool UsableItem(const QAction* action, std::string* why)
+{
+    if (!action->isVisible()) {
+        *why = "hidden";
+        return false;
+    }
+    if (!action->isEnabled()) {
+        *why = "disabled";
+        return false;
+    }
+    const QList<QObject*> showers = action->associatedObjects();
+    if (showers.isEmpty()) {
+        return true;
+    }
+    std::string menuWhy;
+    for (QObject* shower : showers) {
+        auto* menu = qobject_cast<QMenu*>(shower);
+        if (menu == nullptr || UsableItem(menu->menuAction(), &menuWhy)) {
+            return true;
+        }
+    }
+    *why = "in a menu that is " + menuWhy;
+    return false;
+}
+
+Event ColumnResizedEvent(const std::string& control, int column, int dialogUnits)
+{
+    Event ev = MakeEvent(EventKind::ColumnResized, control, Key::None, dialogUnits);
+    ev.column = column;
+    return ev;
 }
 
 } // namespace
@@ -272,6 +331,28 @@ void Window::Impl::pushFront(Event ev)
     }
 }
 
+void Window::Impl::report(Event ev)
+{
+    if (blockSignals || finished) {
+        return;
+    }
+    if (ev.kind == EventKind::ColumnResized && !queue.empty()) {
+        Event& last = queue.back();
+        if (last.kind == ev.kind && last.control == ev.control && last.column == ev.column) {
+            last.number = ev.number;
+            return;
+        }
+    }
+    push(std::move(ev));
+}
+
+bool Window::Impl::Immediate(const QObject* control)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    return (qobject_cast<const QLineEdit*>(control) != nullptr || (combo != nullptr && combo->isEditable())) &&
+           control->property("immediate").toBool();
+}
+
 void Window::Impl::fault(const std::string& text) const
 {
     ReportUiFault("Window " + key + ": " + text);
@@ -333,6 +414,10 @@ Window::Impl::Target Window::Impl::target(const std::string& name) const
         t.action = action;
         return t;
     }
+    if (auto* menu = qobject_cast<QMenu*>(object)) {
+        t.action = menu->menuAction(); // a menu is enabled, hidden and captioned through its item
+        return t;
+    }
     t.widget = qobject_cast<QWidget*>(object);
     if (t.widget == nullptr) {
         fault("no control \"" + name + "\"");
@@ -356,6 +441,15 @@ ControlKind Window::Impl::kindOf(const QObject* object) const
     const auto* w = qobject_cast<const QWidget*>(object);
     if (w == nullptr) {
         return ControlKind::Unknown;
+    }
+    if (qobject_cast<const QMenu*>(w) != nullptr) {
+        return ControlKind::Menu;
+    }
+    if (qobject_cast<const QStatusBar*>(w) != nullptr) {
+        return ControlKind::StatusBar;
+    }
+    if (qobject_cast<const QTableView*>(w) != nullptr) {
+        return ControlKind::Grid;
     }
     if (qobject_cast<const QCheckBox*>(w) != nullptr) {
         return ControlKind::Check;
@@ -449,11 +543,7 @@ void Window::Impl::walk(QWidget* parent, std::vector<QObject*>& out) const
 bool Window::Impl::usable(QObject* object, std::string* why) const
 {
     if (auto* action = qobject_cast<QAction*>(object)) {
-        if (!action->isEnabled()) {
-            *why = "disabled";
-            return false;
-        }
-        return true;
+        return UsableItem(action, why);
     }
     auto* w = qobject_cast<QWidget*>(object);
     if (w == nullptr) {
@@ -490,6 +580,9 @@ bool Window::Impl::eventFilter(QObject* watched, QEvent* event)
 {
     if (widget == nullptr || finished) {
         return false;
+    }
+    if (event->type() == QEvent::Resize && wallpaper && watched == wallpaper->parentWidget()) {
+        centreWallpaper();
     }
     if (watched == widget) {
         switch (event->type()) {
@@ -535,6 +628,10 @@ bool Window::Impl::eventFilter(QObject* watched, QEvent* event)
         }
         const bool ctrl = (keyEvent->modifiers() & Qt::ControlModifier) != 0;
         const bool shift = (keyEvent->modifiers() & Qt::ShiftModifier) != 0;
+        // An immediate entry reports the keys that move its cursor as well as its edits.
+        if (Immediate(target) && (k == Key::Left || k == Key::Right || k == Key::Home || k == Key::End)) {
+            report(MakeEvent(EventKind::NewSelection, nameOf(target), k));
+        }
         return pressKey(k, ctrl, shift);
     }
     return false;
@@ -553,6 +650,12 @@ bool Window::Impl::pressKey(Key k, bool ctrl, bool shift)
         return true;
     }
     if (k == Key::Escape) {
+        // Esc clears an immediate entry's work (a filter) rather than closing the window.
+        const std::string focus = owner->focused();
+        if (Immediate(find(focus))) {
+            push(MakeEvent(EventKind::AlertKey, focus, k));
+            return true;
+        }
         if (!closePending) {
             closePending = true;
             push(MakeEvent(EventKind::CloseWindow));
@@ -582,8 +685,7 @@ void Window::Impl::connectControls()
             continue;
         }
         if (auto* action = qobject_cast<QAction*>(object)) {
-            QObject::connect(action, &QAction::triggered, this,
-                             [this, name] { push(MakeEvent(EventKind::Accepted, name)); });
+            connectAction(action, name);
             continue;
         }
         if (auto* radio = qobject_cast<QRadioButton*>(object)) {
@@ -609,6 +711,11 @@ void Window::Impl::connectControls()
                     push(MakeEvent(EventKind::Accepted, name));
                 }
             });
+            if (button->property("rightclick").toBool()) {
+                button->setContextMenuPolicy(Qt::CustomContextMenu);
+                QObject::connect(button, &QWidget::customContextMenuRequested, this,
+                                 [this, name] { report(MakeEvent(EventKind::AlertKey, name, Key::MouseRight)); });
+            }
             continue;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(object)) {
@@ -616,6 +723,10 @@ void Window::Impl::connectControls()
             auto* dirty = new bool(false);
             QObject::connect(edit, &QObject::destroyed, this, [dirty] { delete dirty; });
             QObject::connect(edit, &QLineEdit::textEdited, this, [dirty] { *dirty = true; });
+            if (Immediate(edit)) {
+                QObject::connect(edit, &QLineEdit::textEdited, this,
+                                 [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
+            }
             QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
                 if (*dirty && !blockSignals && !closePending) {
                     *dirty = false;
@@ -645,9 +756,24 @@ void Window::Impl::connectControls()
                     push(MakeEvent(EventKind::Accepted, name));
                 }
             });
+            // An immediate combo reports each edit of its text, as an immediate entry does.
+            if (Immediate(combo)) {
+                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                                 [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
+            }
+            continue;
+        }
+        if (auto* grid = dynamic_cast<GridView*>(object)) {
+            grid->setReporter([this, name](Event ev) {
+                ev.control = name;
+                report(std::move(ev));
+            });
             continue;
         }
         if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+            new HeaderWatch(tree->header(), [this, tree, name](int column, int pixels) {
+                report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
+            });
             tree->setContextMenuPolicy(Qt::CustomContextMenu);
             QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
                              [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
@@ -655,6 +781,18 @@ void Window::Impl::connectControls()
                                      push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, RowOf(item)));
                                  }
                              });
+            QObject::connect(tree, &QTreeWidget::itemChanged, this, [this, name](QTreeWidgetItem* item, int column) {
+                const bool ticked = item->checkState(0) == Qt::Checked;
+                if (blockSignals || column != 0 || (item->flags() & Qt::ItemIsUserCheckable) == 0 ||
+                    item->data(0, kTickShownRole).toBool() == ticked) {
+                    return;
+                }
+                {
+                    const QSignalBlocker quiet(item->treeWidget());
+                    item->setData(0, kTickShownRole, ticked);
+                }
+                push(MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item)));
+            });
             QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
                 if (!blockSignals) {
                     push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, RowOf(item)));
@@ -707,7 +845,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             // One loader for the run: making one looks through the plugin folders.
-            static QUiLoader* loader = new QUiLoader;
+            static QUiLoader* loader = new WindowLoader;
             loaded = loader->load(&file, nullptr);
         }
     }

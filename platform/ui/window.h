@@ -68,6 +68,8 @@ enum class Key {
     MouseLeft,  // a single left click (or keyboard move) that selected
     MouseLeft2, // a left double-click
     MouseRight, // a right click
+    Left,       // the cursor keys that move within an entry (an immediate entry reports them)
+    Right,
 };
 
 enum class EventKind {
@@ -140,10 +142,14 @@ struct ControlInfo {
 
 // One row of a list control; `cells` follow the columns of the list format. In a tree list `level`
 // is the row's depth from 1, negative for a collapsed row. `style` picks a style set by setListStyle.
+// `tick` gives the row a tick box in its first column (0 clear, 1 ticked; -1 none), which the user
+// sets and clears with the mouse or with the space bar; each change raises Accepted for the list with
+// `number` the row.
 struct ListRow {
     std::vector<std::string> cells;
     int level = 1;
     int style = 0;
+    int tick = -1;
 };
 
 // Colours are 0xRRGGBB; -1 keeps the list's own.
@@ -254,6 +260,8 @@ public:
     void setCaption(const std::string& caption);
     void focus(const std::string& name);
     std::string focused() const; // use name of the control with the focus, or empty
+    // Selects the whole text of an entry or combo, so that typing replaces it.
+    void selectText(const std::string& name);
     // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is
     // allowed. Other pictures are kept for the caller.
     void setPicture(const std::string& name, const std::string& picture);
@@ -282,6 +290,9 @@ public:
     std::string cell(const std::string& name, int row, int column) const; // 1-based
     int selected(const std::string& name) const;                          // 1-based, 0 none
     void select(const std::string& name, int row);                        // 0 clears
+    // The tick box of a list row (ListRow::tick): ticked or not; setting it raises no event.
+    bool rowTicked(const std::string& name, int row) const;
+    void setRowTicked(const std::string& name, int row, bool on);
     void setTabBarHidden(const std::string& sheet, bool hide);            // wizard pages
 
     // ---- Grids (ControlKind::Grid). Events: NewSelection when the selected cell changes (`number`

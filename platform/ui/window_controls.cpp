@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ui/grid_model.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -45,6 +49,10 @@ std::vector<ControlInfo> Window::controls() const
     }
     std::vector<QObject*> objects;
     d.walk(d.widget, objects);
+    // Menus and their items are not children in the layout's tree of widgets: they follow it.
+    for (QMenu* menu : d.widget->findChildren<QMenu*>()) {
+        objects.push_back(menu);
+    }
     for (QAction* action : d.widget->findChildren<QAction*>()) {
         if (!action->isSeparator() && std::find(objects.begin(), objects.end(), action) == objects.end()) {
             objects.push_back(action);
@@ -123,6 +131,9 @@ std::string Window::text(const std::string& name) const
     if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         return tree->currentItem() != nullptr ? S(tree->currentItem()->text(0)) : std::string();
     }
+    if (auto* grid = dynamic_cast<GridView*>(w)) {
+        return grid->gridModel().cell(grid->selectedRow() - 1, grid->selectedColumn() - 1).text;
+    }
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         return list->currentItem() != nullptr ? S(list->currentItem()->text()) : std::string();
     }
@@ -181,9 +192,20 @@ void Window::setText(const std::string& name, const std::string& value)
     d.blockSignals = false;
 }
 
+namespace {
+bool IsList(const QWidget* w)
+{
+    return qobject_cast<const QTreeWidget*>(w) != nullptr || qobject_cast<const QListWidget*>(w) != nullptr ||
+           dynamic_cast<const GridView*>(w) != nullptr;
+}
+} // namespace
+
 int Window::value(const std::string& name) const
 {
     const Impl& d = *impl_;
+    if (QAction* item = d.findAction(name)) { // a ticked menu item
+        return item->isChecked() ? 1 : 0;
+    }
     QWidget* w = d.findWidget(name);
     if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
@@ -210,7 +232,7 @@ int Window::value(const std::string& name) const
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         return combo->currentIndex() + 1;
     }
-    if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+    if (IsList(w)) {
         return selected(name);
     }
     if (auto* progress = qobject_cast<QProgressBar*>(w)) {
@@ -222,6 +244,11 @@ int Window::value(const std::string& name) const
 void Window::setValue(const std::string& name, int v)
 {
     Impl& d = *impl_;
+    if (QAction* item = d.findAction(name)) {
+        const QSignalBlocker quiet(item); // ticking by the program is not the user's choice
+        item->setChecked(v != 0);
+        return;
+    }
     QWidget* w = d.findWidget(name);
     if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
@@ -248,7 +275,7 @@ void Window::setValue(const std::string& name, int v)
         sheet->setCurrentIndex(v - 1);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentIndex(v - 1);
-    } else if (qobject_cast<QTreeWidget*>(w) != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
+    } else if (IsList(w)) {
         d.blockSignals = false;
         select(name, v);
     } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
@@ -376,6 +403,16 @@ void Window::focus(const std::string& name)
     w->setFocus(Qt::OtherFocusReason);
     d.blockSignals = false;
     d.focusName = name;
+}
+
+void Window::selectText(const std::string& name)
+{
+    QWidget* w = impl_->findWidget(name);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) {
+        combo->lineEdit()->selectAll();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->selectAll();
+    }
 }
 
 std::string Window::focused() const
@@ -577,12 +614,11 @@ void Window::setListFormat(const std::string& name, const std::string& format)
     QStringList headings;
     bool anyHeading = false;
     bool treeShape = false;
-    const int unit = std::max(1, tree->fontMetrics().averageCharWidth());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         headings << Q(columns[i].heading);
         anyHeading = anyHeading || !columns[i].heading.empty();
         treeShape = treeShape || columns[i].tree;
-        tree->setColumnWidth(static_cast<int>(i), columns[i].width * unit / 4);
+        tree->setColumnWidth(static_cast<int>(i), DialogUnitsToPixels(tree, columns[i].width));
     }
     tree->setHeaderLabels(headings);
     tree->setHeaderHidden(!anyHeading);
@@ -629,6 +665,11 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
             }
         }
         item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+        if (row.tick >= 0) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, row.tick != 0 ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, kTickShownRole, row.tick != 0);
+        }
         if (auto style = styles.find(row.style); row.style != 0 && style != styles.end()) {
             for (int c = 0; c < std::max<int>(1, static_cast<int>(row.cells.size())); ++c) {
                 if (style->second.foreground >= 0) {
@@ -671,6 +712,9 @@ int Window::rowCount(const std::string& name) const
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         return list->count();
     }
+    if (auto* grid = dynamic_cast<GridView*>(w)) {
+        return grid->gridModel().rowCount();
+    }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         return combo->count();
     }
@@ -694,6 +738,9 @@ std::string Window::cell(const std::string& name, int row, int column) const
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         return row >= 1 && row <= list->count() ? S(list->item(row - 1)->text()) : std::string();
     }
+    if (auto* grid = dynamic_cast<GridView*>(w)) {
+        return grid->gridModel().cell(row - 1, column - 1).text;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         return row >= 1 && row <= combo->count() ? S(combo->itemText(row - 1)) : std::string();
     }
@@ -709,6 +756,9 @@ int Window::selected(const std::string& name) const
     }
     if (auto* list = qobject_cast<QListWidget*>(w)) {
         return list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() + 1 : 0;
+    }
+    if (auto* grid = dynamic_cast<GridView*>(w)) {
+        return grid->selectedRow();
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         return combo->currentIndex() + 1;
@@ -748,9 +798,45 @@ void Window::select(const std::string& name, int row)
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentIndex(row - 1);
+    } else if (auto* grid = dynamic_cast<GridView*>(w)) {
+        grid->selectCell(row, std::max(1, grid->selectedColumn()));
     } else if (w == nullptr) {
         d.fault("no control \"" + name + "\"");
     }
+    d.blockSignals = false;
+}
+
+namespace {
+QTreeWidgetItem* TreeRow(const QTreeWidget* tree, int row)
+{
+    for (QTreeWidgetItem* item : TreeItems(tree)) {
+        if (RowOf(item) == row) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool Window::rowTicked(const std::string& name, int row) const
+{
+    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    QTreeWidgetItem* item = tree != nullptr ? TreeRow(tree, row) : nullptr;
+    return item != nullptr && item->checkState(0) == Qt::Checked;
+}
+
+void Window::setRowTicked(const std::string& name, int row, bool on)
+{
+    Impl& d = *impl_;
+    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    QTreeWidgetItem* item = tree != nullptr ? TreeRow(tree, row) : nullptr;
+    if (item == nullptr || (item->flags() & Qt::ItemIsUserCheckable) == 0) {
+        d.fault("\"" + name + "\" has no tick box in row " + std::to_string(row));
+        return;
+    }
+    d.blockSignals = true;
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, kTickShownRole, on);
     d.blockSignals = false;
 }
 

@@ -1,25 +1,72 @@
+// The grid calls of a window: columns, rows, styles and the selected cell of a GridView.
 #include "platform/ui/window.h"
 
-// Placeholders until the grid, the built menus and the status bar are part of the runtime.
+#include "platform/ui/grid_model.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_impl.h"
+
 namespace platform::ui {
 
-void Window::setGridColumns(const std::string&, const std::vector<GridColumn>&) {}
-std::vector<GridColumn> Window::gridColumns(const std::string&) const { return {}; }
-void Window::setGridRows(const std::string&, std::vector<std::vector<GridCellValue>>) {}
-void Window::setGridStyle(const std::string&, int, const GridStyle&) {}
-void Window::setGridFont(const std::string&, const GridFont&) {}
-GridCellValue Window::gridCell(const std::string&, int, int) const { return {}; }
-int Window::selectedColumn(const std::string&) const { return 0; }
-void Window::selectCell(const std::string&, int, int) {}
-void Window::addMenuItem(const std::string&, const std::string&, const std::string&) {}
-void Window::removeMenuItem(const std::string&) {}
-void Window::setItemColour(const std::string&, int) {}
-int Window::itemColour(const std::string&) const { return -1; }
-void Window::setStatusText(int, const std::string&) {}
-std::string Window::statusText(int) const { return {}; }
-void Window::setControlWidth(const std::string&, int) {}
-int Window::controlWidth(const std::string&) const { return 0; }
-void Window::setWallpaper(const std::string&) {}
-std::string Window::wallpaper() const { return {}; }
+GridView* Window::Impl::grid(const std::string& name) const
+{
+    auto* view = dynamic_cast<GridView*>(findWidget(name));
+    if (view == nullptr) {
+        fault("\"" + name + "\" is not a grid");
+    }
+    return view;
+}
+
+void Window::setGridColumns(const std::string& name, const std::vector<GridColumn>& columns)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->setColumns(columns);
+    }
+}
+
+std::vector<GridColumn> Window::gridColumns(const std::string& name) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->columns() : std::vector<GridColumn>();
+}
+
+void Window::setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->setRows(std::move(rows));
+    }
+}
+
+void Window::setGridStyle(const std::string& name, int style, const GridStyle& look)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->gridModel().setStyle(style, look);
+    }
+}
+
+void Window::setGridFont(const std::string& name, const GridFont& font)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->setGridFont(font);
+    }
+}
+
+GridCellValue Window::gridCell(const std::string& name, int row, int column) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->gridModel().cell(row - 1, column - 1) : GridCellValue();
+}
+
+int Window::selectedColumn(const std::string& name) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->selectedColumn() : 0;
+}
+
+void Window::selectCell(const std::string& name, int row, int column)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->selectCell(row, column);
+    }
+}
 
 } // namespace platform::ui

@@ -20,6 +20,7 @@
 #include "platform/ui/window.h"
 
 class QAction;
+class QLabel;
 class QTabWidget;
 
 namespace platform::ui {
@@ -50,6 +51,12 @@ inline Event MakeEvent(EventKind kind, std::string control = {}, Key key = Key::
     return ev;
 }
 
+class GridView;
+
+// Dialog units across: a quarter of the average character width of the control's font.
+int DialogUnitsToPixels(const QWidget* widget, int units);
+int PixelsToDialogUnits(const QWidget* widget, int pixels);
+
 struct Window::Impl : QObject {
     Window* owner = nullptr;
     std::string key;
@@ -73,9 +80,16 @@ struct Window::Impl : QObject {
     std::map<std::string, std::string> pictures;
     std::map<std::string, std::string> lastGood; // value to restore after a rejected input
     std::string focusName;                       // the control the program or the script focused last
+    std::vector<QPointer<QLabel>> statusZones;   // the status bar's zones, from 1
+    QPointer<QLabel> wallpaper;
+    std::string wallpaperPath;
 
     void push(Event ev);
     void pushFront(Event ev);
+    // An event a control raised by itself (not while the runtime changes it). A column resize that
+    // follows one of the same column, not yet taken, updates it: a drag reports its last width.
+    void report(Event ev);
+    void connectAction(QAction* action, const std::string& name);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void connectControls();
     // An alerted key raises AlertKey; Esc closes; Enter presses the default button. True when used.
@@ -101,6 +115,14 @@ struct Window::Impl : QObject {
     bool usable(QObject* object, std::string* why) const;
     void walk(QWidget* parent, std::vector<QObject*>& out) const; // controls in layout order  // visible and enabled
     void fault(const std::string& text) const;
+
+    GridView* grid(const std::string& name) const; // a fault when `name` is no grid
+    QLabel* statusZone(int zone, bool create);
+    QWidget* wallpaperHost() const;
+    void centreWallpaper();
+    // True for an entry or editable combo whose layout asks for an event per keystroke (dynamic property
+    // immediate).
+    static bool Immediate(const QObject* control);
 };
 
 // Faults in the program's use of a window (an unknown control, a missing layout): reported through
@@ -127,6 +149,9 @@ std::string FromWidgetLines(const QString& text);
 std::vector<class QRadioButton*> RadiosOf(const QWidget* group);
 std::vector<class QTreeWidgetItem*> TreeItems(const class QTreeWidget* tree);
 int RowOf(const class QTreeWidgetItem* item);
+// Item data of a list row with a tick box: the tick as the program last knew it, so that a change of
+// the row's other data raises no tick event.
+inline constexpr int kTickShownRole = Qt::UserRole + 1;
 Qt::Alignment AlignOf(char align);
 
 QString Q(const std::string& cp1252);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "keelmark/editing/global_options.h"
+#include "keelmark/services/text.h"
+#include "platform/pictures/pictures.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -90,6 +95,21 @@ TEST_F(CellFormat, RankSortKeysSortAsNumbersAndDnqLast)
     const std::string dnq = CompetitorFieldText("k", "Rank");
     EXPECT_LT(two, ten);
     EXPECT_LT(ten, dnq);
+}
+
+// Whole ranks are written without the picture; every rank must come out as the picture makes it.
+TEST_F(CellFormat, RankSortKeysAreThePicturesTextOfTheRank)
+{
+    std::vector<std::string> ranks = {"999999", "1000000", "123456789", "2.5", "0.00005", "-3", "-0", "1e20", "7.99999"};
+    for (int rank = 0; rank <= 20000; ++rank) {
+        ranks.push_back(std::to_string(rank));
+    }
+    for (const std::string& rank : ranks) {
+        COMQ.rec.RANK = rank;
+        ASSERT_EQ(CompetitorFieldText("k", "Rank"),
+                  platform::pictures::FormatNumber(km::services::TextToReal(rank), "n020.4"))
+            << rank;
+    }
 }
 
 TEST_F(CellFormat, ShowingAResultNeverChangesIt)

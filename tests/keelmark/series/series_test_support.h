@@ -45,4 +45,18 @@ inline int CountMessages(const std::function<void()>& action, std::string_view t
     return count;
 }
 
+// Changes one stored result, or one stored competitor, in place.
+template <class F> void ChangeResult(std::int32_t com, std::int32_t race, F&& change)
+{
+    ASSERT_TRUE(GetResult(com, race)) << com << "/" << race;
+    change(RESQ.rec);
+    RESQ.put();
+}
+template <class F> void ChangeCompetitor(std::int32_t com, F&& change)
+{
+    ASSERT_TRUE(GetCompetitor(com)) << com;
+    change(COMQ.rec);
+    COMQ.put();
+}
+
 }  // namespace km::series::test

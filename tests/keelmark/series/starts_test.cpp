@@ -8,6 +8,7 @@
 
 #include "keelmark/services/message_service.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
@@ -481,6 +482,41 @@ TEST_F(CompetitorStarts, SelectionsWithTwoLinesAndOperators)
     EXPECT_EQ(CompetitorStartIndex(list, 101), 2);
     Load(2);
     EXPECT_EQ(CompetitorStartName(list, 100, 1), "++Mixed");
+}
+
+
+// The grid's form: a race's starts read once answer as the list routines do, in the flight given.
+TEST_F(CompetitorStarts, StartsReadOnceAnswerAsTheListRoutinesInTheFlightGiven)
+{
+    const std::string text = "fleet^Silver|10:00|Place|Silver~flight^Red|10:05|Place|~fleet^Gold|10:10|Place|Gold";
+    RaceStarts starts(text);
+    StartList list = Read(text);
+    for (const std::int32_t competitor : {1, 2, 3}) {
+        Load(competitor);
+        const std::string flight = se::GetResultFlight(competitor, 100);
+        EXPECT_EQ(starts.StartTime(flight), CompetitorStartTime(list, 100)) << competitor;
+        EXPECT_EQ(starts.StartName(flight, 1), CompetitorStartName(list, 100, 1)) << competitor;
+        EXPECT_EQ(starts.StartName(flight, 0), CompetitorStartName(list, 100, 0)) << competitor;
+    }
+    Load(1);
+    EXPECT_EQ(starts.StartName("Red", 1), "++Start 2"); // a blank name reads "Start <n>"
+    EXPECT_EQ(starts.StartName("", 1), "Gold");
+    EXPECT_EQ(se::COMQ.rec.FLIGHT.str(), "Blue"); // the competitor's own flight comes back
+    Load(2);
+    EXPECT_EQ(starts.StartTime("Blue"), "10:00");
+    EXPECT_EQ(RaceStarts("fleet^Bronze|10:00|Place|Bronze").StartName("", 1), "");
+    EXPECT_EQ(RaceStarts("").StartTime(""), "");
+}
+
+TEST_F(CompetitorStarts, StartsReadOnceReportAnUnknownFieldOnce)
+{
+    km::services::MessageCatcher caught;
+    RaceStarts starts("nofield^x||Place|A~|10:00|Place|B");
+    for (const std::int32_t competitor : {1, 2, 3}) {
+        Load(competitor);
+        EXPECT_EQ(starts.StartName("", 1), "B");
+    }
+    EXPECT_EQ(caught.texts(), std::vector<std::string>{"Cannot find field nofield"});
 }
 
 } // namespace

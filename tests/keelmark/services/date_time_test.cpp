@@ -69,6 +69,31 @@ INSTANTIATE_TEST_SUITE_P(Texts, Moments,
                              MomentCase{"d/m/y", "29/2/2024@0:00", DateNumber(2024, 2, 29) * kDay},
                              MomentCase{"d/m/y", "29/2/2023@10:00", 36000}));
 
+struct ReadableCase {
+    const char* text;
+    bool readable;
+};
+
+class ReadableMoments : public DateTime, public testing::WithParamInterface<ReadableCase> {};
+
+TEST_P(ReadableMoments, OnlyTextsReadAsMeantAreReadable)
+{
+    EXPECT_EQ(IsReadableMoment(GetParam().text), GetParam().readable) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadableMoments,
+                         testing::Values(
+                             // nothing typed, every time form, a date in the series' order (d/m/y)
+                             ReadableCase{"", true}, ReadableCase{"1030", true}, ReadableCase{"103015", true},
+                             ReadableCase{"10:30", true}, ReadableCase{"10.30.15", true}, ReadableCase{"12", true},
+                             ReadableCase{" 10:30 ", true}, ReadableCase{"1/6/2021@10:00", true},
+                             // letters, mixed or doubled separators, four parts, a date that does not exist
+                             ReadableCase{"later", false}, ReadableCase{"1O:30", false},
+                             ReadableCase{"10:30.15", false}, ReadableCase{"10::30", false},
+                             ReadableCase{"10:30:15:99", false}, ReadableCase{"10:", false},
+                             ReadableCase{"29/2/2023@10:00", false}, ReadableCase{"1/6/2021@", false},
+                             ReadableCase{"a@b@10:00", false}));
+
 TEST_F(DateTime, MomentsOfRealDatesDoNotWrap)
 {
     // From 16 January 1869 on the seconds no longer fit 32 bits.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/file_system.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
@@ -176,3 +177,11 @@ TEST(ReadTextFile, MissingFileShowsTheErrorAndGivesNothing)
 }
 
 } // namespace
+
+TEST(FullPathName, PathsBecomeAbsoluteAndPlain)
+{
+    const std::string here = platform::files::CurrentFolder();
+    EXPECT_EQ(FullPathName(""), "");
+    EXPECT_EQ(FullPathName("/race/./a/../b.blw"), "/race/b.blw");
+    EXPECT_EQ(FullPathName("b.blw"), here + "/b.blw");
+}

@@ -330,3 +330,14 @@ TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
 }
 
 }  // namespace
+
+TEST(CurrentFolder, CanBeChangedAndRefusesAMissingFolder)
+{
+    const std::string before = platform::files::CurrentFolder();
+    km::test::TempDir dir;
+    ASSERT_TRUE(platform::files::SetCurrentFolder(dir.path()));
+    EXPECT_EQ(std::filesystem::canonical(platform::files::CurrentFolder()), std::filesystem::canonical(dir.path()));
+    EXPECT_FALSE(platform::files::SetCurrentFolder(dir.file("missing")));
+    EXPECT_FALSE(platform::files::SetCurrentFolder(""));
+    ASSERT_TRUE(platform::files::SetCurrentFolder(before));
+}

@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
+#include "platform/ui/window_impl.h"
 #include "tests/support/script.h"
 
 using platform::ui::ControlKind;
@@ -498,6 +500,43 @@ TEST(Window, RefilledListKeepsItsSelectedRowAsFarAsTheRowsReach)
     w.setListRows("ITEMS", {});
     EXPECT_EQ(w.selected("ITEMS"), 0);
     w.endNow();
+}
+
+TEST(Script, TickBoxesOfListRowsFollowTheMouseAndTheSpaceBar)
+{
+    std::vector<std::string> events;
+    std::vector<bool> ticks;
+    Script s;
+    s.window("WinExample")
+        .tickRow("ITEMS", 2)
+        .tickRow("ITEMS", 1, false)
+        .run([](Window& w) {
+            // The space bar on the current row (row 1), as the keyboard gives it.
+            auto* tree = qobject_cast<QTreeWidget*>(w.impl().findWidget("ITEMS"));
+            ASSERT_NE(tree, nullptr);
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(tree, &space);
+        })
+        .run([](Window& w) {
+            w.setRowTicked("ITEMS", 3, true); // the program's own tick raises nothing
+        })
+        .press("CANCEL");
+    Window w("WinExample");
+    while (const auto ev = w.accept()) {
+        if (ev.kind == EventKind::OpenWindow) {
+            w.setListFormat("ITEMS", "60L(2)|M~Boat~@s20@");
+            w.setListRows("ITEMS", {{{"Laser"}, 1, 0, 1}, {{"J/24"}, 1, 0, 0}, {{"Finn"}, 1, 0, 0}, {{"Heading"}}});
+        } else if (ev.kind == EventKind::Accepted && ev.control == "ITEMS") {
+            events.push_back(Describe(ev));
+        } else if (ev.kind == EventKind::Accepted && ev.control == "CANCEL") {
+            for (int row = 1; row <= 4; ++row) {
+                ticks.push_back(w.rowTicked("ITEMS", row));
+            }
+            w.close(platform::ui::kCancelled);
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"Accepted ITEMS 2", "Accepted ITEMS 1", "Accepted ITEMS 1"}));
+    EXPECT_EQ(ticks, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(Window, ColourSwatchesAreDrawnInMemory)

@@ -1,0 +1,214 @@
+// The Edit result window (WinEditResult): what one competitor recorded in one race, and what scoring
+// made of it. The entry is stored only on OK; the window never rescores.
+#include "keelmark/editing/edit_result.h"
+
+#include <string>
+
+#include "keelmark/editing/edit_result_window.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/date_time.h"
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/window_protocol.h"
+
+namespace km::editing {
+namespace {
+
+namespace se = km::series;
+namespace sv = km::services;
+using namespace result_window;
+using platform::ui::EventKind;
+using platform::ui::Window;
+using sv::Translate;
+
+// View mode 3 shows scored points, 1 finishes.
+constexpr std::int32_t kViewPoints = 3;
+constexpr std::int32_t kViewFinishes = 1;
+
+bool IsDncResult(std::int32_t type, const std::string& code)
+{
+    return type == se::kResCode && sv::SameText(code, "dnc");
+}
+
+// ---- Times that cannot be read
+//
+// Typed times are stored as typed, as scoring reads them. Where a time that cannot be read would
+// read as a value that scoring then rejects (an elapsed time of 0 or less, start and finish times
+// without time between them), the race officer would only learn of it at the next scoring run:
+// such a time is refused here, and the window stays open on it.
+
+struct TimeControl {
+    const char* control;
+    const char* what;
+    const char* example;
+};
+constexpr TimeControl kElapsedTime{"ELAPSED", "The elapsed time cannot be read:", "1:25:30"};
+constexpr TimeControl kStartTime{"STARTTIME", "The start time cannot be read:", "14:05:00"};
+constexpr TimeControl kFinishTime{"FINISHTIME", "The finish time cannot be read:", "15:30:30"};
+
+// The time the result type needs that cannot be read and reads as a value scoring rejects; nullptr
+// when there is none.
+const TimeControl* RefusedTime(const Window& w)
+{
+    switch (ShownResultType(w)) {
+    case se::kResElapsed: {
+        const std::string elapsed = w.text(kElapsedTime.control);
+        return !sv::IsReadableElapsed(elapsed) && sv::DeformatElapsed(elapsed) <= 0 ? &kElapsedTime : nullptr;
+    }
+    case se::kResFinish:
+        if (sv::DeformatElapsed(sv::ElapsedBetween(w.text("FINISHTIME"), w.text("STARTTIME"))) > 0) {
+            return nullptr;
+        }
+        for (const TimeControl* t : {&kStartTime, &kFinishTime}) {
+            if (!sv::IsReadableMoment(w.text(t->control))) {
+                return t;
+            }
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// Tells what cannot be read and how to type it; the cursor goes back to the field. False when a
+// time was refused.
+bool TimesAreReadable(Window& w)
+{
+    const TimeControl* refused = RefusedTime(w);
+    if (refused == nullptr) {
+        return true;
+    }
+    sv::MyMessage(Translate(refused->what) + " \"" + sv::Clip(w.text(refused->control)) + "\". " +
+                  Translate("Type it as hours:minutes:seconds, for example") + " " + refused->example + ".");
+    w.focus(refused->control);
+    return false;
+}
+
+// ---- OK
+
+// A result for an excluded competitor who has sailed nothing yet includes the competitor, unless
+// the result says the competitor did not come.
+void IncludeNewlySailedCompetitor(const ResultWindow& d, std::int32_t type, const std::string& code)
+{
+    if (!d.notSailed || type == se::kResNone || !se::GetCompetitor(d.comHandle) || se::COMQ.rec.EXCLUDE == 0 ||
+        IsDncResult(type, code)) {
+        return;
+    }
+    sv::OnceMessage(Translate("When you add a result for an excluded competitor that has not sailed any races "
+                              "previously") +
+                        Translate(", Keelmark will mark that competitor as included in the series."),
+                    Translate("Auto-including competitor..."), "ExitRes3");
+    se::GetCompetitor(d.comHandle);
+    se::COMQ.rec.EXCLUDE = 0;
+    se::COMQ.put();
+}
+
+// Scored points no longer match a changed result: the series view goes back to finishes.
+void LeaveScoredPointsView()
+{
+    if (se::SER.serelapsedview != kViewPoints) {
+        return;
+    }
+    se::SER.serelapsedview = kViewFinishes;
+    sv::OnceMessage(Translate("When you change a result for a scored series and you are currently viewing scored "
+                              "points") +
+                        Translate(", Keelmark switches the view back to finishing results.  Score the series again "
+                                  "to see the effects of your edit."),
+                    Translate("Keelmark is going to change the series view..."), "ExitRes2");
+}
+
+void StoreResult(Window& w, const ResultWindow& d)
+{
+    const std::int32_t type = ShownResultType(w);
+    const std::string code = sv::Clip(w.text("CODE"));
+    IncludeNewlySailedCompetitor(d, type, code);
+    if (type == se::kResFinish) {
+        w.setText("ELAPSED", sv::ElapsedBetween(w.text("FINISHTIME"), w.text("STARTTIME")));
+    }
+    LeaveScoredPointsView();
+    if (se::GetResult(d.comHandle, d.raceHandle)) {
+        // Every field is stored whatever the type; the type decides which of them scoring uses.
+        StoreResultFields(w, se::RESQ.rec);
+        se::RESQ.rec.RESET = 0;
+        se::RESQ.put();
+    }
+    if (IsDncResult(type, code)) {
+        sv::OnceMessage(Translate("You can score the series without entering the DNC's - Keelmark will automatically "
+                                  "convert blank results to DNC.  This is especially useful for club races"),
+                        Translate("Keelmark assumes DNC..."), "dncresult");
+    }
+    se::SeriesChanged = true;
+}
+
+// ---- Events
+
+void Opened(Window& w, ResultWindow& d)
+{
+    if (!LoadResult(w, d)) {
+        w.close(platform::ui::kCancelled);
+        return;
+    }
+    w.focus("RECORDEDPOS");
+    if (d.tab != kResultTab) {
+        w.setValue("SHEET", d.tab);
+        return;
+    }
+    UpdateResultControls(w);
+    FocusResultField(w);
+}
+
+void Accepted(Window& w, ResultWindow& d, const std::string& control)
+{
+    if (control == "RESULTTYPE") {
+        PrefillResult(w, d);
+        UpdateResultControls(w);
+        FocusResultField(w);
+    } else if (control == "STARTTIME" || control == "FINISHTIME" || control == "CODE") {
+        UpdateResultControls(w);
+    } else if (control == "OK") {
+        if (TimesAreReadable(w)) {
+            StoreResult(w, d);
+            w.close(platform::ui::kCompleted);
+        }
+    } else if (control == "CANCEL") {
+        w.close(platform::ui::kCancelled);
+    }
+}
+
+} // namespace
+
+void EditResult(std::int32_t comHandle, std::int32_t raceHandle)
+{
+    ResultWindow d;
+    d.comHandle = comHandle;
+    d.raceHandle = raceHandle;
+    km::services::Window w("WinEditResult"); // in harvest mode it is closed already
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            Opened(w, d);
+            break;
+        case EventKind::TabChanged:
+        case EventKind::Refresh:
+            UpdateResultControls(w);
+            break;
+        case EventKind::Accepted:
+            Accepted(w, d, ev.control);
+            break;
+        case EventKind::CloseWindow:
+            // OK, Cancel and the close box all remember the open tab.
+            if (d.loaded) {
+                sv::PutSetting("Remember", "EditResultTab", std::to_string(w.value("SHEET")));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace km::editing

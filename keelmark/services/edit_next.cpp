@@ -1,0 +1,7 @@
+#include "keelmark/services/edit_next.h"
+
+namespace km::services {
+
+bool GEDITNEXT = false;
+
+} // namespace km::services

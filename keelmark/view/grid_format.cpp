@@ -1,0 +1,179 @@
+// The grid's list format: columns, headings with their sort marks, cell styles, font and colours.
+#include "keelmark/view/grid_format.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/text.h"
+#include "keelmark/view/refresh.h"
+#include "keelmark/view/series_window.h"
+#include "platform/ui/colour.h"
+
+namespace km::view {
+namespace {
+
+namespace se = km::series;
+namespace sv = km::services;
+namespace ui = platform::ui;
+
+inline constexpr int kClosingColumnWidth = 80;
+
+// The width of a column as COLQ holds it (the race columns share the width of their entry).
+int ColumnWidth(std::int32_t what, std::string_view spec)
+{
+    se::COLQ.clearRecord();
+    se::COLQ.rec.WHAT = what;
+    se::COLQ.rec.SPEC = spec;
+    return se::COLQ.get(se::ColByKind) == 0 ? se::COLQ.rec.WIDTH : 0;
+}
+
+// The heading of the column with its sort mark: before it when the sort goes up, after it when down.
+std::string MarkedHeading(const std::string& heading, const std::string& prefix, std::int32_t direction)
+{
+    return direction == 1 ? prefix + heading : heading + prefix;
+}
+
+void AddColumns(GridFormat& format)
+{
+    const std::int32_t sort1 = se::SER.sersortcol;
+    const std::int32_t sort2 = se::SER.sersortcol2;
+    const int raceWidth = ColumnWidth(se::kColRaces, "");
+    const bool freeze = sv::Options.Freeze != 0;
+    bool raceSeen = false;
+    const long columns = std::min<long>(se::GRIDCOLQ.records(), kMaxGridCells);
+    for (long c = 1; c <= columns; ++c) {
+        const se::GridColRecord& g = se::GRIDCOLQ.at(c);
+        const bool sortColumn = c == sort1 || c == sort2;
+        ui::GridColumn column;
+        if (g.WHAT == se::kColField) {
+            column.width = ColumnWidth(se::kColField, g.SPEC);
+            column.align = 'L';
+            column.indent = 1;
+            column.heading = se::ColumnHeading(se::kColField, g.SPEC, false);
+            column.frozen = freeze && !raceSeen;
+        } else if (g.WHAT == se::kColRaces) {
+            raceSeen = true;
+            column.width = raceWidth;
+            column.align = 'C';
+            const bool known = se::GetRace(se::TextToWhole(g.SPEC));
+            column.heading = known ? se::RaceLabel() : std::string();
+            if (known && se::RACQ.rec.SAILED == 0 && !sortColumn) {
+                column.background = kUnsailedRaceColour;
+            }
+        } else {
+            column.width = kClosingColumnWidth;
+            column.align = 'L';
+            if (!sortColumn) {
+                column.background = kClosingColumnColour;
+            }
+        }
+        format.columns.push_back(std::move(column));
+    }
+}
+
+// The sort marks in the headings of the sort columns, and those headings kept for other windows.
+void MarkSortColumns(GridFormat& format)
+{
+    const auto mark = [&](std::int32_t col, const std::string& prefix, std::int32_t direction) -> std::string {
+        if (col < 1 || col > static_cast<std::int32_t>(format.columns.size())) {
+            return {};
+        }
+        std::string& heading = format.columns[static_cast<std::size_t>(col - 1)].heading;
+        heading = MarkedHeading(heading, prefix, direction);
+        return heading.substr(0, kSortHeadingWidth);
+    };
+    format.sortHeading1 = mark(se::SER.sersortcol, sv::Options.Sort1Prefix, se::SER.sersortdir);
+    format.sortHeading2 = se::SER.sersortcol2 != se::SER.sersortcol
+                              ? mark(se::SER.sersortcol2, sv::Options.Sort2Prefix, se::SER.sersortdir2)
+                              : format.sortHeading1;
+}
+
+void AddStyles(GridFormat& format)
+{
+    const int text = ui::ToRgb(se::SER.serlistcolour);
+    const int row = ui::ToRgb(sv::Options.ColRow);
+    const ui::GridStyle plain{text, -1, false};
+    const ui::GridStyle struck{text, -1, true};
+    const ui::GridStyle dnc{kDncColour, -1, false};
+    const ui::GridStyle struckDnc{kDncColour, -1, true};
+    format.styles[kStyleDiscarded] = struck;
+    format.styles[kStyleDnc] = dnc;
+    format.styles[kStyleDiscardedDnc] = struckDnc;
+    format.styles[kStyleSort1] = {text, ui::ToRgb(sv::Options.ColSort1), false};
+    format.styles[kStyleSort2] = {text, ui::ToRgb(sv::Options.ColSort2), false};
+    int n = kHighlightStep;
+    for (ui::GridStyle look : {plain, struck, dnc, struckDnc}) {
+        look.background = row;
+        format.styles[static_cast<std::size_t>(n++)] = look;
+    }
+}
+
+bool SameColumn(const ui::GridColumn& a, const ui::GridColumn& b)
+{
+    return std::tie(a.width, a.align, a.indent, a.resizable, a.frozen, a.heading, a.background) ==
+           std::tie(b.width, b.align, b.indent, b.resizable, b.frozen, b.heading, b.background);
+}
+
+bool SameStyle(const ui::GridStyle& a, const ui::GridStyle& b)
+{
+    return std::tie(a.foreground, a.background, a.strikeOut, a.bold, a.italic) ==
+           std::tie(b.foreground, b.background, b.strikeOut, b.bold, b.italic);
+}
+
+bool SameFont(const ui::GridFont& a, const ui::GridFont& b)
+{
+    return sv::SameText(a.face, b.face) && std::tie(a.points, a.colour, a.lineColour) ==
+                                               std::tie(b.points, b.colour, b.lineColour);
+}
+
+} // namespace
+
+GridFormat MakeGridFormat()
+{
+    GridFormat format;
+    AddColumns(format);
+    MarkSortColumns(format);
+    AddStyles(format);
+    format.font.face = sv::Clip(se::SER.serlistface);
+    format.font.points = se::SER.serlistsize;
+    format.font.colour = ui::ToRgb(se::SER.serlistcolour);
+    format.font.lineColour = kGridLineColour;
+    return format;
+}
+
+void ApplyGridFormat(ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown)
+{
+    if (!std::equal(format.columns.begin(), format.columns.end(), shown.columns.begin(), shown.columns.end(),
+                    SameColumn)) {
+        w.setGridColumns(grid, format.columns);
+    }
+    for (int s = 1; s <= kGridStyles; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (!SameStyle(format.styles[i], shown.styles[i])) {
+            w.setGridStyle(grid, s, format.styles[i]);
+        }
+    }
+    if (!SameFont(format.font, shown.font)) {
+        w.setGridFont(grid, format.font);
+    }
+    shown = format;
+}
+
+int BuildListFormat(SeriesWindow& sw)
+{
+    GridFormat format = MakeGridFormat();
+    sw.sortHeading1 = format.sortHeading1;
+    sw.sortHeading2 = format.sortHeading2;
+    if (sw.window != nullptr) {
+        ApplyGridFormat(*sw.window, "VQ", format, sw.shownGridFormat);
+    }
+    return 0;
+}
+
+} // namespace km::view

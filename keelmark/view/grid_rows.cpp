@@ -1,0 +1,393 @@
+// The grid's rows: one per shown competitor, built from the competitor, race and result tables
+// through the on-screen columns, then put in the order of the two sort columns.
+#include "keelmark/view/grid_rows.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "keelmark/scoring/race_preparation.h"
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/fleet_systems.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/view/refresh.h"
+
+namespace km::view {
+namespace {
+
+namespace se = km::series;
+namespace sv = km::services;
+
+inline constexpr std::size_t kCellWidth = 250;
+inline constexpr std::size_t kFilterWidth = 32;
+inline constexpr std::size_t kFlightWidth = 32;
+inline constexpr int kRepairInterval = 100; // refreshes between two integrity repairs
+
+// Where each handle of a table stands: sorted (handle, position) pairs.
+class HandlePositions {
+public:
+    template <class R> explicit HandlePositions(const se::Table<R>& table)
+    {
+        pairs_.reserve(static_cast<std::size_t>(table.records()));
+        for (long i = 1; i <= table.records(); ++i) {
+            pairs_.emplace_back(table.at(i).HANDLE, i);
+        }
+        std::stable_sort(pairs_.begin(), pairs_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // Position of the first entry with this handle; 0 when none has it.
+    long find(std::int32_t handle) const
+    {
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), handle,
+                                         [](const auto& p, std::int32_t h) { return p.first < h; });
+        return it != pairs_.end() && it->first == handle ? it->second : 0;
+    }
+
+private:
+    std::vector<std::pair<std::int32_t, long>> pairs_;
+};
+
+// The results of one competitor in every race, by the races' places in RACQ (rank order here). RESQ
+// is kept in (COMHANDLE, RACHANDLE) order, so the competitor's results are found once and read in
+// one walk instead of one look-up per cell; a race the walk does not meet is looked up on its own.
+class CompetitorResults {
+public:
+    CompetitorResults() : races_(se::RACQ), slots_(static_cast<std::size_t>(se::RACQ.records())) {}
+
+    void find(std::int32_t comHandle)
+    {
+        std::fill(slots_.begin(), slots_.end(), nullptr);
+        se::ResRecord probe;
+        probe.COMHANDLE = comHandle;
+        static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
+        for (long n = se::RESQ.find(byCompetitor, probe); n != 0 && n <= se::RESQ.records(); ++n) {
+            const se::ResRecord& r = se::RESQ.at(n);
+            if (r.COMHANDLE != comHandle) {
+                break;
+            }
+            const long race = races_.find(r.RACHANDLE);
+            if (race != 0 && slot(race) == nullptr) { // the first entry counts, as a look-up finds
+                slot(race) = &r;
+            }
+        }
+        for (long race = 1; race <= static_cast<long>(slots_.size()); ++race) {
+            if (slot(race) == nullptr) {
+                probe.RACHANDLE = se::RACQ.at(race).HANDLE;
+                const long n = se::RESQ.find(se::ResByHandles, probe);
+                slot(race) = n != 0 ? &se::RESQ.at(n) : nullptr;
+            }
+        }
+    }
+    // The competitor's result in race `race` (its place in RACQ); null when the series has none.
+    const se::ResRecord* at(long race) const { return slots_[static_cast<std::size_t>(race - 1)]; }
+
+private:
+    const se::ResRecord*& slot(long race) { return slots_[static_cast<std::size_t>(race - 1)]; }
+    HandlePositions races_;
+    std::vector<const se::ResRecord*> slots_;
+};
+
+// What fills one on-screen column.
+struct CellSource {
+    std::int32_t what = 0;
+    std::string field; // kind 1: the competitor field
+    long race = 0;     // kind 2: the race's position in RACQ
+    std::int32_t sortStyle = 0;
+};
+
+std::vector<CellSource> CellSources(const HandlePositions& races)
+{
+    std::vector<CellSource> sources;
+    const long columns = std::min<long>(se::GRIDCOLQ.records(), kMaxGridCells);
+    for (long c = 1; c <= columns; ++c) {
+        const se::GridColRecord& g = se::GRIDCOLQ.at(c);
+        CellSource s;
+        s.what = g.WHAT;
+        if (g.WHAT == se::kColField) {
+            s.field = g.SPEC.str();
+        } else if (g.WHAT == se::kColRaces) {
+            s.race = races.find(se::TextToWhole(g.SPEC));
+        }
+        s.sortStyle = c == se::SER.sersortcol ? kStyleSort1 : c == se::SER.sersortcol2 ? kStyleSort2 : 0;
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
+
+// Every race without starts gets the default one, so that every race has at least one start.
+void GiveRacesDefaultStarts()
+{
+    for (long i = 1; i <= se::RACQ.records(); ++i) {
+        if (!sv::IsBlank(se::RACQ.at(i).STARTS)) {
+            continue;
+        }
+        se::StartList starts;
+        se::NewStart(starts, 0);
+        const std::string text = se::WriteStarts(starts);
+        se::RACQ.change(i, [&](se::RacRecord& race) { race.STARTS = text; });
+    }
+}
+
+std::string ScoringSystemText()
+{
+    const se::ScrRecord& s = se::SCRQ.rec;
+    std::string text = sv::Translate("Scoring system applied ::") + " " + sv::Clip(s.NAME);
+    if (!sv::IsBlank(s.FIELD)) {
+        text += " " + sv::Translate(":: scored by") + " " + sv::Clip(s.FIELD);
+    } else if (!sv::IsBlank(s.FIELD2)) {
+        text += " " + sv::Translate(":: extracted by") + " " + sv::Clip(s.FIELD2);
+    }
+    return text.substr(0, 100);
+}
+
+// A series always shows at least one competitor and one race.
+void AddFirstCompetitorAndRace(SeriesWindow& sw)
+{
+    if (se::COMQ.records() == 0) {
+        sw.selectedCompetitor = se::AddCompetitor(0, false, false);
+    }
+    if (se::RACQ.records() == 0) {
+        sw.selectedRace = se::AddRace();
+    }
+}
+
+// The repair walks every competitor and race, so it runs at the first refresh and then at every
+// 101st only.
+void CheckIntegrity(SeriesWindow& sw)
+{
+    if (sw.integrityCountdown > 0) {
+        --sw.integrityCountdown;
+        return;
+    }
+    se::RepairSeries();
+    sw.integrityCountdown = kRepairInterval;
+}
+
+std::string FlightOf(const se::ResRecord* r)
+{
+    return r == nullptr ? std::string() : r->RACEFLIGHT.str().substr(0, kFlightWidth);
+}
+
+// The flight of the next race to be sailed when the competitor has one there, else of the last race
+// sailed (of the first race when none is sailed yet).
+std::string CurrentFlight(const CompetitorResults& results)
+{
+    const long races = se::RACQ.records();
+    std::string next;
+    bool unsailedAfter = false;
+    for (long r = races; r >= 1; --r) {
+        if (se::RACQ.at(r).SAILED == 0) {
+            next = FlightOf(results.at(r));
+            unsailedAfter = true;
+            continue;
+        }
+        return unsailedAfter && !sv::IsBlank(next) ? next : FlightOf(results.at(r));
+    }
+    return races > 0 ? FlightOf(results.at(1)) : std::string();
+}
+
+void StoreCurrentFlight(const CompetitorResults& results, long c)
+{
+    const std::string flight = CurrentFlight(results);
+    if (se::COMQ.at(c).FLIGHT != std::string_view(flight)) {
+        se::COMQ.change(c, [&](se::ComRecord& com) { com.FLIGHT = flight; });
+    }
+}
+
+// The starts of every race, by the races' places in RACQ, read once for all the rows.
+std::vector<se::RaceStarts> StartsOfRaces()
+{
+    std::vector<se::RaceStarts> starts;
+    starts.reserve(static_cast<std::size_t>(se::RACQ.records()));
+    for (long r = 1; r <= se::RACQ.records(); ++r) {
+        starts.emplace_back(se::RACQ.at(r).STARTS.str());
+    }
+    return starts;
+}
+
+// The row of competitor c, who is COMQ.rec.
+GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>& sources,
+                std::vector<se::RaceStarts>& starts, std::int32_t view)
+{
+    GridRow row;
+    row.COMHANDLE = se::COMQ.rec.HANDLE;
+    row.cells.reserve(sources.size());
+    se::ResRecord none; // stands for a result the series lacks
+    int n = 0;
+    for (const CellSource& s : sources) {
+        ++n;
+        if (s.what == se::kColField) {
+            StoreGridCell(row, n, se::CompetitorFieldText("s", s.field), s.sortStyle);
+        } else if (s.what == se::kColRaces && s.race != 0) {
+            const se::ResRecord* r = results.at(s.race);
+            if (r == nullptr) {
+                none.COMHANDLE = row.COMHANDLE;
+                none.RACHANDLE = se::RACQ.at(s.race).HANDLE;
+                r = &none;
+            }
+            StoreGridCell(row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]),
+                          ResultCellStyle(*r, view, s.sortStyle));
+        } else {
+            StoreGridCell(row, n, "", 0);
+        }
+    }
+    return row;
+}
+
+void BuildRows(SeriesWindow& sw)
+{
+    CompetitorResults results;
+    const std::vector<CellSource> sources = CellSources(HandlePositions(se::RACQ));
+    std::vector<se::RaceStarts> starts = StartsOfRaces();
+    const std::string filter = FilterKey(sw.filterText);
+    const std::int32_t view = se::SER.serelapsedview;
+    for (long c = 1; c <= se::COMQ.records(); ++c) {
+        const se::ComRecord& com = se::COMQ.at(c);
+        if (com.EXCLUDE != 0 && se::SER.serhideexcluded != 0) {
+            continue;
+        }
+        if (!MatchesFilter(com, filter)) {
+            continue;
+        }
+        results.find(com.HANDLE);
+        if (se::SER.serallowfixedflights == 0) {
+            StoreCurrentFlight(results, c);
+        }
+        se::COMQ.get(c);
+        sw.VQ.push_back(MakeRow(results, sources, starts, view));
+    }
+    const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
+    if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {
+        std::stable_sort(sw.VQ.begin(), sw.VQ.end(), byHandle);
+    }
+}
+
+// The rows take the ranks of the two sort columns and are shown in that order.
+void RankRows(SeriesWindow& sw)
+{
+    se::SortCompetitors();
+    bool changed = false;
+    for (long i = 1; i <= se::SORTQ.records(); ++i) {
+        const se::SortRecord& s = se::SORTQ.at(i);
+        const auto it = std::lower_bound(sw.VQ.begin(), sw.VQ.end(), s.HANDLE,
+                                         [](const GridRow& row, std::int32_t h) { return row.COMHANDLE < h; });
+        if (it != sw.VQ.end() && it->COMHANDLE == s.HANDLE && it->RANK != s.RANK) {
+            it->RANK = s.RANK;
+            changed = true;
+        }
+    }
+    if (changed) {
+        std::stable_sort(sw.VQ.begin(), sw.VQ.end(), [](const GridRow& a, const GridRow& b) { return a.RANK < b.RANK; });
+    }
+}
+
+} // namespace
+
+// ---- The cell routines ---------------------------------------------------------------------------
+
+void StoreGridCell(GridRow& row, int n, std::string_view text, std::int32_t style)
+{
+    if (n < 1 || n > kMaxGridCells) {
+        return;
+    }
+    if (row.cells.size() < static_cast<std::size_t>(n)) {
+        row.cells.resize(static_cast<std::size_t>(n));
+    }
+    GridCell& cell = row.cells[static_cast<std::size_t>(n - 1)];
+    cell.text = text.substr(0, kCellWidth);
+    cell.style = style;
+}
+
+void SetRowHighlight(GridRow& row, int n)
+{
+    if (n >= 1 && n <= static_cast<int>(row.cells.size())) {
+        auto& style = row.cells[static_cast<std::size_t>(n - 1)].style;
+        if (style >= 0 && style <= kStyleDiscardedDnc) {
+            style += kHighlightStep;
+        }
+    }
+}
+
+void ClearRowHighlight(GridRow& row, int n)
+{
+    if (n >= 1 && n <= static_cast<int>(row.cells.size())) {
+        auto& style = row.cells[static_cast<std::size_t>(n - 1)].style;
+        if (style >= kHighlightStep && style <= kHighlightStep + kStyleDiscardedDnc) {
+            style -= kHighlightStep;
+        }
+    }
+}
+
+// ---- The rows ------------------------------------------------------------------------------------
+
+std::string FilterKey(std::string_view filterText)
+{
+    return sv::IsBlank(filterText) ? std::string() : sv::Lower(filterText.substr(0, kFilterWidth));
+}
+
+bool MatchesFilter(const se::ComRecord& c, std::string_view lowerFilter)
+{
+    if (lowerFilter.empty()) {
+        return true;
+    }
+    const std::string_view fields[] = {c.CLASS, c.CLUB, c.HELMNAME,  c.CREWNAME, c.FLEET, c.FLIGHT,
+                                       c.NAT,   c.SAILNO, c.ALTSAILNO, c.DIVISION, c.BOAT};
+    for (const std::string_view field : fields) {
+        if (sv::Lower(field).find(lowerFilter) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t ResultCellStyle(const se::ResRecord& r, std::int32_t viewMode, std::int32_t sortStyle)
+{
+    const bool struck = r.DISCARD != 0 && se::SER.serhidediscards == 0 && sv::Options.DiscardStrike != 0;
+    const bool greyView = viewMode != 5 && viewMode != 8 && viewMode != 9 && viewMode != 10;
+    if (r.RESTYPE == se::kResCode && greyView && sv::SameText(sv::Clip(r.CODE), "dnc")) {
+        return struck ? kStyleDiscardedDnc : kStyleDnc;
+    }
+    if (struck) {
+        return kStyleDiscarded;
+    }
+    return sortStyle;
+}
+
+int BuildGridRows(SeriesWindow& sw)
+{
+    se::RenumberColumns(false);
+    GiveRacesDefaultStarts();
+    se::InheritFleetSettings();
+    sw.scoringString = ScoringSystemText();
+    sw.eventString = (sv::Clip(se::SER.serevent) + " :: " + sv::Clip(se::SER.servenue)).substr(0, 200);
+    SettleViewMode();
+    km::scoring::CarryRatingsForward();
+    km::scoring::CopyAliasResults(0);
+    AddFirstCompetitorAndRace(sw);
+    CheckIntegrity(sw);
+    std::int32_t finalsSailed = 0;
+    km::scoring::SetSailedRaces("", "", finalsSailed);
+
+    sw.VQ.clear();
+    se::RACQ.sort(se::RacByRank);
+    se::COLQ.sort(se::ColByRank);
+    ShowDefaultSortColumns();
+    BuildGridColumns();
+    ChooseDefaultSortColumns();
+    BuildRows(sw);
+    se::RACQ.sort(se::RacByHandle);
+    se::COLQ.sort(se::ColByKind);
+    RankRows(sw);
+    return 0;
+}
+
+} // namespace km::view

@@ -1,0 +1,350 @@
+#include "platform/link/instances.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "platform/files/codepage.h"
+#include "platform/files/file_system.h"
+
+namespace platform::link {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSignature[] = "keelmark-instance";
+constexpr char kExtension[] = ".instance";
+constexpr char kRaiseRequest[] = "raise\n";
+constexpr int kWaitMs = 1000;
+
+// Follows the main window's title and answers requests to come to the front.
+class InstanceSelf : public QObject {
+public:
+    std::string folder;
+    std::string mainWindowKey;
+    InstanceEntry entry;
+    QLocalServer server;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->isWindow() && IsMainWindow(*widget)) {
+                SetInstanceTitle(files::FromQString(widget->windowTitle()));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool IsMainWindow(const QWidget& widget) const
+    {
+        return widget.objectName() == files::ToQString(mainWindowKey);
+    }
+
+    void Raise() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (IsMainWindow(*widget) && widget->isVisible()) {
+                if (widget->isMinimized()) {
+                    widget->showNormal();
+                }
+                widget->raise();
+                widget->activateWindow();
+                return;
+            }
+        }
+    }
+
+    void Answer(QLocalSocket* socket) const
+    {
+        if (socket->readAll().contains(kRaiseRequest)) {
+            Raise();
+        }
+    }
+};
+
+std::string& FolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::unique_ptr<InstanceSelf>& Self()
+{
+    static std::unique_ptr<InstanceSelf> self;
+    return self;
+}
+
+// A folder of this user's only: made with mode 0700, or, when it exists, a real folder (not a link)
+// that this user owns, then closed to others.
+bool MakePrivateFolder(const std::string& folder)
+{
+    const fs::path path = files::ToNativePath(folder);
+    ::mkdir(path.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        return false;
+    }
+    return (info.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+std::string EntryFileName(const std::string& folder, std::int64_t pid)
+{
+    return folder + "/" + std::to_string(pid) + kExtension;
+}
+
+// The process number of an entry file's name ("<digits>.instance"), 0 for any other name.
+std::int64_t PidOfFileName(const std::string& name)
+{
+    const std::string extension = kExtension;
+    if (name.size() <= extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
+        return 0;
+    }
+    const std::string digits = name.substr(0, name.size() - extension.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return std::stoll(digits);
+}
+
+// Reads an entry file; false when it is not an entry of this program's own for `pid`.
+bool ReadInstanceEntry(const std::string& file, std::int64_t pid, InstanceEntry& entry)
+{
+    std::ifstream in(files::ToNativePath(file), std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || line != kSignature) {
+        return false;
+    }
+    entry = InstanceEntry{};
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "pid") {
+            entry.pid = value.find_first_not_of("0123456789") == std::string::npos && !value.empty() && value.size() <= 9
+                            ? std::stoll(value)
+                            : 0;
+        } else if (key == "started") {
+            entry.started = value;
+        } else if (key == "server") {
+            entry.server = files::Utf8ToCp1252(value);
+        } else if (key == "title") {
+            entry.title = files::Utf8ToCp1252(value);
+        }
+    }
+    return entry.pid == pid;
+}
+
+// An entry's process still runs: its number is in use and, where the system tells, it started when
+// the entry says.
+bool StillRunning(const InstanceEntry& entry)
+{
+    const std::string mark = ProcessStartMark(entry.pid);
+    return !mark.empty() && (entry.started.empty() || entry.started == mark);
+}
+
+void RemoveEntry(const std::string& folder, const InstanceEntry& entry)
+{
+    std::error_code ignored;
+    fs::remove(files::ToNativePath(EntryFileName(folder, entry.pid)), ignored);
+    if (entry.server.rfind(folder + "/", 0) == 0) {
+        fs::remove(files::ToNativePath(entry.server), ignored);
+    }
+}
+
+bool WriteOwnEntry()
+{
+    const auto& self = Self();
+    return self != nullptr && WriteInstanceEntry(self->folder, self->entry);
+}
+
+} // namespace
+
+std::string InstanceFolder()
+{
+    std::string folder = FolderOverride();
+    if (folder.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime != nullptr && *runtime != '\0' && files::FolderExists(files::Utf8ToCp1252(runtime))) {
+            folder = files::Utf8ToCp1252(runtime) + "/keelmark";
+        } else {
+            std::string temp = files::TempFolder();
+            if (temp.empty()) {
+                return {};
+            }
+            if (temp.back() != '/') {
+                temp += '/';
+            }
+            folder = temp + "keelmark-" + std::to_string(::getuid());
+        }
+    }
+    return MakePrivateFolder(folder) ? folder : std::string();
+}
+
+void SetInstanceFolder(const std::string& folder)
+{
+    FolderOverride() = folder;
+}
+
+std::string ProcessStartMark(std::int64_t pid)
+{
+    if (pid <= 0) {
+        return {};
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (std::getline(stat, text)) {
+        // Field 22, the start time; the command name (field 2) may hold blanks and ends at the last ')'.
+        std::istringstream fields(text.substr(text.rfind(')') + 1));
+        std::string field;
+        for (int n = 3; n <= 22 && fields >> field; ++n) {
+        }
+        return field;
+    }
+    if (std::ifstream("/proc/self/stat")) {
+        return {}; // the system lists its processes, and this one is not among them
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? "running" : "";
+}
+
+InstanceEntry OwnInstanceEntry()
+{
+    InstanceEntry entry;
+    entry.pid = ::getpid();
+    entry.started = ProcessStartMark(entry.pid);
+    return entry;
+}
+
+bool WriteInstanceEntry(const std::string& folder, const InstanceEntry& entry)
+{
+    const std::string file = EntryFileName(folder, entry.pid);
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(files::ToNativePath(part), std::ios::binary | std::ios::trunc);
+        out << kSignature << "\npid=" << entry.pid << "\nstarted=" << entry.started
+            << "\nserver=" << files::Cp1252ToUtf8(entry.server) << "\ntitle=" << files::Cp1252ToUtf8(entry.title) << "\n";
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(files::ToNativePath(part), files::ToNativePath(file), error);
+    return !error;
+}
+
+bool RegisterInstance(const std::string& mainWindowKey)
+{
+    UnregisterInstance();
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    auto self = std::make_unique<InstanceSelf>();
+    self->folder = folder;
+    self->mainWindowKey = mainWindowKey;
+    self->entry = OwnInstanceEntry();
+    self->entry.server = folder + "/" + self->entry.id() + ".sock";
+    QLocalServer::removeServer(files::ToQString(self->entry.server));
+    if (self->server.listen(files::ToQString(self->entry.server))) {
+        InstanceSelf* raw = self.get();
+        QObject::connect(&self->server, &QLocalServer::newConnection, raw, [raw] {
+            while (QLocalSocket* socket = raw->server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::readyRead, raw, [raw, socket] { raw->Answer(socket); });
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    } else {
+        self->entry.server.clear(); // listed, but it cannot be raised
+    }
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(self.get());
+    }
+    Self() = std::move(self);
+    return WriteOwnEntry();
+}
+
+void UnregisterInstance()
+{
+    auto& self = Self();
+    if (self == nullptr) {
+        return;
+    }
+    self->server.close();
+    RemoveEntry(self->folder, self->entry);
+    self.reset();
+}
+
+void SetInstanceTitle(const std::string& title)
+{
+    auto& self = Self();
+    if (self != nullptr && self->entry.title != title) {
+        self->entry.title = title;
+        WriteOwnEntry();
+    }
+}
+
+std::vector<InstanceEntry> OtherInstances()
+{
+    std::vector<InstanceEntry> others;
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) {
+        return others;
+    }
+    const std::int64_t own = ::getpid();
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(files::ToNativePath(folder), error)) {
+        const std::string name = files::FromNativePath(item.path().filename());
+        const std::int64_t pid = PidOfFileName(name);
+        InstanceEntry entry;
+        if (pid == 0 || pid == own || !item.is_regular_file() || !ReadInstanceEntry(folder + "/" + name, pid, entry)) {
+            continue;
+        }
+        if (StillRunning(entry)) {
+            others.push_back(std::move(entry));
+        } else {
+            RemoveEntry(folder, entry);
+        }
+    }
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    return others;
+}
+
+bool RaiseInstance(const std::string& id)
+{
+    for (const auto& entry : OtherInstances()) {
+        if (entry.id() != id || entry.server.empty()) {
+            continue;
+        }
+        QLocalSocket socket;
+        socket.connectToServer(files::ToQString(entry.server));
+        if (!socket.waitForConnected(kWaitMs)) {
+            return false;
+        }
+        socket.write(kRaiseRequest);
+        const bool sent = socket.waitForBytesWritten(kWaitMs);
+        socket.disconnectFromServer();
+        return sent;
+    }
+    return false;
+}
+
+} // namespace platform::link

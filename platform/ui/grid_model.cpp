@@ -1,0 +1,182 @@
+#include "platform/ui/grid_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+namespace {
+
+QVariant Brush(int rgb)
+{
+    return rgb < 0 ? QVariant() : QVariant(QBrush(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF))));
+}
+
+const GridCellValue& Blank()
+{
+    static const GridCellValue blank;
+    return blank;
+}
+
+} // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    rebuildLooks();
+}
+
+void GridModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    rebuildColumnLooks();
+    endResetModel();
+}
+
+void GridModel::setRows(std::vector<std::vector<GridCellValue>> rows)
+{
+    beginResetModel();
+    rows_.swap(rows);
+    endResetModel();
+    // The old rows are freed here, after the views have let go of them.
+}
+
+void GridModel::setStyle(int style, const GridStyle& look)
+{
+    if (style < 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(style) >= styles_.size()) {
+        styles_.resize(static_cast<std::size_t>(style) + 1);
+    }
+    styles_[static_cast<std::size_t>(style)] = look;
+    rebuildLooks();
+}
+
+void GridModel::setGridFont(const GridFont& font)
+{
+    font_ = font;
+    fontSet_ = true;
+    rebuildLooks();
+}
+
+QFont GridModel::plainFont() const
+{
+    QFont font;
+    if (fontSet_) {
+        if (!font_.face.empty()) {
+            font.setFamily(Q(font_.face));
+        }
+        if (font_.points > 0) {
+            font.setPointSize(font_.points);
+        }
+    }
+    return font;
+}
+
+void GridModel::rebuildLooks()
+{
+    if (styles_.empty()) {
+        styles_.resize(1);
+    }
+    const QFont plain = plainFont();
+    looks_.clear();
+    looks_.reserve(styles_.size());
+    for (const GridStyle& style : styles_) {
+        Look look;
+        QFont font = plain;
+        font.setStrikeOut(style.strikeOut);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        look.font = fontSet_ || font != plain ? QVariant(font) : QVariant();
+        look.foreground = Brush(style.foreground >= 0 ? style.foreground : (fontSet_ ? font_.colour : -1));
+        look.background = Brush(style.background);
+        looks_.push_back(std::move(look));
+    }
+    if (!rows_.empty() && !columns_.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+}
+
+void GridModel::rebuildColumnLooks()
+{
+    columnBackgrounds_.clear();
+    alignments_.clear();
+    for (const GridColumn& column : columns_) {
+        columnBackgrounds_.push_back(Brush(column.background));
+        alignments_.emplace_back(static_cast<int>(AlignOf(column.align)));
+    }
+    if (looks_.empty()) {
+        rebuildLooks();
+    }
+}
+
+const GridModel::Look& GridModel::lookOf(int style) const
+{
+    if (style > 0 && static_cast<std::size_t>(style) < looks_.size()) {
+        return looks_[static_cast<std::size_t>(style)];
+    }
+    return looks_.front();
+}
+
+const GridCellValue& GridModel::cell(int row, int column) const
+{
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+        return Blank();
+    }
+    const auto& cells = rows_[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : Blank();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    const GridCellValue& value = cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return Q(value.text);
+    case Qt::FontRole:
+        return lookOf(value.style).font;
+    case Qt::ForegroundRole:
+        return lookOf(value.style).foreground;
+    case Qt::BackgroundRole: {
+        const QVariant& own = lookOf(value.style).background;
+        return own.isValid() ? own : columnBackgrounds_[static_cast<std::size_t>(index.column())];
+    }
+    case Qt::TextAlignmentRole:
+        return alignments_[static_cast<std::size_t>(index.column())];
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return Q(columns_[static_cast<std::size_t>(section)].heading);
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return alignments_[static_cast<std::size_t>(section)];
+    }
+    return {};
+}
+
+} // namespace platform::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+// Inside the window runtime: the rows of a grid control as a table model. The rows are kept as the
+// program gave them (Windows-1252 texts with a style number each) and converted only when a cell is
+// shown; the looks of the styles are worked out once per style, not per cell.
+
+#include <QAbstractTableModel>
+#include <QVariant>
+
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject* parent);
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    // Replaces every row in one reset.
+    void setRows(std::vector<std::vector<GridCellValue>> rows);
+    void setStyle(int style, const GridStyle& look);
+    void setGridFont(const GridFont& font);
+    const GridFont& gridFont() const { return font_; }
+    QFont plainFont() const; // the grid font of style 0
+    // The cell at 0-based row and column; a blank one beyond a short row or outside the grid.
+    const GridCellValue& cell(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    // What the view asks of a cell of one style, ready to hand out.
+    struct Look {
+        QVariant font;
+        QVariant foreground;
+        QVariant background; // invalid: the column's background, if it has one
+    };
+    void rebuildLooks();
+    void rebuildColumnLooks();
+    const Look& lookOf(int style) const;
+
+    std::vector<GridColumn> columns_;
+    std::vector<QVariant> columnBackgrounds_;
+    std::vector<QVariant> alignments_;
+    std::vector<std::vector<GridCellValue>> rows_;
+    std::vector<GridStyle> styles_; // by style number; 0 is the grid's own look
+    std::vector<Look> looks_;
+    GridFont font_;
+    bool fontSet_ = false;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,338 @@
+#include "platform/ui/grid_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "platform/ui/grid_model.h"
+#include "platform/ui/header_watch.h"
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Draws a cell's text moved right by its column's indent; the background still fills the cell.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    IndentDelegate(const GridModel& model, QWidget* grid) : QStyledItemDelegate(grid), model_(model), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto& columns = model_.columns();
+        const int column = index.column();
+        const int indent = column >= 0 && column < static_cast<int>(columns.size())
+                               ? DialogUnitsToPixels(grid_, columns[static_cast<std::size_t>(column)].indent)
+                               : 0;
+        if (indent <= 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        QStyle* style = whole.widget != nullptr ? whole.widget->style() : QApplication::style();
+        QStyleOptionViewItem back = whole;
+        back.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &back, painter, whole.widget);
+        QStyleOptionViewItem text = whole;
+        text.rect.adjust(indent, 0, 0, 0);
+        text.backgroundBrush = Qt::NoBrush;
+        text.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, whole.widget);
+    }
+
+private:
+    const GridModel& model_;
+    QWidget* grid_;
+};
+
+// The settings both views of a grid share.
+void ShapeView(QTableView* view)
+{
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(false);
+    view->setWordWrap(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalHeader()->hide();
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+Event GridEvent(EventKind kind, Key key, int row, int column)
+{
+    Event ev = MakeEvent(kind, {}, key, row);
+    ev.column = column;
+    return ev;
+}
+
+} // namespace
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    ShapeView(this);
+    auto* delegate = new IndentDelegate(*model_, this);
+    setItemDelegate(delegate);
+
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(QStringLiteral("qt_frozen"));
+    frozen_->setModel(model_);
+    QItemSelectionModel* own = frozen_->selectionModel();
+    frozen_->setSelectionModel(selectionModel());
+    delete own;
+    ShapeView(frozen_);
+    frozen_->setItemDelegate(delegate);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->hide();
+    viewport()->stackUnder(frozen_);
+
+    // Both views scroll up and down together and keep the same widths of the frozen columns.
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column < frozenCount_) {
+            frozen_->horizontalHeader()->resizeSection(column, width);
+        }
+        placeFrozenView();
+    });
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column < frozenCount_) { // the others are hidden there, which resizes them to 0
+            horizontalHeader()->resizeSection(column, width);
+        }
+    });
+    watch(this);
+    watch(frozen_);
+}
+
+// The user's clicks and drags in one of the two views.
+void GridView::watch(QTableView* view)
+{
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        report(GridEvent(EventKind::NewSelection, Key::MouseLeft2, index.row() + 1, index.column() + 1));
+    });
+    QHeaderView* header = view->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        clickHeading(column + 1, Key::MouseLeft, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+    });
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        const int column = header->logicalIndexAt(at);
+        if (column >= 0) {
+            clickHeading(column + 1, Key::MouseRight, false);
+        }
+    });
+    new HeaderWatch(header, [this](int column, int pixels) {
+        report(GridEvent(EventKind::ColumnResized, Key::None, PixelsToDialogUnits(this, pixels), column + 1));
+    });
+}
+
+void GridView::report(Event ev) const
+{
+    if (report_) {
+        report_(std::move(ev));
+    }
+}
+
+void GridView::setColumns(std::vector<GridColumn> columns)
+{
+    quiet_ = true;
+    model_->setColumns(std::move(columns));
+    const auto& shown = model_->columns();
+    frozenCount_ = 0;
+    while (frozenCount_ < static_cast<int>(shown.size()) && shown[static_cast<std::size_t>(frozenCount_)].frozen) {
+        ++frozenCount_;
+    }
+    const bool headed =
+        std::any_of(shown.begin(), shown.end(), [](const GridColumn& column) { return !column.heading.empty(); });
+    for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        QHeaderView* header = view->horizontalHeader();
+        header->setVisible(headed);
+        for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+            const GridColumn& column = shown[static_cast<std::size_t>(i)];
+            header->setSectionResizeMode(i, column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+            header->resizeSection(i, DialogUnitsToPixels(this, column.width));
+        }
+    }
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+        frozen_->setColumnHidden(i, i >= frozenCount_);
+    }
+    placeFrozenView();
+    quiet_ = false;
+}
+
+std::vector<GridColumn> GridView::columns() const
+{
+    std::vector<GridColumn> columns = model_->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        columns[i].width = PixelsToDialogUnits(this, columnWidth(static_cast<int>(i)));
+    }
+    return columns;
+}
+
+void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)
+{
+    const QModelIndex was = currentIndex();
+    const bool hadSelection = was.isValid() && selectionModel()->isSelected(was);
+    quiet_ = true;
+    model_->setRows(std::move(rows));
+    quiet_ = false;
+    if (hadSelection) {
+        selectCell(was.row() + 1, was.column() + 1);
+    }
+}
+
+void GridView::setGridFont(const GridFont& font)
+{
+    model_->setGridFont(font);
+    const int rowHeight = QFontMetrics(model_->plainFont()).height() + 4;
+    const QString lines = font.lineColour < 0 ? QString()
+                                               : QStringLiteral("QTableView { gridline-color: #%1; }")
+                                                     .arg(font.lineColour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        view->verticalHeader()->setMinimumSectionSize(std::min(rowHeight, view->verticalHeader()->minimumSectionSize()));
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        view->setStyleSheet(lines);
+    }
+}
+
+int GridView::selectedRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() + 1 : 0;
+}
+
+int GridView::selectedColumn() const
+{
+    return selectedRow() > 0 ? currentIndex().column() + 1 : 0;
+}
+
+void GridView::selectCell(int row, int column)
+{
+    quiet_ = true;
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    if (row < 1 || column < 1 || rows == 0 || columns == 0) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex cell = model_->index(std::min(row, rows) - 1, std::min(column, columns) - 1);
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    }
+    quiet_ = false;
+}
+
+void GridView::pickCell(int row, int column, Key how)
+{
+    selectCell(row, column);
+    if (selectedRow() > 0) {
+        report(GridEvent(EventKind::NewSelection, how, selectedRow(), selectedColumn()));
+    }
+}
+
+void GridView::clickHeading(int column, Key how, bool ctrl)
+{
+    Event ev = GridEvent(EventKind::AlertKey, how, 0, column);
+    ev.ctrl = ctrl;
+    report(std::move(ev));
+}
+
+void GridView::resizeColumnAsUser(int column, int dialogUnits)
+{
+    QTableView* view = column <= frozenCount_ ? frozen_ : this;
+    HeaderWatch::ResizeAsUser(view->horizontalHeader(), column - 1, DialogUnitsToPixels(this, dialogUnits));
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!quiet_ && current.isValid()) {
+        report(GridEvent(EventKind::NewSelection, Key::MouseLeft, current.row() + 1, current.column() + 1));
+    }
+}
+
+// A frozen column scrolls only up and down; another column is kept clear of the frozen ones.
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || frozenCount_ == 0) {
+        return;
+    }
+    if (index.column() < frozenCount_) {
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    const int covered = frozenWidth() - columnViewportPosition(index.column());
+    if (covered > 0) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozenView();
+}
+
+// Scroll bars and headings that come or go change the room the frozen columns cover.
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozenView();
+}
+
+// A right click selects the cell under the pointer and says so, once.
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == viewport() || watched == frozen_->viewport())) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            auto* view = watched == viewport() ? static_cast<QTableView*>(this) : frozen_;
+            const QModelIndex cell = view->indexAt(mouse->position().toPoint());
+            if (cell.isValid()) {
+                pickCell(cell.row() + 1, cell.column() + 1, Key::MouseRight);
+            }
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int GridView::frozenWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < frozenCount_; ++i) {
+        width += columnWidth(i);
+    }
+    return width;
+}
+
+void GridView::placeFrozenView()
+{
+    if (frozen_ == nullptr) { // still being made
+        return;
+    }
+    if (frozenCount_ == 0) {
+        frozen_->hide();
+        return;
+    }
+    const int left = frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+    const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    frozen_->setGeometry(left, frameWidth(), frozenWidth(), viewport()->height() + headerHeight);
+    frozen_->show();
+}
+
+} // namespace platform::ui

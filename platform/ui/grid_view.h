@@ -1,0 +1,70 @@
+#pragma once
+
+// Inside the window runtime: the grid control, a table view over a GridModel. Leading columns marked
+// frozen stay in view when the grid scrolls sideways: a second table view over the same model and
+// selection shows them above the left edge of the grid. The grid turns the user's clicks, keys and
+// column drags into window events; scripted input plays the same actions through the same calls.
+
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+class GridModel;
+
+class GridView : public QTableView {
+public:
+    explicit GridView(QWidget* parent);
+
+    // Where the grid's events go; the window fills in the control's name.
+    void setReporter(std::function<void(Event)> report) { report_ = std::move(report); }
+
+    GridModel& gridModel() const { return *model_; }
+    QTableView* frozenView() const { return frozen_; }
+    int frozenCount() const { return frozenCount_; }
+
+    void setColumns(std::vector<GridColumn> columns);
+    std::vector<GridColumn> columns() const; // widths as the user left them
+    // Replaces every row; the selected cell stays at the same row number and column, as far as the
+    // new rows and columns reach.
+    void setRows(std::vector<std::vector<GridCellValue>> rows);
+    void setGridFont(const GridFont& font);
+
+    // The selected cell, 1-based; 0 when none is selected.
+    int selectedRow() const;
+    int selectedColumn() const;
+    // Selects a cell without an event; a row or column below 1 (or an empty grid) clears the
+    // selection, others are taken as far as the grid reaches.
+    void selectCell(int row, int column);
+
+    // What the user does, by mouse or by scripted input.
+    void pickCell(int row, int column, Key how);
+    void clickHeading(int column, Key how, bool ctrl);
+    void resizeColumnAsUser(int column, int dialogUnits);
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QTableView* view);
+    void report(Event ev) const;
+    void placeFrozenView();
+    int frozenWidth() const;
+
+    GridModel* model_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    std::function<void(Event)> report_;
+    int frozenCount_ = 0;
+    bool quiet_ = false; // set while the grid itself moves the selection
+};
+
+} // namespace platform::ui

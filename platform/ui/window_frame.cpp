@@ -1,0 +1,151 @@
+// The frame around a main window's controls: the status bar's zones, controls of a set width, and
+// the wallpaper behind the central area.
+#include "platform/ui/window.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QStatusBar>
+
+#include "platform/ui/window_impl.h"
+
+namespace platform::ui {
+
+// ---- Status bar
+
+QLabel* Window::Impl::statusZone(int zone, bool create)
+{
+    if (zone < 1) {
+        fault("no status bar zone " + std::to_string(zone));
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(zone) <= statusZones.size() && statusZones[static_cast<std::size_t>(zone - 1)]) {
+        return statusZones[static_cast<std::size_t>(zone - 1)];
+    }
+    if (!create) {
+        return nullptr;
+    }
+    auto* main = qobject_cast<QMainWindow*>(widget.data());
+    if (main == nullptr) {
+        fault("the window has no status bar");
+        return nullptr;
+    }
+    QStatusBar* bar = main->statusBar();
+    statusZones.resize(std::max<std::size_t>(statusZones.size(), static_cast<std::size_t>(zone)));
+    for (int i = 1; i <= zone; ++i) {
+        auto& label = statusZones[static_cast<std::size_t>(i - 1)];
+        if (!label) {
+            label = new QLabel(bar);
+            label->setObjectName(QStringLiteral("qt_zone%1").arg(i));
+            // The first zone takes the room the others leave.
+            bar->addPermanentWidget(label, i == 1 ? 1 : 0);
+        }
+    }
+    return statusZones[static_cast<std::size_t>(zone - 1)];
+}
+
+void Window::setStatusText(int zone, const std::string& text)
+{
+    if (QLabel* label = impl_->statusZone(zone, true)) {
+        label->setText(Q(text));
+    }
+}
+
+std::string Window::statusText(int zone) const
+{
+    QLabel* label = impl_->statusZone(zone, false);
+    return label != nullptr ? S(label->text()) : std::string();
+}
+
+// ---- Width of a control
+
+void Window::setControlWidth(const std::string& name, int dialogUnits)
+{
+    Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return;
+    }
+    // A control hidden by a width of 0 shows again with a width; one hidden otherwise stays hidden.
+    const char* const hiddenByWidth = "qt_hiddenByWidth";
+    if (dialogUnits <= 0) {
+        w->setProperty(hiddenByWidth, true);
+        w->hide();
+        return;
+    }
+    w->setFixedWidth(DialogUnitsToPixels(w, dialogUnits));
+    if (w->property(hiddenByWidth).toBool()) {
+        w->setProperty(hiddenByWidth, QVariant());
+        w->show();
+    }
+}
+
+int Window::controlWidth(const std::string& name) const
+{
+    const Impl& d = *impl_;
+    QWidget* w = d.findWidget(name);
+    if (w == nullptr) {
+        d.fault("no control \"" + name + "\"");
+        return 0;
+    }
+    if (w->isHidden()) {
+        return 0;
+    }
+    const int pixels = w->minimumWidth() == w->maximumWidth() ? w->maximumWidth() : w->width();
+    return PixelsToDialogUnits(w, pixels);
+}
+
+// ---- Wallpaper
+
+QWidget* Window::Impl::wallpaperHost() const
+{
+    auto* main = qobject_cast<QMainWindow*>(widget.data());
+    return main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : widget.data();
+}
+
+void Window::Impl::centreWallpaper()
+{
+    if (wallpaper) {
+        const QWidget* host = wallpaper->parentWidget();
+        wallpaper->move((host->width() - wallpaper->width()) / 2, (host->height() - wallpaper->height()) / 2);
+    }
+}
+
+void Window::setWallpaper(const std::string& path)
+{
+    Impl& d = *impl_;
+    if (d.widget == nullptr) {
+        return;
+    }
+    if (path.empty()) {
+        delete d.wallpaper.data();
+        d.wallpaperPath.clear();
+        return;
+    }
+    const QPixmap picture(Q(path));
+    if (picture.isNull()) {
+        d.fault("no picture \"" + path + "\"");
+        return;
+    }
+    if (!d.wallpaper) {
+        QWidget* host = d.wallpaperHost();
+        d.wallpaper = new QLabel(host);
+        d.wallpaper->setObjectName(QStringLiteral("qt_wallpaper"));
+        d.wallpaper->setAttribute(Qt::WA_TransparentForMouseEvents);
+        host->installEventFilter(&d);
+    }
+    d.wallpaper->setPixmap(picture);
+    d.wallpaper->adjustSize();
+    d.wallpaper->lower();
+    d.wallpaper->show();
+    d.centreWallpaper();
+    d.wallpaperPath = path;
+}
+
+std::string Window::wallpaper() const
+{
+    return impl_->wallpaperPath;
+}
+
+} // namespace platform::ui

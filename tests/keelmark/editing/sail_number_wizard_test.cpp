@@ -1,0 +1,495 @@
+// The sail-number wizard driven as a race officer drives it: a race's finishes entered boat by boat
+// as places, elapsed times or start and finish times, then scored; boats found by their last digits,
+// by a resolve text, by a click, or created; times refused with their reason; and Cancel.
+#include "keelmark/editing/sail_number_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/default_system.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/window_protocol.h"
+#include "platform/ui/dialogs.h"
+#include "tests/keelmark/services/window_fixture.h"
+
+namespace km::editing {
+namespace {
+
+namespace se = km::series;
+using platform::ui::Script;
+using platform::ui::Window;
+
+constexpr const char* kWizard = "WinSailNoTool";
+
+// ?RESULTTYPE's radios.
+constexpr int kPlaceRadio = 1;
+constexpr int kTimesRadio = 2;
+constexpr int kElapsedRadio = 3;
+
+struct Boat {
+    const char* sailNo;
+    const char* helm;
+};
+// One race, five boats, scored low point with the standard codes (DNF and DNC: 5 entries + 1 = 6).
+const std::vector<Boat> kFleet{
+    {"GBR 101", "Sally Jones"}, {"GBR 202", "Tom Brown"}, {"IRL 7", "Sean Briain"},
+    {"GBR 33", "Ann Lee"},      {"NED 1234", "Piet Smit"},
+};
+
+class SailNoWizard : public km::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        km::services::PutSetting("SkipOneTime", "reswiz", "1");
+        se::InitSeriesData(1, static_cast<long>(kFleet.size()), false);
+        se::NewScoringSystem(0);
+        // One start for the whole fleet, finishing in places unless the wizard is told otherwise.
+        se::StartList starts;
+        se::NewStart(starts, 0);
+        se::RACQ.get(1);
+        se::RACQ.rec.STARTS = se::WriteStarts(starts);
+        se::RACQ.put();
+        for (std::size_t i = 0; i < kFleet.size(); ++i) {
+            se::COMQ.get(static_cast<long>(i) + 1);
+            se::COMQ.rec.SAILNO = kFleet[i].sailNo;
+            se::COMQ.rec.HELMNAME = kFleet[i].helm;
+            se::COMQ.put();
+        }
+        se::SeriesChanged = false;
+    }
+
+    static std::int32_t HandleOf(const std::string& sailNo)
+    {
+        for (long i = 1; i <= se::COMQ.records(); ++i) {
+            if (se::COMQ.at(i).SAILNO.str() == sailNo) {
+                return se::COMQ.at(i).HANDLE;
+            }
+        }
+        ADD_FAILURE() << "no boat " << sailNo;
+        return 0;
+    }
+    static std::int32_t Race(long rank = 1)
+    {
+        for (long i = 1; i <= se::RACQ.records(); ++i) {
+            if (se::RACQ.at(i).RANK == rank) {
+                return se::RACQ.at(i).HANDLE;
+            }
+        }
+        return 0;
+    }
+    static se::ResRecord ResultOf(const std::string& sailNo, long rank = 1)
+    {
+        EXPECT_TRUE(se::GetResult(HandleOf(sailNo), Race(rank))) << sailNo;
+        return se::RESQ.rec;
+    }
+    // Scores the series as the Score command does; the points of each boat in race 1, in fleet order.
+    static std::string ScoredPoints()
+    {
+        se::RepairSeries();
+        km::scoring::ScoringOutcome outcome{};
+        {
+            km::services::MessageCatcher caught;
+            outcome = km::scoring::ScoreSeriesGroups();
+            for (const auto& m : caught.texts()) {
+                ADD_FAILURE() << "scoring said: " << m;
+            }
+        }
+        EXPECT_EQ(outcome, km::scoring::ScoringOutcome::Completed);
+        std::string points;
+        for (const Boat& b : kFleet) {
+            points += (points.empty() ? "" : " ") + std::string(ResultOf(b.sailNo).POINTS.str());
+        }
+        return points;
+    }
+};
+
+TEST(SailNoWizardLayout, ControlsAndTextsAreTheWindowsOwn)
+{
+    using platform::ui::ControlKind;
+    struct Shown {
+        const char* control; // nullptr: the caption
+        ControlKind kind;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {nullptr, ControlKind::Window, "Enter results via sail number"},
+        {"SHEET", ControlKind::Sheet, "Race"},
+        {"SELECTEDRACESTR", ControlKind::String, ""},
+        {"COMPSTRING", ControlKind::String, ""},
+        {"RACENO", ControlKind::Spin, "0"},
+        {"RACESUMMARYSTR", ControlKind::String, ""},
+        {"SHORTRACESTR", ControlKind::String, ""},
+        {"CREATERACE", ControlKind::Button, "Cr&eate race"},
+        {"EDITRACE", ControlKind::Button, "&Edit race"},
+        {"FIELD", ControlKind::DropList, ""},
+        {"MATCHTAIL", ControlKind::Check, "&Match last"},
+        {"MATCHINGTAILS", ControlKind::Spin, "0"},
+        {"MATCHINGTAILSPR", ControlKind::Prompt, "chars only"},
+        {"IGNOREALPHA", ControlKind::Check, "Ignore alphabetic characters when matching competitors"},
+        {"INCLUDEEXCLUDED", ControlKind::Check, "Include e&xcluded competitors"},
+        {"REALTIME", ControlKind::Check, "&Real-time finish times"},
+        {"SAILNOPR", ControlKind::Prompt, "SailNo"},
+        {"SAILNO", ControlKind::Entry, ""},
+        {"PREVIOUSSAILNOPR", ControlKind::Prompt, "Previous entry was"},
+        {"PREVIOUSSAILNO", ControlKind::String, ""},
+        {"SQ", ControlKind::List, ""},
+        {"HIDECOMPETITORSWITHRESULTS", ControlKind::Check,
+         "Don't show competitors that already have a result for this race"},
+        {"RESOLVEPR", ControlKind::Prompt, "Re&solve ambiguity"},
+        {"RESOLVE", ControlKind::Entry, ""},
+        {"NEW", ControlKind::Button, "&New"},
+        {"RESULTTYPE", ControlKind::Option, "Record result as"},
+        {"RESULTTYPE1", ControlKind::Radio, "&Place or retirement code"},
+        {"RESULTTYPE2", ControlKind::Radio, "Start ti&me and finish time or retirement code"},
+        {"RESULTTYPE3", ControlKind::Radio, "&Elapsed time or retirement code"},
+        {"STARTTIMEPR", ControlKind::Prompt, "&Start time"},
+        {"STARTTIME", ControlKind::Entry, ""},
+        {"FINISHTIMEPR", ControlKind::Prompt, "Pl&ace or code"},
+        {"FINISHTIME", ControlKind::Combo, ""},
+        {"LAPSPR", ControlKind::Prompt, "&Laps"},
+        {"LAPS", ControlKind::Entry, ""},
+        {"RESSTR", ControlKind::String, ""},
+        {"GO", ControlKind::Button, ""},
+        {"BACK", ControlKind::Button, "C&ancel"},
+        {"NEXT", ControlKind::Button, "&Next"},
+    };
+    Window w(kWizard);
+    ASSERT_TRUE(w.loaded());
+    EXPECT_TRUE(w.resizable());
+    for (const Shown& t : shown) {
+        if (t.control == nullptr) {
+            EXPECT_EQ(w.caption(), t.text);
+            continue;
+        }
+        EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
+        EXPECT_EQ(w.text(t.control), t.text) << t.control;
+    }
+    w.endNow();
+}
+
+// ---- One boat at a time, as the wizard opens again after each
+
+// The race page of the first opening: race 1, matching by the sail numbers' digits.
+void ChooseRaceOne(Script& s)
+{
+    s.window(kWizard).expect("RACENO", "1").tick("IGNOREALPHA").press("NEXT");
+}
+
+struct Finish {
+    const char* typed;   // the sail number as typed
+    int radio;           // the result kind picked; 0 keeps the proposed place
+    const char* start;   // typed start time, or nullptr to keep the proposed one
+    const char* result;  // typed result, or nullptr to keep the proposed place
+};
+
+void EnterFinish(Script& s, const Finish& f)
+{
+    s.window(kWizard).type("SAILNO", f.typed).press("NEXT");
+    if (f.radio != 0) {
+        s.pick("RESULTTYPE", f.radio);
+    }
+    if (f.start != nullptr) {
+        s.type("STARTTIME", f.start);
+    }
+    if (f.result != nullptr) {
+        s.type("FINISHTIME", f.result);
+    }
+    s.press("NEXT");
+}
+
+TEST_F(SailNoWizard, ARaceEnteredAsPlacesIsScoredByThoseFinishes)
+{
+    Script s;
+    ChooseRaceOne(s);
+    // 202+ records boat 202 at the proposed first place at once.
+    s.window(kWizard).type("SAILNO", "202+");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
+
+    s.window(kWizard).type("SAILNO", "7").press("NEXT").expect("FINISHTIME", "2").expect("RESSTR", "Place").press("NEXT");
+    EXPECT_EQ(SailNoTool(true), 0);
+    s.window(kWizard).type("SAILNO", "10+");
+    EXPECT_EQ(SailNoTool(true), 0);
+    EnterFinish(s, {"33", 0, nullptr, "DNF"});
+    EXPECT_EQ(SailNoTool(true), 0);
+
+    EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResPlace);
+    EXPECT_EQ(ResultOf("GBR 202").RECORDEDPOS.str(), "1");
+    EXPECT_EQ(ResultOf("GBR 101").RECORDEDPOS.str(), "3");
+    EXPECT_EQ(ResultOf("GBR 33").RESTYPE, se::kResCode);
+    EXPECT_EQ(ResultOf("GBR 33").CODE.str(), "DNF");
+    EXPECT_TRUE(se::SeriesChanged);
+    // 101, 202, 7, 33 DNF, 1234 did not come (DNC).
+    EXPECT_EQ(ScoredPoints(), "3 1 2 6 6");
+}
+
+TEST_F(SailNoWizard, ARaceEnteredAsElapsedTimesIsScoredByThoseTimes)
+{
+    Script s;
+    ChooseRaceOne(s);
+    EnterFinish(s, {"202", kElapsedRadio, nullptr, "5830"});
+    EXPECT_EQ(SailNoTool(false), 0);
+    EnterFinish(s, {"7", kElapsedRadio, nullptr, "10215"});
+    EXPECT_EQ(SailNoTool(true), 0);
+    EnterFinish(s, {"10", kElapsedRadio, nullptr, "1:00:00"});
+    EXPECT_EQ(SailNoTool(true), 0);
+    EnterFinish(s, {"33", kElapsedRadio, nullptr, "RET"});
+    EXPECT_EQ(SailNoTool(true), 0);
+
+    EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResElapsed);
+    EXPECT_EQ(ResultOf("GBR 202").ELAPSED.str(), "58:30");
+    EXPECT_EQ(ResultOf("IRL 7").ELAPSED.str(), "01:02:15");
+    EXPECT_EQ(ResultOf("GBR 101").ELAPSED.str(), "1:00:00");
+    EXPECT_EQ(ResultOf("GBR 33").CODE.str(), "RET");
+    // 58:30 first, 1:00:00 second, 1:02:15 third.
+    EXPECT_EQ(ScoredPoints(), "2 1 3 6 6");
+}
+
+TEST_F(SailNoWizard, ARaceEnteredAsStartAndFinishTimesIsScoredByTheElapsedTimes)
+{
+    Script s;
+    ChooseRaceOne(s);
+    EnterFinish(s, {"202", kTimesRadio, "10:00:00", "1058"});
+    EXPECT_EQ(SailNoTool(false), 0);
+    // The next boat of the start is offered the start time already used.
+    s.window(kWizard).type("SAILNO", "7").press("NEXT").pick("RESULTTYPE", kTimesRadio);
+    s.expect("STARTTIME", "10:00:00").type("FINISHTIME", "11:02:10").expect("RESSTR", "Elapsed time is 1:02:10");
+    s.press("NEXT");
+    EXPECT_EQ(SailNoTool(true), 0);
+    EnterFinish(s, {"10", kTimesRadio, nullptr, "110100"});
+    EXPECT_EQ(SailNoTool(true), 0);
+
+    const se::ResRecord first = ResultOf("GBR 202");
+    EXPECT_EQ(first.RESTYPE, se::kResFinish);
+    EXPECT_EQ(first.STARTTIME.str(), "10:00:00");
+    EXPECT_EQ(first.FINISHTIME.str(), "10:58:00");
+    EXPECT_EQ(first.ELAPSED.str(), "0:58:00");
+    EXPECT_EQ(ResultOf("GBR 101").FINISHTIME.str(), "11:01:00");
+    // 0:58:00 first, 1:01:00 second, 1:02:10 third; 33 and 1234 did not come.
+    EXPECT_EQ(ScoredPoints(), "2 1 3 6 6");
+}
+
+TEST_F(SailNoWizard, CancelOnTheRacePageStopsWithoutChangingOrRememberingAnything)
+{
+    Script s;
+    s.window(kWizard).expect("NEXT", "&Next").expect("BACK", "C&ancel").tick("IGNOREALPHA").press("BACK");
+    EXPECT_EQ(SailNoTool(false), 1);
+    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
+    // Back from the sail-number page goes to the race page first; the close box stops too.
+    s.window(kWizard).type("SAILNO", "202").expect("BACK", "B&ack").press("BACK").expect("NEXT", "&Next").close();
+    EXPECT_EQ(SailNoTool(true), 1);
+    EXPECT_FALSE(se::SeriesChanged);
+    EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
+    EXPECT_FALSE(Stored("Remember", "SailNoToolIgnoreAlpha"));
+}
+
+TEST_F(SailNoWizard, TheChoicesAreRememberedWhenAResultIsRecorded)
+{
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "1234+");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(Setting("Remember", "SailNoToolIgnoreAlpha"), "1");
+    EXPECT_EQ(Setting("Remember", "SailNoToolRace"), "1");
+    EXPECT_EQ(Setting("Remember", "SailNoToolField"), "SailNo");
+    EXPECT_EQ(Setting("Remember", "SailNoToolSailNo"), "NED 1234");
+    EXPECT_EQ(Setting("Remember", "SailNoToolIncludeExcluded"), "1");
+
+    // Opened again with the skip flag: straight at the sail-number page of race 1.
+    s.window(kWizard)
+        .run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 2); })
+        .expect("PREVIOUSSAILNO", "NED 1234")
+        .expect("SAILNOPR", "SailNo")
+        .close();
+    EXPECT_EQ(SailNoTool(true), 1);
+}
+
+TEST_F(SailNoWizard, TheFirstRecordedResultExplainsTheRestartOnce)
+{
+    km::services::PutSetting("SkipOneTime", "reswiz", "0");
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "202+");
+    km::test::AnswerOnceMessage(s, true, "The Wizard will now restart");
+    EXPECT_EQ(SailNoTool(false), 0);
+    s.window(kWizard).type("SAILNO", "7+");
+    EXPECT_EQ(SailNoTool(true), 0);
+    EXPECT_EQ(ResultOf("IRL 7").RECORDEDPOS.str(), "2");
+}
+
+TEST_F(SailNoWizard, BoatsEndingAlikeStayAmbiguousUntilTheResolveTextDecides)
+{
+    for (const auto& [from, to] : {std::pair{"GBR 101", "GBR 4123"}, std::pair{"GBR 202", "IRL 5123"}}) {
+        se::GetCompetitor(HandleOf(from));
+        se::COMQ.rec.SAILNO = to;
+        se::COMQ.put();
+    }
+    Script s;
+    s.window(kWizard).tick("MATCHTAIL").type("MATCHINGTAILS", "3").press("NEXT");
+    s.type("SAILNO", "123").expect("COMPSTRING", "Ambiguous");
+    s.run([](Window& w) {
+        EXPECT_FALSE(w.enabled("NEXT"));
+        EXPECT_FALSE(w.hidden("RESOLVE"));
+        EXPECT_EQ(w.rowCount("SQ"), 2);
+        EXPECT_EQ(w.text("GO"), "Resolve the ambiguity before proceeding");
+    });
+    s.type("RESOLVE", "zzz").expect("COMPSTRING", "No match for zzz");
+    s.type("RESOLVE", "irl").expect("COMPSTRING", "IRL 5123 (IRL 5123 Tom Brown)");
+    s.run([](Window& w) { EXPECT_TRUE(w.enabled("NEXT")); });
+    s.press("NEXT").press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(ResultOf("IRL 5123").RECORDEDPOS.str(), "1");
+    // The resolve text is not kept for the next boat.
+    s.window(kWizard).expect("RESOLVE", "").close();
+    EXPECT_EQ(SailNoTool(true), 1);
+}
+
+TEST_F(SailNoWizard, AClickOnARowChoosesAmongSeveralAndAnExcludedBoatIsIncludedOnceItFinishes)
+{
+    se::GetCompetitor(HandleOf("NED 1234"));
+    se::COMQ.rec.EXCLUDE = 1;
+    se::COMQ.put();
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "1").expect("COMPSTRING", "Ambiguous").pick("SQ", 2);
+    s.expect("COMPSTRING", "1234 - NED 1234 Piet Smit").press("NEXT").press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(ResultOf("NED 1234").RESTYPE, se::kResPlace);
+    se::GetCompetitor(HandleOf("NED 1234"));
+    EXPECT_EQ(se::COMQ.rec.EXCLUDE, 0);
+}
+
+TEST_F(SailNoWizard, DownJumpsFromTheSailNumberIntoTheListOfCandidates)
+{
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "1").expect("COMPSTRING", "Ambiguous").key(platform::ui::Key::Down, "SAILNO");
+    s.expect("COMPSTRING", "101 - GBR 101 Sally Jones").run([](Window& w) { EXPECT_EQ(w.focused(), "SQ"); });
+    s.key(platform::ui::Key::Down, "SQ").expect("COMPSTRING", "1234 - NED 1234 Piet Smit").close();
+    EXPECT_EQ(SailNoTool(false), 1);
+}
+
+TEST_F(SailNoWizard, ABoatNotInTheSeriesIsCreatedWithTheTypedSailNumber)
+{
+    Script s;
+    s.window(kWizard).press("NEXT").type("SAILNO", "USA 9").expect("COMPSTRING", "Unknown");
+    s.run([](Window& w) { EXPECT_FALSE(w.enabled("NEXT")); });
+    s.press("NEW").expect("COMPSTRING", "USA 9 (USA 9)").press("NEXT").press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    ASSERT_EQ(se::COMQ.records(), static_cast<long>(kFleet.size()) + 1);
+    se::COMQ.get(se::COMQ.records());
+    EXPECT_EQ(se::COMQ.rec.NOTES.str(), "Created from sailno wizard");
+    EXPECT_EQ(ResultOf("USA 9").RECORDEDPOS.str(), "1");
+}
+
+TEST_F(SailNoWizard, BoatsWithAResultCanBeHiddenButADncIsNoResult)
+{
+    for (const auto& [sailNo, type, code] : {std::tuple{"GBR 101", se::kResPlace, ""},
+                                            std::tuple{"GBR 33", se::kResCode, "DNC"}}) {
+        se::GetResult(HandleOf(sailNo), Race());
+        se::RESQ.rec.RESTYPE = type;
+        se::RESQ.rec.CODE = code;
+        se::RESQ.rec.RECORDEDPOS = type == se::kResPlace ? "1" : "";
+        se::RESQ.put();
+    }
+    Script s;
+    s.window(kWizard).expect("RACESUMMARYSTR", "(Adding more finishes)").press("NEXT");
+    s.tick("HIDECOMPETITORSWITHRESULTS").type("SAILNO", "gbr");
+    s.run([](Window& w) {
+        ASSERT_EQ(w.rowCount("SQ"), 2);
+        EXPECT_EQ(w.cell("SQ", 1, 1), "GBR 202");
+        EXPECT_EQ(w.cell("SQ", 2, 1), "GBR 33");
+    });
+    s.close();
+    EXPECT_EQ(SailNoTool(false), 1);
+}
+
+TEST_F(SailNoWizard, TimesThatCannotBeReadAreRefusedWithTheReasonAndNothingIsStored)
+{
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "202").press("NEXT").pick("RESULTTYPE", kElapsedRadio);
+    const int beeps = platform::ui::BeepCount();
+    s.type("FINISHTIME", "1275").press("NEXT");
+    km::test::AnswerMyMessage(s, "1275 (12:75)\r\nSeconds cannot be more than 59.");
+    s.window(kWizard).run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 3); });
+    s.type("FINISHTIME", "0").press("NEXT");
+    km::test::AnswerMyMessage(s, "An elapsed time must be more than zero");
+    s.window(kWizard).run([&](Window&) {
+        EXPECT_GE(platform::ui::BeepCount(), beeps + 2);
+        EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.type("FINISHTIME", "45").press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(ResultOf("GBR 202").ELAPSED.str(), "45");
+
+    s.window(kWizard).type("SAILNO", "7").press("NEXT").pick("RESULTTYPE", kTimesRadio);
+    s.type("STARTTIME", "10:00:00").type("FINISHTIME", "93").press("NEXT");
+    km::test::AnswerMyMessage(s, "Hours cannot be more than 23");
+    s.window(kWizard).type("FINISHTIME", "1000000").press("NEXT");
+    km::test::AnswerMyMessage(s, "at most six");
+    s.window(kWizard).type("FINISHTIME", "10:00:00").press("NEXT");
+    km::test::AnswerMyMessage(s, "is zero");
+    s.window(kWizard).run([](Window& w) { EXPECT_EQ(w.focused(), "FINISHTIME"); });
+    s.type("FINISHTIME", "930").press("NEXT");
+    EXPECT_EQ(SailNoTool(true), 0);
+    EXPECT_EQ(ResultOf("IRL 7").FINISHTIME.str(), "09:30:00");
+    EXPECT_EQ(ResultOf("IRL 7").ELAPSED.str(), "23:30:00"); // finished after midnight
+
+    s.window(kWizard).type("SAILNO", "33").press("NEXT").type("FINISHTIME", "1.5").press("NEXT");
+    km::test::AnswerMyMessage(s, "A place must be a whole number above 0");
+    s.window(kWizard).close();
+    EXPECT_EQ(SailNoTool(true), 1);
+    EXPECT_EQ(ResultOf("GBR 33").RESTYPE, se::kResNone);
+}
+
+TEST_F(SailNoWizard, TheClockFillsTheFinishTimeWhileRealTimeFinishesAreOn)
+{
+    Script s;
+    s.window(kWizard).tick("IGNOREALPHA").tick("REALTIME").press("NEXT");
+    s.type("SAILNO", "202").press("NEXT").pick("RESULTTYPE", kTimesRadio).type("STARTTIME", "00:00:00").timer();
+    std::string clock;
+    s.run([&](Window& w) {
+        clock = w.text("FINISHTIME");
+        EXPECT_TRUE(std::regex_match(clock, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << clock;
+        EXPECT_TRUE(w.enabled("NEXT"));
+    });
+    s.press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    // The clock's time (a later tick of the window's own timer may have moved it on meanwhile).
+    const std::string stored = ResultOf("GBR 202").FINISHTIME.str();
+    EXPECT_TRUE(std::regex_match(stored, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << stored;
+    EXPECT_GE(stored, clock);
+    EXPECT_EQ(Setting("Remember", "SailNoToolRealTime"), "1");
+}
+
+TEST_F(SailNoWizard, ARaceBeyondTheSeriesIsOfferedForCreation)
+{
+    Script s;
+    s.window(kWizard).type("RACENO", "5").expect("RACENO", "2").expect("CREATERACE", "Cr&eate race 2");
+    s.run([](Window& w) {
+        EXPECT_FALSE(w.enabled("NEXT"));
+        EXPECT_TRUE(w.hidden("EDITRACE"));
+    });
+    s.press("CREATERACE").run([](Window& w) {
+        EXPECT_TRUE(w.enabled("NEXT"));
+        EXPECT_TRUE(w.hidden("CREATERACE"));
+    });
+    s.tick("IGNOREALPHA").press("NEXT").type("SAILNO", "202+");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(se::RACQ.records(), 2);
+    EXPECT_EQ(ResultOf("GBR 202", 2).RECORDEDPOS.str(), "1");
+}
+
+} // namespace
+} // namespace km::editing

@@ -1,0 +1,220 @@
+// The selected grid cell edited in place, cut, copied and pasted through the clipboard, and the
+// grid's cell pop-up with its result codes and places.
+#include "keelmark/view/cell_editing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keelmark/series/comp_fields.h"
+#include "keelmark/services/window_protocol.h"
+#include "keelmark/view/cell_commands.h"
+#include "platform/ui/dialogs.h"
+#include "tests/keelmark/view/view_test_support.h"
+#include "tests/support/script.h"
+
+namespace km::view::test {
+namespace {
+
+using platform::ui::Key;
+using platform::ui::Script;
+using platform::ui::Window;
+
+class CellEditing : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        RefreshView(sw);
+        se::SeriesChanged = false;
+    }
+    // Selects a cell as the grid would: a competitor and the field or race of the column.
+    void Select(std::int32_t com, const std::string& field, std::int32_t race = 0)
+    {
+        sw.selectedCompetitor = com;
+        sw.selectedField = field;
+        sw.selectedRace = race;
+    }
+    static std::string Field(std::int32_t com, const char* key)
+    {
+        EXPECT_TRUE(se::GetCompetitor(com));
+        return se::GetCompField(key);
+    }
+};
+
+// ---- In place
+
+TEST_F(CellEditing, AFieldCellIsEditedInTheCellEditorAndTheGridShowsTheNewValue)
+{
+    Select(kSally, "HelmName");
+    Script s;
+    s.window("WinEditCell").expect("FIELDDATA", "Sally Jones").type("FIELDDATA", "Sally Smith").key(Key::Enter);
+    EXPECT_EQ(EditCellInPlace(sw), 0);
+    EXPECT_EQ(Field(kSally, "HelmName"), "Sally Smith");
+    EXPECT_TRUE(se::SeriesChanged);
+    EXPECT_EQ(Cell(kSally, kHelmCol).text, "Sally Smith");
+}
+
+TEST_F(CellEditing, ACancelledEditChangesNothing)
+{
+    Select(kSally, "HelmName");
+    Script s;
+    s.window("WinEditCell").type("FIELDDATA", "Sally Smith").key(Key::Escape);
+    EditCellInPlace(sw);
+    EXPECT_EQ(Field(kSally, "HelmName"), "Sally Jones");
+    EXPECT_FALSE(se::SeriesChanged);
+}
+
+TEST_F(CellEditing, AnotherCellOfACompetitorLeadsToTheCompetitorAndAnEmptyRowToNothing)
+{
+    Select(kSally, "");
+    ClearMessages();
+    EXPECT_EQ(EditCellInPlace(sw), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"This command is not available yet."}); // Edit competitor
+    Select(0, "");
+    ClearMessages();
+    EXPECT_EQ(EditCellInPlace(sw), 0); // no window, no message
+    EXPECT_TRUE(messages().empty());
+}
+
+// ---- Clipboard
+
+TEST_F(CellEditing, CopyPutsTheFieldOnTheClipboardWithoutChangingTheSeries)
+{
+    Select(kSally, "SailNo");
+    platform::ui::SetClipboardText("before");
+    EXPECT_EQ(CopyCell(sw), 0);
+    EXPECT_EQ(platform::ui::ClipboardText(), "GBR 101");
+    EXPECT_EQ(Field(kSally, "SailNo"), "GBR 101");
+    EXPECT_FALSE(se::SeriesChanged);
+}
+
+TEST_F(CellEditing, CutPutsTheFieldOnTheClipboardLeavesItBlankAndNeedsASave)
+{
+    Select(kSally, "SailNo");
+    EXPECT_EQ(CutCellCommand(sw), 0);
+    EXPECT_EQ(platform::ui::ClipboardText(), "GBR 101");
+    EXPECT_EQ(Field(kSally, "SailNo"), "");
+    EXPECT_TRUE(se::SeriesChanged);
+    EXPECT_EQ(Cell(kSally, kSailNoCol).text, "");
+    EXPECT_EQ(SaveStatusText(), "Save needed");
+}
+
+TEST_F(CellEditing, PasteStoresTheClipboardCutToTheFieldsWidth)
+{
+    Select(kTom, "SailNo");
+    platform::ui::SetClipboardText("IRL 7");
+    EXPECT_EQ(PasteCellCommand(sw), 0);
+    EXPECT_EQ(Field(kTom, "SailNo"), "IRL 7");
+    EXPECT_TRUE(se::SeriesChanged);
+    EXPECT_EQ(Cell(kTom, kSailNoCol).text, "IRL 7");
+
+    const std::string longName(400, 'x');
+    platform::ui::SetClipboardText(longName);
+    Select(kTom, "HelmName");
+    PasteCell(sw);
+    const std::string stored = Field(kTom, "HelmName");
+    EXPECT_LT(stored.size(), longName.size());
+    EXPECT_EQ(stored, longName.substr(0, stored.size()));
+}
+
+TEST_F(CellEditing, CellsThatAreNotCompetitorFieldsBeepAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::int32_t com;
+        const char* field;
+        std::int32_t race;
+    };
+    const Case cases[] = {{"race cell", kSally, "", kRace1}, {"rank column", kSally, "", 0}, {"no row", 0, "", 0},
+                          {"field without a row", 0, "SailNo", 0}};
+    using Routine = int (*)(SeriesWindow&);
+    for (const Case& c : cases) {
+        for (const Routine routine : {Routine{CutCell}, Routine{CopyCell}, Routine{PasteCell}}) {
+            Select(c.com, c.field, c.race);
+            platform::ui::SetClipboardText("clip");
+            const int beeps = platform::ui::BeepCount();
+            EXPECT_EQ(routine(sw), 0);
+            EXPECT_EQ(platform::ui::BeepCount(), beeps + 1) << c.what;
+            EXPECT_EQ(platform::ui::ClipboardText(), "clip") << c.what;
+        }
+    }
+    EXPECT_EQ(Field(kSally, "SailNo"), "GBR 101");
+    EXPECT_FALSE(se::SeriesChanged);
+}
+
+// ---- The cell pop-up
+
+TEST_F(CellEditing, ThePopUpOffersWhatTheCellAllows)
+{
+    Select(kSally, "", kRace1);
+    EXPECT_EQ(BuildCellPopup(sw).text,
+              "~Edit cell...|-|~Cut cell|~Copy cell|~Paste cell|-|Edit competitor...|-|Edit race...|-|Edit result...|"
+              "Clear result|-|{Set result code of|DNC|DNF|DPI}|{Set result place of|1|2|3|4}");
+    Select(kSally, "SailNo");
+    EXPECT_EQ(BuildCellPopup(sw).text, "Edit cell...|-|Cut cell|Copy cell|Paste cell|-|Edit competitor...|-|~Edit "
+                                       "race...|-|~Edit result...|~Clear result");
+    Select(kSally, "");
+    EXPECT_EQ(BuildCellPopup(sw).text, "~Edit cell...|-|~Cut cell|~Copy cell|~Paste cell|-|~Edit competitor...|-|~Edit "
+                                       "race...|-|~Edit result...|~Clear result");
+}
+
+TEST_F(CellEditing, SettingACodeStoresItAndCountsTheCompetitorInUnlessItIsDnc)
+{
+    for (const auto& [code, excludedAfter] : {std::pair{"DNF", 0}, std::pair{"DNC", 1}}) {
+        ChangeCompetitor(kTom, [](se::ComRecord& r) { r.EXCLUDE = 1; });
+        se::SER.serelapsedview = 3;
+        se::SeriesChanged = false;
+        Select(kTom, "", kRace2);
+        Script s;
+        s.popup(code);
+        EXPECT_EQ(CellPopup(sw), 0);
+        ASSERT_TRUE(se::GetResult(kTom, kRace2));
+        EXPECT_EQ(se::RESQ.rec.RESTYPE, se::kResCode) << code;
+        EXPECT_EQ(se::RESQ.rec.CODE, code);
+        ASSERT_TRUE(se::GetCompetitor(kTom));
+        EXPECT_EQ(se::COMQ.rec.EXCLUDE, excludedAfter) << code;
+        EXPECT_TRUE(se::SeriesChanged);
+        EXPECT_EQ(se::SER.serelapsedview, 1);
+    }
+}
+
+TEST_F(CellEditing, SettingAPlaceStoresItAsTheRecordedPosition)
+{
+    ChangeCompetitor(kSean, [](se::ComRecord& r) { r.EXCLUDE = 1; });
+    Select(kSean, "", kRace3);
+    Script s;
+    s.popup("3");
+    CellPopup(sw);
+    ASSERT_TRUE(se::GetResult(kSean, kRace3));
+    EXPECT_EQ(se::RESQ.rec.RESTYPE, se::kResPlace);
+    EXPECT_EQ(se::RESQ.rec.RECORDEDPOS, "3");
+    ASSERT_TRUE(se::GetCompetitor(kSean));
+    EXPECT_EQ(se::COMQ.rec.EXCLUDE, 0);
+    EXPECT_TRUE(se::SeriesChanged);
+}
+
+TEST_F(CellEditing, ThePopUpsCellItemsRunTheCellCommands)
+{
+    Select(kSally, "SailNo");
+    Script s;
+    s.popup("Copy cell");
+    CellPopup(sw);
+    EXPECT_EQ(platform::ui::ClipboardText(), "GBR 101");
+    s.popup("Cut cell");
+    CellPopup(sw);
+    EXPECT_EQ(Field(kSally, "SailNo"), "");
+    s.popup("Paste cell");
+    CellPopup(sw);
+    EXPECT_EQ(Field(kSally, "SailNo"), "GBR 101");
+    s.popup(0); // dismissed: nothing happens
+    EXPECT_EQ(CellPopup(sw), 0);
+    Select(kSally, "", kRace1);
+    ClearMessages();
+    s.popup("Clear result");
+    CellPopup(sw);
+    EXPECT_EQ(messages(), std::vector<std::string>{"This command is not available yet."});
+}
+
+} // namespace
+} // namespace km::view::test

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keelmark/series/cell_format.h"
+#include "keelmark/series/scrq.h"
+#include "tests/keelmark/view/view_test_support.h"
+
+namespace km::view::test {
+namespace {
+
+namespace sv = km::services;
+
+using GridRows = ViewTest;
+
+TEST_F(GridRows, OneRowPerCompetitorInSortOrderWithFieldAndRaceCells)
+{
+    ASSERT_EQ(BuildGridRows(sw), 0);
+    // Sail numbers sort as texts: GBR 101, GBR 202, GBR 33, IRL 7.
+    EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kSally, kTom, kGbr33, kSean}));
+    EXPECT_EQ(se::GRIDCOLQ.records(), kClosingCol);
+    EXPECT_EQ(Cell(kSally, kSailNoCol).text, "GBR 101");
+    EXPECT_EQ(Cell(kSally, kHelmCol).text, "Sally Jones");
+    EXPECT_EQ(Cell(kSally, kRace1Col).text, "1");
+    EXPECT_EQ(Cell(kSean, kRace2Col).text, "19:31:05");
+    EXPECT_EQ(Cell(kSean, kRace1Col).text, "(DNF)"); // discarded, shown through the discard format
+    EXPECT_EQ(Cell(kSally, kClosingCol).text, "");
+    for (std::size_t i = 0; i < sw.VQ.size(); ++i) {
+        EXPECT_EQ(sw.VQ[i].RANK, static_cast<double>(i + 1));
+        EXPECT_EQ(sw.VQ[i].cells.size(), static_cast<std::size_t>(kClosingCol));
+    }
+    // The races and columns are back in their resting order.
+    EXPECT_EQ(se::RACQ.at(1).HANDLE, kRace1);
+    EXPECT_EQ(se::COLQ.at(1).WHAT, se::kColField);
+}
+
+TEST_F(GridRows, SortColumnsHaveTheirStylesAndTheBarTextsFollowTheSeries)
+{
+    BuildGridRows(sw);
+    EXPECT_EQ(Cell(kTom, kSailNoCol).style, kStyleSort1);
+    EXPECT_EQ(Cell(kTom, kRankCol).style, kStyleSort2);
+    EXPECT_EQ(Cell(kTom, kHelmCol).style, 0);
+    EXPECT_EQ(Cell(kTom, kRace1Col).style, 0);
+    EXPECT_EQ(sw.eventString, "Wednesday Evening Series :: Brixham Harbour");
+    EXPECT_EQ(sw.scoringString, "Scoring system applied :: Appendix A");
+
+    // A race column as sort column: its results take the sort style, a DNC stays grey.
+    se::SER.sersortcol = kRace2Col;
+    BuildGridRows(sw);
+    EXPECT_EQ(Cell(kTom, kRace2Col).style, kStyleSort1);
+    EXPECT_EQ(Cell(kGbr33, kRace2Col).style, kStyleDnc);
+}
+
+TEST_F(GridRows, TheScoringSystemTextNamesTheFieldItScoredOrExtractedBy)
+{
+    se::SCRQ.rec.FIELD2 = "Class";
+    se::SCRQ.put();
+    BuildGridRows(sw);
+    EXPECT_EQ(sw.scoringString, "Scoring system applied :: Appendix A :: extracted by Class");
+    se::SCRQ.rec.FIELD = "Fleet";
+    se::SCRQ.put();
+    BuildGridRows(sw);
+    EXPECT_EQ(sw.scoringString, "Scoring system applied :: Appendix A :: scored by Fleet");
+}
+
+// The style of a DNC (discarded or not) and of a discarded result in each view mode.
+struct StyleCase {
+    std::int32_t view;
+    bool strike;      // DiscardStrike
+    bool hideDiscards; // serhidediscards
+    std::int32_t dnc;
+    std::int32_t discardedDnc;
+    std::int32_t discarded;
+};
+
+class ResultStyles : public ViewTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(ResultStyles, DncGreyOutsideTheRatingStartAndFlightViewsAndDiscardsStruckWhenShownSo)
+{
+    const StyleCase c = GetParam();
+    se::SER.serelapsedview = c.view;
+    se::SER.serhidediscards = c.hideDiscards ? 1 : 0;
+    sv::Options.DiscardStrike = c.strike ? 1 : 0;
+    ChangeResult(kTom, kRace2, [](se::ResRecord& r) {
+        r.RESTYPE = se::kResCode;
+        r.CODE = "dnc"; // any case
+        r.DISCARD = 1;
+    });
+    BuildGridRows(sw);
+    EXPECT_EQ(Cell(kGbr33, kRace2Col).style, c.dnc);
+    EXPECT_EQ(Cell(kTom, kRace2Col).style, c.discardedDnc);
+    EXPECT_EQ(Cell(kSean, kRace1Col).style, c.discarded);
+    EXPECT_EQ(Cell(kSally, kRace1Col).style, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewModes, ResultStyles,
+                         ::testing::Values(StyleCase{1, true, false, 2, 3, 1}, StyleCase{1, false, false, 2, 2, 0},
+                                           StyleCase{1, true, true, 2, 2, 0}, StyleCase{3, true, false, 2, 3, 1},
+                                           StyleCase{12, false, false, 2, 2, 0}, StyleCase{5, true, false, 0, 1, 1},
+                                           StyleCase{8, false, false, 0, 0, 0}, StyleCase{9, true, false, 0, 1, 1},
+                                           StyleCase{10, true, true, 0, 0, 0}));
+
+TEST_F(GridRows, AViewModeOutOfRangeBecomesFinishes)
+{
+    for (const std::int32_t mode : {0, 14, -3}) {
+        se::SER.serelapsedview = mode;
+        BuildGridRows(sw);
+        EXPECT_EQ(se::SER.serelapsedview, 1);
+    }
+    se::SER.serelapsedview = 13;
+    BuildGridRows(sw);
+    EXPECT_EQ(se::SER.serelapsedview, 13);
+}
+
+TEST_F(GridRows, ANewSeriesShowsTheRankColumnAndSortsByItBothWays)
+{
+    se::SetColumnView(se::kColField, "Rank", "No");
+    se::SER.sersortcol = -1;
+    se::SER.sersortdir = -1;
+    BuildGridRows(sw);
+    const std::int32_t rank = se::GetViewColumnIndex(se::kColField, "Rank");
+    ASSERT_NE(rank, 0);
+    EXPECT_EQ(se::SER.sersortcol, rank);
+    EXPECT_EQ(se::SER.sersortcol2, rank);
+    EXPECT_EQ(se::SER.sersortdir, 1);
+    EXPECT_EQ(se::SER.sersortdir2, 1);
+    EXPECT_EQ(Cell(kSally, rank).style, kStyleSort1);
+}
+
+TEST_F(GridRows, ASeriesSplitByFleetShowsTheFleetColumnAndSortsByFleetThenRank)
+{
+    se::SCRQ.rec.FIELD = "Fleet";
+    se::SCRQ.put();
+    ChangeCompetitor(kSally, [](se::ComRecord& c) { c.FLEET = "Silver"; c.RANK = "1"; });
+    ChangeCompetitor(kTom, [](se::ComRecord& c) { c.FLEET = "Gold"; c.RANK = "2"; });
+    ChangeCompetitor(kSean, [](se::ComRecord& c) { c.FLEET = "Gold"; c.RANK = "1"; });
+    ChangeCompetitor(kGbr33, [](se::ComRecord& c) { c.FLEET = "Silver"; c.RANK = "2"; });
+    se::SER.sersortcol = -1;
+    BuildGridRows(sw);
+    const std::int32_t fleet = se::GetViewColumnIndex(se::kColField, "Fleet");
+    ASSERT_NE(fleet, 0);
+    EXPECT_EQ(se::SER.sersortcol, fleet);
+    EXPECT_EQ(se::SER.sersortcol2, se::GetViewColumnIndex(se::kColField, "Rank"));
+    EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kSean, kTom, kSally, kGbr33}));
+    EXPECT_EQ(Cell(kSean, fleet).text, "Gold");
+}
+
+TEST_F(GridRows, TheLiveFilterSearchesElevenFieldsInAnyCase)
+{
+    ChangeCompetitor(kSean, [](se::ComRecord& c) { c.NOTES = "GBR"; });
+    sw.filterText = "GBR";
+    BuildGridRows(sw);
+    EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kSally, kTom, kGbr33})); // notes are not searched
+
+    sw.filterText = "\xD3 BRIAIN"; // the helm "Seán Ó Briain", Windows-1252 capitals
+    BuildGridRows(sw);
+    EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kSean}));
+
+    // Each text below stands in one field of Tom's only.
+    se::SER.serallowfixedflights = 1;
+    ChangeCompetitor(kTom, [](se::ComRecord& c) {
+        c.CLASS = "Topper";
+        c.CLUB = "Dart SC";
+        c.CREWNAME = "Jib Sheet";
+        c.FLEET = "Gold";
+        c.FLIGHT = "Blue";
+        c.NAT = "ESP";
+        c.ALTSAILNO = "X9";
+        c.DIVISION = "Div2";
+        c.BOAT = "Kestrel";
+    });
+    for (const char* text : {"topper", "dart", "brown", "jib", "gold", "blue", "esp", "202", "x9", "div2", "kestrel"}) {
+        sw.filterText = text;
+        BuildGridRows(sw);
+        EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kTom})) << text;
+    }
+    sw.filterText = "nobody";
+    BuildGridRows(sw);
+    EXPECT_TRUE(sw.VQ.empty());
+}
+
+TEST_F(GridRows, HiddenUnsailedRacesAndExcludedCompetitorsAreLeftOut)
+{
+    ChangeCompetitor(kTom, [](se::ComRecord& c) { c.EXCLUDE = 1; });
+    BuildGridRows(sw);
+    EXPECT_EQ(sw.VQ.size(), 4u);
+    EXPECT_EQ(se::GetViewColumnIndex(se::kColRaces, std::to_string(kRace3)), kRace3Col);
+
+    se::SER.serhideexcluded = 1;
+    se::SER.serhideunsailed = 1;
+    BuildGridRows(sw);
+    EXPECT_EQ(RowOrder(), (std::vector<std::int32_t>{kSally, kGbr33, kSean}));
+    EXPECT_EQ(se::GetViewColumnIndex(se::kColRaces, std::to_string(kRace3)), 0);
+    EXPECT_EQ(se::GRIDCOLQ.records(), kClosingCol - 1);
+    EXPECT_EQ(Cell(kSally, kRace3Col).text, ""); // now the closing column
+}
+
+TEST_F(GridRows, TheCurrentFlightIsTheNextRacesOrElseTheLastSailedRaces)
+{
+    const auto flights = [](std::int32_t com, const char* r1, const char* r2, const char* r3) {
+        ChangeResult(com, kRace1, [&](se::ResRecord& r) { r.RACEFLIGHT = r1; });
+        ChangeResult(com, kRace2, [&](se::ResRecord& r) { r.RACEFLIGHT = r2; });
+        ChangeResult(com, kRace3, [&](se::ResRecord& r) { r.RACEFLIGHT = r3; });
+    };
+    flights(kSally, "Red", "Red", "Blue");  // assigned to the next race
+    flights(kTom, "Red", "Yellow", "");     // nothing assigned yet: the last sailed race's
+    flights(kSean, "Green", "", "Blue");    // the last sailed race had none
+    ChangeCompetitor(kGbr33, [](se::ComRecord& c) { c.FLIGHT = "Old"; });
+    BuildGridRows(sw);
+    EXPECT_EQ(se::test::Competitor(kSally).FLIGHT, "Blue");
+    EXPECT_EQ(se::test::Competitor(kTom).FLIGHT, "Yellow");
+    EXPECT_EQ(se::test::Competitor(kSean).FLIGHT, "Blue");
+    EXPECT_EQ(se::test::Competitor(kGbr33).FLIGHT, "");
+
+    // Fixed flights stay as they were set.
+    ChangeCompetitor(kSally, [](se::ComRecord& c) { c.FLIGHT = "Fixed"; });
+    se::SER.serallowfixedflights = 1;
+    BuildGridRows(sw);
+    EXPECT_EQ(se::test::Competitor(kSally).FLIGHT, "Fixed");
+}
+
+TEST_F(GridRows, TheFlightOfTheFirstRaceWhileNoRaceIsSailed)
+{
+    for (const std::int32_t com : {kSally, kTom, kSean, kGbr33}) {
+        for (const std::int32_t race : {kRace1, kRace2, kRace3}) {
+            ChangeResult(com, race, [&](se::ResRecord& r) {
+                r = se::ResRecord{};
+                r.COMHANDLE = com;
+                r.RACHANDLE = race;
+                r.RACEFLIGHT = race == kRace1 ? "First" : "Later";
+            });
+        }
+    }
+    BuildGridRows(sw);
+    ASSERT_EQ(se::RACQ.at(1).SAILED, 0);
+    EXPECT_EQ(se::test::Competitor(kTom).FLIGHT, "First");
+}
+
+// The start views find each competitor's start in the flight it sails in the race, as a cell shown
+// on its own does.
+TEST_F(GridRows, TheStartViewsShowTheStartOfTheFlightSailedInEachRace)
+{
+    for (const std::int32_t race : {kRace2, kRace3}) {
+        ASSERT_TRUE(se::GetRace(race));
+        se::RACQ.rec.STARTS = "flight^Red|10:00|Place|Reds~|10:05|Place|";
+        se::RACQ.put();
+    }
+    // Sally sails flight Blue in race 2 and Red in race 3, which becomes her current flight.
+    ChangeResult(kSally, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
+    ChangeResult(kSally, kRace3, [](se::ResRecord& r) { r.RACEFLIGHT = "Red"; });
+    const auto cellsAsShownAlone = [&] {
+        for (const std::int32_t com : {kSally, kTom, kSean, kGbr33}) {
+            for (const auto& [race, col] : {std::pair{kRace1, kRace1Col}, {kRace2, kRace2Col}, {kRace3, kRace3Col}}) {
+                ASSERT_TRUE(se::GetResult(com, race));
+                EXPECT_EQ(Cell(com, col).text, se::ResultCellText("s")) << com << " " << race;
+            }
+        }
+    };
+    se::SER.serelapsedview = 10;
+    BuildGridRows(sw);
+    EXPECT_EQ(se::test::Competitor(kSally).FLIGHT, "Red");
+    EXPECT_EQ(Cell(kSally, kRace2Col).text, "Start 2");
+    EXPECT_EQ(Cell(kSally, kRace3Col).text, "++Reds");
+    EXPECT_EQ(Cell(kTom, kRace3Col).text, "Start 2");
+    cellsAsShownAlone();
+    se::SER.serelapsedview = 8;
+    BuildGridRows(sw);
+    EXPECT_EQ(Cell(kSally, kRace3Col).text, "10:00");
+    EXPECT_EQ(Cell(kTom, kRace3Col).text, "10:05");
+    cellsAsShownAlone();
+}
+
+TEST_F(GridRows, TheRepairRunsAtTheFirstRefreshAndThenAtEveryHundredAndFirst)
+{
+    const auto dropResult = [] {
+        ASSERT_TRUE(se::GetResult(kTom, kRace3));
+        se::RESQ.remove();
+    };
+    const auto repaired = [] { return se::GetResult(kTom, kRace3); };
+    dropResult();
+    BuildGridRows(sw);
+    EXPECT_TRUE(repaired());
+    ClearMessages();
+
+    dropResult();
+    for (int refresh = 2; refresh <= 101; ++refresh) {
+        BuildGridRows(sw);
+    }
+    EXPECT_FALSE(repaired());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(Cell(kTom, kRace3Col).text, ""); // a missing result shows blank
+    BuildGridRows(sw); // the 102nd
+    EXPECT_TRUE(repaired());
+}
+
+TEST_F(GridRows, AnEmptySeriesGetsACompetitorAndARaceThatBecomeTheSelection)
+{
+    km::wiring::ResetAll();
+    se::CurrentSeriesFile = "new.blw";
+    BuildGridRows(sw);
+    ASSERT_EQ(se::COMQ.records(), 1);
+    ASSERT_EQ(se::RACQ.records(), 1);
+    EXPECT_EQ(sw.selectedCompetitor, se::COMQ.at(1).HANDLE);
+    EXPECT_EQ(sw.selectedRace, se::RACQ.at(1).HANDLE);
+    // The race is added after the races without starts got theirs: it gets its start next time.
+    EXPECT_TRUE(sv::IsBlank(se::RACQ.at(1).STARTS));
+    BuildGridRows(sw);
+    EXPECT_FALSE(sv::IsBlank(se::RACQ.at(1).STARTS));
+    EXPECT_EQ(se::COMQ.records(), 1);
+}
+
+TEST_F(GridRows, ARaceWithoutStartsGetsTheDefaultStartAndOthersKeepTheirs)
+{
+    const std::string kept = se::test::Race(kRace1).STARTS;
+    ASSERT_TRUE(se::GetRace(kRace3));
+    se::RACQ.rec.STARTS = "";
+    se::RACQ.put();
+    BuildGridRows(sw);
+    EXPECT_EQ(se::test::Race(kRace1).STARTS, kept);
+    EXPECT_EQ(sv::FieldAt("|", se::test::Race(kRace3).STARTS.str(), 4), "Start 1");
+}
+
+TEST_F(GridRows, TheCellRoutinesKeepToThreeHundredCellsAndTheirStyles)
+{
+    GridRow row;
+    StoreGridCell(row, 0, "x", 0);
+    StoreGridCell(row, kMaxGridCells + 1, "x", 0);
+    EXPECT_TRUE(row.cells.empty());
+    StoreGridCell(row, 3, std::string(300, 'a'), 2);
+    ASSERT_EQ(row.cells.size(), 3u);
+    EXPECT_EQ(row.cells[2].text.size(), 250u);
+    for (int style = 0; style <= 9; ++style) {
+        row.cells[0].style = style;
+        SetRowHighlight(row, 1);
+        EXPECT_EQ(row.cells[0].style, style <= 3 ? style + 6 : style);
+        row.cells[0].style = style;
+        ClearRowHighlight(row, 1);
+        EXPECT_EQ(row.cells[0].style, style >= 6 ? style - 6 : style);
+    }
+    SetRowHighlight(row, 4); // no such cell
+    EXPECT_EQ(row.cells.size(), 3u);
+}
+
+} // namespace
+} // namespace km::view::test

@@ -1,0 +1,186 @@
+#include "keelmark/view/other_instances.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "keelmark/series/open_series.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/registry.h"
+#include "platform/link/instances.h"
+#include "platform/shell/start_program.h"
+#include "platform/ui/window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+#include "tests/support/script_store.h"
+
+namespace {
+
+namespace sv = km::services;
+using km::view::SeriesWindow;
+using platform::link::InstanceEntry;
+
+
+InstanceEntry Instance(const std::string& title)
+{
+    InstanceEntry entry;
+    entry.pid = 100;
+    entry.title = title;
+    return entry;
+}
+
+// ---- Titles to items
+
+struct MenuCase {
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;
+    std::vector<bool> sameFile;
+};
+
+TEST(WindowsMenuEntries, ListOnlyThisProgramsTitlesByTheirSeries)
+{
+    const std::string open = "/race/Spring.blw";
+    const MenuCase cases[] = {
+        {{"Keelmark - /race/Spring.blw"}, {"&1  /race/Spring.blw"}, {true}},
+        {{"Keelmark - /RACE/spring.blw  "}, {"&1  /RACE/spring.blw"}, {true}},
+        {{"Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"}, {"&1  /race/Autumn.blw", "&2  2.25.10"}, {false, false}},
+        // A "-" in the path cuts the series part there, and the same-file test fails for it.
+        {{"Keelmark - /race/spring-2026.blw"}, {"&1  /race/spring"}, {false}},
+        // Another program whose title begins with "Keelmark" is listed; without "-" it shows no series.
+        {{"KeelmarkTools"}, {"&1  "}, {false}},
+        // Not this program's, or nine characters or fewer: skipped, and the numbering goes on without them.
+        {{"Keelmark", "Keelmark ", "keelmark - /race/a.blw", "Editor - Keelmark notes", "", "Keelmark -",
+          "Keelmark - /race/b.blw"},
+         {"&1  ", "&2  /race/b.blw"},
+         {false, false}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.titles));
+        std::vector<InstanceEntry> instances;
+        for (const auto& title : c.titles) {
+            instances.push_back(Instance(title));
+        }
+        const auto entries = km::view::WindowsMenuEntries(instances, open);
+        std::vector<std::string> texts;
+        std::vector<bool> same;
+        for (const auto& e : entries) {
+            texts.push_back(e.text);
+            same.push_back(e.sameFile);
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(same, c.sameFile);
+    }
+}
+
+// ---- The Windows menu of a window
+
+class WindowsMenuTest : public ::testing::Test {
+protected:
+    WindowsMenuTest() { platform::link::SetInstanceFolder(dir_.path()); }
+    ~WindowsMenuTest() override { platform::link::SetInstanceFolder(""); }
+
+    // Another running instance (this test's parent process) showing `title`.
+    void OtherInstanceShows(const std::string& title)
+    {
+        InstanceEntry entry;
+        entry.pid = ::getppid();
+        entry.started = platform::link::ProcessStartMark(entry.pid);
+        entry.title = title;
+        ASSERT_TRUE(platform::link::WriteInstanceEntry(dir_.path(), entry));
+    }
+
+    km::test::TempDir dir_;
+    SeriesWindow sw_;
+};
+
+TEST_F(WindowsMenuTest, OtherInstancesEnableTheMenu)
+{
+    OtherInstanceShows("Keelmark - /race/Autumn.blw");
+    platform::ui::Window w("WinSeries");
+    sw_.window = &w;
+    km::view::BuildWindowsMenu(sw_);
+    ASSERT_EQ(sw_.otherInstances.size(), 1u);
+    EXPECT_EQ(sw_.otherInstances[0].id, std::to_string(::getppid()));
+    EXPECT_EQ(sw_.otherInstances[0].menuItem, "WINDOWSINSTANCE1");
+    EXPECT_TRUE(w.enabled("WINDOWS"));
+    // The switch for competitor aliases is off: its menu item is hidden.
+    EXPECT_TRUE(w.hidden("NEWALIAS"));
+
+    // The other instance has gone: the menu is rebuilt empty and disabled.
+    std::filesystem::remove(dir_.file(std::to_string(::getppid()) + ".instance"));
+    km::view::BuildWindowsMenu(sw_);
+    EXPECT_TRUE(sw_.otherInstances.empty());
+    EXPECT_FALSE(w.enabled("WINDOWS"));
+    sw_.window = nullptr;
+}
+
+TEST_F(WindowsMenuTest, InstancesWithoutTitleOrOfOtherProgramsAreLeftOut)
+{
+    OtherInstanceShows("");
+    platform::ui::Window w("WinSeries");
+    sw_.window = &w;
+    km::view::BuildWindowsMenu(sw_);
+    EXPECT_TRUE(sw_.otherInstances.empty());
+    EXPECT_FALSE(w.enabled("WINDOWS"));
+    sw_.window = nullptr;
+}
+
+// ---- Starting further instances
+
+class StartInstanceTest : public ::testing::Test {
+protected:
+    StartInstanceTest()
+    {
+        sv::SetSettingsLocation(false, store_.file("program"));
+        sv::SetProgramFolder("/opt/keelmark");
+        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+            started_.push_back(program);
+            for (const auto& arg : args) {
+                started_.push_back(arg);
+            }
+            return true;
+        });
+    }
+    ~StartInstanceTest() override { platform::shell::SetProgramStarter(nullptr); }
+
+    km::test::StoreFolder store_;
+    SeriesWindow sw_;
+    std::vector<std::string> started_;
+};
+
+TEST_F(StartInstanceTest, EachStarterGivesItsArgumentList)
+{
+    using Starter = int (*)(SeriesWindow&);
+    const struct {
+        Starter start;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {km::view::StartInstanceNew, {"/opt/keelmark/keelmark", "/new", "shear=4"}},
+        {km::view::StartInstanceOpen, {"/opt/keelmark/keelmark", "open=/race/My \"best\" series.blw", "shear=4"}},
+        {km::view::StartInstanceProForma, {"/opt/keelmark/keelmark", "proforma=/race/My \"best\" series.blw", "shear=4"}},
+    };
+    for (const auto& c : cases) {
+        started_.clear();
+        sw_.ChosenFile = "/race/My \"best\" series.blw   ";
+        EXPECT_EQ(c.start(sw_), 0);
+        EXPECT_EQ(started_, c.expected);
+    }
+}
+
+TEST_F(StartInstanceTest, TheWindowsPlaceIsSavedFirst)
+{
+    platform::ui::Window w("WinSeries");
+    w.setGeometry({120, 90, 640, 480});
+    sw_.window = &w;
+    km::view::StartInstanceNew(sw_);
+    EXPECT_EQ(sv::GetSetting("Win", "WinSeriesPX", ""), std::to_string(w.geometry().x));
+    EXPECT_EQ(sv::GetSetting("Win", "WinSeriesPW", ""), std::to_string(w.geometry().width));
+    sw_.window = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+// Shared by the tests of the series window: settings in a folder of the test's own, a fixture
+// series opened as the file commands leave it, and the window's loop run on that data.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/view/series_view.h"
+#include "keelmark/view/series_window.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+
+namespace km::view::test {
+
+class SeriesWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        km::services::SetSettingsLocation(true, dir_.path());
+        // The start-up's own first open is not part of these tests.
+        sw_.firstOpenDone = true;
+    }
+
+    // Opens a fixture ("series/club-4x3.blw") as the open series, backed by a copy of its file in
+    // the test's folder; the series has no unsaved change.
+    void OpenFixture(const std::string& relative)
+    {
+        const std::string copy = dir_.file(relative.substr(relative.rfind('/') + 1));
+        const std::string bytes = km::test::ReadBytes(km::test::FixturePath(relative));
+        ASSERT_FALSE(bytes.empty()) << relative;
+        WriteFile(copy, bytes);
+        ASSERT_EQ(km::series_file::LoadSeries(copy, true, true, false), 0);
+        km::series::CurrentSeriesFile = copy;
+        km::series::CurrentSeriesFolder = dir_.path();
+        sw_.FileBacked = true;
+        km::series::SeriesChanged = false;
+    }
+    // A new series that was never saved.
+    void OpenNewSeries()
+    {
+        km::series::CurrentSeriesFile = "New series 1.blw";
+        km::series::CurrentSeriesFolder.clear();
+        sw_.FileBacked = false;
+    }
+    // Runs the window's loop until it closes, playing the script.
+    void Run() { RunSeriesWindow(sw_); }
+
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+
+    km::test::TempDir dir_;
+    SeriesWindow sw_;
+};
+
+} // namespace km::view::test
