@@ -79,6 +79,7 @@ void ScoringRun::indexResults()
 void ScoringRun::resetStartCache()
 {
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
+    startTexts_.assign(1, StartTexts{});
     elapsed_.assign(competitors.size() * raceCount_, -1);
     corrected_.assign(competitors.size() * raceCount_, -1);
 }
@@ -90,6 +91,18 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
     }
+}
+
+std::uint32_t ScoringRun::keepStartTexts(std::string_view distance, std::string_view windStrength)
+{
+    startTexts_.push_back({std::string(distance), std::string(windStrength)});
+    return static_cast<std::uint32_t>(startTexts_.size() - 1);
+}
+
+const StartTexts& ScoringRun::startTexts(long i, long r) const
+{
+    const std::uint32_t k = start(i, r).texts;
+    return startTexts_[k < startTexts_.size() ? k : 0];
 }
 
 const ResRecord& ScoringRun::noResult()

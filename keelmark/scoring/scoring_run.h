@@ -19,16 +19,23 @@
 
 namespace km::scoring {
 
-// One competitor's start in one sailed race (the start cache of step 4).
+// One competitor's start in one sailed race (the start cache of step 4). A row per result: it holds
+// numbers only, so that the cache of a big series is small and quick to clear; the start's texts are
+// kept once per start (StartTexts).
 struct StartCacheRow {
-    bool present = false;      // the competitor is in a start of the race
+    double WEIGHT = 1;
     std::int32_t STARTNUM = 0; // position of its start in the race's start list (from 1)
     std::int32_t ALWAYSDISCARD = 0;
     std::int32_t NOTDISCARDABLE = 0;
-    double WEIGHT = 1;
+    std::int32_t STARTSIZE = 0; // competitors of the group in that start
+    std::uint32_t texts = 0;    // the start's texts (ScoringRun::startTexts); 0: none
+    bool present = false;       // the competitor is in a start of the race
+};
+
+// The texts of one start of one race, as the start cache gives them.
+struct StartTexts {
     std::string DISTANCE;
     std::string WINDSTRENGTH;
-    std::int32_t STARTSIZE = 0; // competitors of the group in that start
 };
 
 // One row of the timing table.
@@ -105,6 +112,10 @@ struct ScoringRun {
     StartCacheRow& start(long i, long r);
     const StartCacheRow& start(long i, long r) const;
     void resetStartCache();
+    // Keeps the texts of a start for the rows that name it (StartCacheRow::texts).
+    std::uint32_t keepStartTexts(std::string_view distance, std::string_view windStrength);
+    // The texts of competitor i's start in race r (empty texts when it is in none).
+    const StartTexts& startTexts(long i, long r) const;
 
     // Seconds that step 11 worked out for competitor i in race r, so that steps 12 and 13 need not
     // read the texts again; negative when step 11 left none.
@@ -125,6 +136,7 @@ private:
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;
+    std::vector<StartTexts> startTexts_; // [0]: the empty texts of no start
 };
 
 // ---- Texts stored competitor by competitor ------------------------------------------------------
