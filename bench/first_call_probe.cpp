@@ -1,11 +1,12 @@
 // keelmark_bench_probe: measures one first call in a fresh process and prints "name=value" lines,
-// in seconds and bytes, for the benchmarks that start it.
+// in processor seconds of the thread (bench/floors.h) and bytes, for the benchmarks that start it.
 //   keelmark_bench_probe score SHAPE   the first scoring of the generated series, then warm ones
 //   keelmark_bench_probe load FILE     the first load of a series file and the heap it took
 //   keelmark_bench_probe lines FILE    the first line-by-line read of the same file
+//   keelmark_bench_probe write SHAPE FILE  saves the generated series as a series file (for the
+//                                      whole-process timing of bench/time-score-series.sh)
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,18 +15,13 @@
 #include "bench/series_generator.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
 #include "platform/files/line_text.h"
+#include "platform/tables/record_memory.h"
 
 namespace {
 
 namespace kb = km::bench;
-
-template <class F> double Seconds(F&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void Report(const char* name, double value)
 {
@@ -39,29 +35,37 @@ int Score(const std::string& shapeName)
         return 2;
     }
     kb::GenerateSeries(shape);
-    Report("first", Seconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
+    Report("first", kb::CpuSeconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
     std::vector<double> warm;
     for (int i = 0; i < 5; ++i) {
-        warm.push_back(Seconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
+        warm.push_back(kb::CpuSeconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
     }
     Report("warm", kb::Median(warm));
     return 0;
 }
 
+// The memory in use: the heap's, its mapped chunks included, and the tables' large record blocks,
+// which the heap's figures leave out.
+std::size_t MemoryInUse()
+{
+    const auto heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd + platform::tables::LargeRecordBlockBytes();
+}
+
 int Load(const std::string& file)
 {
     kb::ConnectQuietly();
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = MemoryInUse();
     long status = 0;
-    Report("first", Seconds([&] { status = km::series_file::LoadSeries(file, true, true, false); }));
-    Report("heap", static_cast<double>(mallinfo2().uordblks - before));
+    Report("first", kb::CpuSeconds([&] { status = km::series_file::LoadSeries(file, true, true, false); }));
+    Report("heap", static_cast<double>(MemoryInUse() - before));
     return status == 0 ? 0 : 1;
 }
 
 int Lines(const std::string& file)
 {
     long lines = 0;
-    Report("first", Seconds([&] {
+    Report("first", kb::CpuSeconds([&] {
                platform::files::LineTextReader reader(0);
                if (reader.open(file).failed()) {
                    return; // nothing to read: the floor is the open alone
@@ -75,12 +79,25 @@ int Lines(const std::string& file)
     return 0;
 }
 
+int Write(const std::string& shapeName, const std::string& file)
+{
+    kb::SeriesShape shape;
+    if (!kb::ParseShapeName(shapeName, shape)) {
+        return 2;
+    }
+    kb::GenerateSeries(shape);
+    return km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "write") {
+        return Write(argv[2], argv[3]);
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: keelmark_bench_probe score SHAPE | load FILE | lines FILE\n");
+        std::fprintf(stderr, "usage: keelmark_bench_probe score SHAPE | load FILE | lines FILE | write SHAPE FILE\n");
         return 2;
     }
     const std::string what = argv[1];

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -15,13 +14,6 @@
 namespace km::bench {
 
 namespace {
-
-template <class F> double Seconds(F&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Keys in a random order, as points or totals arrive.
 std::vector<double> Keys(std::size_t n, std::uint64_t seed)
@@ -53,7 +45,7 @@ double SortFloorSeconds(const SeriesShape& shape)
         for (int k = 0; k <= shape.races; ++k) {
             races.push_back(Keys(n, shape.seed + static_cast<std::uint64_t>(k)));
         }
-        runs.push_back(Seconds([&] {
+        runs.push_back(CpuSeconds([&] {
             for (auto& keys : races) {
                 std::sort(keys.begin(), keys.end());
             }
@@ -66,7 +58,7 @@ double LineReadSeconds(const std::string& file)
 {
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
-        best = std::min(best, Seconds([&] {
+        best = std::min(best, CpuSeconds([&] {
                             platform::files::LineTextReader reader(0);
                             if (reader.open(file).failed()) {
                                 return; // nothing to read: the floor is the open alone

@@ -1,7 +1,8 @@
 // Scoring the generated series (bench/series_generator.h) of 100, 500 and 2,000 boats with 40 races,
 // and 500 boats with codes and a discard. Each benchmark reports beside its time the floor of the
-// same run: std::sort of as many keys as scoring sorts ("floor_ms", "x_floor"). BM_ScoringGoals
-// measures the goals as ratios in one run:
+// same run: std::sort of as many keys as scoring sorts ("floor_ms", "x_floor"). Both are processor
+// time of the thread (bench/floors.h), so that a machine shared with other work changes them little.
+// BM_ScoringGoals measures the goals as ratios in one run:
 //   warm_500_ms        a warm scoring of 500 x 40 (goal 4 ms)
 //   warm_2000_ms       a warm scoring of 2,000 x 40 (goal 15 ms)
 //   growth             the cost per result at 2,000 boats over that at 100 (goal 1.3)
@@ -9,7 +10,6 @@
 //   x_floor_*          a warm scoring over its sort floor (aim 5)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,7 @@ namespace kb = km::bench;
 
 double ScoreOnce()
 {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(km::scoring::ScoreSeriesGroups());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return kb::CpuSeconds([] { benchmark::DoNotOptimize(km::scoring::ScoreSeriesGroups()); });
 }
 
 // The median of warm scorings of the open series, after one that warms it: at least seven, and

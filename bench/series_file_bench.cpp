@@ -9,9 +9,7 @@
 //   BM_Xml, BM_Json  the documents of 500 x 40, over a line-by-line read of its series file
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "bench/floors.h"
@@ -26,13 +24,6 @@
 namespace {
 
 namespace kb = km::bench;
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 double FileBytes(const std::string& file)
 {
@@ -69,7 +60,7 @@ void BM_LoadRepeat(benchmark::State& state, kb::SeriesShape shape)
     const std::string& file = kb::SeriesFile(shape);
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { Load(file); });
+        total += kb::CpuSeconds([&] { Load(file); });
     }
     state.counters["x_line_read"] = total / static_cast<double>(state.iterations()) / kb::LineReadSeconds(file);
     state.counters["results"] = static_cast<double>(km::series::RESQ.records());
@@ -85,7 +76,7 @@ void BM_Save(benchmark::State& state, kb::SeriesShape shape)
     km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); // so that each save keeps a backup
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); });
+        total += kb::Seconds([&] { km::series_file::SaveSeries(out, km::series_file::kModeSeriesFile); });
     }
     const double each = total / static_cast<double>(state.iterations());
     const double floor = kb::WriteFloorSeconds(out);
@@ -104,7 +95,7 @@ void BM_Document(benchmark::State& state, long (*save)(const std::string&), cons
     const std::string out = kb::BenchFolder() + "/saved." + extension;
     double total = 0;
     for (auto _ : state) {
-        total += Seconds([&] { save(out); });
+        total += kb::CpuSeconds([&] { save(out); });
     }
     state.counters["x_line_read"] = total / static_cast<double>(state.iterations()) / kb::LineReadSeconds(file);
 }

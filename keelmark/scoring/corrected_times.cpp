@@ -372,7 +372,7 @@ struct TimedInputs {
 TimedInputs InputsOf(const ScoringRun& run, long i, long race)
 {
     const auto& res = run.resultOf(i, race);
-    const auto& row = run.start(i, race);
+    const StartTexts& row = run.startTexts(i, race);
     TimedInputs in;
     in.laps = WholeOf(res.LAPS.str());
     if (in.laps == 0) {
@@ -519,7 +519,7 @@ bool RaceAverageSpeed(ScoringRun& run)
             if (laps == 0) {
                 laps = 1;
             }
-            const std::string& distanceText = run.start(i, r).DISTANCE;
+            const std::string& distanceText = run.startTexts(i, r).DISTANCE;
             // Every boat of a start has the same distance: its number and unit are read once.
             if (!haveLast || distanceText != lastDistance) {
                 haveLast = true;

@@ -300,24 +300,40 @@ double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t 
 
 // ---- Race counts ------------------------------------------------------------------------------
 
-RaceCounts CountRace(const ScoringRun& run, long racePos)
+namespace {
+
+// The counts of a race before its results are added: the group's and the series' own.
+RaceCounts EmptyRaceCounts(const ScoringRun& run)
 {
     RaceCounts k;
     k.c = static_cast<std::int32_t>(run.size());
     k.m = run.mostAtStartArea;
     k.x = run.largestStart;
+    return k;
+}
+
+// Adds one result of the race to its counts.
+void CountResult(RaceCounts& k, const ResRecord& res)
+{
+    if (res.RESTYPE == km::series::kResCode) {
+        const std::string& code = res.CODE.str();
+        k.r += CodeCameToStartArea(code);
+        k.s += CodeCountsAsStarted(code);
+        k.f += CodeCountsAsFinished(code);
+    } else {
+        ++k.r;
+        ++k.s;
+        ++k.f;
+    }
+}
+
+} // namespace
+
+RaceCounts CountRace(const ScoringRun& run, long racePos)
+{
+    RaceCounts k = EmptyRaceCounts(run);
     for (long i = 0; i < run.size(); ++i) {
-        const auto& res = run.resultOf(i, racePos);
-        if (res.RESTYPE == km::series::kResCode) {
-            const std::string& code = res.CODE.str();
-            k.r += CodeCameToStartArea(code);
-            k.s += CodeCountsAsStarted(code);
-            k.f += CodeCountsAsFinished(code);
-        } else {
-            ++k.r;
-            ++k.s;
-            ++k.f;
-        }
+        CountResult(k, run.resultOf(i, racePos));
     }
     return k;
 }
@@ -343,6 +359,16 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 
 namespace {
 
+// Room for the digits of a whole number.
+using WholeDigits = std::array<char, 24>;
+
+// The digits of a whole number, written into `digits`.
+std::string_view WholeText(long value, WholeDigits& digits)
+{
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
 struct PlaceEntry {
     std::int32_t start = 0;
     std::int32_t order = 0;
@@ -351,6 +377,40 @@ struct PlaceEntry {
     bool penaltyCode = false;
     std::int32_t recorded = 0;
 };
+
+// The entry of competitor i's result in race r for the race's places: how it is ordered (its
+// recorded place, or its corrected time for a race sailed on time) and whether it is a code with
+// a penalty; false for a result that takes no place.
+bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResRecord& res, PlaceEntry& e)
+{
+    const std::int32_t kind =
+        static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
+    e.competitor = i;
+    e.recorded = WholeOf(res.RECORDEDPOS);
+    bool byPlace = false;
+    if (res.RESTYPE == km::series::kResPlace) {
+        byPlace = true;
+    } else if (res.RESTYPE == km::series::kResElapsed || res.RESTYPE == km::series::kResFinish) {
+        byPlace = false;
+    } else if (res.RESTYPE == km::series::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0) {
+        e.penaltyCode = true;
+        byPlace = kind == km::series::kResPlace || kind == 0;
+    } else {
+        return false;
+    }
+    if (byPlace) {
+        e.order = e.recorded;
+    } else {
+        // The corrected time as step 11 wrote it, in whole seconds.
+        const double known = run.correctedSeconds(i, r);
+        e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
+                                                     : sv::DeformatElapsed(res.CORRECTED.str());
+    }
+    if (e.order <= 0) {
+        e.order = std::numeric_limits<std::int32_t>::max();
+    }
+    return true;
+}
 
 // The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
 double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
@@ -390,53 +450,56 @@ bool RaceType1And2Points(ScoringRun& run)
 
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
-    std::int32_t y = 0;
-    std::vector<PlaceEntry> eq;
-    ResultTexts points(run);
+    std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
+        open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
+    }
+    // What the step needs of each result of the open races, read competitor by competitor (the
+    // order the results lie in) rather than race by race, a whole competitor apart.
+    std::vector<RaceCounts> counts(static_cast<std::size_t>(run.races()) + 1, EmptyRaceCounts(run));
+    std::vector<PlaceEntry> entries(static_cast<std::size_t>(run.size() * run.races()));
+    std::vector<char> placed(entries.size(), 0);
+    auto entryIndex = [&run](long i, long r) { return static_cast<std::size_t>(i * run.races() + r - 1); };
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] == 0) {
+                continue;
+            }
+            const auto& res = run.resultOf(i, r);
+            CountResult(counts[static_cast<std::size_t>(r)], res);
+            PlaceEntry e;
+            if (PlaceEntryOf(run, i, r, res, e)) {
+                entries[entryIndex(i, r)] = e;
+                placed[entryIndex(i, r)] = 1;
+            }
+        }
+    }
+
+    std::int32_t y = 0;
+    WholeDigits digits;
+    std::vector<PlaceEntry> eq;
+    ResultTexts<10> points(run);
+    for (long r = 1; r <= run.races(); ++r) {
+        if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
-        RaceCounts k = CountRace(run, r);
+        RaceCounts k = counts[static_cast<std::size_t>(r)];
         RaceLargestStart(run, r, 'B', y);
         k.y = y;
-        const std::int32_t kind =
-            static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
 
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            PlaceEntry e;
-            e.competitor = i;
-            e.recorded = WholeOf(res.RECORDEDPOS);
-            bool byPlace = false;
-            if (res.RESTYPE == km::series::kResPlace) {
-                byPlace = true;
-            } else if (res.RESTYPE == km::series::kResElapsed || res.RESTYPE == km::series::kResFinish) {
-                byPlace = false;
-            } else if (res.RESTYPE == km::series::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0) {
-                e.penaltyCode = true;
-                byPlace = kind == km::series::kResPlace || kind == 0;
-            } else {
-                continue;
+            if (placed[entryIndex(i, r)] != 0) {
+                eq.push_back(entries[entryIndex(i, r)]);
+                eq.back().start = flights ? run.start(i, r).STARTNUM : 0;
             }
-            if (byPlace) {
-                e.order = e.recorded;
-            } else {
-                // The corrected time as step 11 wrote it, in whole seconds.
-                const double known = run.correctedSeconds(i, r);
-                e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
-                                                             : sv::DeformatElapsed(res.CORRECTED.str());
-            }
-            if (e.order <= 0) {
-                e.order = std::numeric_limits<std::int32_t>::max();
-            }
-            e.start = flights ? run.start(i, r).STARTNUM : 0;
-            eq.push_back(e);
         }
-        std::stable_sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            return a.start != b.start ? a.start < b.start : a.order < b.order;
+        std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
+            if (a.start != b.start) {
+                return a.start < b.start;
+            }
+            return a.order != b.order ? a.order < b.order : a.competitor < b.competitor;
         });
 
         // Places within each start; equal order values share the place of the first of them.
@@ -453,7 +516,7 @@ bool RaceType1And2Points(ScoringRun& run)
 
         for (const auto& e : eq) {
             if (e.penaltyCode) {
-                points.set(e.competitor, r, std::to_string(e.place));
+                points.set(e.competitor, r, WholeText(e.place, digits));
             } else {
                 points.set(e.competitor, r,
                            PointsText(PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c)));
@@ -510,7 +573,8 @@ bool RacePositions(ScoringRun& run)
         }
     }
     std::vector<Entry> eq;
-    ResultTexts positions(run);
+    WholeDigits digits;
+    ResultTexts<10> positions(run);
     const bool high = run.highPoint != 0;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
@@ -521,15 +585,21 @@ bool RacePositions(ScoringRun& run)
         for (long i = 0; i < run.size(); ++i) {
             eq.push_back({points[static_cast<std::size_t>(i * run.races() + r - 1)], i});
         }
-        std::stable_sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
-            return high ? a.points > b.points : a.points < b.points;
+        // Listed in competitor order, which breaks ties as a stable sort would.
+        // (A number that is not one sorts last either way, so that the order stays consistent.)
+        std::sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
+            const int c = platform::tables::CompareValues(a.points, b.points);
+            if (c != 0) {
+                return std::isnan(a.points) || std::isnan(b.points) ? c < 0 : (high ? c > 0 : c < 0);
+            }
+            return a.competitor < b.competitor;
         });
         long position = 0;
         for (std::size_t j = 0; j < eq.size(); ++j) {
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
                 position = static_cast<long>(j) + 1;
             }
-            positions.set(eq[j].competitor, r, std::to_string(position));
+            positions.set(eq[j].competitor, r, WholeText(position, digits));
         }
     }
     positions.store(run, &ResRecord::POSITION);

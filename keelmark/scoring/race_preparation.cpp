@@ -625,6 +625,7 @@ bool BuildCache(ScoringRun& run)
                 }
             }
             ParseComExpr(condition, start.PACKED);
+            const std::uint32_t texts = run.keepStartTexts(start.DISTANCE, start.WINDSTRENGTH);
             members.clear();
             for (long i = 0; i < run.size(); ++i) {
                 if (!InStart(run, condition, i, r)) {
@@ -638,8 +639,7 @@ bool BuildCache(ScoringRun& run)
                     row.ALWAYSDISCARD = start.ALWAYSDISCARD;
                     row.NOTDISCARDABLE = start.NOTDISCARDABLE;
                     row.WEIGHT = start.WEIGHT;
-                    row.DISTANCE = start.DISTANCE;
-                    row.WINDSTRENGTH = start.WINDSTRENGTH;
+                    row.texts = texts;
                 } else if (!sv::SuppressScoringErrors) {
                     const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
                     sv::ScoringProblem(ScoringCompetitorLabel(com) + " " +

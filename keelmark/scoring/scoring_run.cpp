@@ -30,11 +30,19 @@ void ScoringRun::indexResults()
     for (std::size_t r = 0; r < raceCount_; ++r) {
         raceIndex[RACQ.at(static_cast<long>(r) + 1).HANDLE] = r;
     }
-    // RESQ rests in (competitor, race) order, so a competitor's results lie together.
-    bool ordered = true;
-    for (long p = 2; p <= RESQ.records() && ordered; ++p) {
-        ordered = km::series::ResByHandles.compare(RESQ.at(p - 1), RESQ.at(p)) <= 0;
-    }
+    // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
+    // knows when it is in that order; only otherwise are the entries looked at.
+    const bool ordered = [] {
+        if (RESQ.inOrderOf(km::series::ResByHandles)) {
+            return true;
+        }
+        for (long p = 2; p <= RESQ.records(); ++p) {
+            if (km::series::ResByHandles.compare(RESQ.at(p - 1), RESQ.at(p)) > 0) {
+                return false;
+            }
+        }
+        return true;
+    }();
     ComRecord com{};
     ResRecord res{};
     for (std::size_t i = 0; i < competitors.size(); ++i) {
@@ -71,6 +79,7 @@ void ScoringRun::indexResults()
 void ScoringRun::resetStartCache()
 {
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
+    startTexts_.assign(1, StartTexts{});
     elapsed_.assign(competitors.size() * raceCount_, -1);
     corrected_.assign(competitors.size() * raceCount_, -1);
 }
@@ -82,6 +91,18 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
     }
+}
+
+std::uint32_t ScoringRun::keepStartTexts(std::string_view distance, std::string_view windStrength)
+{
+    startTexts_.push_back({std::string(distance), std::string(windStrength)});
+    return static_cast<std::uint32_t>(startTexts_.size() - 1);
+}
+
+const StartTexts& ScoringRun::startTexts(long i, long r) const
+{
+    const std::uint32_t k = start(i, r).texts;
+    return startTexts_[k < startTexts_.size() ? k : 0];
 }
 
 const ResRecord& ScoringRun::noResult()
@@ -153,22 +174,6 @@ std::string LowerTrim(std::string_view text)
 bool IsFinalsRace(long racePos)
 {
     return IsYesText(SCRQ.rec.FINALS) && RACQ.at(racePos).RANK >= WholeOf(SCRQ.rec.FINALSFIRST);
-}
-
-ResultTexts::ResultTexts(const ScoringRun& run)
-    : competitors_(run.size()), races_(run.races()), texts_(static_cast<std::size_t>(run.size() * run.races())),
-      given_(texts_.size(), 0)
-{
-}
-
-void ResultTexts::set(long i, long r, std::string text)
-{
-    if (i < 0 || i >= competitors_ || r < 1 || r > races_) {
-        return;
-    }
-    const std::size_t k = index(i, r);
-    texts_[k] = std::move(text);
-    given_[k] = 1;
 }
 
 bool RaceOpenForRescoring(const ScoringRun& run, long racePos)

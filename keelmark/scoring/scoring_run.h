@@ -9,6 +9,7 @@
 // the run keeps, for each competitor of the list and each race, the position of its result in RESQ;
 // scoring never adds or removes results while a run lasts, only rewrites them.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,16 +19,23 @@
 
 namespace km::scoring {
 
-// One competitor's start in one sailed race (the start cache of step 4).
+// One competitor's start in one sailed race (the start cache of step 4). A row per result: it holds
+// numbers only, so that the cache of a big series is small and quick to clear; the start's texts are
+// kept once per start (StartTexts).
 struct StartCacheRow {
-    bool present = false;      // the competitor is in a start of the race
+    double WEIGHT = 1;
     std::int32_t STARTNUM = 0; // position of its start in the race's start list (from 1)
     std::int32_t ALWAYSDISCARD = 0;
     std::int32_t NOTDISCARDABLE = 0;
-    double WEIGHT = 1;
+    std::int32_t STARTSIZE = 0; // competitors of the group in that start
+    std::uint32_t texts = 0;    // the start's texts (ScoringRun::startTexts); 0: none
+    bool present = false;       // the competitor is in a start of the race
+};
+
+// The texts of one start of one race, as the start cache gives them.
+struct StartTexts {
     std::string DISTANCE;
     std::string WINDSTRENGTH;
-    std::int32_t STARTSIZE = 0; // competitors of the group in that start
 };
 
 // One row of the timing table.
@@ -104,6 +112,10 @@ struct ScoringRun {
     StartCacheRow& start(long i, long r);
     const StartCacheRow& start(long i, long r) const;
     void resetStartCache();
+    // Keeps the texts of a start for the rows that name it (StartCacheRow::texts).
+    std::uint32_t keepStartTexts(std::string_view distance, std::string_view windStrength);
+    // The texts of competitor i's start in race r (empty texts when it is in none).
+    const StartTexts& startTexts(long i, long r) const;
 
     // Seconds that step 11 worked out for competitor i in race r, so that steps 12 and 13 need not
     // read the texts again; negative when step 11 left none.
@@ -124,40 +136,63 @@ private:
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;
+    std::vector<StartTexts> startTexts_; // [0]: the empty texts of no start
 };
 
 // ---- Texts stored competitor by competitor ------------------------------------------------------
 
-// Texts that a step works out race by race and stores afterwards competitor by competitor. One
-// competitor's results lie together in RESQ, one race's results a whole competitor apart: stored
-// in this order the writes walk through memory instead of missing the cache at every result. A
-// result given two texts keeps the last, as writing each at once would.
-class ResultTexts {
+// Texts of one field of `Width` bytes that a step works out race by race and stores afterwards
+// competitor by competitor. One competitor's results lie together in RESQ, one race's results a
+// whole competitor apart: stored in this order the writes walk through memory instead of missing
+// the cache at every result. Each text is kept in a place of the field's width (what the field would
+// keep of it), so that the texts of a whole series stay small enough to stay in the cache. A result
+// given two texts keeps the last, as writing each at once would.
+template <std::size_t Width> class ResultTexts {
 public:
-    explicit ResultTexts(const ScoringRun& run);
-    void set(long i, long r, std::string text);
+    explicit ResultTexts(const ScoringRun& run)
+        : competitors_(run.size()), races_(run.races()),
+          slots_(static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(run.races()))
+    {
+    }
+    void set(long i, long r, std::string_view text)
+    {
+        if (i < 0 || i >= competitors_ || r < 1 || r > races_) {
+            return;
+        }
+        Slot& slot = slots_[index(i, r)];
+        slot.size = static_cast<unsigned char>(std::min(text.size(), Width));
+        std::copy_n(text.data(), slot.size, slot.text);
+        slot.given = true;
+    }
     // Stores every text given into that field of its result (missing results are left alone).
-    template <std::size_t W> void store(const ScoringRun& run, platform::tables::Text<W> series::ResRecord::*field)
+    void store(const ScoringRun& run, platform::tables::Text<Width> series::ResRecord::*field) const
     {
         for (long i = 0; i < run.size(); ++i) {
             for (long r = 1; r <= races_; ++r) {
-                const std::size_t k = index(i, r);
-                if (given_[k] != 0) {
-                    run.changeResult(i, r, [&](series::ResRecord& res) { res.*field = texts_[k]; });
+                const Slot& slot = slots_[index(i, r)];
+                if (slot.given) {
+                    run.changeResult(i, r, [&](series::ResRecord& res) {
+                        (res.*field).assign(std::string_view(slot.text, slot.size), Width);
+                    });
                 }
             }
         }
     }
 
 private:
+    static_assert(Width < 256);
+    struct Slot {
+        bool given = false;
+        unsigned char size = 0;
+        char text[Width];
+    };
     std::size_t index(long i, long r) const
     {
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
     }
     long competitors_;
     long races_;
-    std::vector<std::string> texts_;
-    std::vector<char> given_;
+    std::vector<Slot> slots_;
 };
 
 // ---- Shared helpers ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 //   change(n, f)         calls f(entry) on entry n in place, as get(n), changing rec and put()
 //                        would, but without copying the record in and out; rec and pointer() are
 //                        left as they were; n outside 1..records() is error 30 and f is not called
+//   inOrderOf(key)       true when the entries are known to be in order of key
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
 //
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "platform/tables/field.h"
+#include "platform/tables/record_blocks.h"
 
 namespace platform::tables {
 
@@ -148,10 +150,10 @@ public:
     {
         if (this != &other) {
             rec = other.rec;
-            entries_.clear();
+            dropEntries();
             entries_.reserve(other.entries_.size());
-            for (const auto& e : other.entries_) {
-                entries_.push_back(std::make_unique<R>(*e));
+            for (const R* e : other.entries_) {
+                entries_.push_back(records_.make(*e));
             }
             restOrder_ = other.restOrder_;
             order_ = other.order_;
@@ -163,16 +165,20 @@ public:
     }
     // A move leaves both tables with a new generation: the entries of each have changed.
     Table(Table&& other) noexcept
-        : rec(std::move(other.rec)), entries_(std::move(other.entries_)), restOrder_(other.restOrder_),
-          order_(other.order_), pointer_(other.pointer_), error_(other.error_)
+        : rec(std::move(other.rec)), entries_(std::move(other.entries_)), records_(std::move(other.records_)),
+          restOrder_(other.restOrder_), order_(other.order_), pointer_(other.pointer_), error_(other.error_)
     {
+        other.entries_.clear();
         other.forgetEntries();
     }
     Table& operator=(Table&& other) noexcept
     {
         if (this != &other) {
             rec = std::move(other.rec);
+            dropEntries();
             entries_ = std::move(other.entries_);
+            records_ = std::move(other.records_);
+            other.entries_.clear();
             restOrder_ = other.restOrder_;
             order_ = other.order_;
             pointer_ = other.pointer_;
@@ -182,7 +188,7 @@ public:
         }
         return *this;
     }
-    ~Table() = default;
+    ~Table() { dropEntries(); }
 
     long records() const { return static_cast<long>(entries_.size()); }
     // Position of the entry last read, put or added; 0 when there is none.
@@ -224,6 +230,10 @@ public:
         return get(n);
     }
 
+    // True when the entries are known to be in order of `key` (the order they were built or last
+    // sorted in starts with it, directions included). False says nothing: they may be in order anyway.
+    bool inOrderOf(const Key<R>& key) const { return !order_.empty() && order_.startsWith(key); }
+
     // Position of the first entry whose key fields equal those of `record`; 0 when none.
     long find(const Key<R>& key, const R& record) const
     {
@@ -234,7 +244,7 @@ public:
             const int n = key.size();
             auto it =
                 std::lower_bound(entries_.begin(), entries_.end(), record,
-                                 [&](const std::unique_ptr<R>& e, const R& r) { return order_.compare(*e, r, n) < 0; });
+                                 [&](const R* e, const R& r) { return order_.compare(*e, r, n) < 0; });
             if (it != entries_.end() && key.compare(**it, record) == 0) {
                 return static_cast<long>(it - entries_.begin()) + 1;
             }
@@ -280,7 +290,7 @@ public:
         std::size_t at = entries_.size();
         if (!order_.empty() && order_.startsWith(key)) {
             auto it =
-                std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const std::unique_ptr<R>& e) {
+                std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const R* e) {
                     return order_.compare(r, *e, key.size()) < 0;
                 });
             at = static_cast<std::size_t>(it - entries_.begin());
@@ -308,7 +318,10 @@ public:
         if (pointer_ < 1 || pointer_ > records()) {
             return error_ = kEntryNotFound;
         }
-        entries_.erase(entries_.begin() + (pointer_ - 1));
+        const auto at = entries_.begin() + (pointer_ - 1);
+        R* removed = *at;
+        entries_.erase(at);
+        records_.release(removed);
         generation_ = NextGeneration();
         pointer_ = 0;
         return error_ = 0;
@@ -316,7 +329,7 @@ public:
 
     void free()
     {
-        entries_.clear();
+        dropEntries();
         pointer_ = 0;
         order_ = restOrder_;
         generation_ = NextGeneration();
@@ -333,7 +346,7 @@ public:
     {
         std::stable_sort(
             entries_.begin(), entries_.end(),
-            [&](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) { return key.compare(*a, *b) < 0; });
+            [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
         order_ = key;
         pointer_ = 0;
         generation_ = NextGeneration();
@@ -343,18 +356,29 @@ private:
     // What a moved-from table holds: no entries, nothing last read.
     void forgetEntries() noexcept
     {
-        entries_.clear();
         pointer_ = 0;
         order_ = restOrder_;
         generation_ = NextGeneration();
     }
     void insertAt(std::size_t i)
     {
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<R>(rec));
+        R* added = records_.make(rec);
+        try {
+            entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), added);
+        } catch (...) {
+            records_.release(added);
+            throw;
+        }
         pointer_ = static_cast<long>(i) + 1;
         generation_ = NextGeneration();
         keepOrderAround(static_cast<long>(i));
         error_ = 0;
+    }
+    // Destroys every entry; the storage stays for the entries to come.
+    void dropEntries() noexcept
+    {
+        records_.clear(entries_);
+        entries_.clear();
     }
     // Forgets the known order when the entry at index i no longer fits between its neighbours.
     void keepOrderAround(long i)
@@ -369,7 +393,8 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<R>> entries_;
+    std::vector<R*> entries_; // in entry order, each made by records_
+    RecordBlocks<R> records_;
     Key<R> restOrder_;
     Key<R> order_; // the key the entries are known to be in order of; empty when unknown
     long pointer_ = 0;

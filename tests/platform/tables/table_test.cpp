@@ -319,6 +319,80 @@ TEST(Table, AMoveChangesTheGenerationOfBothTables)
     EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), 0); // the order came along
 }
 
+// Entries are stored many to a block: each keeps its address while others are added and removed,
+// and the places of removed and freed entries are used again without mixing up contents.
+TEST(Table, EntriesKeepTheirAddressWhileOthersComeAndGo)
+{
+    Table<Boat> t{Asc<&Boat::HANDLE>};
+    auto addBoat = [&t](int h) {
+        t.rec = Boat{};
+        t.rec.HANDLE = h;
+        t.rec.SAILNO = "S" + std::to_string(h);
+        t.add(Asc<&Boat::HANDLE>);
+    };
+    for (int h = 2; h <= 1000; h += 2) {
+        addBoat(h);
+    }
+    std::vector<const Boat*> places;
+    for (long i = 1; i <= t.records(); ++i) {
+        places.push_back(&t.at(i));
+    }
+    // Every fourth removed, then odd handles added in between.
+    for (long i = t.records(); i >= 1; --i) {
+        if (t.at(i).HANDLE % 8 == 0) {
+            ASSERT_EQ(t.get(i), 0);
+            ASSERT_EQ(t.remove(), 0);
+        }
+    }
+    for (int h = 1; h <= 1000; h += 2) {
+        addBoat(h);
+    }
+    ASSERT_EQ(t.records(), 875);
+    for (const Boat* place : places) {
+        if (place->HANDLE % 8 != 0) {
+            t.rec.HANDLE = place->HANDLE;
+            ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+            EXPECT_EQ(&t.at(t.pointer()), place);
+        }
+    }
+    for (long i = 1; i <= t.records(); ++i) {
+        const Boat& b = t.at(i);
+        EXPECT_EQ(b.SAILNO, "S" + std::to_string(b.HANDLE));
+        EXPECT_NE(b.HANDLE % 8, 0);
+    }
+
+    Table<Boat> copy = t;
+    Table<Boat> moved = Boats({{5, "X"}});
+    moved = std::move(copy);
+    t.free();
+    EXPECT_EQ(t.records(), 0);
+    for (int h = 3000; h > 2000; --h) {
+        addBoat(h);
+    }
+    EXPECT_EQ(t.records(), 1000);
+    EXPECT_EQ(t.at(1).HANDLE, 2001);
+    EXPECT_EQ(t.at(1000).SAILNO, "S3000");
+    ASSERT_EQ(moved.records(), 875);
+    EXPECT_EQ(moved.at(875).SAILNO, "S999");
+}
+
+TEST(Table, KnowsWhenItsEntriesAreInTheOrderOfAKey)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    const Key<Boat> byHandle{Asc<&Boat::HANDLE>};
+    const Key<Boat> byHandleAndSail{Asc<&Boat::HANDLE>, Asc<&Boat::SAILNO>};
+    EXPECT_TRUE(t.inOrderOf(byHandle));
+    EXPECT_FALSE(t.inOrderOf(byHandleAndSail)); // not known, though true here
+    EXPECT_FALSE(t.inOrderOf(Key<Boat>{Desc<&Boat::HANDLE>}));
+    ASSERT_EQ(t.get(1), 0);
+    t.rec.HANDLE = 9;
+    ASSERT_EQ(t.put(), 0);
+    EXPECT_FALSE(t.inOrderOf(byHandle));
+    t.sort(byHandleAndSail);
+    EXPECT_TRUE(t.inOrderOf(byHandle));
+    EXPECT_EQ(Handles(t), (std::vector<int>{2, 3, 9}));
+}
+
 TEST(Table, NumbersThatAreNoNumbersSortLast)
 {
     Table<Boat> t;

@@ -1,0 +1,68 @@
+#include "platform/tables/record_memory.h"
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+namespace platform::tables {
+
+namespace {
+
+std::atomic<std::size_t> g_largeBytes{0};
+
+// Maps kLargeRecordBlock bytes aligned to their size, so that the block is whole large pages.
+void* MapLargeBlock()
+{
+    const std::size_t span = 2 * kLargeRecordBlock;
+    void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargeRecordBlock - 1) & ~(std::uintptr_t{kLargeRecordBlock} - 1);
+    const std::size_t head = aligned - start;
+    const std::size_t tail = span - head - kLargeRecordBlock;
+    if (head > 0) {
+        ::munmap(mapped, head);
+    }
+    if (tail > 0) {
+        ::munmap(reinterpret_cast<void*>(aligned + kLargeRecordBlock), tail);
+    }
+    auto* block = reinterpret_cast<void*>(aligned);
+    // Advice only: without large pages the block is ordinary memory.
+    (void)::madvise(block, kLargeRecordBlock, MADV_HUGEPAGE);
+    g_largeBytes += kLargeRecordBlock;
+    return block;
+}
+
+} // namespace
+
+void* AllocateRecordBlock(std::size_t bytes)
+{
+    if (bytes == kLargeRecordBlock) {
+        return MapLargeBlock();
+    }
+    return ::operator new(bytes);
+}
+
+void FreeRecordBlock(void* block, std::size_t bytes) noexcept
+{
+    if (block == nullptr) {
+        return;
+    }
+    if (bytes == kLargeRecordBlock) {
+        ::munmap(block, kLargeRecordBlock);
+        g_largeBytes -= kLargeRecordBlock;
+        return;
+    }
+    ::operator delete(block);
+}
+
+std::size_t LargeRecordBlockBytes() noexcept
+{
+    return g_largeBytes.load();
+}
+
+} // namespace platform::tables

@@ -1,0 +1,23 @@
+#pragma once
+
+// The memory that tables keep their records in (see record_blocks.h). A block of 2 MiB is mapped
+// on its own and given to the system's large pages where it has them: a table of tens of megabytes
+// is then first touched a few large pages at a time instead of thousands of small ones, which is
+// most of what loading a large series costs. Smaller blocks come from the ordinary heap.
+
+#include <cstddef>
+
+namespace platform::tables {
+
+// The size of a large block.
+inline constexpr std::size_t kLargeRecordBlock = std::size_t{2} << 20;
+
+// Room for `bytes` (at most kLargeRecordBlock), aligned for any record; never null (throws
+// std::bad_alloc).
+void* AllocateRecordBlock(std::size_t bytes);
+// Gives back a block of `bytes` that AllocateRecordBlock gave.
+void FreeRecordBlock(void* block, std::size_t bytes) noexcept;
+// The bytes of the large blocks held now, which the heap's own figures leave out.
+std::size_t LargeRecordBlockBytes() noexcept;
+
+} // namespace platform::tables
