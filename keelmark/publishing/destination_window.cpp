@@ -4,6 +4,7 @@
 #include <string>
 
 #include "keelmark/editing/global_options.h"
+#include "keelmark/editing/series_properties.h"
 #include "keelmark/publishing/effects_window.h"
 #include "keelmark/publishing/page_commands.h"
 #include "keelmark/publishing/page_queue.h"
@@ -316,6 +317,7 @@ void Publish(Window& w, const WizardState& st)
         if (sv::IsBlank(SER.serevent.str()) || sv::IsBlank(SER.servenue.str())) {
             sv::MyMessage(Translate("The series event name and/or venue has not been speficied.  The event name and "
                                     "venue is used when publishing.  Click OK to do it now."));
+            km::editing::SeriesOptions();
         }
         if (!DestinationReady(w, d->key)) {
             return;

@@ -22,6 +22,7 @@
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/edit_next.h"
+#include "keelmark/services/html.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/mail_client.h"
 #include "keelmark/services/messages.h"
@@ -112,6 +113,7 @@ void ResetAll()
 
     // Publishing.
     km::publishing::ResetPageQueue();
+    sv::GSTR.clear();
     km::publishing::ResetTemplateLists();
 }
 

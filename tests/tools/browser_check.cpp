@@ -1,7 +1,7 @@
-// browser-check IN.blw OUTDIR STYLE.css
+// browser-check IN.blw OUTDIR STYLE
 //
-// Publishes the results page of a scored series with the style inlined, opens it in headless
-// Chromium and checks what the browser made of it: both browser runs (the DOM dump and a screenshot,
+// Publishes the results page of a scored series with one of the program's styles, opens it in
+// headless Chromium and checks what the browser made of it: both browser runs (the DOM dump and a screenshot,
 // kept as OUTDIR/results.png) end cleanly with no error about the page on standard error, and the
 // summary table the browser laid out holds every competitor's rank and points, in the series order.
 // Exit status: 0 passed, 1 a check failed (each reported), 2 a file could not be used, 77 no browser
@@ -180,7 +180,7 @@ int CheckSummary(const std::string& dom)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE.css\n");
+        std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE\n");
         return 2;
     }
     const char* named = std::getenv("KM_CHROMIUM");
@@ -194,11 +194,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(outDir / "settings", ec);
     km::services::SetSettingsLocation(true, (outDir / "settings").string());
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    UseToolFolderAsProgramFolder();
 
     PublishSeriesRequest request;
     request.in = argv[1];
     request.out = (outDir / "results.htm").string();
-    request.styleFile = argv[3];
+    request.styleName = argv[3];
     for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
                                "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
                                "serpubincludedates"}) {
@@ -207,8 +208,10 @@ int main(int argc, char** argv)
     if (LoadAndScoreSeries(request) != 0) {
         return 2;
     }
-    const std::string page = PublishResultsPage(request);
-    std::ofstream(request.out, std::ios::binary) << page;
+    if (PublishResultsPage(request).empty()) {
+        std::fprintf(stderr, "browser-check: nothing was published\n");
+        return 2;
+    }
 
     const std::string url = "file://" + request.out;
     const std::string profile = "--user-data-dir=" + (outDir / "profile").string();

@@ -1,8 +1,8 @@
-// publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style FILE] [--expect GOLDEN]
+// publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style NAME] [--expect GOLDEN]
 //
 // Loads a series file, scores it and publishes its results page to OUT.htm, answering the results
 // options window with the series' own options (as Next would take them). --set changes a series
-// option first (serpubincludeseries=1); --style inlines a style sheet into the page's head.
+// option first (serpubincludeseries=1); --style puts the program's style of that name into the page.
 //
 // With --expect, the page must equal GOLDEN byte for byte; the first differing line is reported
 // and the exit status is 3. KM_UPDATE_GOLDEN=1 in the environment writes GOLDEN from the page
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
             bad = bad || eq == std::string::npos;
             request.options.emplace_back(setting.substr(0, eq), eq == std::string::npos ? "" : setting.substr(eq + 1));
         } else if (arg == "--style" && hasValue) {
-            request.styleFile = argv[++i];
+            request.styleName = argv[++i];
         } else if (arg == "--expect" && hasValue) {
             request.expect = argv[++i];
         } else if (positional == 0) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         }
     }
     if (bad || request.in.empty() || request.out.empty()) {
-        std::fprintf(stderr, "usage: publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style FILE] "
+        std::fprintf(stderr, "usage: publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style NAME] "
                              "[--expect GOLDEN]\n");
         return 2;
     }
@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     km::services::SetSettingsLocation(true, settings.string());
 
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    UseToolFolderAsProgramFolder();
     const int status = PublishSeriesFile(request);
     std::filesystem::remove_all(settings, ec);
     return status;

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_runner.h"
+#include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/publishing/template_interpreter.h"
+#include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/col.h"
@@ -24,7 +28,6 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/window_protocol.h"
 #include "keelmark/view/grid_rows.h"
-#include "platform/files/codepage.h"
 
 namespace {
 
@@ -32,13 +35,11 @@ namespace kp = km::publishing;
 namespace se = km::series;
 namespace sv = km::services;
 
-// Until the template interpreter has landed, the results page is written by its page writer alone
-// and framed here by a minimal HTML5 document. Once PublishFromTemplate runs templates, set this to
-// true: the template (the program's Results template unless one is named) then builds the whole
-// document, and HTMLQ holds it after the template pass.
-constexpr bool kInterpreterRunsTemplates = false;
 // The program's results template, used when no template is named.
-constexpr const char* kResultsTemplate = "Results.txt";
+std::string ResultsTemplate()
+{
+    return sv::ProgramFolder() + "/templates/Results.htm";
+}
 
 std::string ReadFile(const std::string& path, bool& ok)
 {
@@ -54,30 +55,6 @@ bool WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out);
-}
-
-std::string QueuedLines()
-{
-    std::string page;
-    for (const kp::PageLineRecord& line : kp::HTMLQ.rows) {
-        page += line.BUF + "\n";
-    }
-    return page;
-}
-
-// The page's lines (Windows-1252) in a minimal HTML5 document in UTF-8, the style sheet (already
-// UTF-8) inlined into its head.
-std::string Framed(const std::string& body, const std::string& style)
-{
-    using platform::files::Cp1252ToUtf8;
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    const std::string title = sv::IsBlank(kp::PublishTitle) ? std::string("Results") : kp::PublishTitle;
-    page += "<title>" + Cp1252ToUtf8(sv::HtmlEscape(title)) + "</title>\n";
-    if (!style.empty()) {
-        page += "<style>\n" + style + "</style>\n";
-    }
-    return page + "</head>\n<body>\n" + Cp1252ToUtf8(body) + "</body>\n</html>\n";
 }
 
 } // namespace
@@ -118,27 +95,36 @@ int LoadAndScoreSeries(const PublishSeriesRequest& request)
     return 0;
 }
 
+void UseToolFolderAsProgramFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        sv::SetProgramFolder(tool.parent_path().string());
+    }
+}
+
 std::string PublishResultsPage(const PublishSeriesRequest& request)
 {
     kp::ResetPageQueue();
     sv::GSTR.clear();
+    std::error_code ec;
+    std::filesystem::remove(request.out, ec); // a page left by an earlier run is not this run's
+    // The destination window answers as a race officer publishing to a file would.
+    const kp::StepsForTest steps({kp::ResultsPageWiz,
+                                  [&request] {
+                                      kp::LoadStyles(); // the lists the window offers
+                                      kp::LoadScriptNames();
+                                      se::SER.serpubwhere = "webdoc";
+                                      se::SER.serstylename = request.styleName;
+                                      kp::PublishFile = request.out;
+                                      sv::WindowResponse = 1;
+                                  },
+                                  kp::PublishRunner});
+    kp::PublishFromTemplate(request.templateFile.empty() ? ResultsTemplate() : request.templateFile);
     bool ok = true;
-    const std::string style = request.styleFile.empty() ? std::string() : ReadFile(request.styleFile, ok);
-    if constexpr (kInterpreterRunsTemplates) {
-        kp::PublishRun.destinationWanted = false;
-        kp::PublishFromTemplate(request.templateFile.empty() ? kResultsTemplate : request.templateFile);
-        return platform::files::Cp1252ToUtf8(QueuedLines());
-    } else {
-        if (!request.templateFile.empty()) {
-            kp::PublishFromTemplate(request.templateFile);
-            return platform::files::Cp1252ToUtf8(QueuedLines());
-        }
-        kp::ResultsPageWiz();
-        if (sv::WindowResponse == 2) {
-            return {};
-        }
-        return Framed(QueuedLines(), style);
-    }
+    const std::string page = ReadFile(request.out, ok);
+    return ok ? page : std::string();
 }
 
 int PublishSeriesFile(const PublishSeriesRequest& request)

@@ -11,7 +11,7 @@ struct PublishSeriesRequest {
     std::string in;           // the series file
     std::string out;          // the page
     std::string templateFile; // blank: the results page
-    std::string styleFile;    // a style sheet inlined into the page's head (blank: none)
+    std::string styleName;    // a style of the program's styles folder put into the page (blank: none)
     std::vector<std::pair<std::string, std::string>> options; // series options set before publishing
     std::string expect;       // a golden page the written page must equal
 };
@@ -21,8 +21,14 @@ struct PublishSeriesRequest {
 // 0 done, 1 the scoring run stopped, 2 the series could not be loaded or an option is unknown.
 int LoadAndScoreSeries(const PublishSeriesRequest& request);
 
-// The results page of the open, scored series as a whole HTML5 document (UTF-8). Blank when the
-// options window was cancelled.
+// The program folder is the tool's own folder, where the build puts the program's templates, styles
+// and effects.
+void UseToolFolderAsProgramFolder();
+
+// Publishes the open, scored series with the template (the program's Results template unless one
+// is named) to the request's OUT file, as the program does when the destination window says "a file"
+// with the request's style, and gives the page written. Blank when nothing was published (the
+// options window was cancelled).
 std::string PublishResultsPage(const PublishSeriesRequest& request);
 
 // The tool's whole run: load, score, publish, write OUT and compare it with EXPECT (or, with the

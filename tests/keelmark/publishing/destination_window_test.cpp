@@ -157,13 +157,18 @@ TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
 
     kp::PublishRun.preview = false;
     open().tick("REPUB").press("PUBLISH");
+    // A series without its event name opens Series properties after the message; publishing goes
+    // on whatever the user does there.
     km::test::AnswerMyMessage(s_, "The series event name and/or venue has not been speficied.");
+    s_.window("WinSeriesOptions").close();
     km::test::AnswerMyMessage(s_, "Please enter an email address!");
     open().type("EMAIL", "ann@x.org").press("PUBLISH");
     km::test::AnswerMyMessage(s_, "The series event name and/or venue has not been speficied.");
+    s_.window("WinSeriesOptions").type("EVENT", "Spring series").press("OK");
     kp::WinPublishWiz();
     EXPECT_EQ(WindowResponse, 101);
     EXPECT_EQ(SER.seremail.str(), "ann@x.org");
+    EXPECT_EQ(SER.serevent.str(), "Spring series");
     EXPECT_EQ(km::services::GetSetting("Remember", "Republish", ""), "1");
 }
 
