@@ -31,15 +31,6 @@ protected:
         OpenFixture("series/club-4x3.blw");
     }
 
-    static std::int32_t RaceAtRank(std::int32_t rank)
-    {
-        for (long i = 1; i <= se::RACQ.records(); ++i) {
-            if (se::RACQ.at(i).RANK == rank) {
-                return se::RACQ.at(i).HANDLE;
-            }
-        }
-        return 0;
-    }
     static std::int32_t RankOf(std::int32_t race) { return se::GetRace(race) ? se::RACQ.rec.RANK : 0; }
     // The grid column of the race of that rank.
     static int RaceColumn(std::int32_t rank)

@@ -49,6 +49,16 @@ protected:
         km::series::CurrentSeriesFolder.clear();
         sw_.FileBacked = false;
     }
+    // The handle of the race of that rank (0 when there is none).
+    static std::int32_t RaceAtRank(std::int32_t rank)
+    {
+        for (long i = 1; i <= km::series::RACQ.records(); ++i) {
+            if (km::series::RACQ.at(i).RANK == rank) {
+                return km::series::RACQ.at(i).HANDLE;
+            }
+        }
+        return 0;
+    }
     // Runs the window's loop until it closes, playing the script.
     void Run() { RunSeriesWindow(sw_); }
 

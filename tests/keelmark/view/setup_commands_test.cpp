@@ -27,15 +27,6 @@ protected:
         SeriesWindowTest::SetUp();
         OpenFixture("series/club-4x3.blw");
     }
-    static std::int32_t RaceAtRank(std::int32_t rank)
-    {
-        for (long i = 1; i <= se::RACQ.records(); ++i) {
-            if (se::RACQ.at(i).RANK == rank) {
-                return se::RACQ.at(i).HANDLE;
-            }
-        }
-        return 0;
-    }
     // Selects the first competitor's cell in the race of that rank (0: the first column).
     static Script& SelectCell(Script& s, std::int32_t rank)
     {
