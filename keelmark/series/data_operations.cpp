@@ -218,9 +218,10 @@ void IncludeSailedCompetitors()
 {
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
-        if (HasNotSailed(COMQ.rec.HANDLE) == 0) {
+        if (COMQ.rec.EXCLUDE != 0 && HasNotSailed(COMQ.rec.HANDLE) == 0) {
             COMQ.rec.EXCLUDE = 0;
             COMQ.put();
+            SeriesChanged = true; // what the series scores changed: it must be saved
         }
     }
 }
@@ -229,9 +230,10 @@ void ExcludeUnsailedCompetitors()
 {
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
-        if (HasNotSailed(COMQ.rec.HANDLE) == 1) {
+        if (COMQ.rec.EXCLUDE == 0 && HasNotSailed(COMQ.rec.HANDLE) == 1) {
             COMQ.rec.EXCLUDE = 1;
             COMQ.put();
+            SeriesChanged = true;
         }
     }
 }

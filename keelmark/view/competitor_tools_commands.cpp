@@ -2,6 +2,7 @@
 
 #include "keelmark/editing/competitor_tools.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/window_protocol.h"
 #include "keelmark/view/refresh.h"
@@ -54,6 +55,18 @@ int PersonalHandicapsCommand(SeriesWindow& sw)
         km::series::TextToWhole(km::services::GetSetting("Rating", "ViewRatings", "0")) != 0) {
         return ChooseViewMode(sw, kRaceRatingsView);
     }
+    return RefreshView(sw);
+}
+
+int IncludeSailedCommand(SeriesWindow& sw)
+{
+    km::series::IncludeSailedCompetitors();
+    return RefreshView(sw);
+}
+
+int ExcludeUnsailedCommand(SeriesWindow& sw)
+{
+    km::series::ExcludeUnsailedCompetitors();
     return RefreshView(sw);
 }
 

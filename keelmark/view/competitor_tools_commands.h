@@ -15,5 +15,8 @@ int SeedCompetitorFieldCommand(SeriesWindow& sw);
 int FlightAssignmentsCommand(SeriesWindow& sw);
 // After OK, the race ratings view when the window was asked to show it.
 int PersonalHandicapsCommand(SeriesWindow& sw);
+// "Mark all sailed competitors as included" and "Mark all unsailed competitors as excluded".
+int IncludeSailedCommand(SeriesWindow& sw);
+int ExcludeUnsailedCommand(SeriesWindow& sw);
 
 } // namespace km::view

@@ -180,8 +180,8 @@ constexpr std::array kCommands{
     Command{"DELETERACE", DeleteRaceCommand},
     Command{"RACEMOVERACELEFT", MoveRaceLeftCommand},
     Command{"RACEMOVERACERIGHT", MoveRaceRightCommand},
-    Command{"TOOLSITEM52", NotAvailableYet},
-    Command{"TOOLSITEM51", NotAvailableYet},
+    Command{"TOOLSITEM52", IncludeSailedCommand},
+    Command{"TOOLSITEM51", ExcludeUnsailedCommand},
     Command{"RESULTEDITRESULT", EditResultCommand},
     Command{"RACECLEAR", ClearResultsCommand},
     // Publish menu

@@ -144,9 +144,27 @@ TEST_F(DataOperations, CompetitorsWhoOnlyHaveDncHaveNotSailed)
     EXPECT_EQ(HasNotSailed(a), 1);
     EXPECT_EQ(HasNotSailed(b), 0);
     EXPECT_EQ(CompetitorHasResults(a), 1);
+    SeriesChanged = false;
     ExcludeUnsailedCompetitors();
     EXPECT_EQ(Competitor(a).EXCLUDE, 1);
     EXPECT_EQ(Competitor(b).EXCLUDE, 0);
+    EXPECT_TRUE(SeriesChanged); // a change of what is scored must be saved
+
+    // Marking again changes nothing and leaves the series as it was.
+    SeriesChanged = false;
+    ExcludeUnsailedCompetitors();
+    EXPECT_FALSE(SeriesChanged);
+
+    // Every competitor excluded: only the one who sailed comes back in.
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        COMQ.get(i);
+        COMQ.rec.EXCLUDE = 1;
+        COMQ.put();
+    }
+    IncludeSailedCompetitors();
+    EXPECT_EQ(Competitor(a).EXCLUDE, 1);
+    EXPECT_EQ(Competitor(b).EXCLUDE, 0);
+    EXPECT_TRUE(SeriesChanged);
 }
 
 TEST_F(DataOperations, ResultDefaultsFollowTheStartAndTheOthersInIt)

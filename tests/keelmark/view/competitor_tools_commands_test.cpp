@@ -101,5 +101,26 @@ TEST_F(CompetitorToolsCommands, PersonalHandicapsShowTheRaceRatingsWhenAsked)
     CloseWindow(s, true);
 }
 
+TEST_F(CompetitorToolsCommands, MarkingSailedCompetitorsIncludedBringsThemBackAndMustBeSaved)
+{
+    // Every competitor of the fixture sailed a race; all are excluded first.
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        se::COMQ.get(i);
+        se::COMQ.rec.EXCLUDE = 1;
+        se::COMQ.put();
+    }
+    Script s;
+    s.window("WinSeries").press("TOOLSITEM51").run([](Window&) {
+        EXPECT_FALSE(se::SeriesChanged); // nobody is unsailed: nothing changes
+    });
+    s.press("TOOLSITEM52").run([](Window&) {
+        for (long i = 1; i <= se::COMQ.records(); ++i) {
+            EXPECT_EQ(se::COMQ.at(i).EXCLUDE, 0) << i;
+        }
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    CloseWindow(s, true);
+}
+
 } // namespace
 } // namespace km::view::test
