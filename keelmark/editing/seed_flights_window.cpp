@@ -75,8 +75,8 @@ bool Refused(sv::Window& w, const std::string& message, const char* focus)
     return false;
 }
 
-// The races of the specification, told nothing about; false when it names no valid list.
-bool RacesOf(const std::string& spec, std::vector<std::int32_t>& handles)
+// The races a typed race list names, without telling the user; false when it names no valid list.
+bool RacesOf(const std::string& raceList, std::vector<std::int32_t>& handles)
 {
     std::vector<sv::RaceRank> races;
     for (long i = 1; i <= se::RACQ.records(); ++i) {
@@ -85,7 +85,7 @@ bool RacesOf(const std::string& spec, std::vector<std::int32_t>& handles)
     sv::RaceListOptions options;
     options.report = [](const std::string&) {};
     std::vector<sv::RaceRank> picked;
-    if (!sv::ReadRaceList(spec, races, options, picked)) {
+    if (!sv::ReadRaceList(raceList, races, options, picked)) {
         return false;
     }
     for (const sv::RaceRank& race : picked) {
@@ -141,8 +141,8 @@ bool AssignFlights(sv::Window& w, const SeedFlightsWindow& d)
                                  "Edit+Competitor window to allow flight assignments on a per race basis."),
                        "FQTEXT");
     }
-    const std::string spec = sv::Clip(w.text("RACES"));
-    if (sv::Confirm(Translate("Assign flights for races") + " " + spec + "?") != 1) {
+    const std::string raceList = sv::Clip(w.text("RACES"));
+    if (sv::Confirm(Translate("Assign flights for races") + " " + raceList + "?") != 1) {
         w.focus("RACES");
         return false;
     }
@@ -156,13 +156,13 @@ bool AssignFlights(sv::Window& w, const SeedFlightsWindow& d)
         return Refused(w, Translate("Please enter a list of flights one per line."), "FQTEXT");
     }
     std::vector<std::int32_t> races;
-    if (spec.empty()) {
+    if (raceList.empty()) {
         return Refused(w,
                        Translate("Please specify the races to assign flight to.  Hover the mouse over the field to "
                                  "see the format required or click F2."),
                        "RACES");
     }
-    if (!RacesOf(spec, races)) {
+    if (!RacesOf(raceList, races)) {
         return Refused(w,
                        Translate("Invalid races specification.  Hover the mouse over the field to see the format "
                                  "required or click F2."),

@@ -279,7 +279,7 @@ TEST_F(EditRace, CopyStartsReplacesTheStartsOfTheRacesNamedAndStoresThisRaceFirs
     }
 }
 
-TEST_F(EditRace, CopyStartsRefusesABlankOrUselessSpecificationAndCopiesNothing)
+TEST_F(EditRace, CopyStartsRefusesABlankOrUselessRaceListAndCopiesNothing)
 {
     const int beeps = platform::ui::BeepCount();
     const std::string before = Race(RaceAtRank(1)).STARTS;
