@@ -11,12 +11,12 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/services/desktop.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/pictures/pictures.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::series {
 
@@ -399,7 +399,7 @@ void AddPrize(long n)
 void DeletePrize(long n)
 {
     if (n == 0) {
-        platform::ui::Beep();
+        km::services::Beep();
         return;
     }
     SeriesChanged = true;
@@ -479,14 +479,14 @@ void RenumberRaces()
 void MoveRace(std::int32_t racHandle, bool toLeft)
 {
     if (racHandle == 0 || !GetRace(racHandle)) {
-        platform::ui::Beep();
+        km::services::Beep();
         return;
     }
     SeriesChanged = true;
     const std::int32_t r = RACQ.rec.RANK;
     const auto n = static_cast<std::int32_t>(RACQ.records());
     if ((toLeft && r == 1) || (!toLeft && r == n)) {
-        platform::ui::Beep();
+        km::services::Beep();
         return;
     }
     const std::int32_t neighbour = toLeft ? r - 1 : r + 1;
@@ -511,7 +511,7 @@ std::int32_t AddRace()
 {
     SeriesChanged = true;
     if (RACQ.records() >= kMaxRaces) {
-        platform::ui::Beep();
+        km::services::Beep();
         return 0;
     }
     if (RACQ.records() > 0) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/ui/cursor.h"
+#include "keelmark/services/desktop.h"
 
 namespace km::services {
 
@@ -45,16 +45,24 @@ CursorShape StepShape(int n)
     }
 }
 
+// Without windows there is no pointer to show.
+void ShowPointer(CursorShape shape)
+{
+    if (GetDesktop().pointer) {
+        GetDesktop().pointer(shape);
+    }
+}
+
 }  // namespace
 
 void SetBusyCursor()
 {
-    platform::ui::SetProgramCursor(CursorShape::Wait);
+    ShowPointer(CursorShape::Wait);
 }
 
 void ClearBusyCursor()
 {
-    platform::ui::SetProgramCursor(CursorShape::Arrow);
+    ShowPointer(CursorShape::Arrow);
 }
 
 void SpinBusyCursor()
@@ -65,7 +73,7 @@ void SpinBusyCursor()
     }
     lastTurn = now;
     step = step % 4 + 1;
-    platform::ui::SetProgramCursor(StepShape(step));
+    ShowPointer(StepShape(step));
 }
 
 int BusyCursorStep()

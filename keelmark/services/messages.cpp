@@ -2,20 +2,16 @@
 
 #include <ctime>
 
-#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/desktop.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/version.h"
-#include "keelmark/services/window_protocol.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::services {
 namespace {
-
-using platform::ui::EventKind;
 
 constexpr std::size_t kLongText = 10000;
 constexpr std::size_t kShortText = 1000;
@@ -54,26 +50,6 @@ std::string LongTime(const std::tm& t)
     return buffer;
 }
 
-// The opening common to the message windows: what the window shows goes to the log book after the
-// window's prefix, the busy pointer goes, and the text box shows the text.
-void OpenMessageWindow(Window& w, const char* logPrefix, const std::string& logged, const std::string& shown)
-{
-    AddToLog(Translate(logPrefix) + " " + logged);
-    ClearBusyCursor();
-    w.setText("STR", shown);
-}
-
-// OK closes a message window (as its close box does); the copy button copies the text and leaves the
-// window open.
-void MessageButton(Window& w, const platform::ui::Event& ev)
-{
-    if (ev.control == "OK") {
-        w.close(platform::ui::kCompleted);
-    } else if (ev.control == "COPY") {
-        CopyMessageToClipboard(w.text("STR"));
-    }
-}
-
 // MyMessage and MessageList.
 void ShowMessage(const char* key, const std::string& text)
 {
@@ -82,19 +58,8 @@ void ShowMessage(const char* key, const std::string& text)
         AddToLog(Translate("Message -") + " " + Clip(shown));
         return;
     }
-    Window w(key);
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OpenMessageWindow(w, "Message -", Clip(shown), shown);
-            w.focus("OK");
-            break;
-        case EventKind::Accepted:
-            MessageButton(w, ev);
-            break;
-        default:
-            break;
-        }
+    if (Installed(GetDesktop().message)) {
+        GetDesktop().message(key, shown);
     }
 }
 
@@ -117,41 +82,7 @@ int Confirm(const std::string& text)
         AddToLog(Translate("Confirm -") + " " + question);
         return 1; // the window's default button
     }
-    int answer = 0;
-    Window w("WinConfirm");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow: {
-            OpenMessageWindow(w, "Confirm -", question, "\r\n" + question);
-            const std::string series = OpenSeriesName() ? OpenSeriesName()() : std::string();
-            if (!IsBlank(series)) {
-                w.setCaption(Clip(series));
-            }
-            w.focus("YES");
-            break;
-        }
-        case EventKind::Accepted:
-            if (ev.control == "YES") {
-                answer = 1;
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "NO") {
-                answer = -1;
-                w.close(platform::ui::kCompleted);
-            } else if (ev.control == "CANCEL") {
-                answer = 0;
-                w.close(platform::ui::kCancelled);
-            }
-            break;
-        case EventKind::CloseWindow:
-            if (w.response() != platform::ui::kCompleted) {
-                answer = 0;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return answer;
+    return Installed(GetDesktop().confirm) ? GetDesktop().confirm(question) : 0;
 }
 
 void OnceMessage(const std::string& text, const std::string& caption, const std::string& key)
@@ -164,26 +95,8 @@ void OnceMessage(const std::string& text, const std::string& caption, const std:
         AddToLog(Translate("Once message -") + " " + shown);
         return;
     }
-    Window w("WinOnceMsg");
-    while (const auto ev = w.accept()) {
-        switch (ev.kind) {
-        case EventKind::OpenWindow:
-            OpenMessageWindow(w, "Once message -", shown, shown);
-            w.setText("CAP", caption.substr(0, 100));
-            w.setChecked("DONTSHOWAGAIN", false);
-            w.focus("OK");
-            break;
-        case EventKind::Accepted:
-            MessageButton(w, ev);
-            break;
-        case EventKind::CloseWindow: // however the window closes
-            if (w.checked("DONTSHOWAGAIN")) {
-                PutSetting("SkipOneTime", key, "1");
-            }
-            break;
-        default:
-            break;
-        }
+    if (Installed(GetDesktop().onceMessage)) {
+        GetDesktop().onceMessage(shown, caption, key);
     }
 }
 
@@ -192,7 +105,9 @@ void PlainMessage(const std::string& text)
     if (DivertMessage("Message", text)) {
         return;
     }
-    platform::ui::MessageBox(text);
+    if (Installed(GetDesktop().messageBox)) {
+        GetDesktop().messageBox(text);
+    }
 }
 
 void CopyMessageToClipboard(const std::string& text)
@@ -206,14 +121,19 @@ void CopyMessageToClipboard(const std::string& text)
     clip += Label("Date:") + LongDate(local) + "\r\n";
     clip += Label("Time:") + LongTime(local) + "\r\n";
     clip += Clip(text);
-    platform::ui::SetClipboardText(clip);
-    platform::ui::MessageBox("The message is now in the windows clipboard.  You can usually paste it into other "
-                             "applications and emails etc using a Edit+Paste menu or the Ctrl+V key.");
+    if (Installed(GetDesktop().clipboard)) {
+        GetDesktop().clipboard(clip);
+    }
 }
 
 void SetProgramVersionText(const std::string& version)
 {
     VersionText() = version;
+}
+
+std::string OpenSeriesNameForCaption()
+{
+    return OpenSeriesName() ? OpenSeriesName()() : std::string();
 }
 
 void SetOpenSeriesNameSource(std::function<std::string()> source)

@@ -1,9 +1,9 @@
 #include "keelmark/services/registry.h"
 
+#include "keelmark/services/desktop.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/store/ini_store.h"
-#include "platform/ui/dialogs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +28,7 @@ constexpr std::size_t kMaxScrambled = 1000;
 
 void DefaultBeep()
 {
-    platform::ui::Beep();
+    Beep();
 }
 
 std::function<void()> gBeep = DefaultBeep;

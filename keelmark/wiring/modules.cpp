@@ -1,64 +1,23 @@
 #include "keelmark/wiring/modules.h"
 
 #include <utility>
-#include <vector>
 
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/editing/edit_result.h"
-#include "keelmark/editing/global_options.h"
 #include "keelmark/editing/race_windows.h"
-#include "keelmark/publishing/page_queue.h"
-#include "keelmark/publishing/template_lists.h"
-#include "keelmark/scoring/corrected_times.h"
-#include "keelmark/scoring/expr.h"
-#include "keelmark/scoring/ratings.h"
-#include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/data_operations.h"
-#include "keelmark/series/open_series.h"
-#include "keelmark/series/options.h"
-#include "keelmark/series/scrq.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/series_file/legacy_tables.h"
-#include "keelmark/series_file/reader_series_keys.h"
-#include "keelmark/services/busy_cursor.h"
-#include "keelmark/services/edit_next.h"
-#include "keelmark/services/html.h"
-#include "keelmark/services/log.h"
-#include "keelmark/services/mail_client.h"
-#include "keelmark/services/messages.h"
-#include "keelmark/services/option_values.h"
-#include "keelmark/services/recent.h"
+#include "keelmark/services/desktop.h"
 #include "keelmark/services/scoring_problem.h"
-#include "keelmark/services/translate.h"
-#include "keelmark/services/util.h"
 #include "keelmark/services/window_protocol.h"
 
 namespace km::wiring {
-namespace {
 
 namespace sv = km::services;
 
-// The races of the open series, as the race-list reader of the common windows sees them.
-std::vector<sv::RaceRank> OpenSeriesRaces()
-{
-    std::vector<sv::RaceRank> races;
-    races.reserve(static_cast<std::size_t>(km::series::RACQ.records()));
-    for (long i = 1; i <= km::series::RACQ.records(); ++i) {
-        const auto& race = km::series::RACQ.at(i);
-        races.push_back({race.RANK, race.HANDLE});
-    }
-    return races;
-}
-
-} // namespace
-
 void ConnectModules(sv::MessageMode mode)
 {
-    sv::SetMessageMode(mode);
-    sv::SetRaceListSource(OpenSeriesRaces);
-    km::series::ConnectSeriesOptions();
-    km::scoring::ConnectScoringProblemLabels();
-    sv::SetOpenSeriesNameSource([] { return km::series::CurrentSeriesFile; });
+    ConnectModulesWithoutWindows(mode);
+    sv::InstallMessageWindows();
 
     // The editing windows that the scoring-problem window's buttons open.
     sv::ScoringProblemEditors editors;
@@ -72,49 +31,6 @@ void ConnectModules(sv::MessageMode mode)
         km::editing::EditCompetitor(comHandle);
         return sv::WindowResponse;
     });
-}
-
-void ResetAll()
-{
-    // The services.
-    sv::LOGQ.clear();
-    sv::LOCALEMQ.clear();
-    sv::OPENEDQ.clear();
-    sv::FOLDERSQ.clear();
-    sv::RecentFileMenuTexts = {};
-    sv::WindowResponse = 0;
-    sv::HarvestMode = false;
-    sv::GenerateTips = false;
-    sv::SuppressScoringErrors = false;
-    sv::GEDITNEXT = false;
-    sv::ResetBusyCursor();
-    sv::ResetMessageService();
-    sv::ClearOptionValues();
-    sv::ResetMailClient();
-
-    // The series data with its scoring systems.
-    km::series::ResetSeriesTables();
-    km::series::ResetOpenSeries();
-    km::series::ClearScoringTables();
-
-    // Scoring.
-    km::scoring::ResetExpressions();
-    km::scoring::RATLIBQ.clear();
-    km::scoring::HlpQ.clear();
-    km::scoring::HlpComQ.clear();
-    km::scoring::NhcRatingKind = 0;
-
-    // The series file.
-    km::series_file::ResetLegacyData();
-    km::series_file::SeriesVersion.clear();
-
-    // The editing windows' options: the defaults again (code formats included).
-    km::editing::ResetGlobalOptions();
-
-    // Publishing.
-    km::publishing::ResetPageQueue();
-    sv::GSTR.clear();
-    km::publishing::ResetTemplateLists();
 }
 
 } // namespace km::wiring

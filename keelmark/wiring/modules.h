@@ -2,8 +2,9 @@
 
 // The program's modules, connected and reset in one place. Lower layers never call upward by name:
 // where one must reach a higher layer (the race list of the open series, the labels of a scoring
-// problem), the higher one lends it a function here, once. The program, the tools, the benchmarks,
-// the fuzzers and every test program start with ConnectModules.
+// problem), the higher one lends it a function here, once. The program, the benchmarks, the fuzzers
+// and every test program start with ConnectModules; a tool that shows no window starts with
+// ConnectModulesWithoutWindows.
 
 #include "keelmark/services/message_service.h"
 
@@ -12,6 +13,11 @@ namespace km::wiring {
 // Connects every module and chooses where messages go: the message windows (the program), the
 // windows answered by a test's script, or standard error (tools and helper programs).
 void ConnectModules(km::services::MessageMode mode);
+
+// The same without any window: for tools that show none (messages go where `mode` says, which for
+// them is standard error). A program that calls only this never loads the windowing system; the
+// pointer and the beep do nothing, and no window can be opened over a scoring problem.
+void ConnectModulesWithoutWindows(km::services::MessageMode mode);
 
 // Every module's state back to a clean start, lowest layer first: the series and its scoring
 // systems, expressions and ratings, the series file's leftovers of older forms, the log book, the

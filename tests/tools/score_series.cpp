@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(settings, ec);
     km::services::SetSettingsLocation(true, settings.string());
 
-    km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    km::wiring::ConnectModulesWithoutWindows(km::services::MessageMode::Headless);
     const int status = ScoreSeriesFile(in, out, expect);
     std::filesystem::remove_all(settings, ec);
     return status;

@@ -1,0 +1,207 @@
+// The windows behind the message service, the busy pointer and the beep (desktop.h): the only part
+// of the services that draws on the windowing system, installed by the programs that show windows.
+
+#include "keelmark/services/desktop.h"
+
+#include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/registry.h"
+#include "keelmark/services/scoring_problem.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "keelmark/services/window_protocol.h"
+#include "platform/ui/dialogs.h"
+
+namespace km::services {
+namespace {
+
+using platform::ui::EventKind;
+
+ScoringProblemEditors gEditors;
+
+// The opening common to the message windows: what the window shows goes to the log book after the
+// window's prefix, the busy pointer goes, and the text box shows the text.
+void OpenMessageWindow(Window& w, const char* logPrefix, const std::string& logged, const std::string& shown)
+{
+    AddToLog(Translate(logPrefix) + " " + logged);
+    ClearBusyCursor();
+    w.setText("STR", shown);
+}
+
+// OK closes a message window (as its close box does); the copy button copies the text and leaves the
+// window open.
+void MessageButton(Window& w, const platform::ui::Event& ev)
+{
+    if (ev.control == "OK") {
+        w.close(platform::ui::kCompleted);
+    } else if (ev.control == "COPY") {
+        CopyMessageToClipboard(w.text("STR"));
+    }
+}
+
+void MessageWindow(const char* key, const std::string& shown)
+{
+    Window w(key);
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            OpenMessageWindow(w, "Message -", Clip(shown), shown);
+            w.focus("OK");
+            break;
+        case EventKind::Accepted:
+            MessageButton(w, ev);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int ConfirmWindow(const std::string& question)
+{
+    int answer = 0;
+    Window w("WinConfirm");
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow: {
+            OpenMessageWindow(w, "Confirm -", question, "\r\n" + question);
+            const std::string series = OpenSeriesNameForCaption();
+            if (!IsBlank(series)) {
+                w.setCaption(Clip(series));
+            }
+            w.focus("YES");
+            break;
+        }
+        case EventKind::Accepted:
+            if (ev.control == "YES") {
+                answer = 1;
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "NO") {
+                answer = -1;
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "CANCEL") {
+                answer = 0;
+                w.close(platform::ui::kCancelled);
+            }
+            break;
+        case EventKind::CloseWindow:
+            if (w.response() != platform::ui::kCompleted) {
+                answer = 0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return answer;
+}
+
+void OnceMessageWindow(const std::string& shown, const std::string& caption, const std::string& key)
+{
+    Window w("WinOnceMsg");
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            OpenMessageWindow(w, "Once message -", shown, shown);
+            w.setText("CAP", caption.substr(0, 100));
+            w.setChecked("DONTSHOWAGAIN", false);
+            w.focus("OK");
+            break;
+        case EventKind::Accepted:
+            MessageButton(w, ev);
+            break;
+        case EventKind::CloseWindow: // however the window closes
+            if (w.checked("DONTSHOWAGAIN")) {
+                PutSetting("SkipOneTime", key, "1");
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ClipboardWindow(const std::string& clip)
+{
+    platform::ui::SetClipboardText(clip);
+    platform::ui::MessageBox("The message is now in the windows clipboard.  You can usually paste it into other "
+                             "applications and emails etc using a Edit+Paste menu or the Ctrl+V key.");
+}
+
+void NotAvailable(const char* window)
+{
+    MyMessage(Translate(window) + " " + Translate("is not available yet."));
+}
+
+void ScoringProblemWindow(const ScoringProblemShown& problem)
+{
+    const std::string& raceLabel = problem.raceLabel;
+    const std::string& comLabel = problem.comLabel;
+    const std::string& resultLabel = problem.resultLabel;
+    const std::string& message = problem.text;
+    const std::int32_t comHandle = problem.comHandle;
+    const std::int32_t racHandle = problem.racHandle;
+    Window w("WinScoreMessage");
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            w.setText("RACESTR", raceLabel);
+            w.setText("COMPSTR", comLabel);
+            w.setText("RESULTSTR", resultLabel);
+            w.setEnabled("EDITRACE", racHandle != 0);
+            w.setEnabled("EDITCOMP", comHandle != 0);
+            w.setEnabled("EDITRESULT", comHandle != 0 && racHandle != 0);
+            w.setText("STR", message);
+            AddToLog(Translate("Scoring error -") + " " + message);
+            w.focus("OK");
+            break;
+        case EventKind::Accepted:
+            if (ev.control == "OK") {
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "SUPPRESS") {
+                SuppressScoringErrors = true;
+                w.close(platform::ui::kCompleted);
+            } else if (ev.control == "COPY") {
+                CopyMessageToClipboard(Translate("Race:") + " " + raceLabel + "\r\n" + Translate("Competitor:") + " " +
+                                       comLabel + "\r\n" + Translate("Result:") + " " + resultLabel + "\r\n" +
+                                       message);
+            } else if (ev.control == "EDITRACE") {
+                gEditors.editRace ? gEditors.editRace(racHandle) : NotAvailable("Edit race");
+                w.post(platform::ui::kRefreshEvent);
+            } else if (ev.control == "EDITCOMP") {
+                gEditors.editCompetitor ? gEditors.editCompetitor(comHandle) : NotAvailable("Edit competitor");
+                w.post(platform::ui::kRefreshEvent);
+            } else if (ev.control == "EDITRESULT") {
+                gEditors.editResult ? gEditors.editResult(comHandle, racHandle) : NotAvailable("Edit result");
+                w.post(platform::ui::kRefreshEvent);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void SetScoringProblemEditors(ScoringProblemEditors editors)
+{
+    gEditors = std::move(editors);
+}
+
+void InstallMessageWindows()
+{
+    Desktop desktop;
+    desktop.pointer = platform::ui::SetProgramCursor;
+    desktop.beep = platform::ui::Beep;
+    desktop.message = MessageWindow;
+    desktop.confirm = ConfirmWindow;
+    desktop.onceMessage = OnceMessageWindow;
+    desktop.messageBox = [](const std::string& text) { platform::ui::MessageBox(text); };
+    desktop.clipboard = ClipboardWindow;
+    desktop.scoringProblem = ScoringProblemWindow;
+    SetDesktop(std::move(desktop));
+}
+
+} // namespace km::services
