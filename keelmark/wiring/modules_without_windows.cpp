@@ -11,6 +11,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/util.h"
+#include "platform/tables/record_memory.h"
 
 namespace km::wiring {
 namespace {
@@ -33,6 +34,7 @@ std::vector<sv::RaceRank> OpenSeriesRaces()
 
 void ConnectModulesWithoutWindows(sv::MessageMode mode)
 {
+    platform::tables::KeepFreedMemoryForReuse();
     sv::SetMessageMode(mode);
     sv::SetRaceListSource(OpenSeriesRaces);
     km::series::ConnectSeriesOptions();

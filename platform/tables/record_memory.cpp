@@ -1,5 +1,6 @@
 #include "platform/tables/record_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <atomic>
@@ -63,6 +64,16 @@ void FreeRecordBlock(void* block, std::size_t bytes) noexcept
 std::size_t LargeRecordBlockBytes() noexcept
 {
     return g_largeBytes.load();
+}
+
+void KeepFreedMemoryForReuse() noexcept
+{
+    // The largest size the heap serves in place of a mapping of its own, and the free memory at the
+    // heap's top that it keeps: both well above what a series of thousands of boats works with.
+    constexpr int kMappedFrom = 32 << 20;
+    constexpr int kKeptFree = 256 << 20;
+    (void)::mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+    (void)::mallopt(M_TRIM_THRESHOLD, kKeptFree);
 }
 
 } // namespace platform::tables

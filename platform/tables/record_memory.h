@@ -20,4 +20,11 @@ void FreeRecordBlock(void* block, std::size_t bytes) noexcept;
 // The bytes of the large blocks held now, which the heap's own figures leave out.
 std::size_t LargeRecordBlockBytes() noexcept;
 
+// Keeps the heap's freed memory in the process for the next allocations instead of handing it back
+// to the system as soon as it is free, and serves lists of up to 32 MiB from the heap rather than
+// from mappings of their own. A scoring run frees megabytes of working lists when it ends; given
+// back, the next run faults them in again page by page, which costs more than the run's own work.
+// Set once at start, for the whole process.
+void KeepFreedMemoryForReuse() noexcept;
+
 } // namespace platform::tables
