@@ -1,7 +1,8 @@
 #pragma once
 
 // The addresses of the product's own web site: its version and download pages, the results
-// folder that pages can be uploaded to, the share page and the help pages on styles and effects.
+// folder that pages can be uploaded to, the share page, the help pages on styles and effects, and
+// the pages the Help menu opens.
 
 #include <string_view>
 
@@ -14,5 +15,8 @@ inline constexpr std::string_view kResultsSiteAddress = "https://www.keelmark.or
 inline constexpr std::string_view kSocialSharePage = "https://www.keelmark.org/social.php";
 inline constexpr std::string_view kEffectsHelpPage = "https://www.keelmark.org/help/effects.htm";
 inline constexpr std::string_view kStylesHelpPage = "https://www.keelmark.org/help/styles.htm";
+inline constexpr std::string_view kFaqPage = "https://www.keelmark.org/help/faq.htm";
+inline constexpr std::string_view kWebSite = "https://www.keelmark.org/";
+inline constexpr std::string_view kUserGroupPage = "https://www.keelmark.org/community/";
 
 }  // namespace km::publishing

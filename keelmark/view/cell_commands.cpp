@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "keelmark/editing/edit_result.h"
 #include "keelmark/series/list_fillers.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/result_clearing.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -90,6 +90,15 @@ void RecordResult(const SeriesWindow& sw, std::int32_t restype, const std::strin
     se::SER.serelapsedview = 1;
 }
 
+// The result of the selected cell records nothing any more; the competitor's flight and ratings in
+// the race stay.
+void ClearSelectedResult(const SeriesWindow& sw)
+{
+    se::ClearResultEntries({sw.selectedCompetitor}, {sw.selectedRace});
+    se::SeriesChanged = true;
+    se::SER.serelapsedview = 1;
+}
+
 } // namespace
 
 int CutCellCommand(SeriesWindow& sw)
@@ -158,12 +167,10 @@ int CellPopup(SeriesWindow& sw)
     case kEditRace:
         return FindCommand("EDITRACE")(sw);
     case kEditResult:
-        if (sw.selectedCompetitor != 0) {
-            km::editing::EditResult(sw.selectedCompetitor, sw.selectedRace);
-        }
-        return RefreshView(sw);
+        return FindCommand("RESULTEDITRESULT")(sw);
     case kClearResult:
-        return NotAvailableYet(sw);
+        ClearSelectedResult(sw);
+        return RefreshView(sw);
     default:
         break;
     }

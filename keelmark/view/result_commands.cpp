@@ -1,9 +1,9 @@
 #include "keelmark/view/result_commands.h"
 
 #include "keelmark/editing/edit_result.h"
-#include "keelmark/editing/race_windows.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/view/competitor_commands.h"
+#include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/window.h"
@@ -15,13 +15,6 @@ namespace se = km::series;
 
 // The first on-screen column of the grid toggles a competitor's exclusion.
 constexpr int kExcludeColumn = 1;
-
-// The selected race, else the one the user picks; 0 when none is picked.
-std::int32_t SelectedOrChosenRace(SeriesWindow& sw)
-{
-    const std::int32_t race = GetSelectedRace(sw);
-    return race != 0 ? race : km::editing::EditRacePreface();
-}
 
 // Excluding or including a competitor changes what the series scores: the series must be saved.
 int ToggleExclusion(SeriesWindow& sw, std::int32_t competitor)
@@ -43,7 +36,7 @@ int EditResultCommand(SeriesWindow& sw)
     if (competitor == 0) {
         return 0;
     }
-    const std::int32_t race = SelectedOrChosenRace(sw);
+    const std::int32_t race = ChosenRace(sw);
     if (race == 0) {
         return 0;
     }

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "keelmark/editing/global_options.h"
-#include "keelmark/services/log_book.h"
-#include "keelmark/services/messages.h"
-#include "keelmark/services/registry_window.h"
-#include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
 #include "keelmark/view/competitor_commands.h"
 #include "keelmark/view/competitor_tools_commands.h"
+#include "keelmark/view/help_commands.h"
+#include "keelmark/view/import_commands.h"
+#include "keelmark/view/plugin_commands.h"
 #include "keelmark/view/race_commands.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/result_commands.h"
@@ -84,18 +83,6 @@ int GlobalOptionsCommand(SeriesWindow& sw)
     return RefreshView(sw);
 }
 
-int LogBookCommand(SeriesWindow&)
-{
-    km::services::LogBook();
-    return 0;
-}
-
-int EditRegistryCommand(SeriesWindow& sw)
-{
-    km::services::UserRegDump();
-    return RefreshView(sw);
-}
-
 // The toolbar's hide check buttons.
 template <const char* Check> int HideCheck(SeriesWindow& sw)
 {
@@ -111,8 +98,7 @@ struct Command {
     CommandRoutine run;
 };
 
-// Every menu item and toolbar control that runs a command. An item whose window is not part of the
-// program yet runs NotAvailableYet, so that no item does nothing.
+// Every menu item and toolbar control that runs a command.
 constexpr std::array kCommands{
     // File menu
     Command{"FILENEWSERIES1", FilterClearedThen<StartNewSeries>},
@@ -135,13 +121,13 @@ constexpr std::array kCommands{
     Command{"FILEOPEN9", OpenRecent<10>},
     Command{"FILEEXPORTITEM77", FilterClearedThen<SaveAsExport<ExportKind::Xml>>},
     Command{"FILESAVEASJSONFILE", FilterClearedThen<SaveAsExport<ExportKind::Json>>},
-    Command{"FILEMERGE", NotAvailableYet},
-    Command{"FILEEXPORT", NotAvailableYet},
-    Command{"FILEIMPORTCOMPBLW", NotAvailableYet},
-    Command{"CSVSERIES", NotAvailableYet},
-    Command{"CSVCOMP", NotAvailableYet},
-    Command{"CSVRESULTS", NotAvailableYet},
-    Command{"CSVSAILNO", NotAvailableYet},
+    Command{"FILEMERGE", MergeSeriesCommand},
+    Command{"FILEEXPORT", ExportToClipboardCommand},
+    Command{"FILEIMPORTCOMPBLW", ImportCompetitorsFromSeriesCommand},
+    Command{"CSVSERIES", ImportSeriesFromCsvCommand},
+    Command{"CSVCOMP", ImportCompetitorsFromCsvCommand},
+    Command{"CSVRESULTS", ImportResultsFromCsvCommand},
+    Command{"CSVSAILNO", ImportSailNumbersFromCsvCommand},
     Command{"EXIT", ExitCommand},
     // View menu
     Command{"VIEWFONT", GridFontCommand},
@@ -203,18 +189,18 @@ constexpr std::array kCommands{
     Command{"EDITSCORINGSYSTEM", EditScoringSystemCommand},
     Command{"EDITPRIZES", PrizesCommand},
     // Plugins menu
-    Command{"RESULTSXML", NotAvailableYet},
-    Command{"PLUGYANDY", NotAvailableYet},
-    Command{"PLUGRYA", NotAvailableYet},
-    Command{"PYS2SR", NotAvailableYet},
-    Command{"PLUGVEDOVIVAR", NotAvailableYet},
-    Command{"SENDTOISAF", NotAvailableYet},
-    Command{"PLUGISAFYOUTH", NotAvailableYet},
+    Command{"RESULTSXML", SendResultsAsXmlCommand},
+    Command{"PLUGYANDY", SendToYachtsAndYachtingCommand},
+    Command{"PLUGRYA", SendToRyaCommand},
+    Command{"PYS2SR", SendRatingsToVedoVivarCommand},
+    Command{"PLUGVEDOVIVAR", SendResultsToVedoVivarCommand},
+    Command{"SENDTOISAF", StartFedlinkCommand},
+    Command{"PLUGISAFYOUTH", PublishYouthTrophyTableCommand},
     // Help menu
-    Command{"HELPINDEX", NotAvailableYet},
+    Command{"HELPINDEX", OpenFaqCommand},
     Command{"HELPISANEWVERSIONAVAILABLE", CheckNewVersionCommand},
-    Command{"HELPGOTOWEBSITE", NotAvailableYet},
-    Command{"HELPKEELMARKUSERGROUPKUGWEBSITE", NotAvailableYet},
+    Command{"HELPGOTOWEBSITE", OpenWebSiteCommand},
+    Command{"HELPKEELMARKUSERGROUPKUGWEBSITE", OpenUserGroupCommand},
     Command{"HELPLOGBOOK", LogBookCommand},
     Command{"HELPEDITREG", EditRegistryCommand},
     // Toolbar (the file buttons leave the filter as it is)
@@ -253,12 +239,6 @@ CommandRoutine FindCommand(std::string_view use)
     const auto* found =
         std::find_if(kCommands.begin(), kCommands.end(), [use](const Command& c) { return c.use == use; });
     return found == kCommands.end() ? nullptr : found->run;
-}
-
-int NotAvailableYet(SeriesWindow&)
-{
-    km::services::MyMessage(km::services::Translate("This command is not available yet."));
-    return 0;
 }
 
 void ClearFilter(SeriesWindow& sw)

@@ -15,9 +15,6 @@ using CommandRoutine = int (*)(SeriesWindow&);
 // The routine of a menu item or toolbar control; nullptr when the control runs no command.
 CommandRoutine FindCommand(std::string_view use);
 
-// A command whose window is not part of the program yet: says so, and changes nothing.
-int NotAvailableYet(SeriesWindow& sw);
-
 // Empties the live filter (the commands marked "filter cleared" start with it).
 void ClearFilter(SeriesWindow& sw);
 

@@ -267,6 +267,9 @@ public:
     bool enabled(const std::string& name) const;
     void setEnabled(const std::string& name, bool on);
     bool hidden(const std::string& name) const;
+    // True when the user can reach the control now: it is shown and enabled, and so are the menu,
+    // tab and parents that hold it (what scripted input requires of a control it acts on).
+    bool usable(const std::string& name) const;
     void setHidden(const std::string& name, bool hide); // a tab's name hides the tab
     std::string tip(const std::string& name) const;
     void setTip(const std::string& name, const std::string& tip);

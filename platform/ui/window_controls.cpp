@@ -309,6 +309,13 @@ bool Window::enabled(const std::string& name) const
     return t.widget != nullptr && t.widget->isEnabled();
 }
 
+bool Window::usable(const std::string& name) const
+{
+    QObject* object = impl_->find(name);
+    std::string why;
+    return object != nullptr && impl_->usable(object, &why);
+}
+
 void Window::setEnabled(const std::string& name, bool on)
 {
     const Impl::Target t = impl_->target(name);

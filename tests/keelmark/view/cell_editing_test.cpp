@@ -213,11 +213,32 @@ TEST_F(CellEditing, ThePopUpsCellItemsRunTheCellCommands)
     EXPECT_EQ(Field(kSally, "SailNo"), "GBR 101");
     s.popup(0); // dismissed: nothing happens
     EXPECT_EQ(CellPopup(sw), 0);
+}
+
+// Clear result forgets what was recorded, but the competitor keeps its flight and ratings in the
+// race; the series must be saved and the view shows finishing places again.
+TEST_F(CellEditing, ThePopUpsClearResultKeepsTheFlightAndRatings)
+{
+    ASSERT_TRUE(se::GetResult(kSally, kRace1));
+    se::RESQ.rec.RESTYPE = se::kResPlace;
+    se::RESQ.rec.RECORDEDPOS = "2";
+    se::RESQ.rec.RACEFLIGHT = "Blue";
+    se::RESQ.rec.RATING = "1.05";
+    se::RESQ.rec.STICKYRAT = 1;
+    se::RESQ.put();
+    se::SER.serelapsedview = 4;
     Select(kSally, "", kRace1);
-    ClearMessages();
+    Script s;
     s.popup("Clear result");
     CellPopup(sw);
-    EXPECT_EQ(messages(), std::vector<std::string>{"This command is not available yet."});
+    ASSERT_TRUE(se::GetResult(kSally, kRace1));
+    EXPECT_EQ(se::RESQ.rec.RESTYPE, 0);
+    EXPECT_EQ(se::RESQ.rec.RECORDEDPOS, "");
+    EXPECT_EQ(se::RESQ.rec.RACEFLIGHT, "Blue");
+    EXPECT_EQ(se::RESQ.rec.RATING, "1.05");
+    EXPECT_EQ(se::RESQ.rec.STICKYRAT, 1);
+    EXPECT_TRUE(se::SeriesChanged);
+    EXPECT_EQ(se::SER.serelapsedview, 1);
 }
 
 } // namespace

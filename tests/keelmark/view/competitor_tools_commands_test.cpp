@@ -24,13 +24,7 @@ protected:
     {
         SeriesWindowTest::SetUp();
         OpenFixture("series/club-4x3.blw");
-        // The switches that show the flight and alias menu items.
-        se::UIQ.rec.LITE = 0;
-        se::UIQ.rec.APPLE = 1;
-        se::UIQ.rec.COMPALIAS = 1;
-        if (se::UIQ.records() > 0) {
-            se::UIQ.put();
-        }
+        ShowFlightAndAliasItems();
     }
     void CloseWindow(Script& s, bool changed)
     {

@@ -19,15 +19,6 @@ using platform::ui::Window;
 
 using ScoreCommands = SeriesWindowTest;
 
-long ScoredResults()
-{
-    long scored = 0;
-    for (long i = 1; i <= se::RESQ.records(); ++i) {
-        scored += se::RESQ.at(i).POINTS.empty() ? 0 : 1;
-    }
-    return scored;
-}
-
 TEST_F(ScoreCommands, RescoreFromTheToolbarScoresAndUnscoreClearsThePoints)
 {
     OpenFixture("scoring/lowpoint-discards.blw");

@@ -19,6 +19,16 @@
 
 namespace km::view::test {
 
+// How many results of the open series carry points.
+inline long ScoredResults()
+{
+    long scored = 0;
+    for (long i = 1; i <= km::series::RESQ.records(); ++i) {
+        scored += km::series::RESQ.at(i).POINTS.empty() ? 0 : 1;
+    }
+    return scored;
+}
+
 class SeriesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,6 +58,16 @@ protected:
         km::series::CurrentSeriesFile = "New series 1.blw";
         km::series::CurrentSeriesFolder.clear();
         sw_.FileBacked = false;
+    }
+    // The interface switches that show the flight and alias menu items are turned on.
+    static void ShowFlightAndAliasItems()
+    {
+        km::series::UIQ.rec.LITE = 0;
+        km::series::UIQ.rec.APPLE = 1;
+        km::series::UIQ.rec.COMPALIAS = 1;
+        if (km::series::UIQ.records() > 0) {
+            km::series::UIQ.put();
+        }
     }
     // The handle of the race of that rank (0 when there is none).
     static std::int32_t RaceAtRank(std::int32_t rank)
