@@ -240,7 +240,7 @@ void CopyStartsCommand(sv::Window& w, EditRaceFields& f)
     bool complete = true;
     const std::vector<std::int32_t> races = RacesToCopyTo(raceList, complete);
     if (races.empty()) {
-        RefuseCopy(w, Translate("The field under the Copy starts button does not contain a valid specification."));
+        RefuseCopy(w, Translate("The field under the Copy starts button does not contain a valid race list."));
         return;
     }
     if (!complete) {

@@ -164,7 +164,7 @@ bool AssignFlights(sv::Window& w, const SeedFlightsWindow& d)
     }
     if (!RacesOf(raceList, races)) {
         return Refused(w,
-                       Translate("Invalid races specification.  Hover the mouse over the field to see the format "
+                       Translate("Invalid race list.  Hover the mouse over the field to see the format "
                                  "required or click F2."),
                        "RACES");
     }

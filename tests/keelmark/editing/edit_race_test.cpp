@@ -290,7 +290,7 @@ TEST_F(EditRace, CopyStartsRefusesABlankOrUselessRaceListAndCopiesNothing)
     s.window("WinEditRace").type("COPYTORANK", "7");
     s.press("COPYTORANKBUTTON");
     km::test::AnswerMyMessage(s, "race 7 does not exist");
-    km::test::AnswerMyMessage(s, "The field under the Copy starts button does not contain a valid specification.");
+    km::test::AnswerMyMessage(s, "The field under the Copy starts button does not contain a valid race list.");
     // A race that exists beside one that does not: the problem is told and nothing is copied.
     s.window("WinEditRace").type("COPYTORANK", "1,9").press("COPYTORANKBUTTON");
     km::test::AnswerMyMessage(s, "race 9 does not exist");

@@ -142,10 +142,10 @@ TEST_F(SeedFlightsWindow, RefusalsLeaveTheFlightsAlone)
     });
     s.type("RACES", "1,x").press("OK");
     km::test::AnswerConfirm(s, 1);
-    km::test::AnswerMyMessage(s, "Invalid races specification.");
+    km::test::AnswerMyMessage(s, "Invalid race list.");
     s.window("WinSeedFlights").type("RACES", "9").press("OK");
     km::test::AnswerConfirm(s, 1);
-    km::test::AnswerMyMessage(s, "Invalid races specification.");
+    km::test::AnswerMyMessage(s, "Invalid race list.");
     s.window("WinSeedFlights").type("RACES", "1").type("FQTEXT", "").press("OK");
     km::test::AnswerConfirm(s, 1);
     km::test::AnswerMyMessage(s, "Please enter a list of flights one per line.");
