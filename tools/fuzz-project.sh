@@ -1,0 +1,23 @@
+# Shared by tools/fuzz-series.sh and tools/fuzz-template.sh (sourced, not run): builds one fuzz target
+# of tests/fuzz/series/ with clang's libFuzzer into $out, outside the main build, and sets the
+# environment the targets run in. Needs clang and its runtime (e.g. Debian's clang-14 and
+# libclang-rt-14-dev).
+build_fuzz_target() {
+    cxx=${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}
+    cc=${CC_FUZZ:-$(command -v clang-14 || command -v clang)}
+    sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+    cmake -S "$root/tests/fuzz/series" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+        -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    cmake --build "$out" --target "$1" -j "${FUZZ_JOBS:-4}"
+    export QT_QPA_PLATFORM=offscreen
+    export LSAN_OPTIONS="suppressions=$root/tests/fuzz/series/lsan.supp"
+}
+
+# Replays the kept crashers of a folder first: each must now pass.
+replay_crashes() {
+    if ls "$2"/* >/dev/null 2>&1; then
+        "$out/$1" "$2"/*
+    fi
+}
