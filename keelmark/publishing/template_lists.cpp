@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,13 @@ double HeaderNumber(std::string_view value)
 {
     return sv::IsNumberText(value) ? sv::TextToReal(value) : 0;
 }
+// A switch's number; one beyond the 32-bit range is held at its nearest end (the switches only ask
+// whether it is 0), which also keeps the conversion defined.
 long HeaderInteger(std::string_view value)
 {
-    return static_cast<long>(HeaderNumber(value));
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<long>(std::clamp(HeaderNumber(value), kLow, kHigh));
 }
 std::string Bracketed(std::string_view line)
 {

@@ -95,6 +95,20 @@ TEST_F(PublishingFolders, HeaderLinesSetTheMenuRowAndEndAtTemplateEnd)
     EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 3 templates from " + Folder("program/templates")}));
 }
 
+// Switch values far beyond a whole number's range still read as on; huge ranks sort last.
+TEST_F(PublishingFolders, HugeHeaderNumbersAreHeldInRange)
+{
+    Write("program/templates/Big.htm", "`template.setsepafter(99999999999999999999999)\n"
+                                       "`template.setsepbefore(-99999999999999999999999)\n"
+                                       "`template.setmenurank(1e300)\n");
+    Write("program/templates/Small.htm", "`template.setmenurank(2)\n");
+    LoadTemplates();
+    ASSERT_EQ(TEMPLATENAMEQ.records(), 2u);
+    EXPECT_EQ(TEMPLATENAMEQ.rows[1].TEXT, "Big.htm");
+    EXPECT_EQ(TEMPLATENAMEQ.rows[1].SEPAFTER, 2147483647);
+    EXPECT_EQ(TEMPLATENAMEQ.rows[1].SEPBEFORE, -2147483648L);
+}
+
 TEST_F(PublishingFolders, UserTemplatesOverrideTheProgramsByNameAndShareTheRankScale)
 {
     Write("user/Results.htm", "`template.setmenurank(2)\n`template.setmenutext('Mine')\n");
