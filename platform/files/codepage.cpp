@@ -170,6 +170,16 @@ std::string Utf8ToCp1252(std::string_view text)
     return FromCodePoints(needsComposing ? Composed(codePoints) : codePoints);
 }
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (DecodeUtf8(bytes, pos) == kInvalid) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString ToQString(std::string_view cp1252)
 {
     QString out;

@@ -21,6 +21,9 @@ namespace platform::files {
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8 throughout (plain ASCII is).
+bool IsValidUtf8(std::string_view bytes);
+
 QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
 

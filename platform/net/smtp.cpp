@@ -3,9 +3,11 @@
 #include <array>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
 #include "platform/net/curl_session.h"
 
 namespace platform::net {
@@ -83,23 +85,41 @@ std::string MailDate()
     return text;
 }
 
-const char* ContentType(const std::string& path)
+// Whether the file holds well-formed UTF-8; a file that cannot be read does not.
+bool IsUtf8File(const std::string& path)
+{
+    files::InputBytes file;
+    if (file.open(path).failed()) {
+        return false;
+    }
+    std::string bytes;
+    for (std::string_view part = file.buffered(); !part.empty(); part = file.buffered()) {
+        bytes += part;
+        file.skip(part.size());
+    }
+    return !file.error().failed() && files::IsValidUtf8(bytes);
+}
+
+// The attachment's type by its extension. A text file of well-formed UTF-8 (the program writes its
+// pages so) says so, so that a mail program does not take its bytes for another encoding.
+std::string ContentType(const std::string& path)
 {
     const auto dot = path.rfind('.');
     std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
     for (auto& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
+    std::string type = "application/octet-stream";
     if (extension == "htm" || extension == "html") {
-        return "text/html";
-    }
-    if (extension == "xml") {
+        type = "text/html";
+    } else if (extension == "xml") {
         return "application/xml";
+    } else if (extension == "txt" || extension == "csv") {
+        type = "text/plain";
+    } else {
+        return type;
     }
-    if (extension == "txt" || extension == "csv") {
-        return "text/plain";
-    }
-    return "application/octet-stream";
+    return IsUtf8File(path) ? type + "; charset=UTF-8" : type;
 }
 
 // The conversation for the log: the server's answers and the program's commands, except what
@@ -216,7 +236,7 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
     for (const auto& path : message.attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_filedata(part, files::Cp1252ToUtf8(path).c_str());
-        curl_mime_type(part, ContentType(path));
+        curl_mime_type(part, ContentType(path).c_str());
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
