@@ -1,6 +1,8 @@
 #include "bench/series_generator.h"
 
+#include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -137,13 +139,26 @@ std::string ShapeName(const SeriesShape& shape)
 
 bool ParseShapeName(const std::string& name, SeriesShape& shape)
 {
-    for (const SeriesShape& known : {kShape100, kShape500, kShape2000, kShape500Codes}) {
-        if (ShapeName(known) == name) {
-            shape = known;
-            return true;
-        }
+    constexpr std::string_view kCodes = "-codes";
+    std::string_view text = name;
+    SeriesShape parsed;
+    parsed.codes = text.size() > kCodes.size() && text.substr(text.size() - kCodes.size()) == kCodes;
+    if (parsed.codes) {
+        text.remove_suffix(kCodes.size());
     }
-    return false;
+    const char* end = text.data() + text.size();
+    const auto competitors = std::from_chars(text.data(), end, parsed.competitors);
+    if (competitors.ec != std::errc() || competitors.ptr == end || *competitors.ptr != 'x') {
+        return false;
+    }
+    const auto races = std::from_chars(competitors.ptr + 1, end, parsed.races);
+    // A series holds at most 250 races.
+    if (races.ec != std::errc() || races.ptr != end || parsed.competitors < 1 || parsed.races < 1 ||
+        parsed.races > 250) {
+        return false;
+    }
+    shape = parsed;
+    return true;
 }
 
 long ResultCount(const SeriesShape& shape)

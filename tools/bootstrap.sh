@@ -9,7 +9,7 @@ packages=(
     libcurl4-openssl-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales xvfb xauth chromium
-    vsftpd python3-aiosmtpd
+    vsftpd python3-aiosmtpd python3-html5lib
 )
 
 missing=()

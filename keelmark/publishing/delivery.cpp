@@ -14,6 +14,8 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
 #include "platform/net/ftp.h"
 #include "platform/net/http.h"
 #include "platform/shell/open_with_desktop.h"
@@ -71,9 +73,32 @@ void Application(const std::string& fileName)
     }
 }
 
+// The page's whole text as a program text. The page file is UTF-8 (written_page.h) and the
+// clipboard holds characters, not bytes, so it is read back into the program's code page; it is
+// read whole, as a blog post needs every line of it.
+std::string PageText(const std::string& fileName)
+{
+    platform::files::InputBytes file;
+    const platform::files::FileError opened = file.open(fileName);
+    if (opened.failed()) {
+        sv::MyMessage(opened.text);
+        return {};
+    }
+    std::string bytes;
+    for (std::string_view part = file.buffered(); !part.empty(); part = file.buffered()) {
+        bytes += part;
+        file.skip(part.size());
+    }
+    if (file.error().failed()) {
+        sv::MyMessage(file.error().text);
+        return {};
+    }
+    return platform::files::Utf8ToCp1252(bytes);
+}
+
 void Blog(const std::string& fileName)
 {
-    platform::ui::SetClipboardText(sv::ReadTextFile(fileName));
+    platform::ui::SetClipboardText(PageText(fileName));
     OpenOrSay(sv::Trimmed(SER.serblogurl.str()));
 }
 

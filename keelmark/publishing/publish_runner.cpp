@@ -8,6 +8,7 @@
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
+#include "keelmark/publishing/written_page.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
@@ -24,8 +25,6 @@ namespace {
 
 namespace sv = km::services;
 using km::series::SER;
-
-constexpr std::size_t kPageLineWidth = 1000;
 
 // ---- The burgee pictures, which a page in the temporary folder finds only beside itself ---------
 
@@ -116,16 +115,19 @@ std::vector<std::string> WrittenLines(const std::string& line)
     return lines;
 }
 
-// Writes HTMLQ to `fileName`; false after showing why it could not.
+// Writes HTMLQ to `fileName`, in UTF-8 (written_page.h); false after showing why it could not.
+// Lines are written whole: a line cut short would lose the cells, headings and rows after the cut,
+// and could end inside a tag.
 bool WritePage(const std::string& fileName)
 {
+    const std::string fallbackTitle = FallbackPageTitle();
     platform::files::OutputFile file;
     platform::files::FileError error = file.create(fileName);
     sv::SetBusyCursor();
     for (std::size_t i = 0; i < HTMLQ.rows.size() && !error.failed(); ++i) {
         sv::SpinBusyCursor();
         for (const auto& line : WrittenLines(HTMLQ.rows[i].BUF)) {
-            error = file.write(sv::Clip(line.substr(0, kPageLineWidth)) + "\n");
+            error = file.write(WrittenPageLine(sv::Clip(line), fallbackTitle) + "\n");
         }
     }
     if (!error.failed()) {

@@ -2,6 +2,7 @@
 // their descriptions and points.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "keelmark/publishing/results_steps.h"
 #include "keelmark/series/options.h"
@@ -84,13 +85,16 @@ void WriteCodesTable(const ResultsPage& page)
     }
     Line("<h3 class=\"codestitle\">" + sv::TemplateString("Scoring codes used", "codes.title") + "</h3>");
     Line(TableOpen("codestable"));
-    Line(std::string("<colgroup span=\"") + (pointsColumn ? "3" : "2") +
-         "\"><col class=\"code\" /><col class=\"description\" />" + (pointsColumn ? "<col class=\"points\" />" : "") +
-         "</colgroup>");
+    std::vector<std::string> classes{"code", "description"};
+    std::vector<std::string> headings{sv::HtmlHeaderCell("Code", "codes.col.code"),
+                                      sv::HtmlHeaderCell("Description", "codes.col.description")};
+    if (pointsColumn) {
+        classes.emplace_back("points");
+        headings.push_back(sv::HtmlHeaderCell("Points", "codes.col.points"));
+    }
+    ColumnGroupLines(classes);
     Line("<thead>");
-    Line("<tr class=\"titlerow\">" + sv::HtmlHeaderCell("Code", "codes.col.code") +
-         sv::HtmlHeaderCell("Description", "codes.col.description") +
-         (pointsColumn ? sv::HtmlHeaderCell("Points", "codes.col.points") : std::string()) + "</tr>");
+    RowLines("<tr class=\"titlerow\">", headings);
     Line("</thead>");
     Line("<tbody>");
     const std::int32_t system = se::CurrentScoringSystemHandle();
@@ -101,12 +105,12 @@ void WriteCodesTable(const ResultsPage& page)
         if (used == nullptr) {
             continue;
         }
-        std::string row = RowOpen(++n, "coderow") + sv::HtmlCell(sv::Clip(code.CODE), "codes.col.code") +
-                          sv::HtmlCell(sv::Clip(code.DESC), "codes.col.description");
+        std::vector<std::string> cells{sv::HtmlCell(sv::Clip(code.CODE), "codes.col.code"),
+                                       sv::HtmlCell(sv::Clip(code.DESC), "codes.col.description")};
         if (pointsColumn) {
-            row += sv::HtmlCell(CodePoints(*used), "codes.col.points");
+            cells.push_back(sv::HtmlCell(CodePoints(*used), "codes.col.points"));
         }
-        Line(row + "</tr>");
+        RowLines(RowOpen(++n, "coderow"), cells);
     }
     Line("</tbody>");
     Line("</table>");

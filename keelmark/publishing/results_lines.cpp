@@ -1,6 +1,7 @@
 // The small pieces every part of the results page is written with.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/results_steps.h"
@@ -47,6 +48,24 @@ std::string PageText(std::string_view text)
 std::string RowOpen(long n, std::string_view kind)
 {
     return std::string("<tr class=\"") + (n % 2 == 1 ? "odd " : "even ") + std::string(kind) + "\">";
+}
+
+void RowLines(std::string_view open, const std::vector<std::string>& cells)
+{
+    Line(open);
+    for (const std::string& cell : cells) {
+        Line(cell);
+    }
+    Line("</tr>");
+}
+
+void ColumnGroupLines(const std::vector<std::string>& classes)
+{
+    Line("<colgroup span=\"" + std::to_string(classes.size()) + "\">");
+    for (const std::string& cssClass : classes) {
+        Line("<col class=\"" + cssClass + "\" />");
+    }
+    Line("</colgroup>");
 }
 
 void PageBreak()

@@ -54,11 +54,11 @@ void WritePrizesTable()
     }
     Line("<h3 class=\"prizestitle\">" + sv::TemplateString("Prizes", "prize.title") + "</h3>");
     Line(TableOpen("prizestable"));
-    Line("<colgroup span=\"3\"><col class=\"category\" /><col class=\"rank\" /><col class=\"competitor\" /></colgroup>");
+    ColumnGroupLines({"category", "rank", "competitor"});
     Line("<thead>");
-    Line("<tr class=\"titlerow\">" + sv::HtmlHeaderCell("Category", "prize.col.category") +
-         sv::HtmlHeaderCell("Rank", "prize.col.rank") + sv::HtmlHeaderCell("Competitor", "prize.col.competitor") +
-         "</tr>");
+    RowLines("<tr class=\"titlerow\">",
+             {sv::HtmlHeaderCell("Category", "prize.col.category"), sv::HtmlHeaderCell("Rank", "prize.col.rank"),
+              sv::HtmlHeaderCell("Competitor", "prize.col.competitor")});
     Line("</thead>");
     Line("<tbody>");
     for (long p = 1; p <= se::SERPRIZEQ.records(); ++p) {
@@ -70,9 +70,10 @@ void WritePrizesTable()
                 se::COMQ.get(winners[static_cast<std::size_t>(k - 1)].entry);
                 winner = se::CompetitorLabel();
             }
-            Line(RowOpen(k, "prizerow") + sv::HtmlCell(sv::Clip(prize.CATEGORY), "prize.col.category") +
-                 sv::HtmlCell(se::AddOrdinal(std::to_string(k)), "prize.col.rank") +
-                 sv::HtmlCell(winner, "prize.col.competitor") + "</tr>");
+            RowLines(RowOpen(k, "prizerow"),
+                     {sv::HtmlCell(sv::Clip(prize.CATEGORY), "prize.col.category"),
+                      sv::HtmlCell(se::AddOrdinal(std::to_string(k)), "prize.col.rank"),
+                      sv::HtmlCell(winner, "prize.col.competitor")});
         }
     }
     Line("</tbody>");

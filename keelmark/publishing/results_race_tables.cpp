@@ -220,17 +220,18 @@ void WriteRaceRow(ResultsPage& page, const RaceRow& row, long n, const std::vect
                   const std::vector<const TimedColumn*>& own, se::StartList& starts, bool windStrengths)
 {
     const CompetitorRowCells& cells = RowCells(page, row, codes);
-    std::string line = RowOpen(n, "racerow");
+    std::vector<std::string> line;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        line += IsRaceOwnColumn(codes[i]) ? RaceOwnCell(codes[i], row, cells, starts, windStrengths) : cells.cells[i];
+        line.push_back(IsRaceOwnColumn(codes[i]) ? RaceOwnCell(codes[i], row, cells, starts, windStrengths)
+                                                 : cells.cells[i]);
     }
     for (const TimedColumn* col : own) {
-        line += sv::HtmlCell(sv::Clip(col->text(row.result)), std::string("race.col.") + col->cssClass);
+        line.push_back(sv::HtmlCell(sv::Clip(col->text(row.result)), std::string("race.col.") + col->cssClass));
     }
     if (!sv::IsBlank(row.result.CODE)) {
         CollectCode(page, row.result.CODE.str(), row.result.POINTS.str());
     }
-    Line(line + "</tr>");
+    RowLines(RowOpen(n, "racerow"), line);
 }
 
 } // namespace
@@ -284,22 +285,22 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
     const std::vector<std::string> codes = CompetitorColumns();
     const std::vector<const TimedColumn*> own = RaceColumns(timed);
     Line(TableOpen("racetable"));
-    std::string colgroup = "<colgroup span=\"" + std::to_string(codes.size() + own.size()) + "\">";
-    std::string headings = "<tr class=\"titlerow\">";
+    std::vector<std::string> classes;
+    std::vector<std::string> headings;
     for (const std::string& code : codes) {
-        colgroup += "<col class=\"" + ColumnClass(code) + "\" />";
+        classes.push_back(ColumnClass(code));
         const std::string heading = sv::SameText(code, "Nett")
                                         ? std::string("Points")
                                         : sv::HtmlEscape(se::ColumnHeading(se::kColField, code, false));
-        headings += sv::HtmlHeaderCell(heading, ColumnKey(code));
+        headings.push_back(sv::HtmlHeaderCell(heading, ColumnKey(code)));
     }
     for (const TimedColumn* col : own) {
-        colgroup += std::string("<col class=\"") + col->cssClass + "\" />";
-        headings += sv::HtmlHeaderCell(col->heading, std::string("race.col.") + col->cssClass);
+        classes.emplace_back(col->cssClass);
+        headings.push_back(sv::HtmlHeaderCell(col->heading, std::string("race.col.") + col->cssClass));
     }
-    Line(colgroup + "</colgroup>");
+    ColumnGroupLines(classes);
     Line("<thead>");
-    Line(headings + "</tr>");
+    RowLines("<tr class=\"titlerow\">", headings);
     Line("</thead>");
     Line("<tbody>");
     se::StartList starts;

@@ -68,6 +68,11 @@ void Line(std::string_view html);
 std::string PageText(std::string_view text);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
 std::string RowOpen(long n, std::string_view kind);
+// Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column
+// group likewise, one "<col>" per line. A row holds a cell per race, so a series of many races
+// would otherwise make a line far longer than a page line may be.
+void RowLines(std::string_view open, const std::vector<std::string>& cells);
+void ColumnGroupLines(const std::vector<std::string>& classes);
 // The page-break division, when page breaks are on.
 void PageBreak();
 // The shared opening tag of the page's tables.

@@ -108,31 +108,31 @@ std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
 
 void WriteHeadingRow(const ResultsPage& page, const std::vector<SummaryColumn>& columns)
 {
-    std::string row = "<tr class=\"titlerow\">";
+    std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
         if (col.code.empty()) {
-            row += sv::HtmlHeaderCell(RaceHeading(page, col), "summary.col.race");
+            cells.push_back(sv::HtmlHeaderCell(RaceHeading(page, col), "summary.col.race"));
         } else {
-            row += sv::HtmlHeaderCell(sv::HtmlEscape(se::ColumnHeading(se::kColField, col.code, false)),
-                                      FieldKey(col.code));
+            cells.push_back(sv::HtmlHeaderCell(sv::HtmlEscape(se::ColumnHeading(se::kColField, col.code, false)),
+                                               FieldKey(col.code)));
         }
     }
-    Line(row + "</tr>");
+    RowLines("<tr class=\"titlerow\">", cells);
 }
 
 // A row of race dates or times (serseprow) under the heading row.
 void WriteDateOrTimeRow(const std::vector<SummaryColumn>& columns, long n, std::string_view kind, bool dates)
 {
-    std::string row = RowOpen(n, kind);
+    std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
         if (!col.code.empty()) {
-            row += "<td>&nbsp;</td>";
+            cells.emplace_back("<td>&nbsp;</td>");
             continue;
         }
         const std::string text = sv::Clip(dates ? col.record->DATE : col.record->TIME);
-        row += "<th>" + sv::NbspIfBlank(sv::HtmlEscape(text)) + "</th>";
+        cells.push_back("<th>" + sv::NbspIfBlank(sv::HtmlEscape(text)) + "</th>");
     }
-    Line(row + "</tr>");
+    RowLines(RowOpen(n, kind), cells);
 }
 
 // The class key of a race cell: places 1 to 3 have keys of their own.
@@ -164,15 +164,15 @@ std::string RaceCell(ResultsPage& page, const SummaryColumn& col)
 
 void WriteCompetitorRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n)
 {
-    std::string row = RowOpen(n, "summaryrow");
+    std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
         if (col.code.empty()) {
-            row += RaceCell(page, col);
+            cells.push_back(RaceCell(page, col));
         } else {
-            row += sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code));
+            cells.push_back(sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code)));
         }
     }
-    Line(row + "</tr>");
+    RowLines(RowOpen(n, "summaryrow"), cells);
 }
 
 void WriteSummaryHeading(ResultsPage& page)
@@ -227,12 +227,11 @@ void WriteSummary(ResultsPage& page)
     Line(TableOpen("summarytable"));
     std::deque<SummaryRace> races; // the columns point into it
     const std::vector<SummaryColumn> columns = SummaryColumns(page, races);
-    std::string colgroup = "<colgroup span=\"" + std::to_string(columns.size()) + "\">";
+    std::vector<std::string> classes;
     for (const SummaryColumn& col : columns) {
-        colgroup += col.code.empty() ? std::string("<col class=\"race\" />")
-                                     : "<col class=\"" + sv::Lower(col.code) + "\" />";
+        classes.push_back(col.code.empty() ? std::string("race") : sv::Lower(col.code));
     }
-    Line(colgroup + "</colgroup>");
+    ColumnGroupLines(classes);
     Line("<thead>");
     WriteHeadingRow(page, columns);
     long n = 0;

@@ -88,6 +88,25 @@ TEST_F(PublishRunnerTest, APageBreakBeforeTheLastTableStays)
     EXPECT_EQ(OpenedPage(), "<div class=\"applicant-break\"></div>\n<table>\n</table>\n");
 }
 
+// The series' texts are Windows-1252; the page goes out in UTF-8 and declares it, whatever its
+// template declared; a blank title gets the series file's name; a long line is written whole.
+TEST_F(PublishRunnerTest, ThePageIsWrittenInUtf8WholeAndTitled)
+{
+    km::series::CurrentSeriesFile = dir_.file("Spring Series.blw");
+    const std::string longCell = "<td>" + std::string(3000, 'x') + "</td>";
+    SER.serblogurl = "https://blog.example.org/post-new";
+    page({"<meta charset=\"windows-1252\">", "<title></title>", "<td>Jos\xe9 \xd1\xfa\xf1""ez</td>", longCell});
+    for (const char* where : {"blog", "browser"}) {
+        SER.serpubwhere = where;
+        EXPECT_EQ(kp::PublishRunner(), 0);
+    }
+    EXPECT_EQ(OpenedPage(), "<meta charset=\"utf-8\">\n<title>Spring Series</title>\n"
+                            "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1""ez</td>\n" + longCell + "\n");
+    // The clipboard holds characters: the same page as the program's text.
+    EXPECT_EQ(platform::ui::ClipboardText(), "<meta charset=\"utf-8\">\n<title>Spring Series</title>\n"
+                                             "<td>Jos\xe9 \xd1\xfa\xf1""ez</td>\n" + longCell + "\n");
+}
+
 TEST_F(PublishRunnerTest, AFileThatCannotBeWrittenEndsTheRun)
 {
     SER.serpubwhere = "webdoc";
@@ -268,6 +287,17 @@ TEST_F(PublishSmtpTest, ThePageIsMailedAsAnAttachment)
     EXPECT_NE(mail.find("Subject: Spring \"Cup\" & Plate data\r\n"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Results attached."), std::string::npos);
     EXPECT_NE(mail.find("PGh0bWw+Cjx0YWJsZT4KPC90YWJsZT4KPC9odG1sPgo="), std::string::npos) << mail;  // the page, base64
+}
+
+// The attached page is UTF-8 and its part says so, as the page itself does.
+TEST_F(PublishSmtpTest, TheAttachedPageDeclaresUtf8)
+{
+    page({"<td>Jos\xe9</td>"});
+    km::test::AnswerMyMessage(s_, "Email sent OK");
+    EXPECT_EQ(kp::PublishRunner(), 0);
+    const std::string mail = smtp_.message(1);
+    EXPECT_NE(mail.find("Content-Type: text/html; charset=UTF-8"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("PHRkPkpvc8OpPC90ZD4K"), std::string::npos) << mail;  // "<td>José</td>\n" in UTF-8, base64
 }
 
 TEST_F(PublishSmtpTest, AFailureShowsTheConversationWithoutThePassword)

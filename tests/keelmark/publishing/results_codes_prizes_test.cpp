@@ -51,12 +51,12 @@ TEST_F(ResultsPageTest, CodesTableListsTheCodesUsedInTheSystemsOrder)
     const std::string page = Publish();
     const std::string table = Between(page, "<h3 class=\"codestitle\">", "</table>");
     EXPECT_THAT(table, HasSubstr("<h3 class=\"codestitle\">Scoring codes used</h3>"));
-    EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\"><col class=\"code\" /><col class=\"description\" />"
-                                 "<col class=\"points\" /></colgroup>"));
-    EXPECT_THAT(table, HasSubstr("<th>Code</th><th>Description</th><th>Points</th>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\"><td>DNC</td><td>Did not come to the starting area</td><td>5</td></tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even coderow\"><td>DNF</td><td>Started but did not finish</td><td>5</td></tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\"><td>DPI</td><td>Discretionary penalty imposed</td><td>3</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\">\n<col class=\"code\" />\n<col class=\"description\" />\n"
+                                 "<col class=\"points\" />\n</colgroup>"));
+    EXPECT_THAT(table, HasSubstr("<th>Code</th>\n<th>Description</th>\n<th>Points</th>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\">\n<td>DNC</td>\n<td>Did not come to the starting area</td>\n<td>5</td>\n</tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"even coderow\">\n<td>DNF</td>\n<td>Started but did not finish</td>\n<td>5</td>\n</tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\">\n<td>DPI</td>\n<td>Discretionary penalty imposed</td>\n<td>3</td>\n</tr>"));
 }
 
 TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
@@ -73,9 +73,9 @@ TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
     ChangeResult(kSean, kRace1, [](se::ResRecord& r) { r.POINTS = "7"; });
     const std::string page = Publish();
     const std::string table = Between(page, "<h3 class=\"codestitle\">", "</table>");
-    EXPECT_THAT(table, HasSubstr("<colgroup span=\"2\"><col class=\"code\" /><col class=\"description\" /></colgroup>"));
+    EXPECT_THAT(table, HasSubstr("<colgroup span=\"2\">\n<col class=\"code\" />\n<col class=\"description\" />\n</colgroup>"));
     EXPECT_THAT(table, Not(HasSubstr("Points")));
-    EXPECT_THAT(table, HasSubstr("<td>DNF</td><td>Started but did not finish</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<td>DNF</td>\n<td>Started but did not finish</td>\n</tr>"));
 }
 
 TEST_F(ResultsPageTest, NoCodesTableWithoutCodes)
@@ -93,16 +93,16 @@ TEST_F(ResultsPageTest, PrizesGoToTheBestRankedMatchingCompetitors)
     const std::string page = Publish();
     const std::string table = Between(page, "<h3 class=\"prizestitle\">", "</table>");
     EXPECT_THAT(table, HasSubstr("<h3 class=\"prizestitle\">Prizes</h3>"));
-    EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\"><col class=\"category\" /><col class=\"rank\" />"
-                                 "<col class=\"competitor\" /></colgroup>"));
-    EXPECT_THAT(table, HasSubstr("<th>Category</th><th>Rank</th><th>Competitor</th>"));
+    EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\">\n<col class=\"category\" />\n<col class=\"rank\" />\n"
+                                 "<col class=\"competitor\" />\n</colgroup>"));
+    EXPECT_THAT(table, HasSubstr("<th>Category</th>\n<th>Rank</th>\n<th>Competitor</th>"));
     // Overall: the three best ranked, with ordinals; First lady: the selection is HelmSex "Female",
     // which no competitor of the series has (they are "F"), so the place stays empty.
     EXPECT_EQ(Count(table, "prizerow\">"), 4);
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>1st</td><td>GBR - Laser GBR 202 Tom Brown</td></tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even prizerow\"><td>Overall</td><td>2nd</td><td>IRL - Laser IRL 7"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>3rd</td><td>GBR - Laser GBR 101 Sally Jones"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>First lady</td><td>1st</td><td>&nbsp;</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>1st</td>\n<td>GBR - Laser GBR 202 Tom Brown</td>\n</tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"even prizerow\">\n<td>Overall</td>\n<td>2nd</td>\n<td>IRL - Laser IRL 7"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>GBR - Laser GBR 101 Sally Jones"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>First lady</td>\n<td>1st</td>\n<td>&nbsp;</td>\n</tr>"));
 }
 
 TEST_F(ResultsPageTest, PrizesForASelectionGoToItsBestRanked)
@@ -112,7 +112,7 @@ TEST_F(ResultsPageTest, PrizesForASelectionGoToItsBestRanked)
     ChangeCompetitor(kSally, [](se::ComRecord& c) { c.HELMSEX = "Female"; });
     const std::string table = Between(Publish(), "<h3 class=\"prizestitle\">", "</table>");
     // Sally ranks 3rd, Ann 4th.
-    EXPECT_THAT(table, HasSubstr("<td>First lady</td><td>1st</td><td>GBR - Laser GBR 101 Sally Jones"));
+    EXPECT_THAT(table, HasSubstr("<td>First lady</td>\n<td>1st</td>\n<td>GBR - Laser GBR 101 Sally Jones"));
 }
 
 TEST_F(ResultsPageTest, PrizePlacesNobodyQualifiesForStayEmpty)
@@ -121,7 +121,7 @@ TEST_F(ResultsPageTest, PrizePlacesNobodyQualifiesForStayEmpty)
     ChangeCompetitor(kSean, [](se::ComRecord& c) { c.EXCLUDE = 1; });
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.RANK = "DNQ"; });
     const std::string table = Between(Publish(), "<h3 class=\"prizestitle\">", "</table>");
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\"><td>Overall</td><td>3rd</td><td>&nbsp;</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>&nbsp;</td>\n</tr>"));
     EXPECT_THAT(table, Not(HasSubstr("IRL 7")));
     EXPECT_THAT(table, Not(HasSubstr("GBR 202")));
 }

@@ -44,7 +44,7 @@ TEST_F(RaceTables, UntimedRaceHasTitleNotesCaptionAndAPlaceColumn)
     EXPECT_LT(table.find("GBR 101"), table.find("GBR 202"));
     EXPECT_LT(table.find("GBR 202"), table.find("GBR 33"));
     EXPECT_LT(table.find("GBR 33"), table.find("IRL 7"));
-    EXPECT_THAT(table, HasSubstr("<td>DNF</td></tr>"));
+    EXPECT_THAT(table, HasSubstr("<td>DNF</td>\n</tr>"));
     EXPECT_THAT(table, HasSubstr("<tr class=\"odd racerow\">"));
 }
 
@@ -55,9 +55,9 @@ TEST_F(RaceTables, ARaceWithSomeTimesGetsTimedColumnsForAllItsRows)
     se::SER.serincludespeed = 1;
     const std::string page = Publish();
     const std::string table = Between(page, "id=\"r2\"", "</table>");
-    EXPECT_THAT(table, HasSubstr("<col class=\"start\" /><col class=\"finish\" /><col class=\"elapsed\" />"
-                                 "<col class=\"speed\" /></colgroup>"));
-    EXPECT_THAT(table, HasSubstr("<th>Start</th><th>Finish</th><th>Elapsed</th><th>Ave speed</th></tr>"));
+    EXPECT_THAT(table, HasSubstr("<col class=\"start\" />\n<col class=\"finish\" />\n<col class=\"elapsed\" />\n"
+                                 "<col class=\"speed\" />\n</colgroup>"));
+    EXPECT_THAT(table, HasSubstr("<th>Start</th>\n<th>Finish</th>\n<th>Elapsed</th>\n<th>Ave speed</th>\n</tr>"));
     EXPECT_THAT(table, Not(HasSubstr("<th>Place</th>")));
     // The coded result shows its code as its elapsed time.
     EXPECT_THAT(table, HasSubstr("<td>DPI</td>"));

@@ -107,7 +107,7 @@ TEST_F(ResultsPageTest, RaceHeadingsLinkToRaceTablesAndCarryDatesAndTimes)
     se::SER.serseprow = 1;
     page = Publish();
     EXPECT_THAT(page, HasSubstr("<th><a class=\"racelink\" href=\"#r1\">Race 1</a></th>"));
-    EXPECT_THAT(page, HasSubstr("<tr class=\"odd daterow\"><td>&nbsp;</td>"));
+    EXPECT_THAT(page, HasSubstr("<tr class=\"odd daterow\">\n<td>&nbsp;</td>"));
     EXPECT_THAT(page, HasSubstr("<th>05/06/26</th>"));
     EXPECT_THAT(page, HasSubstr("<tr class=\"even timerow\">"));
     // Competitor rows go on counting from the date and time rows.

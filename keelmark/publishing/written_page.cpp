@@ -1,0 +1,88 @@
+#include "keelmark/publishing/written_page.h"
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/text.h"
+#include "platform/files/codepage.h"
+
+namespace km::publishing {
+namespace {
+
+namespace sv = km::services;
+
+constexpr std::string_view kPageCharset = "utf-8";
+
+bool EndsValue(char c)
+{
+    return c == '"' || c == '\'' || c == ';' || c == '>' || c == '/' || c == ' ' || c == '\t';
+}
+
+// Every charset named inside a <meta> tag of the line becomes kPageCharset: both the HTML5 form
+// (charset="...") and the older http-equiv form (content="text/html; charset=...").
+void DeclarePageCharset(std::string& line)
+{
+    std::size_t at = 0;
+    while ((at = sv::Lower(line).find("<meta", at)) != std::string::npos) {
+        const std::size_t tagEnd = line.find('>', at);
+        const std::string tag = sv::Lower(line.substr(at, tagEnd == std::string::npos ? std::string::npos : tagEnd - at));
+        const std::size_t name = tag.find("charset");
+        if (name != std::string::npos) {
+            std::size_t value = at + name + std::string_view("charset").size();
+            while (value < line.size() && (line[value] == ' ' || line[value] == '=')) {
+                ++value;
+            }
+            if (value < line.size() && (line[value] == '"' || line[value] == '\'')) {
+                ++value;
+            }
+            std::size_t end = value;
+            while (end < line.size() && !EndsValue(line[end])) {
+                ++end;
+            }
+            line.replace(value, end - value, kPageCharset);
+        }
+        at += 5;
+    }
+}
+
+// A <title> element of the line with nothing but blanks in it gets `title`.
+void FillBlankTitle(std::string& line, std::string_view title)
+{
+    const std::string lower = sv::Lower(line);
+    const std::size_t open = lower.find("<title");
+    if (open == std::string::npos) {
+        return;
+    }
+    const std::size_t contentStart = lower.find('>', open);
+    const std::size_t close = lower.find("</title", open);
+    if (contentStart == std::string::npos || close == std::string::npos || close < contentStart) {
+        return;
+    }
+    const std::string_view content = std::string_view(line).substr(contentStart + 1, close - contentStart - 1);
+    if (content.find_first_not_of(" \t") == std::string_view::npos) {
+        line.replace(contentStart + 1, close - contentStart - 1, title);
+    }
+}
+
+} // namespace
+
+std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle)
+{
+    std::string written(line);
+    DeclarePageCharset(written);
+    FillBlankTitle(written, fallbackTitle);
+    return platform::files::Cp1252ToUtf8(written);
+}
+
+std::string FallbackPageTitle()
+{
+    std::string title = sv::Trimmed(PublishTitle);
+    if (title.empty()) {
+        const std::string file = sv::Trimmed(sv::FileNameOf("", km::series::CurrentSeriesFile));
+        title = sv::Trimmed(file.substr(0, file.rfind('.')));
+    }
+    return title.empty() ? std::string("Results") : sv::HtmlEscape(title);
+}
+
+}  // namespace km::publishing

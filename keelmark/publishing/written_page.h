@@ -1,0 +1,22 @@
+#pragma once
+
+// What becomes of a page line as the publish runner writes it. The program's texts are
+// Windows-1252; a page goes out in UTF-8 and says so in place of the encoding its template names,
+// so that a browser, a web server that announces UTF-8 and a mail program all read the same
+// characters. A page whose title came out blank (a series without an event name) gets one, so that
+// the browser's tab and a search result still name it.
+
+#include <string>
+#include <string_view>
+
+namespace km::publishing {
+
+// The line as written: the charset of a <meta> tag reads "utf-8", a blank <title></title> holds
+// `fallbackTitle` (HTML), and the whole is converted to UTF-8.
+std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle);
+
+// The title of a page whose own is blank, escaped for HTML: the page title (PublishTitle), else
+// the series file's name without its folder and extension, else "Results".
+std::string FallbackPageTitle();
+
+}  // namespace km::publishing

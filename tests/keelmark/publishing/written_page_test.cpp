@@ -1,0 +1,60 @@
+// A page line as the publish runner writes it: UTF-8, declared so, and never without a title.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/written_page.h"
+#include "keelmark/series/open_series.h"
+
+namespace {
+
+namespace kp = km::publishing;
+
+struct LineCase {
+    const char* line;    // Windows-1252
+    const char* written; // UTF-8
+};
+
+TEST(WrittenPageLine, IsUtf8DeclaredSoAndTitled)
+{
+    const LineCase cases[] = {
+        {"<td>Jos\xe9 \xd1\xfa\xf1""ez \x80 5</td>", "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1""ez \xe2\x82\xac 5</td>"},
+        {"<meta charset=\"windows-1252\">", "<meta charset=\"utf-8\">"},
+        {"<META CharSet='ISO-8859-1' />", "<META CharSet='utf-8' />"},
+        {"<meta charset=windows-1252>", "<meta charset=utf-8>"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"},
+        {"<meta name=\"viewport\" content=\"width=device-width\"><meta charset=\"x\">",
+         "<meta name=\"viewport\" content=\"width=device-width\"><meta charset=\"utf-8\">"},
+        // Text that only talks about a charset is left alone.
+        {"<td>charset=windows-1252</td>", "<td>charset=windows-1252</td>"},
+        {"<title></title>", "<title>Spring &amp; Autumn</title>"},
+        {"<TITLE>  </TITLE>", "<TITLE>Spring &amp; Autumn</TITLE>"},
+        {"<title>Caf\xe9 Cup</title>", "<title>Caf\xc3\xa9 Cup</title>"},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(kp::WrittenPageLine(c.line, "Spring &amp; Autumn"), c.written) << c.line;
+    }
+}
+
+TEST(FallbackPageTitle, PageTitleElseSeriesFileElseResults)
+{
+    struct Case {
+        const char* publishTitle;
+        const char* seriesFile;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Final <Results>", "/races/spring.blw", "Final &lt;Results&gt;"},
+        {"", "/races/Spring & Autumn.blw", "Spring &amp; Autumn"},
+        {"  ", "", "Results"},
+    };
+    for (const Case& c : cases) {
+        kp::PublishTitle = c.publishTitle;
+        km::series::CurrentSeriesFile = c.seriesFile;
+        EXPECT_EQ(kp::FallbackPageTitle(), c.title) << c.seriesFile;
+    }
+}
+
+} // namespace
