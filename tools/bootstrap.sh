@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     libcurl4-openssl-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    locales xvfb xauth chromium
+    locales xvfb xauth chromium poppler-utils
     vsftpd python3-aiosmtpd python3-html5lib
 )
 

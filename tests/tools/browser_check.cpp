@@ -7,16 +7,9 @@
 // Exit status: 0 passed, 1 a check failed (each reported), 2 a file could not be used, 77 no browser
 // (KM_CHROMIUM names it; /usr/bin/chromium by default).
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,66 +19,14 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
+#include "tests/tools/headless_browser.h"
 #include "tests/tools/publish_series_run.h"
-
-extern char** environ;
 
 namespace {
 
 namespace se = km::series;
 
 constexpr int kSkipped = 77;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-// Runs the program with its arguments (never through a shell), its output and errors into files;
-// its exit status, or -1 when it could not be run.
-int Run(const std::string& program, const std::vector<std::string>& args, const std::string& out,
-        const std::string& err)
-{
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-// The browser's words about the page: console messages and errors that name it.
-std::vector<std::string> PageErrors(const std::string& stderrText, const std::string& pageName)
-{
-    std::vector<std::string> errors;
-    std::istringstream in(stderrText);
-    std::string line;
-    while (std::getline(in, line)) {
-        const bool aboutPage = line.find(pageName) != std::string::npos && line.find("ERROR") != std::string::npos;
-        if (aboutPage || line.find("CONSOLE") != std::string::npos || line.find("Uncaught") != std::string::npos) {
-            errors.push_back(line);
-        }
-    }
-    return errors;
-}
 
 // The text of an element's content as a reader sees it: tags dropped, the common entities decoded.
 std::string CellText(std::string html)
@@ -183,10 +124,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE\n");
         return 2;
     }
-    const char* named = std::getenv("KM_CHROMIUM");
-    const std::string chromium = named != nullptr && *named != '\0' ? named : "/usr/bin/chromium";
-    if (access(chromium.c_str(), X_OK) != 0) {
-        std::printf("browser-check: %s is not installed; skipped\n", chromium.c_str());
+    const std::string chromium = HeadlessBrowser();
+    if (chromium.empty()) {
+        std::printf("browser-check: no browser (KM_CHROMIUM or /usr/bin/chromium); skipped\n");
         return kSkipped;
     }
     const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
@@ -214,9 +154,7 @@ int main(int argc, char** argv)
     }
 
     const std::string url = "file://" + request.out;
-    const std::string profile = "--user-data-dir=" + (outDir / "profile").string();
-    const std::vector<std::string> common{"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr",
-                                          profile};
+    const std::vector<std::string> common = HeadlessArguments((outDir / "profile").string());
     std::vector<std::string> dumpArgs = common;
     dumpArgs.insert(dumpArgs.end(), {"--dump-dom", url});
     std::vector<std::string> shotArgs = common;
@@ -227,12 +165,12 @@ int main(int argc, char** argv)
     for (const auto& [name, args] : runs) {
         const std::string out = (outDir / (std::string(name) + ".out")).string();
         const std::string err = (outDir / (std::string(name) + ".err")).string();
-        const int status = Run(chromium, *args, out, err);
+        const int status = RunProgram(chromium, *args, out, err);
         if (status != 0) {
             std::fprintf(stderr, "browser-check: the %s run ended with status %d (see %s)\n", name, status, err.c_str());
             ++failures;
         }
-        for (const std::string& line : PageErrors(ReadAll(err), "results.htm")) {
+        for (const std::string& line : PageErrors(ReadWholeFile(err), "results.htm")) {
             std::fprintf(stderr, "browser-check: the browser reported: %s\n", line.c_str());
             ++failures;
         }
@@ -241,6 +179,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "browser-check: no screenshot was written\n");
         ++failures;
     }
-    failures += CheckSummary(ReadAll((outDir / "dump.out").string()));
+    failures += CheckSummary(ReadWholeFile((outDir / "dump.out").string()));
     return failures == 0 ? 0 : 1;
 }

@@ -88,9 +88,9 @@ TEST_P(ManyRacesPage, EveryHeadingCellAndRowReachesTheFile)
     const std::string headings = Between(summary, "<tr class=\"titlerow\">", "</tr>");
     EXPECT_THAT(headings, HasSubstr("href=\"#" + std::string(GetParam().lastRace) + "\""));
     EXPECT_THAT(headings, HasSubstr("<th>Total</th>"));
-    EXPECT_THAT(headings, HasSubstr("<th>Nett</th>"));
+    EXPECT_THAT(headings, HasSubstr("<th class=\"nett\">Nett</th>"));
     EXPECT_THAT(Between(summary, "<colgroup", "</colgroup>"), HasSubstr("<col class=\"nett\" />"));
-    ExpectWholeTable(summary, "<td>1st</td>");
+    ExpectWholeTable(summary, "<td class=\"rank\">1st</td>");
 
     const auto lastRaceTitle = page.find("id=\"" + std::string(GetParam().lastRace) + "\"");
     ASSERT_NE(lastRaceTitle, std::string::npos);

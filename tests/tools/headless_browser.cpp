@@ -1,0 +1,94 @@
+#include "tests/tools/headless_browser.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+std::string HeadlessBrowser()
+{
+    const char* named = std::getenv("KM_CHROMIUM");
+    const std::string chromium = named != nullptr && *named != '\0' ? named : "/usr/bin/chromium";
+    return access(chromium.c_str(), X_OK) == 0 ? chromium : std::string();
+}
+
+std::string ProgramOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+               const std::string& err)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> HeadlessArguments(const std::string& profileFolder)
+{
+    return {"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr",
+            "--user-data-dir=" + profileFolder};
+}
+
+std::vector<std::string> PageErrors(const std::string& stderrText, const std::string& pageName)
+{
+    std::vector<std::string> errors;
+    std::istringstream in(stderrText);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool aboutPage = line.find(pageName) != std::string::npos && line.find("ERROR") != std::string::npos;
+        if (aboutPage || line.find("CONSOLE") != std::string::npos || line.find("Uncaught") != std::string::npos) {
+            errors.push_back(line);
+        }
+    }
+    return errors;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Running headless Chromium and other programs for the checks that open a published page.
+
+// The browser to run: KM_CHROMIUM when set, else /usr/bin/chromium. Blank when it cannot be run.
+std::string HeadlessBrowser();
+
+// The full path of a program found on PATH; blank when there is none.
+std::string ProgramOnPath(const std::string& name);
+
+// Runs the program with its arguments (never through a shell), its output and errors into files;
+// its exit status, or -1 when it could not be run.
+int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+               const std::string& err);
+
+// The arguments every headless run takes: no sandbox, no GPU, the browser's log on standard error
+// and a profile folder of the run's own (so that runs never share a profile).
+std::vector<std::string> HeadlessArguments(const std::string& profileFolder);
+
+// The browser's words about the page: console messages, uncaught errors and errors that name it.
+std::vector<std::string> PageErrors(const std::string& stderrText, const std::string& pageName);
+
+std::string ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
