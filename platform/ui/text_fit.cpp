@@ -1,7 +1,7 @@
 #include "platform/ui/text_fit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/ui/window_impl.h"

@@ -31,8 +31,8 @@ TEST(TextFit, NamesEachControlThatShowsLessThanItsWholeTextOnEveryTab)
         named.push_back(cut.substr(0, cut.find(':')));
     }
     std::sort(named.begin(), named.end());
-    EXPECT_EQ(named, (std::vector<std::string>{"GROUP", "HIDDENPROMPT", "NOTE", "PROMPT", "PUSH", "RADIO", "ROWS",
-                                               "TICK"}));
+    EXPECT_EQ(named,
+              (std::vector<std::string>{"GROUP", "HIDDENPROMPT", "NOTE", "PROMPT", "PUSH", "RADIO", "ROWS", "TICK"}));
 
     // The window is left on its tab, and its procedure hears nothing of the tabs looked at.
     EXPECT_EQ(w.value("ROWS"), shownTab);
