@@ -67,6 +67,10 @@ void SaveGlobalOptions(GlobalOptionFields& fields);
 
 // Apply mode (non-zero): load, store back and apply without a window. Mode 0: the window.
 void GlobalOptions(std::int32_t applyMode);
+// The window opened on one tab, named by its tab page ("FTPTAB", "SMTPTAB"), in place of the tab
+// that was open when OK was last pressed; that tab is then the remembered one. For the commands
+// that lead to one group of options.
+void GlobalOptionsOnTab(const std::string& tab);
 
 // The defaults again (for tests and a new start): Options, CODEFORMATQ and LocaleChanged.
 void ResetGlobalOptions();

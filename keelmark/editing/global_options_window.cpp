@@ -315,18 +315,11 @@ void Accepted(km::services::Window& w, OptionsWindow& d, const std::string& c)
     }
 }
 
-} // namespace
-
-void GlobalOptions(std::int32_t applyMode)
+// The window, opened on the tab named `tab` (a tab page's use name), or on the one open when OK was
+// last pressed when `tab` is empty.
+void RunOptionsWindow(const std::string& tab)
 {
     OptionsWindow d;
-    if (applyMode != 0) {
-        // Start-up: every option read and written straight back, nothing shown.
-        LoadGlobalOptions(d.f);
-        SaveGlobalOptions(d.f);
-        return;
-    }
-
     km::services::Window w("WinOptions"); // in harvest mode it is closed already
     if (!km::services::HarvestMode) {
         LoadGlobalOptions(d.f);
@@ -335,8 +328,14 @@ void GlobalOptions(std::int32_t applyMode)
         switch (ev.kind) {
         case platform::ui::EventKind::OpenWindow: {
             LoadWindow(w, d);
-            const std::string tab = km::services::GetSetting("Remember", "GlobTab", "1");
-            w.setValue("SHEET", std::max(1, std::atoi(tab.c_str())));
+            if (tab.empty()) {
+                const std::string remembered = km::services::GetSetting("Remember", "GlobTab", "1");
+                w.setValue("SHEET", std::max(1, std::atoi(remembered.c_str())));
+            } else {
+                // A tab page's name shows that tab, which is remembered as if OK had left it open.
+                w.focus(tab);
+                km::services::PutSetting("Remember", "GlobTab", std::to_string(w.value("SHEET")));
+            }
             ShowSwatches(w, d);
             RefreshWindow(w);
             break;
@@ -360,6 +359,25 @@ void GlobalOptions(std::int32_t applyMode)
             break;
         }
     }
+}
+
+} // namespace
+
+void GlobalOptions(std::int32_t applyMode)
+{
+    if (applyMode != 0) {
+        // Start-up: every option read and written straight back, nothing shown.
+        OptionsWindow d;
+        LoadGlobalOptions(d.f);
+        SaveGlobalOptions(d.f);
+        return;
+    }
+    RunOptionsWindow({});
+}
+
+void GlobalOptionsOnTab(const std::string& tab)
+{
+    RunOptionsWindow(tab);
 }
 
 } // namespace km::editing

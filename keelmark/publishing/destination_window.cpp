@@ -198,10 +198,10 @@ void BrowseWebDocument(Window& w)
     }
 }
 
+// Global options on the tab of the options a destination needs (its tab page's name).
 void OpenGlobalOptions(Window& w, const WizardState& st, const char* tab)
 {
-    sv::PutSetting("Remember", "GlobTab", tab);
-    km::editing::GlobalOptions(0);
+    km::editing::GlobalOptionsOnTab(tab);
     RefreshWindow(w, st);
 }
 
@@ -357,9 +357,9 @@ void Accepted(Window& w, WizardState& st, const std::string& c)
     } else if (c == "BROWSE") {
         BrowseWebDocument(w);
     } else if (c == "BUTTON8") {
-        OpenGlobalOptions(w, st, "7");
+        OpenGlobalOptions(w, st, "FTPTAB");
     } else if (c == "BUTTON9") {
-        OpenGlobalOptions(w, st, "9");
+        OpenGlobalOptions(w, st, "SMTPTAB");
     } else if (c == "SELSCRIPTS") {
         SelectEffects(w);
     } else if (c == "KEELMARKURL") {

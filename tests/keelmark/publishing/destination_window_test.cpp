@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "keelmark/editing/global_options.h"
 #include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/series/open_series.h"
@@ -10,6 +11,7 @@
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/window_protocol.h"
+#include "platform/ui/text_fit.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
@@ -134,6 +136,33 @@ TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
     open().press("CANCEL");
     kp::WinPublishWiz();
     EXPECT_EQ(WindowResponse, 100);
+}
+
+// The FTP and mail option buttons open Global options on the tab of those options, with the whole
+// row of tabs in view; the next plain opening comes back to that tab.
+TEST_F(DestinationWindowTest, OptionButtonsOpenGlobalOptionsOnTheirOwnTab)
+{
+    struct Case {
+        Row row;
+        const char* button;
+        const char* tab;
+    };
+    const Case cases[] = {{kFtp, "BUTTON8", "&FTP"}, {kSmtp, "BUTTON9", "S&MTP"}};
+    for (const Case& c : cases) {
+        km::services::PutSetting("Remember", "GlobTab", "1");
+        open().pick("WHEREDESC", c.row).press(c.button);
+        s_.window("WinOptions")
+            .run([&c](platform::ui::Window& w) {
+                EXPECT_EQ(w.text("SHEET"), c.tab);
+                EXPECT_EQ(platform::ui::CutTexts(w), std::vector<std::string>{}) << c.button;
+            })
+            .press("CANCEL");
+        open().press("CANCEL2");
+        kp::WinPublishWiz();
+
+        s_.window("WinOptions").expect("SHEET", c.tab).press("CANCEL");
+        km::editing::GlobalOptions(0);
+    }
 }
 
 TEST_F(DestinationWindowTest, AFileIsCheckedAgainstItsFolder)

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/ui/text_fit.h"
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
 
@@ -22,6 +23,30 @@ TEST(WindowLayouts, EveryLayoutOpensWithUniqueControlNames)
         std::set<std::string> names;
         for (const auto& control : w.controls()) {
             EXPECT_TRUE(names.insert(control.name).second) << key << ": " << control.name << " twice";
+        }
+        w.endNow();
+    }
+}
+
+// Each window as the program opens it (its layout's size, no remembered size): every tab of every
+// sheet side by side and every text whole, with the fonts this machine has. A resizable window
+// still grows when the user drags its edge.
+TEST(WindowLayouts, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
+{
+    for (const auto& key : platform::ui::WindowKeys()) {
+        Window w(key);
+        ASSERT_TRUE(w.loaded()) << key;
+        ASSERT_EQ(w.accept().kind, platform::ui::EventKind::OpenWindow) << key; // shows the window
+        for (const auto& cut : platform::ui::CutTexts(w)) {
+            ADD_FAILURE() << key << ": " << cut;
+        }
+        if (w.resizable()) {
+            platform::ui::Rect larger = w.geometry();
+            larger.width += 100;
+            larger.height += 100;
+            w.setGeometry(larger);
+            EXPECT_EQ(w.geometry().width, larger.width) << key << " does not grow";
+            EXPECT_EQ(w.geometry().height, larger.height) << key << " does not grow";
         }
         w.endNow();
     }
