@@ -34,6 +34,9 @@ endfunction()
 # offscreen platform, a fixed locale and time zone, and a time-out so that nothing can hang CI.
 # COMMA_LOCALE runs the program a second time (<name>.comma-locale) as a German user would, with
 # the C library's numbers in the comma form too; it is skipped where de_DE.UTF-8 is not installed.
+# The test main comes from KM_TEST_SUPPORT: km_testsupport (the default) connects and resets the
+# program's modules before each test; the platform's folders set platform_testsupport, which links
+# none of the program.
 function(km_test name)
     cmake_parse_arguments(ARG "COMMA_LOCALE" "TIMEOUT" "LINKS;SOURCES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -42,7 +45,10 @@ function(km_test name)
     endif()
     add_executable(${name} ${sources} ${ARG_SOURCES})
     km_warnings(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} km_testsupport GTest::gtest GTest::gmock)
+    if(NOT KM_TEST_SUPPORT)
+        set(KM_TEST_SUPPORT km_testsupport)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${KM_TEST_SUPPORT} GTest::gtest GTest::gmock)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

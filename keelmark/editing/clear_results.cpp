@@ -9,9 +9,9 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/result_clearing.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 namespace {

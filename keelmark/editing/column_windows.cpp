@@ -7,9 +7,9 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/series/cell_format.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/data_operations.h"
-#include "keelmark/series/cell_format.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 

@@ -9,7 +9,7 @@
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
-#include "keelmark/services/edit_string.h"
+#include "keelmark/service_windows/edit_string.h"
 #include "keelmark/services/text.h"
 #include "platform/ui/dialogs.h"
 

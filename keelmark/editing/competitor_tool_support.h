@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/window.h"
 
 namespace km::editing {

@@ -10,9 +10,9 @@
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/persons.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

@@ -11,10 +11,10 @@
 #include "keelmark/series/list_fillers.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 

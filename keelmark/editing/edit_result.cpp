@@ -7,13 +7,13 @@
 #include "keelmark/editing/edit_result_window.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 namespace {

@@ -14,11 +14,11 @@
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing::result_window {
 namespace {

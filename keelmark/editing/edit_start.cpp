@@ -11,11 +11,11 @@
 #include "keelmark/series/list_fillers.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/pictures/pictures.h"
 #include "platform/ui/dialogs.h"
 

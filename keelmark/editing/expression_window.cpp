@@ -7,8 +7,8 @@
 #include <string>
 
 #include "keelmark/scoring/expr.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/eval/eval.h"
 
 namespace km::editing {

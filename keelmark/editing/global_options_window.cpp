@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/services/edit_code_format.h"
+#include "keelmark/service_windows/edit_code_format.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/mail.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialogs.h"

@@ -5,9 +5,9 @@
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 namespace {

@@ -8,9 +8,9 @@
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "keelmark/scoring/schrs_rating.h"
 #include "keelmark/series/options.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 namespace {

@@ -9,9 +9,9 @@
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/place_order.h"
 #include "keelmark/series/starts.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

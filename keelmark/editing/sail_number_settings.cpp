@@ -8,9 +8,9 @@
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/list_fillers.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 

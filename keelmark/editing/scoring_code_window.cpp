@@ -7,12 +7,12 @@
 #include "keelmark/editing/scoring_choices.h"
 #include "keelmark/editing/scoring_systems.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::editing {
 

@@ -3,7 +3,7 @@
 #include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 namespace km::editing {
 

@@ -6,9 +6,9 @@
 
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

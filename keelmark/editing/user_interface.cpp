@@ -6,7 +6,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 namespace km::editing {
 namespace {

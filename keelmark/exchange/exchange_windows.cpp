@@ -1,8 +1,8 @@
 #include "keelmark/exchange/exchange_windows.h"
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/window.h"
 
 namespace km::exchange {

@@ -18,8 +18,8 @@
 #include "platform/files/file_io.h"
 #include "platform/net/ftp.h"
 #include "platform/net/http.h"
+#include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
-#include "platform/shell/start_program.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::publishing {
@@ -68,7 +68,7 @@ void Application(const std::string& fileName)
     if (sv::Confirm(question) != 1) {
         return;
     }
-    if (!platform::shell::StartProgram(program, {fileName})) {
+    if (!platform::process::StartProgram(program, {fileName})) {
         sv::MyMessage("ShellExecute() error code " + std::to_string(kShellNotFound));
     }
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "keelmark/publishing/template_lists.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::publishing {
 namespace {

@@ -12,11 +12,11 @@
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/pictures/pictures.h"
 
 namespace km::publishing {

@@ -12,12 +12,12 @@
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/options.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::publishing {
 namespace {

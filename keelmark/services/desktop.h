@@ -1,10 +1,11 @@
 #pragma once
 
 // What the services show on the desktop: the message windows, the scoring-problem window, the busy
-// pointer and the beep. The windows install themselves at start (InstallMessageWindows, which the
-// program and the tests call through their wiring); a tool that shows no window installs none and so
-// never loads the windowing system. There every message is diverted to standard error before it
-// gets here (message_service.h), and the pointer and the beep do nothing.
+// pointer and the beep. The windows, a library of their own (keelmark/service_windows), install
+// themselves at start (InstallMessageWindows, which the program and the tests call through their
+// wiring); a tool that shows no window installs none and so never loads the windowing system. There
+// every message is diverted to standard error before it gets here (message_service.h), and the
+// pointer and the beep do nothing.
 
 #include <cstdint>
 #include <functional>
@@ -41,9 +42,6 @@ struct Desktop {
 
 void SetDesktop(Desktop desktop);
 const Desktop& GetDesktop();
-
-// Installs the windows above (message_windows.cpp).
-void InstallMessageWindows();
 
 // The desktop's beep; nothing without windows.
 void Beep();

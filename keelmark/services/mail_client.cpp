@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/files/codepage.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 
 namespace km::services {
 namespace {
@@ -92,7 +92,7 @@ long SmapiSend(MailRecipientList& recipients, const MailAttachmentList& attachme
     for (const auto& address : to) {
         args.push_back(address);
     }
-    return Kept(platform::shell::StartProgram("xdg-email", args) ? 0 : kNotSent);
+    return Kept(platform::process::StartProgram("xdg-email", args) ? 0 : kNotSent);
 }
 
 std::string SmapiLastError()

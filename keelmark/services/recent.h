@@ -50,8 +50,4 @@ void UpdateRecentFiles(const std::string& removeName, const std::string& addName
 // Empties both lists and blanks the twenty settings.
 void ClearRecentFiles();
 
-// "Open a recent series" (WinViewPickList): the chosen series file (kind 1) or folder (kind 2), or a
-// blank text when the user cancels (kind unchanged).
-std::string OpenRecentSeries(std::int32_t& kind);
-
 } // namespace km::services

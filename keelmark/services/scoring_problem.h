@@ -19,7 +19,8 @@ extern bool SuppressScoringErrors;
 // The text is logged behind "Scoring error -".
 void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_t racHandle);
 
-// ---- Seams wired at start-up (the series and the editing windows lie above this library) ------
+// ---- Seam wired at start-up (the series lies above this library); the editing windows that the
+// window's buttons open are wired to the window itself (keelmark/service_windows/message_windows.h)
 
 // The labels the window shows for a race, a competitor and the competitor's result in the race; each
 // asked only for a handle that is not 0 (both for the result).
@@ -29,14 +30,5 @@ struct ScoringProblemLabels {
     std::function<std::string(std::int32_t comHandle, std::int32_t racHandle)> result;
 };
 void SetScoringProblemLabels(ScoringProblemLabels labels);
-
-// The editing windows the three edit buttons open. A button whose window is not registered says that
-// the window is not available yet.
-struct ScoringProblemEditors {
-    std::function<void(std::int32_t racHandle)> editRace;
-    std::function<void(std::int32_t comHandle)> editCompetitor;
-    std::function<void(std::int32_t comHandle, std::int32_t racHandle)> editResult;
-};
-void SetScoringProblemEditors(ScoringProblemEditors editors);
 
 }  // namespace km::services

@@ -9,7 +9,7 @@
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_commands.h"
 #include "platform/ui/dialogs.h"

@@ -3,8 +3,8 @@
 #include "keelmark/editing/competitor_tools.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/view_commands.h"
 

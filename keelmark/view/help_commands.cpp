@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "keelmark/publishing/product_site.h"
-#include "keelmark/services/log_book.h"
-#include "keelmark/services/registry_window.h"
+#include "keelmark/service_windows/log_book.h"
+#include "keelmark/service_windows/registry_window.h"
 #include "keelmark/view/refresh.h"
 #include "platform/shell/open_with_desktop.h"
 

@@ -2,10 +2,10 @@
 
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 #include "platform/ui/window.h"
 
 namespace km::view {
@@ -31,7 +31,7 @@ int StartInstance(SeriesWindow& sw, std::vector<std::string> args)
         sv::SaveWindowPosition(*sw.window, kSeriesWindowKey, place);
     }
     args.push_back("shear=4");
-    platform::shell::StartProgram(sv::ProgramFolder() + "/keelmark", args);
+    platform::process::StartProgram(sv::ProgramFolder() + "/keelmark", args);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "keelmark/view/refresh.h"
 #include "platform/files/file_system.h"
 #include "platform/link/instances.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 
 namespace km::view {
 namespace {
@@ -74,7 +74,7 @@ int StartFedlinkCommand(SeriesWindow&)
         sv::MyMessage("Can not find Fedlink.exe");
         return 0;
     }
-    if (!platform::shell::StartProgram(program, {platform::link::OwnInstanceEntry().server})) {
+    if (!platform::process::StartProgram(program, {platform::link::OwnInstanceEntry().server})) {
         sv::MyMessage(program + " not found");
     }
     return 0;

@@ -2,7 +2,7 @@
 
 #include "keelmark/editing/sail_number_wizard.h"
 #include "keelmark/series/options.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/refresh.h"
 
 namespace km::view {

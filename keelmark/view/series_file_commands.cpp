@@ -12,6 +12,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/service_windows/recent_window.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/recent.h"

@@ -4,7 +4,7 @@
 
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
 #include "keelmark/view/other_instances.h"

@@ -6,9 +6,8 @@
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/race_windows.h"
 #include "keelmark/series/data_operations.h"
-#include "keelmark/services/desktop.h"
-#include "keelmark/services/scoring_problem.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/message_windows.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 namespace km::wiring {
 

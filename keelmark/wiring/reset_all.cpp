@@ -12,6 +12,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/html.h"
@@ -22,7 +23,6 @@
 #include "keelmark/services/recent.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::wiring {
 

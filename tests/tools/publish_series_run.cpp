@@ -22,11 +22,11 @@
 #include "keelmark/series/printable_list.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 #include "keelmark/view/grid_rows.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "platform/ui/window.h"
 #include "tests/keelmark/editing/club_series_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/script.h"

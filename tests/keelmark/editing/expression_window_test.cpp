@@ -5,7 +5,7 @@
 #include <string>
 
 #include "keelmark/scoring/expr.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "tests/support/script.h"
 
 namespace km::editing {

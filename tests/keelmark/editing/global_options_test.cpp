@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"

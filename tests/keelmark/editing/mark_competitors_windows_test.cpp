@@ -8,7 +8,7 @@
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
 
 namespace km::editing::test {

@@ -10,7 +10,7 @@
 
 #include "keelmark/series/comexpr.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/editing/club_series_fixture.h"

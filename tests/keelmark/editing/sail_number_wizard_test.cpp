@@ -14,9 +14,9 @@
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/services/window_fixture.h"
 

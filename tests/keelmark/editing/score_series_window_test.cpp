@@ -12,7 +12,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/script.h"

@@ -8,8 +8,8 @@
 #include "keelmark/scoring/expr.h"
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/fleet_systems.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 #include "tests/support/script.h"
 

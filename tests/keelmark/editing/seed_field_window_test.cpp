@@ -8,8 +8,8 @@
 #include "keelmark/editing/competitor_tool_support.h"
 #include "keelmark/editing/competitor_tools.h"
 #include "keelmark/editing/seeding.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
 

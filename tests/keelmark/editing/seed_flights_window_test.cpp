@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "keelmark/editing/competitor_tools.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
 
 namespace km::editing::test {

@@ -7,8 +7,8 @@
 #include "keelmark/editing/competitor_tools.h"
 #include "keelmark/editing/personal_handicaps.h"
 #include "keelmark/scoring/expr.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
 
 namespace km::editing::test {

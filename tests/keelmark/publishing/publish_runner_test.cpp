@@ -12,8 +12,8 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
+#include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
-#include "platform/shell/start_program.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -33,7 +33,7 @@ protected:
             km::services::PutSetting("SkipOneTime", key, "1");
         }
         platform::shell::ClearDesktopRequests();
-        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
             started_.push_back(program);
             started_.insert(started_.end(), args.begin(), args.end());
             return true;
@@ -43,7 +43,7 @@ protected:
         page({"<html>", "html.style", "<table>", "</table>", "html.javascript", "<div class=\"Applicant-Break\"></div>",
               "</html>"});
     }
-    void TearDown() override { platform::shell::SetProgramStarter(nullptr); }
+    void TearDown() override { platform::process::SetProgramStarter(nullptr); }
 
     static void page(const std::vector<std::string>& lines)
     {
@@ -191,7 +191,7 @@ TEST_F(PublishRunnerTest, AMailClientThatCannotStartIsReportedInWords)
 {
     SER.serpubwhere = "mapi";
     SER.seremail = "ann@x.org";
-    platform::shell::SetProgramStarter([](const std::string&, const std::vector<std::string>&) { return false; });
+    platform::process::SetProgramStarter([](const std::string&, const std::vector<std::string>&) { return false; });
     km::test::AnswerMyMessage(s_, "Message not sent");
     EXPECT_EQ(kp::PublishRunner(), 0);
 }

@@ -14,9 +14,9 @@
 
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script_store.h"
 

@@ -6,7 +6,7 @@
 
 #include "keelmark/services/mail.h"
 #include "keelmark/services/mail_client.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/test_servers.h"
@@ -29,13 +29,13 @@ class MailClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
             started_ = args;
             started_.insert(started_.begin(), program);
             return true;
         });
     }
-    void TearDown() override { platform::shell::SetProgramStarter(nullptr); }
+    void TearDown() override { platform::process::SetProgramStarter(nullptr); }
     std::vector<std::string> started_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "keelmark/service_windows/recent_window.h"
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"

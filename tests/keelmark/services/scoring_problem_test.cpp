@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keelmark/service_windows/message_windows.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/script_store.h"

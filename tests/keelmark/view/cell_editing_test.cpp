@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keelmark/series/comp_fields.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/cell_commands.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/view/view_test_support.h"

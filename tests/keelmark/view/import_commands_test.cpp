@@ -8,7 +8,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "platform/ui/window.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 

@@ -12,7 +12,7 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
 #include "platform/link/instances.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 #include "platform/ui/window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -138,7 +138,7 @@ protected:
     {
         sv::SetSettingsLocation(false, store_.file("program"));
         sv::SetProgramFolder("/opt/keelmark");
-        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
             started_.push_back(program);
             for (const auto& arg : args) {
                 started_.push_back(arg);
@@ -146,7 +146,7 @@ protected:
             return true;
         });
     }
-    ~StartInstanceTest() override { platform::shell::SetProgramStarter(nullptr); }
+    ~StartInstanceTest() override { platform::process::SetProgramStarter(nullptr); }
 
     km::test::StoreFolder store_;
     SeriesWindow sw_;

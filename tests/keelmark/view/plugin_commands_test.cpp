@@ -10,7 +10,7 @@
 #include "keelmark/services/file_names.h"
 #include "platform/files/file_system.h"
 #include "platform/link/instances.h"
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         SeriesWindowTest::SetUp();
-        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
             programs_.push_back(program);
             args_ = args;
             return startWorks_;
         });
     }
-    void TearDown() override { platform::shell::SetProgramStarter(nullptr); }
+    void TearDown() override { platform::process::SetProgramStarter(nullptr); }
 
     std::vector<std::string> programs_;
     std::vector<std::string> args_;

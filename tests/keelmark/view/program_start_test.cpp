@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/service_windows/window_protocol.h"
+#include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/file_names.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
 #include "tests/support/fixtures.h"

@@ -9,8 +9,8 @@
 
 #include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
-#include "keelmark/services/window_protocol.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {

@@ -13,8 +13,8 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/view/refresh.h"
+#include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
-#include "platform/shell/start_program.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -283,12 +283,12 @@ protected:
     {
         SeriesWindowTest::SetUp();
         platform::shell::ClearDesktopRequests();
-        platform::shell::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
             started_.push_back(program + (args.empty() ? std::string() : " " + args.front()));
             return true;
         });
     }
-    void TearDown() override { platform::shell::SetProgramStarter(nullptr); }
+    void TearDown() override { platform::process::SetProgramStarter(nullptr); }
 
     // The first competitor's cell in the first race is selected, as a user would leave it before a
     // command that works on a competitor or a race.

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -17,7 +17,7 @@ TEST(StartProgram, ArgumentsReachTheProgramWholeWithoutAShell)
     const std::string out = dir.file("args.txt");
     // Each argument on a line of its own: quotes, blanks and shell characters arrive as given.
     const std::vector<std::string> args = {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out, "open=\"a b.blw\"", "$(id)", ";x"};
-    ASSERT_TRUE(platform::shell::StartProgram("/bin/sh", args));
+    ASSERT_TRUE(platform::process::StartProgram("/bin/sh", args));
     std::string text;
     for (int i = 0; i < 200 && text.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -29,13 +29,13 @@ TEST(StartProgram, ArgumentsReachTheProgramWholeWithoutAShell)
 TEST(StartProgram, AReplacedStarterStartsNothing)
 {
     std::vector<std::string> seen;
-    platform::shell::SetProgramStarter([&](const std::string& program, const std::vector<std::string>& args) {
+    platform::process::SetProgramStarter([&](const std::string& program, const std::vector<std::string>& args) {
         seen.push_back(program);
         seen.insert(seen.end(), args.begin(), args.end());
         return false;
     });
-    EXPECT_FALSE(platform::shell::StartProgram("/bin/false", {"x"}));
-    platform::shell::SetProgramStarter(nullptr);
+    EXPECT_FALSE(platform::process::StartProgram("/bin/false", {"x"}));
+    platform::process::SetProgramStarter(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"/bin/false", "x"}));
 }
 

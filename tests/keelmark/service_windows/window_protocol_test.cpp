@@ -1,9 +1,9 @@
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 #include <gtest/gtest.h>
 
-#include "keelmark/services/edit_file.h"
-#include "keelmark/services/edit_string.h"
+#include "keelmark/service_windows/edit_file.h"
+#include "keelmark/service_windows/edit_string.h"
 #include "keelmark/services/registry.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"

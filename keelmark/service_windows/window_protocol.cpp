@@ -1,4 +1,4 @@
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 #include <string>
 

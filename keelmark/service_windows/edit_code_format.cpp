@@ -1,6 +1,6 @@
-#include "keelmark/services/edit_code_format.h"
+#include "keelmark/service_windows/edit_code_format.h"
 
-#include "keelmark/services/window_protocol.h"
+#include "keelmark/service_windows/window_protocol.h"
 
 namespace km::services {
 

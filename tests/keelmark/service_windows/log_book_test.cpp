@@ -1,4 +1,4 @@
-#include "keelmark/services/log_book.h"
+#include "keelmark/service_windows/log_book.h"
 
 #include <gtest/gtest.h>
 

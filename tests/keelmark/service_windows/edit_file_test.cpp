@@ -1,4 +1,4 @@
-#include "keelmark/services/edit_file.h"
+#include "keelmark/service_windows/edit_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "keelmark/services/registry_window.h"
+#include "keelmark/service_windows/registry_window.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "keelmark/services/edit_string.h"
+#include "keelmark/service_windows/edit_string.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/store/ini_store.h"
 #include "platform/ui/dialogs.h"
 

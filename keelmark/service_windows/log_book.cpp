@@ -1,11 +1,11 @@
-#include "keelmark/services/log_book.h"
+#include "keelmark/service_windows/log_book.h"
 
 #include <vector>
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::services {

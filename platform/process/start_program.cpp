@@ -1,11 +1,11 @@
-#include "platform/shell/start_program.h"
+#include "platform/process/start_program.h"
 
 #include <QProcess>
 #include <QStringList>
 
 #include "platform/files/codepage.h"
 
-namespace platform::shell {
+namespace platform::process {
 namespace {
 
 ProgramStarter& Starter()
@@ -33,4 +33,4 @@ void SetProgramStarter(ProgramStarter starter)
     Starter() = std::move(starter);
 }
 
-} // namespace platform::shell
+} // namespace platform::process

@@ -1,7 +1,7 @@
-#include "keelmark/services/edit_string.h"
+#include "keelmark/service_windows/edit_string.h"
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 
 namespace km::services {
 

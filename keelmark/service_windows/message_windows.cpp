@@ -1,16 +1,14 @@
-// The windows behind the message service, the busy pointer and the beep (desktop.h): the only part
-// of the services that draws on the windowing system, installed by the programs that show windows.
+#include "keelmark/service_windows/message_windows.h"
 
-#include "keelmark/services/desktop.h"
-
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/desktop.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::services {

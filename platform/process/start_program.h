@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::shell {
+namespace platform::process {
 
 // Starts `program` with `args` and does not wait for it; false when it could not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& args);
@@ -17,4 +17,4 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
 void SetProgramStarter(ProgramStarter starter);
 
-} // namespace platform::shell
+} // namespace platform::process

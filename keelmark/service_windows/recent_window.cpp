@@ -1,14 +1,15 @@
 // The pick list of recent series and folders (WinViewPickList): kept apart from the list itself
-// (recent.cpp), which loading and saving keep up to date without any window.
+// (keelmark/services/recent.cpp), which loading and saving keep up to date without any window.
 
-#include "keelmark/services/recent.h"
+#include "keelmark/service_windows/recent_window.h"
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/messages.h"
+#include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::services {

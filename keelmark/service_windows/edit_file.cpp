@@ -1,11 +1,11 @@
-#include "keelmark/services/edit_file.h"
+#include "keelmark/service_windows/edit_file.h"
 
 #include <vector>
 
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/window_protocol.h"
 #include "platform/files/line_text.h"
 #include "platform/ui/dialogs.h"
 

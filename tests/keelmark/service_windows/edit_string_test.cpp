@@ -1,4 +1,4 @@
-#include "keelmark/services/edit_string.h"
+#include "keelmark/service_windows/edit_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "keelmark/services/edit_code_format.h"
+#include "keelmark/service_windows/edit_code_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "keelmark/services/registry_window.h"
+#include "keelmark/service_windows/registry_window.h"
 
 #include <gtest/gtest.h>
 

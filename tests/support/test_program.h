@@ -1,0 +1,17 @@
+#pragma once
+
+// What every test program does around its tests: a QApplication exists for the whole run so that
+// windows can be opened offscreen, the C library's numbers are in the point form (or, under
+// KM_TEST_NUMERIC_LOCALE, in that locale's form), then GoogleTest runs the tests on the GUI thread.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace km::test {
+
+// Runs the tests, with `beforeEach` (none: nothing) told of each test's start; the program's exit
+// status (77 when the numbers' locale asked for is not installed).
+int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener> beforeEach);
+
+} // namespace km::test
