@@ -9,10 +9,10 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
-#include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
+#include "keelmark/services/typed_times.h"
 #include "keelmark/services/translate.h"
 
 namespace km::editing {
@@ -35,57 +35,27 @@ bool IsDncResult(std::int32_t type, const std::string& code)
 }
 
 // ---- Times that cannot be read
-//
-// Typed times are stored as typed, as scoring reads them. Where a time that cannot be read would
-// read as a value that scoring then rejects (an elapsed time of 0 or less, start and finish times
-// without time between them), the race officer would only learn of it at the next scoring run:
-// such a time is refused here, and the window stays open on it.
 
-struct TimeControl {
-    const char* control;
-    const char* what;
-    const char* example;
-};
-constexpr TimeControl kElapsedTime{"ELAPSED", "The elapsed time cannot be read:", "1:25:30"};
-constexpr TimeControl kStartTime{"STARTTIME", "The start time cannot be read:", "14:05:00"};
-constexpr TimeControl kFinishTime{"FINISHTIME", "The finish time cannot be read:", "15:30:30"};
-
-// The time the result type needs that cannot be read and reads as a value scoring rejects; nullptr
-// when there is none.
-const TimeControl* RefusedTime(const Window& w)
-{
-    switch (ShownResultType(w)) {
-    case se::kResElapsed: {
-        const std::string elapsed = w.text(kElapsedTime.control);
-        return !sv::IsReadableElapsed(elapsed) && sv::DeformatElapsed(elapsed) <= 0 ? &kElapsedTime : nullptr;
-    }
-    case se::kResFinish:
-        if (sv::DeformatElapsed(sv::ElapsedBetween(w.text("FINISHTIME"), w.text("STARTTIME"))) > 0) {
-            return nullptr;
-        }
-        for (const TimeControl* t : {&kStartTime, &kFinishTime}) {
-            if (!sv::IsReadableMoment(w.text(t->control))) {
-                return t;
-            }
-        }
-        return nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-// Tells what cannot be read and how to type it; the cursor goes back to the field. False when a
-// time was refused.
+// The times the result type lets the user type (the enabled ones) must each read as a time; a
+// disabled field is not what OK is about, whatever an older file left in it. False, after the
+// message, with the cursor on the first time that cannot be read.
 bool TimesAreReadable(Window& w)
 {
-    const TimeControl* refused = RefusedTime(w);
-    if (refused == nullptr) {
-        return true;
+    struct TimeControl {
+        const char* control;
+        sv::TimeKind kind;
+    };
+    constexpr TimeControl kTimes[] = {
+        {"ELAPSED", sv::TimeKind::Elapsed},
+        {"STARTTIME", sv::TimeKind::Start},
+        {"FINISHTIME", sv::TimeKind::Finish},
+    };
+    for (const TimeControl& t : kTimes) {
+        if (w.enabled(t.control) && !sv::CheckTypedTime(w, t.control, t.kind)) {
+            return false;
+        }
     }
-    sv::MyMessage(Translate(refused->what) + " \"" + sv::Clip(w.text(refused->control)) + "\". " +
-                  Translate("Type it as hours:minutes:seconds, for example") + " " + refused->example + ".");
-    w.focus(refused->control);
-    return false;
+    return true;
 }
 
 // ---- OK

@@ -15,6 +15,7 @@
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
+#include "keelmark/services/typed_times.h"
 #include "keelmark/services/uq.h"
 #include "platform/pictures/pictures.h"
 #include "platform/ui/dialogs.h"
@@ -164,6 +165,23 @@ long UpdateFinishTimes(std::int32_t raceHandle, const std::string& packed, const
     return updated;
 }
 
+// The date order the window shows: OK stores it with the start, so the start time is read in it.
+std::string_view ChosenDateSpec(const platform::ui::Window& w)
+{
+    const int spec = w.value("DATESPEC");
+    return spec >= 1 && spec <= static_cast<int>(kDateSpecs.size()) ? kDateSpecs[static_cast<std::size_t>(spec - 1)]
+                                                                     : std::string_view{};
+}
+
+// A start time that is not a time would reach every finish-time result of the start: it is refused
+// before anything is stored, and the window stays open on it.
+bool StartTimeIsReadable(platform::ui::Window& w)
+{
+    const std::string_view order = ChosenDateSpec(w);
+    // No order chosen leaves the series' own, which a blank order stands for.
+    return km::services::CheckTypedTime(w, "STARTTIME", km::services::TimeKind::Start, order);
+}
+
 void StoreStart(platform::ui::Window& w, StartWindow& d, ResultTimeUndo& undo)
 {
     d.list.get(d.n);
@@ -185,8 +203,8 @@ void StoreStart(platform::ui::Window& w, StartWindow& d, ResultTimeUndo& undo)
     s.COMEXPR = km::series::ComExprText(s.PACKED.str());
     d.list.put();
 
-    if (const int spec = w.value("DATESPEC"); spec >= 1 && spec <= static_cast<int>(kDateSpecs.size())) {
-        km::series::SER.serdatespec = kDateSpecs[static_cast<std::size_t>(spec - 1)];
+    if (const std::string_view spec = ChosenDateSpec(w); !spec.empty()) {
+        km::series::SER.serdatespec = spec;
     }
 
     const long updated = UpdateFinishTimes(d.raceHandle, s.PACKED.str(), s.STARTTIME.str(), undo);
@@ -230,8 +248,10 @@ void EditStart(StartList& list, long n, std::int32_t raceHandle, const std::stri
             } else if (ev.control == "BUTTON3") {
                 SelectCompetitors(w, d);
             } else if (ev.control == "OK") {
-                StoreStart(w, d, undo);
-                w.close(platform::ui::kCompleted);
+                if (StartTimeIsReadable(w)) {
+                    StoreStart(w, d, undo);
+                    w.close(platform::ui::kCompleted);
+                }
             } else if (ev.control == "CANCEL") {
                 w.close(platform::ui::kCancelled);
             }

@@ -1,6 +1,8 @@
 // Moving on from a chosen boat: the result page proposes what the boat's start suggests, and Finish
 // records the result as if the result cell had been edited.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "keelmark/editing/sail_number_times.h"
 #include "keelmark/editing/sail_number_wizard_window.h"
@@ -10,6 +12,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {
@@ -36,6 +39,18 @@ bool Refuse(Window& w, const std::string& typed, const TypedTime& time, const ch
     return false;
 }
 
+// Each typed time reads as a time; else the user is told which one does not and the cursor is on it.
+bool TimesRead(Window& w, std::initializer_list<std::pair<const char*, sv::TimeKind>> times)
+{
+    for (const auto& [control, kind] : times) {
+        if (!sv::CheckTypedTime(w, control, kind)) {
+            platform::ui::Beep();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The result as the page shows it, checked as scoring will read it and put into RESQ.rec; false
 // (the user told) when it cannot be stored.
 bool FillResult(Window& w, const BuiltResult& r)
@@ -49,6 +64,9 @@ bool FillResult(Window& w, const BuiltResult& r)
         res.CODE = r.code;
         return true;
     case se::kResElapsed: {
+        if (!TimesRead(w, {{"FINISHTIME", sv::TimeKind::Elapsed}})) {
+            return false;
+        }
         const TypedTime elapsed = ElapsedFromTyped(r.elapsed);
         if (!elapsed.ok()) {
             return Refuse(w, typed, elapsed, "FINISHTIME");
@@ -61,6 +79,9 @@ bool FillResult(Window& w, const BuiltResult& r)
         return true;
     }
     case se::kResFinish: {
+        if (!TimesRead(w, {{"STARTTIME", sv::TimeKind::Start}, {"FINISHTIME", sv::TimeKind::Finish}})) {
+            return false;
+        }
         const TypedTime finish = FinishFromTyped(r.finishTime);
         if (!finish.ok()) {
             return Refuse(w, typed, finish, "FINISHTIME");

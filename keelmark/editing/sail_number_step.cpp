@@ -1,8 +1,10 @@
 // SailNoToolStep: lays out the page of the sail-number wizard that is shown and works out what it
 // holds: the race chosen, the boat the typed text names, the result as typed. It runs after every
 // change that matters, each keystroke included.
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/editing/sail_number_index.h"
@@ -13,6 +15,7 @@
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {
@@ -201,6 +204,31 @@ void StepSailNoPage(Window& w, SailNoToolFields& d)
     }
 }
 
+bool HasDigit(std::string_view text)
+{
+    return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+bool IsListedCode(const SailNoToolFields& d, const std::string& text)
+{
+    return std::any_of(d.codes.rows.begin(), d.codes.rows.end(),
+                       [&text](const sv::UQRecord& row) { return sv::SameText(row.STR, text); });
+}
+
+// A text with a letter is a code (DNF, DPI1), except where a time is typed: there a text that also
+// holds a digit and is none of the series' codes is a time typed wrong ("13:1o:55"), which Finish
+// refuses rather than record it as a code.
+bool IsCodeText(const SailNoToolFields& d, std::int32_t type, const std::string& typed)
+{
+    if (!sv::HasLetter(typed)) {
+        return false;
+    }
+    if (type == se::kResPlace || !HasDigit(typed)) {
+        return true;
+    }
+    return IsListedCode(d, sv::Trimmed(typed));
+}
+
 // What the typed result is understood as, for ?RESSTR; the result being built is left in d.result.
 std::string UnderstandResult(SailNoToolFields& d, std::int32_t type, const std::string& typed,
                              const std::string& start, bool& lapsShown)
@@ -213,7 +241,7 @@ std::string UnderstandResult(SailNoToolFields& d, std::int32_t type, const std::
         lapsShown = type != se::kResPlace;
         return {};
     }
-    if (sv::HasLetter(typed)) {
+    if (IsCodeText(d, type, typed)) {
         r.type = se::kResCode;
         r.code = sv::Trimmed(typed);
         return Translate("Looks like a code");
@@ -226,6 +254,11 @@ std::string UnderstandResult(SailNoToolFields& d, std::int32_t type, const std::
         }
         r.startTime = start;
         r.finishTime = typed;
+        // Times that do not read are refused at Finish; until then no elapsed time is shown.
+        if (!sv::IsTypedTimeReadable(sv::TimeKind::Start, start) ||
+            !sv::IsTypedTimeReadable(sv::TimeKind::Finish, typed)) {
+            return {};
+        }
         r.elapsed = sv::ElapsedBetween(FinishFromTyped(typed).text, start);
         return Translate("Elapsed time is") + " " + r.elapsed;
     }

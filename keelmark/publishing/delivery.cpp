@@ -32,13 +32,6 @@ using sv::Translate;
 // The desktop's opener could not be started (the shell's "file not found").
 constexpr int kShellNotFound = 2;
 
-void OpenOrSay(const std::string& target)
-{
-    if (!platform::shell::OpenWithDesktop(target)) {
-        sv::MyMessage("ShellExecute() error code " + std::to_string(kShellNotFound));
-    }
-}
-
 std::string Event()
 {
     return sv::Clip(SER.serevent.str());
@@ -99,7 +92,7 @@ std::string PageText(const std::string& fileName)
 void Blog(const std::string& fileName)
 {
     platform::ui::SetClipboardText(PageText(fileName));
-    OpenOrSay(sv::Trimmed(SER.serblogurl.str()));
+    OpenInBrowser(sv::Trimmed(SER.serblogurl.str()));
 }
 
 void SendNow(const std::string& fileName)
@@ -169,18 +162,26 @@ void FtpUpload(bool resultsSite, const std::string& fileName)
     }
     // The values are encoded, so that an "&" or quote in the event name stays part of the title.
     if (SER.sersocial != 0) {
-        OpenOrSay(std::string(kSocialSharePage) + "?url=" + platform::net::UrlEncode(address) +
+        OpenInBrowser(std::string(kSocialSharePage) + "?url=" + platform::net::UrlEncode(address) +
                   "&tit=" + platform::net::UrlEncode(Event()));
     }
 }
 
 } // namespace
 
+void OpenInBrowser(const std::string& target)
+{
+    if (!platform::shell::OpenWithDesktop(target)) {
+        sv::MyMessage(Translate("No web browser could be opened to show") + " " + target + "\r\n\r\n" +
+                      "ShellExecute() error code " + std::to_string(kShellNotFound));
+    }
+}
+
 void Deliver(const std::string& where, const std::string& fileName)
 {
     const std::string key = sv::Lower(where);
     if (key == "browser") {
-        OpenOrSay(fileName);
+        OpenInBrowser(fileName);
     } else if (key == "webdoc") {
         sv::MyMessage(sv::FullPathName(fileName) + " " + Translate("written OK."));
     } else if (key == "mapi") {

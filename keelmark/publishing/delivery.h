@@ -10,6 +10,10 @@ namespace km::publishing {
 // Delivers `fileName` to the destination `where` (a destination key); failures are shown.
 void Deliver(const std::string& where, const std::string& fileName);
 
+// Opens a page or web address in the user's browser; when no browser could be opened the user is
+// told so, with what was to be shown.
+void OpenInBrowser(const std::string& target);
+
 // The FTP time-out of uploads (connecting, and every stretch without an answer).
 inline constexpr long kFtpTimeoutMs = 30000;
 

@@ -5,6 +5,7 @@
 
 #include "keelmark/editing/global_options.h"
 #include "keelmark/editing/series_properties.h"
+#include "keelmark/publishing/delivery.h"
 #include "keelmark/publishing/effects_window.h"
 #include "keelmark/publishing/page_commands.h"
 #include "keelmark/publishing/page_queue.h"
@@ -21,7 +22,6 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_system.h"
-#include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::publishing {
@@ -363,13 +363,13 @@ void Accepted(Window& w, WizardState& st, const std::string& c)
     } else if (c == "SELSCRIPTS") {
         SelectEffects(w);
     } else if (c == "KEELMARKURL") {
-        platform::shell::OpenWithDesktop(w.text("KEELMARKURL"));
+        OpenInBrowser(w.text("KEELMARKURL"));
     } else if (c == "RFOLDER") {
-        platform::shell::OpenWithDesktop(std::string(kResultsSiteAddress));
+        OpenInBrowser(std::string(kResultsSiteAddress));
     } else if (c == "EFFECTHELP") {
-        platform::shell::OpenWithDesktop(std::string(kEffectsHelpPage));
+        OpenInBrowser(std::string(kEffectsHelpPage));
     } else if (c == "STYLEHELP") {
-        platform::shell::OpenWithDesktop(std::string(kStylesHelpPage));
+        OpenInBrowser(std::string(kStylesHelpPage));
     } else if (c == "CANCEL") {
         w.close(kBack);
     } else if (c == "CANCEL2") {

@@ -47,11 +47,15 @@ std::int64_t SecondsOfTime(const std::string& time)
     return 3600 * h + 60 * m; // only hours and minutes count; "12" alone is 12 hours
 }
 
-// The day number of a date text in the series' date order; 0 when it does not read.
-std::int32_t DayOfDate(std::string_view date)
+std::string SeriesDateOrder()
 {
-    const std::string picture = DatePictureOfOrder(gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec"));
-    return platform::pictures::DeformatDate(date, picture);
+    return gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec");
+}
+
+// The day number of a date text in a date order; 0 when it does not read.
+std::int32_t DayOfDate(std::string_view date, std::string_view dateOrder)
+{
+    return platform::pictures::DeformatDate(date, DatePictureOfOrder(dateOrder));
 }
 
 // A time as SecondsOfTime means it: hhmm or hhmmss (any run of digits is hours), or h:m or h:m:s
@@ -112,7 +116,7 @@ std::int64_t DeformatDateTime(std::string_view text)
     const auto [date, time] = SplitMoment(text);
     std::int64_t seconds = 0;
     if (!IsBlank(date)) {
-        seconds = static_cast<std::int64_t>(DayOfDate(date)) * kSecondsPerDay;
+        seconds = static_cast<std::int64_t>(DayOfDate(date, SeriesDateOrder())) * kSecondsPerDay;
     }
     return seconds + SecondsOfTime(time);
 }
@@ -140,11 +144,16 @@ std::string ElapsedBetween(std::string_view finish, std::string_view start)
 
 bool IsReadableMoment(std::string_view text)
 {
+    return IsReadableMoment(text, SeriesDateOrder());
+}
+
+bool IsReadableMoment(std::string_view text, std::string_view dateOrder)
+{
     if (IsBlank(text)) {
         return true;
     }
     const auto [date, time] = SplitMoment(text);
-    if (FieldCount("@", text) == 2 && DayOfDate(date) == 0) {
+    if (FieldCount("@", text) == 2 && DayOfDate(date, dateOrder) == 0) {
         return false;
     }
     return IsReadableTime(time);

@@ -21,6 +21,9 @@ std::string ElapsedBetween(std::string_view finish, std::string_view start);
 // the series' date order, and a time of 4 or 6 digits or of one to three parts of digits joined by
 // one separator. Other texts still read, but as whatever their digits happen to give.
 bool IsReadableMoment(std::string_view text);
+// The same with the date read in the given order (a window that is about to change the series'
+// order checks what is typed with the order it shows).
+bool IsReadableMoment(std::string_view text, std::string_view dateOrder);
 
 // ---- The series' date order (the series option "serdatespec")
 // One of "d/m/y", "m/d/y", "y/m/d", "d-m-y", "m-d-y", "y-m-d"; any other text means the system's

@@ -1,5 +1,6 @@
 #include "platform/shell/open_with_desktop.h"
 
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,42 @@
 namespace platform::shell {
 namespace {
 
+// How long the opener is given to report that it found no program: it looks through the desktop's
+// settings and ends within this when nothing can open the name.
+constexpr int kOpenerAnswerMs = 1500;
+
 std::vector<std::string>& Requests()
 {
     static std::vector<std::string> requests;
     return requests;
+}
+
+DesktopOpener& Opener()
+{
+    static DesktopOpener opener;
+    return opener;
+}
+
+bool StartDesktopOpener(const std::string& path)
+{
+    // Not parented and not deleted while it runs: deleting a QProcess kills what it started.
+    auto* process = new QProcess;
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments(QStringList{files::ToQString(path)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kOpenerAnswerMs)) {
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 } // namespace
@@ -21,11 +54,13 @@ std::vector<std::string>& Requests()
 bool OpenWithDesktop(const std::string& path)
 {
     Requests().push_back(path);
+    if (Opener()) {
+        return Opener()(path);
+    }
     if (platform::ui::Scripted()) {
         return true;
     }
-    const QString name = QString::fromStdString(platform::files::Cp1252ToUtf8(path));
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{name});
+    return StartDesktopOpener(path);
 }
 
 const std::vector<std::string>& DesktopRequests()
@@ -36,6 +71,11 @@ const std::vector<std::string>& DesktopRequests()
 void ClearDesktopRequests()
 {
     Requests().clear();
+}
+
+void SetDesktopOpener(DesktopOpener opener)
+{
+    Opener() = std::move(opener);
 }
 
 } // namespace platform::shell

@@ -390,6 +390,10 @@ bool Apply(Window& window, Script::Action& a)
             Fault("window " + window.key() + ": cannot " + a.describe() + ": the control is " + why);
             return false;
         }
+        if ((a.type == T::Type || a.type == T::Tick) && window.readOnly(a.control)) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": the control is read-only");
+            return false;
+        }
     }
     switch (a.type) {
     case T::Type: {

@@ -709,6 +709,12 @@ void Window::Impl::connectControls()
             continue;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            if (button->isCheckable() && button->property("readOnly").toBool()) {
+                // A read-only check box shows its value as an enabled one does, but takes no click
+                // and no key.
+                button->setAttribute(Qt::WA_TransparentForMouseEvents);
+                button->setFocusPolicy(Qt::NoFocus);
+            }
             QObject::connect(button, &QAbstractButton::clicked, this, [this, name] {
                 if (!blockSignals) {
                     push(MakeEvent(EventKind::Accepted, name));

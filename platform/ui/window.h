@@ -267,6 +267,11 @@ public:
     bool enabled(const std::string& name) const;
     void setEnabled(const std::string& name, bool on);
     bool hidden(const std::string& name) const;
+    // True for a control that shows a value the user cannot change, though it is enabled and looks
+    // it: an entry, text or spin box with the readOnly property, or a check box with the dynamic
+    // property readOnly=true in its layout (the runtime lets it take neither clicks nor the focus).
+    // Scripted typing and ticking fail on it, as the user's keys and clicks would do nothing.
+    bool readOnly(const std::string& name) const;
     // True when the user can reach the control now: it is shown and enabled, and so are the menu,
     // tab and parents that hold it (what scripted input requires of a control it acts on).
     bool usable(const std::string& name) const;

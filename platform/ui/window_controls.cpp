@@ -309,6 +309,27 @@ bool Window::enabled(const std::string& name) const
     return t.widget != nullptr && t.widget->isEnabled();
 }
 
+bool Window::readOnly(const std::string& name) const
+{
+    QObject* object = impl_->find(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        return edit->isReadOnly();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(object)) {
+        return text->isReadOnly();
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(object)) {
+        return text->isReadOnly();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) {
+        return spin->isReadOnly();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+        return button->isCheckable() && button->property("readOnly").toBool();
+    }
+    return false;
+}
+
 bool Window::usable(const std::string& name) const
 {
     QObject* object = impl_->find(name);

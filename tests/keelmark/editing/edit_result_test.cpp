@@ -477,14 +477,20 @@ struct TimeCase {
     std::int32_t com;
     std::int32_t race;
     int type;
-    const char* control;  // where the time is typed
+    const char* control;  // where the time is typed; the result field of the same name
     const char* typed;
     const char* refused;  // the message's start; nullptr: stored as typed
 };
 
-class EditResultTimes : public EditResultWindow, public testing::WithParamInterface<TimeCase> {};
+class EditResultTimes : public EditResultWindow, public testing::WithParamInterface<TimeCase> {
+protected:
+    static std::string Field(const se::ResRecord& r, const std::string& control)
+    {
+        return control == "ELAPSED" ? r.ELAPSED.str() : control == "STARTTIME" ? r.STARTTIME.str() : r.FINISHTIME.str();
+    }
+};
 
-TEST_P(EditResultTimes, ATimeScoringWouldRejectIsRefusedElseStoredAsTyped)
+TEST_P(EditResultTimes, ATimeThatIsNotATimeIsRefusedAndNothingIsStored)
 {
     const TimeCase& c = GetParam();
     Script s;
@@ -492,37 +498,62 @@ TEST_P(EditResultTimes, ATimeScoringWouldRejectIsRefusedElseStoredAsTyped)
     if (c.refused == nullptr) {
         EditResult(c.com, c.race);
         EXPECT_TRUE(se::SeriesChanged);
-        ASSERT_TRUE(se::GetResult(c.com, c.race));
-        EXPECT_EQ(se::RESQ.rec.RESTYPE, se::kResultTypeListOrder[c.type - 1]);
+        const se::ResRecord stored = Result(c.com, c.race);
+        EXPECT_EQ(stored.RESTYPE, se::kResultTypeListOrder[c.type - 1]);
+        EXPECT_EQ(Field(stored, c.control), c.typed);
         return;
     }
     km::test::AnswerMyMessage(s, std::string(c.refused) + " \"" + c.typed + "\". Type it as hours:minutes:seconds");
-    s.window("WinEditResult").run([&c](Window& w) { EXPECT_EQ(w.focused(), c.control); }).press("CANCEL");
+    // The window stays open on the text, for the user to mend.
+    s.window("WinEditResult")
+        .run([&c](Window& w) {
+            EXPECT_EQ(w.focused(), c.control);
+            EXPECT_EQ(w.text(c.control), c.typed);
+        })
+        .press("CANCEL");
     const se::ResRecord before = Result(c.com, c.race);
     EditResult(c.com, c.race);
     EXPECT_FALSE(se::SeriesChanged);
     const se::ResRecord after = Result(c.com, c.race);
     EXPECT_EQ(after.RESTYPE, before.RESTYPE);
-    EXPECT_EQ(after.ELAPSED.str(), before.ELAPSED.str());
+    EXPECT_EQ(after.CODE.str(), before.CODE.str());
+    for (const char* field : {"ELAPSED", "STARTTIME", "FINISHTIME"}) {
+        EXPECT_EQ(Field(after, field), Field(before, field)) << field;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, EditResultTimes,
     testing::Values(
-        // an elapsed time that reads as 0 (scoring: "Elapsed time is zero")
+        // elapsed times: letters, an empty part, a letter O for a nought
         TimeCase{"ElapsedLetters", kSally, kRace3, kElapsed, "ELAPSED", "abc", "The elapsed time cannot be read:"},
         TimeCase{"ElapsedEmptyPart", kSally, kRace3, kElapsed, "ELAPSED", "0::", "The elapsed time cannot be read:"},
-        // readable, or read as a time scoring accepts: stored as typed
+        TimeCase{"ElapsedLetterO", kSally, kRace3, kElapsed, "ELAPSED", "1:3O", "The elapsed time cannot be read:"},
         TimeCase{"ElapsedReadable", kSally, kRace3, kElapsed, "ELAPSED", "1:02:03", nullptr},
-        TimeCase{"ElapsedMisreadButAccepted", kSally, kRace3, kElapsed, "ELAPSED", "1:3O", nullptr},
         TimeCase{"ElapsedBlank", kSally, kRace3, kElapsed, "ELAPSED", "", nullptr},
-        // start and finish times with no time between them
-        TimeCase{"StartLettersWithoutFinish", kSally, kRace3, kStartTime, "STARTTIME", "soon",
-                 "The start time cannot be read:"},
-        TimeCase{"FinishLetters", kSean, kRace2, kStartTime, "FINISHTIME", "18:35:00x",
+        // start and finish times; "abc" after an 18:35:00 start once read as a finish the next day
+        TimeCase{"StartWord", kSally, kRace3, kStartTime, "STARTTIME", "soon", "The start time cannot be read:"},
+        TimeCase{"FinishLetters", kSean, kRace2, kStartTime, "FINISHTIME", "abc", "The finish time cannot be read:"},
+        TimeCase{"FinishLetterAfter", kSean, kRace2, kStartTime, "FINISHTIME", "18:35:00x",
                  "The finish time cannot be read:"},
-        TimeCase{"FinishMisreadButAccepted", kSean, kRace2, kStartTime, "FINISHTIME", "later", nullptr}),
+        TimeCase{"FinishLetterO", kSean, kRace2, kStartTime, "FINISHTIME", "19:1o:55",
+                 "The finish time cannot be read:"},
+        TimeCase{"FinishReadable", kSean, kRace2, kStartTime, "FINISHTIME", "19:10:55", nullptr},
+        TimeCase{"FinishBlank", kSean, kRace2, kStartTime, "FINISHTIME", "", nullptr},
+        // a penalty code goes with a time: the time is checked too
+        TimeCase{"PenaltyElapsed", kTom, kRace2, kCode, "ELAPSED", "1:1o", "The elapsed time cannot be read:"}),
     [](const testing::TestParamInfo<TimeCase>& p) { return std::string(p.param.name); });
+
+TEST_F(EditResultWindow, ATimeTheResultTypeDoesNotUseIsNotChecked)
+{
+    ChangeResult(kSally, kRace3, [](se::ResRecord& r) { r.ELAPSED = "old text"; });
+    Script s;
+    s.window("WinEditResult").pick("RESULTTYPE", kPlace).type("RECORDEDPOS", "4").press("OK");
+    EditResult(kSally, kRace3);
+    const se::ResRecord stored = Result(kSally, kRace3);
+    EXPECT_EQ(stored.RESTYPE, se::kResPlace);
+    EXPECT_EQ(stored.RECORDEDPOS.str(), "4");
+}
 
 TEST_F(EditResultWindow, ARefusedTimeCanBeCorrectedAndStored)
 {
@@ -533,6 +564,49 @@ TEST_F(EditResultWindow, ARefusedTimeCanBeCorrectedAndStored)
     EditResult(kSally, kRace3);
     EXPECT_EQ(Result(kSally, kRace3).ELAPSED.str(), "0:45:10");
     EXPECT_TRUE(se::SeriesChanged);
+}
+
+// ---- What scoring calculated is shown, not edited
+
+TEST_F(EditResultWindow, TheDiscardAndTheCorrectedTimeAreReadOnlyButShownPlainly)
+{
+    ChangeResult(kSally, kRace1, [](se::ResRecord& r) {
+        r.DISCARD = 1;
+        r.CORRECTED = "0:42:10";
+    });
+    Script s;
+    s.window("WinEditResult")
+        .run([](Window& w) {
+            EXPECT_TRUE(w.checked("DISCARD"));
+            EXPECT_EQ(w.text("CORRECTED"), "0:42:10");
+            for (const char* control : {"DISCARD", "CORRECTED"}) {
+                EXPECT_TRUE(w.readOnly(control)) << control;
+                EXPECT_TRUE(w.enabled(control)) << control; // not greyed out
+            }
+        })
+        .press("CANCEL");
+    EditResult(kSally, kRace1);
+
+    // The user's keys and clicks change neither.
+    const struct {
+        const char* control;
+        bool tick;
+    } kTries[] = {{"CORRECTED", false}, {"DISCARD", true}};
+    for (const auto& t : kTries) {
+        km::test::ScriptFaults faults;
+        Script tried;
+        tried.window("WinEditResult");
+        if (t.tick) {
+            tried.tick(t.control, false);
+        } else {
+            tried.type(t.control, "0:10:00");
+        }
+        EditResult(kSally, kRace1);
+        EXPECT_TRUE(faults.any(std::string(t.control) + " in WinEditResult: the control is read-only")) << t.control;
+    }
+    EXPECT_EQ(Result(kSally, kRace1).DISCARD, 1);
+    EXPECT_EQ(Result(kSally, kRace1).CORRECTED.str(), "0:42:10");
+    EXPECT_FALSE(se::SeriesChanged);
 }
 
 TEST_F(EditResultWindow, HarvestOpensNoWindowForInput)

@@ -325,6 +325,58 @@ TEST_F(EditStartWindow, TheDateFormatIsTheSeriesOwn)
     EXPECT_EQ(se::SER.serdatespec.str(), "y-m-d");
 }
 
+struct StartTimeCase {
+    const char* name;
+    const char* typed;
+    int dateSpec;        // the date format picked on the second tab; 0 leaves the series' d/m/y
+    bool refused;
+};
+
+class EditStartTimes : public EditStartWindow, public testing::WithParamInterface<StartTimeCase> {};
+
+TEST_P(EditStartTimes, AStartTimeThatIsNotATimeIsRefusedAndNothingIsStored)
+{
+    const StartTimeCase& c = GetParam();
+    Script s;
+    s.window("WinEditStart").type("STARTTIME", c.typed);
+    if (c.dateSpec != 0) {
+        s.pick("SHEET", 2).pick("DATESPEC", c.dateSpec);
+    }
+    s.press("OK");
+    if (!c.refused) {
+        km::test::AnswerMyMessage(s, std::string("3") + kUpdated);
+        Edit();
+        EXPECT_EQ(km::services::WindowResponse, 1);
+        EXPECT_EQ(list.at(1).STARTTIME.str(), c.typed);
+        EXPECT_EQ(Result(kSally, kRace3).STARTTIME.str(), c.typed);
+        return;
+    }
+    km::test::AnswerMyMessage(s, std::string("The start time cannot be read: \"") + c.typed +
+                                     "\". Type it as hours:minutes:seconds");
+    s.window("WinEditStart")
+        .run([&c](Window& w) {
+            EXPECT_EQ(w.focused(), "STARTTIME");
+            EXPECT_EQ(w.text("STARTTIME"), c.typed);
+        })
+        .press("CANCEL");
+    Edit();
+    EXPECT_EQ(km::services::WindowResponse, 2);
+    EXPECT_FALSE(se::SeriesChanged);
+    EXPECT_EQ(list.at(1).STARTTIME.str(), "10:00:00");
+    EXPECT_EQ(Result(kSally, kRace3).STARTTIME.str(), "10:00:00");
+    EXPECT_EQ(Result(kSally, kRace3).ELAPSED.str(), "1:00:00");
+    EXPECT_EQ(se::SER.serdatespec.str(), "d/m/y");
+    EXPECT_TRUE(undo.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, EditStartTimes,
+    testing::Values(StartTimeCase{"Letters", "abc", 0, true}, StartTimeCase{"LetterO", "10:o5:00", 0, true},
+                    StartTimeCase{"DateInAnotherOrder", "2024-06-10@10:05", 0, true},
+                    StartTimeCase{"DateInTheOrderPicked", "2024-06-10@10:05", 5, false},
+                    StartTimeCase{"Digits", "1005", 0, false}, StartTimeCase{"Blank", "", 0, false}),
+    [](const testing::TestParamInfo<StartTimeCase>& p) { return std::string(p.param.name); });
+
 TEST_F(EditStartWindow, AStartNumberOutsideTheListIsRefusedWithoutAWindow)
 {
     for (const long n : {0L, 2L}) {

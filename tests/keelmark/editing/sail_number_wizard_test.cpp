@@ -453,6 +453,68 @@ TEST_F(SailNoWizard, TimesThatCannotBeReadAreRefusedWithTheReasonAndNothingIsSto
     EXPECT_EQ(ResultOf("GBR 33").RESTYPE, se::kResNone);
 }
 
+struct TypedTimeCase {
+    const char* name;
+    int radio;
+    const char* start;
+    const char* typed;
+    const char* refused; // the message's start; nullptr: recorded
+    const char* focus;   // where the cursor goes back to when refused
+    std::int32_t recorded = se::kResNone; // the result type recorded when not refused
+};
+
+class SailNoWizardTimes : public SailNoWizard, public testing::WithParamInterface<TypedTimeCase> {};
+
+TEST_P(SailNoWizardTimes, ATimeThatIsNotATimeIsRefusedNotTakenForACode)
+{
+    const TypedTimeCase& c = GetParam();
+    Script s;
+    ChooseRaceOne(s);
+    s.window(kWizard).type("SAILNO", "202").press("NEXT").pick("RESULTTYPE", c.radio);
+    if (c.start != nullptr) {
+        s.type("STARTTIME", c.start);
+    }
+    s.type("FINISHTIME", c.typed).press("NEXT");
+    if (c.refused == nullptr) {
+        EXPECT_EQ(SailNoTool(false), 0);
+        EXPECT_EQ(ResultOf("GBR 202").RESTYPE, c.recorded);
+        return;
+    }
+    km::test::AnswerMyMessage(s, std::string(c.refused) + " \"" + (c.focus == std::string("STARTTIME") ? c.start : c.typed) +
+                                     "\". Type it as hours:minutes:seconds");
+    s.window(kWizard)
+        .run([&c](Window& w) {
+            EXPECT_EQ(w.value("SHEET"), 3); // the result page, with the text to mend
+            EXPECT_EQ(w.focused(), c.focus);
+            EXPECT_EQ(w.text("FINISHTIME"), c.typed);
+            EXPECT_NE(w.text("RESSTR"), "Looks like a code");
+            EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
+        })
+        .close();
+    EXPECT_EQ(SailNoTool(false), 1);
+    EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
+    EXPECT_FALSE(se::SeriesChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, SailNoWizardTimes,
+    testing::Values(
+        // a letter o for a nought: once recorded as the code "13:1o:55"
+        TypedTimeCase{"FinishLetterO", kTimesRadio, "10:00:00", "13:1o:55", "The finish time cannot be read:",
+                      "FINISHTIME"},
+        TypedTimeCase{"FinishDigitsAndLetter", kTimesRadio, "10:00:00", "1o30", "The finish time cannot be read:",
+                      "FINISHTIME"},
+        TypedTimeCase{"StartLetterO", kTimesRadio, "10:0o", "11:00:00", "The start time cannot be read:",
+                      "STARTTIME"},
+        TypedTimeCase{"ElapsedLetterO", kElapsedRadio, nullptr, "1:3o", "The elapsed time cannot be read:",
+                      "FINISHTIME"},
+        // times, and codes (a code of the series may hold a digit)
+        TypedTimeCase{"FinishTime", kTimesRadio, "10:00:00", "11:02:10", nullptr, nullptr, se::kResFinish},
+        TypedTimeCase{"ElapsedTime", kElapsedRadio, nullptr, "1:02:03", nullptr, nullptr, se::kResElapsed},
+        TypedTimeCase{"CodeForAFinish", kTimesRadio, "10:00:00", "dnf", nullptr, nullptr, se::kResCode},
+        TypedTimeCase{"CodeWithADigit", kElapsedRadio, nullptr, "DPI1", nullptr, nullptr, se::kResCode}),
+    [](const testing::TestParamInfo<TypedTimeCase>& p) { return std::string(p.param.name); });
+
 TEST_F(SailNoWizard, TheClockFillsTheFinishTimeWhileRealTimeFinishesAreOn)
 {
     Script s;

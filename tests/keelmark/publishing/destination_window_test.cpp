@@ -11,6 +11,7 @@
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
+#include "platform/shell/open_with_desktop.h"
 #include "platform/ui/text_fit.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -199,6 +200,19 @@ TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
     EXPECT_EQ(SER.seremail.str(), "ann@x.org");
     EXPECT_EQ(SER.serevent.str(), "Spring series");
     EXPECT_EQ(km::services::GetSetting("Remember", "Republish", ""), "1");
+}
+
+TEST_F(DestinationWindowTest, AHelpPageNoBrowserCouldShowIsReported)
+{
+    struct NoBrowser {
+        NoBrowser() { platform::shell::SetDesktopOpener([](const std::string&) { return false; }); }
+        ~NoBrowser() { platform::shell::SetDesktopOpener(nullptr); }
+    } noBrowser;
+    open().press("STYLEHELP");
+    km::test::AnswerMyMessage(s_, "No web browser could be opened to show http");
+    open().press("CANCEL2");
+    kp::WinPublishWiz();
+    EXPECT_EQ(WindowResponse, 2);
 }
 
 TEST_F(DestinationWindowTest, WithoutCommandsTheStyleAndEffectsAreLeftAlone)

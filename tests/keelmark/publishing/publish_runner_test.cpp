@@ -43,7 +43,11 @@ protected:
         page({"<html>", "html.style", "<table>", "</table>", "html.javascript", "<div class=\"Applicant-Break\"></div>",
               "</html>"});
     }
-    void TearDown() override { platform::process::SetProgramStarter(nullptr); }
+    void TearDown() override
+    {
+        platform::process::SetProgramStarter(nullptr);
+        platform::shell::SetDesktopOpener(nullptr);
+    }
 
     static void page(const std::vector<std::string>& lines)
     {
@@ -132,6 +136,22 @@ TEST_F(PublishRunnerTest, PreviewGoesToTheBrowserWithTheBurgeesBesideThePage)
     const std::string folder = std::filesystem::path(platform::shell::DesktopRequests()[0]).parent_path().string();
     EXPECT_EQ(km::test::ReadBytes(folder + "/club.jpg"), "picture");
     EXPECT_EQ(SER.servenueburgee.str(), dir_.file("pictures/club"));  // put back after delivery
+}
+
+TEST_F(PublishRunnerTest, APreviewNoBrowserCouldShowIsReportedWithThePage)
+{
+    platform::shell::SetDesktopOpener([](const std::string&) { return false; });
+    SER.serpubwhere = "ftp";
+    kp::PublishRun.preview = true;
+    s_.window("WinMyMessage")
+        .run([](platform::ui::Window& w) {
+            ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
+            EXPECT_EQ(w.text("STR"), "No web browser could be opened to show " + platform::shell::DesktopRequests()[0] +
+                                         "\r\n\r\nShellExecute() error code 2");
+        })
+        .press("OK");
+    EXPECT_EQ(kp::PublishRunner(), 0); // the run goes on, as after any failed delivery
+    EXPECT_EQ(OpenedPage(), written_);  // the page is there for the user to open
 }
 
 TEST_F(PublishRunnerTest, SimpleDestinations)

@@ -81,6 +81,35 @@ TEST_F(CellEditing, AnotherCellOfACompetitorLeadsToTheCompetitorAndAnEmptyRowToN
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(CellEditing, ARaceCellsTimesAreCheckedBeforeTheResultIsStored)
+{
+    Select(kSean, "", kRace2); // start and finish times from 18:35:00
+    ShowMessageWindows();
+    ASSERT_TRUE(se::GetResult(kSean, kRace2));
+    const se::ResRecord before = se::RESQ.rec;
+    const struct {
+        const char* typed;
+        bool refused;
+    } kTyped[] = {{"abc", true}, {"19:1o:00", true}, {"19:20:00", false}};
+    Script s;
+    for (const auto& t : kTyped) {
+        s.window("WinEditResult").type("FINISHTIME", t.typed).press("OK");
+        if (t.refused) {
+            km::test::AnswerMyMessage(s, std::string("The finish time cannot be read: \"") + t.typed + "\"");
+            s.window("WinEditResult").run([before](Window&) {
+                ASSERT_TRUE(se::GetResult(kSean, kRace2));
+                EXPECT_EQ(se::RESQ.rec.FINISHTIME.str(), before.FINISHTIME.str());
+                EXPECT_FALSE(se::SeriesChanged);
+            });
+        }
+    }
+    EXPECT_EQ(EditCellInPlace(sw), 0);
+    ASSERT_TRUE(se::GetResult(kSean, kRace2));
+    EXPECT_EQ(se::RESQ.rec.FINISHTIME.str(), "19:20:00");
+    EXPECT_EQ(se::RESQ.rec.STARTTIME.str(), before.STARTTIME.str());
+    EXPECT_TRUE(se::SeriesChanged);
+}
+
 // ---- Clipboard
 
 TEST_F(CellEditing, CopyPutsTheFieldOnTheClipboardWithoutChangingTheSeries)

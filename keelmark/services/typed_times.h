@@ -1,0 +1,28 @@
+#pragma once
+
+// Start, finish and elapsed times are checked where a race officer types them. A text that is not a
+// time would otherwise be stored and read by scoring as whatever its digits happen to give ("abc"
+// as no time, so a finish after midnight of the day before; "13:1o:55" as 13:01): such a text is
+// refused with a message that names the field, and the cursor goes back to it so that it can be
+// mended. A blank text is no time and is never refused here.
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/window.h"
+
+namespace km::services {
+
+enum class TimeKind { Start, Finish, Elapsed };
+
+// True for a blank text and for a text that reads as that kind of time: a moment [date@]time for a
+// start or finish (IsReadableMoment, the date in `dateOrder`, or in the series' order when it is
+// empty), an elapsed time d:h:m:s for an elapsed time (IsReadableElapsed).
+bool IsTypedTimeReadable(TimeKind kind, std::string_view text, std::string_view dateOrder = {});
+
+// The time typed into a control of a window: true when it reads; else the user is told which time
+// cannot be read and how to type it, the cursor goes back to the control and the result is false.
+bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind,
+                    std::string_view dateOrder = {});
+
+} // namespace km::services
