@@ -44,7 +44,8 @@ struct RecordContext {
 inline constexpr long kNotSeriesFile = -1;
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember);
 
-// The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer).
+// The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer),
+// which are applied whatever they hold: bytes without a series record give an empty series.
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData);
 
 // Applies one record. seriesKeys allows the series-level keys, recordKeys the competitor, race and
