@@ -491,9 +491,30 @@ void NumberUnnumberedScoringSystem()
     }
 }
 
-// Reads the bytes of a series. A file with records of which not one is a series record (any other
-// text file) is refused rather than opened as an empty series: what it read is emptied again. A file
-// without records is an empty series.
+// True when the bytes hold no record: nothing but blanks and line ends before the end-of-file mark.
+bool HoldsNoRecord(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (c == '\x1a') {
+            return true;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The one message of a series file that could not be opened: which file, and why.
+void CouldNotOpen(const std::string& fileName, const std::string& reason)
+{
+    services::ClearBusyCursor();
+    km::services::MyMessage(services::Translate("Could not open") + " " + fileName + "\r\n" + reason);
+}
+
+// Reads the bytes of a series. A file of which not one record is a series record (an empty file,
+// any other text file, a damaged one) is refused rather than opened as an empty series: what it read
+// is emptied again.
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
     g_load = LoadState{};
@@ -506,10 +527,11 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     const long damaged = applied.damaged;
     const long refused = static_cast<long>(g_load.refusedRaces.size());
     g_load = LoadState{};
-    if (fileName != nullptr && applied.read > 0 && applied.known == 0 && resetSettings && resetData) {
+    if (fileName != nullptr && applied.known == 0 && resetSettings && resetData) {
         ResetBeforeLoad(resetSettings, resetData);
-        services::ClearBusyCursor();
-        km::services::MyMessage(*fileName + " " + services::Translate("is not a series file."));
+        CouldNotOpen(*fileName, HoldsNoRecord(bytes)
+                                    ? services::Translate("The file is empty.")
+                                    : services::Translate("It is not a series file: not one of its records could be read."));
         return kNotSeriesFile;
     }
 
@@ -558,7 +580,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
     platform::files::InputBytes input;
     const platform::files::FileError opened = input.open(fileName);
     if (opened.failed()) {
-        km::services::PlainMessage(opened.text);
+        CouldNotOpen(fileName, opened.reason());
         return opened.code;
     }
     std::string bytes;
@@ -577,7 +599,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         input.skip(chunk.size());
     }
     const bool notOpen = input.error().code == platform::files::kFileNotOpen;
-    const std::string errorText = input.error().text;
+    const std::string errorText = input.error().reason();
     input.close();
     if (notOpen) {
         // What was read stays in the tables; the repairs do not run.
@@ -586,8 +608,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         (void)ApplyRecords(bytes, resetSettings, resetData);
         FlushLoadedEntries();
         g_load = LoadState{};
-        services::ClearBusyCursor();
-        km::services::PlainMessage(errorText);
+        CouldNotOpen(fileName, errorText);
         return platform::files::kFileNotOpen;
     }
     const long result = ReadBytes(resetSettings, resetData, bytes, &fileName);

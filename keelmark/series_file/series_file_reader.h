@@ -35,14 +35,17 @@ struct RecordContext {
 // Reads a series file. resetSettings empties the prizes, scoring systems and codes, interface
 // switches and extra records, rebuilds the default columns and allows the series-level keys;
 // resetData empties the competitors, races and results and allows their keys; remember (only with
-// both) puts a file that was read first in the recent-series list. Returns 0 when the file was read, 1 when
-// both reset flags are 0, kNotSeriesFile (with a message) when not one record of the file is a
-// series record, otherwise the error code of the failed open. The file is opened for reading only,
-// so a read-only series file opens.
+// both) puts a file that was read first in the recent-series list. Returns 0 when the file was read,
+// 1 when both reset flags are 0, kNotSeriesFile when, with both flags, not one record of the file
+// is a series record (an empty file, any other file), otherwise the error code of the failed open
+// or read. A file that is not read is told once, as "Could not open", the file and the reason, and
+// leaves the tables that the flags name empty. The file is opened for reading only, so a read-only
+// series file opens.
 inline constexpr long kNotSeriesFile = -1;
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember);
 
-// The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer).
+// The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer),
+// which are applied whatever they hold: bytes without a series record give an empty series.
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData);
 
 // Applies one record. seriesKeys allows the series-level keys, recordKeys the competitor, race and

@@ -89,7 +89,8 @@ int OpenSeriesFile(SeriesWindow& sw)
 {
     sw.filterText.clear();
     sw.ChosenFile = sv::FullPathName(sw.ChosenFile);
-    if (!platform::files::FileExists(sw.ChosenFile)) {
+    // A folder given as the file goes on to the reader, which says why it cannot be opened.
+    if (!platform::files::FileExists(sw.ChosenFile) && !platform::files::FolderExists(sw.ChosenFile)) {
         sv::MyMessage(sv::Translate("File does not exist:") + " " + sw.ChosenFile);
         return 0;
     }
@@ -97,8 +98,8 @@ int OpenSeriesFile(SeriesWindow& sw)
         return StartInstanceOpen(sw);
     }
     StartClean();
+    // The reader tells the user why a file could not be opened.
     if (km::series_file::LoadSeries(sw.ChosenFile, true, true, true) != 0) {
-        sv::MyMessage(sv::Translate("Could not open") + " " + sw.ChosenFile);
         return 0;
     }
     sw.FileBacked = true;
@@ -194,8 +195,7 @@ int NewSeriesFromProForma(SeriesWindow& sw)
     }
     StartClean();
     if (km::series_file::LoadSeries(sw.ChosenFile, true, true, false) != 0) {
-        sv::MyMessage(sv::Translate("Could not open") + " " + sw.ChosenFile);
-        return RefreshView(sw);
+        return RefreshView(sw); // the reader told the user why
     }
     se::CurrentSeriesFile = "New " + sv::FileNameOf(".blw", sw.ChosenFile);
     se::CurrentSeriesFolder.clear();

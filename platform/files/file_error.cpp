@@ -15,35 +15,44 @@ std::string FileError::message(std::string_view phrase) const
     return out;
 }
 
+std::string FileError::reason() const
+{
+    if (system.empty() || text.find(system) != std::string::npos) {
+        return text;
+    }
+    return text + " (" + system + ")";
+}
+
 FileError ErrorOfCode(long code)
 {
     switch (code) {
     case kNoError:
         return {};
     case kFileNotFound:
-        return {code, "File Not Found"};
+        return {code, "File Not Found", {}};
     case kPathNotFound:
-        return {code, "Path Not Found"};
+        return {code, "Path Not Found", {}};
     case kTooManyOpenFiles:
-        return {code, "Too Many Open Files"};
+        return {code, "Too Many Open Files", {}};
     case kAccessDenied:
-        return {code, "Access Denied"};
+        return {code, "Access Denied", {}};
     case kFileNotOpen:
-        return {code, "File Not Open"};
+        return {code, "File Not Open", {}};
     case kInvalidFileName:
-        return {code, "Invalid Filename"};
+        return {code, "Invalid Filename", {}};
     case kFileSystemError:
-        return {code, "File System Error"};
+        return {code, "File System Error", {}};
     default:
-        return {code, "Unknown Error Posted"};
+        return {code, "Unknown Error Posted", {}};
     }
 }
 
-FileError ErrorOfErrno(int errnoValue)
+namespace {
+
+// The file layer's code for an errno value.
+FileError CodedErrorOfErrno(int errnoValue)
 {
     switch (errnoValue) {
-    case 0:
-        return {};
     case ENOENT:
         return ErrorOfCode(kFileNotFound);
     case ENOTDIR:
@@ -71,6 +80,18 @@ FileError ErrorOfErrno(int errnoValue)
     error.text += " (";
     error.text += Utf8ToCp1252(std::strerror(errnoValue));
     error.text += ')';
+    return error;
+}
+
+} // namespace
+
+FileError ErrorOfErrno(int errnoValue)
+{
+    if (errnoValue == 0) {
+        return {};
+    }
+    FileError error = CodedErrorOfErrno(errnoValue);
+    error.system = Utf8ToCp1252(std::strerror(errnoValue));
     return error;
 }
 

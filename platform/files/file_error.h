@@ -20,18 +20,21 @@ inline constexpr long kFileSystemError = 90;
 // could lose the user's data unnoticed, so a caller must look at it or say why it need not.
 struct [[nodiscard]] FileError {
     long code = kNoError;
-    std::string text;  // the file layer's text for the code, Windows-1252 ("File Not Found")
+    std::string text;    // the file layer's text for the code, Windows-1252 ("File Not Found")
+    std::string system;  // the operating system's own words for it, when it gave some ("Permission denied")
 
     bool failed() const { return code != kNoError; }
+    // The text followed by the system's words in brackets: "Access Denied (Permission denied)".
+    std::string reason() const;
     // The message the program shows: the error text, a blank and the (translated) phrase.
     std::string message(std::string_view phrase) const;
 };
 
 // The error of a code, with its text.
 FileError ErrorOfCode(long code);
-// The error for a failed system call's errno value. Errors without a code of their own are
-// kFileSystemError, with the system's description in brackets ("File System Error (No space left
-// on device)").
+// The error for a failed system call's errno value, with the system's description of it. Errors
+// without a code of their own are kFileSystemError, with that description in brackets in the text
+// too ("File System Error (No space left on device)").
 FileError ErrorOfErrno(int errnoValue);
 
 // What was being done, for the messages of a failed save.

@@ -22,6 +22,9 @@ constexpr std::size_t kOutputChunk = 64 * 1024;
 // The test seam's remaining bytes; a negative value means no fault is armed.
 std::atomic<std::int64_t> g_faultBytes{-1};
 
+// The test seam's file that may not be read (native name); empty when none.
+std::string g_unreadable;
+
 // Counts bytes against an armed fault; true when this write must fail.
 bool FaultStrikes(std::size_t bytes)
 {
@@ -104,6 +107,9 @@ FileError InputBytes::open(std::string_view name)
         return ErrorOfCode(kInvalidFileName);
     }
     // Reading asks for read access only, so that a read-only file (or one on read-only media) opens.
+    if (!g_unreadable.empty() && native == g_unreadable) {
+        return detail::ErrorOfOpen(EACCES, native);
+    }
     int fd = -1;
     do {
         fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -114,7 +120,7 @@ FileError InputBytes::open(std::string_view name)
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return ErrorOfCode(kAccessDenied);
+        return ErrorOfErrno(EISDIR);
     }
     fd_ = fd;
     buffer_.resize(kInputChunk);
@@ -334,6 +340,18 @@ ScopedWriteFault::ScopedWriteFault(std::size_t bytes)
 ScopedWriteFault::~ScopedWriteFault()
 {
     g_faultBytes.store(-1);
+}
+
+// ---- ScopedUnreadableFile -----------------------------------------------------------------------
+
+ScopedUnreadableFile::ScopedUnreadableFile(std::string_view name)
+{
+    g_unreadable = ToNativePath(name).string();
+}
+
+ScopedUnreadableFile::~ScopedUnreadableFile()
+{
+    g_unreadable.clear();
 }
 
 }  // namespace platform::files

@@ -117,6 +117,16 @@ public:
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
 };
 
+// Test seam: while an object lives, opening `name` for reading fails as it does for a file that the
+// user may not read (Access Denied), also where the tests run as the superuser, who reads any file.
+class ScopedUnreadableFile {
+public:
+    explicit ScopedUnreadableFile(std::string_view name);
+    ~ScopedUnreadableFile();
+    ScopedUnreadableFile(const ScopedUnreadableFile&) = delete;
+    ScopedUnreadableFile& operator=(const ScopedUnreadableFile&) = delete;
+};
+
 namespace detail {
 // The error for a failed open of `nativeName`: "Path Not Found" rather than "File Not Found" when
 // the folder is missing.

@@ -27,4 +27,10 @@ int PixelsToDialogUnits(const QWidget* widget, int pixels)
     return (pixels * 4 + charWidth / 2) / charWidth;
 }
 
+int PixelsToDialogUnitsCovering(const QWidget* widget, int pixels)
+{
+    const int charWidth = CharWidth(widget);
+    return (pixels * 4 + charWidth - 1) / charWidth;
+}
+
 } // namespace platform::ui

@@ -1,10 +1,12 @@
 #include "platform/ui/grid_view.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -181,6 +183,14 @@ std::vector<GridColumn> GridView::columns() const
         columns[i].width = PixelsToDialogUnits(this, columnWidth(static_cast<int>(i)));
     }
     return columns;
+}
+
+int GridView::textWidth(const std::string& text) const
+{
+    // The item views keep this margin on either side of a cell's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int pixels = QFontMetrics(model_->plainFont()).horizontalAdvance(Q(text)) + 2 * margin;
+    return PixelsToDialogUnitsCovering(this, pixels);
 }
 
 void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)

@@ -29,6 +29,9 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     std::vector<GridColumn> columns() const; // widths as the user left them
+    // The width in dialog units that a cell needs to show `text` whole in the grid's plain font, with
+    // the margins that a cell keeps on either side of its text.
+    int textWidth(const std::string& text) const;
     // Replaces every row; the selected cell stays at the same row number and column, as far as the
     // new rows and columns reach.
     void setRows(std::vector<std::vector<GridCellValue>> rows);

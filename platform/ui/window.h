@@ -323,6 +323,8 @@ public:
     // it (MouseRight); ColumnResized. Rows and columns are 1-based.
     void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
+    // The width in dialog units that a column needs to show `text` whole in a cell, in the grid's font.
+    int gridTextWidth(const std::string& name, const std::string& text) const;
     // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected
     // cell where it can.
     void setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows);

@@ -29,6 +29,12 @@ std::vector<GridColumn> Window::gridColumns(const std::string& name) const
     return view != nullptr ? view->columns() : std::vector<GridColumn>();
 }
 
+int Window::gridTextWidth(const std::string& name, const std::string& text) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->textWidth(text) : 0;
+}
+
 void Window::setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows)
 {
     if (GridView* view = impl_->grid(name)) {

@@ -56,6 +56,8 @@ class GridView;
 // Dialog units across: a quarter of the average character width of the control's font.
 int DialogUnitsToPixels(const QWidget* widget, int units);
 int PixelsToDialogUnits(const QWidget* widget, int pixels);
+// Rounded up instead: a width of that many dialog units is at least `pixels` wide.
+int PixelsToDialogUnitsCovering(const QWidget* widget, int pixels);
 
 struct Window::Impl : QObject {
     Window* owner = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/series/col.h"
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/printable_list.h"
@@ -19,6 +20,10 @@
 namespace {
 
 namespace se = km::series;
+
+// The race columns' width in the series view (dialog units): a race's heading ("Race 1"), a code and
+// a finish time ("13:12:40") show whole, where the default width shows only a place.
+constexpr std::int32_t kRaceColumnWidth = 50;
 
 struct Boat {
     const char* sailNo;
@@ -117,6 +122,8 @@ bool WriteSeries(const std::string& file, const char* event, const char* venue, 
                  const std::vector<std::vector<std::string>>& results) // [boat][race]
 {
     km::wiring::ResetAll();
+    // The columns a new series starts with, stored with the series as the program stores them.
+    se::DefaultColumns();
     se::SER.serevent = event;
     se::SER.servenue = venue;
     se::SER.sertitle = std::string(event) + ", " + venue;
@@ -131,9 +138,14 @@ bool WriteSeries(const std::string& file, const char* event, const char* venue, 
     se::SCRQ.rec.RATINGSYSTEM = kind.ratingSystem;
     se::SCRQ.rec.DISCARDLIST = kind.discards;
     se::SCRQ.put();
+    // The results page shows what the program does: the series summary and every race's table.
+    se::SER.serpubincludeseries = 1;
+    se::SER.serpubincluderacetables = 1;
     // The defaults an opened series gets (its event ID among them), so that opening an example does
     // not mark it changed.
     se::SetListDocumentDefaults();
+    se::MergeColumns();
+    se::SetColumnWidth(se::kColRaces, "", kRaceColumnWidth);
     const long result = km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     std::printf("%s: %s\n", file.c_str(), result == 0 ? "written" : "FAILED");
     return result == 0;

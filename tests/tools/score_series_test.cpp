@@ -1,5 +1,6 @@
 #include "tests/tools/score_series_run.h"
 
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "platform/store/ini_store.h"
 #include "tests/support/fixtures.h"
@@ -53,5 +54,22 @@ TEST_P(ScoreSeriesRun, WritesTheSettingsFileAtMostOnce)
 INSTANTIATE_TEST_SUITE_P(Series, ScoreSeriesRun,
                          testing::Values(RunCase{"lowpoint-discards", 1}, RunCase{"medal-race", 1},
                                          RunCase{"fault-no-dnc-code", 0}));
+
+// A file that cannot be loaded ends the run with status 2, told once, and nothing is written.
+TEST(ScoreSeriesRunOfABadFile, EndsWithStatusTwoAndWritesNothing)
+{
+    TempDir dir;
+    km::services::SetSettingsLocation(true, dir.path());
+    for (const char* bad : {"plain-text.blw", "empty.blw", "binary-noise.blw", "no-such-file.blw"}) {
+        SCOPED_TRACE(bad);
+        const std::string in = FixturePath(std::string("series/") + bad);
+        km::services::MessageCatcher told;
+        EXPECT_EQ(ScoreSeriesFile(in, dir.file("scored.blw"), ""), 2);
+        ASSERT_EQ(told.texts().size(), 1u);
+        EXPECT_EQ(told.texts()[0].rfind("Could not open " + in + "\r\n", 0), 0u) << told.texts()[0];
+        EXPECT_FALSE(std::filesystem::exists(dir.file("scored.blw")));
+    }
+    km::services::SetSettingsLocation(false, "");
+}
 
 } // namespace

@@ -74,13 +74,12 @@ TEST_F(SeriesFileReader, ReadOnlyFileOpens)
     EXPECT_EQ(COMQ.records(), 4);
 }
 
-TEST_F(SeriesFileReader, MissingFileShowsTheErrorAndLeavesTheTablesEmpty)
+TEST_F(SeriesFileReader, MissingFileIsToldOnceAndLeavesTheTablesEmpty)
 {
     ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
-    ShowMessageWindows();
-    platform::ui::Script s;
-    s.message("File Not Found");
     EXPECT_EQ(LoadSeries(File("none.blw"), true, true, false), 2);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Could not open " + File("none.blw") +
+                                                    "\r\nFile Not Found (No such file or directory)"}));
     EXPECT_EQ(COMQ.records(), 0);
     EXPECT_EQ(RESQ.records(), 0);
     EXPECT_EQ(SCRQ.records(), 0);
@@ -89,16 +88,31 @@ TEST_F(SeriesFileReader, MissingFileShowsTheErrorAndLeavesTheTablesEmpty)
 
 TEST_F(SeriesFileReader, AFileWithoutOneSeriesRecordIsNotASeriesFile)
 {
-    // Any other text file: every line parses as a record, none has a key of the series file.
-    for (const char* text : {"hello world\r\n", "Name,Sail,Club\r\nAnn,123,RYC\r\n", "\x01\x02\xff\r\n"}) {
-        SCOPED_TRACE(text);
+    struct NotASeries {
+        const char* bytes;
+        const char* reason;
+    };
+    const NotASeries cases[] = {
+        // Any other text file: every line parses as a record, none has a key of the series file.
+        {"hello world\r\n", "It is not a series file: not one of its records could be read."},
+        {"Name,Sail,Club\r\nAnn,123,RYC\r\n", "It is not a series file: not one of its records could be read."},
+        {"\x01\x02\xff\r\n", "It is not a series file: not one of its records could be read."},
+        // Only a damaged record (a quote never closed).
+        {"\"serevent,Spring Cup\r\n", "It is not a series file: not one of its records could be read."},
+        // Nothing at all, or blank lines only.
+        {"", "The file is empty."},
+        {" \r\n\r\n\t\r\n\x1a", "The file is empty."},
+    };
+    for (const NotASeries& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
         const std::string file = File("notes.blw");
-        std::ofstream(file, std::ios::binary) << text;
+        std::ofstream(file, std::ios::binary) << c.bytes;
         EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0], file + " is not a series file.");
+        EXPECT_EQ(messages(), (std::vector<std::string>{"Could not open " + file + "\r\n" + c.reason}));
         EXPECT_EQ(COMQ.records(), 0);
         EXPECT_EQ(SCRQ.records(), 0);
+        EXPECT_EQ(SERPRIZEQ.records(), 0);
         ClearMessages();
     }
     // One known record among unknown ones is a series file (of a newer version, say).

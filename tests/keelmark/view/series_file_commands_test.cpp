@@ -123,8 +123,8 @@ TEST_F(SeriesFileCommands, AFileThatIsNotASeriesIsReportedAndNothingOpens)
     const std::string path = dir_.file("notes.blw");
     std::ofstream(path) << "Buy more buoys, and rope\r\nCall the harbour master\r\n";
     Script s;
-    km::test::AnswerMyMessage(s, "is not a series file.");
-    km::test::AnswerMyMessage(s, "Could not open " + path);
+    km::test::ExpectHolds(s.window("WinMyMessage"), "STR", "Could not open " + path);
+    km::test::AnswerMyMessage(s, "It is not a series file"); // the one message, with the reason
     sw_.ChosenFile = path;
     EXPECT_EQ(OpenSeriesFile(sw_), 0);
     EXPECT_FALSE(km::series::SeriesIsOpen());
@@ -302,8 +302,8 @@ TEST_F(SeriesFileCommands, AProFormaThatCannotBeReadIsReported)
 {
     const std::string path = dir_.file("gone.blw");
     Script s;
-    s.message("File Not Found"); // the reader's own message
-    km::test::AnswerMyMessage(s, "Could not open " + path);
+    km::test::ExpectHolds(s.window("WinMyMessage"), "STR", "Could not open " + path);
+    km::test::AnswerMyMessage(s, "File Not Found"); // the one message, with the reason
     sw_.ChosenFile = path;
     EXPECT_EQ(NewSeriesFromProForma(sw_), 0);
     EXPECT_FALSE(km::series::SeriesIsOpen());

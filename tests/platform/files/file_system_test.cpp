@@ -2,6 +2,7 @@
 
 #include "platform/files/delimited.h"
 #include "platform/files/file_error.h"
+#include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
 #include "tests/support/fixtures.h"
 
@@ -35,6 +36,7 @@ struct ErrnoCase {
     int errnoValue;
     long code;
     const char* text;
+    const char* reason; // the text with the system's own words
 };
 
 class ErrorTexts : public ::testing::TestWithParam<ErrnoCase> {};
@@ -44,17 +46,23 @@ TEST_P(ErrorTexts, MapTheSystemErrorToCodeAndText)
     const FileError error = files::ErrorOfErrno(GetParam().errnoValue);
     EXPECT_EQ(error.code, GetParam().code);
     EXPECT_EQ(error.text, GetParam().text);
+    EXPECT_EQ(error.reason(), GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileError, ErrorTexts,
-                         ::testing::Values(ErrnoCase{0, 0, ""}, ErrnoCase{ENOENT, 2, "File Not Found"},
-                                           ErrnoCase{ENOTDIR, 3, "Path Not Found"},
-                                           ErrnoCase{EMFILE, 4, "Too Many Open Files"},
-                                           ErrnoCase{EACCES, 5, "Access Denied"}, ErrnoCase{EROFS, 5, "Access Denied"},
-                                           ErrnoCase{EISDIR, 5, "Access Denied"}, ErrnoCase{EBADF, 37, "File Not Open"},
-                                           ErrnoCase{ENAMETOOLONG, 45, "Invalid Filename"},
-                                           ErrnoCase{ENOSPC, 90, "File System Error (No space left on device)"},
-                                           ErrnoCase{EIO, 90, "File System Error (Input/output error)"}));
+INSTANTIATE_TEST_SUITE_P(
+    FileError, ErrorTexts,
+    ::testing::Values(ErrnoCase{0, 0, "", ""}, ErrnoCase{ENOENT, 2, "File Not Found", "File Not Found (No such file or directory)"},
+                      ErrnoCase{ENOTDIR, 3, "Path Not Found", "Path Not Found (Not a directory)"},
+                      ErrnoCase{EMFILE, 4, "Too Many Open Files", "Too Many Open Files (Too many open files)"},
+                      ErrnoCase{EACCES, 5, "Access Denied", "Access Denied (Permission denied)"},
+                      ErrnoCase{EROFS, 5, "Access Denied", "Access Denied (Read-only file system)"},
+                      ErrnoCase{EISDIR, 5, "Access Denied", "Access Denied (Is a directory)"},
+                      ErrnoCase{EBADF, 37, "File Not Open", "File Not Open (Bad file descriptor)"},
+                      ErrnoCase{ENAMETOOLONG, 45, "Invalid Filename", "Invalid Filename (File name too long)"},
+                      // The system's words are in the text already: not twice.
+                      ErrnoCase{ENOSPC, 90, "File System Error (No space left on device)",
+                                "File System Error (No space left on device)"},
+                      ErrnoCase{EIO, 90, "File System Error (Input/output error)", "File System Error (Input/output error)"}));
 
 TEST(FileError, MessageIsTheTextABlankAndWhatWasBeingDone)
 {
@@ -120,6 +128,7 @@ struct OpenFailure {
     const char* name;
     std::string relative;
     long code;
+    const char* reason;
 };
 
 class OpenFailures : public ::testing::TestWithParam<OpenFailure> {};
@@ -128,18 +137,27 @@ TEST_P(OpenFailures, GiveTheirError)
 {
     km::test::TempDir dir;
     std::filesystem::create_directory(dir.file("folder"));
+    // A file without read permission, denied by the seam too (the superuser reads any file).
+    std::ofstream(dir.file("unreadable.txt")) << "text\n";
+    std::filesystem::permissions(dir.file("unreadable.txt"), std::filesystem::perms::none);
+    const files::ScopedUnreadableFile unreadable(dir.file("unreadable.txt"));
     files::LineTextReader reader;
     const std::string name = GetParam().relative.empty() ? "" : dir.file(GetParam().relative);
-    EXPECT_EQ(reader.open(name).code, GetParam().code);
+    const FileError error = reader.open(name);
+    EXPECT_EQ(error.code, GetParam().code);
+    EXPECT_EQ(error.reason(), GetParam().reason);
     EXPECT_FALSE(reader.isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenForReading, OpenFailures,
-                         ::testing::Values(OpenFailure{"MissingFile", "none.txt", files::kFileNotFound},
-                                           OpenFailure{"MissingFolder", "nofolder/none.txt", files::kPathNotFound},
-                                           OpenFailure{"AFolder", "folder", files::kAccessDenied},
-                                           OpenFailure{"EmptyName", "", files::kInvalidFileName}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OpenForReading, OpenFailures,
+    ::testing::Values(
+        OpenFailure{"MissingFile", "none.txt", files::kFileNotFound, "File Not Found (No such file or directory)"},
+        OpenFailure{"MissingFolder", "nofolder/none.txt", files::kPathNotFound, "Path Not Found"},
+        OpenFailure{"AFolder", "folder", files::kAccessDenied, "Access Denied (Is a directory)"},
+        OpenFailure{"Unreadable", "unreadable.txt", files::kAccessDenied, "Access Denied (Permission denied)"},
+        OpenFailure{"EmptyName", "", files::kInvalidFileName, "Invalid Filename"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- names --------------------------------------------------------------------------------------
 
