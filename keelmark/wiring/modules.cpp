@@ -5,6 +5,7 @@
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/race_windows.h"
+#include "keelmark/resources/window_layouts.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/services/desktop.h"
 #include "keelmark/services/scoring_problem.h"
@@ -17,6 +18,7 @@ namespace sv = km::services;
 void ConnectModules(sv::MessageMode mode)
 {
     ConnectModulesWithoutWindows(mode);
+    km::resources::RegisterWindowLayouts();
     sv::InstallMessageWindows();
 
     // The editing windows that the scoring-problem window's buttons open.
