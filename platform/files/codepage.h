@@ -6,8 +6,8 @@
 namespace platform::files {
 
 // The program's texts are single-byte Windows-1252; these are the only conversions between that
-// code page and UTF-8 (file names, the terminal); the windows' strings convert through
-// platform/qtext/qt_text.h, which builds on these.
+// code page and UTF-8 (file names, the terminal). The conversions to and from Qt's strings build on
+// these in a library of their own, which only the code that links Qt uses.
 //
 // Every byte has a character: the five bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) stand for the C1 controls of the same value, so any byte string survives the round
