@@ -5,6 +5,7 @@
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/race_windows.h"
+#include "keelmark/resources/window_layouts.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/service_windows/message_windows.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -16,6 +17,7 @@ namespace sv = km::services;
 void ConnectModules(sv::MessageMode mode)
 {
     ConnectModulesWithoutWindows(mode);
+    km::resources::RegisterWindowLayouts();
     sv::InstallMessageWindows();
 
     // The editing windows that the scoring-problem window's buttons open.

@@ -1,7 +1,6 @@
 #include "platform/files/codepage.h"
 
-#include <QList>
-#include <QString>
+#include "platform/files/unicode_composition.h"
 
 #include <array>
 #include <vector>
@@ -81,13 +80,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos)
     return cp;
 }
 
-// Combining accents (U+0300..U+036F) after a letter: the text then needs composing before the
-// characters can be looked up one by one.
-bool IsCombiningMark(char32_t cp)
-{
-    return cp >= 0x0300 && cp <= 0x036F;
-}
-
 std::string FromCodePoints(const std::vector<char32_t>& codePoints)
 {
     std::string out;
@@ -95,32 +87,6 @@ std::string FromCodePoints(const std::vector<char32_t>& codePoints)
     for (const char32_t cp : codePoints) {
         out += cp == kInvalid ? '?' : ByteOfCodePoint(cp);
     }
-    return out;
-}
-
-// Composes decomposed letters (as file names from some systems hold them) through Qt.
-std::vector<char32_t> Composed(const std::vector<char32_t>& codePoints)
-{
-    QString text;
-    std::vector<char32_t> out;
-    out.reserve(codePoints.size());
-    auto flush = [&] {
-        const QString composed = text.normalized(QString::NormalizationForm_C);
-        for (const char32_t cp : composed.toUcs4()) {
-            out.push_back(cp);
-        }
-        text.clear();
-    };
-    for (const char32_t cp : codePoints) {
-        if (cp == kInvalid) {
-            flush();
-            out.push_back(kInvalid);
-        } else {
-            const char32_t one[1] = {cp};
-            text.append(QString::fromUcs4(one, 1));
-        }
-    }
-    flush();
     return out;
 }
 
@@ -164,10 +130,10 @@ std::string Utf8ToCp1252(std::string_view text)
     bool needsComposing = false;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t cp = DecodeUtf8(text, pos);
-        needsComposing = needsComposing || IsCombiningMark(cp);
+        needsComposing = needsComposing || unicode::IsCombiningMark(cp);
         codePoints.push_back(cp);
     }
-    return FromCodePoints(needsComposing ? Composed(codePoints) : codePoints);
+    return FromCodePoints(needsComposing ? unicode::CanonicalComposition(codePoints, kInvalid) : codePoints);
 }
 
 bool IsValidUtf8(std::string_view bytes)
@@ -178,29 +144,6 @@ bool IsValidUtf8(std::string_view bytes)
         }
     }
     return true;
-}
-
-QString ToQString(std::string_view cp1252)
-{
-    QString out;
-    out.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (const char ch : cp1252) {
-        out.append(QChar(static_cast<char16_t>(CodePointOfByte(static_cast<unsigned char>(ch)))));
-    }
-    return out;
-}
-
-std::string FromQString(const QString& text)
-{
-    // toUcs4 joins surrogate pairs into one character (and turns a lone half into U+FFFD), so a
-    // character outside the Basic Multilingual Plane gives one "?", not two.
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(composed.size()));
-    for (const char32_t cp : composed.toUcs4()) {
-        out += ByteOfCodePoint(cp);
-    }
-    return out;
 }
 
 }  // namespace platform::files

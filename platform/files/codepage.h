@@ -3,29 +3,25 @@
 #include <string>
 #include <string_view>
 
-class QString;
-
 namespace platform::files {
 
 // The program's texts are single-byte Windows-1252; these are the only conversions between that
-// code page and UTF-8 (file names, the terminal) or Qt's strings.
+// code page and UTF-8 (file names, the terminal). The conversions to and from Qt's strings build on
+// these in a library of their own, which only the code that links Qt uses.
 //
 // Every byte has a character: the five bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) stand for the C1 controls of the same value, so any byte string survives the round
-// trip through UTF-8 or QString unchanged.
+// trip through UTF-8 unchanged.
 //
 // Going the other way, a character that Windows-1252 lacks becomes one "?" (also a character
-// outside the Basic Multilingual Plane, written as a surrogate pair in QString). A letter followed
-// by combining accents is first composed, so "e" + U+0301 gives "é". Bytes that are not valid UTF-8
+// outside the Basic Multilingual Plane). A letter followed by combining accents is first composed
+// (Unicode NFC, unicode_composition.h), so "e" + U+0301 gives "é". Bytes that are not valid UTF-8
 // give one "?" each.
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 
 // Whether the bytes are well-formed UTF-8 throughout (plain ASCII is).
 bool IsValidUtf8(std::string_view bytes);
-
-QString ToQString(std::string_view cp1252);
-std::string FromQString(const QString& text);
 
 // The Unicode character of one Windows-1252 byte, and the byte of a character ('?' when none).
 char32_t CodePointOfByte(unsigned char byte);

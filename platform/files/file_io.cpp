@@ -185,9 +185,13 @@ OutputFile::~OutputFile()
 
 FileError OutputFile::create(std::string_view name, Permissions permissions)
 {
+    return createNative(ToNativePath(name), permissions);
+}
+
+FileError OutputFile::createNative(std::filesystem::path target, Permissions permissions)
+{
     abandon();
     error_ = {};
-    std::filesystem::path target = ToNativePath(name);
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }

@@ -6,6 +6,7 @@
 #include "platform/files/file_error.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     FileError create(std::string_view name, Permissions permissions = Permissions::Default);
+    // The same for a name already in the system's form (UTF-8 bytes as they stand, as the
+    // environment gives them), which may hold characters that Windows-1252 lacks.
+    FileError createNative(std::filesystem::path target, Permissions permissions = Permissions::Default);
     // Appends bytes (buffered). After a failure every further call fails with the same error.
     FileError write(std::string_view bytes);
     // Writes out what is buffered, makes it durable and renames the new file over the target.

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 #include "platform/files/file_system.h"
 
 namespace platform::link {
@@ -46,7 +47,7 @@ public:
         if (event->type() == QEvent::WindowTitleChange) {
             const auto* widget = qobject_cast<QWidget*>(watched);
             if (widget != nullptr && widget->isWindow() && IsMainWindow(*widget)) {
-                SetInstanceTitle(files::FromQString(widget->windowTitle()));
+                SetInstanceTitle(qtext::FromQString(widget->windowTitle()));
             }
         }
         return QObject::eventFilter(watched, event);
@@ -54,7 +55,7 @@ public:
 
     bool IsMainWindow(const QWidget& widget) const
     {
-        return widget.objectName() == files::ToQString(mainWindowKey);
+        return widget.objectName() == qtext::ToQString(mainWindowKey);
     }
 
     void Raise() const
@@ -263,8 +264,8 @@ bool RegisterInstance(const std::string& mainWindowKey)
     self->mainWindowKey = mainWindowKey;
     self->entry = OwnInstanceEntry();
     self->entry.server = folder + "/" + self->entry.id() + ".sock";
-    QLocalServer::removeServer(files::ToQString(self->entry.server));
-    if (self->server.listen(files::ToQString(self->entry.server))) {
+    QLocalServer::removeServer(qtext::ToQString(self->entry.server));
+    if (self->server.listen(qtext::ToQString(self->entry.server))) {
         InstanceSelf* raw = self.get();
         QObject::connect(&self->server, &QLocalServer::newConnection, raw, [raw] {
             while (QLocalSocket* socket = raw->server.nextPendingConnection()) {
@@ -335,7 +336,7 @@ bool RaiseInstance(const std::string& id)
             continue;
         }
         QLocalSocket socket;
-        socket.connectToServer(files::ToQString(entry.server));
+        socket.connectToServer(qtext::ToQString(entry.server));
         if (!socket.waitForConnected(kWaitMs)) {
             return false;
         }

@@ -1,11 +1,7 @@
 #include "platform/pictures/pictures.h"
 
 #include "platform/eval/eval.h"
-#include "platform/files/codepage.h"
-
-#include <QDate>
-#include <QLocale>
-#include <QTime>
+#include "platform/pictures/system_formats.h"
 
 #include <algorithm>
 #include <array>
@@ -164,24 +160,6 @@ char SeparatorChar(char modifier, char fallback)
     }
 }
 
-std::string SystemDateFormat(bool longForm)
-{
-    return files::FromQString(QLocale::system().dateFormat(longForm ? QLocale::LongFormat : QLocale::ShortFormat));
-}
-
-// The order of day, month and year in a date format such as "dd/MM/yyyy": "DMY", "MDY" or "YMD".
-std::string OrderOfFormat(const std::string& format)
-{
-    std::string order;
-    for (char c : format) {
-        const char u = Upper(c);
-        if ((u == 'D' || u == 'M' || u == 'Y') && order.find(u) == std::string::npos) {
-            order += u;
-        }
-    }
-    return order.size() == 3 ? order : "MDY";
-}
-
 // The order in which a date picture writes its elements.
 std::string OrderOfPicture(int number)
 {
@@ -203,9 +181,9 @@ std::string OrderOfPicture(int number)
     case 16:
         return "YM";
     case 17:
-        return OrderOfFormat(SystemDateFormat(false));
+        return SystemDateOrder(false);
     case 18:
-        return OrderOfFormat(SystemDateFormat(true));
+        return SystemDateOrder(true);
     default:
         return "YMD";
     }
@@ -276,8 +254,12 @@ std::int32_t Today()
 
 std::int32_t ClockNow()
 {
-    const QTime now = QTime::currentTime();
-    return static_cast<std::int32_t>(now.msecsSinceStartOfDay() / 10 + 1);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const long seconds = (local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec;
+    return static_cast<std::int32_t>(seconds * 100 + now.tv_nsec / 10'000'000 + 1);
 }
 
 void SetTodayForTesting(std::int32_t dayNumber)
@@ -351,8 +333,7 @@ std::string FormatDate(std::int32_t dayNumber, std::string_view picture)
         return yyyy + sep + Pad2(m);
     case 17:
     case 18:
-        return files::FromQString(
-            QLocale::system().toString(QDate(y, m, d), p.number == 17 ? QLocale::ShortFormat : QLocale::LongFormat));
+        return SystemDateText(y, m, d, p.number == 18);
     default:
         return yyyy + sep + Pad2(m) + sep + Pad2(d);
     }
@@ -449,8 +430,7 @@ std::string FormatTime(std::int32_t time, std::string_view picture)
         return hours(h12) + sep + Pad2(m) + sep + Pad2(s) + xm;
     case 7:
     case 8:
-        return files::FromQString(
-            QLocale::system().toString(QTime(h, m, s), p.number == 7 ? QLocale::ShortFormat : QLocale::LongFormat));
+        return SystemTimeText(h, m, s, p.number == 8);
     default:
         return hours(h) + sep + Pad2(m) + sep + Pad2(s);
     }

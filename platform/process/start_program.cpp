@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 
 namespace platform::process {
 namespace {
@@ -23,9 +23,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     }
     QStringList arguments;
     for (const auto& arg : args) {
-        arguments << files::ToQString(arg);
+        arguments << qtext::ToQString(arg);
     }
-    return QProcess::startDetached(files::ToQString(program), arguments);
+    return QProcess::startDetached(qtext::ToQString(program), arguments);
 }
 
 void SetProgramStarter(ProgramStarter starter)

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 #include "platform/ui/script.h"
 
 namespace platform::shell {
@@ -32,7 +32,7 @@ bool StartDesktopOpener(const std::string& path)
     // Not parented and not deleted while it runs: deleting a QProcess kills what it started.
     auto* process = new QProcess;
     process->setProgram(QStringLiteral("xdg-open"));
-    process->setArguments(QStringList{files::ToQString(path)});
+    process->setArguments(QStringList{qtext::ToQString(path)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();

@@ -1,19 +1,20 @@
 #include "platform/store/ini_store.h"
 
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_system.h"
+#include "platform/store/lock_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
-#include <QStandardPaths>
-
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace platform::store {
 namespace {
@@ -160,35 +161,50 @@ bool HasLineBreak(const std::string& s)
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+// The whole file; nothing when it cannot be opened or read (a folder, no permission).
 std::optional<std::string> ReadFile(const std::string& path)
 {
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
-// Replaces the file with `bytes`: written to a temporary file in the same folder and renamed over
-// the old one only when every byte was written, so the old file stays whole on any failure.
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Replaces the file with `bytes`: written to a temporary file in the same folder, synced, and
+// renamed over the old one only when every byte was written, so the old file stays whole on any
+// failure. The new file keeps the old one's permissions unless it is the owner's alone.
 bool ReplaceFile(const std::string& path, const std::string& bytes, bool userOnly)
 {
-    const QString name = QString::fromUtf8(path);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (userOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    files::OutputFile file;
+    const auto permissions = userOnly ? files::Permissions::OwnerOnly : files::Permissions::Default;
+    if (file.createNative(path, permissions).failed() || file.write(bytes).failed() || file.commit().failed()) {
         return false;
     }
     ++gReplacements;
@@ -267,22 +283,28 @@ void RemoveEntry(std::vector<Line>& lines, const std::string& sectionName, const
     }
 }
 
-// Creates the folder of the file when it is missing (the owner's alone for a user-only store).
+// Creates the folder of the file and those above it when missing. For a user-only store each
+// folder it creates is the owner's alone (the settings folder and, where missing, the
+// configuration folder above it, which the desktop's rules keep private too).
 bool MakeFolder(const std::string& path, bool userOnly)
 {
-    const QFileInfo info(QString::fromUtf8(path));
-    const QDir folder = info.absoluteDir();
-    if (folder.exists()) {
-        return true;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec || std::filesystem::is_directory(folder, ec)) {
+        return !ec;
     }
-    if (!QDir().mkpath(folder.absolutePath())) {
-        return false;
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), userOnly ? 0700 : 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
     }
     if (userOnly) {
-        QFile::setPermissions(folder.absolutePath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // mkdir's mode passes through the umask; the folder's own mode is set outright.
+        ::chmod(folder.c_str(), 0700);
     }
-    return true;
+    return std::filesystem::is_directory(folder, ec);
 }
 
 std::string ConfigHome()
@@ -293,6 +315,49 @@ std::string ConfigHome()
     }
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : "") + "/.config";
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && home[0] != '\0' ? home : "/";
+}
+
+// The documents folder as the desktop names it: the XDG_DOCUMENTS_DIR line of user-dirs.dirs in
+// the configuration folder ("$HOME/..." or a full name, in quotes or not; the last such line
+// counts), else the variable of that name, else "~/Documents".
+std::string DocumentsFolderOfDesktop()
+{
+    std::string folder;
+    std::ifstream in(ConfigHome() + "/user-dirs.dirs", std::ios::binary);
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.compare(0, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(key.size());
+        if (value.size() > 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.compare(0, 5, "$HOME") == 0) {
+            value = HomeFolder() + value.substr(5);
+        }
+        if (value.size() > 1 && value.back() == '/') {
+            value.pop_back();
+        }
+        if (!value.empty()) {
+            folder = value;
+        }
+    }
+    if (folder.empty()) {
+        if (const char* variable = std::getenv("XDG_DOCUMENTS_DIR"); variable != nullptr && variable[0] == '/') {
+            folder = variable;
+        }
+    }
+    return folder.empty() ? HomeFolder() + "/Documents" : folder;
 }
 
 bool gPortable = false;
@@ -395,22 +460,21 @@ bool IniStore::apply(const ChangeSet& changes)
             setsValues = true;
         }
     }
-    const QString name = QString::fromUtf8(path_);
     // Removing keys from a file that is not there leaves nothing to do.
-    if (!setsValues && !QFileInfo::exists(name)) {
+    if (!setsValues && !Exists(path_)) {
         return true;
     }
     if (setsValues && !MakeFolder(path_, options_.userOnly)) {
         return false;
     }
-    QLockFile lock(name + QStringLiteral(".lock"));
+    LockFile lock(path_ + ".lock");
     if (!lock.tryLock(kLockWaitMs)) {
         return false;
     }
     // Changes go into the file as it is now, so that what another process wrote since stays. A file
     // that is there but cannot be read would be replaced by these changes alone: leave it.
     const auto bytes = ReadFile(path_);
-    if (!bytes && QFileInfo::exists(name)) {
+    if (!bytes && Exists(path_)) {
         return false;
     }
     std::vector<Line> lines = Parse(bytes.value_or(std::string()));
@@ -425,7 +489,7 @@ bool IniStore::apply(const ChangeSet& changes)
     const std::string text = Serialise(lines);
     if (bytes && text == *bytes) {
         // Nothing changed: no new file, but a user-only file is still made the owner's alone.
-        return !options_.userOnly || QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return !options_.userOnly || ::chmod(path_.c_str(), S_IRUSR | S_IWUSR) == 0;
     }
     if (!bytes && text.empty()) {
         return true;
@@ -514,11 +578,12 @@ void SetMachineSettingsFile(const std::string& path)
 
 std::string UserDocumentsFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    const std::string folder = DocumentsFolderOfDesktop();
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         return {};
     }
-    return files::FromQString(folder);
+    return files::FromNativePath(folder);
 }
 
 std::string LoginName()

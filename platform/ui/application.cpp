@@ -8,7 +8,7 @@
 
 #include <clocale>
 
-#include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 
 namespace platform::ui {
 
@@ -28,8 +28,8 @@ int RunApplication(int argc, char** argv, const std::function<int()>& body)
 int ShowPlaceholderWindow(const std::string& title, const std::string& text)
 {
     QMainWindow window;
-    window.setWindowTitle(platform::files::ToQString(title));
-    auto* label = new QLabel(platform::files::ToQString(text), &window);
+    window.setWindowTitle(platform::qtext::ToQString(title));
+    auto* label = new QLabel(platform::qtext::ToQString(text), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(800, 500);
@@ -40,12 +40,12 @@ int ShowPlaceholderWindow(const std::string& title, const std::string& text)
 
 void SetProgramIcon(const std::string& path)
 {
-    QApplication::setWindowIcon(QIcon(platform::files::ToQString(path)));
+    QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));
 }
 
 std::string ProgramFolderOfExecutable()
 {
-    return platform::files::FromQString(QCoreApplication::applicationDirPath());
+    return platform::qtext::FromQString(QCoreApplication::applicationDirPath());
 }
 
 } // namespace platform::ui

@@ -36,7 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
@@ -47,12 +47,12 @@ namespace platform::ui {
 
 QString Q(const std::string& cp1252)
 {
-    return platform::files::ToQString(cp1252);
+    return platform::qtext::ToQString(cp1252);
 }
 
 std::string S(const QString& text)
 {
-    return platform::files::FromQString(text);
+    return platform::qtext::FromQString(text);
 }
 
 namespace {

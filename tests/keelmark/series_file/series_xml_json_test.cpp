@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "keelmark/series/col.h"
-#include "platform/files/codepage.h"
+#include "platform/qtext/qt_text.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -48,7 +48,7 @@ protected:
         EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         return doc.object();
     }
-    static std::string Text(const QString& s) { return platform::files::FromQString(s); }
+    static std::string Text(const QString& s) { return platform::qtext::FromQString(s); }
 };
 
 // Every element's text by its path ("keelmark-data/competitors/competitor[2]/compboat"), the
@@ -75,7 +75,7 @@ std::multimap<std::string, std::string> ReadXml(const std::string& bytes, std::s
             for (const auto& p : path) {
                 key += (key.empty() ? "" : "/") + p;
             }
-            texts.emplace(key, platform::files::FromQString(text));
+            texts.emplace(key, platform::qtext::FromQString(text));
             path.pop_back();
             text.clear();
         }

@@ -1,6 +1,5 @@
 #include "platform/files/codepage.h"
 
-#include <QString>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +7,6 @@
 namespace {
 
 using platform::files::Cp1252ToUtf8;
-using platform::files::FromQString;
-using platform::files::ToQString;
 using platform::files::Utf8ToCp1252;
 
 struct CodepageCase {
@@ -25,8 +22,6 @@ TEST_P(BothWays, ConvertsAndComesBack)
     const CodepageCase& c = GetParam();
     EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
-    EXPECT_EQ(FromQString(ToQString(c.cp1252)), c.cp1252);
-    EXPECT_EQ(ToQString(c.cp1252), QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +46,6 @@ TEST(Codepage, EveryByteSurvivesTheRoundTrip)
         all += static_cast<char>(b);
     }
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
-    EXPECT_EQ(FromQString(ToQString(all)), all);
 }
 
 struct OneWayCase {
@@ -66,7 +60,6 @@ TEST_P(FromUtf8, GivesTheNearestWindows1252Text)
 {
     const OneWayCase& c = GetParam();
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
-    EXPECT_EQ(FromQString(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()))), c.cp1252);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"C1ControlWithALetterOfItsOwnIsMissing", "\u0080", "?"},
                       OneWayCase{"DecomposedLetterIsComposed", "Rene\u0301e", "Ren\xE9" "e"},
                       OneWayCase{"DecomposedCaronLetter", "S\u030C", "\x8A"},
-                      OneWayCase{"GreekHasNoLetters", "\u03b1\u03b2", "??"}),
+                      OneWayCase{"GreekHasNoLetters", "\u03b1\u03b2", "??"},
+                      // Composing, as NFC does: accents in any order, letters that compose to a
+                      // character Windows-1252 lacks, accents that stay alone.
+                      OneWayCase{"CedillaLetterTakesNoAcute", "E\u0327\u0301x", "??x"},
+                      OneWayCase{"CedillaAndAcuteInEitherOrder", "c\u0301\u0327|c\u0327\u0301", "?|?"},
+                      OneWayCase{"TwoAccentsComposeToOneMissingLetter", "e\u0302\u0323", "?"},
+                      OneWayCase{"ComposedLetterTakesAnAccentBelow", "\u00ea\u0323", "?"},
+                      OneWayCase{"LetterWithoutThatAccentIsOneQuestionMark", "e\u0304", "?"},
+                      OneWayCase{"SecondAccentOfTheSameKindStaysAlone", "e\u0301\u0301", "\xE9?"},
+                      OneWayCase{"BlockedAccentStaysAlone", "a\u0301\u0300", "\xE1?"},
+                      OneWayCase{"AccentAfterAnotherClassStillJoins", "a\u0316\u0301", "\xE1?"},
+                      OneWayCase{"AccentAtTheStartStaysAlone", "\u0301e", "?e"},
+                      OneWayCase{"ToneMarkStandsForTheAcute", "e\u0341", "\xE9"},
+                      OneWayCase{"AngstromSignInAComposedText", "\u212b e\u0301", "\xC5 \xE9"},
+                      OneWayCase{"AngstromSignAloneIsMissing", "\u212b", "?"},
+                      OneWayCase{"NoAccentAcrossABadByte", "e\xFF\u0301", "e??"},
+                      OneWayCase{"GraphemeJoinerBlocks", "e\u034f\u0301", "e??"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BadUtf8Case {
@@ -102,12 +111,72 @@ INSTANTIATE_TEST_SUITE_P(Codepage, MalformedUtf8,
                                            BadUtf8Case{"Latin1BytesNotUtf8", "R\xE9gate", "R?gate"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(Codepage, LoneSurrogateInAQStringIsOneQuestionMark)
+// Every Windows-1252 letter that Unicode also writes as a letter and an accent, in that form.
+struct DecomposedLetter {
+    unsigned char byte;
+    char letter;
+    char32_t accent;
+};
+constexpr DecomposedLetter kDecomposedLetters[] = {
+    {0x8A, 'S', 0x030C}, {0x8E, 'Z', 0x030C}, {0x9A, 's', 0x030C}, {0x9E, 'z', 0x030C}, {0x9F, 'Y', 0x0308},
+    {0xC0, 'A', 0x0300}, {0xC1, 'A', 0x0301}, {0xC2, 'A', 0x0302}, {0xC3, 'A', 0x0303}, {0xC4, 'A', 0x0308},
+    {0xC5, 'A', 0x030A}, {0xC7, 'C', 0x0327}, {0xC8, 'E', 0x0300}, {0xC9, 'E', 0x0301}, {0xCA, 'E', 0x0302},
+    {0xCB, 'E', 0x0308}, {0xCC, 'I', 0x0300}, {0xCD, 'I', 0x0301}, {0xCE, 'I', 0x0302}, {0xCF, 'I', 0x0308},
+    {0xD1, 'N', 0x0303}, {0xD2, 'O', 0x0300}, {0xD3, 'O', 0x0301}, {0xD4, 'O', 0x0302}, {0xD5, 'O', 0x0303},
+    {0xD6, 'O', 0x0308}, {0xD9, 'U', 0x0300}, {0xDA, 'U', 0x0301}, {0xDB, 'U', 0x0302}, {0xDC, 'U', 0x0308},
+    {0xDD, 'Y', 0x0301}, {0xE0, 'a', 0x0300}, {0xE1, 'a', 0x0301}, {0xE2, 'a', 0x0302}, {0xE3, 'a', 0x0303},
+    {0xE4, 'a', 0x0308}, {0xE5, 'a', 0x030A}, {0xE7, 'c', 0x0327}, {0xE8, 'e', 0x0300}, {0xE9, 'e', 0x0301},
+    {0xEA, 'e', 0x0302}, {0xEB, 'e', 0x0308}, {0xEC, 'i', 0x0300}, {0xED, 'i', 0x0301}, {0xEE, 'i', 0x0302},
+    {0xEF, 'i', 0x0308}, {0xF1, 'n', 0x0303}, {0xF2, 'o', 0x0300}, {0xF3, 'o', 0x0301}, {0xF4, 'o', 0x0302},
+    {0xF5, 'o', 0x0303}, {0xF6, 'o', 0x0308}, {0xF9, 'u', 0x0300}, {0xFA, 'u', 0x0301}, {0xFB, 'u', 0x0302},
+    {0xFC, 'u', 0x0308}, {0xFD, 'y', 0x0301}, {0xFF, 'y', 0x0308},
+};
+
+std::string Utf8Of(char32_t cp)
 {
-    QString text = QStringLiteral("a");
-    text.append(QChar(0xD83D));
-    text.append(QLatin1Char('b'));
-    EXPECT_EQ(FromQString(text), "a?b");
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+TEST(Codepage, EveryCharacterComposesFromItsLetterAndAccent)
+{
+    for (const DecomposedLetter& c : kDecomposedLetters) {
+        const std::string decomposed = std::string(1, c.letter) + Utf8Of(c.accent);
+        EXPECT_EQ(Utf8ToCp1252(decomposed), std::string(1, static_cast<char>(c.byte))) << int(c.byte);
+        // In a name, between other letters, and after a letter of its own that needs composing.
+        EXPECT_EQ(Utf8ToCp1252("x" + decomposed + "y"), "x" + std::string(1, static_cast<char>(c.byte)) + "y");
+        EXPECT_EQ(Utf8ToCp1252("e\u0301" + decomposed), "\xE9" + std::string(1, static_cast<char>(c.byte)));
+    }
+}
+
+TEST(Codepage, EveryOtherCharacterStaysItselfBesideAnAccent)
+{
+    for (int b = 0; b < 256; ++b) {
+        bool composes = false;
+        for (const DecomposedLetter& c : kDecomposedLetters) {
+            composes = composes || c.byte == b || static_cast<unsigned char>(c.letter) == b;
+        }
+        const char byte = static_cast<char>(b);
+        // The character itself, then a composed accent: it is unchanged however the text composes.
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(std::string(1, byte)) + "e\u0301"), std::string(1, byte) + "\xE9") << b;
+        if (!composes && b >= 0x20) {
+            // A cedilla after a character that is neither a Windows-1252 letter with an accent nor
+            // the letter of one: one character Windows-1252 lacks, or the character and a lone
+            // accent.
+            const std::string text = Utf8ToCp1252(Cp1252ToUtf8(std::string(1, byte)) + "\u0327");
+            EXPECT_TRUE(text == "?" || text == std::string(1, byte) + "?") << b << " " << text;
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <string>
 
 #include "tests/support/comma_locale.h"
 
@@ -234,6 +237,74 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FormatTimes,
                                          FormatTimeCase{"@T6", TimeOf(12, 0, 1), "12:00:01PM"},
                                          FormatTimeCase{"@T4.", TimeOf(10, 30, 0), "10.30.00"},
                                          FormatTimeCase{"@T4", 1, "0:00:00"}, FormatTimeCase{"@T4", 0, ""}));
+
+// The system's own pictures in the C locale that the tests run in (LANG=C.UTF-8, TZ=UTC): the
+// plain English forms the program has always shown there. Another locale (the comma-locale run)
+// shows its own forms, so these are checked in the C locale only.
+bool InThePlainLocale()
+{
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && value[0] != '\0') {
+            const std::string name = value;
+            return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
+        }
+    }
+    return true;
+}
+
+struct SystemPictureCase {
+    const char* picture;
+    std::int32_t value; // a day number for D, a time for T
+    const char* text;
+};
+
+class SystemPictures : public testing::TestWithParam<SystemPictureCase> {};
+
+TEST_P(SystemPictures, ShowThePlainFormsInTheCLocale)
+{
+    if (!InThePlainLocale()) {
+        GTEST_SKIP() << "the locale has forms of its own";
+    }
+    const SystemPictureCase& c = GetParam();
+    const std::string text = c.picture[1] == 'D' ? FormatDate(c.value, c.picture) : FormatTime(c.value, c.picture);
+    EXPECT_EQ(text, c.text) << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SystemPictures,
+    testing::Values(SystemPictureCase{"@D17", DateNumber(2021, 6, 1), "1 Jun 2021"},
+                    SystemPictureCase{"@D18", DateNumber(2021, 6, 1), "Tuesday, 1 June 2021"},
+                    SystemPictureCase{"@D17", DateNumber(2000, 2, 29), "29 Feb 2000"},
+                    SystemPictureCase{"@D18", kFirstDate, "Thursday, 1 January 1801"},
+                    SystemPictureCase{"@D18", kLastDate, "Friday, 31 December 9999"},
+                    SystemPictureCase{"@D17", 0, ""},
+                    SystemPictureCase{"@T7", TimeOf(9, 5, 7), "09:05:07"},
+                    SystemPictureCase{"@T8", TimeOf(23, 59, 59, 99), "23:59:59 UTC"},
+                    SystemPictureCase{"@T7", 1, "00:00:00"}, SystemPictureCase{"@T8", 0, ""}));
+
+TEST(SystemPictures, DatesReadBackInTheirOwnOrder)
+{
+    if (!InThePlainLocale()) {
+        GTEST_SKIP() << "the locale has forms of its own";
+    }
+    // Day, month, year: a date written "1/6/2021" in the system's picture is the first of June.
+    EXPECT_EQ(DeformatDate("1/6/2021", "@D17"), DateNumber(2021, 6, 1));
+    EXPECT_EQ(DeformatDate("1 Jun 2021", "@D18"), DateNumber(2021, 6, 1));
+}
+
+TEST(Clock, NowIsATimeOfToday)
+{
+    const std::time_t before = std::time(nullptr);
+    const std::int32_t now = ClockNow();
+    std::tm local{};
+    localtime_r(&before, &local);
+    const std::int32_t secondsBefore = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    EXPECT_GE(now, 1);
+    EXPECT_LE(now, 8640000);
+    // Hundredths of a second since midnight, local time: not before the clock read just before
+    // (unless midnight came between the two).
+    EXPECT_TRUE(now / 100 >= secondsBefore || secondsBefore > 86400 - 60) << now << " " << secondsBefore;
+}
 
 struct DeformatTimeCase {
     const char* text;

@@ -1,16 +1,22 @@
 #include "platform/store/ini_store.h"
 
+#include "platform/store/lock_file.h"
+
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -348,6 +354,112 @@ TEST(IniStore, ReaderNeverSeesHalfAFile)
     EXPECT_EQ(misses, 0);
     EXPECT_EQ(store.read("Last", "Key"), "200");
 }
+
+TEST(IniStoreLock, LockFileLeftByAWriterThatDiedDoesNotStopTheNext)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    WriteBytes(path + ".lock", "4242\n");
+    ASSERT_TRUE(IniStore(path).write("Options", "Key", "1"));
+    EXPECT_EQ(IniStore(path).read("Options", "Key"), "1");
+    EXPECT_FALSE(std::filesystem::exists(path + ".lock")) << "the lock is let go with its file";
+}
+
+TEST(IniStoreLock, OneHolderAtATime)
+{
+    TempDir dir;
+    const std::string name = dir.file("settings.ini.lock");
+    platform::store::LockFile first(name);
+    platform::store::LockFile second(name);
+    ASSERT_TRUE(first.tryLock(0));
+    EXPECT_FALSE(second.tryLock(0));
+    first.unlock();
+    EXPECT_TRUE(second.tryLock(0));
+
+    // A holder outside this object (another process's flock on the same file) keeps it out too.
+    second.unlock();
+    const int other = open(name.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(first.tryLock(20));
+    close(other); // as the system does for a process that ends
+    EXPECT_TRUE(first.tryLock(0));
+}
+
+TEST(IniStoreLock, WriterWaitsForTheHolderAndThenWrites)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    platform::store::LockFile holder(path + ".lock");
+    ASSERT_TRUE(holder.tryLock(0));
+    std::atomic<bool> written{false};
+    std::thread writer([&] { written = IniStore(path).write("Options", "Key", "waited"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(IniStore(path).read("Options", "Key")) << "written while the lock was held";
+    holder.unlock();
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(IniStore(path).read("Options", "Key"), "waited");
+}
+
+TEST(IniStore, FolderThatCannotBeMadeFailsTheWrite)
+{
+    TempDir dir;
+    WriteBytes(dir.file("file"), "not a folder");
+    EXPECT_FALSE(IniStore(dir.file("file/sub/settings.ini")).write("Options", "Key", "1"));
+}
+
+TEST(IniStore, UserOnlyStoreMakesEveryMissingFolderTheOwnersAlone)
+{
+    TempDir dir;
+    const std::string path = dir.file("config/Keelmark/registry.ini");
+    ASSERT_TRUE(IniStore(path, {.readOnly = false, .userOnly = true}).write("Options", "Key", "1"));
+    EXPECT_EQ(ModeOf(dir.file("config")), 0700u);
+    EXPECT_EQ(ModeOf(dir.file("config/Keelmark")), 0700u);
+}
+
+struct DocumentsCase {
+    const char* name;
+    const char* userDirs; // user-dirs.dirs, nullptr: none
+    const char* variable; // XDG_DOCUMENTS_DIR, nullptr: unset
+    const char* folder;   // below the home folder
+};
+
+class DocumentsFolder : public testing::TestWithParam<DocumentsCase> {};
+
+TEST_P(DocumentsFolder, IsTheOneTheDesktopNames)
+{
+    const DocumentsCase& c = GetParam();
+    TempDir dir;
+    ScopedEnv home("HOME", dir.path());
+    ScopedEnv config("XDG_CONFIG_HOME", dir.file("config"));
+    ScopedEnv variable("XDG_DOCUMENTS_DIR", c.variable != nullptr ? dir.path() + c.variable : "");
+    std::filesystem::create_directories(dir.file("config"));
+    if (c.userDirs != nullptr) {
+        std::string text = c.userDirs;
+        for (auto at = text.find("@HOME@"); at != std::string::npos; at = text.find("@HOME@")) {
+            text.replace(at, 6, dir.path());
+        }
+        WriteBytes(dir.file("config/user-dirs.dirs"), text);
+    }
+    std::filesystem::create_directories(dir.path() + c.folder);
+    EXPECT_EQ(platform::store::UserDocumentsFolder(), dir.path() + c.folder);
+    // A folder that is not there is no documents folder.
+    std::filesystem::remove(dir.path() + c.folder);
+    EXPECT_EQ(platform::store::UserDocumentsFolder(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, DocumentsFolder,
+    testing::Values(DocumentsCase{"Default", nullptr, nullptr, "/Documents"},
+                    DocumentsCase{"HomeRelative", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+                                                  "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", nullptr, "/Papers"},
+                    DocumentsCase{"FullNameUnquotedWithSlash", "XDG_DOCUMENTS_DIR=@HOME@/Work/\r\n", nullptr, "/Work"},
+                    DocumentsCase{"LastLineCounts", "XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n",
+                                  nullptr, "/B"},
+                    DocumentsCase{"FileBeforeVariable", "XDG_DOCUMENTS_DIR=\"$HOME/File\"\n", "/Variable", "/File"},
+                    DocumentsCase{"VariableWithoutTheLine", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/Variable", "/Variable"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SettingsStore, UserTreeLivesInTheConfigFolder)
 {
