@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "keelmark/services/slot.h"
 
 namespace km::services {
 
@@ -32,7 +33,7 @@ void CopyMessageToClipboard(const std::string& text);
 // The program's version text (as start-up logs it) for CopyMessageToClipboard.
 void SetProgramVersionText(const std::string& version);
 // The full name of the open series file (blank when none) for Confirm's caption; the series lies
-// above this library.
-void SetOpenSeriesNameSource(std::function<std::string()> source);
+// above this library, so the program's wiring connects it.
+extern Slot<std::string()> OpenSeriesName;
 
 } // namespace km::services

@@ -29,7 +29,6 @@ protected:
         km::services::GenerateTips = false;
         km::services::ClearTypeOption = 8;
         km::services::WindowResponse = 0;
-        km::services::SetWindowTextHooks({});
     }
     void TearDown() override
     {
@@ -39,7 +38,6 @@ protected:
         km::services::HarvestMode = false;
         km::services::GenerateTips = false;
         km::services::ClearTypeOption = 8;
-        km::services::SetWindowTextHooks({});
     }
 
     // Whether a setting is stored at all (a missing one reads back as the default).
