@@ -68,7 +68,7 @@ void SaveGlobalOptions(GlobalOptionFields& fields);
 // Apply mode (non-zero): load, store back and apply without a window. Mode 0: the window.
 void GlobalOptions(std::int32_t applyMode);
 
-// The defaults again (for tests and a new start): Options, CODEFORMATQ and LocaleChanged.
-void ResetGlobalOptions();
+// The default code formats in CODEFORMATQ (the option values themselves are the services').
+void ResetCodeFormats();
 
 } // namespace km::editing

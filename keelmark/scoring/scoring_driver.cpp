@@ -143,6 +143,14 @@ void SetScoringClock(std::function<std::int32_t()> clock)
     gClock = std::move(clock);
 }
 
+void ResetScoringDriver()
+{
+    HlpQ.clear();
+    HlpComQ.clear();
+    HelperOutText().clear();
+    gHlpStart = gHlpEnd = 0;
+}
+
 ScoringOutcome ScoreSeriesGroups()
 {
     const sv::SettingsBatch oneWrite; // the settings a run changes are written when it ends

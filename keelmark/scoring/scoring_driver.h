@@ -74,4 +74,8 @@ extern km::services::Slot<void(std::int32_t message)> HelperLinkSend;
 // time of day.
 void SetScoringClock(std::function<std::int32_t()> clock);
 
+// As at start: no request for the handicap helper and no outgoing text. (The clock is a test's to
+// put back.)
+void ResetScoringDriver();
+
 }  // namespace km::scoring

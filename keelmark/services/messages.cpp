@@ -128,4 +128,9 @@ void SetProgramVersionText(const std::string& version)
     VersionText() = version;
 }
 
+const std::string& ProgramVersionText()
+{
+    return VersionText();
+}
+
 } // namespace km::services

@@ -32,6 +32,7 @@ void CopyMessageToClipboard(const std::string& text);
 // ---- Seams wired at start-up
 // The program's version text (as start-up logs it) for CopyMessageToClipboard.
 void SetProgramVersionText(const std::string& version);
+const std::string& ProgramVersionText();
 // The full name of the open series file (blank when none) for Confirm's caption; the series lies
 // above this library, so the program's wiring connects it.
 extern Slot<std::string()> OpenSeriesName;

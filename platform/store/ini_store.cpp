@@ -295,9 +295,11 @@ std::string ConfigHome()
     return std::string(home != nullptr ? home : "") + "/.config";
 }
 
+constexpr const char* kMachineFile = "/etc/keelmark/keelmark.ini";
+
 bool gPortable = false;
 std::string gProgramFolder;
-std::string gMachineFile = "/etc/keelmark/keelmark.ini";
+std::string gMachineFile = kMachineFile;
 
 } // namespace
 
@@ -510,6 +512,13 @@ const std::string& ProgramFolder()
 void SetMachineSettingsFile(const std::string& path)
 {
     gMachineFile = path;
+}
+
+void ResetStoreLocations()
+{
+    gPortable = false;
+    gProgramFolder.clear();
+    gMachineFile = kMachineFile;
 }
 
 std::string UserDocumentsFolder()

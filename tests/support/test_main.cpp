@@ -1,7 +1,10 @@
 // One main for every test program: a QApplication exists for the whole run so that windows can be
 // opened offscreen, then GoogleTest runs the tests on the GUI thread. Before each test the modules
 // are connected as the program connects them (messages answered by script) and every module's state
-// goes back to a clean start; a slot that nobody connected fails the test that called it.
+// goes back to a fresh start (ResetAll, then the resets of higher modules that the program
+// registered); a slot that nobody connected fails the test that called it. The user's settings tree
+// lies in a folder of the run's own, so that no test reads or writes the settings of whoever runs
+// the tests.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 
 #include "keelmark/services/slot.h"
 #include "keelmark/wiring/modules.h"
+#include "tests/support/script_store.h"
 #include "tests/support/wiring.h"
 
 namespace {
@@ -19,7 +23,7 @@ class CleanStart : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         km::wiring::ConnectModules(km::services::MessageMode::Scripted);
-        km::wiring::ResetAll();
+        km::test::ResetEverything();
     }
 };
 
@@ -42,6 +46,7 @@ int main(int argc, char** argv)
             return 77;
         }
     }
+    const km::test::StoreFolder settings;
     ::testing::InitGoogleTest(&argc, argv);
     km::services::SetUnconnectedSlotHandler(&km::test::FailOnUnconnectedSlot);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CleanStart);

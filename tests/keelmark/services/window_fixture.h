@@ -21,7 +21,6 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        km::services::SetSettingsLocation(false, dir_.file("program"));
         km::services::SetSettingsBeep([] {});
         km::services::SetLogClock([] { return std::string("10:11:12"); });
         km::services::LOGQ.clear();
@@ -32,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        km::services::SetSettingsLocation(false, "");
         km::services::SetSettingsBeep(nullptr);
         km::services::SetLogClock(nullptr);
         km::services::HarvestMode = false;
@@ -60,6 +58,7 @@ protected:
     }
 
     StoreFolder dir_; // the settings ("config", "program") and the test's own files
+    km::services::SettingsLocationForTest settings_{false, dir_.file("program")};
 };
 
 } // namespace km::test
