@@ -174,14 +174,9 @@ void SaveGlobalOptions(GlobalOptionFields& fields)
     RebuildCodeFormats(fields);
 }
 
-void ResetGlobalOptions()
+void ResetCodeFormats()
 {
-    Options = GlobalOptionValues{};
-    km::services::ClearTypeOption = Options.ClearType;
-    km::services::CharsetOption = Options.Charset;
-    LocaleChanged = false;
-    GlobalOptionFields defaults;
-    RebuildCodeFormats(defaults);
+    RebuildCodeFormats(GlobalOptionFields{});
 }
 
 } // namespace km::editing

@@ -72,7 +72,7 @@ void GlobalOptions(std::int32_t applyMode);
 // that lead to one group of options.
 void GlobalOptionsOnTab(const std::string& tab);
 
-// The defaults again (for tests and a new start): Options, CODEFORMATQ and LocaleChanged.
-void ResetGlobalOptions();
+// The default code formats in CODEFORMATQ (the option values themselves are the services').
+void ResetCodeFormats();
 
 } // namespace km::editing

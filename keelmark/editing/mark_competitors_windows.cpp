@@ -223,7 +223,7 @@ bool ChangeMarked(const MarkWindow& d)
 void CreateAliases(const std::vector<std::int32_t>& handles)
 {
     for (const std::int32_t handle : handles) {
-        const std::int32_t alias = se::AddCompetitor(handle, false, true);
+        const std::int32_t alias = se::AddCompetitor(handle, true);
         if (se::GetCompetitor(alias)) {
             se::COMQ.rec.ALIAS = handle;
             se::COMQ.put();

@@ -100,7 +100,7 @@ void NewCompetitor(Window& w, SailNoToolFields& d)
         platform::ui::Beep();
         return;
     }
-    const std::int32_t handle = se::AddCompetitor(0, false, false);
+    const std::int32_t handle = se::AddCompetitor(0, false);
     if (handle == 0 || !se::GetCompetitor(handle)) {
         return;
     }

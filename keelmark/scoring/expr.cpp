@@ -26,7 +26,6 @@ constexpr std::size_t kResultWidth = 1000;
 
 std::string lastResult;
 int lastError = 0;
-std::function<std::string(std::int32_t)> averageBcr;
 
 double ReadAsReal(const std::string& text)
 {
@@ -111,7 +110,7 @@ int EvaluateExpression(std::string_view expression)
     }
     evaluator.BindFunction("avebcr", 1, [](const std::vector<std::string>& args) {
         const std::int32_t n = ev::TruncateToInt32(ReadAsReal(args[0]));
-        return ev::Value::Text(averageBcr ? averageBcr(n) : AverageBackCalculatedRating(n));
+        return ev::Value::Text(AverageBackCalculatedRating(n));
     });
     evaluator.BindFunction("eq", 2, Comparison([](double a, double b) { return ev::NearlyEqual(a, b); }));
     evaluator.BindFunction("ne", 2, Comparison([](double a, double b) { return !ev::NearlyEqual(a, b); }));
@@ -152,11 +151,6 @@ int ExprLastError()
     return lastError;
 }
 
-void SetAverageBcrFunction(std::function<std::string(std::int32_t)> function)
-{
-    averageBcr = std::move(function);
-}
-
 void ShowExprError(const std::string& text)
 {
     km::services::ShowMessageOncePerOperation(text, "expression error");
@@ -167,7 +161,6 @@ void ResetExpressions()
     ExprVarQ.clear();
     lastResult.clear();
     lastError = 0;
-    averageBcr = nullptr;
 }
 
 } // namespace km::scoring

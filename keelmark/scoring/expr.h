@@ -12,7 +12,6 @@
 // first of them is shown.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,7 +44,8 @@ void BindRealVariable(std::string_view name, double value);
 // ---- Evaluating ---------------------------------------------------------------------------------
 
 // Evaluates with the first ten variables of ExprVarQ and the functions eq, ne, gt, lt, gte, lte and
-// avebcr bound; keeps the result text and the error code; shows any problem through ShowExprError.
+// avebcr (scoring's AverageBackCalculatedRating) bound; keeps the result text and the error code;
+// shows any problem through ShowExprError.
 // Returns 0 or the evaluator's error code (1010, 1011, 1012, 1015, ...). A blank expression shows
 // "Missing expression!" and returns 0 with a blank result.
 int EvaluateExpression(std::string_view expression);
@@ -56,18 +56,13 @@ double ExprResultReal();
 const std::string& ExprResultText();
 int ExprLastError();
 
-// The function avebcr(N) of the personal handicap expression: the average of the current
-// competitor's last N back-calculated ratings, as text. It is scoring's AverageBackCalculatedRating
-// unless another function is installed here (an empty function restores it).
-void SetAverageBcrFunction(std::function<std::string(std::int32_t n)> function);
-
 // ---- Messages -----------------------------------------------------------------------------------
 
 // Shows an expression's error; within a message operation (a rescore: message_service.h) only the
 // operation's first expression error is shown.
 void ShowExprError(const std::string& text);
 
-// Everything back to the state at start: no variables, no result, no avebcr function.
+// Everything back to the state at start: no variables, no result.
 void ResetExpressions();
 
 } // namespace km::scoring

@@ -37,10 +37,12 @@ using se::COMQ;
 
 platform::tables::Table<HlpRecord> HlpQ;
 platform::tables::Table<HlpComRecord> HlpComQ;
+sv::Slot<std::int32_t()> HelperLinkWindow("helper link's window");
+sv::Slot<void(std::int32_t step)> HelperLinkStart("helper link's start");
+sv::Slot<void(std::int32_t message)> HelperLinkSend("helper link's message");
 
 namespace {
 
-HandicapHelperLink gLink;
 std::function<std::int32_t()> gClock;
 std::int32_t gHlpStart = 0;
 std::int32_t gHlpEnd = 0;
@@ -107,35 +109,6 @@ void AddHelperRequest(const std::string& templateName)
     HlpQ.add();
 }
 
-} // namespace
-
-void ConnectScoringProblemLabels()
-{
-    auto keep = [](auto&& label) {
-        const se::ComRecord com = COMQ.rec;
-        const se::RacRecord race = se::RACQ.rec;
-        const se::ResRecord res = se::RESQ.rec;
-        std::string text = label();
-        COMQ.rec = com;
-        se::RACQ.rec = race;
-        se::RESQ.rec = res;
-        return text;
-    };
-    sv::ScoringProblemLabels labels;
-    labels.race = [keep](std::int32_t rac) {
-        return keep([rac] { return se::GetRace(rac) ? se::RaceLabel() : std::string(); });
-    };
-    labels.competitor = [keep](std::int32_t com) {
-        return keep([com] { return se::GetCompetitor(com) ? se::CompetitorLabel() : std::string(); });
-    };
-    labels.result = [keep](std::int32_t com, std::int32_t rac) {
-        return keep([com, rac] { return se::GetResult(com, rac) ? se::ResultCellText("s") : std::string(); });
-    };
-    sv::SetScoringProblemLabels(std::move(labels));
-}
-
-namespace {
-
 std::string Seconds(std::int32_t hundredths)
 {
     return PointsText(RoundDecimal(hundredths / 100.0, 3));
@@ -165,21 +138,23 @@ void QueueForHandicapHelper(const std::vector<std::int32_t>& competitors)
     gHlpEnd = static_cast<std::int32_t>(HlpComQ.records());
 }
 
-void SetHandicapHelperLink(HandicapHelperLink link)
-{
-    gLink = std::move(link);
-}
-
 void SetScoringClock(std::function<std::int32_t()> clock)
 {
     gClock = std::move(clock);
+}
+
+void ResetScoringDriver()
+{
+    HlpQ.clear();
+    HlpComQ.clear();
+    HelperOutText().clear();
+    gHlpStart = gHlpEnd = 0;
 }
 
 ScoringOutcome ScoreSeriesGroups()
 {
     const sv::SettingsBatch oneWrite; // the settings a run changes are written when it ends
     sv::BeginMessageOperation(); // a rescore tells the user each thing once
-    SetAverageBcrFunction(&AverageBackCalculatedRating);
     InheritFleetSettings();
     if (AnyUpdateRatings() != 0) {
         LoadRatings();
@@ -338,19 +313,17 @@ bool ScoringAborted()
 
 bool NotifyHandicapHelper()
 {
-    const std::int32_t window = gLink.window ? gLink.window() : 0;
+    const std::int32_t window = HelperLinkWindow();
     if (HlpQ.records() > 0) {
         HlpQ.get(1);
         if (window != 0) {
             HelperOutText().clear();
-        } else if (gLink.start) {
-            gLink.start(HlpQ.rec.HLPTEMPLATE.str() == "NHC" ? 20 : 16);
+        } else {
+            HelperLinkStart(HlpQ.rec.HLPTEMPLATE.str() == "NHC" ? 20 : 16);
         }
     } else if (window != 0) {
         HelperOutText().clear();
-        if (gLink.send) {
-            gLink.send(18);
-        }
+        HelperLinkSend(18);
     }
     return false;
 }

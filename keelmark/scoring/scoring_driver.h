@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "keelmark/scoring/scoring_run.h"
+#include "keelmark/services/slot.h"
 #include "platform/tables/table.h"
 
 namespace km::scoring {
@@ -63,20 +64,18 @@ std::string& HelperOutText();
 // Appends the competitors to HlpComQ and remembers their rows for the group's request.
 void QueueForHandicapHelper(const std::vector<std::int32_t>& competitors);
 
-// The helper link as scoring uses it; registered at start-up by the helper link.
-struct HandicapHelperLink {
-    std::function<std::int32_t()> window;          // HelperWindow: 0 none attached, -1 after a failed start
-    std::function<void(std::int32_t step)> start;  // StartHelper
-    std::function<void(std::int32_t message)> send;  // SendToHelper
-};
-// The scoring-problem window names the race, competitor and result by the series' labels; making a
-// label leaves the current records of the tables as they were. Connected once at start-up.
-void ConnectScoringProblemLabels();
-
-void SetHandicapHelperLink(HandicapHelperLink link);
+// The helper link as scoring uses it: the link lies above scoring, so the program's wiring connects
+// these slots.
+extern km::services::Slot<std::int32_t()> HelperLinkWindow;  // 0 none attached, -1 after a failed start
+extern km::services::Slot<void(std::int32_t step)> HelperLinkStart;
+extern km::services::Slot<void(std::int32_t message)> HelperLinkSend;
 
 // The clock of the timing log: hundredths of a second since midnight. An empty function restores the
 // time of day.
 void SetScoringClock(std::function<std::int32_t()> clock);
+
+// As at start: no request for the handicap helper and no outgoing text. (The clock is a test's to
+// put back.)
+void ResetScoringDriver();
 
 }  // namespace km::scoring

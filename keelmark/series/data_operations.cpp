@@ -22,8 +22,6 @@ namespace km::series {
 
 namespace {
 
-std::function<int(std::int32_t)> g_competitorEditor;
-
 std::string Digits(long long value, int width)
 {
     std::string text = std::to_string(value < 0 ? -value : value);
@@ -55,11 +53,6 @@ void PutRaceFlight(std::int32_t racHandle)
 
 }  // namespace
 
-void SetCompetitorEditor(std::function<int(std::int32_t comHandle)> editor)
-{
-    g_competitorEditor = std::move(editor);
-}
-
 // ---- A new series --------------------------------------------------------------------------------
 
 void InitSeriesData(long races, long competitors, bool numberTally)
@@ -76,7 +69,7 @@ void InitSeriesData(long races, long competitors, bool numberTally)
         AddRace();
     }
     for (long i = 0; i < competitors; ++i) {
-        AddCompetitor(0, false, false);
+        AddCompetitor(0, false);
     }
     if (numberTally) {
         for (long i = 1; i <= COMQ.records(); ++i) {
@@ -552,7 +545,14 @@ void DeleteRace(std::int32_t racHandle)
 
 // ---- Competitors ---------------------------------------------------------------------------------
 
-std::int32_t AddCompetitor(std::int32_t like, bool edit, bool copy)
+std::int32_t AddCompetitor(std::int32_t like, bool copy)
+{
+    const std::int32_t handle = AddCompetitorRecord(like, copy);
+    AddBlankResults(handle);
+    return handle;
+}
+
+std::int32_t AddCompetitorRecord(std::int32_t like, bool copy)
 {
     SeriesChanged = true;
     COMQ.clearRecord();
@@ -565,20 +565,14 @@ std::int32_t AddCompetitor(std::int32_t like, bool edit, bool copy)
     const std::int32_t handle = NextId();
     COMQ.rec.HANDLE = handle;
     COMQ.add(ComByHandle);
-    if (edit && g_competitorEditor) {
-        const int response = g_competitorEditor(handle);
-        GetCompetitor(handle);
-        if (response == 2) {
-            if (COMQ.rec.HANDLE == handle) {
-                COMQ.remove();
-            }
-            return 0;
-        }
-    }
-    for (long i = 1; i <= RACQ.records(); ++i) {
-        AddBlankResult(handle, RACQ.at(i).HANDLE);
-    }
     return handle;
+}
+
+void AddBlankResults(std::int32_t comHandle)
+{
+    for (long i = 1; i <= RACQ.records(); ++i) {
+        AddBlankResult(comHandle, RACQ.at(i).HANDLE);
+    }
 }
 
 void DeleteCompetitor(std::int32_t comHandle)

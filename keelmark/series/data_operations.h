@@ -6,7 +6,6 @@
 // changes; RepairSeries and the include/exclude commands leave it alone. None of them rescores.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -93,16 +92,15 @@ void DeleteRace(std::int32_t racHandle);
 
 // ---- Competitors ---------------------------------------------------------------------------------
 
-// Appends a competitor (a copy of `like` with copy), with a blank result in every race; with edit
-// the Edit competitor window opens on it, and cancelling it deletes the competitor again (result 0).
-// Returns the new handle.
-std::int32_t AddCompetitor(std::int32_t like, bool edit, bool copy);
+// Appends a competitor (a copy of `like` with copy), with a blank result in every race. Returns the
+// new handle.
+std::int32_t AddCompetitor(std::int32_t like, bool copy);
+// The two halves of AddCompetitor, for the New competitor commands, which open Edit competitor on
+// the new competitor before it has any result: the competitor alone (the handle), and then its
+// blank result in every race.
+std::int32_t AddCompetitorRecord(std::int32_t like, bool copy);
+void AddBlankResults(std::int32_t comHandle);
 // Deletes the competitor and its results.
 void DeleteCompetitor(std::int32_t comHandle);
-
-// The Edit competitor window, registered by the editing dialogs at start-up: opens on a competitor
-// and returns the window's response (1 completed, 2 cancelled). Without it AddCompetitor keeps the
-// new competitor as it is.
-void SetCompetitorEditor(std::function<int(std::int32_t comHandle)> editor);
 
 }  // namespace km::series

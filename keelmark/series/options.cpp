@@ -144,14 +144,6 @@ void FillSeriesOptionDefaults(const OptionDefaultSources& sources)
     }
 }
 
-void ConnectSeriesOptions()
-{
-    km::services::SetSeriesOptionReader([](std::string_view name) {
-        const OptionDef* option = FindSeriesOption(name);
-        return option != nullptr ? GetSeriesOption(*option) : std::string();
-    });
-}
-
 std::int32_t ElapsedViewMode()
 {
     return SER.serelapsedview >= 1 && SER.serelapsedview <= 13 ? SER.serelapsedview : 1;

@@ -205,10 +205,6 @@ struct OptionDefaultSources {
 // "sereventeid" gets "kms" and the unique number, which marks the series as changed.
 void FillSeriesOptionDefaults(const OptionDefaultSources& sources = {});
 
-// Lets the common services read the series options they need (the flag and sailor link patterns
-// of the HTML helpers). Start-up calls it once.
-void ConnectSeriesOptions();
-
 // What the result cells of the series window show, 1 to 13; any other "serelapsedview" gives 1.
 std::int32_t ElapsedViewMode();
 

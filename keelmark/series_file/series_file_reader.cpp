@@ -331,6 +331,12 @@ const std::string& FileVersionOfLoad()
     return g_fileVersion;
 }
 
+void ResetLoadState()
+{
+    g_fileVersion = "1.0.0";
+    g_load = LoadState{};
+}
+
 // ---- One record -------------------------------------------------------------------------------------
 
 bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,

@@ -57,6 +57,8 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
 // The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a
 // non-blank "serversion" record is read during a load.
 const std::string& FileVersionOfLoad();
+// As at start: no load under way, and the version "1.0.0".
+void ResetLoadState();
 
 // "Yes" when the value is "Yes" or "1", "No" when it is "No" or "0" (trimmed, any case), otherwise
 // the default.

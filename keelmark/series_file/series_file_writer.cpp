@@ -25,6 +25,8 @@ namespace km::series_file {
 using namespace km::series;
 
 SeriesRecord BLWF;
+km::services::Slot<void()> HelperTextStart("start of the helper link's series text");
+km::services::Slot<bool(const SeriesRecord& record)> HelperTextRecord("helper link's series text");
 
 namespace {
 
@@ -34,7 +36,6 @@ using km::series::SCRCODEQ;
 using km::series::SCRQ;
 
 SeriesEmitter* g_emitter = nullptr;
-HelperTextSink g_helperSink;
 
 // ---- Building one record --------------------------------------------------------------------------
 
@@ -421,10 +422,10 @@ public:
         if ((++count & 63) == 0) {
             sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
         }
-        if (sv::IsBlank(BLWF.VALUE) || !g_helperSink.record) {
+        if (sv::IsBlank(BLWF.VALUE)) {
             return false;
         }
-        overflow = g_helperSink.record(BLWF);
+        overflow = HelperTextRecord(BLWF);
         return overflow;
     }
     bool overflow = false;
@@ -510,11 +511,6 @@ std::string BackupName(const std::string& fileName)
     return backup;
 }
 
-void SetHelperTextSink(HelperTextSink sink)
-{
-    g_helperSink = std::move(sink);
-}
-
 bool detail::WalkSeries(SeriesEmitter& emitter, int mode)
 {
     SeriesEmitter* outer = g_emitter;
@@ -569,9 +565,7 @@ long SaveSeries(const std::string& fileName, int mode)
     if (mode < 3 || mode > 11) {
         return 1;
     }
-    if (g_helperSink.start) {
-        g_helperSink.start();
-    }
+    HelperTextStart();
     HelperEmitter helper;
     detail::WalkSeries(helper, mode);
     sv::ClearBusyCursor();

@@ -14,8 +14,9 @@
 // "~" until the save has succeeded.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "keelmark/services/slot.h"
 
 namespace km::series_file {
 
@@ -45,12 +46,10 @@ bool WriteCompetitorRecords();
 // The backup name of a file: its last character replaced by "~".
 std::string BackupName(const std::string& fileName);
 
-// The series text of the helper link (modes 3 to 11) goes to this sink, one record at a time; the
-// sink returns true when its buffer is full. `start` is called once before the records of a mode.
-struct HelperTextSink {
-    std::function<void()> start;
-    std::function<bool(const SeriesRecord& record)> record;
-};
-void SetHelperTextSink(HelperTextSink sink);
+// The series text of the helper link (modes 3 to 11) goes to the link, one record at a time; the
+// record slot answers true when the link's buffer is full. The start slot is called once before the
+// records of a mode. The link lies above this library: the program's wiring connects both slots.
+extern km::services::Slot<void()> HelperTextStart;
+extern km::services::Slot<bool(const SeriesRecord& record)> HelperTextRecord;
 
 }  // namespace km::series_file

@@ -16,8 +16,6 @@ namespace {
 
 using platform::ui::EventKind;
 
-ScoringProblemEditors gEditors;
-
 // The opening common to the message windows: what the window shows goes to the log book after the
 // window's prefix, the busy pointer goes, and the text box shows the text.
 void OpenMessageWindow(Window& w, const char* logPrefix, const std::string& logged, const std::string& shown)
@@ -64,7 +62,7 @@ int ConfirmWindow(const std::string& question)
         switch (ev.kind) {
         case EventKind::OpenWindow: {
             OpenMessageWindow(w, "Confirm -", question, "\r\n" + question);
-            const std::string series = OpenSeriesNameForCaption();
+            const std::string series = OpenSeriesName();
             if (!IsBlank(series)) {
                 w.setCaption(Clip(series));
             }
@@ -127,11 +125,6 @@ void ClipboardWindow(const std::string& clip)
                              "applications and emails etc using a Edit+Paste menu or the Ctrl+V key.");
 }
 
-void NotAvailable(const char* window)
-{
-    MyMessage(Translate(window) + " " + Translate("is not available yet."));
-}
-
 void ScoringProblemWindow(const ScoringProblemShown& problem)
 {
     const std::string& raceLabel = problem.raceLabel;
@@ -165,13 +158,13 @@ void ScoringProblemWindow(const ScoringProblemShown& problem)
                                        comLabel + "\r\n" + Translate("Result:") + " " + resultLabel + "\r\n" +
                                        message);
             } else if (ev.control == "EDITRACE") {
-                gEditors.editRace ? gEditors.editRace(racHandle) : NotAvailable("Edit race");
+                ScoringProblemEditRace(racHandle);
                 w.post(platform::ui::kRefreshEvent);
             } else if (ev.control == "EDITCOMP") {
-                gEditors.editCompetitor ? gEditors.editCompetitor(comHandle) : NotAvailable("Edit competitor");
+                ScoringProblemEditCompetitor(comHandle);
                 w.post(platform::ui::kRefreshEvent);
             } else if (ev.control == "EDITRESULT") {
-                gEditors.editResult ? gEditors.editResult(comHandle, racHandle) : NotAvailable("Edit result");
+                ScoringProblemEditResult(comHandle, racHandle);
                 w.post(platform::ui::kRefreshEvent);
             }
             break;
@@ -182,11 +175,6 @@ void ScoringProblemWindow(const ScoringProblemShown& problem)
 }
 
 } // namespace
-
-void SetScoringProblemEditors(ScoringProblemEditors editors)
-{
-    gEditors = std::move(editors);
-}
 
 void InstallMessageWindows()
 {

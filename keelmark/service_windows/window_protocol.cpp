@@ -15,6 +15,9 @@ bool HarvestMode = false;
 bool GenerateTips = false;
 std::int32_t ClearTypeOption = 8;
 std::int32_t CharsetOption = 0;
+Slot<void(platform::ui::Window&)> WindowTextTranslate("translation of a window's texts");
+Slot<void(platform::ui::Window&)> WindowTextHarvest("harvest of a window's texts");
+Slot<void(platform::ui::Window&)> WindowTextDocPage("documentation page of a window");
 
 namespace {
 
@@ -25,23 +28,12 @@ using platform::ui::Key;
 constexpr std::size_t kKeyWidth = 100;
 constexpr char kSection[] = "Win";
 
-WindowTextHooks& Hooks()
-{
-    static WindowTextHooks hooks;
-    return hooks;
-}
-
 int SettingNumber(const std::string& key, int defaultValue)
 {
     return static_cast<int>(TextToReal(GetSetting(kSection, key, std::to_string(defaultValue))));
 }
 
 } // namespace
-
-void SetWindowTextHooks(WindowTextHooks hooks)
-{
-    Hooks() = std::move(hooks);
-}
 
 // ---- Window
 
@@ -56,18 +48,14 @@ Window::Window(const std::string& key) : platform::ui::Window(key)
     opened_ = true;
     CurrentWindowKey = key.substr(0, kKeyWidth);
     if (HarvestMode) {
-        if (Hooks().harvest) {
-            Hooks().harvest(*this);
-        }
-        if (GenerateTips && Hooks().writeDocPage) {
-            Hooks().writeDocPage(*this);
+        WindowTextHarvest(*this);
+        if (GenerateTips) {
+            WindowTextDocPage(*this);
         }
         endNow(); // the close step saves the position as opened
         return;
     }
-    if (Hooks().translate) {
-        Hooks().translate(*this);
-    }
+    WindowTextTranslate(*this);
     ClearBusyCursor();
     RestoreWindowPosition(*this, key, place_);
     alert(Key::F2);

@@ -17,11 +17,11 @@
 //     if (WindowResponse == 1) { ... }
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "keelmark/services/registry.h"
+#include "keelmark/services/slot.h"
 #include "keelmark/services/uq.h"
 #include "platform/ui/window.h"
 
@@ -37,14 +37,12 @@ extern bool GenerateTips;            // /generate-tips: the harvest also writes 
 extern std::int32_t ClearTypeOption; // "ClearType": entry-field font size in points (default 8)
 extern std::int32_t CharsetOption;   // "Charset": font character set (Qt's fonts cover every script)
 
-// What localisation and the harvest walk do to a window that opens; set by those modules at
-// start-up. An empty function does nothing.
-struct WindowTextHooks {
-    std::function<void(platform::ui::Window&)> translate;    // TranslateWindow
-    std::function<void(platform::ui::Window&)> harvest;      // HarvestWindowTexts
-    std::function<void(platform::ui::Window&)> writeDocPage; // WriteWindowDocPage
-};
-void SetWindowTextHooks(WindowTextHooks hooks);
+// What localisation and the harvest walk do to a window that opens (its texts translated; in the
+// harvest walk its texts recorded and, with GenerateTips, its documentation page written). Those
+// modules lie above this library; the program's wiring connects the slots.
+extern Slot<void(platform::ui::Window&)> WindowTextTranslate;
+extern Slot<void(platform::ui::Window&)> WindowTextHarvest;
+extern Slot<void(platform::ui::Window&)> WindowTextDocPage;
 
 // The position and size of a window in its normal state, as the protocol keeps it.
 struct WindowPlace {

@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t kPartWidth = 32;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::function<std::string()> gDateOrder;
-
 // The date and time parts of a [date@]time text: a text that splits at "@" into exactly two
 // fields has both; any other text is all time.
 std::pair<std::string, std::string> SplitMoment(std::string_view text)
@@ -49,7 +47,7 @@ std::int64_t SecondsOfTime(const std::string& time)
 
 std::string SeriesDateOrder()
 {
-    return gDateOrder ? gDateOrder() : SeriesOptionText("serdatespec");
+    return SeriesOptionText("serdatespec");
 }
 
 // The day number of a date text in a date order; 0 when it does not read.
@@ -83,11 +81,6 @@ bool IsReadableTime(std::string_view time)
 }
 
 } // namespace
-
-void SetDateOrderSource(std::function<std::string()> source)
-{
-    gDateOrder = std::move(source);
-}
 
 std::string DatePictureOfOrder(std::string_view dateOrder)
 {

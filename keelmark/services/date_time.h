@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +26,7 @@ bool IsReadableMoment(std::string_view text, std::string_view dateOrder);
 
 // ---- The series' date order (the series option "serdatespec")
 // One of "d/m/y", "m/d/y", "y/m/d", "d-m-y", "m-d-y", "y-m-d"; any other text means the system's
-// short-date format. Read through the series options' reader (html.h) unless a source is set here
-// (nullptr goes back to the series option).
-void SetDateOrderSource(std::function<std::string()> source);
+// short-date format. Read through the series options' reader (html.h).
 // The display picture that reads dates in that order ("@D6", "@D2", "@D10", their "-" forms, or
 // "@D17").
 std::string DatePictureOfOrder(std::string_view dateOrder);

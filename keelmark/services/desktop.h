@@ -46,9 +46,6 @@ const Desktop& GetDesktop();
 // The desktop's beep; nothing without windows.
 void Beep();
 
-// The full name of the open series file for the confirm window's caption (messages.h).
-std::string OpenSeriesNameForCaption();
-
 // Whether the window `show` is installed. A message the service did not divert while no window is
 // installed is a fault of the wiring: it is reported as an unconnected slot is (slot.h).
 void ReportNoMessageWindows();

@@ -9,6 +9,7 @@
 namespace km::services {
 
 TemplateStringTable GSTR;
+Slot<std::string(std::string_view name)> SeriesOptionReader("series option reader");
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr char kBlankCarrier = static_cast<char>(0xA4);
 
 constexpr std::string_view kFlagFolder = "https://www.keelmark.org/flags/small/";
 constexpr std::string_view kBioPage = "http://www.sailing.org/bio.asp?ID=";
-
-Slot<std::string(std::string_view)>& OptionReader()
-{
-    static Slot<std::string(std::string_view)> reader("series option reader");
-    return reader;
-}
 
 std::string_view Entity(char c)
 {
@@ -237,14 +232,9 @@ std::string SailorBioUrl(std::string_view id)
     return ReplaceChar(Clip(id), "*", pattern);
 }
 
-void SetSeriesOptionReader(std::function<std::string(std::string_view name)> reader)
-{
-    OptionReader().connect(std::move(reader));
-}
-
 std::string SeriesOptionText(std::string_view name)
 {
-    return OptionReader()(name);
+    return SeriesOptionReader(name);
 }
 
 // ---- Names in texts ---------------------------------------------------------------------------

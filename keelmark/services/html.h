@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "keelmark/services/slot.h"
 #include "keelmark/services/uq.h"
 
 namespace km::services {
@@ -77,10 +77,10 @@ std::string FlagImageUrl(std::string_view code);
 // A sailor's biography page: the pattern "serisaflink" with "*" replaced by the id, or the
 // federation's biography page when the pattern is blank.
 std::string SailorBioUrl(std::string_view id);
-// The series options read here come through this reader, which the series module wires at
-// start-up; until then every option reads blank.
-void SetSeriesOptionReader(std::function<std::string(std::string_view name)> reader);
-// The text of a series option ("serdatespec") through that reader; blank without one.
+// The series options read here come through this reader: the series lies above this library, so the
+// program's wiring connects it once.
+extern Slot<std::string(std::string_view name)> SeriesOptionReader;
+// The text of a series option ("serdatespec") through that reader.
 std::string SeriesOptionText(std::string_view name);
 
 // ---- Names in texts ---------------------------------------------------------------------------

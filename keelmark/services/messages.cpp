@@ -11,6 +11,9 @@
 #include "keelmark/services/version.h"
 
 namespace km::services {
+
+Slot<std::string()> OpenSeriesName("name of the open series");
+
 namespace {
 
 constexpr std::size_t kLongText = 10000;
@@ -20,12 +23,6 @@ std::string& VersionText()
 {
     static std::string version(kKeelmarkVersion);
     return version;
-}
-
-std::function<std::string()>& OpenSeriesName()
-{
-    static std::function<std::string()> source;
-    return source;
 }
 
 // The label of a clipboard line, padded to 14 characters.
@@ -131,14 +128,9 @@ void SetProgramVersionText(const std::string& version)
     VersionText() = version;
 }
 
-std::string OpenSeriesNameForCaption()
+const std::string& ProgramVersionText()
 {
-    return OpenSeriesName() ? OpenSeriesName()() : std::string();
-}
-
-void SetOpenSeriesNameSource(std::function<std::string()> source)
-{
-    OpenSeriesName() = std::move(source);
+    return VersionText();
 }
 
 } // namespace km::services

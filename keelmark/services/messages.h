@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "keelmark/services/slot.h"
 
 namespace km::services {
 
@@ -31,8 +32,9 @@ void CopyMessageToClipboard(const std::string& text);
 // ---- Seams wired at start-up
 // The program's version text (as start-up logs it) for CopyMessageToClipboard.
 void SetProgramVersionText(const std::string& version);
+const std::string& ProgramVersionText();
 // The full name of the open series file (blank when none) for Confirm's caption; the series lies
-// above this library.
-void SetOpenSeriesNameSource(std::function<std::string()> source);
+// above this library, so the program's wiring connects it.
+extern Slot<std::string()> OpenSeriesName;
 
 } // namespace km::services

@@ -85,6 +85,17 @@ bool RunFromRoot()
     return store::PortableMode();
 }
 
+SettingsLocationForTest::SettingsLocationForTest(bool runFromRoot, const std::string& programFolder)
+    : runFromRoot_(store::PortableMode()), programFolder_(store::ProgramFolder())
+{
+    SetSettingsLocation(runFromRoot, programFolder);
+}
+
+SettingsLocationForTest::~SettingsLocationForTest()
+{
+    SetSettingsLocation(runFromRoot_, programFolder_);
+}
+
 std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue)
 {
     const std::string sectionName = StoredName(section);

@@ -13,6 +13,20 @@ namespace km::services {
 void SetSettingsLocation(bool runFromRoot, const std::string& programFolder);
 bool RunFromRoot();
 
+// For a test: the settings live there for the life of this object, and then where they lived
+// before, so that no later test writes into this test's (by then removed) folder.
+class SettingsLocationForTest {
+public:
+    SettingsLocationForTest(bool runFromRoot, const std::string& programFolder);
+    ~SettingsLocationForTest();
+    SettingsLocationForTest(const SettingsLocationForTest&) = delete;
+    SettingsLocationForTest& operator=(const SettingsLocationForTest&) = delete;
+
+private:
+    bool runFromRoot_;
+    std::string programFolder_;
+};
+
 // ---- Settings
 // The stored text, or `defaultValue` when it is missing, not a text or too long (254 characters
 // are kept; longer values read back as the default). Section and key names match without regard

@@ -12,23 +12,24 @@ namespace km::services {
 
 bool SuppressScoringErrors = false;
 
+Slot<std::string(std::int32_t racHandle)> ScoringProblemRaceLabel("label of a race");
+Slot<std::string(std::int32_t comHandle)> ScoringProblemCompetitorLabel("label of a competitor");
+Slot<std::string(std::int32_t comHandle, std::int32_t racHandle)> ScoringProblemResultLabel("label of a result");
+Slot<void(std::int32_t racHandle)> ScoringProblemEditRace("Edit race window");
+Slot<void(std::int32_t comHandle)> ScoringProblemEditCompetitor("Edit competitor window");
+Slot<void(std::int32_t comHandle, std::int32_t racHandle)> ScoringProblemEditResult("Edit result window");
+
 namespace {
 
 constexpr std::size_t kTextWidth = 1000;
 constexpr std::size_t kLabelWidth = 100;
 
-ScoringProblemLabels gLabels;
 std::string Cut(const std::string& text, std::size_t width)
 {
     return Clip(std::string_view(text).substr(0, width));
 }
 
 }  // namespace
-
-void SetScoringProblemLabels(ScoringProblemLabels labels)
-{
-    gLabels = std::move(labels);
-}
 
 void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_t racHandle)
 {
@@ -40,11 +41,11 @@ void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_
     ClearBusyCursor();
     const std::string na = Translate("N/A");
     const std::string raceLabel =
-        Cut(racHandle != 0 && gLabels.race ? gLabels.race(racHandle) : na, kLabelWidth);
+        Cut(racHandle != 0 ? ScoringProblemRaceLabel(racHandle) : na, kLabelWidth);
     const std::string comLabel =
-        Cut(comHandle != 0 && gLabels.competitor ? gLabels.competitor(comHandle) : na, kLabelWidth);
+        Cut(comHandle != 0 ? ScoringProblemCompetitorLabel(comHandle) : na, kLabelWidth);
     const std::string resultLabel = Cut(
-        comHandle != 0 && racHandle != 0 && gLabels.result ? gLabels.result(comHandle, racHandle) : na, kLabelWidth);
+        comHandle != 0 && racHandle != 0 ? ScoringProblemResultLabel(comHandle, racHandle) : na, kLabelWidth);
     const std::string message = Cut(text, kTextWidth);
 
     if (Installed(GetDesktop().scoringProblem)) {

@@ -6,8 +6,9 @@
 // It returns when the user closes it; it never stops scoring by itself, the calling step does.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "keelmark/services/slot.h"
 
 namespace km::services {
 
@@ -19,16 +20,17 @@ extern bool SuppressScoringErrors;
 // The text is logged behind "Scoring error -".
 void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_t racHandle);
 
-// ---- Seam wired at start-up (the series lies above this library); the editing windows that the
-// window's buttons open are wired to the window itself (keelmark/service_windows/message_windows.h)
+// ---- Slots the program's wiring connects (the series and the editing windows lie above this library)
 
 // The labels the window shows for a race, a competitor and the competitor's result in the race; each
 // asked only for a handle that is not 0 (both for the result).
-struct ScoringProblemLabels {
-    std::function<std::string(std::int32_t racHandle)> race;
-    std::function<std::string(std::int32_t comHandle)> competitor;
-    std::function<std::string(std::int32_t comHandle, std::int32_t racHandle)> result;
-};
-void SetScoringProblemLabels(ScoringProblemLabels labels);
+extern Slot<std::string(std::int32_t racHandle)> ScoringProblemRaceLabel;
+extern Slot<std::string(std::int32_t comHandle)> ScoringProblemCompetitorLabel;
+extern Slot<std::string(std::int32_t comHandle, std::int32_t racHandle)> ScoringProblemResultLabel;
+
+// The editing windows the three edit buttons open.
+extern Slot<void(std::int32_t racHandle)> ScoringProblemEditRace;
+extern Slot<void(std::int32_t comHandle)> ScoringProblemEditCompetitor;
+extern Slot<void(std::int32_t comHandle, std::int32_t racHandle)> ScoringProblemEditResult;
 
 }  // namespace km::services

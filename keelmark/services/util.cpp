@@ -10,13 +10,10 @@
 #include "keelmark/services/translate.h"
 
 namespace km::services {
-namespace {
 
-Slot<std::vector<RaceRank>()>& RaceSource()
-{
-    static Slot<std::vector<RaceRank>()> source("race list of the open series");
-    return source;
-}
+Slot<std::vector<RaceRank>()> OpenSeriesRaceList("race list of the open series");
+
+namespace {
 
 // A whole number from a range bound; a bound that is no number counts as 0.
 long WholeNumber(const std::string& text)
@@ -221,7 +218,7 @@ bool ReadRaceList(std::string_view raceList, const std::vector<RaceRank>& races,
 int ParseRaceList(const std::string& raceList, UQ& list)
 {
     list.clear();
-    const std::vector<RaceRank> races = RaceSource()();
+    const std::vector<RaceRank> races = OpenSeriesRaceList();
     std::vector<RaceRank> picked;
     const bool ok = ReadRaceList(raceList, races, RaceListOptions{}, picked);
     for (const RaceRank& race : picked) {
@@ -231,11 +228,6 @@ int ParseRaceList(const std::string& raceList, UQ& list)
         list.add();
     }
     return ok ? 1 : 0;
-}
-
-void SetRaceListSource(std::function<std::vector<RaceRank>()> source)
-{
-    RaceSource().connect(std::move(source));
 }
 
 } // namespace km::services

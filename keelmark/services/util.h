@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/services/slot.h"
 #include "keelmark/services/uq.h"
 
 namespace km::services {
@@ -54,6 +55,6 @@ int ParseRaceList(const std::string& raceList, UQ& list);
 
 // Where ParseRaceList reads the races: the race table lies above this library, so the program's
 // wiring connects it once.
-void SetRaceListSource(std::function<std::vector<RaceRank>()> source);
+extern Slot<std::vector<RaceRank>()> OpenSeriesRaceList;
 
 } // namespace km::services

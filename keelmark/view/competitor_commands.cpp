@@ -11,6 +11,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/trace.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/refresh.h"
 
 namespace km::view {
@@ -37,11 +38,27 @@ std::int32_t SelectNextRow(SeriesWindow& sw)
     return sw.selectedCompetitor;
 }
 
+// A new competitor opened in Edit competitor before it has any result; cancelling the window
+// removes it again (0). Otherwise it gets its blank results.
+std::int32_t AddAndEditCompetitor(std::int32_t like, bool copy)
+{
+    const std::int32_t handle = km::series::AddCompetitorRecord(like, copy);
+    km::editing::EditCompetitor(handle);
+    km::series::GetCompetitor(handle);
+    if (sv::WindowResponse == platform::ui::kCancelled) {
+        km::series::DeleteCompetitor(handle);
+        return 0;
+    }
+    km::series::AddBlankResults(handle);
+    return handle;
+}
+
 int NewCompetitor(SeriesWindow& sw, bool like)
 {
     RememberEditCompTab("1");
     const std::int32_t selected = GetSelectedCompetitor(sw);
-    const std::int32_t added = km::series::AddCompetitor(selected, sv::Options.ShowNewInUI != 0, like);
+    const std::int32_t added = sv::Options.ShowNewInUI != 0 ? AddAndEditCompetitor(selected, like)
+                                                            : km::series::AddCompetitor(selected, like);
     const int result = RefreshView(sw);
     if (added != 0) {
         sw.selectedCompetitor = added;

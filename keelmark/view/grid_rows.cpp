@@ -153,7 +153,7 @@ std::string ScoringSystemText()
 void AddFirstCompetitorAndRace(SeriesWindow& sw)
 {
     if (se::COMQ.records() == 0) {
-        sw.selectedCompetitor = se::AddCompetitor(0, false, false);
+        sw.selectedCompetitor = se::AddCompetitor(0, false);
     }
     if (se::RACQ.records() == 0) {
         sw.selectedRace = se::AddRace();

@@ -79,7 +79,7 @@ int ImportIntoSeries(SeriesWindow& sw, ImportWizard wizard, long races)
         se::AddRace();
     }
     if (se::COMQ.records() == 0) {
-        se::AddCompetitor(0, false, false);
+        se::AddCompetitor(0, false);
     }
     if (!newSeries) {
         return RefreshView(sw);

@@ -243,6 +243,14 @@ int OpenStartUpSeries(SeriesWindow& sw)
 
 } // namespace
 
+void ResetView()
+{
+    ProgramVersion.clear();
+    NewLocaleItems = 0;
+    ObsoleteLocaleItems = 0;
+    CommandLine() = ProgramCommandLine{};
+}
+
 void SetProgramCommandLine(ProgramCommandLine commandLine)
 {
     CommandLine() = std::move(commandLine);

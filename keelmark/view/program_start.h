@@ -28,6 +28,10 @@ extern std::string ProgramVersion;
 extern std::int32_t NewLocaleItems;      // window texts without a locale entry, met by the harvest
 extern std::int32_t ObsoleteLocaleItems; // locale entries no window uses any more
 
+// The start-up's values and command line as before the start-up ran (the view's part of the
+// program's reset; the wiring, which resets the rest, lies below the view).
+void ResetView();
+
 // Posted to the series window when the Startup option asks for the Open series dialog (2) or the
 // recent-series list (3): the event loop runs the File menu's command (FILEOPEN, FILEPICK) as though
 // the user had chosen it, once the window shows.

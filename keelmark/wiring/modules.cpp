@@ -1,7 +1,5 @@
 #include "keelmark/wiring/modules.h"
 
-#include <utility>
-
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/editing/edit_result.h"
 #include "keelmark/editing/race_windows.h"
@@ -9,6 +7,8 @@
 #include "keelmark/series/data_operations.h"
 #include "keelmark/service_windows/message_windows.h"
 #include "keelmark/service_windows/window_protocol.h"
+#include "keelmark/services/desktop.h"
+#include "keelmark/services/scoring_problem.h"
 
 namespace km::wiring {
 
@@ -21,17 +21,15 @@ void ConnectModules(sv::MessageMode mode)
     sv::InstallMessageWindows();
 
     // The editing windows that the scoring-problem window's buttons open.
-    sv::ScoringProblemEditors editors;
-    editors.editRace = km::editing::EditRaceUI;
-    editors.editResult = km::editing::EditResult;
-    editors.editCompetitor = km::editing::EditCompetitor;
-    sv::SetScoringProblemEditors(std::move(editors));
+    sv::ScoringProblemEditRace.connect(km::editing::EditRaceUI);
+    sv::ScoringProblemEditCompetitor.connect(km::editing::EditCompetitor);
+    sv::ScoringProblemEditResult.connect(km::editing::EditResult);
 
-    // A competitor just added opens in Edit competitor; cancelling it removes the competitor again.
-    km::series::SetCompetitorEditor([](std::int32_t comHandle) {
-        km::editing::EditCompetitor(comHandle);
-        return sv::WindowResponse;
-    });
+    // A window's texts stay as its layout has them: there are no translations of windows and no
+    // harvest walk yet. Localisation and the harvest walk plug in here.
+    sv::WindowTextTranslate.connect([](platform::ui::Window&) {});
+    sv::WindowTextHarvest.connect([](platform::ui::Window&) {});
+    sv::WindowTextDocPage.connect([](platform::ui::Window&) {});
 }
 
 } // namespace km::wiring

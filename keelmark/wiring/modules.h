@@ -19,10 +19,12 @@ void ConnectModules(km::services::MessageMode mode);
 // pointer and the beep do nothing, and no window can be opened over a scoring problem.
 void ConnectModulesWithoutWindows(km::services::MessageMode mode);
 
-// Every module's state back to a clean start, lowest layer first: the series and its scoring
-// systems, expressions and ratings, the series file's leftovers of older forms, the log book, the
-// translations, the recent files, the window flags, the option values and the message service.
-// The handle counter and the settings store are left alone. Every test starts with it.
+// Every module's state back to a fresh start, lowest layer first, each module by its own reset:
+// the platform's records of dialogs and desktop requests, the services, the series, scoring, the
+// series file, the editing windows' code formats and publishing. The view, above the wiring, has its
+// own reset (km::view::ResetView), which the test main runs after this. Left alone: what the wiring
+// connects, where the settings live (the start-up's choice) and what they hold, the handle counter,
+// and the clocks and channels that a test replaces and puts back itself. Every test starts with it.
 void ResetAll();
 
 } // namespace km::wiring

@@ -360,9 +360,11 @@ std::string DocumentsFolderOfDesktop()
     return folder.empty() ? HomeFolder() + "/Documents" : folder;
 }
 
+constexpr const char* kMachineFile = "/etc/keelmark/keelmark.ini";
+
 bool gPortable = false;
 std::string gProgramFolder;
-std::string gMachineFile = "/etc/keelmark/keelmark.ini";
+std::string gMachineFile = kMachineFile;
 
 } // namespace
 
@@ -574,6 +576,13 @@ const std::string& ProgramFolder()
 void SetMachineSettingsFile(const std::string& path)
 {
     gMachineFile = path;
+}
+
+void ResetStoreLocations()
+{
+    gPortable = false;
+    gProgramFolder.clear();
+    gMachineFile = kMachineFile;
 }
 
 std::string UserDocumentsFolder()

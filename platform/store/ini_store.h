@@ -111,6 +111,9 @@ bool PortableMode();
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 void SetMachineSettingsFile(const std::string& path);
+// The three locations as a fresh process has them: the user's settings tree, no program folder,
+// the installed machine-wide file. The count of replaced files stays.
+void ResetStoreLocations();
 
 // The user's documents folder ("~/Documents" or what the desktop names); empty when it does not
 // exist.

@@ -272,4 +272,10 @@ int BeepCount()
     return gBeeps;
 }
 
+void ResetDialogRecords()
+{
+    gBeeps = 0;
+    gLastFileDialog = {};
+}
+
 } // namespace platform::ui

@@ -41,6 +41,8 @@ struct FileDialogRequest {
     int flags = 0;
 };
 const FileDialogRequest& LastFileDialog();
+// No file dialog asked for and no beep counted, as in a fresh process.
+void ResetDialogRecords();
 
 struct FontChoice {
     std::string family;

@@ -308,25 +308,6 @@ TEST_F(EditCompetitorWindow, FixedFlightsPutTheDefaultFlightIntoEveryRace)
     EXPECT_EQ(se::SER.serallowfixedflights, 0);
 }
 
-TEST_F(EditCompetitorWindow, ANewCompetitorHasNoResultsWhileTheWindowIsOpen)
-{
-    Script s;
-    s.window(kWindow)
-        .pick("SHEET", 9)
-        .run([](Window& w) { EXPECT_EQ(w.cell("RACEFLIGHTQ", 1, 3), ""); })
-        .type("SAILNO", "NEW 1")
-        .press("OK");
-    const std::int32_t added = se::AddCompetitor(0, true, false);
-    ASSERT_NE(added, 0);
-    EXPECT_EQ(std::string(Stored(added).SAILNO), "NEW 1");
-    EXPECT_TRUE(se::GetResult(added, kRace1));
-
-    const long count = se::COMQ.records();
-    s.window(kWindow).press("CANCEL");
-    EXPECT_EQ(se::AddCompetitor(kTom, true, true), 0);
-    EXPECT_EQ(se::COMQ.records(), count);
-}
-
 TEST_F(EditCompetitorWindow, AnAliasIsChosenFromTheOtherCompetitorsAndCleared)
 {
     ChangeCompetitor(kGbr33, [](se::ComRecord& c) { c.ALIAS = kTom; });

@@ -89,7 +89,7 @@ TEST_F(CreateAlias, MarkedCompetitorsGetACopyThatStandsForThem)
 
 TEST_F(CreateAlias, AliasesAreNotListedAndAnAliasHandleMarksTheFirstRow)
 {
-    const std::int32_t alias = se::AddCompetitor(kTom, false, true);
+    const std::int32_t alias = se::AddCompetitor(kTom, true);
     SetField(alias, "alias", std::to_string(kTom));
     se::SeriesChanged = false;
     Script s;

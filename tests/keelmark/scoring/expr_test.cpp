@@ -189,25 +189,16 @@ TEST_F(Expressions, ResetMessageServiceLetsTheTestWindowShowEveryMessage)
     EXPECT_EQ(messages().back(), "Illegal expression: 1 +");
 }
 
-TEST_F(Expressions, AverageBcrCallsTheInstalledFunction)
+TEST_F(Expressions, AverageBcrIsScoringsAverageOutsideARescoreToo)
 {
-    // Outside a rescore too (the personal handicap window) avebcr is scoring's: a competitor
-    // without back-calculated ratings averages to its own rating.
+    // The personal handicap window evaluates outside a rescore: a competitor without
+    // back-calculated ratings averages to its own rating.
     km::wiring::ResetAll();
     km::series::COMQ.clearRecord();
     km::series::COMQ.rec.RATING = "950";
     BindRealVariable("prevbcr", 100);
     ASSERT_EQ(EvaluateExpression("avebcr(3) + prevbcr * 0.9"), 0);
     EXPECT_EQ(ExprResultReal(), 1040.0);
-    km::wiring::ResetAll();
-    std::int32_t asked = 0;
-    SetAverageBcrFunction([&](std::int32_t n) {
-        asked = n;
-        return std::string("12.5");
-    });
-    ASSERT_EQ(EvaluateExpression("avebcr(3) * 2"), 0);
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(ExprResultReal(), 25.0);
 }
 
 }  // namespace

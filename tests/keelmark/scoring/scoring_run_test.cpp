@@ -286,9 +286,9 @@ TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
     Elapsed(coms[0], race, "1:00:00");
     Elapsed(coms[1], race, "1:00:00");
     std::int32_t started = 0;
-    SetHandicapHelperLink({[] { return 0; }, [&](std::int32_t step) { started = step; }, nullptr});
+    const km::services::ConnectedForTest<void(std::int32_t)> helper(HelperLinkStart,
+                                                                    [&](std::int32_t step) { started = step; });
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
-    SetHandicapHelperLink({});
     ASSERT_EQ(HlpQ.records(), 1);
     EXPECT_EQ(HlpQ.at(1).HLPTEMPLATE.str(), "NHC");
     EXPECT_EQ(HlpComQ.records(), 2);

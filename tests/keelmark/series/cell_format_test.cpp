@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         SeriesFileTest::SetUp();
-        km::editing::ResetGlobalOptions();
         km::editing::CODEFORMATQ.free();
         km::editing::CODEFORMATQ.rec.CODE = "Default";
         km::editing::CODEFORMATQ.rec.FORMAT = "p c";
@@ -42,11 +41,6 @@ protected:
         RESQ.rec.COMHANDLE = 2;
         RESQ.rec.RACHANDLE = 3;
         RESQ.add(ResByHandles);
-    }
-    void TearDown() override
-    {
-        km::editing::ResetGlobalOptions();
-        SeriesFileTest::TearDown();
     }
     // The cell of a result with these fields in a view.
     static std::string Cell(std::int32_t view, const std::function<void(ResRecord&)>& fill, const char* mode = "s")

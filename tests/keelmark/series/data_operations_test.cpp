@@ -18,7 +18,7 @@ protected:
             AddRace();
         }
         for (int i = 0; i < competitors; ++i) {
-            AddCompetitor(0, false, false);
+            AddCompetitor(0, false);
         }
     }
     static std::int32_t RaceOfRank(std::int32_t rank)
@@ -193,19 +193,15 @@ TEST_F(DataOperations, ResultDefaultsFollowTheStartAndTheOthersInIt)
     EXPECT_EQ(d.startTime, "10:00");
 }
 
-TEST_F(DataOperations, ACancelledNewCompetitorLeavesNothing)
+TEST_F(DataOperations, ANewCompetitorIsBlankOrACopyWithABlankResultInEveryRace)
 {
     Series(3, 0);
-    SetCompetitorEditor([](std::int32_t) { return 2; });
-    EXPECT_EQ(AddCompetitor(0, true, false), 0);
-    EXPECT_EQ(COMQ.records(), 0);
-    EXPECT_EQ(RESQ.records(), 0);
-    SetCompetitorEditor({});
-    const std::int32_t first = AddCompetitor(0, false, false);
+    const std::int32_t first = AddCompetitor(0, false);
+    EXPECT_EQ(RESQ.records(), 3);
     COMQ.get(1);
     COMQ.rec.SAILNO = "GBR 9";
     COMQ.put();
-    const std::int32_t copy = AddCompetitor(first, false, true);
+    const std::int32_t copy = AddCompetitor(first, true);
     EXPECT_EQ(Competitor(copy).SAILNO, "GBR 9");
     EXPECT_EQ(RESQ.records(), 6);
 }

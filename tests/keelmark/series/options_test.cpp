@@ -169,7 +169,6 @@ TEST_F(SeriesTest, ClosingASeriesClearsItsOptionsPrizesAndSetAsideColumns)
 
 TEST_F(SeriesTest, TheHtmlHelpersReadTheSeriesLinkPatterns)
 {
-    ConnectSeriesOptions();
     SER.serflagslink = "https://flags.example/*.png";
     EXPECT_EQ(km::services::FlagImageUrl("NED"), "https://flags.example/NED.png");
 }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         Clean();
-        services::SetSettingsLocation(true, dir_.path());
+        settings_.emplace(true, dir_.path());
         // The one-time notices are answered "not again", so no window opens in a test.
         services::PutSetting("SkipOneTime", "v157", "1");
         services::PutSetting("SkipOneTime", "starts", "1");
@@ -93,6 +93,7 @@ protected:
 private:
     std::optional<km::services::MessageCatcher> caught_;
     km::test::TempDir dir_;
+    std::optional<km::services::SettingsLocationForTest> settings_; // the test's own, for its life
 };
 
 // Where two texts first differ, line by line: "" when they are equal.

@@ -151,12 +151,13 @@ TEST_F(WindowProtocol, HarvestModeRecordsTextsSavesThePositionAndReturnsAtOnce)
 {
     std::vector<std::string> harvested;
     int pages = 0;
-    km::services::SetWindowTextHooks({nullptr,
-                                      [&](platform::ui::Window& w) {
-                                          harvested.push_back(w.key());
-                                          EXPECT_FALSE(w.controls().empty());
-                                      },
-                                      [&](platform::ui::Window&) { ++pages; }});
+    const km::services::ConnectedForTest<void(platform::ui::Window&)> harvest(
+        km::services::WindowTextHarvest, [&](platform::ui::Window& w) {
+            harvested.push_back(w.key());
+            EXPECT_FALSE(w.controls().empty());
+        });
+    const km::services::ConnectedForTest<void(platform::ui::Window&)> pageWriter(
+        km::services::WindowTextDocPage, [&](platform::ui::Window&) { ++pages; });
     km::services::HarvestMode = true;
     std::string value = "kept";
     km::services::EditString("Name", "", 255, value); // no script: the window never waits

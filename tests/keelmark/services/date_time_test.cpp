@@ -15,17 +15,11 @@ constexpr std::int64_t kDay = 86400;
 // The series' date order as the series options would give it, and a known today.
 class DateTime : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetDateOrderSource([this] { return order_; });
-        platform::pictures::SetTodayForTesting(DateNumber(2024, 6, 1));
-    }
-    void TearDown() override
-    {
-        SetDateOrderSource(nullptr);
-        platform::pictures::SetTodayForTesting(0);
-    }
+    void SetUp() override { platform::pictures::SetTodayForTesting(DateNumber(2024, 6, 1)); }
+    void TearDown() override { platform::pictures::SetTodayForTesting(0); }
     std::string order_ = "d/m/y";
+    ConnectedForTest<std::string(std::string_view)> options_{
+        SeriesOptionReader, [this](std::string_view name) { return name == "serdatespec" ? order_ : std::string(); }};
 };
 
 struct MomentCase {
@@ -150,24 +144,20 @@ TEST(DateOrder, EachOrderHasItsPicture)
     EXPECT_EQ(DatePictureOfOrder("dd/mm/yyyy"), "@D17");
 }
 
-TEST(DateOrder, ComesFromTheSeriesOptionUnlessASourceIsSet)
+TEST(DateOrder, ComesFromTheSeriesOption)
 {
-    SetDateOrderSource(nullptr);
     std::string order = "d-m-y";
-    SetSeriesOptionReader([&order](std::string_view name) { return name == "serdatespec" ? order : std::string(); });
+    const ConnectedForTest<std::string(std::string_view)> options(
+        SeriesOptionReader, [&order](std::string_view name) { return name == "serdatespec" ? order : std::string(); });
     const std::int64_t june1 = DateNumber(2021, 6, 1) * kDay + 36000;
     EXPECT_EQ(DeformatDateTime("01-06-2021@10:00"), june1);
     order = "m/d/y";
     EXPECT_EQ(DeformatDateTime("6/1/2021@10:00"), june1);
-    SetDateOrderSource([] { return std::string("y/m/d"); });
-    EXPECT_EQ(DeformatDateTime("2021/6/1@10:00"), june1);
-    SetDateOrderSource(nullptr);
-    SetSeriesOptionReader({});
 }
 
-TEST(DateOrder, WithoutASourceDatesReadInTheSystemsShortFormat)
+TEST(DateOrder, ABlankSeriesOptionReadsDatesInTheSystemsShortFormat)
 {
-    SetDateOrderSource(nullptr);
+    // The open series' own option, as the wiring reads it: blank in a new series.
     const std::string today = platform::pictures::FormatDate(DateNumber(2021, 6, 1), "@D17");
     EXPECT_EQ(DeformatDateTime(today + "@10:00"), DateNumber(2021, 6, 1) * kDay + 36000);
 }

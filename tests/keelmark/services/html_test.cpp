@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "keelmark/services/json.h"
@@ -168,13 +169,14 @@ INSTANTIATE_TEST_SUITE_P(EnsureHttp, EnsureHttpCases,
 
 class SeriesPatterns : public ::testing::Test {
 protected:
-    void TearDown() override { SetSeriesOptionReader({}); }
     void Options(std::string flags, std::string bio)
     {
-        SetSeriesOptionReader([flags, bio](std::string_view name) {
+        options_.reset();
+        options_.emplace(SeriesOptionReader, [flags, bio](std::string_view name) {
             return name == "serflagslink" ? flags : name == "serisaflink" ? bio : std::string{};
         });
     }
+    std::optional<ConnectedForTest<std::string(std::string_view)>> options_;
 };
 
 TEST_F(SeriesPatterns, BlankPatternsGiveTheDefaultAddresses)
@@ -200,8 +202,11 @@ TEST(SeriesOptionReader, WithoutAReaderTheWiringFaultIsReportedAndOptionsReadBla
 {
     std::vector<std::string> faults;
     SetUnconnectedSlotHandler([&](std::string_view name) { faults.emplace_back(name); });
-    SetSeriesOptionReader({});
-    EXPECT_TRUE(FlagImageUrl("FRA").ends_with("/small/FRA.jpg"));
+    {
+        const ConnectedForTest<std::string(std::string_view)> unconnected(SeriesOptionReader, nullptr);
+        EXPECT_TRUE(FlagImageUrl("FRA").ends_with("/small/FRA.jpg"));
+    }
+    EXPECT_TRUE(FlagImageUrl("FRA").ends_with("/small/FRA.jpg")); // the wiring's reader again
     SetUnconnectedSlotHandler(&km::test::FailOnUnconnectedSlot);
     EXPECT_EQ(faults, std::vector<std::string>{"series option reader"});
 }

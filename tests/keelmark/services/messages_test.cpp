@@ -15,14 +15,7 @@ using km::services::MyMessage;
 using km::services::OnceMessage;
 using platform::ui::Script;
 
-class MessageWindows : public km::test::WindowTest {
-protected:
-    void TearDown() override
-    {
-        km::services::SetOpenSeriesNameSource(nullptr);
-        WindowTest::TearDown();
-    }
-};
+using MessageWindows = km::test::WindowTest;
 
 TEST_F(MessageWindows, MyMessageShowsLogsAndClosesWithOk)
 {
@@ -90,7 +83,8 @@ TEST_F(MessageWindows, ConfirmCaptionIsTheOpenSeriesOrConfirm)
     Script s;
     s.window("WinConfirm").run([](platform::ui::Window& w) { EXPECT_EQ(w.caption(), "Confirm..."); }).press("YES");
     Confirm("Save?");
-    km::services::SetOpenSeriesNameSource([] { return std::string("/home/ro/Club series.blw  "); });
+    const km::services::ConnectedForTest<std::string()> series(
+        km::services::OpenSeriesName, [] { return std::string("/home/ro/Club series.blw  "); });
     s.window("WinConfirm")
         .run([](platform::ui::Window& w) { EXPECT_EQ(w.caption(), "/home/ro/Club series.blw"); })
         .press("NO");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "keelmark/service_windows/message_windows.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
@@ -19,19 +22,20 @@ protected:
     {
         WindowTest::SetUp();
         sv::SuppressScoringErrors = false;
-        sv::SetScoringProblemLabels({[](std::int32_t rac) { return "R" + std::to_string(rac); },
-                                     [](std::int32_t com) { return "Boat " + std::to_string(com); },
-                                     [](std::int32_t com, std::int32_t rac) {
-                                         return std::to_string(com) + "/" + std::to_string(rac);
-                                     }});
     }
     void TearDown() override
     {
-        sv::SetScoringProblemLabels({});
-        sv::SetScoringProblemEditors({});
         sv::SuppressScoringErrors = false;
         WindowTest::TearDown();
     }
+
+    sv::ConnectedForTest<std::string(std::int32_t)> raceLabel_{
+        sv::ScoringProblemRaceLabel, [](std::int32_t rac) { return "R" + std::to_string(rac); }};
+    sv::ConnectedForTest<std::string(std::int32_t)> comLabel_{
+        sv::ScoringProblemCompetitorLabel, [](std::int32_t com) { return "Boat " + std::to_string(com); }};
+    sv::ConnectedForTest<std::string(std::int32_t, std::int32_t)> resultLabel_{
+        sv::ScoringProblemResultLabel,
+        [](std::int32_t com, std::int32_t rac) { return std::to_string(com) + "/" + std::to_string(rac); }};
 };
 
 TEST_F(ScoringProblemWindow, NamesRaceCompetitorAndResultAndLogsTheProblem)
@@ -92,16 +96,21 @@ TEST_F(ScoringProblemWindow, SuppressErrorsSetsTheFlagAndCloses)
     EXPECT_TRUE(sv::SuppressScoringErrors);
 }
 
-TEST_F(ScoringProblemWindow, EditButtonsOpenTheirWindowsOrSayTheyAreNotAvailable)
+TEST_F(ScoringProblemWindow, EditButtonsOpenTheirWindowsOnTheProblemsRaceCompetitorAndResult)
 {
-    std::int32_t edited = 0;
-    sv::SetScoringProblemEditors({nullptr, [&](std::int32_t com) { edited = com; }, nullptr});
+    std::vector<std::string> edited;
+    const sv::ConnectedForTest<void(std::int32_t)> race(
+        sv::ScoringProblemEditRace, [&](std::int32_t rac) { edited.push_back("race " + std::to_string(rac)); });
+    const sv::ConnectedForTest<void(std::int32_t)> competitor(
+        sv::ScoringProblemEditCompetitor, [&](std::int32_t com) { edited.push_back("competitor " + std::to_string(com)); });
+    const sv::ConnectedForTest<void(std::int32_t, std::int32_t)> result(
+        sv::ScoringProblemEditResult, [&](std::int32_t com, std::int32_t rac) {
+            edited.push_back("result " + std::to_string(com) + "/" + std::to_string(rac));
+        });
     Script s;
-    s.window("WinScoreMessage").press("EDITCOMP").press("EDITRACE");
-    s.window("WinMyMessage").expect("STR", "Edit race is not available yet.").press("OK");
-    s.window("WinScoreMessage").press("OK");
+    s.window("WinScoreMessage").press("EDITCOMP").press("EDITRACE").press("EDITRESULT").press("OK");
     sv::ScoringProblem("Recorded places must be integers", 8, 9);
-    EXPECT_EQ(edited, 8);
+    EXPECT_EQ(edited, (std::vector<std::string>{"competitor 8", "race 9", "result 8/9"}));
 }
 
 TEST_F(ScoringProblemWindow, CopyPutsTheWholeReportOnTheClipboard)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "keelmark/services/date_time.h"
+#include "keelmark/services/html.h"
+#include "keelmark/services/slot.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ struct TypedCase {
 
 class TypedTimes : public testing::TestWithParam<TypedCase> {
 protected:
-    void SetUp() override { km::services::SetDateOrderSource([] { return std::string("d/m/y"); }); }
-    void TearDown() override { km::services::SetDateOrderSource(nullptr); }
+    km::services::ConnectedForTest<std::string(std::string_view)> options_{
+        km::services::SeriesOptionReader,
+        [](std::string_view name) { return name == "serdatespec" ? std::string("d/m/y") : std::string(); }};
 };
 
 TEST_P(TypedTimes, OnlyTimesOfTheirKindRead)

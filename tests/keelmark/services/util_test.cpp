@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,15 +28,11 @@ protected:
         WindowTest::SetUp();
         UseRaces(8);
     }
-    void TearDown() override
-    {
-        km::services::SetRaceListSource(nullptr);
-        WindowTest::TearDown();
-    }
     // Races ranked 1..count with handles 100 + rank, listed in handle order as the table keeps them.
-    static void UseRaces(int count)
+    void UseRaces(int count)
     {
-        km::services::SetRaceListSource([count] {
+        races_.reset();
+        races_.emplace(km::services::OpenSeriesRaceList, [count] {
             std::vector<RaceRank> races;
             for (int rank = count; rank >= 1; --rank) {
                 races.push_back(RaceRank{rank, 100 + rank});
@@ -51,6 +48,7 @@ protected:
         }
         return text;
     }
+    std::optional<km::services::ConnectedForTest<std::vector<RaceRank>()>> races_;
 };
 
 struct RaceListCase {

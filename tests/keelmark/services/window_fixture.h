@@ -21,7 +21,6 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        km::services::SetSettingsLocation(false, dir_.file("program"));
         km::services::SetSettingsBeep([] {});
         km::services::SetLogClock([] { return std::string("10:11:12"); });
         km::services::LOGQ.clear();
@@ -29,17 +28,14 @@ protected:
         km::services::GenerateTips = false;
         km::services::ClearTypeOption = 8;
         km::services::WindowResponse = 0;
-        km::services::SetWindowTextHooks({});
     }
     void TearDown() override
     {
-        km::services::SetSettingsLocation(false, "");
         km::services::SetSettingsBeep(nullptr);
         km::services::SetLogClock(nullptr);
         km::services::HarvestMode = false;
         km::services::GenerateTips = false;
         km::services::ClearTypeOption = 8;
-        km::services::SetWindowTextHooks({});
     }
 
     // Whether a setting is stored at all (a missing one reads back as the default).
@@ -62,6 +58,7 @@ protected:
     }
 
     StoreFolder dir_; // the settings ("config", "program") and the test's own files
+    km::services::SettingsLocationForTest settings_{false, dir_.file("program")};
 };
 
 } // namespace km::test

@@ -101,16 +101,28 @@ TEST_F(CompetitorCommands, NewCompetitorOpensTheNewOneAndCancelRemovesIt)
     sv::Options.ShowNewInUI = 1;
     sv::PutSetting("Remember", "EditComp", "9");
     const long before = se::COMQ.records();
+    const long results = se::RESQ.records();
+    // The new competitor gets its results only once Edit competitor is closed with OK.
+    const auto noNewResults = [results](Window&) { EXPECT_EQ(se::RESQ.records(), results); };
     Script s;
     s.window("WinSeries").press("NEWCOMPETITORBLANK");
-    s.window(kEdit).run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 1); }).expect("SAILNO", "").press("CANCEL");
-    s.window("WinSeries").run([before](Window&) { EXPECT_EQ(se::COMQ.records(), before); });
+    s.window(kEdit)
+        .run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 1); })
+        .run(noNewResults)
+        .expect("SAILNO", "")
+        .press("CANCEL");
+    s.window("WinSeries").run([before, results](Window&) {
+        EXPECT_EQ(se::COMQ.records(), before);
+        EXPECT_EQ(se::RESQ.records(), results);
+    });
     s.press("NEWCOMPBUTTON");
-    s.window(kEdit).type("SAILNO", "GBR 999").press("OK");
-    s.window("WinSeries").run([this, before](Window&) {
+    s.window(kEdit).run(noNewResults).type("SAILNO", "GBR 999").press("OK");
+    s.window("WinSeries").run([this, before, results](Window&) {
         EXPECT_EQ(se::COMQ.records(), before + 1);
+        EXPECT_EQ(se::RESQ.records(), results + se::RACQ.records());
         ASSERT_TRUE(se::GetCompetitor(sw_.selectedCompetitor));
         EXPECT_EQ(std::string(se::COMQ.rec.SAILNO), "GBR 999");
+        EXPECT_TRUE(se::GetResult(sw_.selectedCompetitor, se::RACQ.at(1).HANDLE));
     });
     // Like the selected one (now the new competitor): a copy of it.
     s.press("LIKECOMPBUTTON");

@@ -30,8 +30,8 @@ void Seen()
 void CompletesWithTwoCompetitors()
 {
     Seen();
-    se::AddCompetitor(0, false, false);
-    se::AddCompetitor(0, false, false);
+    se::AddCompetitor(0, false);
+    se::AddCompetitor(0, false);
     sv::WindowResponse = platform::ui::kCompleted;
 }
 void CompletesWithNothingAdded()

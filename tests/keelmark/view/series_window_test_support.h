@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared by the tests of the series window: settings in a folder of the test's own, a fixture
-// series opened as the file commands leave it, and the window's loop run on that data.
+// Shared by the tests of the series window: settings in a folder of the test's own (for the test's
+// life only), a fixture series opened as the file commands leave it, and the window's loop run on
+// that data.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ class SeriesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        km::services::SetSettingsLocation(true, dir_.path());
         // The start-up's own first open is not part of these tests.
         sw_.firstOpenDone = true;
     }
@@ -89,6 +89,7 @@ protected:
     }
 
     km::test::TempDir dir_;
+    km::services::SettingsLocationForTest settings_{true, dir_.path()};
     SeriesWindow sw_;
 };
 
