@@ -1,7 +1,6 @@
 #include "keelmark/wiring/modules.h"
 
 #include "keelmark/editing/global_options.h"
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
@@ -65,8 +64,8 @@ void ResetAll()
     // The editing windows' options: the defaults again (code formats included).
     km::editing::ResetGlobalOptions();
 
-    // Publishing.
-    km::publishing::ResetPageQueue();
+    // Publishing: a run keeps its page and state in its own run object; what is left is the
+    // template strings and the loaded template lists.
     sv::GSTR.clear();
     km::publishing::ResetTemplateLists();
 }
