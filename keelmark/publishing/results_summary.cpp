@@ -121,7 +121,8 @@ void WriteHeadingRow(ResultsPage& page, const std::vector<SummaryColumn>& column
 }
 
 // A row of race dates or times (serseprow) under the heading row.
-void WriteDateOrTimeRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n, std::string_view kind, bool dates)
+void WriteDateOrTimeRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n, std::string_view kind,
+                        bool dates)
 {
     std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
