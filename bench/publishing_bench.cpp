@@ -11,7 +11,7 @@
 
 #include "bench/floors.h"
 #include "bench/series_generator.h"
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/wiring/modules.h"
@@ -56,10 +56,10 @@ double WarmScoringSeconds()
     return kb::Median(times);
 }
 
-std::size_t PageBytes()
+std::size_t PageBytes(const km::publishing::PublishRun& run)
 {
     std::size_t bytes = 0;
-    for (const auto& line : km::publishing::HTMLQ.rows) {
+    for (const auto& line : run.HTMLQ.rows) {
         bytes += line.BUF.size() + 1;
     }
     return bytes;
@@ -72,11 +72,11 @@ void BM_PublishResults(benchmark::State& state, kb::SeriesShape shape)
     double seconds = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        km::publishing::ResetPageQueue();
+        km::publishing::PublishRun run;
         const auto start = std::chrono::steady_clock::now();
-        km::publishing::ResultsPageWiz();
+        km::publishing::ResultsPageWiz(run);
         seconds += Seconds(start);
-        bytes = PageBytes();
+        bytes = PageBytes(run);
     }
     const double each = seconds / static_cast<double>(state.iterations());
     state.counters["scoring_ms"] = scoring * 1e3;

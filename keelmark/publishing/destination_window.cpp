@@ -8,8 +8,8 @@
 #include "keelmark/publishing/delivery.h"
 #include "keelmark/publishing/effects_window.h"
 #include "keelmark/publishing/page_commands.h"
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/product_site.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
@@ -63,6 +63,7 @@ struct Twin {
 constexpr std::array<Twin, 2> kTwinTexts = {{{"EMAIL", "EMAIL2"}, {"FTPFILE", "FTPFILE2"}}};
 
 struct WizardState {
+    PublishRun& run;
     bool hasStyle = false;
     bool hasScript = false;
 };
@@ -120,8 +121,8 @@ std::string StartingStyle(const std::string& saved)
 
 void OpenWindow(Window& w, WizardState& st)
 {
-    st.hasStyle = PageHasStyleCommand();
-    st.hasScript = PageHasScriptCommand();
+    st.hasStyle = PageHasStyleCommand(st.run);
+    st.hasScript = PageHasScriptCommand(st.run);
     w.setTabBarHidden("NWHERE", true);
     w.setChecked("REPUB", sv::GetSetting("Remember", "Republish", "0") == "1");
 
@@ -138,7 +139,7 @@ void OpenWindow(Window& w, WizardState& st)
     }
     w.setItems("STYLENAME", styles);
 
-    w.setText("WEBDOC", PublishFile);
+    w.setText("WEBDOC", st.run.PublishFile);
     w.setText("STYLENAME", StartingStyle(st.hasStyle ? sv::Clip(SER.serstylename.str()) : "None"));
     if (st.hasScript) {
         w.setText("SCRIPTS", sv::Clip(SER.serscriptnames.str()));
@@ -302,7 +303,7 @@ void StoreChoices(Window& w, const WizardState& st, const Destination& d)
     SER.sersmtptext = w.text("SMTPTEXT");
     SER.seremailauth = w.text("EMAILAUTH");
     km::series::SeriesChanged = true;
-    PublishFile = sv::Trimmed(w.text("WEBDOC"));
+    st.run.PublishFile = sv::Trimmed(w.text("WEBDOC"));
     sv::PutSetting("Remember", "Republish", w.checked("REPUB") ? "1" : "0");
 }
 
@@ -313,7 +314,7 @@ void Publish(Window& w, const WizardState& st)
         platform::ui::Beep();
         return;
     }
-    if (!PublishRun.preview) {
+    if (!st.run.preview) {
         if (sv::IsBlank(SER.serevent.str()) || sv::IsBlank(SER.servenue.str())) {
             sv::MyMessage(Translate("The series event name and/or venue has not been speficied.  The event name and "
                                     "venue is used when publishing.  Click OK to do it now."));
@@ -375,7 +376,7 @@ void Accepted(Window& w, WizardState& st, const std::string& c)
     } else if (c == "CANCEL2") {
         w.close(platform::ui::kCancelled);
     } else if (c == "BUTTON10") {
-        PublishRun.preview = true;
+        st.run.preview = true;
         Publish(w, st);
     } else if (c == "PUBLISH") {
         Publish(w, st);
@@ -384,9 +385,9 @@ void Accepted(Window& w, WizardState& st, const std::string& c)
 
 } // namespace
 
-void WinPublishWiz()
+int WinPublishWiz(PublishRun& run)
 {
-    WizardState st;
+    WizardState st{run};
     Window w("WinPublishWiz");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
@@ -403,6 +404,7 @@ void WinPublishWiz()
             break;
         }
     }
+    return w.response();
 }
 
 }  // namespace km::publishing

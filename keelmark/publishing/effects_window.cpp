@@ -42,7 +42,7 @@ void ShowScript(Window& w, const std::vector<NamedFileRecord>& list, int selecte
 
 } // namespace
 
-void WinSelectScripts(std::string& effects)
+int WinSelectScripts(std::string& effects)
 {
     std::vector<NamedFileRecord> used;
     Window w("WinSelectScripts");
@@ -100,6 +100,7 @@ void WinSelectScripts(std::string& effects)
             break;
         }
     }
+    return w.response();
 }
 
 }  // namespace km::publishing

@@ -1,14 +1,14 @@
 #include "keelmark/publishing/page_commands.h"
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/services/text.h"
 
 namespace km::publishing {
 namespace {
 
-bool PageHas(bool (*isCommand)(std::string_view))
+bool PageHas(const PublishRun& run, bool (*isCommand)(std::string_view))
 {
-    for (const auto& line : HTMLQ.rows) {
+    for (const auto& line : run.HTMLQ.rows) {
         if (isCommand(line.BUF)) {
             return true;
         }
@@ -28,14 +28,14 @@ bool IsScriptCommand(std::string_view line)
     return km::services::ContainsText(line, "html.javascript") > 0;
 }
 
-bool PageHasStyleCommand()
+bool PageHasStyleCommand(const PublishRun& run)
 {
-    return PageHas(IsStyleCommand);
+    return PageHas(run, IsStyleCommand);
 }
 
-bool PageHasScriptCommand()
+bool PageHasScriptCommand(const PublishRun& run)
 {
-    return PageHas(IsScriptCommand);
+    return PageHas(run, IsScriptCommand);
 }
 
 }  // namespace km::publishing

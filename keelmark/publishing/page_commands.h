@@ -7,11 +7,13 @@
 
 namespace km::publishing {
 
+struct PublishRun;
+
 bool IsStyleCommand(std::string_view line);
 bool IsScriptCommand(std::string_view line);
 
-// Whether any line of HTMLQ holds the command.
-bool PageHasStyleCommand();
-bool PageHasScriptCommand();
+// Whether any line of the run's page holds the command.
+bool PageHasStyleCommand(const PublishRun& run);
+bool PageHasScriptCommand(const PublishRun& run);
 
 }  // namespace km::publishing

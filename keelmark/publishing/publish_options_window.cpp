@@ -222,22 +222,22 @@ void OnAccepted(sv::Window& w, PublishOptionsWindow& d, const platform::ui::Even
     }
 }
 
-// Without windows (tools): the options as they stand, stored as Next would store them.
-void AcceptAsTheyStand()
+// Without windows (tools): the options as they stand, stored as Next would store them; the
+// response Next or Cancel would give.
+int AcceptAsTheyStand()
 {
     se::SelectTopScoringSystem();
     const std::vector<std::string> titles = TitleHistory();
     StoreTitle(titles.empty() ? std::string() : titles.front());
-    sv::WindowResponse = StorePublishGroups(LoadPublishGroups()) ? 1 : 2;
+    return StorePublishGroups(LoadPublishGroups()) ? platform::ui::kCompleted : platform::ui::kCancelled;
 }
 
 } // namespace
 
-void WinPublishOptions()
+int WinPublishOptions()
 {
     if (sv::GetMessageMode() == sv::MessageMode::Headless) {
-        AcceptAsTheyStand();
-        return;
+        return AcceptAsTheyStand();
     }
     PublishOptionsWindow d;
     sv::Window w("WinPublishOptions"); // in harvest mode it is closed already
@@ -261,6 +261,7 @@ void WinPublishOptions()
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::publishing

@@ -7,9 +7,10 @@
 namespace km::publishing {
 
 // The results options window: the page title and what the results page publishes, all kept as
-// series options. WindowResponse 1 after Next, 2 after Cancel or closing. In the headless message
-// mode (tools) no window opens: the options are taken as they stand, as Next would take them.
-void WinPublishOptions();
+// series options. Returns the window's response: 1 after Next, 2 after Cancel or closing. In the
+// headless message mode (tools) no window opens: the options are taken as they stand, as Next would
+// take them.
+int WinPublishOptions();
 
 // ---- What the window works on, shared with its headless answer ---------------------------------
 

@@ -5,7 +5,7 @@
 
 #include "keelmark/publishing/delivery.h"
 #include "keelmark/publishing/page_commands.h"
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/publishing/written_page.h"
@@ -28,16 +28,16 @@ using km::series::SER;
 
 // ---- The burgee pictures, which a page in the temporary folder finds only beside itself ---------
 
-void SaveBurgees()
+void SaveBurgees(PublishRun& run)
 {
-    PublishRun.savedVenueBurgee = SER.servenueburgee.str();
-    PublishRun.savedEventBurgee = SER.sereventburgee.str();
+    run.savedVenueBurgee = SER.servenueburgee.str();
+    run.savedEventBurgee = SER.sereventburgee.str();
 }
 
-void RestoreBurgees()
+void RestoreBurgees(const PublishRun& run)
 {
-    SER.servenueburgee = PublishRun.savedVenueBurgee;
-    SER.sereventburgee = PublishRun.savedEventBurgee;
+    SER.servenueburgee = run.savedVenueBurgee;
+    SER.sereventburgee = run.savedEventBurgee;
 }
 
 // Copies the picture into the temporary folder and points the option at the copy's bare name; a
@@ -64,15 +64,15 @@ template <class Option> void CopyBurgeeBesidePage(Option& option)
 // ---- The page -----------------------------------------------------------------------------------
 
 // A page break after the last table would print an empty page: it is dropped.
-void DropTrailingPageBreak()
+void DropTrailingPageBreak(PageLineTable& html)
 {
-    for (std::size_t i = HTMLQ.rows.size(); i >= 1; --i) {
-        const std::string& line = HTMLQ.rows[i - 1].BUF;
+    for (std::size_t i = html.rows.size(); i >= 1; --i) {
+        const std::string& line = html.rows[i - 1].BUF;
         if (line.find("</table>") != std::string::npos) {
             return;
         }
         if (sv::ContainsText(line, "class=\"applicant-break\"") > 0) {
-            HTMLQ.remove(i);
+            html.remove(i);
             return;
         }
     }
@@ -115,18 +115,19 @@ std::vector<std::string> WrittenLines(const std::string& line)
     return lines;
 }
 
-// Writes HTMLQ to `fileName`, in UTF-8 (written_page.h); false after showing why it could not.
-// Lines are written whole: a line cut short would lose the cells, headings and rows after the cut,
-// and could end inside a tag.
-bool WritePage(const std::string& fileName)
+// Writes the run's page to `fileName`, in UTF-8 (written_page.h); false after showing why it could
+// not. Lines are written whole: a line cut short would lose the cells, headings and rows after the
+// cut, and could end inside a tag.
+bool WritePage(const PublishRun& run, const std::string& fileName)
 {
-    const std::string fallbackTitle = FallbackPageTitle();
+    const PageLineTable& html = run.HTMLQ;
+    const std::string fallbackTitle = FallbackPageTitle(run.PublishTitle);
     platform::files::OutputFile file;
     platform::files::FileError error = file.create(fileName);
     sv::SetBusyCursor();
-    for (std::size_t i = 0; i < HTMLQ.rows.size() && !error.failed(); ++i) {
+    for (std::size_t i = 0; i < html.rows.size() && !error.failed(); ++i) {
         sv::SpinBusyCursor();
-        for (const auto& line : WrittenLines(HTMLQ.rows[i].BUF)) {
+        for (const auto& line : WrittenLines(html.rows[i].BUF)) {
             error = file.write(WrittenPageLine(sv::Clip(line), fallbackTitle) + "\n");
         }
     }
@@ -144,51 +145,51 @@ bool WritePage(const std::string& fileName)
 
 } // namespace
 
-void RememberFormPath()
+void RememberFormPath(const PublishRun& run)
 {
-    const std::string file = PublishFile;
+    const std::string file = run.PublishFile;
     auto remember = [&file](bool written, auto& option) {
         if (written) {
             option = file;
             km::series::SeriesChanged = true;
         }
     };
-    remember(PublishRun.formResults, SER.sersavehtmlpath);
-    remember(PublishRun.formCompetitors, SER.serentrypath);
-    remember(PublishRun.formFlights, SER.serpubflightpath);
-    remember(PublishRun.formPopulatedOnOff, SER.serpoponoffpath);
-    remember(PublishRun.formOnOffSheet, SER.seronoffpath);
-    remember(PublishRun.formRetirements, SER.serdecretpath);
-    remember(PublishRun.formAltPenalties, SER.serdecaltpath);
-    remember(PublishRun.formNoticePaper, SER.sernoticepath);
+    remember(run.formResults, SER.sersavehtmlpath);
+    remember(run.formCompetitors, SER.serentrypath);
+    remember(run.formFlights, SER.serpubflightpath);
+    remember(run.formPopulatedOnOff, SER.serpoponoffpath);
+    remember(run.formOnOffSheet, SER.seronoffpath);
+    remember(run.formRetirements, SER.serdecretpath);
+    remember(run.formAltPenalties, SER.serdecaltpath);
+    remember(run.formNoticePaper, SER.sernoticepath);
 }
 
-int PublishRunner()
+int PublishRunner(PublishRun& run)
 {
-    const std::string where = PublishRun.preview ? "browser" : sv::Clip(SER.serpubwhere.str());
-    if (PublishRun.fileFromAdhoc) {
-        sv::PutSetting("paths", "adhoc", PublishFile);
+    const std::string where = run.preview ? "browser" : sv::Clip(SER.serpubwhere.str());
+    if (run.fileFromAdhoc) {
+        sv::PutSetting("paths", "adhoc", run.PublishFile);
     }
     std::string fileName;
     if (sv::SameText(where, "webdoc")) {
-        fileName = sv::Trimmed(PublishFile);
-        RememberFormPath();
+        fileName = sv::Trimmed(run.PublishFile);
+        RememberFormPath(run);
     } else {
-        fileName = sv::PreviewFileName(PublishRun.xrrPage);
+        fileName = sv::PreviewFileName(run.xrrPage);
     }
 
-    SaveBurgees();
+    SaveBurgees(run);
     if (sv::SameText(where, "browser")) {
         CopyBurgeeBesidePage(SER.servenueburgee);
         CopyBurgeeBesidePage(SER.sereventburgee);
     }
-    DropTrailingPageBreak();
-    if (!WritePage(fileName)) {
-        RestoreBurgees();
+    DropTrailingPageBreak(run.HTMLQ);
+    if (!WritePage(run, fileName)) {
+        RestoreBurgees(run);
         return 1;
     }
     Deliver(where, fileName);
-    RestoreBurgees();
+    RestoreBurgees(run);
     return 0;
 }
 

@@ -2,12 +2,14 @@
 
 namespace km::publishing {
 
-// Writes HTMLQ to its file with the chosen style and effects and delivers it to the chosen
-// destination. 0 when the run may go on (also after a delivery failure it has reported), 1 when
-// writing the file failed.
-int PublishRunner();
+struct PublishRun;
 
-// Stores PublishFile under the series option of every form whose writer ran in this run.
-void RememberFormPath();
+// Writes the run's page (HTMLQ) to its file with the chosen style and effects and delivers it to
+// the chosen destination. 0 when the run may go on (also after a delivery failure it has reported),
+// 1 when writing the file failed.
+int PublishRunner(PublishRun& run);
+
+// Stores the run's PublishFile under the series option of every form whose writer ran in the run.
+void RememberFormPath(const PublishRun& run);
 
 }  // namespace km::publishing

@@ -10,6 +10,8 @@
 namespace km::publishing {
 namespace {
 
+// A test's scripted steps, in force for every run started while its StepsForTest lives; the one
+// piece of publishing state that outlives a run.
 std::optional<PublishSteps> replaced;
 
 const PublishSteps& ProgramSteps()

@@ -74,7 +74,7 @@ void CollectCode(ResultsPage& page, std::string_view code, std::string_view poin
     }
 }
 
-void WriteCodesTable(const ResultsPage& page)
+void WriteCodesTable(ResultsPage& page)
 {
     if (se::SER.serpubincludecodes == 0 || page.codes.empty()) {
         return;
@@ -83,8 +83,8 @@ void WriteCodesTable(const ResultsPage& page)
     for (const UsedCode& used : page.codes) {
         pointsColumn = pointsColumn || used.first != kVaries;
     }
-    Line("<h3 class=\"codestitle\">" + sv::TemplateString("Scoring codes used", "codes.title") + "</h3>");
-    Line(TableOpen("codestable"));
+    Line(page, "<h3 class=\"codestitle\">" + sv::TemplateString("Scoring codes used", "codes.title") + "</h3>");
+    Line(page, TableOpen("codestable"));
     std::vector<std::string> classes{"code", "description"};
     std::vector<std::string> headings{sv::HtmlHeaderCell("Code", "codes.col.code"),
                                       sv::HtmlHeaderCell("Description", "codes.col.description")};
@@ -92,11 +92,11 @@ void WriteCodesTable(const ResultsPage& page)
         classes.emplace_back("points");
         headings.push_back(sv::HtmlHeaderCell("Points", "codes.col.points"));
     }
-    ColumnGroupLines(classes);
-    Line("<thead>");
-    RowLines("<tr class=\"titlerow\">", headings);
-    Line("</thead>");
-    Line("<tbody>");
+    ColumnGroupLines(page, classes);
+    Line(page, "<thead>");
+    RowLines(page, "<tr class=\"titlerow\">", headings);
+    Line(page, "</thead>");
+    Line(page, "<tbody>");
     const std::int32_t system = se::CurrentScoringSystemHandle();
     long n = 0;
     for (long i = 1; i <= se::SCRCODEQ.records(); ++i) {
@@ -110,11 +110,11 @@ void WriteCodesTable(const ResultsPage& page)
         if (pointsColumn) {
             cells.push_back(sv::HtmlCell(CodePoints(*used), "codes.col.points"));
         }
-        RowLines(RowOpen(++n, "coderow"), cells);
+        RowLines(page, RowOpen(++n, "coderow"), cells);
     }
-    Line("</tbody>");
-    Line("</table>");
-    PageBreak();
+    Line(page, "</tbody>");
+    Line(page, "</table>");
+    PageBreak(page);
 }
 
 } // namespace km::publishing::results

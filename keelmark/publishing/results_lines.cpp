@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_steps.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
@@ -16,10 +16,9 @@ namespace km::publishing::results {
 
 namespace sv = km::services;
 
-void Line(std::string_view html)
+void Line(ResultsPage& page, std::string_view html)
 {
-    HTMLQ.rec.BUF = std::string(html);
-    AddHtmlLine();
+    AddHtmlLine(page.run, html);
 }
 
 std::string PageText(std::string_view text)
@@ -50,29 +49,29 @@ std::string RowOpen(long n, std::string_view kind)
     return std::string("<tr class=\"") + (n % 2 == 1 ? "odd " : "even ") + std::string(kind) + "\">";
 }
 
-void RowLines(std::string_view open, const std::vector<std::string>& cells)
+void RowLines(ResultsPage& page, std::string_view open, const std::vector<std::string>& cells)
 {
-    Line(open);
+    Line(page, open);
     for (const std::string& cell : cells) {
-        Line(cell);
+        Line(page, cell);
     }
-    Line("</tr>");
+    Line(page, "</tr>");
 }
 
-void ColumnGroupLines(const std::vector<std::string>& classes)
+void ColumnGroupLines(ResultsPage& page, const std::vector<std::string>& classes)
 {
-    Line("<colgroup span=\"" + std::to_string(classes.size()) + "\">");
+    Line(page, "<colgroup span=\"" + std::to_string(classes.size()) + "\">");
     for (const std::string& cssClass : classes) {
-        Line("<col class=\"" + cssClass + "\" />");
+        Line(page, "<col class=\"" + cssClass + "\" />");
     }
-    Line("</colgroup>");
+    Line(page, "</colgroup>");
 }
 
-void PageBreak()
+void PageBreak(ResultsPage& page)
 {
     sv::Trace("SerPubPBreak = " + std::to_string(km::series::SER.serpubpbreak));
     if (km::series::SER.serpubpbreak != 0) {
-        Line("<div class=\"applicant-break\"></div>");
+        Line(page, "<div class=\"applicant-break\"></div>");
     }
 }
 

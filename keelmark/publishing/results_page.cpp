@@ -1,13 +1,13 @@
 // The results page: its options window, then the style block, the series title, the summaries,
-// the prizes, the race tables, the codes used and the contents list, appended to HTMLQ.
+// the prizes, the race tables, the codes used and the contents list, appended to the run's page.
 #include "keelmark/publishing/results_page.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_steps.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/data_operations.h"
@@ -18,6 +18,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
 #include "platform/pictures/pictures.h"
+#include "platform/ui/window.h"
 
 namespace km::publishing {
 
@@ -44,15 +45,16 @@ std::string ExpandTitle(std::string_view title)
 
 void WriteSeriesTitle(ResultsPage& page)
 {
-    if (!sv::IsBlank(PublishTitle)) {
-        Line("<h3 class=\"seriestitle\">");
-        Line(sv::HtmlEscape(PublishTitle));
-        Line("</h3>");
+    const std::string& title = page.run.PublishTitle;
+    if (!sv::IsBlank(title)) {
+        Line(page, "<h3 class=\"seriestitle\">");
+        Line(page, sv::HtmlEscape(title));
+        Line(page, "</h3>");
     }
-    page.titleLine = HTMLQ.records();
+    page.titleLine = page.run.HTMLQ.records();
 }
 
-void WriteContents(const ResultsPage& page)
+void WriteContents(ResultsPage& page)
 {
     if (se::SER.serpubincludecontents == 0 || page.contents.size() <= 1) {
         return;
@@ -67,26 +69,26 @@ void WriteContents(const ResultsPage& page)
     }
     add("</ul>");
     add("</div>");
-    HTMLQ.rows.insert(HTMLQ.rows.begin() + static_cast<std::ptrdiff_t>(page.titleLine), block.begin(), block.end());
+    PageLineTable& html = page.run.HTMLQ;
+    html.rows.insert(html.rows.begin() + static_cast<std::ptrdiff_t>(page.titleLine), block.begin(), block.end());
 }
 
 } // namespace results
 
-void ResultsPageWiz()
+int ResultsPageWiz(PublishRun& run)
 {
     namespace se = km::series;
     namespace sv = km::services;
     using namespace results;
 
     se::SortCompetitors();
-    WinPublishOptions();
-    if (sv::WindowResponse == 2) {
-        return;
+    if (WinPublishOptions() == platform::ui::kCancelled) {
+        return platform::ui::kCancelled;
     }
-    ResultsPage page;
-    PublishTitle = ExpandTitle(sv::FieldAt(",", se::SER.sertitle.str(), 1));
+    ResultsPage page(run);
+    run.PublishTitle = ExpandTitle(sv::FieldAt(",", se::SER.sertitle.str(), 1));
     std::string path = se::SER.sersavehtmlpath.str();
-    DefaultPublishFile("", path);
+    DefaultPublishFile(run, "", path);
     se::SER.sersavehtmlpath = path;
 
     sv::UQ groups;
@@ -98,17 +100,17 @@ void ResultsPageWiz()
     km::scoring::SetSailedRaces("", "", finalsSailed);
     BuildRaceLists(page);
 
-    Line("<style>");
-    Line("div.applicant-break {page-break-after:always;}");
-    Line("</style>");
+    Line(page, "<style>");
+    Line(page, "div.applicant-break {page-break-after:always;}");
+    Line(page, "</style>");
     WriteSeriesTitle(page);
     WriteSummaries(page);
-    WritePrizesTable();
+    WritePrizesTable(page);
     WriteRaceTables(page);
     WriteCodesTable(page);
     WriteContents(page);
-    PublishRun.formResults = true;
-    sv::WindowResponse = 1; // a message shown on the way has left its own answer
+    run.formResults = true;
+    return platform::ui::kCompleted;
 }
 
 } // namespace km::publishing

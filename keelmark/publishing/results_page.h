@@ -2,8 +2,11 @@
 
 namespace km::publishing {
 
+struct PublishRun;
+
 // The results page writer: opens the results options window and, unless it is cancelled, appends
-// the results page of the open series to HTMLQ. Its answer is the window response (2 = cancelled).
-void ResultsPageWiz();
+// the results page of the open series to the run's page. Returns the options window's response
+// (1 written, 2 cancelled).
+int ResultsPageWiz(PublishRun& run);
 
 }  // namespace km::publishing

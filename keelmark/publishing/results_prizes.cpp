@@ -47,20 +47,20 @@ std::vector<Contender> Contenders(std::string_view packed)
 
 } // namespace
 
-void WritePrizesTable()
+void WritePrizesTable(ResultsPage& page)
 {
     if (se::SER.serpubincludeprizes == 0 || se::SERPRIZEQ.records() == 0) {
         return;
     }
-    Line("<h3 class=\"prizestitle\">" + sv::TemplateString("Prizes", "prize.title") + "</h3>");
-    Line(TableOpen("prizestable"));
-    ColumnGroupLines({"category", "rank", "competitor"});
-    Line("<thead>");
-    RowLines("<tr class=\"titlerow\">",
+    Line(page, "<h3 class=\"prizestitle\">" + sv::TemplateString("Prizes", "prize.title") + "</h3>");
+    Line(page, TableOpen("prizestable"));
+    ColumnGroupLines(page, {"category", "rank", "competitor"});
+    Line(page, "<thead>");
+    RowLines(page, "<tr class=\"titlerow\">",
              {sv::HtmlHeaderCell("Category", "prize.col.category"), sv::HtmlHeaderCell("Rank", "prize.col.rank"),
               sv::HtmlHeaderCell("Competitor", "prize.col.competitor")});
-    Line("</thead>");
-    Line("<tbody>");
+    Line(page, "</thead>");
+    Line(page, "<tbody>");
     for (long p = 1; p <= se::SERPRIZEQ.records(); ++p) {
         const se::PrizeRecord prize = se::SERPRIZEQ.at(p);
         const std::vector<Contender> winners = Contenders(prize.PACKED.str());
@@ -70,15 +70,15 @@ void WritePrizesTable()
                 se::COMQ.get(winners[static_cast<std::size_t>(k - 1)].entry);
                 winner = se::CompetitorLabel();
             }
-            RowLines(RowOpen(k, "prizerow"),
+            RowLines(page, RowOpen(k, "prizerow"),
                      {sv::HtmlCell(sv::Clip(prize.CATEGORY), "prize.col.category"),
                       sv::HtmlCell(se::AddOrdinal(std::to_string(k)), "prize.col.rank"),
                       sv::HtmlCell(winner, "prize.col.competitor")});
         }
     }
-    Line("</tbody>");
-    Line("</table>");
-    PageBreak();
+    Line(page, "</tbody>");
+    Line(page, "</table>");
+    PageBreak(page);
 }
 
 } // namespace km::publishing::results

@@ -231,12 +231,12 @@ void WriteRaceRow(ResultsPage& page, const RaceRow& row, long n, const std::vect
     if (!sv::IsBlank(row.result.CODE)) {
         CollectCode(page, row.result.CODE.str(), row.result.POINTS.str());
     }
-    RowLines(RowOpen(n, "racerow"), line);
+    RowLines(page, RowOpen(n, "racerow"), line);
 }
 
 } // namespace
 
-void WriteRaceTitle(const ResultsPage& page, bool grouped)
+void WriteRaceTitle(ResultsPage& page, bool grouped)
 {
     const se::RacRecord& race = se::RACQ.rec;
     std::string title = sv::HtmlEscape(se::RaceLabel());
@@ -249,27 +249,27 @@ void WriteRaceTitle(const ResultsPage& page, bool grouped)
     if (!sv::IsBlank(race.TIME)) {
         title += "&nbsp;" + sv::HtmlEscape(sv::Translate("at")) + "&nbsp;" + sv::HtmlEscape(sv::Clip(race.TIME));
     }
-    Line("<h3 class=\"racetitle\" id=\"" + RaceAnchor(page, race.RANK) + "\">");
-    Line(title);
-    Line("</h3>");
+    Line(page, "<h3 class=\"racetitle\" id=\"" + RaceAnchor(page, race.RANK) + "\">");
+    Line(page, title);
+    Line(page, "</h3>");
 }
 
-void WriteRaceNotes()
+void WriteRaceNotes(ResultsPage& page)
 {
     if (sv::IsBlank(se::RACQ.rec.NOTES)) {
         return;
     }
-    Line("<p class=\"racenotes\">");
-    Line(PageText(se::RACQ.rec.NOTES.str()));
-    Line("</p>");
+    Line(page, "<p class=\"racenotes\">");
+    Line(page, PageText(se::RACQ.rec.NOTES.str()));
+    Line(page, "</p>");
 }
 
-void WriteStartCaptions(const ResultsPage& page)
+void WriteStartCaptions(ResultsPage& page)
 {
     se::StartList starts;
     se::ReadStartsOfCompetitors(starts, page.group.value, page.group.field, se::RACQ.rec.STARTS.str());
     for (long n = 1; n <= starts.records(); ++n) {
-        Line("<div class=\"caption racecaption\">" + sv::HtmlEscape(se::StartSummary(starts, n)) + "</div>");
+        Line(page, "<div class=\"caption racecaption\">" + sv::HtmlEscape(se::StartSummary(starts, n)) + "</div>");
     }
 }
 
@@ -279,12 +279,12 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
     se::GetRace(race.handle);
     const se::RacRecord raceRecord = se::RACQ.rec;
     WriteRaceTitle(page, page.group.splitsSystems);
-    WriteRaceNotes();
+    WriteRaceNotes(page);
     WriteStartCaptions(page);
 
     const std::vector<std::string> codes = CompetitorColumns();
     const std::vector<const TimedColumn*> own = RaceColumns(timed);
-    Line(TableOpen("racetable"));
+    Line(page, TableOpen("racetable"));
     std::vector<std::string> classes;
     std::vector<std::string> headings;
     for (const std::string& code : codes) {
@@ -298,11 +298,11 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
         classes.emplace_back(col->cssClass);
         headings.push_back(sv::HtmlHeaderCell(col->heading, std::string("race.col.") + col->cssClass));
     }
-    ColumnGroupLines(classes);
-    Line("<thead>");
-    RowLines("<tr class=\"titlerow\">", headings);
-    Line("</thead>");
-    Line("<tbody>");
+    ColumnGroupLines(page, classes);
+    Line(page, "<thead>");
+    RowLines(page, "<tr class=\"titlerow\">", headings);
+    Line(page, "</thead>");
+    Line(page, "<tbody>");
     se::StartList starts;
     se::ReadStarts(starts, raceRecord.STARTS.str());
     const bool windStrengths = HasWindStrengths(starts);
@@ -311,9 +311,9 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
         se::RACQ.rec = raceRecord;
         WriteRaceRow(page, row, ++n, codes, own, starts, windStrengths);
     }
-    Line("</tbody>");
-    Line("</table>");
-    PageBreak();
+    Line(page, "</tbody>");
+    Line(page, "</table>");
+    PageBreak(page);
 }
 
 void WriteRaceTables(ResultsPage& page)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The steps of the results page writer and the working lists one page shares. Each step appends its
-// lines to HTMLQ; ResultsPageWiz (results_page.cpp) runs them in page order.
+// lines to the page of the run the page is written for; ResultsPageWiz (results_page.cpp) runs them
+// in page order.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,10 @@
 
 namespace km::series {
 struct ResRecord;
+}
+
+namespace km::publishing {
+struct PublishRun;
 }
 
 namespace km::publishing::results {
@@ -50,20 +55,23 @@ struct CompetitorRowCells {
 };
 
 struct ResultsPage {
+    explicit ResultsPage(PublishRun& pageRun) : run(pageRun) {}
+
+    PublishRun& run; // the run whose page (HTMLQ) the lines go to
     std::vector<PageRace> summaryRaces;
     std::vector<PageRace> raceTableRaces;
     std::vector<std::string> groups;   // the groups to publish, in the user's order
     std::vector<std::string> contents; // lines of the contents list
     std::vector<UsedCode> codes;
     PageGroup group;
-    std::size_t titleLine = 0; // HTMLQ rows before the contents block
+    std::size_t titleLine = 0; // page lines before the contents block
     std::map<std::pair<std::int32_t, std::string>, CompetitorRowCells> rowCells; // by handle and flight
 };
 
 // ---- Writing lines ----------------------------------------------------------------------------
 
-// Appends one line to HTMLQ.
-void Line(std::string_view html);
+// Appends one line to the page.
+void Line(ResultsPage& page, std::string_view html);
 // A series text as it may stand on the page: escaped, with each line feed as "<br />".
 std::string PageText(std::string_view text);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
@@ -71,10 +79,10 @@ std::string RowOpen(long n, std::string_view kind);
 // Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column
 // group likewise, one "<col>" per line. A row holds a cell per race, so a series of many races
 // would otherwise make a line far longer than a page line may be.
-void RowLines(std::string_view open, const std::vector<std::string>& cells);
-void ColumnGroupLines(const std::vector<std::string>& classes);
+void RowLines(ResultsPage& page, std::string_view open, const std::vector<std::string>& cells);
+void ColumnGroupLines(ResultsPage& page, const std::vector<std::string>& classes);
 // The page-break division, when page breaks are on.
-void PageBreak();
+void PageBreak(ResultsPage& page);
 // The shared opening tag of the page's tables.
 std::string TableOpen(std::string_view cssClass);
 
@@ -118,16 +126,16 @@ std::string ExpandTitle(std::string_view title);
 void WriteSeriesTitle(ResultsPage& page);
 void WriteSummaries(ResultsPage& page);
 void WriteSummary(ResultsPage& page);
-void WriteSummaryCaption(const ResultsPage& page);
-void WriteSeriesNotes();
-void WritePrizesTable();
+void WriteSummaryCaption(ResultsPage& page);
+void WriteSeriesNotes(ResultsPage& page);
+void WritePrizesTable(ResultsPage& page);
 void WriteRaceTables(ResultsPage& page);
 void WriteRaceTable(ResultsPage& page, const PageRace& race);
-void WriteRaceTitle(const ResultsPage& page, bool grouped);
-void WriteRaceNotes();
-void WriteStartCaptions(const ResultsPage& page);
-void WriteCodesTable(const ResultsPage& page);
-void WriteContents(const ResultsPage& page);
+void WriteRaceTitle(ResultsPage& page, bool grouped);
+void WriteRaceNotes(ResultsPage& page);
+void WriteStartCaptions(ResultsPage& page);
+void WriteCodesTable(ResultsPage& page);
+void WriteContents(ResultsPage& page);
 
 // Adds a coded result's code and points to the codes used.
 void CollectCode(ResultsPage& page, std::string_view code, std::string_view points);

@@ -106,7 +106,7 @@ std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
     return html;
 }
 
-void WriteHeadingRow(const ResultsPage& page, const std::vector<SummaryColumn>& columns)
+void WriteHeadingRow(ResultsPage& page, const std::vector<SummaryColumn>& columns)
 {
     std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
@@ -117,11 +117,12 @@ void WriteHeadingRow(const ResultsPage& page, const std::vector<SummaryColumn>& 
                                                FieldKey(col.code)));
         }
     }
-    RowLines("<tr class=\"titlerow\">", cells);
+    RowLines(page, "<tr class=\"titlerow\">", cells);
 }
 
 // A row of race dates or times (serseprow) under the heading row.
-void WriteDateOrTimeRow(const std::vector<SummaryColumn>& columns, long n, std::string_view kind, bool dates)
+void WriteDateOrTimeRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n, std::string_view kind,
+                        bool dates)
 {
     std::vector<std::string> cells;
     for (const SummaryColumn& col : columns) {
@@ -132,7 +133,7 @@ void WriteDateOrTimeRow(const std::vector<SummaryColumn>& columns, long n, std::
         const std::string text = sv::Clip(dates ? col.record->DATE : col.record->TIME);
         cells.push_back("<th>" + sv::NbspIfBlank(sv::HtmlEscape(text)) + "</th>");
     }
-    RowLines(RowOpen(n, kind), cells);
+    RowLines(page, RowOpen(n, kind), cells);
 }
 
 // The class key of a race cell: places 1 to 3 have keys of their own.
@@ -172,28 +173,28 @@ void WriteCompetitorRow(ResultsPage& page, const std::vector<SummaryColumn>& col
             cells.push_back(sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code)));
         }
     }
-    RowLines(RowOpen(n, "summaryrow"), cells);
+    RowLines(page, RowOpen(n, "summaryrow"), cells);
 }
 
 void WriteSummaryHeading(ResultsPage& page)
 {
     const PageGroup& g = page.group;
     if (g.value.empty()) {
-        Line("<h3 class=\"summarytitle\">");
-        Line(sv::TemplateString("Overall", "overall"));
-        Line("</h3>");
+        Line(page, "<h3 class=\"summarytitle\">");
+        Line(page, sv::TemplateString("Overall", "overall"));
+        Line(page, "</h3>");
         return;
     }
     const std::string title = sv::HtmlEscape(g.value) + " " + sv::HtmlEscape(g.heading);
-    Line("<h3 class=\"summarytitle\" id=\"summary" + g.id + "\">");
-    Line(title);
-    Line("</h3>");
+    Line(page, "<h3 class=\"summarytitle\" id=\"summary" + g.id + "\">");
+    Line(page, title);
+    Line(page, "</h3>");
     page.contents.push_back("<li><a href=\"#summary" + g.id + "\">" + title + "</a></li>");
 }
 
 } // namespace
 
-void WriteSummaryCaption(const ResultsPage& page)
+void WriteSummaryCaption(ResultsPage& page)
 {
     const PageGroup& g = page.group;
     const km::scoring::RaceCountsOfGroup counts = km::scoring::GetRaceCounts(g.value, g.field);
@@ -212,7 +213,7 @@ void WriteSummaryCaption(const ResultsPage& page)
     }
     line += ", " + sv::TemplateString("Entries: ", "summary.caption.entries") + std::to_string(g.entries);
     line += ", " + sv::TemplateString("Scoring system: ", "summary.caption.scoring") + sv::HtmlEscape(sv::Clip(scr.NAME));
-    Line(line + "</div>");
+    Line(page, line + "</div>");
 }
 
 void WriteSummary(ResultsPage& page)
@@ -224,27 +225,27 @@ void WriteSummary(ResultsPage& page)
 
     WriteSummaryHeading(page);
     WriteSummaryCaption(page);
-    Line(TableOpen("summarytable"));
+    Line(page, TableOpen("summarytable"));
     std::deque<SummaryRace> races; // the columns point into it
     const std::vector<SummaryColumn> columns = SummaryColumns(page, races);
     std::vector<std::string> classes;
     for (const SummaryColumn& col : columns) {
         classes.push_back(col.code.empty() ? std::string("race") : sv::Lower(col.code));
     }
-    ColumnGroupLines(classes);
-    Line("<thead>");
+    ColumnGroupLines(page, classes);
+    Line(page, "<thead>");
     WriteHeadingRow(page, columns);
     long n = 0;
     if (se::SER.serseprow != 0) {
         if (se::SER.serpubincludedates != 0) {
-            WriteDateOrTimeRow(columns, ++n, "daterow", true);
+            WriteDateOrTimeRow(page, columns, ++n, "daterow", true);
         }
         if (se::SER.serpubincludetimes != 0) {
-            WriteDateOrTimeRow(columns, ++n, "timerow", false);
+            WriteDateOrTimeRow(page, columns, ++n, "timerow", false);
         }
     }
-    Line("</thead>");
-    Line("<tbody>");
+    Line(page, "</thead>");
+    Line(page, "<tbody>");
     long rows = 0;
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         if (se::SER.serpubfirstn > 0 && rows >= se::SER.serpubfirstn) {
@@ -256,12 +257,12 @@ void WriteSummary(ResultsPage& page)
         WriteCompetitorRow(page, columns, ++n);
         ++rows;
     }
-    Line("</tbody>");
-    Line("</table>");
+    Line(page, "</tbody>");
+    Line(page, "</table>");
     if (se::SER.serpubpbreak != 0) {
-        WriteSeriesNotes();
+        WriteSeriesNotes(page);
     }
-    PageBreak();
+    PageBreak(page);
 }
 
 void WriteSummaries(ResultsPage& page)
@@ -272,17 +273,17 @@ void WriteSummaries(ResultsPage& page)
             return; // the notes followed every summary
         }
     }
-    WriteSeriesNotes();
+    WriteSeriesNotes(page);
 }
 
-void WriteSeriesNotes()
+void WriteSeriesNotes(ResultsPage& page)
 {
     if (se::SER.serpubincludenotes == 0 || sv::IsBlank(se::SER.sernotes)) {
         return;
     }
-    Line("<p class=\"seriesnotes\">");
-    Line(PageText(se::SER.sernotes.str()));
-    Line("</p>");
+    Line(page, "<p class=\"seriesnotes\">");
+    Line(page, PageText(se::SER.sernotes.str()));
+    Line(page, "</p>");
 }
 
 } // namespace km::publishing::results

@@ -1,13 +1,14 @@
-// One publishing run: the template is walked once into HTMLQ (ordinary lines with their variables
-// filled in, command lines handed to the page writers they name), then the destination window and
-// the publish runner deliver the page; Back in the destination window walks the template again.
+// One publishing run: the template is walked once into the run's HTMLQ (ordinary lines with their
+// variables filled in, command lines handed to the page writers they name), then the destination
+// window and the publish runner deliver the page; Back in the destination window walks the
+// template again.
 #include "keelmark/publishing/template_interpreter.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/race_preparation.h"
@@ -38,41 +39,42 @@ bool HasCommand(std::string_view line, std::string_view command)
     return line.find(command) != std::string_view::npos;
 }
 
-// A page writer named by a template command, and what its page marks in the run state.
+// A page writer named by a template command, and what its page marks in the run.
 struct PageWriter {
     std::string_view command;
-    // The writer, or null while this program has none for that page: the page then goes without
-    // it (and no window can be cancelled), but its marks still tell the runner which page it is.
-    void (*writer)();
-    void (*mark)(PublishRunState&);
+    // The writer, giving its window's response, or null while this program has none for that
+    // page: the page then goes without it (and no window can be cancelled), but its marks still
+    // tell the runner which page it is.
+    std::int32_t (*writer)(PublishRun&);
+    void (*mark)(PublishRun&);
 };
 
-void WriteResultsPage()
+std::int32_t WriteResultsPage(PublishRun& run)
 {
-    CurrentPublishSteps().resultsPage();
+    return CurrentPublishSteps().resultsPage(run);
 }
 
 constexpr PageWriter kPageWriters[] = {
-    {"`html.resultswiz", WriteResultsPage, [](PublishRunState& r) { r.formResults = true; }},
+    {"`html.resultswiz", WriteResultsPage, [](PublishRun& r) { r.formResults = true; }},
     // The nation standings, placings, results and leaderboard wizard (modes 1 to 4).
-    {"`html.natstandingswiz", nullptr, [](PublishRunState& r) { r.formResults = true; }},
-    {"`html.natplacingswiz", nullptr, [](PublishRunState& r) { r.formResults = true; }},
-    {"`html.natresultswiz", nullptr, [](PublishRunState& r) { r.formResults = true; }},
-    {"`html.natleaderboardwiz", nullptr, [](PublishRunState& r) { r.formResults = true; }},
-    {"`html.flightwiz", nullptr, [](PublishRunState& r) { r.formFlights = true; }},
+    {"`html.natstandingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natplacingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natresultswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natleaderboardwiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.flightwiz", nullptr, [](PublishRun& r) { r.formFlights = true; }},
     // The competitor list and the printable forms.
-    {"`html.competitorwiz", nullptr, [](PublishRunState& r) { r.formCompetitors = true; }},
-    {"`html.populatedonoffwiz", nullptr, [](PublishRunState& r) { r.formPopulatedOnOff = true; }},
-    {"`html.onoffwiz", nullptr, [](PublishRunState& r) { r.formOnOffSheet = true; }},
-    {"`html.retirementwiz", nullptr, [](PublishRunState& r) { r.formRetirements = true; }},
-    {"`html.altpenaltywiz", nullptr, [](PublishRunState& r) { r.formAltPenalties = true; }},
-    {"`html.paperwiz", nullptr, [](PublishRunState& r) { r.formNoticePaper = true; }},
+    {"`html.competitorwiz", nullptr, [](PublishRun& r) { r.formCompetitors = true; }},
+    {"`html.populatedonoffwiz", nullptr, [](PublishRun& r) { r.formPopulatedOnOff = true; }},
+    {"`html.onoffwiz", nullptr, [](PublishRun& r) { r.formOnOffSheet = true; }},
+    {"`html.retirementwiz", nullptr, [](PublishRun& r) { r.formRetirements = true; }},
+    {"`html.altpenaltywiz", nullptr, [](PublishRun& r) { r.formAltPenalties = true; }},
+    {"`html.paperwiz", nullptr, [](PublishRun& r) { r.formNoticePaper = true; }},
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
-    {"`html.youthwiz", nullptr, [](PublishRunState&) {}},
-    {"`html.isafwiz", nullptr, [](PublishRunState& r) { r.xrrPage = true; }},
-    {"`html.sailracerwiz", nullptr, [](PublishRunState& r) { r.destinationWanted = false; }},
-    {"`html.teamwiz", nullptr, [](PublishRunState&) {}},
+    {"`html.youthwiz", nullptr, [](PublishRun&) {}},
+    {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
+    {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
+    {"`html.teamwiz", nullptr, [](PublishRun&) {}},
 };
 
 const PageWriter* PageWriterOf(std::string_view line)
@@ -87,34 +89,25 @@ const PageWriter* PageWriterOf(std::string_view line)
 
 // A cancelled page writer ends the run: the burgee options go back to the copies that the publish
 // runner took while it delivered an earlier page of this run.
-void RestoreSavedBurgees()
+void RestoreSavedBurgees(const PublishRun& run)
 {
-    if (!PublishRun.savedVenueBurgee.empty()) {
-        km::series::SER.servenueburgee = PublishRun.savedVenueBurgee;
+    if (!run.savedVenueBurgee.empty()) {
+        km::series::SER.servenueburgee = run.savedVenueBurgee;
     }
-    if (!PublishRun.savedEventBurgee.empty()) {
-        km::series::SER.sereventburgee = PublishRun.savedEventBurgee;
+    if (!run.savedEventBurgee.empty()) {
+        km::series::SER.sereventburgee = run.savedEventBurgee;
     }
 }
 
 // Runs a page writer; false when its window was cancelled.
-bool RunPageWriter(const PageWriter& w)
+bool RunPageWriter(PublishRun& run, const PageWriter& w)
 {
-    if (w.writer != nullptr) {
-        w.writer();
-        if (sv::WindowResponse == kResponseCancelled) {
-            RestoreSavedBurgees();
-            return false;
-        }
+    if (w.writer != nullptr && w.writer(run) == kResponseCancelled) {
+        RestoreSavedBurgees(run);
+        return false;
     }
-    w.mark(PublishRun);
+    w.mark(run);
     return true;
-}
-
-void AppendLine(std::string_view line)
-{
-    HTMLQ.rec.BUF = line;
-    AddHtmlLine();
 }
 
 // An image or script tag whose source variable is blank would point at the page itself.
@@ -139,17 +132,18 @@ std::string TemplateOfRun(std::string_view templateFile, long chosenRow)
     return TEMPLATENAMEQ.rec.FILEPATH;
 }
 
-// Walks the template into HTMLQ. False when the run ends here (no template, a cancelled writer).
-bool TemplatePass(std::string_view templateFile, long chosenRow)
+// Walks the template into the run's HTMLQ. False when the run ends here (no template, a cancelled
+// writer).
+bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow)
 {
-    HTMLQ.clear();
+    run.HTMLQ.clear();
     const std::string file = TemplateOfRun(templateFile, chosenRow);
     if (file.empty()) {
         return false;
     }
     std::vector<std::string> lines;
     ReadTemplateFile(lines, file);
-    PublishRun.clearFormFlags();
+    run.clearFormFlags();
     bool output = true;
     for (const std::string& line : lines) {
         if (HasCommand(line, "`html.start")) {
@@ -159,25 +153,25 @@ bool TemplatePass(std::string_view templateFile, long chosenRow)
         } else if (!output || HasCommand(line, "`template.")) {
             // dropped: switched off, or a menu header line
         } else if (HasCommand(line, "`html.textQ")) {
-            for (const PageLineRecord& prepared : TEXTQ.rows) {
-                AppendLine(prepared.BUF);
+            for (const PageLineRecord& prepared : run.TEXTQ.rows) {
+                AddHtmlLine(run, prepared.BUF);
             }
-            TEXTQ.free();
+            run.TEXTQ.free();
         } else if (HasCommand(line, "`string.set") || HasCommand(line, "`class.set")) {
             sv::AddTemplateString(line);
         } else if (const PageWriter* writer = PageWriterOf(line)) {
-            if (!RunPageWriter(*writer)) {
+            if (!RunPageWriter(run, *writer)) {
                 return false;
             }
         } else if (HasCommand(line, "`html.style") || HasCommand(line, "`html.javascript")) {
-            AppendLine(line);  // the runner puts the chosen style or scripts in its place
+            AddHtmlLine(run, line);  // the runner puts the chosen style or scripts in its place
         } else if (line.find('`') != std::string::npos) {
             const std::string filled = ExpandTemplateVars(line);
             if (!HasEmptySource(filled)) {
-                AppendLine(filled);
+                AddHtmlLine(run, filled);
             }
         } else {
-            AppendLine(line);
+            AddHtmlLine(run, line);
         }
     }
     return true;
@@ -187,16 +181,16 @@ bool TemplatePass(std::string_view templateFile, long chosenRow)
 
 // The file name the destination window proposes when no page writer named one: the last one used
 // for such pages, else one beside the series file.
-void ProposeFileName()
+void ProposeFileName(PublishRun& run)
 {
-    if (!sv::IsBlank(PublishFile)) {
+    if (!sv::IsBlank(run.PublishFile)) {
         return;
     }
-    PublishFile = sv::GetSetting("paths", "adhoc", "");
-    PublishRun.fileFromAdhoc = true;
-    if (sv::IsBlank(PublishFile)) {
+    run.PublishFile = sv::GetSetting("paths", "adhoc", "");
+    run.fileFromAdhoc = true;
+    if (sv::IsBlank(run.PublishFile)) {
         std::string path;
-        DefaultPublishFile("", path);
+        DefaultPublishFile(run, "", path);
     }
 }
 
@@ -204,23 +198,22 @@ enum class DestinationOutcome { End, Back };
 
 // Shows the destination window and runs the publish runner as the user asks, until the user is done
 // (or goes back to run the template again).
-DestinationOutcome DestinationLoop()
+DestinationOutcome DestinationLoop(PublishRun& run)
 {
     const PublishSteps& steps = CurrentPublishSteps();
     for (;;) {
-        PublishRun.preview = false;
-        steps.destinationWindow();
-        const std::int32_t response = sv::WindowResponse;
+        run.preview = false;
+        const std::int32_t response = steps.destinationWindow(run);
         if (response == kResponseCancelled) {
             return DestinationOutcome::End;
         }
         if (response == kResponseBack) {
             return DestinationOutcome::Back;
         }
-        if (steps.runner() != 0) {
+        if (steps.runner(run) != 0) {
             return DestinationOutcome::End;  // the runner has told the user
         }
-        if (response != kResponsePublishAgain && !PublishRun.preview) {
+        if (response != kResponsePublishAgain && !run.preview) {
             return DestinationOutcome::End;
         }
     }
@@ -233,22 +226,20 @@ void PublishFromTemplate(std::string_view templateFile, long chosenRow)
     sv::GSTR.clear();
     km::scoring::CarryRatingsForward();
     km::scoring::CopyAliasResults(0);
-    PublishFile.clear();
-    PublishTitle.clear();
-    PublishRun = PublishRunState{};
+    PublishRun run;
     // Back in the destination window walks the template again, page writers' windows included; the
     // template strings, the file name and the title stay as the last pass left them.
     do {
-        if (!TemplatePass(templateFile, chosenRow)) {
+        if (!TemplatePass(run, templateFile, chosenRow)) {
             return;
         }
-        if (!PublishRun.destinationWanted) {
-            PublishRun.preview = true;
-            static_cast<void>(CurrentPublishSteps().runner());  // it reports its own failures
+        if (!run.destinationWanted) {
+            run.preview = true;
+            static_cast<void>(CurrentPublishSteps().runner(run));  // it reports its own failures
             return;
         }
-        ProposeFileName();
-    } while (DestinationLoop() == DestinationOutcome::Back);
+        ProposeFileName(run);
+    } while (DestinationLoop(run) == DestinationOutcome::Back);
 }
 
 }  // namespace km::publishing

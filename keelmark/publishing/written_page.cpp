@@ -1,6 +1,5 @@
 #include "keelmark/publishing/written_page.h"
 
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
@@ -75,9 +74,9 @@ std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitl
     return platform::files::Cp1252ToUtf8(written);
 }
 
-std::string FallbackPageTitle()
+std::string FallbackPageTitle(std::string_view publishTitle)
 {
-    std::string title = sv::Trimmed(PublishTitle);
+    std::string title = sv::Trimmed(publishTitle);
     if (title.empty()) {
         const std::string file = sv::Trimmed(sv::FileNameOf("", km::series::CurrentSeriesFile));
         title = sv::Trimmed(file.substr(0, file.rfind('.')));

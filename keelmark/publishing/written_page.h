@@ -15,8 +15,8 @@ namespace km::publishing {
 // `fallbackTitle` (HTML), and the whole is converted to UTF-8.
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle);
 
-// The title of a page whose own is blank, escaped for HTML: the page title (PublishTitle), else
-// the series file's name without its folder and extension, else "Results".
-std::string FallbackPageTitle();
+// The title of a page whose own is blank, escaped for HTML: the run's page title (`publishTitle`),
+// else the series file's name without its folder and extension, else "Results".
+std::string FallbackPageTitle(std::string_view publishTitle);
 
 }  // namespace km::publishing

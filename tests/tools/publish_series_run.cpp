@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_runner.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/results_page.h"
@@ -28,6 +28,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "keelmark/view/grid_rows.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -106,19 +107,18 @@ void UseToolFolderAsProgramFolder()
 
 std::string PublishResultsPage(const PublishSeriesRequest& request)
 {
-    kp::ResetPageQueue();
     sv::GSTR.clear();
     std::error_code ec;
     std::filesystem::remove(request.out, ec); // a page left by an earlier run is not this run's
     // The destination window answers as a race officer publishing to a file would.
     const kp::StepsForTest steps({kp::ResultsPageWiz,
-                                  [&request] {
+                                  [&request](kp::PublishRun& run) {
                                       kp::LoadStyles(); // the lists the window offers
                                       kp::LoadScriptNames();
                                       se::SER.serpubwhere = "webdoc";
                                       se::SER.serstylename = request.styleName;
-                                      kp::PublishFile = request.out;
-                                      sv::WindowResponse = 1;
+                                      run.PublishFile = request.out;
+                                      return platform::ui::kCompleted;
                                   },
                                   kp::PublishRunner});
     kp::PublishFromTemplate(request.templateFile.empty() ? ResultsTemplate() : request.templateFile);

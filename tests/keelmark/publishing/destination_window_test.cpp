@@ -4,7 +4,7 @@
 
 #include "keelmark/editing/global_options.h"
 #include "keelmark/publishing/destination_window.h"
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
@@ -21,7 +21,6 @@ namespace {
 namespace kp = km::publishing;
 using km::series::SER;
 using km::services::Options;
-using km::services::WindowResponse;
 
 // Rows of the destination list.
 enum Row { kBrowser = 1, kWebdoc, kFtp, kKeelmark, kBlog, kSmtp, kMapi, kApp, kEdit };
@@ -36,16 +35,16 @@ protected:
         page({"<html>", "html.style", "html.javascript", "</html>"});
         km::series::CurrentSeriesFolder = dir_.path();
     }
-    static void page(const std::vector<std::string>& lines)
+    void page(const std::vector<std::string>& lines)
     {
-        kp::HTMLQ.clear();
+        run_.HTMLQ.clear();
         for (const auto& line : lines) {
-            kp::HTMLQ.rec.BUF = line;
-            kp::AddHtmlLine();
+            kp::AddHtmlLine(run_, line);
         }
     }
     platform::ui::Script& open() { return s_.window("WinPublishWiz"); }
 
+    kp::PublishRun run_;
     km::test::TempDir dir_;
     platform::ui::Script s_;
 };
@@ -61,8 +60,7 @@ TEST_F(DestinationWindowTest, ABlankOrUnknownDestinationOpensOnTheBrowser)
             EXPECT_EQ(w.text("WHEREDESC"), "My default internet browser");
         });
         s_.press("PUBLISH");
-        kp::WinPublishWiz();
-        EXPECT_EQ(WindowResponse, 1);
+        EXPECT_EQ(kp::WinPublishWiz(run_), 1);
         EXPECT_EQ(SER.serpubwhere.str(), "browser");
         EXPECT_TRUE(km::series::SeriesChanged);
     }
@@ -74,7 +72,7 @@ TEST_F(DestinationWindowTest, TheSavedDestinationAndDetailsComeBack)
     SER.seremail = "ann@x.org";
     SER.serftpfile = "club.htm";
     SER.sersocial = 1;
-    kp::PublishFile = "/tmp/results.htm";
+    run_.PublishFile = "/tmp/results.htm";
     open().run([](platform::ui::Window& w) {
         EXPECT_EQ(w.value("WHEREDESC"), kSmtp);
         EXPECT_EQ(w.value("NWHERE"), kSmtp);
@@ -88,8 +86,7 @@ TEST_F(DestinationWindowTest, TheSavedDestinationAndDetailsComeBack)
         EXPECT_EQ(w.tip("DOSCRIPTS"), "Untick to exclude the selected effects.");
     });
     s_.press("CANCEL2");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 2);
 }
 
 TEST_F(DestinationWindowTest, EachDestinationChecksItsDetails)
@@ -112,8 +109,7 @@ TEST_F(DestinationWindowTest, EachDestinationChecksItsDetails)
         km::test::AnswerMyMessage(s_, c.message);
         open().run([&c](platform::ui::Window& w) { EXPECT_EQ(w.value("NWHERE"), c.row) << c.message; });
         s_.press("CANCEL2");
-        kp::WinPublishWiz();
-        EXPECT_EQ(WindowResponse, 2) << c.message;
+        EXPECT_EQ(kp::WinPublishWiz(run_), 2) << c.message;
     }
 }
 
@@ -126,8 +122,7 @@ TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
     km::test::AnswerMyMessage(s_, "Please enter a FTP file name!");
     open().expect("FTPSTR", "Will be uploaded to ftp.club.org...").type("FTPFILE", "results").key(platform::ui::Key::Tab, "FTPFILE");
     open().expect("FTPFILE", "results.htm").expect("FTPFILE2", "results.htm").press("PUBLISH");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 1);
     EXPECT_EQ(SER.serpubwhere.str(), "ftp");
     EXPECT_EQ(SER.serftpfile.str(), "results.htm");
 
@@ -135,8 +130,7 @@ TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
     open().pick("WHEREDESC", kSmtp).press("PUBLISH");
     km::test::AnswerMyMessage(s_, "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
     open().press("CANCEL");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 100);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 100);
 }
 
 // The FTP and mail option buttons open Global options on the tab of those options, with the whole
@@ -159,7 +153,7 @@ TEST_F(DestinationWindowTest, OptionButtonsOpenGlobalOptionsOnTheirOwnTab)
             })
             .press("CANCEL");
         open().press("CANCEL2");
-        kp::WinPublishWiz();
+        kp::WinPublishWiz(run_);
 
         s_.window("WinOptions").expect("SHEET", c.tab).press("CANCEL");
         km::editing::GlobalOptions(0);
@@ -171,9 +165,8 @@ TEST_F(DestinationWindowTest, AFileIsCheckedAgainstItsFolder)
     open().pick("WHEREDESC", kWebdoc).type("WEBDOC", "missing/results.htm").press("PUBLISH");
     km::test::AnswerMyMessage(s_, "The folder you have specified does not exist!\r\n\r\n" + dir_.file("missing"));
     open().type("WEBDOC", "results").press("PUBLISH");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 1);
-    EXPECT_EQ(kp::PublishFile, dir_.file("results.htm"));  // left without an extension: a page
+    EXPECT_EQ(kp::WinPublishWiz(run_), 1);
+    EXPECT_EQ(run_.PublishFile, dir_.file("results.htm"));  // left without an extension: a page
     EXPECT_EQ(SER.serpubwhere.str(), "webdoc");
 }
 
@@ -181,11 +174,10 @@ TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
 {
     SER.serevent = "";
     open().pick("WHEREDESC", kMapi).press("BUTTON10");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 1);
-    EXPECT_TRUE(kp::PublishRun.preview);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 1);
+    EXPECT_TRUE(run_.preview);
 
-    kp::PublishRun.preview = false;
+    run_.preview = false;
     open().tick("REPUB").press("PUBLISH");
     // A series without its event name opens Series properties after the message; publishing goes
     // on whatever the user does there.
@@ -195,8 +187,7 @@ TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
     open().type("EMAIL", "ann@x.org").press("PUBLISH");
     km::test::AnswerMyMessage(s_, "The series event name and/or venue has not been speficied.");
     s_.window("WinSeriesOptions").type("EVENT", "Spring series").press("OK");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 101);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 101);
     EXPECT_EQ(SER.seremail.str(), "ann@x.org");
     EXPECT_EQ(SER.serevent.str(), "Spring series");
     EXPECT_EQ(km::services::GetSetting("Remember", "Republish", ""), "1");
@@ -211,8 +202,7 @@ TEST_F(DestinationWindowTest, AHelpPageNoBrowserCouldShowIsReported)
     open().press("STYLEHELP");
     km::test::AnswerMyMessage(s_, "No web browser could be opened to show http");
     open().press("CANCEL2");
-    kp::WinPublishWiz();
-    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(kp::WinPublishWiz(run_), 2);
 }
 
 TEST_F(DestinationWindowTest, WithoutCommandsTheStyleAndEffectsAreLeftAlone)
@@ -228,7 +218,7 @@ TEST_F(DestinationWindowTest, WithoutCommandsTheStyleAndEffectsAreLeftAlone)
         EXPECT_TRUE(w.checked("DOSCRIPTS"));
     });
     s_.press("PUBLISH");
-    kp::WinPublishWiz();
+    kp::WinPublishWiz(run_);
     EXPECT_EQ(SER.serstylename.str(), "Blue");
     EXPECT_EQ(SER.serscriptnames.str(), "sorter, fader");
     EXPECT_EQ(SER.serdoscripts, 1);

@@ -67,8 +67,7 @@ TEST_F(PublishOptionsWindow, ShowsTheSeriesAndItsOptions)
             EXPECT_EQ(w.text("NOTES"), se::SER.sernotes.str());
         })
         .press("BUTTON1");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(WinPublishOptions(), 2);
 }
 
 TEST_F(PublishOptionsWindow, ShowsEveryControlWithItsText)
@@ -181,8 +180,7 @@ TEST_F(PublishOptionsWindow, NextStoresEveryChoiceAndMarksTheSeriesChanged)
         .pick("SHEET", 3)
         .type("NOTES", "No protests")
         .press("BUTTON2");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(WinPublishOptions(), 1);
     const auto& o = se::SER;
     EXPECT_EQ(o.serpubincludeseries, 1);
     EXPECT_EQ(o.serpubincluderaces, 1);
@@ -206,8 +204,7 @@ TEST_F(PublishOptionsWindow, CancelStoresNothing)
 {
     Script s;
     s.window("WinPublishOptions").tick("INCLUDESERIES").type("NOTES", "changed").press("BUTTON1");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(WinPublishOptions(), 2);
     EXPECT_EQ(se::SER.serpubincludeseries, 0);
     EXPECT_NE(se::SER.sernotes.str(), "changed");
     EXPECT_FALSE(se::SeriesChanged);
@@ -247,8 +244,7 @@ TEST_F(PublishOptionsWindow, ABadRaceListKeepsTheWindowOpen)
     km::test::AnswerMyMessage(s, "non numeric");
     km::test::AnswerMyMessage(s, "The format of the races to publish is not correct");
     s.window("WinPublishOptions").type("RACENO", "1,2").press("BUTTON2");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(WinPublishOptions(), 1);
     EXPECT_EQ(se::SER.serpubincludedrace.str(), "1,2");
 }
 
@@ -292,8 +288,7 @@ TEST_F(PublishOptionsWindow, GroupsScoredApartNeedOneChosen)
         .press("BUTTON2");
     km::test::AnswerMyMessage(s, "Please select some Fleet values to publish.");
     s.window("WinPublishOptions").tickRow("VALUE", 1).press("BUTTON2");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(WinPublishOptions(), 1);
     EXPECT_EQ(se::SER.serpubgroupvalues.str(), "Gold");
 }
 
@@ -302,8 +297,7 @@ TEST_F(PublishOptionsWindow, GroupsSplitForPublishingOnlyMayAllBeLeftOut)
     UseFleets(false);
     Script s;
     s.window("WinPublishOptions").press("NONE").press("BUTTON2");
-    WinPublishOptions();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(WinPublishOptions(), 1);
     EXPECT_EQ(se::SER.serpubgroupvalues.str(), "");
 }
 
@@ -337,9 +331,9 @@ TEST_F(PublishOptionsWindow, WithoutWindowsTheOptionsAreTakenAsTheyStand)
     UseFleets(true);
     se::SER.serpubincludeseries = 1;
     sv::SetMessageMode(sv::MessageMode::Headless);
-    WinPublishOptions(); // no script: a window would fail the test
+    const int response = WinPublishOptions(); // no script: a window would fail the test
     sv::SetMessageMode(sv::MessageMode::Scripted);
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(response, 1);
     EXPECT_EQ(se::SER.serpubincludeseries, 1);
     EXPECT_EQ(se::SER.serpubgroupvalues.str(), "Gold|Silver");
     EXPECT_EQ(se::SER.sertitle.str(), "Provisional Results");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_runner.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
@@ -49,12 +49,11 @@ protected:
         platform::shell::SetDesktopOpener(nullptr);
     }
 
-    static void page(const std::vector<std::string>& lines)
+    void page(const std::vector<std::string>& lines)
     {
-        kp::HTMLQ.clear();
+        run_.HTMLQ.clear();
         for (const auto& line : lines) {
-            kp::HTMLQ.rec.BUF = line;
-            kp::AddHtmlLine();
+            kp::AddHtmlLine(run_, line);
         }
     }
     // The temporary page the last delivery opened in the browser.
@@ -65,6 +64,7 @@ protected:
     }
 
     const std::string written_ = "<html>\n<table>\n</table>\n</html>\n";
+    kp::PublishRun run_;
     km::test::TempDir dir_;
     std::vector<std::string> started_;
     platform::ui::Script s_;
@@ -73,11 +73,11 @@ protected:
 TEST_F(PublishRunnerTest, AFileIsWrittenWithoutCommandsOrTheLastPageBreakAndRemembered)
 {
     SER.serpubwhere = "WebDoc";
-    kp::PublishFile = dir_.file("results.htm");
-    kp::PublishRun.formResults = true;
+    run_.PublishFile = dir_.file("results.htm");
+    run_.formResults = true;
     km::series::SeriesChanged = false;
     km::test::AnswerMyMessage(s_, dir_.file("results.htm") + " written OK.");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(km::test::ReadBytes(dir_.file("results.htm")), written_);
     EXPECT_EQ(SER.sersavehtmlpath.str(), dir_.file("results.htm"));
     EXPECT_EQ(SER.serentrypath.str(), "");
@@ -88,7 +88,7 @@ TEST_F(PublishRunnerTest, APageBreakBeforeTheLastTableStays)
 {
     page({"<div class=\"applicant-break\"></div>", "<table>", "</table>"});
     SER.serpubwhere = "browser";
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(OpenedPage(), "<div class=\"applicant-break\"></div>\n<table>\n</table>\n");
 }
 
@@ -102,7 +102,7 @@ TEST_F(PublishRunnerTest, ThePageIsWrittenInUtf8WholeAndTitled)
     page({"<meta charset=\"windows-1252\">", "<title></title>", "<td>Jos\xe9 \xd1\xfa\xf1""ez</td>", longCell});
     for (const char* where : {"blog", "browser"}) {
         SER.serpubwhere = where;
-        EXPECT_EQ(kp::PublishRunner(), 0);
+        EXPECT_EQ(kp::PublishRunner(run_), 0);
     }
     EXPECT_EQ(OpenedPage(), "<meta charset=\"utf-8\">\n<title>Spring Series</title>\n"
                             "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1""ez</td>\n" + longCell + "\n");
@@ -114,10 +114,10 @@ TEST_F(PublishRunnerTest, ThePageIsWrittenInUtf8WholeAndTitled)
 TEST_F(PublishRunnerTest, AFileThatCannotBeWrittenEndsTheRun)
 {
     SER.serpubwhere = "webdoc";
-    kp::PublishFile = dir_.file("no such folder/results.htm");
+    run_.PublishFile = dir_.file("no such folder/results.htm");
     SER.servenueburgee = "venue.jpg";
     km::test::AnswerMyMessage(s_, "results.htm");
-    EXPECT_EQ(kp::PublishRunner(), 1);
+    EXPECT_EQ(kp::PublishRunner(run_), 1);
     EXPECT_EQ(SER.servenueburgee.str(), "venue.jpg");
 }
 
@@ -125,12 +125,12 @@ TEST_F(PublishRunnerTest, PreviewGoesToTheBrowserWithTheBurgeesBesideThePage)
 {
     SER.serpubwhere = "ftp";
     Options.FtpServer = "127.0.0.1";
-    kp::PublishRun.preview = true;
+    run_.preview = true;
     km::series::CurrentSeriesFolder = dir_.path();
     std::filesystem::create_directories(dir_.file("pictures"));
     { std::ofstream(dir_.file("club")) << "picture"; }
     SER.servenueburgee = dir_.file("pictures/club");  // not there: found in the series' folder
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
     EXPECT_EQ(OpenedPage(), written_);
     const std::string folder = std::filesystem::path(platform::shell::DesktopRequests()[0]).parent_path().string();
@@ -142,7 +142,7 @@ TEST_F(PublishRunnerTest, APreviewNoBrowserCouldShowIsReportedWithThePage)
 {
     platform::shell::SetDesktopOpener([](const std::string&) { return false; });
     SER.serpubwhere = "ftp";
-    kp::PublishRun.preview = true;
+    run_.preview = true;
     s_.window("WinMyMessage")
         .run([](platform::ui::Window& w) {
             ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
@@ -150,7 +150,7 @@ TEST_F(PublishRunnerTest, APreviewNoBrowserCouldShowIsReportedWithThePage)
                                          "\r\n\r\nShellExecute() error code 2");
         })
         .press("OK");
-    EXPECT_EQ(kp::PublishRunner(), 0); // the run goes on, as after any failed delivery
+    EXPECT_EQ(kp::PublishRunner(run_), 0); // the run goes on, as after any failed delivery
     EXPECT_EQ(OpenedPage(), written_);  // the page is there for the user to open
 }
 
@@ -158,14 +158,14 @@ TEST_F(PublishRunnerTest, SimpleDestinations)
 {
     SER.serpubwhere = "blog";
     SER.serblogurl = "https://blog.example.org/wp-admin/post-new.php";
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(platform::shell::DesktopRequests().back(), "https://blog.example.org/wp-admin/post-new.php");
     EXPECT_EQ(platform::ui::ClipboardText(), "<html>\n<table>\n</table>\n</html>\n");
 
     for (const char* key : {"edit", "elsewhere"}) {
         SER.serpubwhere = key;
         km::test::AnswerMyMessage(s_, std::string("Unknown destination - ") + key);
-        EXPECT_EQ(kp::PublishRunner(), 0);
+        EXPECT_EQ(kp::PublishRunner(run_), 0);
     }
 }
 
@@ -174,12 +174,12 @@ TEST_F(PublishRunnerTest, AnApplicationRunsOnlyWhenTheUserAgrees)
     SER.serpubwhere = "app";
     SER.serapp = "/usr/bin/firefox \"; rm -rf ~\"";
     km::test::AnswerConfirm(s_, -1, "/usr/bin/firefox \"; rm -rf ~\"");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_TRUE(started_.empty());
 
     SER.serapp = "/usr/bin/firefox";
     km::test::AnswerConfirm(s_, 1);
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     ASSERT_EQ(started_.size(), 2U);
     EXPECT_EQ(started_[0], "/usr/bin/firefox");
     EXPECT_EQ(km::test::ReadBytes(started_[1]), written_);
@@ -190,7 +190,7 @@ TEST_F(PublishRunnerTest, TheMailClientGetsEveryPartAsAnArgument)
     SER.serpubwhere = "mapi";
     SER.seremail = "ann@x.org";
     km::test::AnswerMyMessage(s_, "Message has been passed to your email client.  You can review and edit it before sending.");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     ASSERT_GE(started_.size(), 8U);
     EXPECT_EQ(started_[0], "xdg-email");
     const std::vector<std::string> args(started_.begin() + 1, started_.end());
@@ -213,7 +213,7 @@ TEST_F(PublishRunnerTest, AMailClientThatCannotStartIsReportedInWords)
     SER.seremail = "ann@x.org";
     platform::process::SetProgramStarter([](const std::string&, const std::vector<std::string>&) { return false; });
     km::test::AnswerMyMessage(s_, "Message not sent");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
 }
 
 // ---- FTP, against a private vsftpd ----------------------------------------------------------------
@@ -245,7 +245,7 @@ TEST_F(PublishFtpTest, ThePageIsUploadedByteForByte)
     km::test::AnswerOnceMessage(s_, false, "It can take a few seconds to connect to the remote computer");
     km::test::AnswerMyMessage(s_, "Connection to 127.0.0.1 to write club results.htm established. Click OK to continue...");
     km::test::AnswerMyMessage(s_, "Page uploaded to 127.0.0.1 as club results.htm OK.");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/club results.htm"), written_);
     EXPECT_TRUE(platform::shell::DesktopRequests().empty());  // no social page unless asked
 }
@@ -258,7 +258,7 @@ TEST_F(PublishFtpTest, WithABaseAddressTheAddressIsGivenAndShared)
     km::test::AnswerMyMessage(s_, "established");
     km::test::AnswerMyMessage(s_, "Page uploaded.  You can publicise the page using this address:-\r\n\r\n"
                                   "https://club.org/results/club results.htm");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/club results.htm"), written_);
     ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
     EXPECT_EQ(platform::shell::DesktopRequests()[0],
@@ -270,7 +270,7 @@ TEST_F(PublishFtpTest, AWrongPasswordCannotConnect)
 {
     Options.FtpPass = "wrong";
     km::test::AnswerMyMessage(s_, "Cannot connect to 127.0.0.1");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_FALSE(std::filesystem::exists(ftp_.root() + "/club results.htm"));
 }
 
@@ -301,7 +301,7 @@ protected:
 TEST_F(PublishSmtpTest, ThePageIsMailedAsAnAttachment)
 {
     km::test::AnswerMyMessage(s_, "Email sent OK");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(smtp_.envelope(1), "from officer@club.org\nto ann@x.org\nto bob@y.org\n");
     const std::string mail = smtp_.message(1);
     EXPECT_NE(mail.find("Subject: Spring \"Cup\" & Plate data\r\n"), std::string::npos) << mail;
@@ -314,7 +314,7 @@ TEST_F(PublishSmtpTest, TheAttachedPageDeclaresUtf8)
 {
     page({"<td>Jos\xe9</td>"});
     km::test::AnswerMyMessage(s_, "Email sent OK");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     const std::string mail = smtp_.message(1);
     EXPECT_NE(mail.find("Content-Type: text/html; charset=UTF-8"), std::string::npos) << mail;
     EXPECT_NE(mail.find("PHRkPkpvc8OpPC90ZD4K"), std::string::npos) << mail;  // "<td>José</td>\n" in UTF-8, base64
@@ -330,7 +330,7 @@ TEST_F(PublishSmtpTest, AFailureShowsTheConversationWithoutThePassword)
         EXPECT_EQ(text.find("not-it"), std::string::npos) << text;
     });
     s_.press("OK");
-    EXPECT_EQ(kp::PublishRunner(), 0);
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_TRUE(smtp_.message(1).empty());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // A publishing run with scripted steps in place of the results page writer, the destination window
-// and the publish runner: each step is counted, the destination window gives its scripted answers,
-// and the runner keeps the page it was given.
+// and the publish runner: each step is counted, the destination window gives its scripted answers
+// and keeps the run as it was shown it, and the runner keeps the page it was given.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
@@ -40,11 +40,11 @@ protected:
         return path;
     }
 
-    // The page lines of HTMLQ now.
-    static std::vector<std::string> Page()
+    // The page lines of the run.
+    static std::vector<std::string> Page(const PublishRun& run)
     {
         std::vector<std::string> lines;
-        for (const auto& row : HTMLQ.rows) {
+        for (const auto& row : run.HTMLQ.rows) {
             lines.push_back(row.BUF);
         }
         return lines;
@@ -54,36 +54,43 @@ protected:
     int resultsPages = 0;
     std::int32_t resultsAnswer = 1;
     std::vector<std::string> resultsLines{"<p>results</p>"};
+    std::vector<std::string> preparedLines;  // what the results writer leaves for the text command
     int windows = 0;
     std::deque<std::int32_t> windowAnswers;  // taken one per showing; 2 when none is left
     bool windowPreviews = false;             // the window sets the preview flag (Preview)
+    PublishRun shown;                        // the run as the window was last shown it
     int runs = 0;
     int runnerAnswer = 0;
     std::vector<std::vector<std::string>> delivered;  // the page each run of the runner was given
     std::vector<bool> deliveredPreview;
 
     StepsForTest steps_{PublishSteps{
-        [this] {
+        [this](PublishRun& run) {
             ++resultsPages;
             for (const std::string& line : resultsLines) {
-                HTMLQ.rec.BUF = line;
-                AddHtmlLine();
+                AddHtmlLine(run, line);
             }
-            km::services::WindowResponse = resultsAnswer;
+            for (const std::string& line : preparedLines) {
+                run.TEXTQ.rec.BUF = line;
+                run.TEXTQ.add();
+            }
+            return resultsAnswer;
         },
-        [this] {
+        [this](PublishRun& run) {
             ++windows;
-            EXPECT_FALSE(PublishRun.preview) << "the preview flag is cleared before each showing";
-            PublishRun.preview = windowPreviews;
-            km::services::WindowResponse = windowAnswers.empty() ? 2 : windowAnswers.front();
+            shown = run;
+            EXPECT_FALSE(run.preview) << "the preview flag is cleared before each showing";
+            run.preview = windowPreviews;
+            const std::int32_t answer = windowAnswers.empty() ? 2 : windowAnswers.front();
             if (!windowAnswers.empty()) {
                 windowAnswers.pop_front();
             }
+            return answer;
         },
-        [this] {
+        [this](PublishRun& run) {
             ++runs;
-            delivered.push_back(Page());
-            deliveredPreview.push_back(PublishRun.preview);
+            delivered.push_back(Page(run));
+            deliveredPreview.push_back(run.preview);
             return runnerAnswer;
         },
     }};

@@ -31,7 +31,8 @@ TEST(CodesUsed, PointsThatDoubleOrHalveMakeASecondValueAndOthersVary)
         {{"5", "7", "5"}, -1, 0},            // once varying, always varying
     };
     for (const Case& c : cases) {
-        rs::ResultsPage page;
+        PublishRun run;
+        rs::ResultsPage page(run);
         for (const char* p : c.points) {
             if (p != nullptr) {
                 rs::CollectCode(page, "dnf", p);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/col.h"
@@ -69,27 +69,28 @@ protected:
         s.serpubincludenotes = s.serpubincludecontents = 1;
     }
 
-    // The page, its options window answered with Next; each line followed by a line feed.
-    static std::string Publish()
+    // The page of a new run (run_), its options window answered with Next; each line followed by
+    // a line feed.
+    std::string Publish()
     {
         platform::ui::Script s;
         s.window("WinPublishOptions").press("BUTTON2");
-        km::publishing::ResultsPageWiz();
-        EXPECT_EQ(km::services::WindowResponse, 1);
+        run_ = km::publishing::PublishRun{};
+        EXPECT_EQ(km::publishing::ResultsPageWiz(run_), 1);
         return Page();
     }
-    static std::string Page()
+    std::string Page() const
     {
         std::string page;
-        for (const auto& line : km::publishing::HTMLQ.rows) {
+        for (const auto& line : run_.HTMLQ.rows) {
             page += line.BUF + "\n";
         }
         return page;
     }
-    static std::vector<std::string> Lines()
+    std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
-        for (const auto& line : km::publishing::HTMLQ.rows) {
+        for (const auto& line : run_.HTMLQ.rows) {
             lines.push_back(line.BUF);
         }
         return lines;
@@ -130,6 +131,8 @@ protected:
     {
         km::services::AddTemplateString("string.set \"" + name + "\" \"" + value + "\"");
     }
+
+    km::publishing::PublishRun run_; // the run of the last Publish()
 };
 
 } // namespace km::publishing::test

@@ -70,7 +70,6 @@ TEST_F(RaceTables, CompetitorsWithoutAResultOrWithDncComeOnlyWhenAsked)
     EXPECT_THAT(table, Not(HasSubstr("GBR 33")));
     EXPECT_THAT(table, Not(HasSubstr("GBR 101")));
 
-    HTMLQ.clear();
     se::SER.serincludedncs = 1;
     table = Between(Publish(), "id=\"r2\"", "</table>");
     EXPECT_THAT(table, HasSubstr("GBR 33"));
@@ -86,14 +85,12 @@ TEST_F(RaceTables, OnlyTheChosenRacesGetATable)
     EXPECT_THAT(page, HasSubstr("id=\"r2\""));
     EXPECT_THAT(page, Not(HasSubstr("id=\"r3\"")));
 
-    HTMLQ.clear();
     se::SER.serpubincluderaces2 = 3;
     se::SER.serpubincludedrace2 = "l"; // the last sailed race
     page = Publish();
     EXPECT_THAT(page, Not(HasSubstr("id=\"r1\"")));
     EXPECT_THAT(page, HasSubstr("id=\"r2\""));
 
-    HTMLQ.clear();
     se::SER.serpubincludedrace2 = "1,3";
     page = Publish();
     EXPECT_THAT(page, HasSubstr("id=\"r1\""));

@@ -21,9 +21,9 @@ TEST_F(ResultsPageTest, CancelledOptionsWindowPublishesNothing)
     IncludeEverything();
     platform::ui::Script s;
     s.window("WinPublishOptions").press("BUTTON1");
-    ResultsPageWiz();
-    EXPECT_EQ(km::services::WindowResponse, 2);
-    EXPECT_EQ(HTMLQ.records(), 0);
+    PublishRun run;
+    EXPECT_EQ(ResultsPageWiz(run), 2);
+    EXPECT_EQ(run.HTMLQ.records(), 0);
 }
 
 TEST_F(ResultsPageTest, PageOpensWithStyleBlockAndTitleAndRemembersItsFile)
@@ -38,10 +38,10 @@ TEST_F(ResultsPageTest, PageOpensWithStyleBlockAndTitleAndRemembersItsFile)
     EXPECT_EQ(lines[3], "<h3 class=\"seriestitle\">");
     EXPECT_EQ(lines[4], "Final Results");
     EXPECT_EQ(lines[5], "</h3>");
-    EXPECT_EQ(PublishTitle, "Final Results");
+    EXPECT_EQ(run_.PublishTitle, "Final Results");
     EXPECT_THAT(se::SER.sersavehtmlpath.str(), HasSubstr(".htm"));
-    EXPECT_EQ(PublishFile, se::SER.sersavehtmlpath.str());
-    EXPECT_TRUE(PublishRun.formResults);
+    EXPECT_EQ(run_.PublishFile, se::SER.sersavehtmlpath.str());
+    EXPECT_TRUE(run_.formResults);
 }
 
 TEST_F(ResultsPageTest, TitleTakesTheTimeAndTheLongDate)
@@ -50,7 +50,7 @@ TEST_F(ResultsPageTest, TitleTakesTheTimeAndTheLongDate)
     se::SER.sertitle = "Results as of @ on #";
     Publish();
     platform::pictures::SetTodayForTesting(0);
-    EXPECT_THAT(PublishTitle, ::testing::MatchesRegex("Results as of [0-9][0-9]:[0-9][0-9] on June 5, 2026"));
+    EXPECT_THAT(run_.PublishTitle, ::testing::MatchesRegex("Results as of [0-9][0-9]:[0-9][0-9] on June 5, 2026"));
 }
 
 TEST_F(ResultsPageTest, SummaryWithoutGroupsIsHeadedOverallAndListsEveryCompetitorInRankOrder)
@@ -84,7 +84,6 @@ TEST_F(ResultsPageTest, SummaryColumnsFollowThePublishedColumnsAndTheChosenRaces
     EXPECT_THAT(page, HasSubstr("<col class=\"sailno\" />"));
     EXPECT_THAT(page, HasSubstr("<th>Race 1</th>"));
 
-    HTMLQ.clear();
     se::SER.serpubincluderaces = 3;
     se::SER.serpubincludedrace = "2-3";
     page = Publish();
@@ -103,7 +102,6 @@ TEST_F(ResultsPageTest, RaceHeadingsLinkToRaceTablesAndCarryDatesAndTimes)
     EXPECT_THAT(page, HasSubstr("<th><a class=\"racelink\" href=\"#r1\">Race 1</a><br />05/06/26 18:30</th>"));
     EXPECT_THAT(page, HasSubstr("<h3 class=\"racetitle\" id=\"r1\">"));
 
-    HTMLQ.clear();
     se::SER.serseprow = 1;
     page = Publish();
     EXPECT_THAT(page, HasSubstr("<th><a class=\"racelink\" href=\"#r1\">Race 1</a></th>"));
@@ -197,7 +195,6 @@ TEST_F(ResultsPageTest, NotesComeOnceAfterTheSummariesAndOnlyWhenAsked)
     std::string page = Publish();
     EXPECT_THAT(page, Not(HasSubstr("seriesnotes")));
 
-    HTMLQ.clear();
     se::SER.serpubincludenotes = 1;
     page = Publish();
     EXPECT_EQ(Count(page, "<p class=\"seriesnotes\">"), 1);

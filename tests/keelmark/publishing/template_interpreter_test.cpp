@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/open_series.h"
@@ -83,29 +83,28 @@ TEST_F(TemplatePass, TemplateStringsAreDefinedForThePageWriters)
 
 TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
 {
-    for (const char* line : {"line 1", "line 2"}) {
-        TEXTQ.rec.BUF = line;
-        TEXTQ.add();
-    }
-    EXPECT_EQ(Publish("<pre>\n`html.textQ\n</pre>\n`html.textQ\n"), (Lines{"<pre>", "line 1", "line 2", "</pre>"}));
-    EXPECT_TRUE(TEXTQ.rows.empty());
+    resultsLines.clear();
+    preparedLines = {"line 1", "line 2"};
+    EXPECT_EQ(Publish("`html.resultswiz\n<pre>\n`html.textQ\n</pre>\n`html.textQ\n"),
+              (Lines{"<pre>", "line 1", "line 2", "</pre>"}));
+    EXPECT_TRUE(shown.TEXTQ.rows.empty());
 }
 
 TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
 {
     Publish("`html.competitorwiz\n`html.paperwiz\n<p>x</p>\n");
     EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
-    EXPECT_TRUE(PublishRun.formCompetitors);
-    EXPECT_TRUE(PublishRun.formNoticePaper);
-    EXPECT_FALSE(PublishRun.formResults);
+    EXPECT_TRUE(shown.formCompetitors);
+    EXPECT_TRUE(shown.formNoticePaper);
+    EXPECT_FALSE(shown.formResults);
     EXPECT_EQ(resultsPages, 0);
 }
 
 TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
 {
     Publish("`html.resultswiz\n");
-    EXPECT_TRUE(PublishRun.formResults);
-    EXPECT_FALSE(PublishRun.xrrPage);
+    EXPECT_TRUE(shown.formResults);
+    EXPECT_FALSE(shown.xrrPage);
 }
 
 // ---- Template variables -----------------------------------------------------------------------
@@ -268,7 +267,6 @@ TEST_F(TemplatePass, ACancelledPageWriterEndsTheRunAndRestoresTheSavedBurgees)
 {
     const std::string file = Write("t/page.htm", "`html.resultswiz\n<p>after</p>\n");
     SER.servenueburgee = "temp-copy.jpg";
-    PublishRun.savedVenueBurgee = "kept.gif";  // an earlier delivery of the run would have left these
     resultsAnswer = 2;
     PublishFromTemplate(file);
     EXPECT_EQ(windows, 0);
@@ -280,14 +278,15 @@ TEST_F(TemplatePass, ACancelledPageWriterEndsTheRunAndRestoresTheSavedBurgees)
     windowAnswers = {101, 100};
     int pages = 0;
     StepsForTest steps{PublishSteps{
-        [&] { km::services::WindowResponse = ++pages == 1 ? 1 : 2; },
-        [&] {
-            km::services::WindowResponse = windowAnswers.front();
+        [&](PublishRun&) { return ++pages == 1 ? 1 : 2; },
+        [&](PublishRun&) {
+            const std::int32_t answer = windowAnswers.front();
             windowAnswers.pop_front();
+            return answer;
         },
-        [&] {
-            PublishRun.savedVenueBurgee = "kept.gif";
-            PublishRun.savedEventBurgee = "cup.gif";
+        [&](PublishRun& run) {
+            run.savedVenueBurgee = "kept.gif";
+            run.savedEventBurgee = "cup.gif";
             return 0;
         },
     }};
@@ -333,23 +332,28 @@ TEST_F(TemplatePass, TheProposedFileNameComesFromTheWriterTheAdhocSettingOrTheSe
     km::series::CurrentSeriesFile = dir_.file("races/Spring.blw");
     km::series::CurrentSeriesFolder = dir_.file("races");
     PublishFromTemplate(file);
-    EXPECT_EQ(PublishFile, dir_.file("races/Spring.htm"));
-    EXPECT_TRUE(PublishRun.fileFromAdhoc);
+    EXPECT_EQ(shown.PublishFile, dir_.file("races/Spring.htm"));
+    EXPECT_TRUE(shown.fileFromAdhoc);
 
     sv::PutSetting("paths", "adhoc", "/pages/last.htm");
     PublishFromTemplate(file);
-    EXPECT_EQ(PublishFile, "/pages/last.htm");
-    EXPECT_TRUE(PublishRun.fileFromAdhoc);
+    EXPECT_EQ(shown.PublishFile, "/pages/last.htm");
+    EXPECT_TRUE(shown.fileFromAdhoc);
 
     resultsLines.clear();
-    StepsForTest steps{PublishSteps{[] {
-                                        PublishFile = "/pages/results.htm";
-                                        km::services::WindowResponse = 1;
+    PublishRun proposed;
+    StepsForTest steps{PublishSteps{[](PublishRun& run) {
+                                        run.PublishFile = "/pages/results.htm";
+                                        return 1;
                                     },
-                                    [] { km::services::WindowResponse = 2; }, [] { return 0; }}};
+                                    [&proposed](PublishRun& run) {
+                                        proposed = run;
+                                        return 2;
+                                    },
+                                    [](PublishRun&) { return 0; }}};
     PublishFromTemplate(Write("t/results.htm", "`html.resultswiz\n"));
-    EXPECT_EQ(PublishFile, "/pages/results.htm");
-    EXPECT_FALSE(PublishRun.fileFromAdhoc);
+    EXPECT_EQ(proposed.PublishFile, "/pages/results.htm");
+    EXPECT_FALSE(proposed.fileFromAdhoc);
 }
 
 
@@ -402,7 +406,7 @@ TEST_F(ShippedFiles, TheResultsTemplateBuildsAWholePageAroundTheResults)
     }
     EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
     EXPECT_EQ(whole.find("<img"), std::string::npos) << "no burgees: no image tags";
-    EXPECT_TRUE(PublishRun.formResults);
+    EXPECT_TRUE(shown.formResults);
 }
 
 TEST_F(ShippedFiles, StylesAndEffectsLoadAndFillInWithoutErrors)

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/written_page.h"
 #include "keelmark/series/open_series.h"
 
@@ -51,9 +50,8 @@ TEST(FallbackPageTitle, PageTitleElseSeriesFileElseResults)
         {"  ", "", "Results"},
     };
     for (const Case& c : cases) {
-        kp::PublishTitle = c.publishTitle;
         km::series::CurrentSeriesFile = c.seriesFile;
-        EXPECT_EQ(kp::FallbackPageTitle(), c.title) << c.seriesFile;
+        EXPECT_EQ(kp::FallbackPageTitle(c.publishTitle), c.title) << c.seriesFile;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
@@ -43,14 +43,14 @@ TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
     Template("Off.htm", "`template.setdisabled(1)\n`template.setmenurank(0)\n");
     std::vector<std::string> published;
     km::publishing::StepsForTest steps{km::publishing::PublishSteps{
-        [] { km::services::WindowResponse = 1; },
-        [&published] {
-            for (const auto& row : km::publishing::HTMLQ.rows) {
+        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
+        [&published](km::publishing::PublishRun& run) {
+            for (const auto& row : run.HTMLQ.rows) {
                 published.push_back(row.BUF);
             }
-            km::services::WindowResponse = 2;  // cancelled
+            return platform::ui::kCancelled;
         },
-        [] { return 0; },
+        [](km::publishing::PublishRun&) { return 0; },
     }};
     OpenNewSeries();
     Script s;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/publishing/page_queue.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
@@ -190,19 +189,6 @@ const std::vector<StatePiece>& EveryModulesState()
          }},
 
         // Publishing.
-        {"page being written",
-         [] { return Number((pb::HTMLQ.records())) + pb::PublishFile + "|" + pb::PublishTitle; },
-         [] {
-             pb::HTMLQ.rec.BUF = "<p>";
-             pb::AddHtmlLine();
-             pb::PublishFile = "/home/ro/results.htm";
-             pb::PublishTitle = "Results";
-         }},
-        {"publishing run", [] { return Text(pb::PublishRun.preview) + Text(pb::PublishRun.destinationWanted); },
-         [] {
-             pb::PublishRun.preview = true;
-             pb::PublishRun.destinationWanted = false;
-         }},
         {"template lists", [] { return Number((pb::TEMPLATENAMEQ.records())); },
          [] {
              pb::TEMPLATENAMEQ.rec.TEXT = "Results";

@@ -1,4 +1,4 @@
-#include "keelmark/publishing/page_queue.h"
+#include "keelmark/publishing/publish_run.h"
 
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
@@ -10,20 +10,15 @@ namespace km::publishing {
 
 namespace sv = km::services;
 
-PageLineTable HTMLQ;
-PageLineTable TEXTQ;
-std::string PublishFile;
-std::string PublishTitle;
-PublishRunState PublishRun;
-
-void AddHtmlLine()
+void AddHtmlLine(PublishRun& run, std::string_view line)
 {
-    HTMLQ.add();
+    run.HTMLQ.rec.BUF = line;
+    run.HTMLQ.add();
     sv::SpinBusyCursor();
-    HTMLQ.rec.BUF.clear();
+    run.HTMLQ.rec.BUF.clear();
 }
 
-void DefaultPublishFile(std::string_view prefix, std::string& pathVariable)
+void DefaultPublishFile(PublishRun& run, std::string_view prefix, std::string& pathVariable)
 {
     // A series never saved publishes as "ser1.blw" would, and keeps that name.
     if (sv::Trimmed(km::series::CurrentSeriesFile).empty())
@@ -39,22 +34,13 @@ void DefaultPublishFile(std::string_view prefix, std::string& pathVariable)
         km::series::SeriesChanged = true;
     }
     pathVariable = sv::FullPathName(pathVariable);
-    PublishFile = pathVariable;
+    run.PublishFile = pathVariable;
 }
 
-void PublishRunState::clearFormFlags()
+void PublishRun::clearFormFlags()
 {
     formResults = formFlights = formCompetitors = formPopulatedOnOff = false;
     formOnOffSheet = formRetirements = formAltPenalties = formNoticePaper = false;
-}
-
-void ResetPageQueue()
-{
-    HTMLQ.clear();
-    TEXTQ.clear();
-    PublishFile.clear();
-    PublishTitle.clear();
-    PublishRun = PublishRunState{};
 }
 
 }  // namespace km::publishing

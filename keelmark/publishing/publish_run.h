@@ -1,0 +1,59 @@
+#pragma once
+
+// One publishing run: the page being built and what the template pass, the page writers, the
+// destination window and the publish runner tell one another about it. The entry that publishes a
+// template (PublishFromTemplate) makes one run object and hands it down to every step by reference;
+// nothing of a run outlives it, so a new run starts clean without any reset.
+
+#include <string>
+#include <string_view>
+
+#include "keelmark/services/uq.h"
+
+namespace km::publishing {
+
+// One line of a page (at most 1000 characters when written).
+struct PageLineRecord {
+    std::string BUF;  // 1000
+};
+struct PageLineTable : km::services::RecordList<PageLineRecord> {};
+
+struct PublishRun {
+    // The lines of the page being published; emptied at the start of every template pass.
+    PageLineTable HTMLQ;
+    // Lines a page writer prepares for the template command that copies them into the page.
+    PageLineTable TEXTQ;
+
+    // The output file proposed to the destination window, and the page title.
+    std::string PublishFile;
+    std::string PublishTitle;
+
+    // One flag per kind of page, set when its writer has run; the runner remembers the file name
+    // under each form's series option.
+    bool formResults = false;
+    bool formFlights = false;
+    bool formCompetitors = false;
+    bool formPopulatedOnOff = false;
+    bool formOnOffSheet = false;
+    bool formRetirements = false;
+    bool formAltPenalties = false;
+    bool formNoticePaper = false;
+
+    bool xrrPage = false;            // the page is the XRR results document
+    bool destinationWanted = true;   // show the destination window after the template pass
+    bool preview = false;            // the destination window's Preview: deliver to the browser
+    bool fileFromAdhoc = false;      // PublishFile came from the `paths`/`adhoc` setting
+    std::string savedVenueBurgee;    // `servenueburgee` before delivery
+    std::string savedEventBurgee;    // `sereventburgee` before delivery
+
+    void clearFormFlags();
+};
+
+// Appends a line to the run's page (HTMLQ) and turns the busy pointer once.
+void AddHtmlLine(PublishRun& run, std::string_view line);
+
+// Gives a page writer's remembered path (`pathVariable`) a default when it is blank (the series
+// file's folder, `prefix` and the series name with ".htm") and makes it the run's PublishFile.
+void DefaultPublishFile(PublishRun& run, std::string_view prefix, std::string& pathVariable);
+
+}  // namespace km::publishing
