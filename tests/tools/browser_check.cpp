@@ -140,16 +140,7 @@ int main(int argc, char** argv)
     request.in = argv[1];
     request.out = (outDir / "results.htm").string();
     request.styleName = argv[3];
-    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
-                               "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
-                               "serpubincludedates"}) {
-        request.options.emplace_back(option, "1");
-    }
-    if (LoadAndScoreSeries(request) != 0) {
-        return 2;
-    }
-    if (PublishResultsPage(request).empty()) {
-        std::fprintf(stderr, "browser-check: nothing was published\n");
+    if (!PublishEveryTable(request, "browser-check")) {
         return 2;
     }
 

@@ -426,16 +426,7 @@ int main(int argc, char** argv)
     } else {
         request.out = (browser.outDir / "results.htm").string();
     }
-    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
-                               "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
-                               "serpubincludedates"}) {
-        request.options.emplace_back(option, "1");
-    }
-    if (LoadAndScoreSeries(request) != 0) {
-        return 2;
-    }
-    if (PublishResultsPage(request).empty()) {
-        std::fprintf(stderr, "layout-check: nothing was published\n");
+    if (!PublishEveryTable(request, "layout-check")) {
         return 2;
     }
     const fs::path page = request.out;

@@ -176,3 +176,25 @@ int PublishSeriesFile(const PublishSeriesRequest& request)
     std::fprintf(stderr, "(KM_UPDATE_GOLDEN=1 writes the golden page anew, after you have reviewed the change)\n");
     return 3;
 }
+
+void IncludeEveryTable(PublishSeriesRequest& request)
+{
+    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
+                               "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
+                               "serpubincludedates"}) {
+        request.options.emplace_back(option, "1");
+    }
+}
+
+bool PublishEveryTable(PublishSeriesRequest& request, const char* tool)
+{
+    IncludeEveryTable(request);
+    if (LoadAndScoreSeries(request) != 0) {
+        return false;
+    }
+    if (PublishResultsPage(request).empty()) {
+        std::fprintf(stderr, "%s: nothing was published\n", tool);
+        return false;
+    }
+    return true;
+}

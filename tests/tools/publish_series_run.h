@@ -31,6 +31,14 @@ void UseToolFolderAsProgramFolder();
 // options window was cancelled).
 std::string PublishResultsPage(const PublishSeriesRequest& request);
 
+// Sets the request's options so that the page holds every table: the summary, the race tables,
+// prizes, codes, notes, contents and race dates.
+void IncludeEveryTable(PublishSeriesRequest& request);
+
+// Loads, scores and publishes the request's series with every table on, for the browser checks;
+// false (told on standard error under `tool`'s name) when nothing could be published.
+bool PublishEveryTable(PublishSeriesRequest& request, const char* tool);
+
 // The tool's whole run: load, score, publish, write OUT and compare it with EXPECT (or, with the
 // environment variable KM_UPDATE_GOLDEN=1, write EXPECT anew from OUT). Exit status: 0 done, 1 the
 // run stopped, 2 a file could not be read or written, 3 the page differs from EXPECT.
