@@ -9,6 +9,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
@@ -99,17 +100,6 @@ void BrowseBurgee(Window& w, const BurgeeBrowse& burgee)
     w.post(platform::ui::kRefreshEvent);
 }
 
-void RememberTab(const Window& w)
-{
-    sv::PutSetting("Remember", kTabSetting, std::to_string(w.value("SHEET")));
-}
-
-void ShowRememberedTab(Window& w)
-{
-    const std::string tab = sv::GetSetting("Remember", kTabSetting, "1");
-    w.setValue("SHEET", std::max(1, static_cast<int>(se::TextToWhole(tab))));
-}
-
 } // namespace
 
 void LoadSeriesOptions(Window& w)
@@ -144,7 +134,7 @@ void SeriesOptions()
         switch (ev.kind) {
         case EventKind::OpenWindow:
             LoadSeriesOptions(w);
-            ShowRememberedTab(w);
+            sv::RestoreOpenTab(w, "SHEET", kTabSetting);
             break;
         case EventKind::Accepted:
             if (ev.control == "SETISAFLINK") {
@@ -156,10 +146,10 @@ void SeriesOptions()
             } else if (ev.control == "OK") {
                 se::SeriesChanged = true;
                 SaveSeriesOptions(w);
-                RememberTab(w);
+                sv::RememberOpenTab(w, "SHEET", kTabSetting);
                 w.close(platform::ui::kCompleted);
             } else if (ev.control == "CANCEL") {
-                RememberTab(w);
+                sv::RememberOpenTab(w, "SHEET", kTabSetting);
                 w.close(platform::ui::kCancelled);
             } else {
                 for (const BurgeeBrowse& burgee : kBurgees) {
