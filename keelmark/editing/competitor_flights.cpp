@@ -58,7 +58,7 @@ void SetRowFlight(sv::Window& w, CompetitorEdit& e, int row, const std::string& 
 
 } // namespace
 
-void FillRaceFlights(sv::Window& w, CompetitorEdit& e)
+void LoadRaceFlights(sv::Window& w, CompetitorEdit& e)
 {
     e.raceFlights.clear();
     for (long i = 1; i <= se::RACQ.records(); ++i) {

@@ -62,7 +62,7 @@ void LoadCompetitor(sv::Window& w, CompetitorEdit& e)
     e.role = 1;
     w.setValue("CREWSHEET", 1);
     LoadPersons(w, e);
-    FillRaceFlights(w, e);
+    LoadRaceFlights(w, e);
     ShowUsedFields(w);
     SetEntryPrompts(w);
     ApplyInterfaceSwitches(w);

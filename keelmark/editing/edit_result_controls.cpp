@@ -111,7 +111,7 @@ void HideUnusedSwitches(Window& w)
     }
 }
 
-void ShowResultFields(Window& w, const se::ResRecord& result)
+void LoadResultFields(Window& w, const se::ResRecord& result)
 {
     for (const TextControl& t : kTextControls) {
         const platform::tables::FieldRef field = ResultField(result, t.field);
@@ -177,7 +177,7 @@ bool LoadResult(Window& w, ResultWindow& d)
 
     se::GetResult(d.comHandle, d.raceHandle);
     const se::ResRecord result = se::RESQ.rec;
-    ShowResultFields(w, result);
+    LoadResultFields(w, result);
     w.setText("THISRATING",
               km::scoring::EffectiveRating(result.RATING2.str(), windStrength, windRatings, defaultRating));
     d.loaded = true;

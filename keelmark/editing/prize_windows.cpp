@@ -38,7 +38,7 @@ void ShowPrizes(Window& w)
 }
 
 // The display texts follow the selections, and the table is kept as it is for Cancel.
-void OpenPrizes(Window& w)
+void LoadPrizes(Window& w)
 {
     for (long i = 1; i <= se::SERPRIZEQ.records(); ++i) {
         se::SERPRIZEQ.change(i, [](se::PrizeRecord& prize) { prize.COMEXPR = se::ComExprText(prize.PACKED); });
@@ -149,7 +149,7 @@ void EditPrizes()
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenPrizes(w);
+            LoadPrizes(w);
             break;
         case EventKind::NewSelection:
             if (ev.control == "PQ" && ev.key == Key::MouseLeft2) {

@@ -203,7 +203,7 @@ void SetCodeListFormat(Window& w)
 
 void Refresh(Window& w, Editor& d);
 
-void Open(Window& w, Editor& d)
+void LoadEditor(Window& w, Editor& d)
 {
     const se::ScrRecord& s = se::SCRQ.rec;
     d.fleet = s.PARENT != 0;
@@ -613,7 +613,7 @@ void scrEdit(std::int32_t handle)
         case EventKind::Refresh:
             if (!opened) {
                 opened = true;
-                Open(w, d);
+                LoadEditor(w, d);
             } else {
                 Refresh(w, d);
             }

@@ -114,7 +114,7 @@ void LoadSeriesOptions(Window& w)
     w.setText("EVENTID", se::SER.sereventeid);
 }
 
-void SaveSeriesOptions(const Window& w)
+void StoreSeriesOptions(const Window& w)
 {
     for (const TextOption& t : kTextOptions) {
         se::SER.*(t.option) = w.text(t.control);
@@ -145,7 +145,7 @@ void SeriesOptions()
                 w.setText("FLAGSLINK", kBigFlagsLink);
             } else if (ev.control == "OK") {
                 se::SeriesChanged = true;
-                SaveSeriesOptions(w);
+                StoreSeriesOptions(w);
                 sv::RememberOpenTab(w, "SHEET", kTabSetting);
                 w.close(platform::ui::kCompleted);
             } else if (ev.control == "CANCEL") {

@@ -13,6 +13,6 @@ namespace km::editing {
 void SeriesOptions();
 // The fifteen options into the window's fields and back again.
 void LoadSeriesOptions(platform::ui::Window& w);
-void SaveSeriesOptions(const platform::ui::Window& w);
+void StoreSeriesOptions(const platform::ui::Window& w);
 
 } // namespace km::editing
