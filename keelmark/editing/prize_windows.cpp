@@ -143,7 +143,7 @@ void MoveCandidate(Window& w, const char* fromControl, Candidates& from, const c
 
 } // namespace
 
-void EditPrizes()
+int EditPrizes()
 {
     sv::Window w("WinEditPrizes");
     while (const auto ev = w.accept()) {
@@ -174,9 +174,10 @@ void EditPrizes()
         }
     }
     // Only OK keeps the edits; the series stays marked as changed all the same.
-    if (sv::WindowResponse != platform::ui::kCompleted) {
+    if (w.response() != platform::ui::kCompleted) {
         se::SERPRIZEQ = se::SERPRIZEQ2;
     }
+    return w.response();
 }
 
 void EditPrize(long n)
@@ -221,7 +222,7 @@ void EditPrize(long n)
     }
 }
 
-void SelectCompetitorsForPrize()
+int SelectCompetitorsForPrize()
 {
     Candidates all;
     Candidates chosen;
@@ -258,6 +259,7 @@ void SelectCompetitorsForPrize()
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

@@ -152,11 +152,10 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
 
 } // namespace
 
-void scrEditCode(se::ScrCodeList& codes, long row)
+int scrEditCode(se::ScrCodeList& codes, long row)
 {
     if (codes.get(row) != 0) {
-        km::services::WindowResponse = platform::ui::kCancelled;
-        return;
+        return platform::ui::kCancelled;
     }
     const se::ScrCodeRecord original = codes.rec;
     km::services::Window w("WinscrEditCode");
@@ -187,6 +186,7 @@ void scrEditCode(se::ScrCodeList& codes, long row)
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

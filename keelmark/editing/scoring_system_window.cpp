@@ -636,7 +636,7 @@ void scrEdit(std::int32_t handle)
     }
     // Cancel, Esc or the close box: everything back as it was at opening, the fleet systems stored
     // from the Fleets tab and the results renamed by the code editor included.
-    if (snapshot.RestoreUnlessCompleted() && opened) {
+    if (snapshot.RestoreUnlessCompleted(w.response()) && opened) {
         km::services::RememberTab(TabSettingKey(d), d.tab);
     }
 }

@@ -210,7 +210,7 @@ void scrEditAll()
             break;
         }
     }
-    snapshot.RestoreUnlessCompleted(); // Cancel: every change since opening is undone
+    snapshot.RestoreUnlessCompleted(w.response()); // Cancel: every change since opening is undone
 }
 
 void EditScoringFromMenu()

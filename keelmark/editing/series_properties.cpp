@@ -127,7 +127,7 @@ void StoreSeriesOptions(const Window& w)
     se::SER.sereventeid = w.text("EVENTID");
 }
 
-void SeriesOptions()
+int SeriesOptions()
 {
     sv::Window w("WinSeriesOptions");
     while (const auto ev = w.accept()) {
@@ -163,6 +163,7 @@ void SeriesOptions()
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing
