@@ -112,7 +112,7 @@ int TickHandle(ListEntries& entries, std::int32_t handle)
     return row;
 }
 
-void OpenClearResults(Window& w, ClearWindow& d, std::int32_t comHandle, std::int32_t raceHandle)
+void LoadClearResults(Window& w, ClearWindow& d, std::int32_t comHandle, std::int32_t raceHandle)
 {
     std::int32_t finalsSailed = 0;
     km::scoring::SetSailedRaces("", "", finalsSailed);
@@ -173,7 +173,7 @@ void ClearResults(std::int32_t comHandle, std::int32_t raceHandle)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenClearResults(w, d, comHandle, raceHandle);
+            LoadClearResults(w, d, comHandle, raceHandle);
             break;
         case EventKind::Accepted:
             if (ev.control == "CQ" && TakeRowTick(w, "CQ", d.competitors, ev.number)) {

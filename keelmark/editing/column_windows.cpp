@@ -187,7 +187,7 @@ void ViewAndPublishPopup(Window& w, ColumnRows& rows)
     w.focus("CQ");
 }
 
-void OpenColumns(Window& w, ColumnRows& rows, se::Table<se::ColRecord>& atOpening)
+void LoadColumns(Window& w, ColumnRows& rows, se::Table<se::ColRecord>& atOpening)
 {
     se::RenumberColumns(true);
     se::CopyColumnQueue(se::COLQ, atOpening);
@@ -235,7 +235,7 @@ void colEditAll()
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenColumns(w, rows, atOpening);
+            LoadColumns(w, rows, atOpening);
             break;
         case EventKind::NewSelection:
             if (ev.control == "CQ" && ev.key == Key::MouseRight) {

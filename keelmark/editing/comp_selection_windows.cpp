@@ -101,7 +101,7 @@ void Refresh(platform::ui::Window& w, const SelectionWindow& d)
     }
 }
 
-void Open(platform::ui::Window& w, SelectionWindow& d, const std::string& caption, const std::string& packed)
+void LoadSelection(platform::ui::Window& w, SelectionWindow& d, const std::string& caption, const std::string& packed)
 {
     w.setText("CAPTION", caption.substr(0, kTermTextWidth));
     d.f11Tip = w.tip("F11");
@@ -190,7 +190,7 @@ void comExprEditPacked(const std::string& caption, std::size_t length, std::stri
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            Open(w, d, caption, packed);
+            LoadSelection(w, d, caption, packed);
             break;
         case EventKind::Refresh:
             Refresh(w, d);

@@ -58,7 +58,7 @@ void SetRowFlight(sv::Window& w, CompetitorEdit& e, int row, const std::string& 
 
 } // namespace
 
-void FillRaceFlights(sv::Window& w, CompetitorEdit& e)
+void LoadRaceFlights(sv::Window& w, CompetitorEdit& e)
 {
     e.raceFlights.clear();
     for (long i = 1; i <= se::RACQ.records(); ++i) {
@@ -125,8 +125,7 @@ void EditRaceFlight(sv::Window& w, CompetitorEdit& e)
     const std::string name =
         "Race " + race.STR + " (" + sv::Clip(race.STR2) + ")" + " for " + se::CompetitorLabel();
     std::string flight = race.STR3;
-    sv::EditString(name, "Flight assignment", 1000, flight);
-    if (sv::WindowResponse == platform::ui::kCompleted) {
+    if (sv::EditString(name, "Flight assignment", 1000, flight) == platform::ui::kCompleted) {
         SetRowFlight(w, e, row, flight);
     } else {
         w.select("RACEFLIGHTQ", row);

@@ -22,8 +22,8 @@ void SearchandReplace();
 
 // ---- Seeding in display order
 void SeedComField();
-// Both leave the window response 1 after their OK, 2 otherwise.
-void SeedFlights();
-void SeedRatings();
+// Both return 1 after their OK, 2 otherwise.
+int SeedFlights();
+int SeedRatings();
 
 } // namespace km::editing

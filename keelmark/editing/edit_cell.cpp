@@ -73,12 +73,11 @@ void StoreValue(const Window& w, std::int32_t comHandle, const std::string& fiel
 
 } // namespace
 
-void EditCell(int, int, std::int32_t comHandle, const std::string& fieldKey)
+int EditCell(int, int, std::int32_t comHandle, const std::string& fieldKey)
 {
     if (sv::IsBlank(fieldKey) || comHandle == 0) {
         platform::ui::Beep();
-        sv::WindowResponse = platform::ui::kCancelled;
-        return;
+        return platform::ui::kCancelled;
     }
     sv::Window w("WinEditCell"); // in harvest mode it is closed already
     w.alert(Key::Enter);
@@ -105,6 +104,7 @@ void EditCell(int, int, std::int32_t comHandle, const std::string& fieldKey)
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

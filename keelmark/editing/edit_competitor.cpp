@@ -62,7 +62,7 @@ void LoadCompetitor(sv::Window& w, CompetitorEdit& e)
     e.role = 1;
     w.setValue("CREWSHEET", 1);
     LoadPersons(w, e);
-    FillRaceFlights(w, e);
+    LoadRaceFlights(w, e);
     ShowUsedFields(w);
     SetEntryPrompts(w);
     ApplyInterfaceSwitches(w);
@@ -158,13 +158,12 @@ void RefreshCompetitorWindow(sv::Window& w, CompetitorEdit& e)
     ShowPhoto(w);
 }
 
-void EditCompetitor(std::int32_t handle)
+int EditCompetitor(std::int32_t handle)
 {
     // The harvest walk opens every window, whatever competitor it is given.
     if (!sv::HarvestMode && !se::GetCompetitor(handle)) {
         platform::ui::Beep();
-        sv::WindowResponse = platform::ui::kCancelled;
-        return;
+        return platform::ui::kCancelled;
     }
     CompetitorEdit e;
     e.handle = handle;
@@ -191,6 +190,7 @@ void EditCompetitor(std::int32_t handle)
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

@@ -60,7 +60,7 @@ void FillClassList(km::services::Window& w, CompetitorEdit& e);
 void RatingFromClass(km::services::Window& w, const CompetitorEdit& e);
 
 // ---- Race flights
-void FillRaceFlights(km::services::Window& w, CompetitorEdit& e);
+void LoadRaceFlights(km::services::Window& w, CompetitorEdit& e);
 void ShowRaceFlights(km::services::Window& w, const CompetitorEdit& e);
 void CopyDefaultFlight(km::services::Window& w, CompetitorEdit& e);
 void RaceFlightEvent(km::services::Window& w, CompetitorEdit& e, const platform::ui::Event& ev);

@@ -136,7 +136,7 @@ void LoadRace(sv::Window& w, EditRaceFields& f)
     ShowStartsSelecting(w, f, 1);
 }
 
-void SaveRace(sv::Window& w, EditRaceFields& f)
+void StoreRace(sv::Window& w, EditRaceFields& f)
 {
     se::GetRace(f.raceHandle);
     se::RACQ.rec.DATE = w.text("DATE");
@@ -248,7 +248,7 @@ void CopyStartsCommand(sv::Window& w, EditRaceFields& f)
         w.focus("COPYTORANK");
         return;
     }
-    SaveRace(w, f);
+    StoreRace(w, f);
     w.setEnabled("CANCEL", false); // the race is stored already
     se::GetRace(f.raceHandle);
     const std::string starts = se::RACQ.rec.STARTS;
@@ -277,7 +277,7 @@ void CancelRace(sv::Window& w, const EditRaceFields& f)
 void OnAccepted(sv::Window& w, EditRaceFields& f, const platform::ui::Event& ev)
 {
     if (ev.control == "OK") {
-        SaveRace(w, f);
+        StoreRace(w, f);
         f.saved = true;
         w.close(platform::ui::kCompleted);
     } else if (ev.control == "CANCEL") {

@@ -7,6 +7,7 @@
 #include "keelmark/editing/edit_result_window.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
@@ -172,7 +173,7 @@ void EditResult(std::int32_t comHandle, std::int32_t raceHandle)
         case EventKind::CloseWindow:
             // OK, Cancel and the close box all remember the open tab.
             if (d.loaded) {
-                sv::PutSetting("Remember", "EditResultTab", std::to_string(w.value("SHEET")));
+                sv::RememberOpenTab(w, "SHEET", "EditResultTab");
             }
             break;
         default:

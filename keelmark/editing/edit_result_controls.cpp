@@ -14,6 +14,7 @@
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
@@ -110,7 +111,7 @@ void HideUnusedSwitches(Window& w)
     }
 }
 
-void ShowResultFields(Window& w, const se::ResRecord& result)
+void LoadResultFields(Window& w, const se::ResRecord& result)
 {
     for (const TextControl& t : kTextControls) {
         const platform::tables::FieldRef field = ResultField(result, t.field);
@@ -146,8 +147,7 @@ void ShowResultType(Window& w, std::int32_t type)
 
 bool LoadResult(Window& w, ResultWindow& d)
 {
-    d.tab = std::clamp(static_cast<int>(sv::TextToReal(sv::GetSetting("Remember", "EditResultTab", "1"))),
-                       kResultTab, kAuditTab);
+    d.tab = sv::RememberedTab("EditResultTab", kAuditTab);
     if (!se::GetResult(d.comHandle, d.raceHandle)) {
         sv::MyMessage(sv::Translate("CANNOT FIND RESULT FOR") + " " + std::to_string(d.comHandle) + "," +
                       std::to_string(d.raceHandle));
@@ -177,7 +177,7 @@ bool LoadResult(Window& w, ResultWindow& d)
 
     se::GetResult(d.comHandle, d.raceHandle);
     const se::ResRecord result = se::RESQ.rec;
-    ShowResultFields(w, result);
+    LoadResultFields(w, result);
     w.setText("THISRATING",
               km::scoring::EffectiveRating(result.RATING2.str(), windStrength, windRatings, defaultRating));
     d.loaded = true;

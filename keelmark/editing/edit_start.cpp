@@ -218,18 +218,18 @@ void StoreStart(platform::ui::Window& w, StartWindow& d, ResultTimeUndo& undo)
 
 } // namespace
 
-void EditStart(StartList& list, long n, std::int32_t raceHandle, const std::string& caption)
+int EditStart(StartList& list, long n, std::int32_t raceHandle, const std::string& caption)
 {
     ResultTimeUndo kept;
-    EditStart(list, n, raceHandle, caption, kept);
+    return EditStart(list, n, raceHandle, caption, kept);
 }
 
-void EditStart(StartList& list, long n, std::int32_t raceHandle, const std::string& caption, ResultTimeUndo& undo)
+int EditStart(StartList& list, long n, std::int32_t raceHandle, const std::string& caption, ResultTimeUndo& undo)
 {
     if (!km::services::HarvestMode && (n < 1 || n > list.records())) {
         platform::ui::Beep();
         km::services::MyMessage("Unknown start index - " + std::to_string(n));
-        return;
+        return platform::ui::kCancelled;
     }
     StartWindow d{list, n, raceHandle, caption, {}};
     km::services::Window w("WinEditStart");
@@ -260,6 +260,7 @@ void EditStart(StartList& list, long n, std::int32_t raceHandle, const std::stri
             break;
         }
     }
+    return w.response();
 }
 
 void UndoResultTimes(ResultTimeUndo& undo)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Edit start window: one start of a race (its name, time, selection of competitors, ...), edited
-// in the caller's start list. The window's response (WindowResponse) is 1 after OK, 2 after Cancel.
+// in the caller's start list. It returns the window's response: 1 after OK, 2 after Cancel.
 //
 // On OK the start goes back into the caller's list only; the race's starts text is the caller's to
 // write. OK also changes the series at once: the option serdatespec, and the start and elapsed times
@@ -36,10 +36,10 @@ struct ResultTimeChange {
 using ResultTimeUndo = std::vector<ResultTimeChange>;
 
 // Edits start n of `list`; the result updates of its OK stay (nothing to undo).
-void EditStart(km::series::StartList& list, long n, std::int32_t raceHandle, const std::string& caption);
+int EditStart(km::series::StartList& list, long n, std::int32_t raceHandle, const std::string& caption);
 // The same, appending each result it updates to `undo`.
-void EditStart(km::series::StartList& list, long n, std::int32_t raceHandle, const std::string& caption,
-               ResultTimeUndo& undo);
+int EditStart(km::series::StartList& list, long n, std::int32_t raceHandle, const std::string& caption,
+              ResultTimeUndo& undo);
 // Puts back every recorded result's start and elapsed times, newest change first (so a result edited
 // twice gets its first times back), and empties `undo`. A result that no longer exists is skipped.
 void UndoResultTimes(ResultTimeUndo& undo);

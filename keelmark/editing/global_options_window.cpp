@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keelmark/service_windows/edit_code_format.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/mail.h"
 #include "keelmark/services/messages.h"
@@ -282,7 +283,7 @@ void Accepted(km::services::Window& w, OptionsWindow& d, const std::string& c)
     if (c == "OK") {
         StoreWindow(w, d);
         SaveGlobalOptions(d.f);
-        km::services::PutSetting("Remember", "GlobTab", std::to_string(w.value("SHEET")));
+        km::services::RememberOpenTab(w, "SHEET", "GlobTab");
         w.close(platform::ui::kCompleted);
     } else if (c == "CANCEL") {
         w.close(platform::ui::kCancelled);
@@ -329,12 +330,11 @@ void RunOptionsWindow(const std::string& tab)
         case platform::ui::EventKind::OpenWindow: {
             LoadWindow(w, d);
             if (tab.empty()) {
-                const std::string remembered = km::services::GetSetting("Remember", "GlobTab", "1");
-                w.setValue("SHEET", std::max(1, std::atoi(remembered.c_str())));
+                km::services::RestoreOpenTab(w, "SHEET", "GlobTab");
             } else {
                 // A tab page's name shows that tab, which is remembered as if OK had left it open.
                 w.focus(tab);
-                km::services::PutSetting("Remember", "GlobTab", std::to_string(w.value("SHEET")));
+                km::services::RememberOpenTab(w, "SHEET", "GlobTab");
             }
             ShowSwatches(w, d);
             RefreshWindow(w);

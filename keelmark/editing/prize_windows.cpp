@@ -38,7 +38,7 @@ void ShowPrizes(Window& w)
 }
 
 // The display texts follow the selections, and the table is kept as it is for Cancel.
-void OpenPrizes(Window& w)
+void LoadPrizes(Window& w)
 {
     for (long i = 1; i <= se::SERPRIZEQ.records(); ++i) {
         se::SERPRIZEQ.change(i, [](se::PrizeRecord& prize) { prize.COMEXPR = se::ComExprText(prize.PACKED); });
@@ -143,13 +143,13 @@ void MoveCandidate(Window& w, const char* fromControl, Candidates& from, const c
 
 } // namespace
 
-void EditPrizes()
+int EditPrizes()
 {
     sv::Window w("WinEditPrizes");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenPrizes(w);
+            LoadPrizes(w);
             break;
         case EventKind::NewSelection:
             if (ev.control == "PQ" && ev.key == Key::MouseLeft2) {
@@ -174,9 +174,10 @@ void EditPrizes()
         }
     }
     // Only OK keeps the edits; the series stays marked as changed all the same.
-    if (sv::WindowResponse != platform::ui::kCompleted) {
+    if (w.response() != platform::ui::kCompleted) {
         se::SERPRIZEQ = se::SERPRIZEQ2;
     }
+    return w.response();
 }
 
 void EditPrize(long n)
@@ -221,7 +222,7 @@ void EditPrize(long n)
     }
 }
 
-void SelectCompetitorsForPrize()
+int SelectCompetitorsForPrize()
 {
     Candidates all;
     Candidates chosen;
@@ -258,6 +259,7 @@ void SelectCompetitorsForPrize()
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

@@ -5,11 +5,12 @@
 
 namespace km::editing {
 
-// The list of prizes; Cancel puts the table back as it was when the window opened.
-void EditPrizes();
+// The list of prizes; Cancel puts the table back as it was when the window opened. Returns the
+// window's response (1 OK, 2 cancelled).
+int EditPrizes();
 // Prize n of SERPRIZEQ.
 void EditPrize(long n);
-// WindowResponse is 1 after OK, and HANDLEQ then holds the chosen handles; 2 after Cancel.
-void SelectCompetitorsForPrize();
+// Returns 1 after OK, and HANDLEQ then holds the chosen handles; 2 after Cancel.
+int SelectCompetitorsForPrize();
 
 } // namespace km::editing

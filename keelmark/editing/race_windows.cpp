@@ -89,7 +89,7 @@ bool DeleteTickedRaces(const std::vector<RaceEntry>& races)
     return true;
 }
 
-void OpenDeleteRaces(sv::Window& w, std::vector<RaceEntry>& races, std::int32_t raceHandle)
+void LoadDeleteRaces(sv::Window& w, std::vector<RaceEntry>& races, std::int32_t raceHandle)
 {
     std::int32_t finalsSailed = 0;
     km::scoring::SetSailedRaces("", "", finalsSailed);
@@ -186,7 +186,7 @@ void DeleteRaceUI(std::int32_t raceHandle)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenDeleteRaces(w, races, raceHandle);
+            LoadDeleteRaces(w, races, raceHandle);
             break;
         case EventKind::Accepted:
             if (ev.control == "RQ" && TakeRowTick(w, "RQ", races, ev.number)) {

@@ -82,7 +82,7 @@ void StoreMeasurements(const sc::SchrsMeasurements& m)
     sv::PutSetting(kSection, "nojib", m.noJib ? "1" : "0");
 }
 
-void ShowMeasurements(sv::Window& w, const sc::SchrsMeasurements& m)
+void LoadMeasurements(sv::Window& w, const sc::SchrsMeasurements& m)
 {
     w.setText("NOTE", m.note);
     for (const MeasurementField& f : kFields) {
@@ -130,7 +130,7 @@ void ApplyPreset(sv::Window& w, std::string_view note)
     }
     sc::SchrsMeasurements m = ShownMeasurements(w);
     sc::ApplySchrsPreset(*preset, m);
-    ShowMeasurements(w, m);
+    LoadMeasurements(w, m);
     Calculate(w);
 }
 
@@ -142,7 +142,7 @@ void RatingCalculator()
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            ShowMeasurements(w, StoredMeasurements());
+            LoadMeasurements(w, StoredMeasurements());
             w.focus("NOTE");
             break;
         case EventKind::Accepted:

@@ -74,7 +74,7 @@ void ChooseRace(Window& w, PlacesWindow& d)
     FillPlacesOfStart(w, d);
 }
 
-void OpenPlaces(Window& w, PlacesWindow& d, std::int32_t raceHandle)
+void LoadPlaces(Window& w, PlacesWindow& d, std::int32_t raceHandle)
 {
     d.races = RacesByRank();
     std::vector<std::string> names;
@@ -187,7 +187,7 @@ void EditPositions(std::int32_t raceHandle)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenPlaces(w, d, raceHandle);
+            LoadPlaces(w, d, raceHandle);
             break;
         case EventKind::AlertKey:
             OnKey(w, d, ev.key);

@@ -163,7 +163,7 @@ bool RecordResult(Window& w, SailNoToolFields& d)
                               "next boat."),
                     Translate("Sail number wizard..."), "reswiz");
     w.setText("RESOLVE", "");
-    SaveSailNoToolSettings(w);
+    StoreSailNoToolSettings(w);
     d.returnValue = 0;
     w.close(platform::ui::kCompleted);
     return true;

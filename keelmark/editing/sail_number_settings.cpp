@@ -98,7 +98,7 @@ void LoadSailNoToolSettings(Window& w, SailNoToolFields& d)
     SailNoToolStep(w, d);
 }
 
-void SaveSailNoToolSettings(const Window& w)
+void StoreSailNoToolSettings(const Window& w)
 {
     for (const Remembered& r : kRemembered) {
         std::string value;

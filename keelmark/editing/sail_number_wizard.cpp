@@ -179,7 +179,7 @@ void OnNewSelection(Window& w, SailNoToolFields& d, const Event& ev)
 
 } // namespace
 
-int SailNoTool(bool skip)
+int SailNoTool(bool skip, int* response)
 {
     SailNoToolFields d;
     sv::Window w("WinSailNoTool"); // in harvest mode it is closed already
@@ -220,6 +220,9 @@ int SailNoTool(bool skip)
         default:
             break;
         }
+    }
+    if (response != nullptr) {
+        *response = w.response();
     }
     return d.returnValue;
 }

@@ -49,7 +49,7 @@ struct SailNoToolFields {
 
 // ---- Opening and the remembered choices (section "Remember")
 void LoadSailNoToolSettings(platform::ui::Window& w, SailNoToolFields& d);
-void SaveSailNoToolSettings(const platform::ui::Window& w);
+void StoreSailNoToolSettings(const platform::ui::Window& w);
 
 // ---- Laying out and evaluating the page shown
 void SailNoToolStep(platform::ui::Window& w, SailNoToolFields& d);

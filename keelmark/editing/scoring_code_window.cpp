@@ -7,6 +7,7 @@
 #include "keelmark/editing/scoring_choices.h"
 #include "keelmark/editing/scoring_systems.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
@@ -24,8 +25,6 @@ using km::services::IsBlank;
 using km::services::Translate;
 using platform::ui::EventKind;
 using platform::ui::Window;
-
-constexpr int kCodeTabs = 2;
 
 // The Yes/No properties of a code and their check boxes.
 struct CodeFlag {
@@ -81,8 +80,7 @@ void Load(Window& w, CodeWindow& d, const se::ScrCodeRecord& row)
     }
     w.setText("DEFAULTCODEFORMAT", "Default code format is \"" + DefaultCodeFormat(row.CODE.str()) + "\"");
     Refresh(w);
-    const int tab = std::atoi(km::services::GetSetting("Remember", "EditCodeTab", "1").c_str());
-    w.setValue("SHEET", std::clamp(tab, 1, kCodeTabs));
+    km::services::RestoreOpenTab(w, "SHEET", "EditCodeTab");
 }
 
 // A new method makes the value typed for the old one a choice of the drop list, and clears it.
@@ -122,7 +120,7 @@ void RenameResultCodes(const std::string& oldCode, const std::string& newCode)
 
 bool Store(Window& w, se::ScrCodeList& codes, long row)
 {
-    km::services::PutSetting("Remember", "EditCodeTab", std::to_string(w.value("SHEET")));
+    km::services::RememberOpenTab(w, "SHEET", "EditCodeTab");
     const std::string code = Clip(w.text("CODE"));
     if (CodeTakenByAnotherRow(codes, row, code)) {
         km::services::MyMessage(Translate("A code called ") + code +
@@ -154,11 +152,10 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
 
 } // namespace
 
-void scrEditCode(se::ScrCodeList& codes, long row)
+int scrEditCode(se::ScrCodeList& codes, long row)
 {
     if (codes.get(row) != 0) {
-        km::services::WindowResponse = platform::ui::kCancelled;
-        return;
+        return platform::ui::kCancelled;
     }
     const se::ScrCodeRecord original = codes.rec;
     km::services::Window w("WinscrEditCode");
@@ -189,6 +186,7 @@ void scrEditCode(se::ScrCodeList& codes, long row)
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

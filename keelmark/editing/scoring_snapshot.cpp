@@ -37,9 +37,9 @@ void ScoringSnapshot::Restore() const
     se::SeriesChanged = seriesChanged_;
 }
 
-bool ScoringSnapshot::RestoreUnlessCompleted() const
+bool ScoringSnapshot::RestoreUnlessCompleted(int response) const
 {
-    if (km::services::WindowResponse == platform::ui::kCompleted || km::services::HarvestMode) {
+    if (response == platform::ui::kCompleted || km::services::HarvestMode) {
         return false;
     }
     Restore();

@@ -16,9 +16,10 @@ class ScoringSnapshot {
 public:
     ScoringSnapshot(); // taken now
     void Restore() const;
-    // After an editor's window closed: unless it completed (Cancel, Esc, the close box), everything
-    // is put back and the fleet systems brought up to date again. True when it put things back.
-    bool RestoreUnlessCompleted() const;
+    // After an editor's window closed with `response`: unless it completed (Cancel, Esc, the close
+    // box), everything is put back and the fleet systems brought up to date again. True when it put
+    // things back.
+    bool RestoreUnlessCompleted(int response) const;
 
 private:
     km::series::ScrList systems_;

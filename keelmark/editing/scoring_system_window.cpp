@@ -14,6 +14,7 @@
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
@@ -202,7 +203,7 @@ void SetCodeListFormat(Window& w)
 
 void Refresh(Window& w, Editor& d);
 
-void Open(Window& w, Editor& d)
+void LoadEditor(Window& w, Editor& d)
 {
     const se::ScrRecord& s = se::SCRQ.rec;
     d.fleet = s.PARENT != 0;
@@ -240,8 +241,8 @@ void Open(Window& w, Editor& d)
     HideWhatTheSwitchesLeaveOut(w);
     Refresh(w, d);
 
-    int tab = std::atoi(km::services::GetSetting("Remember", TabSettingKey(d), "1").c_str());
-    if (tab < 1 || tab > kTabs || (tab == kMedalTab && !On(kMedalRace)) || (tab == kAppLeTab && !On(kAppLe)) ||
+    int tab = km::services::RememberedTab(TabSettingKey(d), kTabs);
+    if ((tab == kMedalTab && !On(kMedalRace)) || (tab == kAppLeTab && !On(kAppLe)) ||
         (tab == kFleetsTab && d.fleet)) {
         tab = 1;
     }
@@ -524,7 +525,7 @@ bool Checked(Window& w, const Editor& d)
 
 bool Store(Window& w, Editor& d)
 {
-    km::services::PutSetting("Remember", TabSettingKey(d), std::to_string(d.tab));
+    km::services::RememberTab(TabSettingKey(d), d.tab);
     se::SeriesChanged = true;
     if (!Checked(w, d)) {
         return false;
@@ -612,7 +613,7 @@ void scrEdit(std::int32_t handle)
         case EventKind::Refresh:
             if (!opened) {
                 opened = true;
-                Open(w, d);
+                LoadEditor(w, d);
             } else {
                 Refresh(w, d);
             }
@@ -635,8 +636,8 @@ void scrEdit(std::int32_t handle)
     }
     // Cancel, Esc or the close box: everything back as it was at opening, the fleet systems stored
     // from the Fleets tab and the results renamed by the code editor included.
-    if (snapshot.RestoreUnlessCompleted() && opened) {
-        km::services::PutSetting("Remember", TabSettingKey(d), std::to_string(d.tab));
+    if (snapshot.RestoreUnlessCompleted(w.response()) && opened) {
+        km::services::RememberTab(TabSettingKey(d), d.tab);
     }
 }
 

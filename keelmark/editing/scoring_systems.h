@@ -22,8 +22,8 @@ void scrEditAll();
 // and code as they were when it opened.
 void scrEdit(std::int32_t handle);
 
-// "Edit scoring code" on row `row` (1-based) of a code list, changed in place on OK; WindowResponse
-// is 1 after OK and 2 after Cancel. A renamed code renames every result of the series that has it.
-void scrEditCode(km::series::ScrCodeList& codes, long row);
+// "Edit scoring code" on row `row` (1-based) of a code list, changed in place on OK; returns 1
+// after OK and 2 after Cancel. A renamed code renames every result of the series that has it.
+int scrEditCode(km::series::ScrCodeList& codes, long row);
 
 } // namespace km::editing

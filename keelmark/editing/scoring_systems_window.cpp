@@ -43,7 +43,7 @@ std::string FleetRowText(const se::ScrRecord& fleet)
            se::FleetOverridesText() + ")";
 }
 
-void Fill(Window& w, ListWindow& d)
+void LoadList(Window& w, ListWindow& d)
 {
     se::InheritFleetSettings();
     w.setText("SCORINGSYSTEM", Clip(se::SCRQ.rec.NAME.str()));
@@ -86,9 +86,9 @@ void Refresh(Window& w, const ListWindow& d)
     w.setHidden("NEWRULE", !w.checked("SEERULES"));
 }
 
-void FillAndRefresh(Window& w, ListWindow& d)
+void LoadAndRefresh(Window& w, ListWindow& d)
 {
-    Fill(w, d);
+    LoadList(w, d);
     Refresh(w, d);
 }
 
@@ -109,7 +109,7 @@ void EditRow(Window& w, ListWindow& d)
     if (const SystemRow* r = ChosenRow(w, d)) {
         d.selected = r->handle;
         scrEdit(d.selected);
-        FillAndRefresh(w, d);
+        LoadAndRefresh(w, d);
     }
 }
 
@@ -118,7 +118,7 @@ void NewSystem(Window& w, ListWindow& d)
     if (const SystemRow* r = ChosenRow(w, d)) {
         d.selected = se::NewScoringSystem(r->parent != 0 ? r->parent : r->handle);
         se::SeriesChanged = true;
-        FillAndRefresh(w, d);
+        LoadAndRefresh(w, d);
     }
 }
 
@@ -127,7 +127,7 @@ void NewFleet(Window& w, ListWindow& d)
     if (const SystemRow* r = ChosenRow(w, d)) {
         d.selected = se::NewFleetScoringSystem(r->handle, r->parent != 0 ? r->parent : r->handle);
         se::SeriesChanged = true;
-        FillAndRefresh(w, d);
+        LoadAndRefresh(w, d);
     }
 }
 
@@ -147,11 +147,11 @@ void DeleteRow(Window& w, ListWindow& d)
             "You have deleted all the scoring systems.  Keelmark will add one based on RRS Appendix A.  You can "
             "rename it and reconfigure it as you wish."));
     }
-    FillAndRefresh(w, d);
+    LoadAndRefresh(w, d);
     w.focus("SQ");
 }
 
-void Open(Window& w, ListWindow& d)
+void LoadSystemList(Window& w, ListWindow& d)
 {
     w.setChecked("SEERULES", km::services::GetSetting("AllSys", "SeeRules", "0") == "1");
     w.setListFormat("SQ", "146L(2)|M@s200@");
@@ -162,7 +162,7 @@ void Open(Window& w, ListWindow& d)
         topLevel = topLevel || (se::SCRQ.at(i).HANDLE == top && se::SCRQ.at(i).PARENT == 0);
     }
     d.selected = topLevel ? top : (se::SCRQ.records() > 0 ? se::SCRQ.at(1).HANDLE : 0);
-    FillAndRefresh(w, d);
+    LoadAndRefresh(w, d);
 }
 
 } // namespace
@@ -179,7 +179,7 @@ void scrEditAll()
         case EventKind::Refresh:
             if (!opened) {
                 opened = true;
-                Open(w, d);
+                LoadSystemList(w, d);
             }
             break;
         case EventKind::NewSelection:
@@ -198,7 +198,7 @@ void scrEditAll()
             } else if (ev.control == "DELETE") {
                 DeleteRow(w, d);
             } else if (ev.control == "SEERULES") {
-                FillAndRefresh(w, d);
+                LoadAndRefresh(w, d);
             } else if (ev.control == "OK") {
                 km::services::PutSetting("AllSys", "SeeRules", w.checked("SEERULES") ? "1" : "0");
                 w.close(platform::ui::kCompleted);
@@ -210,7 +210,7 @@ void scrEditAll()
             break;
         }
     }
-    snapshot.RestoreUnlessCompleted(); // Cancel: every change since opening is undone
+    snapshot.RestoreUnlessCompleted(w.response()); // Cancel: every change since opening is undone
 }
 
 void EditScoringFromMenu()

@@ -190,7 +190,7 @@ bool AssignFlights(sv::Window& w, const SeedFlightsWindow& d)
 
 } // namespace
 
-void SeedFlights()
+int SeedFlights()
 {
     SeedFlightsWindow d;
     sv::Window w("WinSeedFlights");
@@ -203,6 +203,7 @@ void SeedFlights()
                            Populate(w, d);
                        }
                    }});
+    return w.response();
 }
 
 } // namespace km::editing

@@ -125,7 +125,7 @@ bool AssignRatings(sv::Window& w, const SeedRatingsWindow& d)
 
 } // namespace
 
-void SeedRatings()
+int SeedRatings()
 {
     SeedRatingsWindow d;
     sv::Window w("WinSeedRatings");
@@ -138,6 +138,7 @@ void SeedRatings()
                            TestExpression(w, d);
                        }
                    }});
+    return w.response();
 }
 
 } // namespace km::editing

@@ -9,6 +9,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
@@ -99,17 +100,6 @@ void BrowseBurgee(Window& w, const BurgeeBrowse& burgee)
     w.post(platform::ui::kRefreshEvent);
 }
 
-void RememberTab(const Window& w)
-{
-    sv::PutSetting("Remember", kTabSetting, std::to_string(w.value("SHEET")));
-}
-
-void ShowRememberedTab(Window& w)
-{
-    const std::string tab = sv::GetSetting("Remember", kTabSetting, "1");
-    w.setValue("SHEET", std::max(1, static_cast<int>(se::TextToWhole(tab))));
-}
-
 } // namespace
 
 void LoadSeriesOptions(Window& w)
@@ -124,7 +114,7 @@ void LoadSeriesOptions(Window& w)
     w.setText("EVENTID", se::SER.sereventeid);
 }
 
-void SaveSeriesOptions(const Window& w)
+void StoreSeriesOptions(const Window& w)
 {
     for (const TextOption& t : kTextOptions) {
         se::SER.*(t.option) = w.text(t.control);
@@ -137,14 +127,14 @@ void SaveSeriesOptions(const Window& w)
     se::SER.sereventeid = w.text("EVENTID");
 }
 
-void SeriesOptions()
+int SeriesOptions()
 {
     sv::Window w("WinSeriesOptions");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
             LoadSeriesOptions(w);
-            ShowRememberedTab(w);
+            sv::RestoreOpenTab(w, "SHEET", kTabSetting);
             break;
         case EventKind::Accepted:
             if (ev.control == "SETISAFLINK") {
@@ -155,11 +145,11 @@ void SeriesOptions()
                 w.setText("FLAGSLINK", kBigFlagsLink);
             } else if (ev.control == "OK") {
                 se::SeriesChanged = true;
-                SaveSeriesOptions(w);
-                RememberTab(w);
+                StoreSeriesOptions(w);
+                sv::RememberOpenTab(w, "SHEET", kTabSetting);
                 w.close(platform::ui::kCompleted);
             } else if (ev.control == "CANCEL") {
-                RememberTab(w);
+                sv::RememberOpenTab(w, "SHEET", kTabSetting);
                 w.close(platform::ui::kCancelled);
             } else {
                 for (const BurgeeBrowse& burgee : kBurgees) {
@@ -173,6 +163,7 @@ void SeriesOptions()
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::editing

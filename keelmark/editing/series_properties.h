@@ -9,10 +9,10 @@ class Window;
 
 namespace km::editing {
 
-// Shows the window; WindowResponse is 1 after OK and 2 otherwise.
-void SeriesOptions();
+// Shows the window; returns 1 after OK and 2 otherwise.
+int SeriesOptions();
 // The fifteen options into the window's fields and back again.
 void LoadSeriesOptions(platform::ui::Window& w);
-void SaveSeriesOptions(const platform::ui::Window& w);
+void StoreSeriesOptions(const platform::ui::Window& w);
 
 } // namespace km::editing

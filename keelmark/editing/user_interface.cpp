@@ -36,7 +36,7 @@ constexpr std::array<Switch, 14> kSwitches{{
     {&se::UiRecord::NATPUB, "NATPUB"},
 }};
 
-void ShowSwitches(platform::ui::Window& w, long entry)
+void LoadSwitches(platform::ui::Window& w, long entry)
 {
     se::UIQ.get(entry);
     for (const Switch& s : kSwitches) {
@@ -69,7 +69,7 @@ void UserInterfaceOptions(long entry)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            ShowSwitches(w, entry);
+            LoadSwitches(w, entry);
             break;
         case EventKind::Accepted:
             if (ev.control == "OK") {

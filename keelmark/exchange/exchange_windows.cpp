@@ -1,6 +1,5 @@
 #include "keelmark/exchange/exchange_windows.h"
 
-#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/translate.h"
 #include "platform/ui/window.h"
@@ -10,24 +9,24 @@ namespace {
 
 namespace sv = km::services;
 
-void NotAvailableYet()
+int NotAvailableYet()
 {
     sv::MyMessage(sv::Translate("This command is not available yet."));
-    sv::WindowResponse = platform::ui::kCancelled;
+    return platform::ui::kCancelled;
 }
 
 }  // namespace
 
-void WinImportCSVSummary() { NotAvailableYet(); }
-void WinImportCSVCompetitors() { NotAvailableYet(); }
-void WinImportCSVResults() { NotAvailableYet(); }
-void WinImportCSVSailNos() { NotAvailableYet(); }
-void WinImportBLWCompetitors() { NotAvailableYet(); }
-void WinExport() { NotAvailableYet(); }
-void WinMergeUI() { NotAvailableYet(); }
-void WinSaveResultsToXML() { NotAvailableYet(); }
-void WinPubToRYA() { NotAvailableYet(); }
-void WinPubToSR() { NotAvailableYet(); }
-void WinPubToYandY() { NotAvailableYet(); }
+int WinImportCSVSummary() { return NotAvailableYet(); }
+int WinImportCSVCompetitors() { return NotAvailableYet(); }
+int WinImportCSVResults() { return NotAvailableYet(); }
+int WinImportCSVSailNos() { return NotAvailableYet(); }
+int WinImportBLWCompetitors() { return NotAvailableYet(); }
+int WinExport() { return NotAvailableYet(); }
+int WinMergeUI() { return NotAvailableYet(); }
+int WinSaveResultsToXML() { return NotAvailableYet(); }
+int WinPubToRYA() { return NotAvailableYet(); }
+int WinPubToSR() { return NotAvailableYet(); }
+int WinPubToYandY() { return NotAvailableYet(); }
 
 }  // namespace km::exchange

@@ -119,7 +119,7 @@ std::string StartingStyle(const std::string& saved)
     return chosen;
 }
 
-void OpenWindow(Window& w, WizardState& st)
+void LoadWizard(Window& w, WizardState& st)
 {
     st.hasStyle = PageHasStyleCommand(st.run);
     st.hasScript = PageHasScriptCommand(st.run);
@@ -284,7 +284,7 @@ bool DestinationReady(Window& w, const std::string& key)
     return true;
 }
 
-void StoreChoices(Window& w, const WizardState& st, const Destination& d)
+void StoreDestination(Window& w, const WizardState& st, const Destination& d)
 {
     if (st.hasStyle) {
         SER.serstylename = w.text("STYLENAME");
@@ -324,7 +324,7 @@ void Publish(Window& w, const WizardState& st)
             return;
         }
     }
-    StoreChoices(w, st, *d);
+    StoreDestination(w, st, *d);
     w.close(w.checked("REPUB") ? kPublishAgain : platform::ui::kCompleted);
 }
 
@@ -392,7 +392,7 @@ int WinPublishWiz(PublishRun& run)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            OpenWindow(w, st);
+            LoadWizard(w, st);
             break;
         case EventKind::Refresh:
             RefreshWindow(w, st);

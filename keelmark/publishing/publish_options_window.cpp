@@ -153,7 +153,7 @@ void OnOpened(sv::Window& w, PublishOptionsWindow& d)
 }
 
 // Next: true when the choices are stored and the window may close.
-bool StoreChoices(sv::Window& w, PublishOptionsWindow& d)
+bool StorePublishOptions(sv::Window& w, PublishOptionsWindow& d)
 {
     sv::UQ races;
     if (sv::ParseRaceList(w.text("RACENO"), races) == 0) {
@@ -211,7 +211,7 @@ void OnAccepted(sv::Window& w, PublishOptionsWindow& d, const platform::ui::Even
     } else if (control == "BUTTON6") {
         MoveGroup(w, d, 1);
     } else if (control == "BUTTON2") {
-        if (StoreChoices(w, d)) {
+        if (StorePublishOptions(w, d)) {
             w.close(platform::ui::kCompleted);
         }
     } else if (control == "BUTTON1") {

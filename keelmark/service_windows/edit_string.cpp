@@ -7,7 +7,7 @@ namespace km::services {
 
 using platform::ui::EventKind;
 
-void EditString(const std::string& name, const std::string& caption, std::size_t valueLength, std::string& value)
+int EditString(const std::string& name, const std::string& caption, std::size_t valueLength, std::string& value)
 {
     Window w("WinEditString");
     while (const auto ev = w.accept()) {
@@ -33,6 +33,7 @@ void EditString(const std::string& name, const std::string& caption, std::size_t
             break;
         }
     }
+    return w.response();
 }
 
 } // namespace km::services

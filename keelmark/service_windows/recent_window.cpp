@@ -1,6 +1,7 @@
 // The pick list of recent series and folders (WinViewPickList): kept apart from the list itself
 // (keelmark/services/recent.cpp), which loading and saving keep up to date without any window.
 
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/recent_window.h"
 
 #include "keelmark/service_windows/window_protocol.h"
@@ -41,7 +42,7 @@ void RedisplayPickList(Window& w)
 // "Open the selected series" and "Open a series in the selected folder".
 void OpenSelected(Window& w, PickListFields& f, const char* list, const RecentTable& table, std::int32_t kind)
 {
-    PutSetting("Remember", "HistoryTab", std::to_string(w.value("VIEW")));
+    RememberOpenTab(w, "VIEW", "HistoryTab");
     const int row = w.selected(list);
     if (row < 1 || row > static_cast<int>(table.records())) {
         return;
@@ -58,7 +59,7 @@ void InitPickList(Window& w)
     UpdateRecentFiles("", "");
     ClearBusyCursor();
     RedisplayPickList(w);
-    const int tab = static_cast<int>(TextToReal(GetSetting("Remember", "HistoryTab", "1")));
+    const int tab = RememberedTab("HistoryTab", w.rowCount("VIEW"));
     if (tab == 2) {
         w.select("OPENEDQ", 1);
         w.select("FOLDERSQ", 1);
@@ -119,7 +120,7 @@ std::string OpenRecentSeries(std::int32_t& kind)
                 RedisplayPickList(w);
                 w.focus("OPENEDQ");
             } else if (ev.control == "CANCEL") {
-                PutSetting("Remember", "HistoryTab", std::to_string(w.value("VIEW")));
+                RememberOpenTab(w, "VIEW", "HistoryTab");
                 w.close(platform::ui::kCancelled);
             }
             break;

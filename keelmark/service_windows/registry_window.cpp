@@ -85,8 +85,7 @@ void EditRegistryValue(Window& w, RegDumpFields& f)
         return;
     }
     std::string value = row.VALUE;
-    EditString(row.NAME, row.KEY, 256, value);
-    if (WindowResponse == 1) {
+    if (EditString(row.NAME, row.KEY, 256, value) == platform::ui::kCompleted) {
         row.VALUE = value;
         row.EDITED = 1;
         ShowRegistryList(w, f);

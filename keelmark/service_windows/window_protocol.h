@@ -14,7 +14,7 @@
 //         default: break;
 //         }
 //     }
-//     if (WindowResponse == 1) { ... }
+//     return w.response(); // the procedure hands its response to its caller
 
 #include <cstdint>
 #include <optional>

@@ -59,8 +59,8 @@ int EditCellInPlace(SeriesWindow& sw)
         return 0;
     }
     // The editor opens at its own remembered place, not over the cell.
-    km::editing::EditCell(0, 0, sw.selectedCompetitor, sw.selectedField);
-    return km::services::WindowResponse == platform::ui::kCompleted ? RefreshView(sw) : 0;
+    const int response = km::editing::EditCell(0, 0, sw.selectedCompetitor, sw.selectedField);
+    return response == platform::ui::kCompleted ? RefreshView(sw) : 0;
 }
 
 int CopyCell(SeriesWindow& sw)

@@ -43,9 +43,9 @@ std::int32_t SelectNextRow(SeriesWindow& sw)
 std::int32_t AddAndEditCompetitor(std::int32_t like, bool copy)
 {
     const std::int32_t handle = km::series::AddCompetitorRecord(like, copy);
-    km::editing::EditCompetitor(handle);
+    const int response = km::editing::EditCompetitor(handle);
     km::series::GetCompetitor(handle);
-    if (sv::WindowResponse == platform::ui::kCancelled) {
+    if (response == platform::ui::kCancelled) {
         km::series::DeleteCompetitor(handle);
         return 0;
     }

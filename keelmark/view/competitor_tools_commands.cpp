@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int32_t kRaceRatingsView = 5;
 
-template <void (*Tool)()> int ThenRefresh(SeriesWindow& sw)
+template <auto Tool> int ThenRefresh(SeriesWindow& sw)
 {
     Tool();
     return RefreshView(sw);
@@ -50,8 +50,7 @@ int FlightAssignmentsCommand(SeriesWindow& sw)
 
 int PersonalHandicapsCommand(SeriesWindow& sw)
 {
-    km::editing::SeedRatings();
-    if (km::services::WindowResponse == 1 &&
+    if (km::editing::SeedRatings() == platform::ui::kCompleted &&
         km::series::TextToWhole(km::services::GetSetting("Rating", "ViewRatings", "0")) != 0) {
         return ChooseViewMode(sw, kRaceRatingsView);
     }

@@ -70,8 +70,7 @@ int ImportIntoSeries(SeriesWindow& sw, ImportWizard wizard, long races)
     if (newSeries) {
         se::InitSeriesData(races, 0, false);
     }
-    wizard();
-    if (km::services::WindowResponse != platform::ui::kCompleted) {
+    if (wizard() != platform::ui::kCompleted) {
         return 0;
     }
     // A series always has a race and a competitor for the grid to show.

@@ -19,7 +19,7 @@ int ImportSailNumbersFromCsvCommand(SeriesWindow& sw);
 // The shape of the two CSV imports that can start a series: with no series open an empty one is
 // made first (no competitors, `races` races); when `wizard` completes, the series gets a race and a
 // competitor if it has none, and a series that was not open before becomes a new, unsaved series.
-using ImportWizard = void (*)();
+using ImportWizard = int (*)();
 int ImportIntoSeries(SeriesWindow& sw, ImportWizard wizard, long races);
 
 } // namespace km::view

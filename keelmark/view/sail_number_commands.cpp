@@ -10,9 +10,9 @@ namespace km::view {
 namespace {
 
 // Unless the wizard was cancelled, the grid shows the finishes just entered.
-void ShowFinishes(SeriesWindow& sw)
+void ShowFinishes(SeriesWindow& sw, int response)
 {
-    if (km::services::WindowResponse != platform::ui::kCancelled) {
+    if (response != platform::ui::kCancelled) {
         km::series::SER.serelapsedview = 1;
     }
     RefreshView(sw);
@@ -24,11 +24,12 @@ int SailNumberWizardCommand(SeriesWindow& sw)
 {
     // The wizard asks for its race itself, whatever column is selected.
     GetSelectedRace(sw);
-    int stopped = km::editing::SailNoTool(false);
-    ShowFinishes(sw);
+    int response = platform::ui::kCancelled;
+    int stopped = km::editing::SailNoTool(false, &response);
+    ShowFinishes(sw, response);
     while (stopped == 0) {
-        stopped = km::editing::SailNoTool(true);
-        ShowFinishes(sw);
+        stopped = km::editing::SailNoTool(true, &response);
+        ShowFinishes(sw, response);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keelmark/editing/scoring_systems.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
@@ -67,7 +68,7 @@ bool EditScoringSystemProperty(SeriesWindow& sw, const PropertyRow& row)
     for (const PropertyEdit& e : kPropertyEdits) {
         if (row.EDITFUNC == e.editFunc) {
             if (e.tab != 0) {
-                km::services::PutSetting("Remember", "MainEditPropTab", std::to_string(e.tab));
+                km::services::RememberTab("MainEditPropTab", e.tab);
             }
             EditSystem(sw, row.SCRHANDLE);
             return true;

@@ -8,6 +8,7 @@
 #include "keelmark/editing/rearrange_places.h"
 #include "keelmark/editing/series_properties.h"
 #include "keelmark/editing/user_interface.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/view/race_commands.h"
@@ -67,7 +68,7 @@ bool EditSetupProperty(SeriesWindow& sw, std::int32_t editFunc)
     };
     for (const PropertiesRow r : {PropertiesRow{1, 1}, PropertiesRow{9, 2}, PropertiesRow{10, 3}}) {
         if (editFunc == r.editFunc) {
-            km::services::PutSetting("Remember", "MainSerOptTab", std::to_string(r.tab));
+            km::services::RememberTab("MainSerOptTab", r.tab);
             SeriesPropertiesCommand(sw);
             return true;
         }

@@ -22,7 +22,7 @@ void ConnectModules(sv::MessageMode mode)
 
     // The editing windows that the scoring-problem window's buttons open.
     sv::ScoringProblemEditRace.connect(km::editing::EditRaceUI);
-    sv::ScoringProblemEditCompetitor.connect(km::editing::EditCompetitor);
+    sv::ScoringProblemEditCompetitor.connect([](std::int32_t handle) { km::editing::EditCompetitor(handle); });
     sv::ScoringProblemEditResult.connect(km::editing::EditResult);
 
     // A window's texts stay as its layout has them: there are no translations of windows and no

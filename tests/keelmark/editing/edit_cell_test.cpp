@@ -80,8 +80,7 @@ TEST_F(EditCellWindow, AHelmNameOffersItselfFirstThenEveryOtherNameOfAnyCrewRole
         })
         .type("FIELDDATA", "Sally Smith")
         .key(Key::Enter, "FIELDDATA");
-    EditCell(10, 20, kSally, "HelmName");
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
+    EXPECT_EQ(EditCell(10, 20, kSally, "HelmName"), platform::ui::kCompleted);
     EXPECT_EQ(Field(kSally, "HelmName"), "Sally Smith");
     EXPECT_TRUE(se::SeriesChanged);
 }
@@ -97,17 +96,15 @@ TEST_F(EditCellWindow, AnOtherFieldOffersItsOwnValuesAndAChosenOneIsStored)
         })
         .pick("FIELDDATA", "IRL 7")
         .key(Key::Enter, "FIELDDATA");
-    EditCell(0, 0, kSally, "SailNo");
+    EXPECT_EQ(EditCell(0, 0, kSally, "SailNo"), platform::ui::kCompleted);
     EXPECT_EQ(Field(kSally, "SailNo"), "IRL 7");
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
 }
 
 TEST_F(EditCellWindow, EscLeavesTheSeriesUnchanged)
 {
     Script s;
     s.window("WinEditCell").type("FIELDDATA", "Somebody else").key(Key::Escape, "FIELDDATA");
-    EditCell(0, 0, kSally, "HelmName");
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
+    EXPECT_EQ(EditCell(0, 0, kSally, "HelmName"), platform::ui::kCancelled);
     EXPECT_EQ(Field(kSally, "HelmName"), "Sally Jones");
     EXPECT_FALSE(se::SeriesChanged);
 }
@@ -117,9 +114,8 @@ TEST_F(EditCellWindow, WithoutAFieldOrACompetitorItBeepsAndOpensNoWindow)
     for (const auto& [com, key] : {std::pair{kSally, ""}, std::pair{std::int32_t{0}, "HelmName"}}) {
         const int beeps = platform::ui::BeepCount();
         Script s; // a window that opened would find no action and fail the test
-        EditCell(0, 0, com, key);
+        EXPECT_EQ(EditCell(0, 0, com, key), platform::ui::kCancelled) << key;
         EXPECT_EQ(platform::ui::BeepCount(), beeps + 1) << key;
-        EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
     }
     EXPECT_FALSE(se::SeriesChanged);
 }

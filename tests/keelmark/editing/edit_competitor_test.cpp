@@ -58,8 +58,7 @@ TEST_F(EditCompetitorWindow, OkWithoutAChangeKeepsEveryFieldWholeAndMarksTheSeri
         .pick("CREWSHEET", 14)
         .expect("PERADDRESS", "1 Quay\r\nBrixham")
         .press("OK");
-    EditCompetitor(kSally);
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(EditCompetitor(kSally), 1);
     EXPECT_TRUE(se::SeriesChanged);
     const se::ComRecord after = Stored(kSally);
     for (const se::ComField& field : se::ComFields()) {
@@ -96,23 +95,20 @@ TEST_F(EditCompetitorWindow, CancelStoresNothingButTheEditNextBoxCounts)
 {
     Script s;
     s.window(kWindow).type("SAILNO", "X 1").tick("GEDITNEXT").press("CANCEL");
-    EditCompetitor(kTom);
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(EditCompetitor(kTom), 2);
     EXPECT_EQ(std::string(Stored(kTom).SAILNO), "GBR 202");
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_TRUE(sv::GEDITNEXT);
     s.window(kWindow).expect("GEDITNEXT", "Edit ne&xt").run([](Window& w) { EXPECT_TRUE(w.checked("GEDITNEXT")); });
     s.close();
-    EditCompetitor(kTom);
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(EditCompetitor(kTom), 2);
 }
 
 TEST_F(EditCompetitorWindow, AHandleThatIsNoCompetitorBeepsAndOpensNoWindow)
 {
     const int beeps = platform::ui::BeepCount();
-    EditCompetitor(999);
+    EXPECT_EQ(EditCompetitor(999), 2);
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
-    EXPECT_EQ(sv::WindowResponse, 2);
 }
 
 struct OpeningCase {

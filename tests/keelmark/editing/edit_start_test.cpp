@@ -57,7 +57,7 @@ protected:
             r.ELAPSED = km::services::ElapsedBetween(finish, start);
         });
     }
-    void Edit(long n = 1) { EditStart(list, n, kRace3, "Start for race 3", undo); }
+    int Edit(long n = 1) { return EditStart(list, n, kRace3, "Start for race 3", undo); }
 
     se::StartList list;
     ResultTimeUndo undo;
@@ -131,8 +131,7 @@ TEST_F(EditStartWindow, OkStoresTheStartAndMovesTheFinishTimesOfItsCompetitors)
         .type("COURSE", "Triangle")
         .press("OK");
     km::test::AnswerMyMessage(s, std::string("2") + kUpdated);
-    Edit();
-    EXPECT_EQ(km::services::WindowResponse, 1);
+    EXPECT_EQ(Edit(), 1);
     EXPECT_TRUE(se::SeriesChanged);
 
     const se::StartRecord& start = list.at(1);
@@ -157,8 +156,7 @@ TEST_F(EditStartWindow, CancelLeavesTheStartAndTheResults)
     const se::StartRecord before = list.at(1);
     Script s;
     s.window("WinEditStart").type("NAME", "Juniors").type("STARTTIME", "10:30:00").tick("NOTDISCARDABLE").press("CANCEL");
-    Edit();
-    EXPECT_EQ(km::services::WindowResponse, 2);
+    EXPECT_EQ(Edit(), 2);
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_EQ(list.at(1).NAME.str(), before.NAME.str());
     EXPECT_EQ(list.at(1).STARTTIME.str(), "10:00:00");
@@ -345,8 +343,7 @@ TEST_P(EditStartTimes, AStartTimeThatIsNotATimeIsRefusedAndNothingIsStored)
     s.press("OK");
     if (!c.refused) {
         km::test::AnswerMyMessage(s, std::string("3") + kUpdated);
-        Edit();
-        EXPECT_EQ(km::services::WindowResponse, 1);
+        EXPECT_EQ(Edit(), 1);
         EXPECT_EQ(list.at(1).STARTTIME.str(), c.typed);
         EXPECT_EQ(Result(kSally, kRace3).STARTTIME.str(), c.typed);
         return;
@@ -359,8 +356,7 @@ TEST_P(EditStartTimes, AStartTimeThatIsNotATimeIsRefusedAndNothingIsStored)
             EXPECT_EQ(w.text("STARTTIME"), c.typed);
         })
         .press("CANCEL");
-    Edit();
-    EXPECT_EQ(km::services::WindowResponse, 2);
+    EXPECT_EQ(Edit(), 2);
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_EQ(list.at(1).STARTTIME.str(), "10:00:00");
     EXPECT_EQ(Result(kSally, kRace3).STARTTIME.str(), "10:00:00");

@@ -173,9 +173,8 @@ TEST_F(Prizes, SelectCompetitorsForPrizeMovesCompetitorsBetweenTheLists)
     s.pick("SELQ", 1).press("REMOVE").run([](Window& w) { EXPECT_EQ(w.rowCount("SELQ"), 2); });
     s.run([](Window& w) { w.select("ALLQ", 0); }).press("ADD").press("OK");
     const int beeps = platform::ui::BeepCount();
-    SelectCompetitorsForPrize();
+    EXPECT_EQ(SelectCompetitorsForPrize(), platform::ui::kCompleted);
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
     EXPECT_EQ(se::HANDLEQ.records(), 2);
 }
 
@@ -186,8 +185,7 @@ TEST_F(Prizes, SelectCompetitorsForPrizeCancelKeepsTheHandles)
     se::HANDLEQ.add();
     Script s;
     s.window("WinSelectCompetitorsForPrize").pick("ALLQ", 1).press("ADD").press("CANCEL");
-    SelectCompetitorsForPrize();
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
+    EXPECT_EQ(SelectCompetitorsForPrize(), platform::ui::kCancelled);
     ASSERT_EQ(se::HANDLEQ.records(), 1);
     EXPECT_EQ(se::HANDLEQ.at(1).HANDLE, kTom);
 }

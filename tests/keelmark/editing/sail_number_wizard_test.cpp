@@ -212,8 +212,9 @@ TEST_F(SailNoWizard, ARaceEnteredAsPlacesIsScoredByThoseFinishes)
     ChooseRaceOne(s);
     // 202+ records boat 202 at the proposed first place at once.
     s.window(kWizard).type("SAILNO", "202+");
-    EXPECT_EQ(SailNoTool(false), 0);
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
+    int response = 0;
+    EXPECT_EQ(SailNoTool(false, &response), 0);
+    EXPECT_EQ(response, platform::ui::kCompleted);
 
     s.window(kWizard).type("SAILNO", "7").press("NEXT").expect("FINISHTIME", "2").expect("RESSTR", "Place").press("NEXT");
     EXPECT_EQ(SailNoTool(true), 0);
@@ -282,8 +283,9 @@ TEST_F(SailNoWizard, CancelOnTheRacePageStopsWithoutChangingOrRememberingAnythin
 {
     Script s;
     s.window(kWizard).expect("NEXT", "&Next").expect("BACK", "C&ancel").tick("IGNOREALPHA").press("BACK");
-    EXPECT_EQ(SailNoTool(false), 1);
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
+    int response = 0;
+    EXPECT_EQ(SailNoTool(false, &response), 1);
+    EXPECT_EQ(response, platform::ui::kCancelled);
     // Back from the sail-number page goes to the race page first; the close box stops too.
     s.window(kWizard).type("SAILNO", "202").expect("BACK", "B&ack").press("BACK").expect("NEXT", "&Next").close();
     EXPECT_EQ(SailNoTool(true), 1);

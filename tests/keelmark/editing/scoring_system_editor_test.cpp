@@ -324,8 +324,7 @@ TEST_F(ScoringEditorTest, TheCodeEditorShowsEveryPropertyAndTheRacesOnlyForAvera
         EXPECT_FALSE(w.enabled("RACES"));
     });
     s.pick("METHOD", 13).expect("VALUE", "").type("RACES", "1,3").tick("DISCARDABLE", false).press("OK");
-    scrEditCode(codes, dnf);
-    EXPECT_EQ(km::services::WindowResponse, 1);
+    EXPECT_EQ(scrEditCode(codes, dnf), 1);
     EXPECT_EQ(codes.at(dnf).METHOD.str(), "Average (spec)");
     EXPECT_EQ(codes.at(dnf).RACES.str(), "1,3");
     EXPECT_EQ(codes.at(dnf).DISCARDABLE.str(), "No");

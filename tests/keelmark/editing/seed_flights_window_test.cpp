@@ -69,8 +69,7 @@ TEST_F(SeedFlightsWindow, AFixedHeadGoesFirstThenTheMethodDealsTheRest)
     s.type("FQTEXT", "A\r\nB\r\n----\r\nC\r\nD").tick("METHOD3").type("RACES", "1-2").tick("VIEWFLIGHTS", false);
     s.press("OK");
     km::test::AnswerConfirm(s, 1, "Assign flights for races 1-2?");
-    SeedFlights();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(SeedFlights(), 1);
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(FlightsInDisplayOrder(kRace1), (Texts{"A", "B", "C", "D"}));
     EXPECT_EQ(FlightsInDisplayOrder(kRace2), (Texts{"A", "B", "C", "D"}));
@@ -119,8 +118,7 @@ TEST_F(SeedFlightsWindow, PopulateFillsTheListFromTheMenu)
     s.window("WinSeedFlights").expect("FQTEXT", "Blue\r\nRed").press("POPULATE");
     s.popup(0);
     s.window("WinSeedFlights").expect("FQTEXT", "Blue\r\nRed").press("CANCEL");
-    SeedFlights();
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(SeedFlights(), 2);
     EXPECT_EQ(sv::GetSetting("Flight", "List", "none"), "none");
 }
 

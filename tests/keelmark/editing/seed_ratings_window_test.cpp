@@ -83,8 +83,7 @@ TEST_F(PersonalHandicaps, OkStoresTheRatingsOfTheSelectedCompetitorsInTheChosenR
         EXPECT_EQ(w.text("SCOREFIRST"), "Please score the series before using this tool");
     });
     s.pick("RQ", 2).tick("PROPAGATE").press("OK");
-    SeedRatings();
-    EXPECT_EQ(sv::WindowResponse, 1);
+    EXPECT_EQ(SeedRatings(), 1);
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(RaceRatings(kRace2), (Texts{"1.35", "0.72", "1.111", ""}));
     ASSERT_TRUE(se::GetResult(kSally, kRace2));
@@ -125,8 +124,7 @@ TEST_F(PersonalHandicaps, RefusalsKeepTheWindowOpen)
     km::test::AnswerMyMessage(s, "Please select a race.  The test function needs it as a context to work in.");
     s.window("WinSeedRatings").run([](Window& w) { EXPECT_EQ(w.focused(), "RQ"); });
     s.press("CANCEL");
-    SeedRatings();
-    EXPECT_EQ(sv::WindowResponse, 2);
+    EXPECT_EQ(SeedRatings(), 2);
     EXPECT_EQ(RaceRatings(kRace1), (Texts{"", "", "", ""}));
     EXPECT_EQ(sv::GetSetting("Rating", "Expr", "none"), "none");
 }

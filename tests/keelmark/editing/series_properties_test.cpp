@@ -28,9 +28,9 @@ using platform::ui::Window;
 
 class SeriesProperties : public ClubSeriesTest {
 protected:
-    static void Run()
+    static int Run()
     {
-        SeriesOptions();
+        return SeriesOptions();
     }
 };
 
@@ -52,8 +52,7 @@ TEST_F(SeriesProperties, ShowsTheOptionsOnTheRememberedTab)
         })
         .pick("SHEET", 2)
         .press("CANCEL");
-    Run();
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCancelled);
+    EXPECT_EQ(Run(), platform::ui::kCancelled);
     EXPECT_EQ(km::services::GetSetting("Remember", "MainSerOptTab", ""), "2");
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_EQ(se::SER.serevent.str(), "Wednesday Evening Series");
@@ -85,8 +84,7 @@ TEST_F(SeriesProperties, OkStoresEveryFieldAndCutsTheNotes)
         .pick("SHEET", 4)
         .type("EVENTID", "kms42")
         .press("OK");
-    Run();
-    EXPECT_EQ(km::services::WindowResponse, platform::ui::kCompleted);
+    EXPECT_EQ(Run(), platform::ui::kCompleted);
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(se::SER.serevent.str(), "Autumn Cup");
     EXPECT_EQ(se::SER.sereventwebsite.str(), "https://cup.example");

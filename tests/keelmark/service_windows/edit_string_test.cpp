@@ -8,7 +8,6 @@
 namespace {
 
 using km::services::EditString;
-using km::services::WindowResponse;
 using platform::ui::Script;
 using platform::ui::Window;
 
@@ -24,9 +23,8 @@ TEST_F(EditStringWindow, EditStringOkGivesTheValueCutToTheCallersLength)
         .expect("SVALUE", "old")
         .type("SVALUE", "a new value")
         .press("OK");
-    EditString("Pick1", "  ", 5, value);
+    EXPECT_EQ(EditString("Pick1", "  ", 5, value), 1);
     EXPECT_EQ(value, "a new");
-    EXPECT_EQ(WindowResponse, 1);
 }
 
 TEST_F(EditStringWindow, EditStringUnchangedOkStillCompletesAndCancelKeepsTheValue)
@@ -34,16 +32,13 @@ TEST_F(EditStringWindow, EditStringUnchangedOkStillCompletesAndCancelKeepsTheVal
     std::string value = "same";
     Script s;
     s.window("WinEditString").run([](Window& w) { EXPECT_EQ(w.caption(), "Picklist"); }).press("OK");
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 1);
+    EXPECT_EQ(EditString("Pick1", "Picklist", 255, value), 1);
     EXPECT_EQ(value, "same");
     s.window("WinEditString").type("SVALUE", "changed").press("CANCEL");
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(EditString("Pick1", "Picklist", 255, value), 2);
     EXPECT_EQ(value, "same");
     s.window("WinEditString").type("SVALUE", "changed").close();
-    EditString("Pick1", "Picklist", 255, value);
-    EXPECT_EQ(WindowResponse, 2);
+    EXPECT_EQ(EditString("Pick1", "Picklist", 255, value), 2);
     EXPECT_EQ(value, "same");
 }
 

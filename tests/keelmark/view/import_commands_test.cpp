@@ -27,22 +27,22 @@ void Seen()
     racesSeen = se::RACQ.records();
     competitorsSeen = se::COMQ.records();
 }
-void CompletesWithTwoCompetitors()
+int CompletesWithTwoCompetitors()
 {
     Seen();
     se::AddCompetitor(0, false);
     se::AddCompetitor(0, false);
-    sv::WindowResponse = platform::ui::kCompleted;
+    return platform::ui::kCompleted;
 }
-void CompletesWithNothingAdded()
+int CompletesWithNothingAdded()
 {
     Seen();
-    sv::WindowResponse = platform::ui::kCompleted;
+    return platform::ui::kCompleted;
 }
-void IsCancelled()
+int IsCancelled()
 {
     Seen();
-    sv::WindowResponse = platform::ui::kCancelled;
+    return platform::ui::kCancelled;
 }
 
 using ImportCommands = SeriesWindowTest;
