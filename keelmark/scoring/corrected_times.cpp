@@ -89,12 +89,19 @@ double Divide(double numerator, double divisor, double fallback)
     return divisor == 0 ? fallback : numerator / divisor;
 }
 
-double Custom(std::string_view expression, std::initializer_list<std::pair<const char*, double>> vars, double fallback)
+// A custom system's formula, with the inputs every calculation gives it (n, d, a and b) and the two
+// that this calculation works from.
+double Custom(std::string_view expression, const RatingInputs& in,
+              std::initializer_list<std::pair<const char*, double>> own, double fallback)
 {
     ClearExprVariables();
-    for (const auto& [name, value] : vars) {
+    for (const auto& [name, value] : own) {
         BindRealVariable(name, value);
     }
+    BindRealVariable("n", in.newRating);
+    BindRealVariable("d", in.distance);
+    BindRealVariable("a", in.coefficientA);
+    BindRealVariable("b", in.coefficientB);
     if (EvaluateExpression(expression) != 0) {
         return fallback;
     }
@@ -141,14 +148,7 @@ double CorrectedFromElapsed(const RatingInputs& in, std::string_view system, std
     case RatingFamily::PhrfTot:
         return Divide(e * in.coefficientA, in.coefficientB + r, e);
     case RatingFamily::Custom:
-        return Custom(expression,
-                      {{"r", r},
-                       {"n", in.newRating},
-                       {"e", e},
-                       {"d", in.distance},
-                       {"a", in.coefficientA},
-                       {"b", in.coefficientB}},
-                      e);
+        return Custom(expression, in, {{"r", r}, {"e", e}}, e);
     case RatingFamily::Unknown:
         break;
     }
@@ -186,14 +186,7 @@ double ElapsedFromCorrected(const RatingInputs& in, std::string_view system, std
     case RatingFamily::PhrfTot:
         return Divide((in.coefficientB + r) * c, in.coefficientA, c);
     case RatingFamily::Custom:
-        return Custom(expression,
-                      {{"n", in.newRating},
-                       {"r", r},
-                       {"c", c},
-                       {"d", in.distance},
-                       {"a", in.coefficientA},
-                       {"b", in.coefficientB}},
-                      c);
+        return Custom(expression, in, {{"r", r}, {"c", c}}, c);
     case RatingFamily::Unknown:
         break;
     }
@@ -231,14 +224,7 @@ double RatingFromTimes(const RatingInputs& in, std::string_view system, std::str
     case RatingFamily::PhrfTot:
         return Divide(e * in.coefficientA - c * in.coefficientB, c, 0);
     case RatingFamily::Custom:
-        return Custom(expression,
-                      {{"n", in.newRating},
-                       {"c", c},
-                       {"e", e},
-                       {"d", in.distance},
-                       {"a", in.coefficientA},
-                       {"b", in.coefficientB}},
-                      0);
+        return Custom(expression, in, {{"c", c}, {"e", e}}, 0);
     case RatingFamily::Unknown:
         break;
     }
