@@ -177,20 +177,25 @@ void TestRatingSystem(Window& w, std::string_view system)
     const std::string elapsed = w.text("ELAPSEDIN");
     const std::string rating = w.text("RATINGIN");
     const std::string corrected = w.text("CORRECTEDIN");
-    const double a = CoefficientA(w);
-    const double b = CoefficientB(w);
-    const double e = km::services::DeformatElapsed(elapsed);
-    const double c = km::services::DeformatElapsed(corrected);
+    // The trial runs a race of distance 1 with a boat that has new rating 1.
+    sc::RatingInputs in;
+    in.newRating = 1;
+    in.coefficientA = CoefficientA(w);
+    in.coefficientB = CoefficientB(w);
+    in.distance = 1;
+    in.elapsed = km::services::DeformatElapsed(elapsed);
+    in.corrected = km::services::DeformatElapsed(corrected);
+    in.rating = TextToReal(rating);
     if (!IsBlank(elapsed) && !IsBlank(rating)) {
-        const double out = sc::CorrectedFromElapsed(1, b, a, 1, e, TextToReal(rating), system, w.text("EXPR"));
+        const double out = sc::CorrectedFromElapsed(in, system, w.text("EXPR"));
         w.setText("CORRECTEDOUT", TimeText(out, elapsed));
     }
     if (!IsBlank(corrected) && !IsBlank(rating)) {
-        const double out = sc::ElapsedFromCorrected(1, b, a, 1, c, TextToReal(rating), system, w.text("EXPR2"));
+        const double out = sc::ElapsedFromCorrected(in, system, w.text("EXPR2"));
         w.setText("ELAPSEDOUT", TimeText(out, corrected));
     }
     if (!IsBlank(corrected) && !IsBlank(elapsed)) {
-        const double out = sc::RatingFromTimes(1, b, a, 1, c, e, system, w.text("EXPR3"));
+        const double out = sc::RatingFromTimes(in, system, w.text("EXPR3"));
         w.setText("RATINGOUT", km::services::NumberText(std::round(out * 1000) / 1000));
     }
 }

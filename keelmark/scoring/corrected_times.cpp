@@ -89,12 +89,19 @@ double Divide(double numerator, double divisor, double fallback)
     return divisor == 0 ? fallback : numerator / divisor;
 }
 
-double Custom(std::string_view expression, std::initializer_list<std::pair<const char*, double>> vars, double fallback)
+// A custom system's formula, with the inputs every calculation gives it (n, d, a and b) and the two
+// that this calculation works from.
+double Custom(std::string_view expression, const RatingInputs& in,
+              std::initializer_list<std::pair<const char*, double>> own, double fallback)
 {
     ClearExprVariables();
-    for (const auto& [name, value] : vars) {
+    for (const auto& [name, value] : own) {
         BindRealVariable(name, value);
     }
+    BindRealVariable("n", in.newRating);
+    BindRealVariable("d", in.distance);
+    BindRealVariable("a", in.coefficientA);
+    BindRealVariable("b", in.coefficientB);
     if (EvaluateExpression(expression) != 0) {
         return fallback;
     }
@@ -108,9 +115,10 @@ void UnknownSystem(std::string_view text, std::string_view system)
 
 } // namespace
 
-double CorrectedFromElapsed(double n, double b, double a, double d, double e, double r, std::string_view system,
-                            std::string_view expression)
+double CorrectedFromElapsed(const RatingInputs& in, std::string_view system, std::string_view expression)
 {
+    const double e = in.elapsed;
+    const double r = in.rating;
     switch (FamilyOf(system)) {
     case RatingFamily::None:
         return e;
@@ -134,13 +142,13 @@ double CorrectedFromElapsed(double n, double b, double a, double d, double e, do
         NhcRatingKind = 1;
         return e * r;
     case RatingFamily::Phrf:
-        return e - r * d;
+        return e - r * in.distance;
     case RatingFamily::Aspn:
         return e * r / 100;
     case RatingFamily::PhrfTot:
-        return Divide(e * a, b + r, e);
+        return Divide(e * in.coefficientA, in.coefficientB + r, e);
     case RatingFamily::Custom:
-        return Custom(expression, {{"r", r}, {"n", n}, {"e", e}, {"d", d}, {"a", a}, {"b", b}}, e);
+        return Custom(expression, in, {{"r", r}, {"e", e}}, e);
     case RatingFamily::Unknown:
         break;
     }
@@ -148,9 +156,10 @@ double CorrectedFromElapsed(double n, double b, double a, double d, double e, do
     return e;
 }
 
-double ElapsedFromCorrected(double n, double b, double a, double d, double c, double r, std::string_view system,
-                            std::string_view expression)
+double ElapsedFromCorrected(const RatingInputs& in, std::string_view system, std::string_view expression)
 {
+    const double c = in.corrected;
+    const double r = in.rating;
     switch (FamilyOf(system)) {
     case RatingFamily::None:
         return c;
@@ -171,13 +180,13 @@ double ElapsedFromCorrected(double n, double b, double a, double d, double c, do
         }
         return c * r / 1000;
     case RatingFamily::Phrf:
-        return r * d + c;
+        return r * in.distance + c;
     case RatingFamily::Aspn:
         return Divide(c * 100, r, c);
     case RatingFamily::PhrfTot:
-        return Divide((b + r) * c, a, c);
+        return Divide((in.coefficientB + r) * c, in.coefficientA, c);
     case RatingFamily::Custom:
-        return Custom(expression, {{"n", n}, {"r", r}, {"c", c}, {"d", d}, {"a", a}, {"b", b}}, c);
+        return Custom(expression, in, {{"r", r}, {"c", c}}, c);
     case RatingFamily::Unknown:
         break;
     }
@@ -185,9 +194,10 @@ double ElapsedFromCorrected(double n, double b, double a, double d, double c, do
     return c;
 }
 
-double RatingFromTimes(double n, double b, double a, double d, double c, double e, std::string_view system,
-                       std::string_view expression)
+double RatingFromTimes(const RatingInputs& in, std::string_view system, std::string_view expression)
 {
+    const double c = in.corrected;
+    const double e = in.elapsed;
     switch (FamilyOf(system)) {
     case RatingFamily::None:
         return 0;
@@ -208,13 +218,13 @@ double RatingFromTimes(double n, double b, double a, double d, double c, double 
         }
         return Divide(e * 1000, c, 0);
     case RatingFamily::Phrf:
-        return (e - c) / (d == 0 ? 1 : d);
+        return (e - c) / (in.distance == 0 ? 1 : in.distance);
     case RatingFamily::Aspn:
         return Divide(c * 100, e, 0);
     case RatingFamily::PhrfTot:
-        return Divide(e * a - c * b, c, 0);
+        return Divide(e * in.coefficientA - c * in.coefficientB, c, 0);
     case RatingFamily::Custom:
-        return Custom(expression, {{"n", n}, {"c", c}, {"e", e}, {"d", d}, {"a", a}, {"b", b}}, 0);
+        return Custom(expression, in, {{"c", c}, {"e", e}}, 0);
     case RatingFamily::Unknown:
         break;
     }
@@ -366,7 +376,7 @@ namespace {
 
 struct TimedInputs {
     std::int32_t laps = 1;
-    double d = 0, r = 0, n = 0, a = 0, b = 0, e = 0;
+    RatingInputs values;
 };
 
 TimedInputs InputsOf(const ScoringRun& run, long i, long race)
@@ -378,14 +388,15 @@ TimedInputs InputsOf(const ScoringRun& run, long i, long race)
     if (in.laps == 0) {
         in.laps = 1;
     }
-    in.d = sv::TextToReal(row.DISTANCE) * in.laps;
+    in.values.distance = sv::TextToReal(row.DISTANCE) * in.laps;
     const long pos = run.comPos(i);
     static const se::ComRecord kEmpty{};
     const se::ComRecord& com = pos != 0 ? COMQ.at(pos) : kEmpty;
-    in.r = sv::TextToReal(EffectiveRating(res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
-    in.n = sv::TextToReal(com.NEWRATING.str());
-    GetRatingCoefficients(row.WINDSTRENGTH, in.a, in.b);
-    in.e = sv::DeformatElapsed(res.ELAPSED.str());
+    in.values.rating =
+        sv::TextToReal(EffectiveRating(res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
+    in.values.newRating = sv::TextToReal(com.NEWRATING.str());
+    GetRatingCoefficients(row.WINDSTRENGTH, in.values.coefficientA, in.values.coefficientB);
+    in.values.elapsed = sv::DeformatElapsed(res.ELAPSED.str());
     return in;
 }
 
@@ -441,12 +452,11 @@ bool RaceCorrectedTimes(ScoringRun& run)
             calculated = true;
             const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
             MakeCurrentForExpressions(system, run, i, r);
-            const double c = CorrectedFromElapsed(in.n, in.b, in.a, in.d, in.e, in.r, system, SCRQ.rec.EXPR.str()) *
-                             leaderLaps / in.laps;
+            const double c = CorrectedFromElapsed(in.values, system, SCRQ.rec.EXPR.str()) * leaderLaps / in.laps;
             corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
             const std::int64_t whole = WholeSeconds(c);
             correctedText[static_cast<std::size_t>(i)] = sv::FormatElapsed(whole, res.ELAPSED.str());
-            run.setTimes(i, r, in.e, static_cast<double>(whole));
+            run.setTimes(i, r, in.values.elapsed, static_cast<double>(whole));
         }
 
         const std::int32_t p = SCRQ.rec.BACKCALCPERCENT;
@@ -467,18 +477,17 @@ bool RaceCorrectedTimes(ScoringRun& run)
             }
             const bool blank = sv::IsBlank(run.resultOf(i, r).ELAPSED);
             const TimedInputs& in = inputs[static_cast<std::size_t>(i)];
-            const double target = reference * in.laps / leaderLaps;
+            RatingInputs toEqual = in.values;
+            toEqual.corrected = reference * in.laps / leaderLaps;
             std::string ewin;
             std::string rwin;
             if (!blank) {
                 MakeCurrentForExpressions(system, run, i, r);
-                const double needed =
-                    ElapsedFromCorrected(in.n, in.b, in.a, in.d, target, in.r, system, SCRQ.rec.EXPR2.str());
-                ewin = sv::FormatElapsed(static_cast<std::int64_t>(in.e) - WholeSeconds(needed),
+                const double needed = ElapsedFromCorrected(toEqual, system, SCRQ.rec.EXPR2.str());
+                ewin = sv::FormatElapsed(static_cast<std::int64_t>(toEqual.elapsed) - WholeSeconds(needed),
                                          run.resultOf(i, r).ELAPSED.str());
                 MakeCurrentForExpressions(system, run, i, r);
-                const double rating =
-                    RatingFromTimes(in.n, in.b, in.a, in.d, target, in.e, system, SCRQ.rec.EXPR3.str());
+                const double rating = RatingFromTimes(toEqual, system, SCRQ.rec.EXPR3.str());
                 rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);
             }
             run.changeResult(i, r, [&](ResRecord& res) {

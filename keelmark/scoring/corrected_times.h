@@ -17,15 +17,25 @@ namespace km::scoring {
 // any); the inverse NHC calculations follow it.
 extern std::int32_t NhcRatingKind;
 
-// n new rating, B and A the coefficients, d the distance, e elapsed and c corrected seconds, r the
-// rating. The system's name is compared trimmed and in lower case; `expression` is the custom
-// system's formula for the calculation (EXPR, EXPR2, EXPR3).
-double CorrectedFromElapsed(double n, double b, double a, double d, double e, double r, std::string_view system,
-                            std::string_view expression);
-double ElapsedFromCorrected(double n, double b, double a, double d, double c, double r, std::string_view system,
-                            std::string_view expression);
-double RatingFromTimes(double n, double b, double a, double d, double c, double e, std::string_view system,
-                       std::string_view expression);
+// What a rating system's calculations work from, times in seconds. Each calculation reads the
+// members it needs: a corrected time the elapsed time and the rating, an elapsed time the corrected
+// time and the rating, a rating the two times. A custom system's formula names them n, a, b, d, e,
+// c and r.
+struct RatingInputs {
+    double newRating = 0;    // n
+    double coefficientA = 0; // a
+    double coefficientB = 0; // b
+    double distance = 0;     // d
+    double elapsed = 0;      // e
+    double corrected = 0;    // c
+    double rating = 0;       // r
+};
+
+// The system's name is compared trimmed and in lower case; `expression` is the custom system's
+// formula for the calculation (EXPR, EXPR2, EXPR3).
+double CorrectedFromElapsed(const RatingInputs& in, std::string_view system, std::string_view expression);
+double ElapsedFromCorrected(const RatingInputs& in, std::string_view system, std::string_view expression);
+double RatingFromTimes(const RatingInputs& in, std::string_view system, std::string_view expression);
 // 1 for the 24 rating systems the program computes ("none", "py", ... "custom"), else 0.
 std::int32_t IsKnownRatingSystem(std::string_view system);
 

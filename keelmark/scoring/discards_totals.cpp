@@ -72,13 +72,13 @@ bool RaceWeights(ScoringRun& run)
 
 bool MarkDiscards(ScoringRun& run)
 {
-    const std::int32_t d = run.discards;
+    const std::int32_t d = run.counts.discards;
     if (d == 0) {
         return false;
     }
     // The race counts are the group's: the same for every competitor, so they are read once.
-    const std::int32_t fd = run.finalsDiscards;
-    const std::int32_t fm = run.finalsDiscardMin;
+    const std::int32_t fd = run.counts.finalsDiscards;
+    const std::int32_t fm = run.counts.finalsDiscardMin;
     const bool high = run.highPoint != 0;
     const bool medalistsKeep = IsYesText(SCRQ.rec.MEDALYESNOTDISCARDABLE);
     const bool othersKeep = IsYesText(SCRQ.rec.MEDALNONOTDISCARDABLE);
@@ -197,7 +197,7 @@ bool Qualification(ScoringRun& run)
                 ++sailed;
             }
         }
-        if (sailed < run.racesToQualify && run.comPos(i) != 0) {
+        if (sailed < run.counts.racesToQualify && run.comPos(i) != 0) {
             COMQ.change(run.comPos(i), [](se::ComRecord& com) { com.RANK = "DNQ"; });
         }
     }

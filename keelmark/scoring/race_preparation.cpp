@@ -569,13 +569,7 @@ bool GetRaceData(ScoringRun& run)
     if (IsYesText(SCRQ.rec.FINALS)) {
         run.sailedInSeries = SetSailedRaces("", "", run.finalsSailedInSeries);
     }
-    const RaceCountsOfGroup k = GetRaceCounts(run.groupValue, run.groupField);
-    run.racesSailed = k.racesSailed;
-    run.discards = k.discards;
-    run.racesToCount = k.racesToCount;
-    run.racesToQualify = k.racesToQualify;
-    run.finalsDiscardMin = k.finalsDiscardMin;
-    run.finalsDiscards = k.finalsDiscards;
+    run.counts = GetRaceCounts(run.groupValue, run.groupField);
     return false;
 }
 

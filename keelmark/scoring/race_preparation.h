@@ -55,14 +55,6 @@ bool InGroupAt(long c, std::string_view value, std::string_view field);
 std::int32_t CountGroupCompetitors(std::string_view value, std::string_view field);
 // Sets RACQ:SAILED of every race for the group; returns the races sailed and gives the finals sailed.
 std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std::int32_t& finalsSailed);
-struct RaceCountsOfGroup {
-    std::int32_t racesSailed = 0;
-    std::int32_t discards = 0;
-    std::int32_t racesToCount = 0;
-    std::int32_t racesToQualify = 0;
-    std::int32_t finalsDiscardMin = 0;
-    std::int32_t finalsDiscards = 0;
-};
 RaceCountsOfGroup GetRaceCounts(std::string_view value, std::string_view field);
 // 1 when the text has more than one ","-field and its first two fields are numbers.
 std::int32_t IsProfileList(std::string_view text);

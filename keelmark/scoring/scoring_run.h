@@ -46,6 +46,16 @@ struct TimingRow {
     std::string NAME;
 };
 
+// The races a group has sailed and what its series score counts of them (step 3).
+struct RaceCountsOfGroup {
+    std::int32_t racesSailed = 0;
+    std::int32_t discards = 0;
+    std::int32_t racesToCount = 0;
+    std::int32_t racesToQualify = 0;
+    std::int32_t finalsDiscardMin = 0;
+    std::int32_t finalsDiscards = 0;
+};
+
 struct ScoringRun {
     std::string groupValue;
     std::string groupField;
@@ -55,12 +65,7 @@ struct ScoringRun {
 
     std::int32_t finalsSailedInSeries = 0; // step 3 (with finals only)
     std::int32_t sailedInSeries = 0;
-    std::int32_t racesSailed = 0;
-    std::int32_t discards = 0;
-    std::int32_t racesToCount = 0;
-    std::int32_t racesToQualify = 0;
-    std::int32_t finalsDiscardMin = 0;
-    std::int32_t finalsDiscards = 0;
+    RaceCountsOfGroup counts;
 
     std::int32_t mostAtStartArea = 0; // step 10
     std::int32_t largestStart = 0;    // step 4

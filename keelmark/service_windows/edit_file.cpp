@@ -7,7 +7,6 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "platform/files/line_text.h"
-#include "platform/ui/dialogs.h"
 
 namespace km::services {
 namespace {
@@ -71,7 +70,7 @@ void EditFile(const std::string& /*unused*/, const std::string& fileName, const 
     }
     platform::files::LineTextReader reader(0);
     if (const auto error = reader.open(fileName); error.failed()) {
-        platform::ui::MessageBox(error.text);
+        PlainMessage(error.text);
         return;
     }
     std::string text;
@@ -84,7 +83,7 @@ void EditFile(const std::string& /*unused*/, const std::string& fileName, const 
         text += line + "\r\n";
     }
     if (reader.error().code == platform::files::kFileNotOpen) {
-        platform::ui::MessageBox(reader.error().text);
+        PlainMessage(reader.error().text);
         return;
     }
     reader.close();

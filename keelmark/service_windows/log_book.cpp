@@ -4,6 +4,7 @@
 
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/ui/dialogs.h"
@@ -38,8 +39,8 @@ void CopyLogToClipboard()
         text += time + "  " + Clip(row.WHAT) + "\r\n";
     }
     platform::ui::SetClipboardText(text);
-    platform::ui::MessageBox(Translate("The log is now in the windows clipboard.  You can usually paste it into other "
-                                       "applications and emails etc using a Edit+Paste menu or the Ctrl+V key."));
+    PlainMessage(Translate("The log is now in the windows clipboard.  You can usually paste it into other "
+                           "applications and emails etc using a Edit+Paste menu or the Ctrl+V key."));
 }
 
 } // namespace

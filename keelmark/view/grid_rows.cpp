@@ -214,12 +214,14 @@ std::vector<se::RaceStarts> StartsOfRaces()
     return starts;
 }
 
-// The row of competitor c, who is COMQ.rec.
-GridRow MakeRow(const CompetitorResults& results, const std::vector<CellSource>& sources,
+// The row of competitor c of COMQ, whose results `results` holds. The cell formatters read the
+// competitor from COMQ's current record, so the row makes c current before it formats any cell.
+GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
                 std::vector<se::RaceStarts>& starts, std::int32_t view)
 {
+    se::COMQ.get(c);
     GridRow row;
-    row.COMHANDLE = se::COMQ.rec.HANDLE;
+    row.COMHANDLE = se::COMQ.at(c).HANDLE;
     row.cells.reserve(sources.size());
     se::ResRecord none; // stands for a result the series lacks
     int n = 0;
@@ -262,8 +264,7 @@ void BuildRows(SeriesWindow& sw)
         if (se::SER.serallowfixedflights == 0) {
             StoreCurrentFlight(results, c);
         }
-        se::COMQ.get(c);
-        sw.VQ.push_back(MakeRow(results, sources, starts, view));
+        sw.VQ.push_back(MakeRow(c, results, sources, starts, view));
     }
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
     if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {

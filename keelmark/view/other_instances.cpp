@@ -101,14 +101,14 @@ int StartInstanceNew(SeriesWindow& sw)
     return StartInstance(sw, {"/new"});
 }
 
-int StartInstanceProForma(SeriesWindow& sw)
+int StartInstanceProForma(SeriesWindow& sw, const std::string& proForma)
 {
-    return StartInstance(sw, {"proforma=" + sv::Clip(sw.ChosenFile)});
+    return StartInstance(sw, {"proforma=" + sv::Clip(proForma)});
 }
 
-int StartInstanceOpen(SeriesWindow& sw)
+int StartInstanceOpen(SeriesWindow& sw, const std::string& file)
 {
-    return StartInstance(sw, {"open=" + sv::Clip(sw.ChosenFile)});
+    return StartInstance(sw, {"open=" + sv::Clip(file)});
 }
 
 } // namespace km::view

@@ -30,10 +30,10 @@ std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::lin
 int BuildWindowsMenu(SeriesWindow& sw);
 // The Windows menu item `menuItem` was chosen: its instance comes to the front.
 int RaiseOtherInstance(SeriesWindow& sw, const std::string& menuItem);
-// Start a further instance with a new series, a series from the pro-forma sw.ChosenFile, or the
-// series file sw.ChosenFile; the new window opens a little right of and below this one.
+// Start a further instance with a new series, a series from a pro-forma, or a series file; the new
+// window opens a little right of and below this one.
 int StartInstanceNew(SeriesWindow& sw);
-int StartInstanceProForma(SeriesWindow& sw);
-int StartInstanceOpen(SeriesWindow& sw);
+int StartInstanceProForma(SeriesWindow& sw, const std::string& proForma);
+int StartInstanceOpen(SeriesWindow& sw, const std::string& file);
 
 } // namespace km::view

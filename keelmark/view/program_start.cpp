@@ -203,8 +203,7 @@ int OpenStartUpSeries(SeriesWindow& sw)
 {
     const StartUpState& start = sw.startUp;
     if (start.CmdLineOpenProforma) {
-        sw.ChosenFile = start.CmdLineFile;
-        return NewSeriesFromProForma(sw);
+        return NewSeriesFromProForma(sw, start.CmdLineFile);
     }
     if (start.CmdLineOpenNew) {
         if (const int result = RefreshView(sw); result != 0) {
@@ -216,16 +215,14 @@ int OpenStartUpSeries(SeriesWindow& sw)
         return StartNewSeries(sw);
     }
     if (!sv::IsBlank(start.CmdLineFile)) {
-        sw.ChosenFile = FullPathName(start.CmdLineFile);
-        return OpenSeriesFile(sw);
+        return OpenSeriesFile(sw, FullPathName(start.CmdLineFile));
     }
     switch (sv::Options.Startup) {
     case 1:
         if (sv::IsBlank(sv::RecentFileMenuTexts[0])) {
             return 0; // nothing was opened before
         }
-        sw.ChosenFile = sv::RecentFileMenuTexts[0];
-        return OpenSeriesFile(sw);
+        return OpenSeriesFile(sw, sv::RecentFileMenuTexts[0]);
     case 2:
         if (sw.window != nullptr) {
             sw.window->post(kOpenSeriesDialogEvent);

@@ -63,8 +63,7 @@ bool OpenChosenSeries(SeriesWindow& sw, int& result)
         if (sv::IsBlank(files[n])) {
             break;
         }
-        sw.ChosenFile = files[n];
-        result = OpenSeriesFile(sw);
+        result = OpenSeriesFile(sw, files[n]);
         if (result != 0) {
             break;
         }
@@ -85,26 +84,26 @@ void CloseOpenSeries(SeriesWindow& sw)
 
 // ---- Opening ----------------------------------------------------------------------------------------
 
-int OpenSeriesFile(SeriesWindow& sw)
+int OpenSeriesFile(SeriesWindow& sw, const std::string& path)
 {
     sw.filterText.clear();
-    sw.ChosenFile = sv::FullPathName(sw.ChosenFile);
+    const std::string file = sv::FullPathName(path);
     // A folder given as the file goes on to the reader, which says why it cannot be opened.
-    if (!platform::files::FileExists(sw.ChosenFile) && !platform::files::FolderExists(sw.ChosenFile)) {
-        sv::MyMessage(sv::Translate("File does not exist:") + " " + sw.ChosenFile);
+    if (!platform::files::FileExists(file) && !platform::files::FolderExists(file)) {
+        sv::MyMessage(sv::Translate("File does not exist:") + " " + file);
         return 0;
     }
     if (se::SeriesIsOpen()) {
-        return StartInstanceOpen(sw);
+        return StartInstanceOpen(sw, file);
     }
     StartClean();
     // The reader tells the user why a file could not be opened.
-    if (km::series_file::LoadSeries(sw.ChosenFile, true, true, true) != 0) {
+    if (km::series_file::LoadSeries(file, true, true, true) != 0) {
         return 0;
     }
     sw.FileBacked = true;
-    se::CurrentSeriesFile = sw.ChosenFile;
-    se::CurrentSeriesFolder = sv::FolderOf(sw.ChosenFile);
+    se::CurrentSeriesFile = file;
+    se::CurrentSeriesFolder = sv::FolderOf(file);
     return AfterSeriesLoaded(sw);
 }
 
@@ -136,8 +135,7 @@ int OpenRecentSeriesCommand(SeriesWindow& sw)
     }
     if (kind == 1) {
         sv::PutSetting("Paths", "Open", FolderOfChosen(picked));
-        sw.ChosenFile = picked;
-        return OpenSeriesFile(sw);
+        return OpenSeriesFile(sw, picked);
     }
     RememberedFolder remembered;
     platform::files::SetCurrentFolder(sv::FullPathName(picked));
@@ -151,8 +149,7 @@ int OpenRecentSlot(SeriesWindow& sw, int slot)
     if (slot < 1 || slot > sv::kRecentMenuItems || sv::IsBlank(sv::RecentFileMenuTexts[slot - 1])) {
         return 0; // the item is hidden
     }
-    sw.ChosenFile = sv::RecentFileMenuTexts[slot - 1];
-    return OpenSeriesFile(sw);
+    return OpenSeriesFile(sw, sv::RecentFileMenuTexts[slot - 1]);
 }
 
 // ---- New series -------------------------------------------------------------------------------------
@@ -184,20 +181,19 @@ int NewSeriesFromProFormaDialog(SeriesWindow& sw, bool standard)
     if (!standard) {
         RememberPathsFolder("New", file);
     }
-    sw.ChosenFile = file;
-    return NewSeriesFromProForma(sw);
+    return NewSeriesFromProForma(sw, file);
 }
 
-int NewSeriesFromProForma(SeriesWindow& sw)
+int NewSeriesFromProForma(SeriesWindow& sw, const std::string& proForma)
 {
     if (se::SeriesIsOpen()) {
-        return StartInstanceProForma(sw);
+        return StartInstanceProForma(sw, proForma);
     }
     StartClean();
-    if (km::series_file::LoadSeries(sw.ChosenFile, true, true, false) != 0) {
+    if (km::series_file::LoadSeries(proForma, true, true, false) != 0) {
         return RefreshView(sw); // the reader told the user why
     }
-    se::CurrentSeriesFile = "New " + sv::FileNameOf(".blw", sw.ChosenFile);
+    se::CurrentSeriesFile = "New " + sv::FileNameOf(".blw", proForma);
     se::CurrentSeriesFolder.clear();
     sw.FileBacked = false;
     if (!sv::IsBlank(se::SER.sermynotes)) {

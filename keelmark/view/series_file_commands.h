@@ -11,8 +11,8 @@
 
 namespace km::view {
 
-int OpenSeriesFile(SeriesWindow& sw);        // opens sw.ChosenFile
-int NewSeriesFromProForma(SeriesWindow& sw); // a new series from the pro-forma sw.ChosenFile
+int OpenSeriesFile(SeriesWindow& sw, const std::string& path);
+int NewSeriesFromProForma(SeriesWindow& sw, const std::string& proForma);
 int StartNewSeries(SeriesWindow& sw);
 // New series from a pro-forma chosen in a file dialog: the program's own pro-formas (standard) or
 // any series of the user's.

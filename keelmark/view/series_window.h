@@ -60,7 +60,6 @@ struct SeriesWindow {
     std::vector<PropertyRow> PQ;
     StartUpState startUp;
 
-    std::string ChosenFile;  // the file the next open, pro-forma or instance routine works on
     bool FileBacked = false; // the open series has a file of its own on disk
 
     std::int32_t selectedCompetitor = 0; // competitor of the selected grid row, 0 none

@@ -680,6 +680,165 @@ bool Window::Impl::pressKey(Key k, bool ctrl, bool shift)
     return false;
 }
 
+// ---- Connecting the controls: each kind of control turns its own signals into events
+
+void Window::Impl::connectRadio(QRadioButton* radio, const std::string& name)
+{
+    QObject::connect(radio, &QRadioButton::clicked, this, [this, radio, name] {
+        if (blockSignals) {
+            return;
+        }
+        auto* group = qobject_cast<QGroupBox*>(radio->parentWidget());
+        const std::string groupName = group != nullptr ? nameOf(group) : std::string();
+        if (groupName.empty()) {
+            push(MakeEvent(EventKind::Accepted, name));
+            return;
+        }
+        const auto radios = RadiosOf(group);
+        const int n = static_cast<int>(std::find(radios.begin(), radios.end(), radio) - radios.begin()) + 1;
+        push(MakeEvent(EventKind::Accepted, groupName, Key::None, n));
+    });
+}
+
+void Window::Impl::connectButton(QAbstractButton* button, const std::string& name)
+{
+    if (button->isCheckable() && button->property("readOnly").toBool()) {
+        // A read-only check box shows its value as an enabled one does, but takes no click
+        // and no key.
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    QObject::connect(button, &QAbstractButton::clicked, this, [this, name] {
+        if (!blockSignals) {
+            push(MakeEvent(EventKind::Accepted, name));
+        }
+    });
+    if (button->property("rightclick").toBool()) {
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(button, &QWidget::customContextMenuRequested, this,
+                         [this, name] { report(MakeEvent(EventKind::AlertKey, name, Key::MouseRight)); });
+    }
+}
+
+void Window::Impl::connectEntry(QLineEdit* edit, const std::string& name)
+{
+    // Accepted when the user leaves a field that was typed into.
+    auto* dirty = new bool(false);
+    QObject::connect(edit, &QObject::destroyed, this, [dirty] { delete dirty; });
+    QObject::connect(edit, &QLineEdit::textEdited, this, [dirty] { *dirty = true; });
+    if (Immediate(edit)) {
+        QObject::connect(edit, &QLineEdit::textEdited, this,
+                         [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
+    }
+    QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
+        if (*dirty && !blockSignals && !closePending) {
+            *dirty = false;
+            const std::string typed = S(edit->text());
+            const auto picture = pictures.find(name);
+            if (picture != pictures.end() && PictureRefuses(picture->second, typed)) {
+                push(MakeEvent(EventKind::Rejected, name));
+                return;
+            }
+            lastGood[name] = typed;
+            push(MakeEvent(EventKind::Accepted, name));
+        }
+    });
+}
+
+void Window::Impl::connectSpin(QAbstractSpinBox* spin, const std::string& name)
+{
+    QObject::connect(spin, &QAbstractSpinBox::editingFinished, this, [this, name] {
+        if (!blockSignals && !closePending) {
+            push(MakeEvent(EventKind::Accepted, name));
+        }
+    });
+}
+
+void Window::Impl::connectCombo(QComboBox* combo, const std::string& name)
+{
+    QObject::connect(combo, &QComboBox::activated, this, [this, name] {
+        if (!blockSignals) {
+            push(MakeEvent(EventKind::Accepted, name));
+        }
+    });
+    // An immediate combo reports each edit of its text, as an immediate entry does.
+    if (Immediate(combo)) {
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                         [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
+    }
+}
+
+void Window::Impl::connectGrid(GridView* grid, const std::string& name)
+{
+    grid->setReporter([this, name](Event ev) {
+        ev.control = name;
+        report(std::move(ev));
+    });
+}
+
+void Window::Impl::connectTree(QTreeWidget* tree, const std::string& name)
+{
+    new HeaderWatch(tree->header(), [this, tree, name](int column, int pixels) {
+        report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
+    });
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
+                     [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                         if (!blockSignals && item != nullptr) {
+                             push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, RowOf(item)));
+                         }
+                     });
+    QObject::connect(tree, &QTreeWidget::itemChanged, this, [this, name](QTreeWidgetItem* item, int column) {
+        const bool ticked = item->checkState(0) == Qt::Checked;
+        if (blockSignals || column != 0 || (item->flags() & Qt::ItemIsUserCheckable) == 0 ||
+            item->data(0, kTickShownRole).toBool() == ticked) {
+            return;
+        }
+        {
+            const QSignalBlocker quiet(item->treeWidget());
+            item->setData(0, kTickShownRole, ticked);
+        }
+        Event ev = MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item));
+        ev.shift = scriptedShift || (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+        push(std::move(ev));
+    });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
+        if (!blockSignals) {
+            push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, RowOf(item)));
+        }
+    });
+    QObject::connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, name](const QPoint& at) {
+        QTreeWidgetItem* item = tree->itemAt(at);
+        if (item != nullptr) {
+            tree->setCurrentItem(item);
+        }
+        push(MakeEvent(EventKind::NewSelection, name, Key::MouseRight, RowOf(item)));
+    });
+}
+
+void Window::Impl::connectList(QListWidget* list, const std::string& name)
+{
+    QObject::connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
+        if (!blockSignals && row >= 0) {
+            push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, row + 1));
+        }
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this, list, name](QListWidgetItem* item) {
+        if (!blockSignals) {
+            push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, list->row(item) + 1));
+        }
+    });
+}
+
+void Window::Impl::connectSheet(QTabWidget* sheet, const std::string& name)
+{
+    QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, name](int index) {
+        if (!blockSignals && index >= 0) {
+            push(MakeEvent(EventKind::TabChanged, name, Key::None, index + 1));
+        }
+    });
+}
+
 void Window::Impl::connectControls()
 {
     for (QObject* object : widget->findChildren<QObject*>()) {
@@ -689,155 +848,24 @@ void Window::Impl::connectControls()
         }
         if (auto* action = qobject_cast<QAction*>(object)) {
             connectAction(action, name);
-            continue;
-        }
-        if (auto* radio = qobject_cast<QRadioButton*>(object)) {
-            QObject::connect(radio, &QRadioButton::clicked, this, [this, radio, name] {
-                if (blockSignals) {
-                    return;
-                }
-                auto* group = qobject_cast<QGroupBox*>(radio->parentWidget());
-                const std::string groupName = group != nullptr ? nameOf(group) : std::string();
-                if (groupName.empty()) {
-                    push(MakeEvent(EventKind::Accepted, name));
-                    return;
-                }
-                const auto radios = RadiosOf(group);
-                const int n = static_cast<int>(std::find(radios.begin(), radios.end(), radio) - radios.begin()) + 1;
-                push(MakeEvent(EventKind::Accepted, groupName, Key::None, n));
-            });
-            continue;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(object)) {
-            if (button->isCheckable() && button->property("readOnly").toBool()) {
-                // A read-only check box shows its value as an enabled one does, but takes no click
-                // and no key.
-                button->setAttribute(Qt::WA_TransparentForMouseEvents);
-                button->setFocusPolicy(Qt::NoFocus);
-            }
-            QObject::connect(button, &QAbstractButton::clicked, this, [this, name] {
-                if (!blockSignals) {
-                    push(MakeEvent(EventKind::Accepted, name));
-                }
-            });
-            if (button->property("rightclick").toBool()) {
-                button->setContextMenuPolicy(Qt::CustomContextMenu);
-                QObject::connect(button, &QWidget::customContextMenuRequested, this,
-                                 [this, name] { report(MakeEvent(EventKind::AlertKey, name, Key::MouseRight)); });
-            }
-            continue;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-            // Accepted when the user leaves a field that was typed into.
-            auto* dirty = new bool(false);
-            QObject::connect(edit, &QObject::destroyed, this, [dirty] { delete dirty; });
-            QObject::connect(edit, &QLineEdit::textEdited, this, [dirty] { *dirty = true; });
-            if (Immediate(edit)) {
-                QObject::connect(edit, &QLineEdit::textEdited, this,
-                                 [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
-            }
-            QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
-                if (*dirty && !blockSignals && !closePending) {
-                    *dirty = false;
-                    const std::string typed = S(edit->text());
-                    const auto picture = pictures.find(name);
-                    if (picture != pictures.end() && PictureRefuses(picture->second, typed)) {
-                        push(MakeEvent(EventKind::Rejected, name));
-                        return;
-                    }
-                    lastGood[name] = typed;
-                    push(MakeEvent(EventKind::Accepted, name));
-                }
-            });
-            continue;
-        }
-        if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) {
-            QObject::connect(spin, &QAbstractSpinBox::editingFinished, this, [this, name] {
-                if (!blockSignals && !closePending) {
-                    push(MakeEvent(EventKind::Accepted, name));
-                }
-            });
-            continue;
-        }
-        if (auto* combo = qobject_cast<QComboBox*>(object)) {
-            QObject::connect(combo, &QComboBox::activated, this, [this, name] {
-                if (!blockSignals) {
-                    push(MakeEvent(EventKind::Accepted, name));
-                }
-            });
-            // An immediate combo reports each edit of its text, as an immediate entry does.
-            if (Immediate(combo)) {
-                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                                 [this, name] { report(MakeEvent(EventKind::NewSelection, name)); });
-            }
-            continue;
-        }
-        if (auto* grid = dynamic_cast<GridView*>(object)) {
-            grid->setReporter([this, name](Event ev) {
-                ev.control = name;
-                report(std::move(ev));
-            });
-            continue;
-        }
-        if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
-            new HeaderWatch(tree->header(), [this, tree, name](int column, int pixels) {
-                report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
-            });
-            tree->setContextMenuPolicy(Qt::CustomContextMenu);
-            QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
-                             [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
-                                 if (!blockSignals && item != nullptr) {
-                                     push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, RowOf(item)));
-                                 }
-                             });
-            QObject::connect(tree, &QTreeWidget::itemChanged, this, [this, name](QTreeWidgetItem* item, int column) {
-                const bool ticked = item->checkState(0) == Qt::Checked;
-                if (blockSignals || column != 0 || (item->flags() & Qt::ItemIsUserCheckable) == 0 ||
-                    item->data(0, kTickShownRole).toBool() == ticked) {
-                    return;
-                }
-                {
-                    const QSignalBlocker quiet(item->treeWidget());
-                    item->setData(0, kTickShownRole, ticked);
-                }
-                Event ev = MakeEvent(EventKind::Accepted, name, Key::None, RowOf(item));
-                ev.shift = scriptedShift || (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
-                push(std::move(ev));
-            });
-            QObject::connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem* item, int) {
-                if (!blockSignals) {
-                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, RowOf(item)));
-                }
-            });
-            QObject::connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, name](const QPoint& at) {
-                QTreeWidgetItem* item = tree->itemAt(at);
-                if (item != nullptr) {
-                    tree->setCurrentItem(item);
-                }
-                push(MakeEvent(EventKind::NewSelection, name, Key::MouseRight, RowOf(item)));
-            });
-            continue;
-        }
-        if (auto* list = qobject_cast<QListWidget*>(object)) {
-            QObject::connect(list, &QListWidget::currentRowChanged, this, [this, name](int row) {
-                if (!blockSignals && row >= 0) {
-                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft, row + 1));
-                }
-            });
-            QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this, list, name](QListWidgetItem* item) {
-                if (!blockSignals) {
-                    push(MakeEvent(EventKind::NewSelection, name, Key::MouseLeft2, list->row(item) + 1));
-                }
-            });
-            continue;
-        }
-        if (auto* sheet = qobject_cast<QTabWidget*>(object)) {
-            QObject::connect(sheet, &QTabWidget::currentChanged, this, [this, name](int index) {
-                if (!blockSignals && index >= 0) {
-                    push(MakeEvent(EventKind::TabChanged, name, Key::None, index + 1));
-                }
-            });
-            continue;
+        } else if (auto* radio = qobject_cast<QRadioButton*>(object)) {
+            connectRadio(radio, name);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            connectButton(button, name);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+            connectEntry(edit, name);
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) {
+            connectSpin(spin, name);
+        } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            connectCombo(combo, name);
+        } else if (auto* grid = dynamic_cast<GridView*>(object)) {
+            connectGrid(grid, name);
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+            connectTree(tree, name);
+        } else if (auto* list = qobject_cast<QListWidget*>(object)) {
+            connectList(list, name);
+        } else if (auto* sheet = qobject_cast<QTabWidget*>(object)) {
+            connectSheet(sheet, name);
         }
     }
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });

@@ -19,9 +19,16 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
+class QAbstractButton;
+class QAbstractSpinBox;
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace platform::ui {
 
@@ -95,6 +102,16 @@ struct Window::Impl : QObject {
     void connectAction(QAction* action, const std::string& name);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void connectControls();
+    // One per kind of control, named after the control's use name.
+    void connectRadio(QRadioButton* radio, const std::string& name);
+    void connectButton(QAbstractButton* button, const std::string& name);
+    void connectEntry(QLineEdit* edit, const std::string& name);
+    void connectSpin(QAbstractSpinBox* spin, const std::string& name);
+    void connectCombo(QComboBox* combo, const std::string& name);
+    void connectGrid(GridView* grid, const std::string& name);
+    void connectTree(QTreeWidget* tree, const std::string& name);
+    void connectList(QListWidget* list, const std::string& name);
+    void connectSheet(QTabWidget* sheet, const std::string& name);
     // An alerted key raises AlertKey; Esc closes; Enter presses the default button. True when used.
     bool pressKey(Key key, bool ctrl, bool shift);
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "keelmark/series/col.h"
@@ -86,20 +85,6 @@ public: // the look-ups serve the tests' own helpers too
         se::SetColumnPublish(se::kColField, code, "No");
     }
 };
-
-// A window's layout: its caption, that it can be enlarged, and the texts of its controls.
-using ControlTexts = std::vector<std::pair<const char*, const char*>>;
-inline void ExpectLayout(const char* key, const char* caption, const ControlTexts& texts)
-{
-    platform::ui::Window w(key);
-    ASSERT_TRUE(w.loaded()) << key;
-    EXPECT_EQ(w.caption(), caption);
-    EXPECT_TRUE(w.resizable()) << key;
-    for (const auto& [control, text] : texts) {
-        EXPECT_EQ(w.text(control), text) << key << ": " << control;
-    }
-    w.endNow();
-}
 
 // What `value` gives for each competitor, in the order the series window shows them when sorted by
 // sail number downwards.

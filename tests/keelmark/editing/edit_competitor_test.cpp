@@ -19,12 +19,14 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/competitor_window_support.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
 
 namespace se = km::series;
 namespace sv = km::services;
+using platform::ui::ControlKind;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -370,73 +372,62 @@ TEST_F(EditCompetitorWindow, ARenamedColumnNamesItsPrompt)
     EditCompetitor(kSally);
 }
 
-struct ShownText {
-    const char* control;
-    const char* text;
-    const char* tip; // nullptr: not checked
-};
-
 TEST_F(EditCompetitorWindow, ShowsItsTabsTextsAndTipsWordForWord)
 {
-    const std::vector<ShownText> shown{
-        {"ENTRYTAB", "&Entry", nullptr},
-        {"MORETAB", "&More entry", nullptr},
-        {"ALLCREWTAB", "All cre&w", nullptr},
-        {"MEDIATAB", "Me&dia", nullptr},
-        {"TECHTAB", "Tec&hnical", nullptr},
-        {"NOTESTAB", "Not&es", nullptr},
-        {"AUDITTAB", "A&udit", nullptr},
-        {"MEDTAB", "&Medical", nullptr},
-        {"FLIGHTTAB", "&Flight", nullptr},
-        {"ALIASTAB", "&Alias", nullptr},
-        {"OK", "&OK", nullptr},
-        {"CANCEL", "&Cancel", nullptr},
-        {"HIDEFIELDS", "&Hide fields unused by all competitors in the series", nullptr},
-        {"GEDITNEXT", "Edit ne&xt", nullptr},
-        {"EXCLUDE", "E&xclude ", nullptr},
-        {"CLUBPR", "Clu&b", nullptr},
-        {"NEWRATINGPR", "New Rating", nullptr},
-        {"PROMPT55", "Carried forward points", nullptr},
-        {"PROMPT56", "Series penalty points", nullptr},
-        {"ISHIGHPT", "A high point scoring system was applied", nullptr},
-        {"PRIVNOTESPR", "&Private notes for yourself that are not intended to be published (but can be)", nullptr},
-        {"FLIGHT", "", "Default flight"},
-        {"FLIGHTNOTE", "The flight column in the main series summary window  shows the current flight assignment",
-         nullptr},
-        {"EDITFLIGHT", "&Edit", nullptr},
-        {"ALLOWFIXEDFLIGHTS", "I want to use the same flight value for all races (unusual)", nullptr},
-        {"ALIASPR", "This competitor is an alias of another competitor", nullptr},
-        {"BUTTON6", "C&lear", nullptr},
-        {"CREWHELM", "Helm", nullptr},
-        {"CREWMAINTRIM", "Main trimmer", nullptr},
-        {"CREWSTARBOARDGRIND", "Starboard grinder", nullptr},
-        {"CREWGUEST", "Guest", nullptr},
-        {"PERIDPR", "ISAF ID", nullptr},
-        {"PERAGEGROUPPR", "Age or age group", nullptr},
-        {"PERWEBSITEPR", "Personal website", nullptr},
-        {"PERMEMBERSHIPPR", "Membership number", nullptr},
-        {"PERPHONEPR", "Telephone number", nullptr},
-        {"GETISAF", "Get Details of this ID from ISAF and populate Keelmark", nullptr},
-        {"VIEWPERBIO", "View this ISAF ID on the ISAF website.", nullptr},
-        {"PERVIEWWEBSITE", nullptr, "Go to website."},
-        {"LBLEXTRACREW", "Extra Crew can be enabled in Setup - User interface", nullptr},
+    const std::vector<km::test::Shown> shown{
+        {kWindow, nullptr, ControlKind::Window, "Edit competitor"},
+        {kWindow, "ENTRYTAB", ControlKind::Unknown, "&Entry", nullptr},
+        {kWindow, "MORETAB", ControlKind::Unknown, "&More entry", nullptr},
+        {kWindow, "ALLCREWTAB", ControlKind::Unknown, "All cre&w", nullptr},
+        {kWindow, "MEDIATAB", ControlKind::Unknown, "Me&dia", nullptr},
+        {kWindow, "TECHTAB", ControlKind::Unknown, "Tec&hnical", nullptr},
+        {kWindow, "NOTESTAB", ControlKind::Unknown, "Not&es", nullptr},
+        {kWindow, "AUDITTAB", ControlKind::Unknown, "A&udit", nullptr},
+        {kWindow, "MEDTAB", ControlKind::Unknown, "&Medical", nullptr},
+        {kWindow, "FLIGHTTAB", ControlKind::Unknown, "&Flight", nullptr},
+        {kWindow, "ALIASTAB", ControlKind::Unknown, "&Alias", nullptr},
+        {kWindow, "OK", ControlKind::Unknown, "&OK", nullptr},
+        {kWindow, "CANCEL", ControlKind::Unknown, "&Cancel", nullptr},
+        {kWindow, "HIDEFIELDS", ControlKind::Unknown, "&Hide fields unused by all competitors in the series", nullptr},
+        {kWindow, "GEDITNEXT", ControlKind::Unknown, "Edit ne&xt", nullptr},
+        {kWindow, "EXCLUDE", ControlKind::Unknown, "E&xclude ", nullptr},
+        {kWindow, "CLUBPR", ControlKind::Unknown, "Clu&b", nullptr},
+        {kWindow, "NEWRATINGPR", ControlKind::Unknown, "New Rating", nullptr},
+        {kWindow, "PROMPT55", ControlKind::Unknown, "Carried forward points", nullptr},
+        {kWindow, "PROMPT56", ControlKind::Unknown, "Series penalty points", nullptr},
+        {kWindow, "ISHIGHPT", ControlKind::Unknown, "A high point scoring system was applied", nullptr},
+        {kWindow, "PRIVNOTESPR", ControlKind::Unknown,
+         "&Private notes for yourself that are not intended to be published (but can be)", nullptr},
+        {kWindow, "FLIGHT", ControlKind::Unknown, "", "Default flight"},
+        {kWindow, "FLIGHTNOTE", ControlKind::Unknown,
+         "The flight column in the main series summary window  shows the current flight assignment", nullptr},
+        {kWindow, "EDITFLIGHT", ControlKind::Unknown, "&Edit", nullptr},
+        {kWindow, "ALLOWFIXEDFLIGHTS", ControlKind::Unknown,
+         "I want to use the same flight value for all races (unusual)", nullptr},
+        {kWindow, "ALIASPR", ControlKind::Unknown, "This competitor is an alias of another competitor", nullptr},
+        {kWindow, "BUTTON6", ControlKind::Unknown, "C&lear", nullptr},
+        {kWindow, "CREWHELM", ControlKind::Unknown, "Helm", nullptr},
+        {kWindow, "CREWMAINTRIM", ControlKind::Unknown, "Main trimmer", nullptr},
+        {kWindow, "CREWSTARBOARDGRIND", ControlKind::Unknown, "Starboard grinder", nullptr},
+        {kWindow, "CREWGUEST", ControlKind::Unknown, "Guest", nullptr},
+        {kWindow, "PERIDPR", ControlKind::Unknown, "ISAF ID", nullptr},
+        {kWindow, "PERAGEGROUPPR", ControlKind::Unknown, "Age or age group", nullptr},
+        {kWindow, "PERWEBSITEPR", ControlKind::Unknown, "Personal website", nullptr},
+        {kWindow, "PERMEMBERSHIPPR", ControlKind::Unknown, "Membership number", nullptr},
+        {kWindow, "PERPHONEPR", ControlKind::Unknown, "Telephone number", nullptr},
+        {kWindow, "GETISAF", ControlKind::Unknown, "Get Details of this ID from ISAF and populate Keelmark", nullptr},
+        {kWindow, "VIEWPERBIO", ControlKind::Unknown, "View this ISAF ID on the ISAF website.", nullptr},
+        {kWindow, "PERVIEWWEBSITE", ControlKind::Unknown, nullptr, "Go to website."},
+        {kWindow, "LBLEXTRACREW", ControlKind::Unknown, "Extra Crew can be enabled in Setup - User interface", nullptr},
     };
+    km::test::ExpectLayout(shown);
+    // The crew roles have a tab each.
     Window w(kWindow);
-    ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.caption(), "Edit competitor");
     int crewTabs = 0;
     for (const auto& control : w.controls()) {
-        crewTabs += control.kind == platform::ui::ControlKind::Tab && control.name.starts_with("CREW") ? 1 : 0;
+        crewTabs += control.kind == ControlKind::Tab && control.name.starts_with("CREW") ? 1 : 0;
     }
     EXPECT_EQ(crewTabs, 15);
-    for (const ShownText& t : shown) {
-        if (t.text != nullptr) {
-            EXPECT_EQ(w.text(t.control), t.text) << t.control;
-        }
-        if (t.tip != nullptr) {
-            EXPECT_EQ(w.tip(t.control), t.tip) << t.control;
-        }
-    }
     w.endNow();
 }
 

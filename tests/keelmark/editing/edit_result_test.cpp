@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
@@ -15,6 +16,7 @@
 #include "keelmark/wiring/modules.h"
 #include "tests/keelmark/series/series_test_support.h"
 #include "tests/keelmark/services/window_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing {
 namespace {
@@ -97,70 +99,54 @@ protected:
 
 TEST(EditResultLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    struct Shown {
-        const char* control; // nullptr: the caption
-        ControlKind kind;
-        const char* text;
-    };
-    const Shown shown[] = {
-        {nullptr, ControlKind::Window, "Edit result"},
-        {"FORMATTEDCOMP", ControlKind::String, ""},
-        {"FORMATTEDRACE", ControlKind::String, ""},
-        {"SHEET", ControlKind::Sheet, "Result"},
-        {"RESULTTAB", ControlKind::Tab, "Result"},
-        {"RATINGTAB", ControlKind::Tab, "Rating"},
-        {"AUDITTAB", ControlKind::Tab, "Audit"},
-        {"RESULTTYPE", ControlKind::Option, "Result type"},
-        {"TYPEPLACE", ControlKind::Radio, "&Place"},
-        {"TYPEELAPSED", ControlKind::Radio, "&Elapsed time"},
-        {"TYPESTART", ControlKind::Radio, "&Start time"},
-        {"TYPECODE", ControlKind::Radio, "Co&de"},
-        {"RECORDEDPOS", ControlKind::Spin, "0"},
-        {"ELAPSED", ControlKind::Entry, ""},
-        {"LAPS", ControlKind::Spin, "0"},
-        {"STARTTIME", ControlKind::Combo, ""},
-        {"FINISHTIME", ControlKind::Entry, ""},
-        {"CODE", ControlKind::Combo, ""},
-        {"CODEPOINTS", ControlKind::Entry, ""},
-        {"CODEPOINTSPR", ControlKind::Prompt, "Code poi&nts"},
-        {"ALIASPR", ControlKind::Prompt,
+    const std::vector<km::test::Shown> shown{
+        {"WinEditResult", nullptr, ControlKind::Window, "Edit result"},
+        {"WinEditResult", "FORMATTEDCOMP", ControlKind::String, ""},
+        {"WinEditResult", "FORMATTEDRACE", ControlKind::String, ""},
+        {"WinEditResult", "SHEET", ControlKind::Sheet, "Result"},
+        {"WinEditResult", "RESULTTAB", ControlKind::Tab, "Result"},
+        {"WinEditResult", "RATINGTAB", ControlKind::Tab, "Rating"},
+        {"WinEditResult", "AUDITTAB", ControlKind::Tab, "Audit"},
+        {"WinEditResult", "RESULTTYPE", ControlKind::Option, "Result type"},
+        {"WinEditResult", "TYPEPLACE", ControlKind::Radio, "&Place"},
+        {"WinEditResult", "TYPEELAPSED", ControlKind::Radio, "&Elapsed time"},
+        {"WinEditResult", "TYPESTART", ControlKind::Radio, "&Start time"},
+        {"WinEditResult", "TYPECODE", ControlKind::Radio, "Co&de"},
+        {"WinEditResult", "RECORDEDPOS", ControlKind::Spin, "0"},
+        {"WinEditResult", "ELAPSED", ControlKind::Entry, ""},
+        {"WinEditResult", "LAPS", ControlKind::Spin, "0"},
+        {"WinEditResult", "STARTTIME", ControlKind::Combo, ""},
+        {"WinEditResult", "FINISHTIME", ControlKind::Entry, ""},
+        {"WinEditResult", "CODE", ControlKind::Combo, ""},
+        {"WinEditResult", "CODEPOINTS", ControlKind::Entry, ""},
+        {"WinEditResult", "CODEPOINTSPR", ControlKind::Prompt, "Code poi&nts"},
+        {"WinEditResult", "ALIASPR", ControlKind::Prompt,
          "Recorded result inherited from the aliased competitor - changes will not be saved"},
-        {"POSITION", ControlKind::Entry, ""},
-        {"POINTS", ControlKind::Entry, ""},
-        {"DISCARD", ControlKind::Check, "Discarded"},
-        {"CORRECTED", ControlKind::Entry, ""},
-        {"DEFAULTRATING", ControlKind::Entry, ""},
-        {"INHERITEDRATINGPR", ControlKind::Prompt, "Previous race rating"},
-        {"INHERITEDRATING", ControlKind::Entry, ""},
-        {"WINDRATS", ControlKind::Entry, ""},
-        {"WINDRATSPR", ControlKind::Prompt, "Wind-indexed ratings"},
-        {"RATINGMODE", ControlKind::Check, "Wind indexing is enabled"},
-        {"WINDPR", ControlKind::Prompt, "Wind for this race"},
-        {"WIND", ControlKind::Entry, ""},
-        {"THISRATINGPR", ControlKind::Prompt, "Rating for this race"},
-        {"THISRATING", ControlKind::Entry, ""},
-        {"RACERATING", ControlKind::Entry, ""},
-        {"STICKYRAT", ControlKind::Check, "&Use until the next race rating is specified"},
-        {"EWIN", ControlKind::Entry, ""},
-        {"RWIN", ControlKind::Entry, ""},
-        {"AVESPEED", ControlKind::Entry, ""},
-        {"RACEFLIGHTPR", ControlKind::Prompt, "Flight assignment"},
-        {"RACEFLIGHT", ControlKind::Entry, ""},
-        {"OK", ControlKind::Button, "&OK"},
-        {"CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinEditResult", "POSITION", ControlKind::Entry, ""},
+        {"WinEditResult", "POINTS", ControlKind::Entry, ""},
+        {"WinEditResult", "DISCARD", ControlKind::Check, "Discarded"},
+        {"WinEditResult", "CORRECTED", ControlKind::Entry, ""},
+        {"WinEditResult", "DEFAULTRATING", ControlKind::Entry, ""},
+        {"WinEditResult", "INHERITEDRATINGPR", ControlKind::Prompt, "Previous race rating"},
+        {"WinEditResult", "INHERITEDRATING", ControlKind::Entry, ""},
+        {"WinEditResult", "WINDRATS", ControlKind::Entry, ""},
+        {"WinEditResult", "WINDRATSPR", ControlKind::Prompt, "Wind-indexed ratings"},
+        {"WinEditResult", "RATINGMODE", ControlKind::Check, "Wind indexing is enabled"},
+        {"WinEditResult", "WINDPR", ControlKind::Prompt, "Wind for this race"},
+        {"WinEditResult", "WIND", ControlKind::Entry, ""},
+        {"WinEditResult", "THISRATINGPR", ControlKind::Prompt, "Rating for this race"},
+        {"WinEditResult", "THISRATING", ControlKind::Entry, ""},
+        {"WinEditResult", "RACERATING", ControlKind::Entry, ""},
+        {"WinEditResult", "STICKYRAT", ControlKind::Check, "&Use until the next race rating is specified"},
+        {"WinEditResult", "EWIN", ControlKind::Entry, ""},
+        {"WinEditResult", "RWIN", ControlKind::Entry, ""},
+        {"WinEditResult", "AVESPEED", ControlKind::Entry, ""},
+        {"WinEditResult", "RACEFLIGHTPR", ControlKind::Prompt, "Flight assignment"},
+        {"WinEditResult", "RACEFLIGHT", ControlKind::Entry, ""},
+        {"WinEditResult", "OK", ControlKind::Button, "&OK"},
+        {"WinEditResult", "CANCEL", ControlKind::Button, "&Cancel"},
     };
-    Window w("WinEditResult");
-    ASSERT_TRUE(w.loaded());
-    EXPECT_TRUE(w.resizable());
-    for (const Shown& t : shown) {
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text);
-            continue;
-        }
-        EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
-        EXPECT_EQ(w.text(t.control), t.text) << t.control;
-    }
-    w.endNow();
+    km::test::ExpectLayout(shown);
 }
 
 // ---- Opening: enabling by result type and the defaults of an empty result

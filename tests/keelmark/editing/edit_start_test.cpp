@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keelmark/series/options.h"
 #include "keelmark/series/starts.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/script.h"
 #include "platform/ui/window.h"
 #include "tests/keelmark/editing/club_series_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -65,52 +67,42 @@ protected:
 
 TEST(EditStartLayout, ControlsAndTexts)
 {
-    struct Shown {
-        const char* control;
-        ControlKind kind;
-        const char* text;
-    };
-    const Shown shown[] = {
-        {"CAPTION", ControlKind::String, ""},
-        {"NAME", ControlKind::Entry, ""},
-        {"COMEXPR", ControlKind::String, ""},
-        {"BUTTON3", ControlKind::Button, "S&elect competitors"},
-        {"FINISHES", ControlKind::DropList, ""},
-        {"STARTTIME", ControlKind::Combo, ""},
-        {"DISTANCE", ControlKind::Entry, ""},
-        {"WEIGHT", ControlKind::Entry, ""},
-        {"WEIGHTPR", ControlKind::Prompt, "&Weight"},
-        {"WINDSTRENGTH", ControlKind::Combo, ""},
-        {"WINDSTRENGTHPR", ControlKind::Prompt, "Wind st&rength"},
-        {"AUTOSCORE", ControlKind::Check, "Acc&umulated elapsed time"},
-        {"AUTOLIST", ControlKind::Entry, ""},
-        {"AUTOLISTPR", ControlKind::Prompt, "Races to accumulate"},
-        {"ALWAYSDISCARD", ControlKind::Check, "Discard &me first"},
-        {"NOTDISCARDABLE", ControlKind::Check, "T&his race is not discardable"},
-        {"COURSE", ControlKind::Entry, ""},
-        {"AVEWIND", ControlKind::Entry, ""},
-        {"WINDDIR", ControlKind::Combo, ""},
-        {"DATESPEC", ControlKind::Option, "&Date format in start/finish times"},
-        {"DATESPEC1", ControlKind::Radio, "day / month / year"},
-        {"DATESPEC2", ControlKind::Radio, "month / day / year"},
-        {"DATESPEC3", ControlKind::Radio, "year / month / day"},
-        {"DATESPEC4", ControlKind::Radio, "day - month - year"},
-        {"DATESPEC5", ControlKind::Radio, "year - month - day"},
-        {"DATESPEC6", ControlKind::Radio, "month - day - year"},
-        {"ALLSTARTSNOTE", ControlKind::Prompt,
+    const std::vector<km::test::Shown> shown{
+        {"WinEditStart", nullptr, ControlKind::Window, "Edit start"},
+        {"WinEditStart", "CAPTION", ControlKind::String, ""},
+        {"WinEditStart", "NAME", ControlKind::Entry, ""},
+        {"WinEditStart", "COMEXPR", ControlKind::String, ""},
+        {"WinEditStart", "BUTTON3", ControlKind::Button, "S&elect competitors"},
+        {"WinEditStart", "FINISHES", ControlKind::DropList, ""},
+        {"WinEditStart", "STARTTIME", ControlKind::Combo, ""},
+        {"WinEditStart", "DISTANCE", ControlKind::Entry, ""},
+        {"WinEditStart", "WEIGHT", ControlKind::Entry, ""},
+        {"WinEditStart", "WEIGHTPR", ControlKind::Prompt, "&Weight"},
+        {"WinEditStart", "WINDSTRENGTH", ControlKind::Combo, ""},
+        {"WinEditStart", "WINDSTRENGTHPR", ControlKind::Prompt, "Wind st&rength"},
+        {"WinEditStart", "AUTOSCORE", ControlKind::Check, "Acc&umulated elapsed time"},
+        {"WinEditStart", "AUTOLIST", ControlKind::Entry, ""},
+        {"WinEditStart", "AUTOLISTPR", ControlKind::Prompt, "Races to accumulate"},
+        {"WinEditStart", "ALWAYSDISCARD", ControlKind::Check, "Discard &me first"},
+        {"WinEditStart", "NOTDISCARDABLE", ControlKind::Check, "T&his race is not discardable"},
+        {"WinEditStart", "COURSE", ControlKind::Entry, ""},
+        {"WinEditStart", "AVEWIND", ControlKind::Entry, ""},
+        {"WinEditStart", "WINDDIR", ControlKind::Combo, ""},
+        {"WinEditStart", "DATESPEC", ControlKind::Option, "&Date format in start/finish times"},
+        {"WinEditStart", "DATESPEC1", ControlKind::Radio, "day / month / year"},
+        {"WinEditStart", "DATESPEC2", ControlKind::Radio, "month / day / year"},
+        {"WinEditStart", "DATESPEC3", ControlKind::Radio, "year / month / day"},
+        {"WinEditStart", "DATESPEC4", ControlKind::Radio, "day - month - year"},
+        {"WinEditStart", "DATESPEC5", ControlKind::Radio, "year - month - day"},
+        {"WinEditStart", "DATESPEC6", ControlKind::Radio, "month - day - year"},
+        {"WinEditStart", "ALLSTARTSNOTE", ControlKind::Prompt,
          "These settings apply to all starts.  If you change them here, they change for all starts."},
-        {"OK", ControlKind::Button, "&OK"},
-        {"CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinEditStart", "OK", ControlKind::Button, "&OK"},
+        {"WinEditStart", "CANCEL", ControlKind::Button, "&Cancel"},
     };
+    km::test::ExpectLayout(shown);
     Window w("WinEditStart");
-    ASSERT_TRUE(w.loaded());
-    EXPECT_EQ(w.caption(), "Edit start");
-    EXPECT_TRUE(w.resizable());
     EXPECT_FALSE(w.tip("COMEXPR").empty());
-    for (const Shown& t : shown) {
-        EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
-        EXPECT_EQ(w.text(t.control), t.text) << t.control;
-    }
     w.endNow();
 }
 

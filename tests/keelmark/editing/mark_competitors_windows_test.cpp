@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keelmark/editing/competitor_tools.h"
@@ -10,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -38,18 +40,16 @@ TEST(MarkCompetitorsLayouts, ControlsAndTextsAreTheWindowsOwn)
 {
     for (const auto& [key, caption] : {std::pair{"WinNewAliasUI", "Create Alias of competitors"},
                                        std::pair{"WinDeleteCompetitorUI", "Delete competitors"}}) {
-        Window w(key);
-        ASSERT_TRUE(w.loaded()) << key;
-        EXPECT_EQ(w.caption(), caption);
-        EXPECT_TRUE(w.resizable());
-        EXPECT_EQ(w.kind("CQ"), ControlKind::List);
-        EXPECT_EQ(w.tip("CQ"), "Competitor list");
-        EXPECT_EQ(w.kind("SELECTSTR1"), ControlKind::DropList);
-        EXPECT_EQ(w.text("PROMPT1"), "Select competitors");
-        EXPECT_EQ(w.kind("HOWMANYSTR"), ControlKind::String);
-        EXPECT_EQ(w.text("OK"), "&OK");
-        EXPECT_EQ(w.text("CANCEL"), "&Cancel");
-        w.endNow();
+        const std::vector<km::test::Shown> shown{
+            {key, nullptr, ControlKind::Window, caption},
+            {key, "CQ", ControlKind::List, nullptr, "Competitor list"},
+            {key, "SELECTSTR1", ControlKind::DropList, nullptr},
+            {key, "PROMPT1", ControlKind::Unknown, "Select competitors"},
+            {key, "HOWMANYSTR", ControlKind::String, nullptr},
+            {key, "OK", ControlKind::Unknown, "&OK"},
+            {key, "CANCEL", ControlKind::Unknown, "&Cancel"},
+        };
+        km::test::ExpectLayout(shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/data_operations.h"
@@ -11,6 +12,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/services/window_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing {
 namespace {
@@ -30,14 +32,7 @@ using NewSeriesWindow = km::test::WindowTest;
 
 TEST(NewSeriesLayouts, ControlsTextsAndTipsAreTheWindowsOwn)
 {
-    struct Shown {
-        const char* window;
-        const char* control; // nullptr: the caption
-        ControlKind kind;
-        const char* text;
-        const char* tip;
-    };
-    const Shown shown[] = {
+    const std::vector<km::test::Shown> shown{
         {"WinNewSeries", nullptr, ControlKind::Window, "New Series", ""},
         {"WinNewSeries", "NUMRACESPROMPT", ControlKind::Prompt, "Initial number of &races", ""},
         {"WinNewSeries", "NUMRACES", ControlKind::Spin, "1", "You can change the number of races later."},
@@ -49,18 +44,7 @@ TEST(NewSeriesLayouts, ControlsTextsAndTipsAreTheWindowsOwn)
         {"WinProFormaOptions", "NOTES", ControlKind::Text, "", ""},
         {"WinProFormaOptions", "OK", ControlKind::Button, "&OK", ""},
     };
-    for (const Shown& t : shown) {
-        Window w(t.window);
-        ASSERT_TRUE(w.loaded()) << t.window;
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text) << t.window;
-        } else {
-            EXPECT_EQ(w.kind(t.control), t.kind) << t.window << ": " << t.control;
-            EXPECT_EQ(w.text(t.control), t.text) << t.window << ": " << t.control;
-            EXPECT_EQ(w.tip(t.control), t.tip) << t.window << ": " << t.control;
-        }
-        w.endNow();
-    }
+    km::test::ExpectLayout(shown, km::test::Sizing::Unchecked); // New Series keeps its size
 }
 
 TEST_F(NewSeriesWindow, AFirstUseOffersThreeRacesAndTenCompetitors)

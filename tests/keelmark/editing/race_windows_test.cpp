@@ -8,6 +8,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/race_series_support.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -30,13 +31,7 @@ Names ListedRaces(Window& w)
 TEST(RaceWindowLayouts, ControlsAndTextsAreTheWindowsOwn)
 {
     using platform::ui::ControlKind;
-    struct Shown {
-        const char* window;
-        const char* control; // nullptr: the caption
-        ControlKind kind;
-        const char* text;
-    };
-    const Shown shown[] = {
+    const std::vector<km::test::Shown> shown{
         {"WinEditRace", nullptr, ControlKind::Window, "Edit race"},
         {"WinEditRace", "DATEPROMPT", ControlKind::Prompt, "Published &date or day"},
         {"WinEditRace", "TIMEPROMPT", ControlKind::Prompt, "Published &start time of first race"},
@@ -76,18 +71,7 @@ TEST(RaceWindowLayouts, ControlsAndTextsAreTheWindowsOwn)
         {"WinDeleteRaceUI", "OK", ControlKind::Button, "&OK"},
         {"WinDeleteRaceUI", "CANCEL", ControlKind::Button, "&Cancel"},
     };
-    for (const Shown& t : shown) {
-        Window w(t.window);
-        ASSERT_TRUE(w.loaded()) << t.window;
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text) << t.window;
-            EXPECT_TRUE(w.resizable()) << t.window;
-        } else {
-            EXPECT_EQ(w.kind(t.control), t.kind) << t.window << ": " << t.control;
-            EXPECT_EQ(w.text(t.control), t.text) << t.window << ": " << t.control;
-        }
-        w.endNow();
-    }
+    km::test::ExpectLayout(shown);
     Window select("WinEditRacePreface");
     EXPECT_EQ(select.text("PROMPT"),
               "This window is being displayed because the currently selected table cell was not in a race column.  "

@@ -19,6 +19,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/services/window_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing {
 namespace {
@@ -115,65 +116,49 @@ protected:
 TEST(SailNoWizardLayout, ControlsAndTextsAreTheWindowsOwn)
 {
     using platform::ui::ControlKind;
-    struct Shown {
-        const char* control; // nullptr: the caption
-        ControlKind kind;
-        const char* text;
-    };
-    const Shown shown[] = {
-        {nullptr, ControlKind::Window, "Enter results via sail number"},
-        {"SHEET", ControlKind::Sheet, "Race"},
-        {"SELECTEDRACESTR", ControlKind::String, ""},
-        {"COMPSTRING", ControlKind::String, ""},
-        {"RACENO", ControlKind::Spin, "0"},
-        {"RACESUMMARYSTR", ControlKind::String, ""},
-        {"SHORTRACESTR", ControlKind::String, ""},
-        {"CREATERACE", ControlKind::Button, "Cr&eate race"},
-        {"EDITRACE", ControlKind::Button, "&Edit race"},
-        {"FIELD", ControlKind::DropList, ""},
-        {"MATCHTAIL", ControlKind::Check, "&Match last"},
-        {"MATCHINGTAILS", ControlKind::Spin, "0"},
-        {"MATCHINGTAILSPR", ControlKind::Prompt, "chars only"},
-        {"IGNOREALPHA", ControlKind::Check, "Ignore alphabetic characters when matching competitors"},
-        {"INCLUDEEXCLUDED", ControlKind::Check, "Include e&xcluded competitors"},
-        {"REALTIME", ControlKind::Check, "&Real-time finish times"},
-        {"SAILNOPR", ControlKind::Prompt, "SailNo"},
-        {"SAILNO", ControlKind::Entry, ""},
-        {"PREVIOUSSAILNOPR", ControlKind::Prompt, "Previous entry was"},
-        {"PREVIOUSSAILNO", ControlKind::String, ""},
-        {"SQ", ControlKind::List, ""},
-        {"HIDECOMPETITORSWITHRESULTS", ControlKind::Check,
+    const std::vector<km::test::Shown> shown{
+        {kWizard, nullptr, ControlKind::Window, "Enter results via sail number"},
+        {kWizard, "SHEET", ControlKind::Sheet, "Race"},
+        {kWizard, "SELECTEDRACESTR", ControlKind::String, ""},
+        {kWizard, "COMPSTRING", ControlKind::String, ""},
+        {kWizard, "RACENO", ControlKind::Spin, "0"},
+        {kWizard, "RACESUMMARYSTR", ControlKind::String, ""},
+        {kWizard, "SHORTRACESTR", ControlKind::String, ""},
+        {kWizard, "CREATERACE", ControlKind::Button, "Cr&eate race"},
+        {kWizard, "EDITRACE", ControlKind::Button, "&Edit race"},
+        {kWizard, "FIELD", ControlKind::DropList, ""},
+        {kWizard, "MATCHTAIL", ControlKind::Check, "&Match last"},
+        {kWizard, "MATCHINGTAILS", ControlKind::Spin, "0"},
+        {kWizard, "MATCHINGTAILSPR", ControlKind::Prompt, "chars only"},
+        {kWizard, "IGNOREALPHA", ControlKind::Check, "Ignore alphabetic characters when matching competitors"},
+        {kWizard, "INCLUDEEXCLUDED", ControlKind::Check, "Include e&xcluded competitors"},
+        {kWizard, "REALTIME", ControlKind::Check, "&Real-time finish times"},
+        {kWizard, "SAILNOPR", ControlKind::Prompt, "SailNo"},
+        {kWizard, "SAILNO", ControlKind::Entry, ""},
+        {kWizard, "PREVIOUSSAILNOPR", ControlKind::Prompt, "Previous entry was"},
+        {kWizard, "PREVIOUSSAILNO", ControlKind::String, ""},
+        {kWizard, "SQ", ControlKind::List, ""},
+        {kWizard, "HIDECOMPETITORSWITHRESULTS", ControlKind::Check,
          "Don't show competitors that already have a result for this race"},
-        {"RESOLVEPR", ControlKind::Prompt, "Re&solve ambiguity"},
-        {"RESOLVE", ControlKind::Entry, ""},
-        {"NEW", ControlKind::Button, "&New"},
-        {"RESULTTYPE", ControlKind::Option, "Record result as"},
-        {"RESULTTYPE1", ControlKind::Radio, "&Place or retirement code"},
-        {"RESULTTYPE2", ControlKind::Radio, "Start ti&me and finish time or retirement code"},
-        {"RESULTTYPE3", ControlKind::Radio, "&Elapsed time or retirement code"},
-        {"STARTTIMEPR", ControlKind::Prompt, "&Start time"},
-        {"STARTTIME", ControlKind::Entry, ""},
-        {"FINISHTIMEPR", ControlKind::Prompt, "Pl&ace or code"},
-        {"FINISHTIME", ControlKind::Combo, ""},
-        {"LAPSPR", ControlKind::Prompt, "&Laps"},
-        {"LAPS", ControlKind::Entry, ""},
-        {"RESSTR", ControlKind::String, ""},
-        {"GO", ControlKind::Button, ""},
-        {"BACK", ControlKind::Button, "C&ancel"},
-        {"NEXT", ControlKind::Button, "&Next"},
+        {kWizard, "RESOLVEPR", ControlKind::Prompt, "Re&solve ambiguity"},
+        {kWizard, "RESOLVE", ControlKind::Entry, ""},
+        {kWizard, "NEW", ControlKind::Button, "&New"},
+        {kWizard, "RESULTTYPE", ControlKind::Option, "Record result as"},
+        {kWizard, "RESULTTYPE1", ControlKind::Radio, "&Place or retirement code"},
+        {kWizard, "RESULTTYPE2", ControlKind::Radio, "Start ti&me and finish time or retirement code"},
+        {kWizard, "RESULTTYPE3", ControlKind::Radio, "&Elapsed time or retirement code"},
+        {kWizard, "STARTTIMEPR", ControlKind::Prompt, "&Start time"},
+        {kWizard, "STARTTIME", ControlKind::Entry, ""},
+        {kWizard, "FINISHTIMEPR", ControlKind::Prompt, "Pl&ace or code"},
+        {kWizard, "FINISHTIME", ControlKind::Combo, ""},
+        {kWizard, "LAPSPR", ControlKind::Prompt, "&Laps"},
+        {kWizard, "LAPS", ControlKind::Entry, ""},
+        {kWizard, "RESSTR", ControlKind::String, ""},
+        {kWizard, "GO", ControlKind::Button, ""},
+        {kWizard, "BACK", ControlKind::Button, "C&ancel"},
+        {kWizard, "NEXT", ControlKind::Button, "&Next"},
     };
-    Window w(kWizard);
-    ASSERT_TRUE(w.loaded());
-    EXPECT_TRUE(w.resizable());
-    for (const Shown& t : shown) {
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text);
-            continue;
-        }
-        EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
-        EXPECT_EQ(w.text(t.control), t.text) << t.control;
-    }
-    w.endNow();
+    km::test::ExpectLayout(shown);
 }
 
 // ---- One boat at a time, as the wizard opens again after each

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/default_system.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/script.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing {
 namespace {
@@ -78,40 +80,24 @@ protected:
 
 TEST(ScoreSeriesLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    struct Shown {
-        const char* control; // nullptr: the caption
-        ControlKind kind;
-        const char* text;
-    };
-    const Shown shown[] = {
-        {nullptr, ControlKind::Window, "Score series"},
-        {"SQPROMPT", ControlKind::Prompt, "&Apply this scoring system"},
-        {"SQ", ControlKind::DropList, ""},
-        {"GROUPING", ControlKind::Option, ""},
-        {"GROUPING1", ControlKind::Radio,
+    const std::vector<km::test::Shown> shown{
+        {"WinScoreSeriesUI", nullptr, ControlKind::Window, "Score series"},
+        {"WinScoreSeriesUI", "SQPROMPT", ControlKind::Prompt, "&Apply this scoring system"},
+        {"WinScoreSeriesUI", "SQ", ControlKind::DropList, ""},
+        {"WinScoreSeriesUI", "GROUPING", ControlKind::Option, ""},
+        {"WinScoreSeriesUI", "GROUPING1", ControlKind::Radio,
          "Score &all competitors as one group  -  scoring system is applied once"},
-        {"GROUPING2", ControlKind::Radio,
+        {"WinScoreSeriesUI", "GROUPING2", ControlKind::Radio,
          "Score groups of competitors separately  -  scoring system is applied to each group"},
-        {"EXTRACT", ControlKind::Check, "Sort results by field after scoring"},
-        {"FIELD2PROMPT", ControlKind::Prompt, "Sorting field"},
-        {"FIELD2", ControlKind::DropList, ""},
-        {"FIELDPROMPT", ControlKind::Prompt, "Grouping field"},
-        {"FIELD", ControlKind::DropList, ""},
-        {"SCORE", ControlKind::Button, "&Score series"},
-        {"CANCEL", ControlKind::Button, "&Cancel"},
+        {"WinScoreSeriesUI", "EXTRACT", ControlKind::Check, "Sort results by field after scoring"},
+        {"WinScoreSeriesUI", "FIELD2PROMPT", ControlKind::Prompt, "Sorting field"},
+        {"WinScoreSeriesUI", "FIELD2", ControlKind::DropList, ""},
+        {"WinScoreSeriesUI", "FIELDPROMPT", ControlKind::Prompt, "Grouping field"},
+        {"WinScoreSeriesUI", "FIELD", ControlKind::DropList, ""},
+        {"WinScoreSeriesUI", "SCORE", ControlKind::Button, "&Score series"},
+        {"WinScoreSeriesUI", "CANCEL", ControlKind::Button, "&Cancel"},
     };
-    Window w("WinScoreSeriesUI");
-    ASSERT_TRUE(w.loaded());
-    EXPECT_TRUE(w.resizable());
-    for (const Shown& t : shown) {
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text);
-        } else {
-            EXPECT_EQ(w.kind(t.control), t.kind) << t.control;
-            EXPECT_EQ(w.text(t.control), t.text) << t.control;
-        }
-    }
-    w.endNow();
+    km::test::ExpectLayout(shown);
 }
 
 TEST_F(ScoreSeriesWindow, ANewSystemOffersFleetAndTheGroupingChoicesEnableTheirFields)

@@ -12,6 +12,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -30,29 +31,32 @@ Texts FieldInDisplayOrder(const std::string& key)
 
 TEST(SeedComFieldLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    ExpectLayout("WinSeedComField", "Seed competitor field", {
-        {"SORTPROMPT", "This tool operates on competitors in the order that they are currently shown:-"},
-        {"FIELDPROMPT", "Competitor &field to seed"},
-        {"COMEXPRPROMPT", "Restrict to these competitors"},
-        {"BUTTON3", "Select c&ompetitors"},
-        {"NSTAB", "&Numeric sequential"},
-        {"NSSTARTPR", "Start at"},
-        {"NSINCREMENTPR", "Increment"},
-        {"NRTAB", "Numeric &random"},
-        {"NRLOPR", "Lowest value"},
-        {"NRHIPR", "Highest value"},
-        {"ALTAB", "&Alphanumeric list"},
-        {"ALMETHOD", "Assign in this way"},
-        {"ALMETHOD1", "Down and up"},
-        {"ALMETHOD2", "Up and down"},
-        {"ALMETHOD3", "Down"},
-        {"ALMETHOD4", "Up"},
-        {"ALMETHOD5", "Random"},
-        {"ALMETHOD6", "Equal groups"},
-        {"ALREPEATPR", "Repeat each value this many times"},
-        {"SEED", "&Seed"},
-        {"CANCEL", "&Cancel"},
-    });
+    const std::vector<km::test::Shown> shown{
+        {"WinSeedComField", nullptr, ControlKind::Window, "Seed competitor field"},
+        {"WinSeedComField", "SORTPROMPT", ControlKind::Unknown,
+         "This tool operates on competitors in the order that they are currently shown:-"},
+        {"WinSeedComField", "FIELDPROMPT", ControlKind::Unknown, "Competitor &field to seed"},
+        {"WinSeedComField", "COMEXPRPROMPT", ControlKind::Unknown, "Restrict to these competitors"},
+        {"WinSeedComField", "BUTTON3", ControlKind::Unknown, "Select c&ompetitors"},
+        {"WinSeedComField", "NSTAB", ControlKind::Unknown, "&Numeric sequential"},
+        {"WinSeedComField", "NSSTARTPR", ControlKind::Unknown, "Start at"},
+        {"WinSeedComField", "NSINCREMENTPR", ControlKind::Unknown, "Increment"},
+        {"WinSeedComField", "NRTAB", ControlKind::Unknown, "Numeric &random"},
+        {"WinSeedComField", "NRLOPR", ControlKind::Unknown, "Lowest value"},
+        {"WinSeedComField", "NRHIPR", ControlKind::Unknown, "Highest value"},
+        {"WinSeedComField", "ALTAB", ControlKind::Unknown, "&Alphanumeric list"},
+        {"WinSeedComField", "ALMETHOD", ControlKind::Unknown, "Assign in this way"},
+        {"WinSeedComField", "ALMETHOD1", ControlKind::Unknown, "Down and up"},
+        {"WinSeedComField", "ALMETHOD2", ControlKind::Unknown, "Up and down"},
+        {"WinSeedComField", "ALMETHOD3", ControlKind::Unknown, "Down"},
+        {"WinSeedComField", "ALMETHOD4", ControlKind::Unknown, "Up"},
+        {"WinSeedComField", "ALMETHOD5", ControlKind::Unknown, "Random"},
+        {"WinSeedComField", "ALMETHOD6", ControlKind::Unknown, "Equal groups"},
+        {"WinSeedComField", "ALREPEATPR", ControlKind::Unknown, "Repeat each value this many times"},
+        {"WinSeedComField", "SEED", ControlKind::Unknown, "&Seed"},
+        {"WinSeedComField", "CANCEL", ControlKind::Unknown, "&Cancel"},
+    };
+    km::test::ExpectLayout(shown);
     Window w("WinSeedComField");
     EXPECT_EQ(w.tip("ALMETHOD3"), "Work down the list,  then repeat as necessary.");
     EXPECT_EQ(w.tip("ALMETHOD4"), "Work up the list,  then repeat as necessary.");

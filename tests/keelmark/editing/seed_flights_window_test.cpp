@@ -8,6 +8,7 @@
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -25,23 +26,27 @@ Texts FlightsInDisplayOrder(std::int32_t race)
 
 TEST(SeedFlightsLayout, ControlsAndTextsAreTheWindowsOwn)
 {
-    ExpectLayout("WinSeedFlights", "Flight assignments", {
-        {"SORTPROMPT", "This tool operates on competitors in the order that they are currently shown:-"},
-        {"COMEXPRPROMPT", "Restrict to these competitors"},
-        {"POPULATE", "&Populate list"},
-        {"POPULATEPROMPT", "(Or type a list of flights into the box to the left)"},
-        {"METHOD", "Use this assignment &method"},
-        {"METHOD1", "Down and Up (App LE Add C quals)"},
-        {"METHOD2", "Up and down"},
-        {"METHOD3", "Down"},
-        {"METHOD4", "Up"},
-        {"METHOD5", "Random"},
-        {"METHOD6", "Equal groups (App LE Add C finals)"},
-        {"RACESPROMPT", "&Apply to these races"},
-        {"VIEWFLIGHTS", "&View flight assignments on return"},
-        {"OK", "&OK"},
-        {"CANCEL", "&Cancel"},
-    });
+    const std::vector<km::test::Shown> shown{
+        {"WinSeedFlights", nullptr, ControlKind::Window, "Flight assignments"},
+        {"WinSeedFlights", "SORTPROMPT", ControlKind::Unknown,
+         "This tool operates on competitors in the order that they are currently shown:-"},
+        {"WinSeedFlights", "COMEXPRPROMPT", ControlKind::Unknown, "Restrict to these competitors"},
+        {"WinSeedFlights", "POPULATE", ControlKind::Unknown, "&Populate list"},
+        {"WinSeedFlights", "POPULATEPROMPT", ControlKind::Unknown,
+         "(Or type a list of flights into the box to the left)"},
+        {"WinSeedFlights", "METHOD", ControlKind::Unknown, "Use this assignment &method"},
+        {"WinSeedFlights", "METHOD1", ControlKind::Unknown, "Down and Up (App LE Add C quals)"},
+        {"WinSeedFlights", "METHOD2", ControlKind::Unknown, "Up and down"},
+        {"WinSeedFlights", "METHOD3", ControlKind::Unknown, "Down"},
+        {"WinSeedFlights", "METHOD4", ControlKind::Unknown, "Up"},
+        {"WinSeedFlights", "METHOD5", ControlKind::Unknown, "Random"},
+        {"WinSeedFlights", "METHOD6", ControlKind::Unknown, "Equal groups (App LE Add C finals)"},
+        {"WinSeedFlights", "RACESPROMPT", ControlKind::Unknown, "&Apply to these races"},
+        {"WinSeedFlights", "VIEWFLIGHTS", ControlKind::Unknown, "&View flight assignments on return"},
+        {"WinSeedFlights", "OK", ControlKind::Unknown, "&OK"},
+        {"WinSeedFlights", "CANCEL", ControlKind::Unknown, "&Cancel"},
+    };
+    km::test::ExpectLayout(shown);
     Window w("WinSeedFlights");
     EXPECT_EQ(w.kind("FQTEXT"), ControlKind::Text);
     EXPECT_EQ(w.kind("METHOD"), ControlKind::Option);

@@ -13,6 +13,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
+#include "tests/support/window_layout.h"
 
 namespace km::editing::test {
 namespace {
@@ -27,12 +28,12 @@ constexpr char kOnlyTom[] = "sailno^GBR 202^^^^^^^^^^^=^=^=^=^=^=";
 
 TEST(SetCompetitorFieldLayouts, ControlsAndTextsAreTheWindowsOwn)
 {
-    struct Shown {
+    struct Control {
         const char* control;
         ControlKind kind;
         const char* text;
     };
-    const Shown shown[] = {
+    const Control controls[] = {
         {"COMEXPR", ControlKind::String, ""},
         {"BUTTON3", ControlKind::Button, "Select co&mpetitors"},
         {"PROMPT2", ControlKind::Prompt, "Field to change"},
@@ -56,18 +57,17 @@ TEST(SetCompetitorFieldLayouts, ControlsAndTextsAreTheWindowsOwn)
     for (const auto& [key, caption, prompt] :
          {std::tuple{"WinEditAllCompetitors", "Set competitor field", "These competitors will be changed"},
           std::tuple{"WinSearchandReplace", "Search and replace", "Competitors to search"}}) {
-        Window w(key);
-        ASSERT_TRUE(w.loaded()) << key;
-        EXPECT_EQ(w.caption(), caption);
-        EXPECT_TRUE(w.resizable());
-        EXPECT_EQ(w.text("PROMPT1"), prompt);
-        for (const Shown& t : shown) {
-            EXPECT_EQ(w.kind(t.control), t.kind) << key << ": " << t.control;
-            EXPECT_EQ(w.text(t.control), t.text) << key << ": " << t.control;
+        // The two windows share their controls; the caption and the first prompt are their own.
+        std::vector<km::test::Shown> shown{
+            {key, nullptr, ControlKind::Window, caption},
+            {key, "PROMPT1", ControlKind::Unknown, prompt},
+            {key, "FIELD", ControlKind::Unknown, nullptr, "Field to change"},
+            {key, "VALUE", ControlKind::Unknown, nullptr, "Change to this value"},
+        };
+        for (const Control& c : controls) {
+            shown.push_back({key, c.control, c.kind, c.text});
         }
-        EXPECT_EQ(w.tip("FIELD"), "Field to change");
-        EXPECT_EQ(w.tip("VALUE"), "Change to this value");
-        w.endNow();
+        km::test::ExpectLayout(shown);
     }
 }
 

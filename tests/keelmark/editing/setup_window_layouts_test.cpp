@@ -5,19 +5,12 @@
 
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
+using km::test::Shown;
 using platform::ui::ControlKind;
-using platform::ui::Window;
-
-struct Shown {
-    const char* window;
-    const char* control; // nullptr: the caption
-    ControlKind kind;
-    const char* text;
-    const char* tip; // nullptr: not checked
-};
 
 const std::vector<Shown> kShown{
     {"WinUI", nullptr, ControlKind::Window, "User interface", nullptr},
@@ -65,7 +58,8 @@ const std::vector<Shown> kShown{
     {"WinSeriesOptions", "ISAFGROUP", ControlKind::Group, "ISAF Sailor ID", nullptr},
     {"WinSeriesOptions", "ISAFLINKPR", ControlKind::Prompt, "ISAF &Sailor URL", nullptr},
     {"WinSeriesOptions", "ISAFPUB", ControlKind::Check, "Publish ISAF Sailor I&Ds as hyperlinks", nullptr},
-    {"WinSeriesOptions", "SETISAFLINK", ControlKind::Button, "Set default URL", "Set default URL as recommended by ISAF."},
+    {"WinSeriesOptions", "SETISAFLINK", ControlKind::Button, "Set default URL",
+     "Set default URL as recommended by ISAF."},
     {"WinSeriesOptions", "FLAGSGROUP", ControlKind::Group, "Nationality", nullptr},
     {"WinSeriesOptions", "FLAGSLINKPR", ControlKind::Prompt, "&Flags URL", nullptr},
     {"WinSeriesOptions", "FLAGSPUB", ControlKind::Check, "Publis&h nationality field as hyperlinks to flag", nullptr},
@@ -158,21 +152,7 @@ const std::vector<Shown> kShown{
 
 TEST(SetupWindowLayouts, ControlsTextsAndTipsWordForWord)
 {
-    for (const Shown& t : kShown) {
-        Window w(t.window);
-        ASSERT_TRUE(w.loaded()) << t.window;
-        EXPECT_TRUE(w.resizable()) << t.window;
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text) << t.window;
-        } else {
-            EXPECT_EQ(w.kind(t.control), t.kind) << t.window << ": " << t.control;
-            EXPECT_EQ(w.text(t.control), t.text) << t.window << ": " << t.control;
-            if (t.tip != nullptr) {
-                EXPECT_EQ(w.tip(t.control), t.tip) << t.window << ": " << t.control;
-            }
-        }
-        w.endNow();
-    }
+    km::test::ExpectLayout(kShown);
 }
 
 } // namespace

@@ -28,21 +28,30 @@ bool LogHas(std::string_view text)
 
 TEST(RatingSystems, CorrectedElapsedAndRatingCalculations)
 {
-    EXPECT_NEAR(CorrectedFromElapsed(0, 0, 0, 0, 3600, 1100, "PY", ""), 3272.7272727, 1e-6);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 5, 3600, 120, " phrf ", ""), 3000);
-    EXPECT_DOUBLE_EQ(RatingFromTimes(0, 0, 0, 5, 2900, 3600, "PHRF", ""), 140);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 3600, 0.95, "IRC", ""), 3420);
-    EXPECT_DOUBLE_EQ(ElapsedFromCorrected(0, 0, 0, 0, 3420, 0.95, "irc", ""), 3600);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 100, 600, 0, 3600, 20, "phrftot", ""), 3600 * 600 / 120.0);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 1000, 0.95, "NHC1", ""), 950);
+    EXPECT_NEAR(CorrectedFromElapsed({.elapsed = 3600, .rating = 1100}, "PY", ""), 3272.7272727, 1e-6);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.distance = 5, .elapsed = 3600, .rating = 120}, " phrf ", ""), 3000);
+    EXPECT_DOUBLE_EQ(RatingFromTimes({.distance = 5, .elapsed = 3600, .corrected = 2900}, "PHRF", ""), 140);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.elapsed = 3600, .rating = 0.95}, "IRC", ""), 3420);
+    EXPECT_DOUBLE_EQ(ElapsedFromCorrected({.corrected = 3420, .rating = 0.95}, "irc", ""), 3600);
+    EXPECT_DOUBLE_EQ(
+        CorrectedFromElapsed({.coefficientA = 600, .coefficientB = 100, .elapsed = 3600, .rating = 20}, "phrftot", ""),
+        3600 * 600 / 120.0);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.elapsed = 1000, .rating = 0.95}, "NHC1", ""), 950);
     EXPECT_EQ(NhcRatingKind, 1);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 950, 95, "nhc2", ""), 1000);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.elapsed = 950, .rating = 95}, "nhc2", ""), 1000);
     EXPECT_EQ(NhcRatingKind, 100);
-    EXPECT_DOUBLE_EQ(ElapsedFromCorrected(0, 0, 0, 0, 1000, 95, "nhc2", ""), 950);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 1050, 1050, "nhc3", ""), 1000);
+    EXPECT_DOUBLE_EQ(ElapsedFromCorrected({.corrected = 1000, .rating = 95}, "nhc2", ""), 950);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.elapsed = 1050, .rating = 1050}, "nhc3", ""), 1000);
     EXPECT_EQ(NhcRatingKind, 1000);
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(0, 0, 0, 0, 3600, 0, "py", ""), 3600);  // no division by 0
-    EXPECT_DOUBLE_EQ(CorrectedFromElapsed(2, 0, 0, 0, 3600, 0.5, "custom", "e * r + n"), 1802);
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.elapsed = 3600, .rating = 0}, "py", ""), 3600); // no division by 0
+    EXPECT_DOUBLE_EQ(CorrectedFromElapsed({.newRating = 2, .elapsed = 3600, .rating = 0.5}, "custom", "e * r + n"),
+                     1802);
+    // A custom formula reads every input by its letter.
+    EXPECT_DOUBLE_EQ(
+        RatingFromTimes(
+            {.newRating = 1, .coefficientA = 2, .coefficientB = 3, .distance = 4, .elapsed = 5, .corrected = 6},
+            "custom", "n + 10 * a + 100 * b + 1000 * d + 10000 * e + 100000 * c"),
+        654321);
     EXPECT_EQ(IsKnownRatingSystem("NHC1"), 1);
     EXPECT_EQ(IsKnownRatingSystem("nhc5"), 0);
     EXPECT_EQ(IsKnownRatingSystem(""), 0);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "keelmark/services/message_service.h"
 #include "platform/files/file_io.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"
@@ -72,6 +73,15 @@ TEST_F(EditFileWindow, EditFileOnAMissingFileShowsTheErrorAndEndsAtOnce)
     EditFile("", dir_.file("missing.txt"), "");
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(WindowResponse, 2);
+}
+
+TEST_F(EditFileWindow, EditFileTellsItsErrorsThroughTheMessageService)
+{
+    // A catcher takes the message, so no message box may open.
+    const km::services::MessageCatcher caught;
+    EditFile("", dir_.file("missing.txt"), "");
+    ASSERT_EQ(caught.texts().size(), 1U);
+    EXPECT_TRUE(caught.any("File Not Found")) << caught.texts().front();
 }
 
 TEST_F(EditFileWindow, EditFileWhoseSaveFailsKeepsTheFileAndTheWindowOpen)

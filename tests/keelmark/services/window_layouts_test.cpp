@@ -7,6 +7,7 @@
 #include "platform/ui/text_fit.h"
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -120,90 +121,76 @@ TEST(WindowLayouts, ControlsTheProceduresUseExistWithTheirKinds)
 
 // ---- The texts each common window shows: captions, button texts and tips, word for word
 
-struct ShownText {
-    const char* window;
-    const char* control; // nullptr: the window's caption
-    const char* text;
-    const char* tip; // nullptr: not checked
-};
-
 TEST(WindowLayouts, CommonWindowsShowTheirTextsAndTipsWordForWord)
 {
-    const std::vector<ShownText> shown{
-        {"WinMyMessage", nullptr, "Message...", nullptr},
-        {"WinMyMessage", "OK", "&OK", nullptr},
-        {"WinMyMessage", "COPY", "Cop&y text to clipboard", nullptr},
-        {"WinMyMessage2", nullptr, "Messages...", nullptr},
-        {"WinMyMessage2", "OK", "&OK", nullptr},
-        {"WinMyMessage2", "COPY", "Cop&y text to clipboard", nullptr},
-        {"WinConfirm", nullptr, "Confirm...", nullptr},
-        {"WinConfirm", "YES", "&Yes", nullptr},
-        {"WinConfirm", "NO", "&No", nullptr},
-        {"WinConfirm", "CANCEL", "&Cancel", nullptr},
-        {"WinOnceMsg", nullptr, "One-time message...", nullptr},
-        {"WinOnceMsg", "OK", "&OK", nullptr},
-        {"WinOnceMsg", "COPY", "Cop&y text to clipboard", nullptr},
-        {"WinOnceMsg", "DONTSHOWAGAIN", "Don't show me this message again",
+    const std::vector<km::test::Shown> shown{
+        {"WinMyMessage", nullptr, ControlKind::Window, "Message...", nullptr},
+        {"WinMyMessage", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinMyMessage", "COPY", ControlKind::Unknown, "Cop&y text to clipboard", nullptr},
+        {"WinMyMessage2", nullptr, ControlKind::Window, "Messages...", nullptr},
+        {"WinMyMessage2", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinMyMessage2", "COPY", ControlKind::Unknown, "Cop&y text to clipboard", nullptr},
+        {"WinConfirm", nullptr, ControlKind::Window, "Confirm...", nullptr},
+        {"WinConfirm", "YES", ControlKind::Unknown, "&Yes", nullptr},
+        {"WinConfirm", "NO", ControlKind::Unknown, "&No", nullptr},
+        {"WinConfirm", "CANCEL", ControlKind::Unknown, "&Cancel", nullptr},
+        {"WinOnceMsg", nullptr, ControlKind::Window, "One-time message...", nullptr},
+        {"WinOnceMsg", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinOnceMsg", "COPY", ControlKind::Unknown, "Cop&y text to clipboard", nullptr},
+        {"WinOnceMsg", "DONTSHOWAGAIN", ControlKind::Unknown, "Don't show me this message again",
          "Don't show this message again\r\nYou can reincarnate the message later using\r\nthe Tools + Options menu "
          "item"},
-        {"WinLogView", nullptr, "Log book", nullptr},
-        {"WinLogView", "COPY", "&Copy to clipboard",
+        {"WinLogView", nullptr, ControlKind::Window, "Log book", nullptr},
+        {"WinLogView", "COPY", ControlKind::Unknown, "&Copy to clipboard",
          "Press this to copy the contents of the logbook to\r\nthe Windows clipboard.  Use Edit+Paste or \r\nCtrl+V "
          "to paste into another application; e.g. an\r\nemail or Word document."},
-        {"WinLogView", "CLEAR", "Cl&ear", "Clear all the entries in the log at this time."},
-        {"WinLogView", "OK", "&OK", nullptr},
-        {"WinEditCodeFormat", nullptr, "Edit code format", nullptr},
-        {"WinEditCodeFormat", "CODEPROMPT", "Code", nullptr},
-        {"WinEditCodeFormat", "FORMATPROMPT", "Format", nullptr},
-        {"WinEditCodeFormat", "P", "",
+        {"WinLogView", "CLEAR", ControlKind::Unknown, "Cl&ear", "Clear all the entries in the log at this time."},
+        {"WinLogView", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinEditCodeFormat", nullptr, ControlKind::Window, "Edit code format", nullptr},
+        {"WinEditCodeFormat", "CODEPROMPT", ControlKind::Unknown, "Code", nullptr},
+        {"WinEditCodeFormat", "FORMATPROMPT", ControlKind::Unknown, "Format", nullptr},
+        {"WinEditCodeFormat", "P", ControlKind::Unknown, "",
          "Use c and p to represent the points and the \r\ncode.  For example, a format of c (p) would \r\ndisplay a "
          "DNF of 23.0 points as DNF (23.0).  \r\nA format of p/c would display 23.0/DNF.  A \r\nformat of c would "
          "just display DNF.  To display\r\na completely blank results (used for DNC \r\nsometimes), leave the field "
          "blank."},
-        {"WinEditCodeFormat", "OK", "&OK", nullptr},
-        {"WinEditCodeFormat", "CANCEL", "&Cancel", nullptr},
-        {"WinEditString", nullptr, "Edit string", nullptr},
-        {"WinEditString", "OK", "&OK", nullptr},
-        {"WinEditString", "CANCEL", "&Cancel", nullptr},
-        {"WinEditFile", nullptr, "Edit file", nullptr},
-        {"WinEditFile", "SAVE", "&Save changes and close", nullptr},
-        {"WinEditFile", "CLOSE", "&Close without saving changes", nullptr},
-        {"WinViewPickList", nullptr, "Open a recent series", nullptr},
-        {"WinViewPickList", "FILESTAB", "&Series", nullptr},
-        {"WinViewPickList", "OPENEDQ", "", "Double left-click to open the selected series."},
-        {"WinViewPickList", "OPENSERIES", "&Open the selected series", "Open the selected seriesFolders tab)"},
-        {"WinViewPickList", "DELETE", "&Delete from list",
+        {"WinEditCodeFormat", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinEditCodeFormat", "CANCEL", ControlKind::Unknown, "&Cancel", nullptr},
+        {"WinEditString", nullptr, ControlKind::Window, "Edit string", nullptr},
+        {"WinEditString", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinEditString", "CANCEL", ControlKind::Unknown, "&Cancel", nullptr},
+        {"WinEditFile", nullptr, ControlKind::Window, "Edit file", nullptr},
+        {"WinEditFile", "SAVE", ControlKind::Unknown, "&Save changes and close", nullptr},
+        {"WinEditFile", "CLOSE", ControlKind::Unknown, "&Close without saving changes", nullptr},
+        {"WinViewPickList", nullptr, ControlKind::Window, "Open a recent series", nullptr},
+        {"WinViewPickList", "FILESTAB", ControlKind::Unknown, "&Series", nullptr},
+        {"WinViewPickList", "OPENEDQ", ControlKind::Unknown, "", "Double left-click to open the selected series."},
+        {"WinViewPickList", "OPENSERIES", ControlKind::Unknown, "&Open the selected series",
+         "Open the selected seriesFolders tab)"},
+        {"WinViewPickList", "DELETE", ControlKind::Unknown, "&Delete from list",
          "Delete the selected series from the list.  This\r\ndoes NOT delete the series; just removes it from\r\nthe "
          "history list."},
-        {"WinViewPickList", "FOLDERSTAB", "&Folders", nullptr},
-        {"WinViewPickList", "FOLDERSQ", "", "Double left-click to open a series in the the\r\nselected folder."},
-        {"WinViewPickList", "OPEN", "&Open a series in the selected folder", "Open a series in the selected folder"},
-        {"WinViewPickList", "BUTTON3", "Cle&ar lists", "Clear the list of series and the list of folders."},
-        {"WinViewPickList", "CANCEL", "&Cancel", nullptr},
-        {"WinUserRegDump", nullptr, "Your Keelmark registry values ", nullptr},
-        {"WinUserRegDump", "STRING1",
+        {"WinViewPickList", "FOLDERSTAB", ControlKind::Unknown, "&Folders", nullptr},
+        {"WinViewPickList", "FOLDERSQ", ControlKind::Unknown, "",
+         "Double left-click to open a series in the the\r\nselected folder."},
+        {"WinViewPickList", "OPEN", ControlKind::Unknown, "&Open a series in the selected folder",
+         "Open a series in the selected folder"},
+        {"WinViewPickList", "BUTTON3", ControlKind::Unknown, "Cle&ar lists",
+         "Clear the list of series and the list of folders."},
+        {"WinViewPickList", "CANCEL", ControlKind::Unknown, "&Cancel", nullptr},
+        {"WinUserRegDump", nullptr, ControlKind::Window, "Your Keelmark registry values ", nullptr},
+        {"WinUserRegDump", "STRING1", ControlKind::Unknown,
          "Keelmark uses the Windows registry to store your global options and other data like window positions etc.",
          nullptr},
-        {"WinUserRegDump", "EDITREG", "&Edit",
+        {"WinUserRegDump", "EDITREG", ControlKind::Unknown, "&Edit",
          "Please note that this facility is intended to solve\r\nproblems.  Please make sure you know what you\r\nare "
          "doing before you edit a registry value.  The \r\nvalues are not written back to the registry until \r\nyou "
          "click OK."},
-        {"WinUserRegDump", "OK", "&OK", nullptr},
-        {"WinUserRegDump", "CANCEL", "&Cancel", "This button DOES NOT cancel advanced edits."},
+        {"WinUserRegDump", "OK", ControlKind::Unknown, "&OK", nullptr},
+        {"WinUserRegDump", "CANCEL", ControlKind::Unknown, "&Cancel", "This button DOES NOT cancel advanced edits."},
     };
-    for (const auto& t : shown) {
-        Window w(t.window);
-        ASSERT_TRUE(w.loaded()) << t.window;
-        if (t.control == nullptr) {
-            EXPECT_EQ(w.caption(), t.text) << t.window;
-        } else {
-            EXPECT_EQ(w.text(t.control), t.text) << t.window << ": " << t.control;
-            if (t.tip != nullptr) {
-                EXPECT_EQ(w.tip(t.control), t.tip) << t.window << ": " << t.control;
-            }
-        }
-        w.endNow();
-    }
+    // The message windows keep their size.
+    km::test::ExpectLayout(shown, km::test::Sizing::Unchecked);
 }
 
 } // namespace

@@ -155,19 +155,20 @@ protected:
 
 TEST_F(StartInstanceTest, EachStarterGivesItsArgumentList)
 {
-    using Starter = int (*)(SeriesWindow&);
+    using Starter = int (*)(SeriesWindow&, const std::string&);
     const struct {
         Starter start;
         std::vector<std::string> expected;
     } cases[] = {
-        {km::view::StartInstanceNew, {"/opt/keelmark/keelmark", "/new", "shear=4"}},
+        {[](SeriesWindow& sw, const std::string&) { return km::view::StartInstanceNew(sw); },
+         {"/opt/keelmark/keelmark", "/new", "shear=4"}},
         {km::view::StartInstanceOpen, {"/opt/keelmark/keelmark", "open=/race/My \"best\" series.blw", "shear=4"}},
-        {km::view::StartInstanceProForma, {"/opt/keelmark/keelmark", "proforma=/race/My \"best\" series.blw", "shear=4"}},
+        {km::view::StartInstanceProForma,
+         {"/opt/keelmark/keelmark", "proforma=/race/My \"best\" series.blw", "shear=4"}},
     };
     for (const auto& c : cases) {
         started_.clear();
-        sw_.ChosenFile = "/race/My \"best\" series.blw   ";
-        EXPECT_EQ(c.start(sw_), 0);
+        EXPECT_EQ(c.start(sw_, "/race/My \"best\" series.blw   "), 0);
         EXPECT_EQ(started_, c.expected);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/series/open_series.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
@@ -250,7 +251,7 @@ TEST_F(FirstOpenTest, StartupOptionPostsTheOpenDialogOrTheRecentList)
     EXPECT_EQ(FirstOpenOnWindow(), std::vector<int>{km::view::kOpenRecentSeriesEvent});
     sv::Options.Startup = 0;
     EXPECT_EQ(FirstOpenOnWindow(), std::vector<int>{});
-    EXPECT_EQ(sw_.ChosenFile, "");
+    EXPECT_FALSE(km::series::SeriesIsOpen());
 }
 
 TEST_F(FirstOpenTest, CommandLineFileWinsOverTheStartupOption)
@@ -258,7 +259,7 @@ TEST_F(FirstOpenTest, CommandLineFileWinsOverTheStartupOption)
     sv::Options.Startup = 2;
     sw_.startUp.CmdLineFile = km::test::FixturePath("series/club-4x3.blw");
     EXPECT_EQ(FirstOpenOnWindow(), std::vector<int>{});
-    EXPECT_EQ(sw_.ChosenFile, km::test::FixturePath("series/club-4x3.blw"));
+    EXPECT_EQ(km::series::CurrentSeriesFile, km::test::FixturePath("series/club-4x3.blw"));
 }
 
 TEST_F(FirstOpenTest, StartupOptionOneOpensTheLastSeries)
@@ -266,14 +267,14 @@ TEST_F(FirstOpenTest, StartupOptionOneOpensTheLastSeries)
     sv::Options.Startup = 1;
     sv::RecentFileMenuTexts[0] = km::test::FixturePath("series/club-4x3.blw");
     EXPECT_EQ(km::view::OnSeriesViewFirstOpen(sw_), 0);
-    EXPECT_EQ(sw_.ChosenFile, km::test::FixturePath("series/club-4x3.blw"));
+    EXPECT_EQ(km::series::CurrentSeriesFile, km::test::FixturePath("series/club-4x3.blw"));
 }
 
 TEST_F(FirstOpenTest, StartupOptionOneWithoutRecentSeriesOpensNothing)
 {
     sv::Options.Startup = 1;
     EXPECT_EQ(km::view::OnSeriesViewFirstOpen(sw_), 0);
-    EXPECT_EQ(sw_.ChosenFile, "");
+    EXPECT_FALSE(km::series::SeriesIsOpen());
 }
 
 TEST_F(FirstOpenTest, ShearMovesANormalWindowOnly)

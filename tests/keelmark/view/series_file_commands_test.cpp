@@ -15,6 +15,7 @@
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
 #include "platform/files/file_system.h"
+#include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/services/window_fixture.h"
@@ -47,9 +48,15 @@ protected:
         // The one-time notices are answered "not again", so no window opens unasked.
         km::services::PutSetting("SkipOneTime", "v157", "1");
         km::services::PutSetting("SkipOneTime", "starts", "1");
+        // Further instances are not started: the series each would open is kept instead.
+        platform::process::SetProgramStarter([this](const std::string&, const std::vector<std::string>& args) {
+            instanceFiles_.push_back(args.empty() ? "" : args.front());
+            return true;
+        });
     }
     void TearDown() override
     {
+        platform::process::SetProgramStarter(nullptr);
         platform::files::SetCurrentFolder(startFolder_);
         km::services::SetProgramFolder(programFolder_);
         WindowTest::TearDown();
@@ -67,14 +74,14 @@ protected:
     std::string OpenClub(const std::string& name = "club.blw")
     {
         const std::string path = Copy(kClub, name);
-        sw_.ChosenFile = path;
-        EXPECT_EQ(OpenSeriesFile(sw_), 0);
+        EXPECT_EQ(OpenSeriesFile(sw_, path), 0);
         EXPECT_EQ(CurrentSeriesFile, path);
         return path;
     }
     static std::string Pick1() { return GetSetting("PickList", "Pick1", ""); }
 
     SeriesWindow sw_;
+    std::vector<std::string> instanceFiles_; // the first argument of each further instance started
     std::string startFolder_;
     std::string programFolder_;
 };
@@ -85,8 +92,7 @@ TEST_F(SeriesFileCommands, OpeningASeriesMakesItTheFileBackedSeriesAndTheMostRec
 {
     const std::string path = Copy(kClub, "club/autumn.blw");
     sw_.filterText = "Smith";
-    sw_.ChosenFile = path;
-    EXPECT_EQ(OpenSeriesFile(sw_), 0);
+    EXPECT_EQ(OpenSeriesFile(sw_, path), 0);
     EXPECT_EQ(CurrentSeriesFile, path);
     EXPECT_EQ(CurrentSeriesFolder, dir_.file("club"));
     EXPECT_TRUE(sw_.FileBacked);
@@ -100,10 +106,9 @@ TEST_F(SeriesFileCommands, ARelativeNameOpensAsItsFullPath)
 {
     const std::string path = Copy(kClub, "club.blw");
     platform::files::SetCurrentFolder(dir_.path());
-    sw_.ChosenFile = "./sub/../club.blw";
-    OpenSeriesFile(sw_);
-    EXPECT_EQ(sw_.ChosenFile, path);
+    OpenSeriesFile(sw_, "./sub/../club.blw");
     EXPECT_EQ(CurrentSeriesFile, path);
+    EXPECT_EQ(CurrentSeriesFolder, dir_.path());
 }
 
 TEST_F(SeriesFileCommands, AMissingFileIsReportedAndNothingOpens)
@@ -111,8 +116,7 @@ TEST_F(SeriesFileCommands, AMissingFileIsReportedAndNothingOpens)
     const std::string path = dir_.file("gone.blw");
     Script s;
     km::test::AnswerMyMessage(s, "File does not exist: " + path);
-    sw_.ChosenFile = path;
-    EXPECT_EQ(OpenSeriesFile(sw_), 0);
+    EXPECT_EQ(OpenSeriesFile(sw_, path), 0);
     EXPECT_FALSE(km::series::SeriesIsOpen());
     EXPECT_FALSE(sw_.FileBacked);
     EXPECT_EQ(Pick1(), "");
@@ -125,8 +129,7 @@ TEST_F(SeriesFileCommands, AFileThatIsNotASeriesIsReportedAndNothingOpens)
     Script s;
     km::test::ExpectHolds(s.window("WinMyMessage"), "STR", "Could not open " + path);
     km::test::AnswerMyMessage(s, "It is not a series file"); // the one message, with the reason
-    sw_.ChosenFile = path;
-    EXPECT_EQ(OpenSeriesFile(sw_), 0);
+    EXPECT_EQ(OpenSeriesFile(sw_, path), 0);
     EXPECT_FALSE(km::series::SeriesIsOpen());
     EXPECT_FALSE(sw_.FileBacked);
     EXPECT_EQ(COMQ.records(), 0);
@@ -139,9 +142,9 @@ TEST_F(SeriesFileCommands, OpeningWhileASeriesIsOpenLeavesThisOneAloneEvenForThe
     const std::string other = Copy("series/legacy-fleets.blw", "other.blw");
     SER.sertitle = "Edited here";
     for (const std::string& file : {other, open}) {
-        sw_.ChosenFile = file;
-        EXPECT_EQ(OpenSeriesFile(sw_), 0);
-        EXPECT_EQ(sw_.ChosenFile, file); // what the further instance is started with
+        instanceFiles_.clear();
+        EXPECT_EQ(OpenSeriesFile(sw_, file), 0);
+        EXPECT_EQ(instanceFiles_, std::vector<std::string>{"open=" + file});
         EXPECT_EQ(CurrentSeriesFile, open);
         EXPECT_EQ(COMQ.records(), 4);
         EXPECT_EQ(SER.sertitle, "Edited here");
@@ -163,7 +166,7 @@ TEST_F(SeriesFileCommands, OpenSeriesOpensTheFirstChosenFileHereAndRemembersItsF
     EXPECT_EQ(platform::ui::LastFileDialog().path, dir_.path()); // the dialog starts in Paths/Open
     EXPECT_EQ(platform::ui::LastFileDialog().filter, "Keelmark Files|*.blw");
     EXPECT_EQ(CurrentSeriesFile, first);
-    EXPECT_EQ(sw_.ChosenFile, third); // the others went to further instances
+    EXPECT_EQ(instanceFiles_, (std::vector<std::string>{"open=" + second, "open=" + third}));
     EXPECT_EQ(Pick1(), first);
     EXPECT_EQ(GetSetting("Paths", "Open", ""), dir_.file("club"));
     EXPECT_EQ(platform::files::CurrentFolder(), startFolder_);
@@ -292,8 +295,7 @@ TEST_F(SeriesFileCommands, AProFormaWithoutNotesShowsNoInformationWindow)
 {
     const std::string proForma = Copy("series/legacy-fleets.blw", "plain");
     SER.sermynotes = "";
-    sw_.ChosenFile = proForma;
-    EXPECT_EQ(NewSeriesFromProForma(sw_), 0);
+    EXPECT_EQ(NewSeriesFromProForma(sw_, proForma), 0);
     ASSERT_TRUE(SER.sermynotes.empty()) << "the fixture must have no notes";
     EXPECT_EQ(CurrentSeriesFile, "New plain.blw"); // ".blw" given to a name without an extension
 }
@@ -304,16 +306,16 @@ TEST_F(SeriesFileCommands, AProFormaThatCannotBeReadIsReported)
     Script s;
     km::test::ExpectHolds(s.window("WinMyMessage"), "STR", "Could not open " + path);
     km::test::AnswerMyMessage(s, "File Not Found"); // the one message, with the reason
-    sw_.ChosenFile = path;
-    EXPECT_EQ(NewSeriesFromProForma(sw_), 0);
+    EXPECT_EQ(NewSeriesFromProForma(sw_, path), 0);
     EXPECT_FALSE(km::series::SeriesIsOpen());
 }
 
 TEST_F(SeriesFileCommands, AProFormaWhileASeriesIsOpenLoadsNothingHere)
 {
     const std::string open = OpenClub();
-    sw_.ChosenFile = Copy("series/legacy-fleets.blw", "form.blw");
-    EXPECT_EQ(NewSeriesFromProForma(sw_), 0);
+    const std::string form = Copy("series/legacy-fleets.blw", "form.blw");
+    EXPECT_EQ(NewSeriesFromProForma(sw_, form), 0);
+    EXPECT_EQ(instanceFiles_, std::vector<std::string>{"proforma=" + form});
     EXPECT_EQ(CurrentSeriesFile, open);
     EXPECT_TRUE(sw_.FileBacked);
     EXPECT_EQ(COMQ.records(), 4);
@@ -573,10 +575,10 @@ TEST_F(CloseSeriesTest, NoClosesAChangedSeriesWithoutSavingAndCancelChangesNothi
 
 TEST_F(CloseSeriesTest, ANewSeriesIsOfferedSaveAsEvenWhenUnchanged)
 {
-    sw_.ChosenFile = Copy(kClub, "forms/Club racing.blw");
+    const std::string proForma = Copy(kClub, "forms/Club racing.blw");
     Script s;
     s.window("WinProFormaOptions").press("OK");
-    NewSeriesFromProForma(sw_);
+    NewSeriesFromProForma(sw_, proForma);
     SeriesChanged = false;
 
     // Yes, then the Save as dialog is cancelled: the series stays.
