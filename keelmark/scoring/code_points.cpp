@@ -179,11 +179,12 @@ bool RaceType3Points(ScoringRun& run)
         const RaceCounts k = CountRace(run, r);
         RaceLargestStart(run, r, 'A', y);
         for (long i = 0; i < run.size(); ++i) {
-            if (run.resultOf(i, r).RESTYPE != km::series::kResCode || !run.getResult(i, r)) {
+            const auto& res = run.resultOf(i, r);
+            if (res.RESTYPE != km::series::kResCode || run.resPos(i, r) == 0) {
                 continue;
             }
             const double points =
-                CodeMethodPoints(RESQ.rec.CODE.str(), RESQ.rec.POINTS.str(), RESQ.rec.CODEPOINTS.str(),
+                CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
                                  run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
@@ -205,8 +206,7 @@ bool RaceType3Points(ScoringRun& run)
                                    0, 0);
                 return StopScoring(run);
             }
-            RESQ.rec.POINTS = PointsText(points);
-            RESQ.put();
+            run.points.set(i, r, points);
         }
     }
     return false;
@@ -288,30 +288,30 @@ bool RaceTypeAvePoints(ScoringRun& run)
                     sv::SameText(other.CODE.str(), "DNC")) {
                     continue;
                 }
-                avg.sum += NumberOf(other.POINTS.str());
+                avg.sum += run.points.at(i, o);
                 ++avg.count;
             }
-            if (!run.getResult(i, r)) {
+            if (run.resPos(i, r) == 0) {
                 continue;
             }
             if (avg.sum != 0 && avg.count > 0) {
-                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
             }
-            ApplyCodeMaxOption(avg.count > 0);
-            RESQ.put();
+            ApplyCodeMaxOption(run, i, r, avg.count > 0);
         }
     }
     return false;
 }
 
-void ApplyCodeMaxOption(bool counted)
+void ApplyCodeMaxOption(ScoringRun& run, long i, long r, bool counted)
 {
-    if (GetCodeOptions(RESQ.rec.CODE.str()) != "M" || !sv::IsNumberText(RESQ.rec.RECORDEDPOS.str())) {
+    const auto& res = run.resultOf(i, r);
+    if (GetCodeOptions(res.CODE.str()) != "M" || !sv::IsNumberText(res.RECORDEDPOS.str())) {
         return;
     }
-    const double cap = sv::TextToReal(RESQ.rec.RECORDEDPOS.str());
-    if (NumberOf(RESQ.rec.POINTS.str()) > cap || !counted) {
-        RESQ.rec.POINTS = PointsText(RoundPoints(cap));
+    const double cap = sv::TextToReal(res.RECORDEDPOS.str());
+    if (run.points.at(i, r) > cap || !counted) {
+        run.points.set(i, r, RoundPoints(cap));
     }
 }
 
@@ -328,9 +328,8 @@ bool RaceTypePenaltyPoints(ScoringRun& run)
             if (res.RESTYPE != km::series::kResCode || GetFixedPenalty(res.CODE.str(), value) == 0) {
                 continue;
             }
-            if (run.getResult(i, r)) {
-                RESQ.rec.POINTS = PointsText(NumberOf(RESQ.rec.POINTS.str()) + NumberOf(value));
-                RESQ.put();
+            if (run.resPos(i, r) != 0) {
+                run.points.set(i, r, run.points.at(i, r) + NumberOf(value));
             }
         }
     }
@@ -359,12 +358,11 @@ bool RaceTypeAvePoints2(ScoringRun& run)
                 if (other.DISCARD != 0 || IsAveragingCodeResult(other)) {
                     continue;
                 }
-                avg.sum += NumberOf(other.POINTS.str());
+                avg.sum += run.points.at(i, o);
                 ++avg.count;
             }
-            if (avg.sum != 0 && avg.count > 0 && run.getResult(i, r)) {
-                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
-                RESQ.put();
+            if (avg.sum != 0 && avg.count > 0 && run.resPos(i, r) != 0) {
+                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
             }
         }
     }

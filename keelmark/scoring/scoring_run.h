@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/scoring/points_sheet.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -76,6 +77,9 @@ struct ScoringRun {
     std::vector<std::int32_t> raceKind;
 
     std::vector<TimingRow> timing;
+
+    // The results' points as numbers from step 13 on; written into the results when the run ends.
+    PointsSheet points;
 
     // ---- Positions ------------------------------------------------------------------------------
 
