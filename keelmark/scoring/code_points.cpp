@@ -355,7 +355,7 @@ bool RaceTypeAvePoints2(ScoringRun& run)
                     continue;
                 }
                 const auto& other = run.resultOf(i, o);
-                if (other.DISCARD != 0 || IsAveragingCodeResult(other)) {
+                if (run.points.discarded(i, o) || IsAveragingCodeResult(other)) {
                     continue;
                 }
                 avg.sum += run.points.at(i, o);

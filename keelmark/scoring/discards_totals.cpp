@@ -137,6 +137,7 @@ bool MarkDiscards(ScoringRun& run)
             if (run.getResult(i, c.race)) {
                 RESQ.rec.DISCARD = 1;
                 RESQ.put();
+                run.points.markDiscarded(i, c.race);
             }
             (c.finals ? finalsUsed : qualifyingUsed) += 1;
             ++used;
@@ -163,10 +164,9 @@ bool AccumulatePoints(ScoringRun& run)
             if (RACQ.at(r).SAILED != 1) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
             const double points = run.points.at(i, r);
             total += points;
-            if (res.DISCARD == 0) {
+            if (!run.points.discarded(i, r)) {
                 nett += points;
                 ++counted;
             }

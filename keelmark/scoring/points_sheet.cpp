@@ -37,8 +37,9 @@ void PointsSheet::load(const ScoringRun& run)
                 continue;
             }
             const std::size_t k = index(i, r);
-            state_[k] = kPresent;
-            values_[k] = NumberOf(run.resultOf(i, r).POINTS.str());
+            const auto& res = run.resultOf(i, r);
+            state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
+            values_[k] = NumberOf(res.POINTS.str());
         }
     }
 }
@@ -75,6 +76,20 @@ void PointsSheet::set(long i, long r, double value)
     textAt_[k] = static_cast<std::uint32_t>(texts_.size());
 }
 
+bool PointsSheet::discarded(long i, long r) const
+{
+    const std::size_t k = index(i, r);
+    return k < state_.size() && (state_[k] & kDiscarded) != 0;
+}
+
+void PointsSheet::markDiscarded(long i, long r)
+{
+    const std::size_t k = index(i, r);
+    if (k < state_.size() && (state_[k] & kPresent) != 0) {
+        state_[k] |= kDiscarded;
+    }
+}
+
 std::string PointsSheet::changedText(std::size_t k) const
 {
     if (textAt_[k] != 0) {
@@ -104,7 +119,7 @@ void PointsSheet::store(const ScoringRun& run)
             }
             const std::string text = changedText(k);
             run.changeResult(i, r, [&text](series::ResRecord& res) { res.POINTS.assign(text, kPointsWidth); });
-            state_[k] = kPresent;
+            state_[k] &= static_cast<unsigned char>(~kChanged);
         }
     }
 }

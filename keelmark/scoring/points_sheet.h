@@ -1,6 +1,6 @@
 #pragma once
 
-// The points of a run's results as numbers. The steps that score races work out, adjust, average
+// The points of a run's results as numbers, and which results are discarded. The steps that score races work out, adjust, average
 // and compare points many times over; held as the texts of the results they would be parsed and
 // written again at every step. The sheet reads the texts once, holds each result's points as the
 // number its text reads as, and writes the texts changed back once when the run ends.
@@ -28,11 +28,15 @@ public:
     std::string text(const ScoringRun& run, long i, long r) const;
     // Gives the result new points; a missing result is left alone.
     void set(long i, long r, double value);
+    // Whether competitor i's result in race r is discarded; false when missing.
+    bool discarded(long i, long r) const;
+    // Notes that the result is discarded (the result's own mark is set by the caller).
+    void markDiscarded(long i, long r);
     // Writes the points of every result given new ones into the result, then forgets them.
     void store(const ScoringRun& run);
 
 private:
-    enum : unsigned char { kPresent = 1, kChanged = 2 };
+    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4 };
     std::size_t index(long i, long r) const;
     // The text of a changed result.
     std::string changedText(std::size_t k) const;

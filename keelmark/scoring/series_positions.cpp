@@ -148,7 +148,7 @@ bool ResolveTies(ScoringRun& run)
         discarded.clear();
         for (long r : races) {
             scores.push_back(TieKeyUnit(run.points.at(i, r), places));
-            discarded.push_back(run.resultOf(i, r).DISCARD != 0 ? 1 : 0);
+            discarded.push_back(run.points.discarded(i, r) ? 1 : 0);
         }
         if (tie0) {
             e.key0 = open();
