@@ -170,19 +170,29 @@ bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
 bool RaceType3Points(ScoringRun& run)
 {
     const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    // The counts of the open races and their results with codes, read competitor by competitor (the
+    // order the results lie in); the codes are then scored race by race as before.
+    const std::vector<char> open = RacesOpenForRescoring(run);
+    const std::vector<RaceCounts> counts = CountRaces(run, open);
+    std::vector<std::vector<long>> coded(open.size());
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == km::series::kResCode &&
+                run.resPos(i, r) != 0) {
+                coded[static_cast<std::size_t>(r)].push_back(i);
+            }
+        }
+    }
     std::int32_t y = 0;
     for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
+        if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
-        const RaceCounts k = CountRace(run, r);
+        const RaceCounts& k = counts[static_cast<std::size_t>(r)];
         RaceLargestStart(run, r, 'A', y);
-        for (long i = 0; i < run.size(); ++i) {
+        for (const long i : coded[static_cast<std::size_t>(r)]) {
             const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE != km::series::kResCode || run.resPos(i, r) == 0) {
-                continue;
-            }
             const double points =
                 CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
                                  run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);

@@ -329,13 +329,17 @@ void CountResult(RaceCounts& k, const ResRecord& res)
 
 } // namespace
 
-RaceCounts CountRace(const ScoringRun& run, long racePos)
+std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char>& races)
 {
-    RaceCounts k = EmptyRaceCounts(run);
+    std::vector<RaceCounts> counts(races.size(), EmptyRaceCounts(run));
     for (long i = 0; i < run.size(); ++i) {
-        CountResult(k, run.resultOf(i, racePos));
+        for (long r = 1; r <= run.races(); ++r) {
+            if (races[static_cast<std::size_t>(r)] != 0) {
+                CountResult(counts[static_cast<std::size_t>(r)], run.resultOf(i, r));
+            }
+        }
     }
-    return k;
+    return counts;
 }
 
 void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int32_t& y)
