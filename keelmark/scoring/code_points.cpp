@@ -170,20 +170,31 @@ bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
 bool RaceType3Points(ScoringRun& run)
 {
     const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    // The counts of the open races and their results with codes, read competitor by competitor (the
+    // order the results lie in); the codes are then scored race by race as before.
+    const std::vector<char> open = RacesOpenForRescoring(run);
+    const std::vector<RaceCounts> counts = CountRaces(run, open);
+    std::vector<std::vector<long>> coded(open.size());
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == km::series::kResCode &&
+                run.resPos(i, r) != 0) {
+                coded[static_cast<std::size_t>(r)].push_back(i);
+            }
+        }
+    }
     std::int32_t y = 0;
     for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
+        if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
-        const RaceCounts k = CountRace(run, r);
+        const RaceCounts& k = counts[static_cast<std::size_t>(r)];
         RaceLargestStart(run, r, 'A', y);
-        for (long i = 0; i < run.size(); ++i) {
-            if (run.resultOf(i, r).RESTYPE != km::series::kResCode || !run.getResult(i, r)) {
-                continue;
-            }
+        for (const long i : coded[static_cast<std::size_t>(r)]) {
+            const auto& res = run.resultOf(i, r);
             const double points =
-                CodeMethodPoints(RESQ.rec.CODE.str(), RESQ.rec.POINTS.str(), RESQ.rec.CODEPOINTS.str(),
+                CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
                                  run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
@@ -205,8 +216,7 @@ bool RaceType3Points(ScoringRun& run)
                                    0, 0);
                 return StopScoring(run);
             }
-            RESQ.rec.POINTS = PointsText(points);
-            RESQ.put();
+            run.points.set(i, r, points);
         }
     }
     return false;
@@ -288,30 +298,30 @@ bool RaceTypeAvePoints(ScoringRun& run)
                     sv::SameText(other.CODE.str(), "DNC")) {
                     continue;
                 }
-                avg.sum += NumberOf(other.POINTS.str());
+                avg.sum += run.points.at(i, o);
                 ++avg.count;
             }
-            if (!run.getResult(i, r)) {
+            if (run.resPos(i, r) == 0) {
                 continue;
             }
             if (avg.sum != 0 && avg.count > 0) {
-                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
             }
-            ApplyCodeMaxOption(avg.count > 0);
-            RESQ.put();
+            ApplyCodeMaxOption(run, i, r, avg.count > 0);
         }
     }
     return false;
 }
 
-void ApplyCodeMaxOption(bool counted)
+void ApplyCodeMaxOption(ScoringRun& run, long i, long r, bool counted)
 {
-    if (GetCodeOptions(RESQ.rec.CODE.str()) != "M" || !sv::IsNumberText(RESQ.rec.RECORDEDPOS.str())) {
+    const auto& res = run.resultOf(i, r);
+    if (GetCodeOptions(res.CODE.str()) != "M" || !sv::IsNumberText(res.RECORDEDPOS.str())) {
         return;
     }
-    const double cap = sv::TextToReal(RESQ.rec.RECORDEDPOS.str());
-    if (NumberOf(RESQ.rec.POINTS.str()) > cap || !counted) {
-        RESQ.rec.POINTS = PointsText(RoundPoints(cap));
+    const double cap = sv::TextToReal(res.RECORDEDPOS.str());
+    if (run.points.at(i, r) > cap || !counted) {
+        run.points.set(i, r, RoundPoints(cap));
     }
 }
 
@@ -328,9 +338,8 @@ bool RaceTypePenaltyPoints(ScoringRun& run)
             if (res.RESTYPE != km::series::kResCode || GetFixedPenalty(res.CODE.str(), value) == 0) {
                 continue;
             }
-            if (run.getResult(i, r)) {
-                RESQ.rec.POINTS = PointsText(NumberOf(RESQ.rec.POINTS.str()) + NumberOf(value));
-                RESQ.put();
+            if (run.resPos(i, r) != 0) {
+                run.points.set(i, r, run.points.at(i, r) + NumberOf(value));
             }
         }
     }
@@ -356,15 +365,14 @@ bool RaceTypeAvePoints2(ScoringRun& run)
                     continue;
                 }
                 const auto& other = run.resultOf(i, o);
-                if (other.DISCARD != 0 || IsAveragingCodeResult(other)) {
+                if (run.points.discarded(i, o) || IsAveragingCodeResult(other)) {
                     continue;
                 }
-                avg.sum += NumberOf(other.POINTS.str());
+                avg.sum += run.points.at(i, o);
                 ++avg.count;
             }
-            if (avg.sum != 0 && avg.count > 0 && run.getResult(i, r)) {
-                RESQ.rec.POINTS = PointsText(RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
-                RESQ.put();
+            if (avg.sum != 0 && avg.count > 0 && run.resPos(i, r) != 0) {
+                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
             }
         }
     }

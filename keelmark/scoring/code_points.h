@@ -37,8 +37,8 @@ bool RaceTypeAvePoints(ScoringRun& run);
 bool RaceTypePenaltyPoints(ScoringRun& run);
 bool RaceTypeAvePoints2(ScoringRun& run);
 
-// The "M" option of a redress code: the result in RESQ.rec is capped at the number in its recorded
-// position, or takes that number when no race was counted.
-void ApplyCodeMaxOption(bool counted);
+// The "M" option of a redress code: the points of competitor i's result in race r are capped at the
+// number in its recorded position, or take that number when no race was counted.
+void ApplyCodeMaxOption(ScoringRun& run, long i, long r, bool counted);
 
 }  // namespace km::scoring

@@ -57,12 +57,11 @@ bool RaceWeights(ScoringRun& run)
             if (medalRace && (IsMedalist(CompetitorOf(run, i)) ? medalistsDouble : othersDouble)) {
                 w *= 2;
             }
-            if (w == 1 || !run.getResult(i, r)) {
+            if (w == 1 || run.resPos(i, r) == 0) {
                 continue;
             }
-            const double points = NumberOf(RESQ.rec.POINTS.str());
-            RESQ.rec.POINTS = PointsText(RoundPoints(multiply ? points * w : points / w));
-            RESQ.put();
+            const double points = run.points.at(i, r);
+            run.points.set(i, r, RoundPoints(multiply ? points * w : points / w));
         }
     }
     return false;
@@ -114,7 +113,7 @@ bool MarkDiscards(ScoringRun& run)
                 continue;
             }
             candidates.push_back(
-                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, NumberOf(res.POINTS.str()), r, IsFinalsRace(r)});
+                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, run.points.at(i, r), r, IsFinalsRace(r)});
         }
         std::stable_sort(candidates.begin(), candidates.end(), [high](const Candidate& a, const Candidate& b) {
             if (a.always != b.always) {
@@ -138,6 +137,7 @@ bool MarkDiscards(ScoringRun& run)
             if (run.getResult(i, c.race)) {
                 RESQ.rec.DISCARD = 1;
                 RESQ.put();
+                run.points.markDiscarded(i, c.race);
             }
             (c.finals ? finalsUsed : qualifyingUsed) += 1;
             ++used;
@@ -164,10 +164,9 @@ bool AccumulatePoints(ScoringRun& run)
             if (RACQ.at(r).SAILED != 1) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            const double points = NumberOf(res.POINTS.str());
+            const double points = run.points.at(i, r);
             total += points;
-            if (res.DISCARD == 0) {
+            if (!run.points.discarded(i, r)) {
                 nett += points;
                 ++counted;
             }

@@ -329,13 +329,17 @@ void CountResult(RaceCounts& k, const ResRecord& res)
 
 } // namespace
 
-RaceCounts CountRace(const ScoringRun& run, long racePos)
+std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char>& races)
 {
-    RaceCounts k = EmptyRaceCounts(run);
+    std::vector<RaceCounts> counts(races.size(), EmptyRaceCounts(run));
     for (long i = 0; i < run.size(); ++i) {
-        CountResult(k, run.resultOf(i, racePos));
+        for (long r = 1; r <= run.races(); ++r) {
+            if (races[static_cast<std::size_t>(r)] != 0) {
+                CountResult(counts[static_cast<std::size_t>(r)], run.resultOf(i, r));
+            }
+        }
     }
-    return k;
+    return counts;
 }
 
 void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int32_t& y)
@@ -447,6 +451,8 @@ bool RaceType1And2Points(ScoringRun& run)
             }
         }
     }
+    // From here on the run's steps work on the points as numbers.
+    run.points.load(run);
 
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
@@ -476,9 +482,8 @@ bool RaceType1And2Points(ScoringRun& run)
     }
 
     std::int32_t y = 0;
-    WholeDigits digits;
     std::vector<PlaceEntry> eq;
-    ResultTexts<10> points(run);
+    PointsSheet& points = run.points;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
@@ -516,10 +521,9 @@ bool RaceType1And2Points(ScoringRun& run)
 
         for (const auto& e : eq) {
             if (e.penaltyCode) {
-                points.set(e.competitor, r, WholeText(e.place, digits));
+                points.set(e.competitor, r, e.place);
             } else {
-                points.set(e.competitor, r,
-                           PointsText(PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c)));
+                points.set(e.competitor, r, PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c));
             }
         }
 
@@ -537,7 +541,7 @@ bool RaceType1And2Points(ScoringRun& run)
             }
             if (b > a) {
                 sv::SpinBusyCursor();
-                const std::string shared = PointsText(RoundPoints(SharedTiePoints(a, b, f0, k)));
+                const double shared = RoundPoints(SharedTiePoints(a, b, f0, k));
                 for (std::size_t j = a; j <= b; ++j) {
                     if (!eq[j].penaltyCode) {
                         points.set(eq[j].competitor, r, shared);
@@ -547,7 +551,6 @@ bool RaceType1And2Points(ScoringRun& run)
             a = b + 1;
         }
     }
-    points.store(run, &ResRecord::POINTS);
     return false;
 }
 
@@ -568,7 +571,7 @@ bool RacePositions(ScoringRun& run)
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
             if (open[static_cast<std::size_t>(r)] != 0) {
-                points[static_cast<std::size_t>(i * run.races() + r - 1)] = NumberOf(run.resultOf(i, r).POINTS.str());
+                points[static_cast<std::size_t>(i * run.races() + r - 1)] = run.points.at(i, r);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keelmark/scoring/scoring_run.h"
 
@@ -51,8 +52,9 @@ struct RaceCounts {
     std::int32_t x = 0;  // largest start of any race
     std::int32_t y = 0;  // largest start of this race
 };
-// c, r, s, f, m and x of a race over the run's competitor list; y is left for the caller.
-RaceCounts CountRace(const ScoringRun& run, long racePos);
+// c, r, s, f, m and x over the run's competitor list of each race that `races` marks (by RACQ
+// position), read competitor by competitor; y is left for the caller.
+std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char>& races);
 // y of a race: its MAXSTART entry. A race without one shows the "Missing maxstart (<which>) size
 // cache" message and keeps `y` as it was.
 void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int32_t& y);

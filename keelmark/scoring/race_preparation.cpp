@@ -684,14 +684,16 @@ bool BuildCache(ScoringRun& run)
 
 // ---- Steps 5, 6 and 7 ---------------------------------------------------------------------------
 
+// These steps look at each result on its own: they visit the results competitor by competitor, the
+// order the results lie in, so that a big series does not miss the cache at every result.
+
 bool ClearLaps(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
-            continue;
-        }
-        for (long i = 0; i < run.size(); ++i) {
-            if (sv::Trimmed(run.resultOf(i, r).LAPS.str()) == "0" && run.getResult(i, r)) {
+    const std::vector<char> open = RacesOpenForRescoring(run);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] != 0 && sv::Trimmed(run.resultOf(i, r).LAPS.str()) == "0" &&
+                run.getResult(i, r)) {
                 RESQ.rec.LAPS = "";
                 RESQ.put();
             }
@@ -702,12 +704,10 @@ bool ClearLaps(ScoringRun& run)
 
 bool AutoSetDNC(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        if (RACQ.at(r).SAILED != 1) {
-            continue;
-        }
-        for (long i = 0; i < run.size(); ++i) {
-            if (run.resultOf(i, r).RESTYPE <= 0 && run.getResult(i, r)) {
+    const std::vector<char> sailed = SailedRaces(run);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (sailed[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE <= 0 && run.getResult(i, r)) {
                 RESQ.rec.RESTYPE = se::kResCode;
                 RESQ.rec.CODE = "DNC";
                 RESQ.rec.CODEPOINTS = "";
@@ -721,12 +721,11 @@ bool AutoSetDNC(ScoringRun& run)
 
 bool SetElapsedTimes(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        if (!RaceOpenForRescoring(run, r)) {
-            continue;
-        }
-        for (long i = 0; i < run.size(); ++i) {
-            if (run.resultOf(i, r).RESTYPE == se::kResFinish && run.getResult(i, r)) {
+    const std::vector<char> open = RacesOpenForRescoring(run);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == se::kResFinish &&
+                run.getResult(i, r)) {
                 RESQ.rec.ELAPSED = sv::ElapsedBetween(RESQ.rec.FINISHTIME.str(), RESQ.rec.STARTTIME.str());
                 RESQ.put();
             }
@@ -740,18 +739,24 @@ bool SetElapsedTimes(ScoringRun& run)
 bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run)
 {
     run.mostAtStartArea = 0;
-    for (long r = 1; r <= run.races(); ++r) {
-        if (RACQ.at(r).SAILED != 1) {
-            continue;
-        }
-        std::int32_t count = 0;
-        for (long i = 0; i < run.size(); ++i) {
+    // Counted competitor by competitor, the order steps 5 to 7 visit the results in.
+    const std::vector<char> sailed = SailedRaces(run);
+    std::vector<std::int32_t> count(sailed.size(), 0);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            if (sailed[static_cast<std::size_t>(r)] == 0) {
+                continue;
+            }
             const auto& res = run.resultOf(i, r);
             if (res.RESTYPE != se::kResCode || CodeCameToStartArea(res.CODE.str()) != 0) {
-                ++count;
+                ++count[static_cast<std::size_t>(r)];
             }
         }
-        run.mostAtStartArea = std::max(run.mostAtStartArea, count);
+    }
+    for (long r = 1; r <= run.races(); ++r) {
+        if (sailed[static_cast<std::size_t>(r)] != 0) {
+            run.mostAtStartArea = std::max(run.mostAtStartArea, count[static_cast<std::size_t>(r)]);
+        }
     }
     return false;
 }

@@ -247,11 +247,13 @@ std::int32_t RescoreSeries(std::string_view value, std::string_view field)
         row.NAME = std::string(step.name).substr(0, 20);
         row.STRT = ClockNow();
         if (step.run(run)) {
+            run.points.store(run);
             return run.result;
         }
         row.FINS = ClockNow();
         run.timing.push_back(row);
     }
+    run.points.store(run);
 
     std::int32_t total = 0;
     for (auto& row : run.timing) {

@@ -186,6 +186,24 @@ bool RaceOpenForRescoring(const ScoringRun& run, long racePos)
            race.RANK >= WholeOf(SCRQ.rec.FINALSFIRST);
 }
 
+std::vector<char> RacesOpenForRescoring(const ScoringRun& run)
+{
+    std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
+    for (long r = 1; r <= run.races(); ++r) {
+        open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
+    }
+    return open;
+}
+
+std::vector<char> SailedRaces(const ScoringRun& run)
+{
+    std::vector<char> sailed(static_cast<std::size_t>(run.races()) + 1, 0);
+    for (long r = 1; r <= run.races(); ++r) {
+        sailed[static_cast<std::size_t>(r)] = RACQ.at(r).SAILED == 1 ? 1 : 0;
+    }
+    return sailed;
+}
+
 bool StopScoring(ScoringRun& run)
 {
     run.result = 1;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/scoring/points_sheet.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -81,6 +82,9 @@ struct ScoringRun {
     std::vector<std::int32_t> raceKind;
 
     std::vector<TimingRow> timing;
+
+    // The results' points as numbers from step 13 on; written into the results when the run ends.
+    PointsSheet points;
 
     // ---- Positions ------------------------------------------------------------------------------
 
@@ -214,6 +218,9 @@ std::string LowerTrim(std::string_view text);
 // A race is open for rescoring: sailed, and not a qualifying race kept as it was once finals are
 // under way with FINALSSTICKYQ set.
 bool RaceOpenForRescoring(const ScoringRun& run, long racePos);
+// For each RACQ position (index 0 unused): 1 when the race is open for rescoring, or sailed.
+std::vector<char> RacesOpenForRescoring(const ScoringRun& run);
+std::vector<char> SailedRaces(const ScoringRun& run);
 // 1 when the race at this RACQ position is a finals race of the current system.
 bool IsFinalsRace(long racePos);
 

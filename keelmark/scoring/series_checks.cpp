@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/corrected_times.h"
@@ -64,173 +65,235 @@ bool CustomPointsFault(ScoringRun& run)
     return false;
 }
 
+// The checks of the results find the first fault race by race (RACQ order) and, within a race,
+// competitor by competitor. They visit the results competitor by competitor instead, the order the
+// results lie in: a race's results lie a whole competitor apart, and visiting them race by race
+// misses the cache at every result of a big series. A fault found in an earlier race takes the
+// place of one found in a later race, so that the fault reported is the same.
+//
+// `isFault(i, r, res)` says whether competitor i's result in race r is at fault (a check that keeps
+// state per race sees each race's results in competitor order); `report(i, r, res)` reports the
+// first fault and stops the run. Only the races that `visit` marks (by RACQ position) are checked.
+template <class IsFault, class Report>
+bool FirstResultFault(ScoringRun& run, const std::vector<char>& visit, IsFault&& isFault, Report&& report)
+{
+    long faultI = 0;
+    long faultR = 0;
+    for (long i = 0; i < run.size(); ++i) {
+        const long last = faultR == 0 ? run.races() : faultR - 1;
+        for (long r = 1; r <= last; ++r) {
+            if (visit[static_cast<std::size_t>(r)] != 0 && isFault(i, r, run.resultOf(i, r))) {
+                faultI = i;
+                faultR = r;
+                break;
+            }
+        }
+    }
+    return faultR != 0 && report(faultI, faultR, run.resultOf(faultI, faultR));
+}
+
+// The races to check, by RACQ position: every race, or the sailed races only.
+std::vector<char> RacesToCheck(const ScoringRun& run, bool sailedOnly)
+{
+    std::vector<char> visit(static_cast<std::size_t>(run.races()) + 1, 0);
+    for (long r = 1; r <= run.races(); ++r) {
+        visit[static_cast<std::size_t>(r)] = !sailedOnly || RACQ.at(r).SAILED == 1 ? 1 : 0;
+    }
+    return visit;
+}
+
+std::int32_t CompetitorHandle(const ScoringRun& run, long i)
+{
+    return run.competitors[static_cast<std::size_t>(i)];
+}
+
 bool MixedResultsFault(ScoringRun& run)
 {
     run.raceKind.assign(static_cast<std::size_t>(run.races()), 0);
-    for (long r = 1; r <= run.races(); ++r) {
-        const auto& race = RACQ.at(r);
-        if (race.SAILED != 1) {
-            continue;
+    // The first place or time of a race gives its kind; a result of the other kind is a fault.
+    auto isFault = [&run](long, long r, const ResRecord& res) {
+        const std::int32_t type = res.RESTYPE;
+        if (type == se::kResNone || type == se::kResCode) {
+            return false;
         }
         std::int32_t& kind = run.raceKind[static_cast<std::size_t>(r - 1)];
-        for (long i = 0; i < run.size(); ++i) {
-            const std::int32_t type = run.resultOf(i, r).RESTYPE;
-            if (type == se::kResNone || type == se::kResCode) {
-                continue;
-            }
-            if (kind == 0) {
-                kind = type;
-                continue;
-            }
-            const bool mixed = (type == se::kResPlace && IsTimeKind(kind)) ||
-                               (IsTimeKind(type) && kind == se::kResPlace && !sv::SuppressScoringErrors);
-            if (!mixed) {
-                continue;
-            }
-            if (run.groupField.empty()) {
-                return Fault(run,
-                             sv::Translate("Places and elapsed times have both been recorded in this race; this is not "
-                                           "allowed, since it is impossible to score across all competitors; perhaps "
-                                           "you meant to score by field?"),
-                             0, race.HANDLE);
-            }
+        if (kind == 0) {
+            kind = type;
+            return false;
+        }
+        return (type == se::kResPlace && IsTimeKind(kind)) ||
+               (IsTimeKind(type) && kind == se::kResPlace && !sv::SuppressScoringErrors);
+    };
+    auto report = [&run](long, long r, const ResRecord&) {
+        const auto& race = RACQ.at(r);
+        if (run.groupField.empty()) {
             return Fault(run,
-                         sv::Translate("Places and Elapsed times have both been recorded in this race for boats with") +
-                             " " + sv::Clip(run.groupField) + "=" + sv::Clip(run.groupValue) +
-                             sv::Translate("; this makes it impossible to score by") + " " + run.groupField + ".",
+                         sv::Translate("Places and elapsed times have both been recorded in this race; this is not "
+                                       "allowed, since it is impossible to score across all competitors; perhaps "
+                                       "you meant to score by field?"),
                          0, race.HANDLE);
         }
+        return Fault(run,
+                     sv::Translate("Places and Elapsed times have both been recorded in this race for boats with") +
+                         " " + sv::Clip(run.groupField) + "=" + sv::Clip(run.groupValue) +
+                         sv::Translate("; this makes it impossible to score by") + " " + run.groupField + ".",
+                     0, race.HANDLE);
+    };
+    return FirstResultFault(run, RacesToCheck(run, true), isFault, report);
+}
+
+// What is wrong with the recorded place of a result of a race sailed on places; nullptr when nothing.
+const char* RecordedPlaceProblem(const ResRecord& res)
+{
+    const bool place = res.RESTYPE == se::kResPlace;
+    const bool penalty = res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0 &&
+                         !sv::IsBlank(res.RECORDEDPOS);
+    if (!place && !penalty) {
+        return nullptr;
     }
-    return false;
+    const std::string text = res.RECORDEDPOS.str();
+    if (place && sv::IsBlank(text)) {
+        return "Missing recorded place";
+    }
+    if (!sv::IsNumberText(text)) {
+        return "Non-numeric recorded place";
+    }
+    const double value = sv::TextToReal(text);
+    if (value <= 0) {
+        return "Recorded places must be positive numbers";
+    }
+    if (value != std::trunc(value)) {
+        return "Recorded places must be integers";
+    }
+    return nullptr;
 }
 
 bool RecordedPlaceFault(ScoringRun& run)
 {
+    std::vector<char> visit = RacesToCheck(run, true);
     for (long r = 1; r <= run.races(); ++r) {
-        const auto& race = RACQ.at(r);
-        if (race.SAILED != 1 || run.raceKind[static_cast<std::size_t>(r - 1)] != se::kResPlace) {
-            continue;
-        }
-        for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            const bool place = res.RESTYPE == se::kResPlace;
-            const bool penalty = res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0 &&
-                                 !sv::IsBlank(res.RECORDEDPOS);
-            if (!place && !penalty) {
-                continue;
-            }
-            const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
-            const std::string text = res.RECORDEDPOS.str();
-            std::string fault;
-            if (place && sv::IsBlank(text)) {
-                fault = "Missing recorded place";
-            } else if (!sv::IsNumberText(text)) {
-                fault = "Non-numeric recorded place";
-            } else if (const double value = sv::TextToReal(text); value <= 0) {
-                fault = "Recorded places must be positive numbers";
-            } else if (value != std::trunc(value)) {
-                fault = "Recorded places must be integers";
-            }
-            if (!fault.empty()) {
-                return Fault(run, sv::Translate(fault), com, race.HANDLE);
-            }
+        if (run.raceKind[static_cast<std::size_t>(r - 1)] != se::kResPlace) {
+            visit[static_cast<std::size_t>(r)] = 0;
         }
     }
-    return false;
+    return FirstResultFault(
+        run, visit, [](long, long, const ResRecord& res) { return RecordedPlaceProblem(res) != nullptr; },
+        [&run](long i, long r, const ResRecord& res) {
+            return Fault(run, sv::Translate(RecordedPlaceProblem(res)), CompetitorHandle(run, i), RACQ.at(r).HANDLE);
+        });
+}
+
+bool InvalidRaceRating(const ResRecord& res)
+{
+    return !sv::IsBlank(res.RATING) && !sv::IsNumberText(res.RATING.str());
 }
 
 bool RatingAndLapsFault(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        const auto& race = RACQ.at(r);
-        bool withLaps = false;
-        bool withoutLaps = false;
-        for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
-            if (!sv::IsBlank(res.RATING) && !sv::IsNumberText(res.RATING.str())) {
-                return Fault(run, sv::Translate("Invalid race specific rating for competitor/race"), com, race.HANDLE);
-            }
-            if (!IsTimeKind(res.RESTYPE)) {
-                continue;
-            }
-            (sv::IsBlank(res.LAPS) ? withoutLaps : withLaps) = true;
-            if (withLaps && withoutLaps) {
-                return Fault(run,
-                             sv::Translate(run.groupValue.empty()
-                                               ? "Recorded laps must be all null or all defined per race"
-                                               : "Recorded laps must be all null or all defined per race or per scored "
-                                                 "group."),
-                             com, race.HANDLE);
-            }
+    // Per race: whether a timed result with laps, and one without, has been seen.
+    std::vector<char> withLaps(static_cast<std::size_t>(run.races()) + 1, 0);
+    std::vector<char> withoutLaps(withLaps.size(), 0);
+    auto isFault = [&](long, long r, const ResRecord& res) {
+        if (InvalidRaceRating(res)) {
+            return true;
         }
+        if (!IsTimeKind(res.RESTYPE)) {
+            return false;
+        }
+        (sv::IsBlank(res.LAPS) ? withoutLaps : withLaps)[static_cast<std::size_t>(r)] = 1;
+        return withLaps[static_cast<std::size_t>(r)] != 0 && withoutLaps[static_cast<std::size_t>(r)] != 0;
+    };
+    auto report = [&run](long i, long r, const ResRecord& res) {
+        const std::int32_t com = CompetitorHandle(run, i);
+        if (InvalidRaceRating(res)) {
+            return Fault(run, sv::Translate("Invalid race specific rating for competitor/race"), com, RACQ.at(r).HANDLE);
+        }
+        return Fault(run,
+                     sv::Translate(run.groupValue.empty()
+                                       ? "Recorded laps must be all null or all defined per race"
+                                       : "Recorded laps must be all null or all defined per race or per scored "
+                                         "group."),
+                     com, RACQ.at(r).HANDLE);
+    };
+    return FirstResultFault(run, RacesToCheck(run, false), isFault, report);
+}
+
+// What is wrong with the laps or elapsed time of a result; nullptr when nothing.
+const char* LapsAndElapsedProblem(const ScoringRun& run, long r, const ResRecord& res)
+{
+    const bool timedRace = IsTimeKind(run.raceKind[static_cast<std::size_t>(r - 1)]);
+    const bool timed = IsTimeKind(res.RESTYPE);
+    const bool penalty = res.RESTYPE == se::kResCode && timedRace && CodeHasPenaltyFlag(res.CODE.str()) != 0;
+    if (!timed && !penalty) {
+        return nullptr;
     }
-    return false;
+    if (!sv::IsBlank(res.LAPS) && !sv::IsNumberText(res.LAPS.str())) {
+        return "Non-numeric recorded laps";
+    }
+    const std::int32_t seconds = sv::DeformatElapsed(res.ELAPSED.str());
+    if (seconds < 0) {
+        return "Elapsed time is less than zero";
+    }
+    if (timed && seconds == 0) {
+        return "Elapsed time is zero";
+    }
+    return nullptr;
 }
 
 bool LapsAndElapsedFault(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        const auto& race = RACQ.at(r);
-        if (race.SAILED != 1) {
-            continue;
+    return FirstResultFault(
+        run, RacesToCheck(run, true),
+        [&run](long, long r, const ResRecord& res) { return LapsAndElapsedProblem(run, r, res) != nullptr; },
+        [&run](long i, long r, const ResRecord& res) {
+            return Fault(run, sv::Translate(LapsAndElapsedProblem(run, r, res)), CompetitorHandle(run, i),
+                         RACQ.at(r).HANDLE);
+        });
+}
+
+enum class CodeProblem { None, Unknown, NoPoints, BadPoints };
+
+CodeProblem CodeProblemOf(const ResRecord& res)
+{
+    if (res.RESTYPE != se::kResCode) {
+        return CodeProblem::None;
+    }
+    const std::string code = res.CODE.str();
+    if (CodeExists(code) == 0) {
+        return CodeProblem::Unknown;
+    }
+    if (IsSetPointsByHand(code) != 0) {
+        if (sv::IsBlank(res.CODEPOINTS)) {
+            return CodeProblem::NoPoints;
         }
-        const bool timedRace = IsTimeKind(run.raceKind[static_cast<std::size_t>(r - 1)]);
-        for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            const bool timed = IsTimeKind(res.RESTYPE);
-            const bool penalty =
-                res.RESTYPE == se::kResCode && timedRace && CodeHasPenaltyFlag(res.CODE.str()) != 0;
-            if (!timed && !penalty) {
-                continue;
-            }
-            const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
-            if (!sv::IsBlank(res.LAPS) && !sv::IsNumberText(res.LAPS.str())) {
-                return Fault(run, sv::Translate("Non-numeric recorded laps"), com, race.HANDLE);
-            }
-            const std::int32_t seconds = sv::DeformatElapsed(res.ELAPSED.str());
-            if (seconds < 0) {
-                return Fault(run, sv::Translate("Elapsed time is less than zero"), com, race.HANDLE);
-            }
-            if (timed && seconds == 0) {
-                return Fault(run, sv::Translate("Elapsed time is zero"), com, race.HANDLE);
-            }
+        if (!sv::IsNumberText(res.CODEPOINTS.str())) {
+            return CodeProblem::BadPoints;
         }
     }
-    return false;
+    return CodeProblem::None;
 }
 
 bool CodeFault(ScoringRun& run)
 {
-    for (long r = 1; r <= run.races(); ++r) {
-        const auto& race = RACQ.at(r);
-        if (race.SAILED != 1) {
-            continue;
+    auto report = [&run](long i, long r, const ResRecord& res) {
+        const std::int32_t com = CompetitorHandle(run, i);
+        const std::int32_t rac = RACQ.at(r).HANDLE;
+        const std::string code = res.CODE.str();
+        switch (CodeProblemOf(res)) {
+        case CodeProblem::Unknown:
+            return Fault(run, sv::Translate("Invalid code -") + " " + code, com, rac);
+        case CodeProblem::NoPoints:
+            return Fault(run, sv::Translate("Code must have points -") + " " + code, com, rac);
+        case CodeProblem::BadPoints:
+        case CodeProblem::None:
+            break;
         }
-        for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE != se::kResCode) {
-                continue;
-            }
-            const std::int32_t com = run.competitors[static_cast<std::size_t>(i)];
-            const std::string code = res.CODE.str();
-            if (CodeExists(code) == 0) {
-                return Fault(run, sv::Translate("Invalid code -") + " " + code, com, race.HANDLE);
-            }
-            if (IsSetPointsByHand(code) != 0) {
-                if (sv::IsBlank(res.CODEPOINTS)) {
-                    return Fault(run, sv::Translate("Code must have points -") + " " + code, com, race.HANDLE);
-                }
-                if (!sv::IsNumberText(res.CODEPOINTS.str())) {
-                    return Fault(run,
-                                 sv::Translate("Code has invalid points -") + " " + sv::Clip(code) + " - " +
-                                     res.CODEPOINTS.str(),
-                                 com, race.HANDLE);
-                }
-            }
-        }
-    }
-    return false;
+        return Fault(run, sv::Translate("Code has invalid points -") + " " + sv::Clip(code) + " - " + res.CODEPOINTS.str(),
+                     com, rac);
+    };
+    return FirstResultFault(
+        run, RacesToCheck(run, true),
+        [](long, long, const ResRecord& res) { return CodeProblemOf(res) != CodeProblem::None; }, report);
 }
 
 }  // namespace

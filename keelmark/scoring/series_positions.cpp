@@ -147,8 +147,8 @@ bool ResolveTies(ScoringRun& run)
         scores.clear();
         discarded.clear();
         for (long r : races) {
-            scores.push_back(TieKeyUnit(NumberOf(run.resultOf(i, r).POINTS.str()), places));
-            discarded.push_back(run.resultOf(i, r).DISCARD != 0 ? 1 : 0);
+            scores.push_back(TieKeyUnit(run.points.at(i, r), places));
+            discarded.push_back(run.points.discarded(i, r) ? 1 : 0);
         }
         if (tie0) {
             e.key0 = open();
@@ -190,7 +190,7 @@ bool ResolveTies(ScoringRun& run)
             const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
             if (medalist ? medalistsTie : othersTie) {
                 KeyRange key = open();
-                units.push_back(TieKeyUnit(NumberOf(run.resultOf(e.competitor, medalPos).POINTS.str()), places));
+                units.push_back(TieKeyUnit(run.points.at(e.competitor, medalPos), places));
                 close(key);
                 e.key0 = e.key1 = e.key2 = key;
             }

@@ -146,6 +146,24 @@ TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
     EXPECT_EQ(Points(coms[2], race), "3");
 }
 
+TEST_F(CodePointsTest, PointsCutAtTheFieldWidthAreWhatTheTotalsAdd)
+{
+    km::wiring::ResetAll();
+    const auto races = Races(2);
+    const auto coms = Competitors(4);
+    System();
+    Set([](ScrRecord& s) { s.POINTSPLACES = "9"; });
+    AddCode("FP", "Fixed penalty", "0.333333333333", "Yes", "Yes");
+    Finish(races[0], coms);
+    Finish(races[1], coms);
+    Code(coms[3], races[0], "FP", "4");
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    // 4.333333333333 is kept as the ten characters the result holds, and added up as they read.
+    EXPECT_EQ(Points(coms[3], races[0]), "4.33333333");
+    EXPECT_EQ(Total(coms[3]), "8.33333333");
+    EXPECT_EQ(Nett(coms[3]), "8.33333333");
+}
+
 TEST_F(CodePointsTest, NegativeCodePointsStopChipsButNotLowPoint)
 {
     km::wiring::ResetAll();
@@ -160,6 +178,7 @@ TEST_F(CodePointsTest, NegativeCodePointsStopChipsButNotLowPoint)
     ASSERT_EQ(problems().size(), 1u);
     EXPECT_EQ(problems()[0].text.rfind("You are using the CHIPS scoring system", 0), 0u);
     EXPECT_EQ(se::SER.serelapsedview, 1);
+    EXPECT_FALSE(Points(coms[0], race).empty()); // what was scored before the stop stays
 
     ClearMessages();
     Set([](ScrRecord& s) { s.POINTSSYSTEM = "Low point"; });

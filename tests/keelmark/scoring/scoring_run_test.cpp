@@ -189,6 +189,61 @@ TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
     }
 }
 
+TEST_F(ScoringRunTest, TheFirstFaultRaceByRaceIsTheOneReported)
+{
+    using Coms = std::vector<std::int32_t>;
+    struct Case {
+        const char* name;
+        void (*setUp)(const Coms& coms, const Coms& races);
+        const char* text;
+        std::size_t com;
+        std::size_t race;
+    } cases[] = {
+        {"earlier race, later boat",
+         [](const Coms& coms, const Coms& races) {
+             Code(coms[0], races[1], "XYZ");
+             Code(coms[2], races[0], "QQQ");
+         },
+         "Invalid code - QQQ", 2, 0},
+        {"same race, earlier boat",
+         [](const Coms& coms, const Coms& races) {
+             Code(coms[2], races[1], "BBB");
+             Code(coms[1], races[1], "AAA");
+         },
+         "Invalid code - AAA", 1, 1},
+        {"places",
+         [](const Coms& coms, const Coms& races) {
+             Place(coms[0], races[2], "2.5");
+             Place(coms[2], races[1], "1.5");
+         },
+         "Recorded places must be integers", 2, 1},
+        {"laps",
+         [](const Coms& coms, const Coms& races) {
+             for (std::size_t k = 0; k < coms.size(); ++k) {
+                 Elapsed(coms[k], races[1], "1:00:00", k == 2 ? "" : "2");
+                 Elapsed(coms[k], races[2], "1:00:00", k == 1 ? "" : "2");
+             }
+         },
+         "Recorded laps must be all null or all defined per race", 2, 1},
+    };
+    for (const auto& c : cases) {
+        km::wiring::ResetAll();
+        ClearMessages();
+        const auto races = Races(3);
+        const auto coms = Competitors(3);
+        System();
+        for (const auto race : races) {
+            Finish(race, coms);
+        }
+        c.setUp(coms, races);
+        EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped) << c.name;
+        ASSERT_EQ(problems().size(), 1u) << c.name;
+        EXPECT_EQ(problems()[0].text, c.text) << c.name;
+        EXPECT_EQ(problems()[0].com, coms[c.com]) << c.name;
+        EXPECT_EQ(problems()[0].rac, races[c.race]) << c.name;
+    }
+}
+
 TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
 {
     const auto races = Races(2);

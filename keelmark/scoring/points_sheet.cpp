@@ -1,0 +1,127 @@
+#include "keelmark/scoring/points_sheet.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "keelmark/scoring/place_points.h"
+#include "keelmark/scoring/scoring_run.h"
+
+namespace km::scoring {
+
+namespace {
+
+// The width of the points field of a result: a longer text is cut there.
+constexpr std::size_t kPointsWidth = 10;
+
+// Whole numbers below this magnitude are written as their digits within the field's width.
+constexpr double kSmallWhole = 1e9;
+
+bool IsSmallWhole(double value)
+{
+    return std::fabs(value) < kSmallWhole && value == std::trunc(value);
+}
+
+} // namespace
+
+void PointsSheet::load(const ScoringRun& run)
+{
+    races_ = run.races();
+    const std::size_t size = static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(races_);
+    values_.assign(size, 0.0);
+    state_.assign(size, 0);
+    textAt_.assign(size, 0);
+    texts_.clear();
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= races_; ++r) {
+            if (run.resPos(i, r) == 0) {
+                continue;
+            }
+            const std::size_t k = index(i, r);
+            const auto& res = run.resultOf(i, r);
+            state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
+            values_[k] = NumberOf(res.POINTS.str());
+        }
+    }
+}
+
+std::size_t PointsSheet::index(long i, long r) const
+{
+    return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
+}
+
+double PointsSheet::at(long i, long r) const
+{
+    const std::size_t k = index(i, r);
+    return k < values_.size() ? values_[k] : 0.0;
+}
+
+void PointsSheet::set(long i, long r, double value)
+{
+    const std::size_t k = index(i, r);
+    if (k >= state_.size() || (state_[k] & kPresent) == 0) {
+        return;
+    }
+    state_[k] |= kChanged;
+    if (IsSmallWhole(value)) {
+        values_[k] = value + 0.0; // a negative zero is written, and reads back, as 0
+        textAt_[k] = 0;
+        return;
+    }
+    std::string text = PointsText(value);
+    if (text.size() > kPointsWidth) {
+        text.resize(kPointsWidth);
+    }
+    values_[k] = NumberOf(text);
+    texts_.push_back(std::move(text));
+    textAt_[k] = static_cast<std::uint32_t>(texts_.size());
+}
+
+bool PointsSheet::discarded(long i, long r) const
+{
+    const std::size_t k = index(i, r);
+    return k < state_.size() && (state_[k] & kDiscarded) != 0;
+}
+
+void PointsSheet::markDiscarded(long i, long r)
+{
+    const std::size_t k = index(i, r);
+    if (k < state_.size() && (state_[k] & kPresent) != 0) {
+        state_[k] |= kDiscarded;
+    }
+}
+
+std::string PointsSheet::changedText(std::size_t k) const
+{
+    if (textAt_[k] != 0) {
+        return texts_[textAt_[k] - 1];
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(values_[k])).ptr;
+    return std::string(digits, end);
+}
+
+std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
+{
+    const std::size_t k = index(i, r);
+    if (k < state_.size() && (state_[k] & kChanged) != 0) {
+        return changedText(k);
+    }
+    return run.resultOf(i, r).POINTS.str();
+}
+
+void PointsSheet::store(const ScoringRun& run)
+{
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= races_; ++r) {
+            const std::size_t k = index(i, r);
+            if (k >= state_.size() || (state_[k] & kChanged) == 0) {
+                continue;
+            }
+            const std::string text = changedText(k);
+            run.changeResult(i, r, [&text](series::ResRecord& res) { res.POINTS.assign(text, kPointsWidth); });
+            state_[k] &= static_cast<unsigned char>(~kChanged);
+        }
+    }
+}
+
+} // namespace km::scoring

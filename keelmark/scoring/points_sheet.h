@@ -1,0 +1,53 @@
+#pragma once
+
+// The points of a run's results as numbers, and which results are discarded. The steps that score races work out, adjust, average
+// and compare points many times over; held as the texts of the results they would be parsed and
+// written again at every step. The sheet reads the texts once, holds each result's points as the
+// number its text reads as, and writes the texts changed back once when the run ends.
+//
+// A value set is held exactly as it will read back from the result: the text it is written as
+// (PointsText, cut to the field's width) is worked out where it is set, so that every later step
+// sees the number it would have parsed from the result.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace km::scoring {
+
+struct ScoringRun;
+
+class PointsSheet {
+public:
+    // Reads the points of every result of the run (competitor list and races as they are now);
+    // forgets any value set before.
+    void load(const ScoringRun& run);
+    // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
+    double at(long i, long r) const;
+    // The text that competitor i's result in race r holds, or will hold once stored.
+    std::string text(const ScoringRun& run, long i, long r) const;
+    // Gives the result new points; a missing result is left alone.
+    void set(long i, long r, double value);
+    // Whether competitor i's result in race r is discarded; false when missing.
+    bool discarded(long i, long r) const;
+    // Notes that the result is discarded (the result's own mark is set by the caller).
+    void markDiscarded(long i, long r);
+    // Writes the points of every result given new ones into the result, then forgets them.
+    void store(const ScoringRun& run);
+
+private:
+    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4 };
+    std::size_t index(long i, long r) const;
+    // The text of a changed result.
+    std::string changedText(std::size_t k) const;
+
+    long races_ = 0;
+    std::vector<double> values_;
+    std::vector<unsigned char> state_;
+    // For a changed result whose value is not a small whole number: 1 + its text's place in
+    // texts_; 0 for a small whole number, written as its digits.
+    std::vector<std::uint32_t> textAt_;
+    std::vector<std::string> texts_;
+};
+
+} // namespace km::scoring
