@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/comexpr.h"
 #include "keelmark/scoring/expr.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/wiring/modules.h"
 #include "platform/eval/eval.h"
 
 namespace {
@@ -133,4 +133,4 @@ void BM_SelectionParsedPerCompetitor(benchmark::State& state)
 }
 BENCHMARK(BM_SelectionParsedPerCompetitor)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -94,4 +94,4 @@ void BM_GetlineBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_GetlineBaseline)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

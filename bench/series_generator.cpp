@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
-#include <string_view>
 #include <map>
 #include <numeric>
+#include <string_view>
 #include <utility>
 #include <vector>
 

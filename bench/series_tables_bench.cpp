@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/wiring/modules.h"
 
 namespace {
 

@@ -81,4 +81,4 @@ void BM_TextToReal(benchmark::State& state)
 }
 BENCHMARK(BM_TextToReal);
 
-}  // namespace
+} // namespace

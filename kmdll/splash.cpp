@@ -143,14 +143,14 @@ void ApplyWanted()
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" long ShowSplash(long n)
 {
     g_wanted.store(n > 0);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) {
-        return 0;  // no windows without an application object: nothing to show or close
+        return 0; // no windows without an application object: nothing to show or close
     }
     if (QThread::currentThread() == app->thread()) {
         ApplyWanted();

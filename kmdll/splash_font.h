@@ -10,4 +10,4 @@ constexpr int SplashFontHeight(int pixelsPerInch)
     return -(pixelsPerInch * 8) / 72;
 }
 
-}  // namespace kmdll
+} // namespace kmdll

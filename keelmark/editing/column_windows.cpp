@@ -95,10 +95,14 @@ ColumnRows ListedColumns()
         if (column.WHAT == se::kColClosing) {
             continue;
         }
-        ColumnRow row{column.SPEC.str(),         column.VIEW.str().substr(0, 3),
-                      column.PUBLISH.str().substr(0, 3), column.NAME.str(),
-                      column.WIDTH,              column.RANK,
-                      column.HTML.str().substr(0, kListedFormatWidth), column.WHAT};
+        ColumnRow row{column.SPEC.str(),
+                      column.VIEW.str().substr(0, 3),
+                      column.PUBLISH.str().substr(0, 3),
+                      column.NAME.str(),
+                      column.WIDTH,
+                      column.RANK,
+                      column.HTML.str().substr(0, kListedFormatWidth),
+                      column.WHAT};
         if (column.WHAT == se::kColRaces) {
             row.code = sv::Translate("Race columns");
             row.name = sv::Translate("(See Edit+Race)");
@@ -114,7 +118,8 @@ void FillColumnList(Window& w, ColumnRows& rows)
     rows = ListedColumns();
     std::vector<platform::ui::ListRow> shown;
     for (const ColumnRow& r : rows) {
-        shown.push_back({{r.code, r.view, r.publish, r.name, std::to_string(r.width), std::to_string(r.rank), r.format}});
+        shown.push_back(
+            {{r.code, r.view, r.publish, r.name, std::to_string(r.width), std::to_string(r.rank), r.format}});
     }
     w.setListRows("CQ", shown);
 }
@@ -174,9 +179,8 @@ void ViewAndPublishPopup(Window& w, ColumnRows& rows)
     se::GetColumn(kind, spec);
     const std::string view = se::COLQ.rec.VIEW.str();
     const std::string publish = se::COLQ.rec.PUBLISH.str();
-    const std::string items =
-        sv::Translate(SaysYes(view) ? "Hide on screen" : "View on screen") + "|-|" +
-        sv::Translate(SaysYes(publish) ? "Hide when publishing" : "View when publishing");
+    const std::string items = sv::Translate(SaysYes(view) ? "Hide on screen" : "View on screen") + "|-|" +
+                              sv::Translate(SaysYes(publish) ? "Hide when publishing" : "View when publishing");
     const int choice = platform::ui::PopupMenu(items);
     if (choice == 1) {
         se::SetColumnView(kind, spec, Toggled(view));

@@ -18,9 +18,9 @@ namespace se = km::series;
 namespace sv = km::services;
 
 // The person controls, in the order of the attributes (kPersonAttributes).
-constexpr std::array<std::string_view, 11> kPersonControls{"PERNAME",  "PERID",       "PERAGEGROUP", "PEREMAIL",
-                                                           "PERWEBSITE", "PERSEX",    "PERMEMBERNO", "PERPHONE",
-                                                           "PERPHOTO", "PERADDRESS", "PERNOTES"};
+constexpr std::array<std::string_view, 11> kPersonControls{"PERNAME",    "PERID",      "PERAGEGROUP", "PEREMAIL",
+                                                           "PERWEBSITE", "PERSEX",     "PERMEMBERNO", "PERPHONE",
+                                                           "PERPHOTO",   "PERADDRESS", "PERNOTES"};
 
 const se::ComField& PersonField(int role, std::size_t attribute)
 {
@@ -38,9 +38,17 @@ int RoleOfCode(std::string_view code)
     if (start == "Sta") {
         return fifthIsT ? 11 : 13;
     }
-    constexpr std::array<std::pair<std::string_view, int>, 11> kStarts{
-        {{"Hel", 1}, {"Cre", 2}, {"Ski", 3}, {"Tac", 4}, {"Nav", 5}, {"Bow", 6}, {"Mas", 7}, {"Pit", 8},
-         {"Mai", 9}, {"Own", 14}, {"Gue", 15}}};
+    constexpr std::array<std::pair<std::string_view, int>, 11> kStarts{{{"Hel", 1},
+                                                                        {"Cre", 2},
+                                                                        {"Ski", 3},
+                                                                        {"Tac", 4},
+                                                                        {"Nav", 5},
+                                                                        {"Bow", 6},
+                                                                        {"Mas", 7},
+                                                                        {"Pit", 8},
+                                                                        {"Mai", 9},
+                                                                        {"Own", 14},
+                                                                        {"Gue", 15}}};
     for (const auto& [letters, role] : kStarts) {
         if (start == letters) {
             return role;
@@ -54,9 +62,9 @@ int RoleOfCode(std::string_view code)
 std::string CrewTabOfRole(int role)
 {
     static constexpr std::array<std::string_view, 15> kTabs{
-        "CREWHELM",      "CREWCREW",      "CREWSKIPPER",       "CREWTACTICIAN",      "CREWNAVIGATOR",
-        "CREWBOWMAN",    "CREWMAST",      "CREWPIT",           "CREWMAINTRIM",       "CREWPORTTRIM",
-        "CREWSTARBOARDTRIM", "CREWPORTGRIND", "CREWSTARBOARDGRIND", "CREWOWNER",      "CREWGUEST"};
+        "CREWHELM",           "CREWCREW",  "CREWSKIPPER",  "CREWTACTICIAN", "CREWNAVIGATOR",     "CREWBOWMAN",
+        "CREWMAST",           "CREWPIT",   "CREWMAINTRIM", "CREWPORTTRIM",  "CREWSTARBOARDTRIM", "CREWPORTGRIND",
+        "CREWSTARBOARDGRIND", "CREWOWNER", "CREWGUEST"};
     return std::string(kTabs[static_cast<std::size_t>(role - 1)]);
 }
 

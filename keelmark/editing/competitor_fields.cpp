@@ -124,8 +124,8 @@ constexpr std::array kUsedFields{
 };
 
 // Hidden with the others while only the used fields show; never shown again by the count.
-constexpr std::array<std::string_view, 5> kPhotoAndLinkControls{"PERPHOTO", "PERPHOTOPR", "PERSETPHOTO",
-                                                                 "PERSENDEMAIL", "PERVIEWWEBSITE"};
+constexpr std::array<std::string_view, 5> kPhotoAndLinkControls{"PERPHOTO", "PERPHOTOPR", "PERSETPHOTO", "PERSENDEMAIL",
+                                                                "PERVIEWWEBSITE"};
 
 void ShowControls(sv::Window& w, const UsedFields& used, bool show)
 {
@@ -177,7 +177,7 @@ bool SomeCompetitorExcluded()
 }
 
 // The tabs in the order of their numbers in Remember/EditComp.
-constexpr std::array<std::string_view, 10> kTabs{"ENTRYTAB", "MORETAB",  "ALLCREWTAB", "MEDIATAB", "TECHTAB",
+constexpr std::array<std::string_view, 10> kTabs{"ENTRYTAB", "MORETAB",  "ALLCREWTAB", "MEDIATAB",  "TECHTAB",
                                                  "NOTESTAB", "AUDITTAB", "MEDTAB",     "FLIGHTTAB", "ALIASTAB"};
 
 // The tab to show for a remembered number: a tab the interface switches hide gives the first.

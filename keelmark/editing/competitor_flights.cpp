@@ -122,8 +122,7 @@ void EditRaceFlight(sv::Window& w, CompetitorEdit& e)
     }
     const sv::UQRecord& race = e.raceFlights.rows[static_cast<std::size_t>(row - 1)];
     se::GetCompetitor(e.handle);
-    const std::string name =
-        "Race " + race.STR + " (" + sv::Clip(race.STR2) + ")" + " for " + se::CompetitorLabel();
+    const std::string name = "Race " + race.STR + " (" + sv::Clip(race.STR2) + ")" + " for " + se::CompetitorLabel();
     std::string flight = race.STR3;
     if (sv::EditString(name, "Flight assignment", 1000, flight) == platform::ui::kCompleted) {
         SetRowFlight(w, e, row, flight);

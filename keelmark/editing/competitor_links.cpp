@@ -65,8 +65,8 @@ bool IsDocumentFile(const std::string& name)
 void OpenLink(const std::string& link)
 {
     if (!link.starts_with("mailto:") && !IsWebAddress(link) && !IsDocumentFile(link)) {
-        sv::MyMessage(sv::Translate("Keelmark opens only web addresses (http or https) and document files, not") +
-                      " " + link);
+        sv::MyMessage(sv::Translate("Keelmark opens only web addresses (http or https) and document files, not") + " " +
+                      link);
         return;
     }
     if (!platform::shell::OpenWithDesktop(link)) {

@@ -33,9 +33,9 @@ std::string FieldHeading(const std::string& code);
 
 // ---- The accept loop the tool windows share
 struct ToolWindowSteps {
-    std::function<void()> open;                           // fills the controls
-    std::function<void()> refresh;                        // redisplays (may be empty)
-    std::function<bool()> commit;                         // the OK button's work: true when it was done
+    std::function<void()> open;                            // fills the controls
+    std::function<void()> refresh;                         // redisplays (may be empty)
+    std::function<bool()> commit;                          // the OK button's work: true when it was done
     std::function<void(const std::string& control)> other; // any other control accepted
 };
 // Runs the window until it closes: `commitButton` closes it completed once its work is done,

@@ -22,7 +22,7 @@ struct ClassRow {
     std::string CLASS;  // as shown
     std::string SCHEME; // rating scheme
     std::string RATING;
-    std::string LCLASS; // the class in lower case: the look-up key
+    std::string LCLASS;    // the class in lower case: the look-up key
     std::int32_t SORT = 0; // 1 a class in use in the series, 2 a class from the rating files
 };
 

@@ -13,8 +13,8 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/services/typed_times.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 
 namespace km::editing {
 namespace {

@@ -170,7 +170,7 @@ std::string_view ChosenDateSpec(const platform::ui::Window& w)
 {
     const int spec = w.value("DATESPEC");
     return spec >= 1 && spec <= static_cast<int>(kDateSpecs.size()) ? kDateSpecs[static_cast<std::size_t>(spec - 1)]
-                                                                     : std::string_view{};
+                                                                    : std::string_view{};
 }
 
 // A start time that is not a time would reach every finish-time result of the start: it is refused

@@ -30,11 +30,11 @@ using sv::Translate;
 struct MarkWindowKind {
     const char* key;
     bool listsAliases;
-    bool translated;    // the ways to mark and the count are translated
-    bool shiftExtends;  // a click with Shift marks the rows from the last plain click
-    const char* none;   // the count texts
+    bool translated;   // the ways to mark and the count are translated
+    bool shiftExtends; // a click with Shift marks the rows from the last plain click
+    const char* none;  // the count texts
     const char* one;
-    const char* many;   // after the number and a blank
+    const char* many; // after the number and a blank
     const char* nothingMarked;
     const char* question;
     void (*change)(const std::vector<std::int32_t>& handles);

@@ -92,7 +92,8 @@ using Candidates = std::vector<Candidate>;
 
 void SortByLabel(Candidates& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) { return a.label < b.label; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.label < b.label; });
 }
 
 std::string LabelOf(std::int32_t handle)

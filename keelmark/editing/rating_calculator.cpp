@@ -106,8 +106,16 @@ void Calculate(sv::Window& w)
 {
     const sc::SchrsResult r = sc::CalculateSchrs(ShownMeasurements(w), km::series::kProgramVersion);
     const std::array<std::pair<const char*, double>, 10> shown{{
-        {"IL", r.L}, {"IA", r.A}, {"IM", r.M}, {"IME", r.ME}, {"IJ", r.J},
-        {"IJE", r.JE}, {"IHMOM", r.HMOM}, {"IRMOM", r.RMOM}, {"IW", r.W}, {"IPOWFAC", r.POWFAC},
+        {"IL", r.L},
+        {"IA", r.A},
+        {"IM", r.M},
+        {"IME", r.ME},
+        {"IJ", r.J},
+        {"IJE", r.JE},
+        {"IHMOM", r.HMOM},
+        {"IRMOM", r.RMOM},
+        {"IW", r.W},
+        {"IPOWFAC", r.POWFAC},
     }};
     for (const auto& [control, value] : shown) {
         w.setText(control, Fixed(value, 4));

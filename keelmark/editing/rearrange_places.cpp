@@ -60,7 +60,8 @@ void FillPlacesOfStart(Window& w, PlacesWindow& d)
 void ChooseRace(Window& w, PlacesWindow& d)
 {
     const int row = w.value("RQ");
-    d.race = row >= 1 && row <= static_cast<int>(d.races.size()) ? d.races[static_cast<std::size_t>(row - 1)].HANDLE : 0;
+    d.race =
+        row >= 1 && row <= static_cast<int>(d.races.size()) ? d.races[static_cast<std::size_t>(row - 1)].HANDLE : 0;
     d.starts.free();
     if (se::GetRace(d.race)) {
         se::ReadStarts(d.starts, se::RACQ.rec.STARTS.str());
@@ -85,9 +86,8 @@ void LoadPlaces(Window& w, PlacesWindow& d, std::int32_t raceHandle)
     const int row = RowOfHandle(d.races, raceHandle);
     w.select("RQ", row != 0 ? row : (d.races.empty() ? 0 : 1));
     ChooseRace(w, d);
-    w.setListFormat("CQ", "120L(2)|M~" + sv::Translate("Competitor") + "~@s100@50L(2)|M~" +
-                              sv::Translate("Recorded") + "~@s10@40R(2)|M~" + sv::Translate("Place") +
-                              "~L(2)@n6@30L(2)|M~~@s10@");
+    w.setListFormat("CQ", "120L(2)|M~" + sv::Translate("Competitor") + "~@s100@50L(2)|M~" + sv::Translate("Recorded") +
+                              "~@s10@40R(2)|M~" + sv::Translate("Place") + "~L(2)@n6@30L(2)|M~~@s10@");
     ShowPlaces(w, d);
     w.setHidden("EDITPLACE", true);
     w.setHidden("EDITPLACEPR", true);

@@ -44,9 +44,9 @@ SailNoIndex BuildSailNoIndex(std::int32_t racHandle, std::string_view fieldCode,
         se::COMQ.rec = com;
         se::COMQ.rec.FLIGHT = flight;
         e.label = se::CompetitorLabel();
-        e.resolveHaystack = ResolveHaystack({com.CLASS.str(), com.CLUB.str(), com.HELMNAME.str(), com.CREWNAME.str(),
-                                             com.FLEET.str(), flight, com.NAT.str(), com.SAILNO.str(),
-                                             com.ALTSAILNO.str(), com.BOAT.str()});
+        e.resolveHaystack =
+            ResolveHaystack({com.CLASS.str(), com.CLUB.str(), com.HELMNAME.str(), com.CREWNAME.str(), com.FLEET.str(),
+                             flight, com.NAT.str(), com.SAILNO.str(), com.ALTSAILNO.str(), com.BOAT.str()});
         AddSailNoEntry(index, std::move(e), bySailNo ? com.ALTSAILNO.str() : std::string());
     }
     se::COMQ.rec = kept;

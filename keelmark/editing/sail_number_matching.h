@@ -59,7 +59,7 @@ struct SailNoRow {
     std::uint32_t entry = 0;  // into SailNoIndex::entries
     bool alternative = false; // the alternative sail number
     std::string value;        // as listed
-    std::string form;        // MatchForm(value)
+    std::string form;         // MatchForm(value)
 };
 
 // One competitor as the wizard sees it in the chosen race.

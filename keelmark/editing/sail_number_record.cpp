@@ -33,8 +33,7 @@ bool Refuse(Window& w, const std::string& typed, const TypedTime& time, const ch
     if (time.text != shown) {
         shown += " (" + time.text + ")";
     }
-    sv::MyMessage(Translate("This result cannot be recorded:") + " " + shown + "\r\n" + Translate(time.problem) +
-                  ".");
+    sv::MyMessage(Translate("This result cannot be recorded:") + " " + shown + "\r\n" + Translate(time.problem) + ".");
     w.focus(control);
     return false;
 }

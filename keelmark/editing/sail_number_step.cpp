@@ -188,14 +188,14 @@ void StepSailNoPage(Window& w, SailNoToolFields& d)
     case SailNoOutcome::Ambiguous:
         ChooseNoOne(w, d);
         ShowGo(w, kCross, "Resolve the ambiguity before proceeding");
-        w.setText("COMPSTRING", resolving ? Translate("Ambiguous for") + " " + sv::Clip(resolve) : Translate("Ambiguous"));
+        w.setText("COMPSTRING",
+                  resolving ? Translate("Ambiguous for") + " " + sv::Clip(resolve) : Translate("Ambiguous"));
         ShowCandidates(w, d, std::to_string(d.match.size()) + " " + Translate("possibilities"));
         break;
     case SailNoOutcome::None:
         ChooseNoOne(w, d);
         w.setHidden("GO", true);
-        w.setText("COMPSTRING",
-                  resolving ? Translate("No match for") + " " + sv::Clip(resolve) : Translate("Unknown"));
+        w.setText("COMPSTRING", resolving ? Translate("No match for") + " " + sv::Clip(resolve) : Translate("Unknown"));
         ShowCandidates(w, d, Translate("No possibilities"));
         break;
     }
@@ -230,8 +230,8 @@ bool IsCodeText(const SailNoToolFields& d, std::int32_t type, const std::string&
 }
 
 // What the typed result is understood as, for ?RESSTR; the result being built is left in d.result.
-std::string UnderstandResult(SailNoToolFields& d, std::int32_t type, const std::string& typed,
-                             const std::string& start, bool& lapsShown)
+std::string UnderstandResult(SailNoToolFields& d, std::int32_t type, const std::string& typed, const std::string& start,
+                             bool& lapsShown)
 {
     BuiltResult& r = d.result;
     r = BuiltResult{};

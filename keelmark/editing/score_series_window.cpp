@@ -33,9 +33,9 @@ constexpr int kGroups = 2;
 // The window's own data: the systems offered and the two field choices, which are kept even while
 // the window does not use them (scoring as one group keeps the grouping field, and so on).
 struct ScoreSeriesWindow {
-    sv::UQ systems;              // STR the name, INT the handle
-    std::string groupingField;   // the field that splits the series into groups
-    std::string sortingField;    // the field the results are ranked within after scoring
+    sv::UQ systems;            // STR the name, INT the handle
+    std::string groupingField; // the field that splits the series into groups
+    std::string sortingField;  // the field the results are ranked within after scoring
     bool opened = false;
     int result = 0;
 };

@@ -65,7 +65,8 @@ constexpr std::array kCodeMethods{
            "Points for place of (the number of boats that came to start area in the race + N places)"},
     Choice{"Max boats in race +",
            "Points for place of (the max number of boats that came to the start area in any one race + N places)"},
-    Choice{"Max boats in start", "Points for place of (the number of boats in the biggest start in the race + N places)"},
+    Choice{"Max boats in start",
+           "Points for place of (the number of boats in the biggest start in the race + N places)"},
     Choice{"Max boats in start +",
            "Points for place of (the number of boats in the biggest start in any one race + N places)"},
     Choice{"Percentage penalty (max start)",
@@ -133,8 +134,9 @@ int ChoiceNumber(std::span<const Choice> choices, std::string_view value)
 
 std::string_view ChoiceValue(std::span<const Choice> choices, int number)
 {
-    return number >= 1 && number <= static_cast<int>(choices.size()) ? choices[static_cast<std::size_t>(number - 1)].value
-                                                                      : std::string_view{};
+    return number >= 1 && number <= static_cast<int>(choices.size())
+               ? choices[static_cast<std::size_t>(number - 1)].value
+               : std::string_view{};
 }
 
 } // namespace km::editing

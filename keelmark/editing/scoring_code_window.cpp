@@ -32,8 +32,10 @@ struct CodeFlag {
     platform::tables::Text<10> se::ScrCodeRecord::*field;
 };
 constexpr CodeFlag kCodeFlags[] = {
-    {"DISCARDABLE", &se::ScrCodeRecord::DISCARDABLE},   {"PENALTY", &se::ScrCodeRecord::PENALTY},
-    {"CAMETOSTARTAREA", &se::ScrCodeRecord::CAMETOSTARTAREA}, {"STARTED", &se::ScrCodeRecord::STARTED},
+    {"DISCARDABLE", &se::ScrCodeRecord::DISCARDABLE},
+    {"PENALTY", &se::ScrCodeRecord::PENALTY},
+    {"CAMETOSTARTAREA", &se::ScrCodeRecord::CAMETOSTARTAREA},
+    {"STARTED", &se::ScrCodeRecord::STARTED},
     {"FINISHED", &se::ScrCodeRecord::FINISHED},
 };
 

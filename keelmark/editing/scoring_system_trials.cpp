@@ -109,16 +109,16 @@ constexpr std::array kFormulaButtons{
                   "Low point expression.", false, nullptr},
     FormulaButton{"TESTHPEXPR", "HIGHPOINTFORMULA", 100, &BindPointsFormula, "high_point_expression",
                   "High point expression.", false, nullptr},
-    FormulaButton{"TESTDISCARDEXPR", "DISCARDLIST", 1000, &BindProfile, "discardprofile",
-                  "Discard profile expression.", true, "The discard profile is not an expression!"},
-    FormulaButton{"TESTQUALEXPR", "QUALPROFILE", 1000, &BindProfile, "qualprofile",
-                  "Qualification profile expression.", true, "The qualification profile is not an expression!"},
+    FormulaButton{"TESTDISCARDEXPR", "DISCARDLIST", 1000, &BindProfile, "discardprofile", "Discard profile expression.",
+                  true, "The discard profile is not an expression!"},
+    FormulaButton{"TESTQUALEXPR", "QUALPROFILE", 1000, &BindProfile, "qualprofile", "Qualification profile expression.",
+                  true, "The qualification profile is not an expression!"},
     FormulaButton{"BUTTON19", "EXPR3", 100, &BindRating, "rating_system_expression", "Rating expression.", true,
                   nullptr},
     FormulaButton{"BUTTON17", "EXPR", 100, &BindCorrected, "rating_system_expression", "Corrected time expression.",
                   true, nullptr},
-    FormulaButton{"BUTTON18", "EXPR2", 100, &BindElapsed, "rating_system_expression", "Elapsed time expression.",
-                  true, nullptr},
+    FormulaButton{"BUTTON18", "EXPR2", 100, &BindElapsed, "rating_system_expression", "Elapsed time expression.", true,
+                  nullptr},
 };
 
 void TestFormula(Window& w, const FormulaButton& b)

@@ -122,10 +122,10 @@ void ShowCodes(Window& w, const Editor& d, int select)
     std::vector<platform::ui::ListRow> rows;
     for (long i = 1; i <= d.codes.records(); ++i) {
         const se::ScrCodeRecord& c = d.codes.at(i);
-        rows.push_back(platform::ui::ListRow{
-            {Clip(c.CODE.str()), Clip(c.METHOD.str()), Clip(c.VALUE.str()), Clip(c.DISCARDABLE.str()),
-             Clip(c.CAMETOSTARTAREA.str()), Clip(c.STARTED.str()), Clip(c.FINISHED.str()), Clip(c.PENALTY.str()),
-             Clip(c.FORMAT.str()), Clip(c.DESC.str())}});
+        rows.push_back(platform::ui::ListRow{{Clip(c.CODE.str()), Clip(c.METHOD.str()), Clip(c.VALUE.str()),
+                                              Clip(c.DISCARDABLE.str()), Clip(c.CAMETOSTARTAREA.str()),
+                                              Clip(c.STARTED.str()), Clip(c.FINISHED.str()), Clip(c.PENALTY.str()),
+                                              Clip(c.FORMAT.str()), Clip(c.DESC.str())}});
     }
     w.setListRows("CQ", rows);
     w.select("CQ", std::clamp(select, 0, static_cast<int>(rows.size())));
@@ -198,7 +198,8 @@ void SetCodeListFormat(Window& w)
     w.setListFormat("CQ", "40L(2)|M~Code~@s10@110L(2)|M~Method~@s40@30L(2)|M~Val~@s10@34L(2)|M~Discard~@s10@"
                           "38L(2)|M~Start area~@s10@34L(2)|M~Started~@s10@34L(2)|M~Finished~@s10@28L(2)|M~A6.2~@s10@"
                           "40L(2)|M~Format~@s10@160L(2)|M~Description~@s100@");
-    w.setListFormat("SQ", "80L(2)|M~Fleet field~@s40@80L(2)|M~Fleet value~@s40@200L(2)|M~Scoring system changes~@s128@");
+    w.setListFormat("SQ",
+                    "80L(2)|M~Fleet field~@s40@80L(2)|M~Fleet value~@s40@200L(2)|M~Scoring system changes~@s128@");
 }
 
 void Refresh(Window& w, Editor& d);
@@ -219,7 +220,8 @@ void LoadEditor(Window& w, Editor& d)
     }
     const std::string caption = w.caption();
     const std::size_t comma = caption.find(',');
-    w.setCaption(d.fleet ? (comma == std::string::npos ? caption : caption.substr(comma + 1)) : caption.substr(0, comma));
+    w.setCaption(d.fleet ? (comma == std::string::npos ? caption : caption.substr(comma + 1))
+                         : caption.substr(0, comma));
     w.setPicture("NAME", "s100");
     w.setText("NAME", Clip(s.NAME.str()));
 
@@ -242,8 +244,7 @@ void LoadEditor(Window& w, Editor& d)
     Refresh(w, d);
 
     int tab = km::services::RememberedTab(TabSettingKey(d), kTabs);
-    if ((tab == kMedalTab && !On(kMedalRace)) || (tab == kAppLeTab && !On(kAppLe)) ||
-        (tab == kFleetsTab && d.fleet)) {
+    if ((tab == kMedalTab && !On(kMedalRace)) || (tab == kAppLeTab && !On(kAppLe)) || (tab == kFleetsTab && d.fleet)) {
         tab = 1;
     }
     w.setValue("MAINVIEW", tab);
@@ -257,8 +258,8 @@ void LayOutByKind(Window& w, const Editor& d)
     SetShown(w, {"INHERITSTR", "FIELD", "VALUE", "FIELDPROMPT", "VALUEPROMPT"}, d.fleet);
     SetShown(w, {"NAME", "NAMEPROMPT"}, !d.fleet);
     SetShown(w,
-             {"FOLLOWRATINGSYSTEM", "FOLLOWPOINTSSYSTEM", "FOLLOWCOEFFICIENTS", "FOLLOWCUSTOMEXPRS",
-              "FOLLOWSERIESTIES", "FOLLOWDISCARDS", "FOLLOWCHAMP", "FOLLOWMEDAL", "FOLLOWPOINTSPLACES", "FOLLOWCODES"},
+             {"FOLLOWRATINGSYSTEM", "FOLLOWPOINTSSYSTEM", "FOLLOWCOEFFICIENTS", "FOLLOWCUSTOMEXPRS", "FOLLOWSERIESTIES",
+              "FOLLOWDISCARDS", "FOLLOWCHAMP", "FOLLOWMEDAL", "FOLLOWPOINTSPLACES", "FOLLOWCODES"},
              d.fleet);
     SetShown(w, {"FOLLOWRATINGMODE"}, d.fleet && On(kWindRatings));
     SetShown(w, {"FOLLOWOVERALLPOINTS"}, d.fleet && On(kSeriesSum));
@@ -301,8 +302,8 @@ void EnableBySection(Window& w, const Editor& d)
     SetEnabled(w, {"MEDAL"}, medalOwn);
     SetEnabled(w,
                {"MEDALISTS", "NONMEDALISTS", "MEDALMAX", "MEDALMAXPROMPT", "MEDALRACE", "MEDALRACEPROMPT",
-                "MEDALYESNOTDISCARDABLE", "MEDALYESMULTIPLY", "MEDALYESTIE", "MEDALNONOTDISCARDABLE",
-                "MEDALNOMULTIPLY", "MEDALNOTIE"},
+                "MEDALYESNOTDISCARDABLE", "MEDALYESMULTIPLY", "MEDALYESTIE", "MEDALNONOTDISCARDABLE", "MEDALNOMULTIPLY",
+                "MEDALNOTIE"},
                medal);
 
     SetEnabled(w, {"CALCULATIONS"}, own("FOLLOWPOINTSPLACES"));
@@ -451,9 +452,9 @@ void EditFleet(Window& w, Editor& d)
 void NewFleet(Window& w, Editor& d)
 {
     const int row = w.selected("SQ");
-    const std::int32_t from =
-        row >= 1 && row <= static_cast<int>(d.fleets.size()) ? d.fleets[static_cast<std::size_t>(row - 1)].handle
-                                                               : d.handle;
+    const std::int32_t from = row >= 1 && row <= static_cast<int>(d.fleets.size())
+                                  ? d.fleets[static_cast<std::size_t>(row - 1)].handle
+                                  : d.handle;
     const std::int32_t added = se::NewFleetScoringSystem(from, d.handle);
     se::SeriesChanged = true;
     se::SelectScoringSystem(d.handle);

@@ -80,8 +80,8 @@ void LoadList(Window& w, ListWindow& d)
 void Refresh(Window& w, const ListWindow& d)
 {
     const int row = w.selected("SQ");
-    const bool fleetRow = row >= 1 && row <= static_cast<int>(d.rows.size()) &&
-                          d.rows[static_cast<std::size_t>(row - 1)].parent != 0;
+    const bool fleetRow =
+        row >= 1 && row <= static_cast<int>(d.rows.size()) && d.rows[static_cast<std::size_t>(row - 1)].parent != 0;
     w.setEnabled("NEW", !fleetRow);
     w.setHidden("NEWRULE", !w.checked("SEERULES"));
 }

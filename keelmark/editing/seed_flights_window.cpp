@@ -52,8 +52,8 @@ void Populate(sv::Window& w, const SeedFlightsWindow& d)
 {
     const char* lists[] = {"Yellow\r\nBlue\r\nRed\r\nGreen", "Gold\r\nSilver\r\nBronze\r\nEmerald",
                            "Gold\r\nSilver\r\nBronze"};
-    const int choice =
-        platform::ui::PopupMenu("Yellow,Blue,Red,Green|Gold,Silver,Bronze,Emerald|Gold,Silver,Bronze|From series flights");
+    const int choice = platform::ui::PopupMenu(
+        "Yellow,Blue,Red,Green|Gold,Silver,Bronze,Emerald|Gold,Silver,Bronze|From series flights");
     if (choice >= 1 && choice <= 3) {
         w.setText("FQTEXT", lists[choice - 1]);
     } else if (choice == 4) {

@@ -61,8 +61,8 @@ void FillList(sv::Window& w, std::vector<ClassRow>& rows, const std::string& cur
         listRows.push_back({{r.LCLASS, r.CLASS, r.SCHEME, r.RATING, r.WINDRATS}});
     }
     w.setListRows("RQ", listRows);
-    const auto same = std::find_if(rows.begin(), rows.end(),
-                                   [&](const ClassRow& r) { return sv::SameText(r.CLASS, currentClass); });
+    const auto same =
+        std::find_if(rows.begin(), rows.end(), [&](const ClassRow& r) { return sv::SameText(r.CLASS, currentClass); });
     const int chosen = rows.empty() ? 0 : (same == rows.end() ? 1 : static_cast<int>(same - rows.begin()) + 1);
     w.select("RQ", chosen);
 }

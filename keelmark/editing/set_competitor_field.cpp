@@ -36,7 +36,7 @@ enum : int { kReplace = 0, kInsertBefore = 1, kAppendAfter = 2 };
 
 struct SetFieldKind {
     const char* key;
-    bool withHeadings;   // the field lists show headings (else codes)
+    bool withHeadings; // the field lists show headings (else codes)
     bool translateOops;
 };
 
@@ -235,11 +235,12 @@ bool Change(sv::Window& w, const SetFieldWindow& d)
             return false;
         }
         if (races.records() == 0) {
-            Refused(w, Translate("The series is set up such that a competitors flight can change on a per race basis.  "
-                                 "Please specify the races that you wish make the flight assignment to.  Note that you "
-                                 "can change this setting so that competitors are always in the same flight from the "
-                                 "Flight tab of any Edit+Competitor window.  However the Flight field is intended as a "
-                                 "field for per race changes and so it would be more usual to use a different field."),
+            Refused(w,
+                    Translate("The series is set up such that a competitors flight can change on a per race basis.  "
+                              "Please specify the races that you wish make the flight assignment to.  Note that you "
+                              "can change this setting so that competitors are always in the same flight from the "
+                              "Flight tab of any Edit+Competitor window.  However the Flight field is intended as a "
+                              "field for per race changes and so it would be more usual to use a different field."),
                     nullptr);
             return false;
         }

@@ -15,18 +15,51 @@ int NotAvailableYet()
     return platform::ui::kCancelled;
 }
 
-}  // namespace
+} // namespace
 
-int WinImportCSVSummary() { return NotAvailableYet(); }
-int WinImportCSVCompetitors() { return NotAvailableYet(); }
-int WinImportCSVResults() { return NotAvailableYet(); }
-int WinImportCSVSailNos() { return NotAvailableYet(); }
-int WinImportBLWCompetitors() { return NotAvailableYet(); }
-int WinExport() { return NotAvailableYet(); }
-int WinMergeUI() { return NotAvailableYet(); }
-int WinSaveResultsToXML() { return NotAvailableYet(); }
-int WinPubToRYA() { return NotAvailableYet(); }
-int WinPubToSR() { return NotAvailableYet(); }
-int WinPubToYandY() { return NotAvailableYet(); }
+int WinImportCSVSummary()
+{
+    return NotAvailableYet();
+}
+int WinImportCSVCompetitors()
+{
+    return NotAvailableYet();
+}
+int WinImportCSVResults()
+{
+    return NotAvailableYet();
+}
+int WinImportCSVSailNos()
+{
+    return NotAvailableYet();
+}
+int WinImportBLWCompetitors()
+{
+    return NotAvailableYet();
+}
+int WinExport()
+{
+    return NotAvailableYet();
+}
+int WinMergeUI()
+{
+    return NotAvailableYet();
+}
+int WinSaveResultsToXML()
+{
+    return NotAvailableYet();
+}
+int WinPubToRYA()
+{
+    return NotAvailableYet();
+}
+int WinPubToSR()
+{
+    return NotAvailableYet();
+}
+int WinPubToYandY()
+{
+    return NotAvailableYet();
+}
 
-}  // namespace km::exchange
+} // namespace km::exchange

@@ -21,4 +21,4 @@ int WinPubToRYA();             // "Send results to the RYA"
 int WinPubToSR();              // "Send results to VedoVivar"
 int WinPubToYandY();           // "Send news to Y&Y"
 
-}  // namespace km::exchange
+} // namespace km::exchange

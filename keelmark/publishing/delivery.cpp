@@ -45,9 +45,10 @@ void MailClient(const std::string& fileName)
     sv::SmapiLogon("", "");
     sv::SmapiSend(to, {fileName}, Event() + " data", text);
     const std::string error = sv::SmapiLastError();
-    sv::MyMessage(!error.empty() ? error
-                                 : Translate("Message has been passed to your email client.  You can review and edit it "
-                                             "before sending."));
+    sv::MyMessage(!error.empty()
+                      ? error
+                      : Translate("Message has been passed to your email client.  You can review and edit it "
+                                  "before sending."));
     sv::SmapiLogoff();
 }
 
@@ -155,7 +156,8 @@ void FtpUpload(bool resultsSite, const std::string& fileName)
                       "\r\n\r\n" + address);
     } else if (const std::string base = sv::Trimmed(sv::Options.FtpBase); !base.empty()) {
         address = base + sv::FileNameOf("", file);
-        sv::MyMessage(Translate("Page uploaded.  You can publicise the page using this address:-") + "\r\n\r\n" + address);
+        sv::MyMessage(Translate("Page uploaded.  You can publicise the page using this address:-") + "\r\n\r\n" +
+                      address);
     } else {
         sv::MyMessage(Translate("Page uploaded to") + " " + account.server + " " + Translate("as") + " " + file + " " +
                       Translate("OK."));
@@ -163,7 +165,7 @@ void FtpUpload(bool resultsSite, const std::string& fileName)
     // The values are encoded, so that an "&" or quote in the event name stays part of the title.
     if (SER.sersocial != 0) {
         OpenInBrowser(std::string(kSocialSharePage) + "?url=" + platform::net::UrlEncode(address) +
-                  "&tit=" + platform::net::UrlEncode(Event()));
+                      "&tit=" + platform::net::UrlEncode(Event()));
     }
 }
 
@@ -199,4 +201,4 @@ void Deliver(const std::string& where, const std::string& fileName)
     }
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -17,4 +17,4 @@ void OpenInBrowser(const std::string& target);
 // The FTP time-out of uploads (connecting, and every stretch without an answer).
 inline constexpr long kFtpTimeoutMs = 30000;
 
-}  // namespace km::publishing
+} // namespace km::publishing

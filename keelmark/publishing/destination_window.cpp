@@ -73,7 +73,7 @@ const Destination* Chosen(Window& w)
 {
     const int row = w.value("WHEREDESC");
     return row >= 1 && row <= static_cast<int>(kDestinations.size()) ? &kDestinations[static_cast<std::size_t>(row - 1)]
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 void ShowDestinationTab(Window& w)
@@ -146,7 +146,8 @@ void LoadWizard(Window& w, WizardState& st)
         w.setChecked("DOSCRIPTS", SER.serdoscripts != 0);
     }
     for (const auto& twin : kTwinTexts) {
-        const std::string value = sv::Clip(twin.first == std::string("EMAIL") ? SER.seremail.str() : SER.serftpfile.str());
+        const std::string value =
+            sv::Clip(twin.first == std::string("EMAIL") ? SER.seremail.str() : SER.serftpfile.str());
         w.setText(twin.first, value);
         w.setText(twin.second, value);
     }
@@ -275,7 +276,8 @@ bool DestinationReady(Window& w, const std::string& key)
             return !Fails(w, "Your SMTP server is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
         }
         if (sv::IsBlank(sv::Options.SmtpFrom)) {
-            return !Fails(w, "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
+            return !Fails(w,
+                          "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
         }
         if (blank("EMAIL2")) {
             return !Fails(w, "Please enter an email address!", "EMAIL2");
@@ -407,4 +409,4 @@ int WinPublishWiz(PublishRun& run)
     return w.response();
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -9,4 +9,4 @@ struct PublishRun;
 // 100 back (run the template again), 101 publish and show the window again.
 int WinPublishWiz(PublishRun& run);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -103,4 +103,4 @@ int WinSelectScripts(std::string& effects)
     return w.response();
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -9,4 +9,4 @@ namespace km::publishing {
 // response (1 OK, 2 cancelled).
 int WinSelectScripts(std::string& effects);
 
-}  // namespace km::publishing
+} // namespace km::publishing

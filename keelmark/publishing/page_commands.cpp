@@ -38,4 +38,4 @@ bool PageHasScriptCommand(const PublishRun& run)
     return PageHas(run, IsScriptCommand);
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -16,4 +16,4 @@ bool IsScriptCommand(std::string_view line);
 bool PageHasStyleCommand(const PublishRun& run);
 bool PageHasScriptCommand(const PublishRun& run);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -19,4 +19,4 @@ inline constexpr std::string_view kFaqPage = "https://www.keelmark.org/help/faq.
 inline constexpr std::string_view kWebSite = "https://www.keelmark.org/";
 inline constexpr std::string_view kUserGroupPage = "https://www.keelmark.org/community/";
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -55,7 +55,8 @@ std::vector<PublishGroupRow> LoadPublishGroups()
         row.chosen = std::any_of(published.rows.begin(), published.rows.end(),
                                  [&row](const sv::UQRecord& p) { return sv::SameText(p.STR, row.value); });
         anyChosen = anyChosen || row.chosen;
-        const std::string remembered = sv::GetSetting(kRememberSection, PositionKey(row.value), std::to_string(row.position));
+        const std::string remembered =
+            sv::GetSetting(kRememberSection, PositionKey(row.value), std::to_string(row.position));
         row.position = static_cast<int>(sv::TextToReal(remembered));
         rows.push_back(row);
     }

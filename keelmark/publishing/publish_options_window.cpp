@@ -125,12 +125,14 @@ void OnOpened(sv::Window& w, PublishOptionsWindow& d)
 {
     d.opened = true;
     se::SelectTopScoringSystem();
-    w.setText("VENUE", !sv::IsBlank(se::SER.servenue)
-                           ? sv::Clip(se::SER.servenue)
-                           : sv::Translate("No venue name set up - Setup+SeriesProperties menu to do so (recommended)"));
-    w.setText("EVENT", !sv::IsBlank(se::SER.serevent)
-                           ? sv::Clip(se::SER.serevent)
-                           : sv::Translate("No event name set up - Setup+SeriesProperties menu to do so (recommended)"));
+    w.setText("VENUE",
+              !sv::IsBlank(se::SER.servenue)
+                  ? sv::Clip(se::SER.servenue)
+                  : sv::Translate("No venue name set up - Setup+SeriesProperties menu to do so (recommended)"));
+    w.setText("EVENT",
+              !sv::IsBlank(se::SER.serevent)
+                  ? sv::Clip(se::SER.serevent)
+                  : sv::Translate("No event name set up - Setup+SeriesProperties menu to do so (recommended)"));
     w.setText("SCORED", Scored());
     const std::vector<std::string> titles = TitleHistory();
     w.setItems("TITLE", titles);

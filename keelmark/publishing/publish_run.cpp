@@ -43,4 +43,4 @@ void PublishRun::clearFormFlags()
     formOnOffSheet = formRetirements = formAltPenalties = formNoticePaper = false;
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

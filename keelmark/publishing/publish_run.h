@@ -14,7 +14,7 @@ namespace km::publishing {
 
 // One line of a page (at most 1000 characters when written).
 struct PageLineRecord {
-    std::string BUF;  // 1000
+    std::string BUF; // 1000
 };
 struct PageLineTable : km::services::RecordList<PageLineRecord> {};
 
@@ -39,12 +39,12 @@ struct PublishRun {
     bool formAltPenalties = false;
     bool formNoticePaper = false;
 
-    bool xrrPage = false;            // the page is the XRR results document
-    bool destinationWanted = true;   // show the destination window after the template pass
-    bool preview = false;            // the destination window's Preview: deliver to the browser
-    bool fileFromAdhoc = false;      // PublishFile came from the `paths`/`adhoc` setting
-    std::string savedVenueBurgee;    // `servenueburgee` before delivery
-    std::string savedEventBurgee;    // `sereventburgee` before delivery
+    bool xrrPage = false;          // the page is the XRR results document
+    bool destinationWanted = true; // show the destination window after the template pass
+    bool preview = false;          // the destination window's Preview: deliver to the browser
+    bool fileFromAdhoc = false;    // PublishFile came from the `paths`/`adhoc` setting
+    std::string savedVenueBurgee;  // `servenueburgee` before delivery
+    std::string savedEventBurgee;  // `sereventburgee` before delivery
 
     void clearFormFlags();
 };
@@ -56,4 +56,4 @@ void AddHtmlLine(PublishRun& run, std::string_view line);
 // file's folder, `prefix` and the series name with ".htm") and makes it the run's PublishFile.
 void DefaultPublishFile(PublishRun& run, std::string_view prefix, std::string& pathVariable);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -87,10 +87,11 @@ std::vector<std::string> WrittenLines(const std::string& line)
             LoadStyleLines(sv::Clip(SER.serstylename.str()));
             for (const auto& styleLine : STYLEQ.rows) {
                 if (sv::ContainsText(styleLine.STR, "table.main") > 0) {
-                    sv::OnceMessage("Versions 1.9.4 and later need a new style file format - this looks like an old one - "
-                                    "your HTML may look a little odd - use the files in the styles folder as examples - "
-                                    "if you need help post a message to the KUG.",
-                                    "WARNING! STYLE FILE NEEDS UPDATING...", "style");
+                    sv::OnceMessage(
+                        "Versions 1.9.4 and later need a new style file format - this looks like an old one - "
+                        "your HTML may look a little odd - use the files in the styles folder as examples - "
+                        "if you need help post a message to the KUG.",
+                        "WARNING! STYLE FILE NEEDS UPDATING...", "style");
                 }
                 lines.push_back(ExpandTemplateVars(styleLine.STR));
             }
@@ -193,4 +194,4 @@ int PublishRunner(PublishRun& run)
     return 0;
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

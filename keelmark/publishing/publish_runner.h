@@ -12,4 +12,4 @@ int PublishRunner(PublishRun& run);
 // Stores the run's PublishFile under the series option of every form whose writer ran in the run.
 void RememberFormPath(const PublishRun& run);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -20,7 +20,7 @@ const PublishSteps& ProgramSteps()
     return steps;
 }
 
-}  // namespace
+} // namespace
 
 const PublishSteps& CurrentPublishSteps()
 {
@@ -37,4 +37,4 @@ StepsForTest::~StepsForTest()
     replaced.reset();
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -11,9 +11,9 @@ namespace km::publishing {
 struct PublishRun;
 
 struct PublishSteps {
-    std::function<int(PublishRun&)> resultsPage;        // its window's response (2 = cancelled)
-    std::function<int(PublishRun&)> destinationWindow;  // its response (1, 2, 100 or 101)
-    std::function<int(PublishRun&)> runner;             // 0 when the run may go on
+    std::function<int(PublishRun&)> resultsPage;       // its window's response (2 = cancelled)
+    std::function<int(PublishRun&)> destinationWindow; // its response (1, 2, 100 or 101)
+    std::function<int(PublishRun&)> runner;            // 0 when the run may go on
 };
 
 // The steps in force.
@@ -27,4 +27,4 @@ public:
     StepsForTest& operator=(const StepsForTest&) = delete;
 };
 
-}  // namespace km::publishing
+} // namespace km::publishing

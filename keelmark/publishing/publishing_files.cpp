@@ -41,4 +41,4 @@ bool LineFile::notFound() const
     return error_.code == platform::files::kFileNotFound || error_.code == platform::files::kPathNotFound;
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

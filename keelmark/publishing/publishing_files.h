@@ -34,4 +34,4 @@ private:
     platform::files::FileError error_;
 };
 
-}  // namespace km::publishing
+} // namespace km::publishing

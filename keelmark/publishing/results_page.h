@@ -9,4 +9,4 @@ struct PublishRun;
 // (1 written, 2 cancelled).
 int ResultsPageWiz(PublishRun& run);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -48,7 +48,8 @@ const std::vector<TimedColumn>& TimedColumns()
         {"finish", "Finish", &se::SER.serincludefinishtimes, [](const se::ResRecord& r) { return r.FINISHTIME.str(); }},
         {"elapsed", "Elapsed", nullptr, &ElapsedText},
         {"laps", "Laps", &se::SER.serincludelaps, [](const se::ResRecord& r) { return r.LAPS.str(); }},
-        {"corrected", "Corrected", &se::SER.serincludecorrected, [](const se::ResRecord& r) { return r.CORRECTED.str(); }},
+        {"corrected", "Corrected", &se::SER.serincludecorrected,
+         [](const se::ResRecord& r) { return r.CORRECTED.str(); }},
         {"bce", "BCE", &se::SER.serincludeewin, [](const se::ResRecord& r) { return r.EWIN.str(); }},
         {"bcr", "BCR", &se::SER.serincluderwin, [](const se::ResRecord& r) { return r.RWIN.str(); }},
         {"speed", "Ave speed", &se::SER.serincludespeed, [](const se::ResRecord& r) { return r.AVESPEED.str(); }},
@@ -179,8 +180,9 @@ const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const 
     }
     CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
     for (const std::string& code : codes) {
-        cells.cells.push_back(IsRaceOwnColumn(code) ? std::string()
-                                                    : sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code)));
+        cells.cells.push_back(IsRaceOwnColumn(code)
+                                  ? std::string()
+                                  : sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code)));
     }
     return page.rowCells.emplace(key, std::move(cells)).first->second;
 }
@@ -195,8 +197,9 @@ std::string RaceOwnCell(const std::string& code, const RaceRow& row, const Compe
             se::GetCompetitor(row.comHandle);
             wind = se::CompetitorStartWindStrength(starts, row.result.RACHANDLE);
         }
-        return sv::HtmlCell(km::scoring::EffectiveRating(row.result.RATING2.str(), wind, cells.windRatings, cells.rating),
-                            ColumnKey(code));
+        return sv::HtmlCell(
+            km::scoring::EffectiveRating(row.result.RATING2.str(), wind, cells.windRatings, cells.rating),
+            ColumnKey(code));
     }
     if (sv::SameText(code, "Nett")) {
         return sv::HtmlCell(se::FormatPoints(row.result.POINTS.str()), ColumnKey(code));

@@ -24,4 +24,4 @@ std::string ResultsSiteFolder()
     return "";
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -14,4 +14,4 @@ std::string ResultsSiteUser();
 std::string ResultsSitePass();
 std::string ResultsSiteFolder();
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -41,7 +41,7 @@ struct PageGroup {
     std::string field;   // the competitor field that splits the series
     std::string heading; // that field's column heading
     std::string value;
-    std::string id; // the value as an identifier, for anchors
+    std::string id;             // the value as an identifier, for anchors
     bool splitsSystems = false; // the field is the scoring system's FIELD (fleet systems, race tables per group)
     std::int32_t entries = 0;   // the group's competitors
 };
@@ -64,7 +64,7 @@ struct ResultsPage {
     std::vector<std::string> contents; // lines of the contents list
     std::vector<UsedCode> codes;
     PageGroup group;
-    std::size_t titleLine = 0; // page lines before the contents block
+    std::size_t titleLine = 0;                                                   // page lines before the contents block
     std::map<std::pair<std::int32_t, std::string>, CompetitorRowCells> rowCells; // by handle and flight
 };
 

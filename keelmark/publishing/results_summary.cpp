@@ -25,10 +25,10 @@ namespace {
 
 // One column of a summary table: a competitor field, or a race (one per start with start columns).
 struct SummaryColumn {
-    std::string code;                // competitor field; blank for a race
-    PageRace race;                   // a race column's race
-    std::string start;               // with start columns: the start's name
-    se::StartList* starts = nullptr; // with start columns: the race's starts that hold the group
+    std::string code;                      // competitor field; blank for a race
+    PageRace race;                         // a race column's race
+    std::string start;                     // with start columns: the start's name
+    se::StartList* starts = nullptr;       // with start columns: the race's starts that hold the group
     const se::RacRecord* record = nullptr; // a race column's race, read once
     se::RaceStarts* cellStarts = nullptr;  // the race's starts as its result cells read them
 };
@@ -212,7 +212,8 @@ void WriteSummaryCaption(ResultsPage& page)
                 sv::HtmlEscape(sv::Clip(scr.RATINGSYSTEM));
     }
     line += ", " + sv::TemplateString("Entries: ", "summary.caption.entries") + std::to_string(g.entries);
-    line += ", " + sv::TemplateString("Scoring system: ", "summary.caption.scoring") + sv::HtmlEscape(sv::Clip(scr.NAME));
+    line +=
+        ", " + sv::TemplateString("Scoring system: ", "summary.caption.scoring") + sv::HtmlEscape(sv::Clip(scr.NAME));
     Line(page, line + "</div>");
 }
 

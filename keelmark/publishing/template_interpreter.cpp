@@ -164,7 +164,7 @@ bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow
                 return false;
             }
         } else if (HasCommand(line, "`html.style") || HasCommand(line, "`html.javascript")) {
-            AddHtmlLine(run, line);  // the runner puts the chosen style or scripts in its place
+            AddHtmlLine(run, line); // the runner puts the chosen style or scripts in its place
         } else if (line.find('`') != std::string::npos) {
             const std::string filled = ExpandTemplateVars(line);
             if (!HasEmptySource(filled)) {
@@ -211,7 +211,7 @@ DestinationOutcome DestinationLoop(PublishRun& run)
             return DestinationOutcome::Back;
         }
         if (steps.runner(run) != 0) {
-            return DestinationOutcome::End;  // the runner has told the user
+            return DestinationOutcome::End; // the runner has told the user
         }
         if (response != kResponsePublishAgain && !run.preview) {
             return DestinationOutcome::End;
@@ -219,7 +219,7 @@ DestinationOutcome DestinationLoop(PublishRun& run)
     }
 }
 
-}  // namespace
+} // namespace
 
 void PublishFromTemplate(std::string_view templateFile, long chosenRow)
 {
@@ -235,11 +235,11 @@ void PublishFromTemplate(std::string_view templateFile, long chosenRow)
         }
         if (!run.destinationWanted) {
             run.preview = true;
-            static_cast<void>(CurrentPublishSteps().runner(run));  // it reports its own failures
+            static_cast<void>(CurrentPublishSteps().runner(run)); // it reports its own failures
             return;
         }
         ProposeFileName(run);
     } while (DestinationLoop(run) == DestinationOutcome::Back);
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

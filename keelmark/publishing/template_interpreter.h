@@ -18,4 +18,4 @@ void ReadTemplateFile(std::vector<std::string>& lines, std::string_view fileName
 // The line with its template variables filled in.
 std::string ExpandTemplateVars(std::string_view line);
 
-}  // namespace km::publishing
+} // namespace km::publishing

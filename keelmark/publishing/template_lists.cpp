@@ -63,7 +63,7 @@ void LogLoaded(std::size_t count, std::string_view what, const std::string& fold
 // Templates that the Publish menu offers only while an interface switch is on.
 struct HiddenTemplate {
     std::string_view fileName;
-    std::int32_t uiSwitch;  // uiProp number
+    std::int32_t uiSwitch; // uiProp number
 };
 constexpr std::int32_t kSwitchApple = 6;
 constexpr std::int32_t kSwitchNatPub = 14;
@@ -233,7 +233,7 @@ void ReadLinesInto(FileLineTable& lines, LineFile& file)
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- The operations ----------------------------------------------------------------------------
 
@@ -311,4 +311,4 @@ void ResetTemplateLists()
     SCRIPTQ.clear();
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

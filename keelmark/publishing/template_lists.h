@@ -24,14 +24,14 @@ struct TemplateNameTable : km::services::RecordList<TemplateNameRecord> {};
 
 // A style or effect file: its name without extension, and its full path.
 struct NamedFileRecord {
-    std::string STR;   // 100
-    std::string PATH;  // 500
+    std::string STR;  // 100
+    std::string PATH; // 500
 };
 struct NamedFileTable : km::services::RecordList<NamedFileRecord> {};
 
 // The lines of the one style or effect file last loaded.
 struct FileLineRecord {
-    std::string STR;  // 1000
+    std::string STR; // 1000
 };
 struct FileLineTable : km::services::RecordList<FileLineRecord> {};
 
@@ -56,4 +56,4 @@ void LoadScriptLines(std::string_view effectName);
 // Empties every list (the program's reset).
 void ResetTemplateLists();
 
-}  // namespace km::publishing
+} // namespace km::publishing

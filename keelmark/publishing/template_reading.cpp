@@ -78,7 +78,7 @@ void ReadNested(std::vector<std::string>& lines, const std::string& path, std::v
     reading.pop_back();
 }
 
-}  // namespace
+} // namespace
 
 void ReadTemplateFile(std::vector<std::string>& lines, std::string_view fileName)
 {
@@ -86,4 +86,4 @@ void ReadTemplateFile(std::vector<std::string>& lines, std::string_view fileName
     ReadNested(lines, sv::Clip(fileName), reading);
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -64,11 +64,11 @@ sv::UQ TemplateVariables()
     return list;
 }
 
-}  // namespace
+} // namespace
 
 std::string ExpandTemplateVars(std::string_view line)
 {
     return sv::ExpandBacktickNames(TemplateVariables(), line);
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -54,9 +54,10 @@ bool IsNewerVersion(std::string_view newest, std::string_view running)
 VersionCheck CheckVersionPage(std::string_view page, std::string_view running, long timeoutMs)
 {
     VersionCheck check;
-    sv::OnceMessage(Translate("It can take a few seconds to connect to the Keelmark server; long enough to start thinking "
-                              "nothing has happened..."),
-                    Translate("Possible delay..."), "Wininet2");
+    sv::OnceMessage(
+        Translate("It can take a few seconds to connect to the Keelmark server; long enough to start thinking "
+                  "nothing has happened..."),
+        Translate("Possible delay..."), "Wininet2");
     sv::SetBusyCursor();
     const auto answer = platform::net::HttpGet(std::string(page), timeoutMs, kReadLimit);
     sv::ClearBusyCursor();
@@ -90,4 +91,4 @@ std::string CheckLatestVersion()
     return CheckVersionPage(kVersionPage, km::series::kProgramVersion, kUpdateTimeoutMs).newest;
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -14,8 +14,8 @@ inline constexpr long kUpdateTimeoutMs = 6000;
 
 // What the version page said.
 struct VersionCheck {
-    bool answered = false;  // the page was read and named a version (failures have been shown)
-    std::string newest;     // the newest version when it is newer than the running one, else blank
+    bool answered = false; // the page was read and named a version (failures have been shown)
+    std::string newest;    // the newest version when it is newer than the running one, else blank
 };
 
 // Reads `page` (waiting at most `timeoutMs` for each step) and compares its version with
@@ -30,4 +30,4 @@ std::string CheckLatestVersion();
 // compared in turn as whole numbers.
 bool IsNewerVersion(std::string_view newest, std::string_view running);
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -25,7 +25,8 @@ void DeclarePageCharset(std::string& line)
     std::size_t at = 0;
     while ((at = sv::Lower(line).find("<meta", at)) != std::string::npos) {
         const std::size_t tagEnd = line.find('>', at);
-        const std::string tag = sv::Lower(line.substr(at, tagEnd == std::string::npos ? std::string::npos : tagEnd - at));
+        const std::string tag =
+            sv::Lower(line.substr(at, tagEnd == std::string::npos ? std::string::npos : tagEnd - at));
         const std::size_t name = tag.find("charset");
         if (name != std::string::npos) {
             std::size_t value = at + name + std::string_view("charset").size();
@@ -84,4 +85,4 @@ std::string FallbackPageTitle(std::string_view publishTitle)
     return title.empty() ? std::string("Results") : sv::HtmlEscape(title);
 }
 
-}  // namespace km::publishing
+} // namespace km::publishing

@@ -19,4 +19,4 @@ std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitl
 // else the series file's name without its folder and extension, else "Results".
 std::string FallbackPageTitle(std::string_view publishTitle);
 
-}  // namespace km::publishing
+} // namespace km::publishing

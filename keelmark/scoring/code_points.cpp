@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/message_service.h"
@@ -46,9 +46,9 @@ std::string ChainText(const std::vector<std::string>& chain, std::string_view la
 double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
 {
     if (std::find(chain.begin(), chain.end(), "dnf") != chain.end()) {
-        sv::ShowMessageOncePerOperation(sv::Translate("The DNF points cannot be worked out; the code chain") + " " +
-                    ChainText(chain, "dnf") + " " +
-                    sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
+        sv::ShowMessageOncePerOperation(
+            sv::Translate("The DNF points cannot be worked out; the code chain") + " " + ChainText(chain, "dnf") + " " +
+            sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
         return PlacePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
     }
     return MethodPoints("dnf", a, chain);
@@ -94,7 +94,8 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
             result = DnfPoints(a, chain);
         } else if (std::find(chain.begin(), chain.end(), target) != chain.end()) {
             sv::ShowMessageOncePerOperation(sv::Translate("Code methods refer to each other in a circle:") + " " +
-                        ChainText(chain, target) + "; " + sv::Translate("the code scores DNF points."));
+                                            ChainText(chain, target) + "; " +
+                                            sv::Translate("the code scores DNF points."));
             result = DnfPoints(a, chain);
         } else {
             result = MethodPoints(target, a, chain);
@@ -193,9 +194,8 @@ bool RaceType3Points(ScoringRun& run)
         RaceLargestStart(run, r, 'A', y);
         for (const long i : coded[static_cast<std::size_t>(r)]) {
             const auto& res = run.resultOf(i, r);
-            const double points =
-                CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
-                                 run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
+            const double points = CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
+                                                   run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
                     system == "chips"

@@ -41,4 +41,4 @@ bool RaceTypeAvePoints2(ScoringRun& run);
 // number in its recorded position, or take that number when no race was counted.
 void ApplyCodeMaxOption(ScoringRun& run, long i, long r, bool counted);
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"

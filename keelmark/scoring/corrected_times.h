@@ -60,4 +60,4 @@ bool RaceAverageSpeed(ScoringRun& run);
 // boat's time.
 bool IsTimedResult(const series::ResRecord& res);
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/place_points.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/text.h"

@@ -15,4 +15,4 @@ bool Qualification(ScoringRun& run);
 // A medalist: a competitor whose MEDALIST is not blank (in the record given).
 bool IsMedalist(const series::ComRecord& com);
 
-}  // namespace km::scoring
+} // namespace km::scoring

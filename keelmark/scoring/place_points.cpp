@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/expr.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
@@ -354,9 +354,8 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
         entries += v >= 0 ? 1 : 0;
     }
     const auto& race = RACQ.at(racePos);
-    sv::MyMessage(std::string("Missing maxstart (") + which + ") size cache for race " +
-                       std::to_string(race.RANK) + " cache size = " + std::to_string(entries) +
-                       "handle=" + std::to_string(race.HANDLE));
+    sv::MyMessage(std::string("Missing maxstart (") + which + ") size cache for race " + std::to_string(race.RANK) +
+                  " cache size = " + std::to_string(entries) + "handle=" + std::to_string(race.HANDLE));
 }
 
 // ---- Step 13 ------------------------------------------------------------------------------------

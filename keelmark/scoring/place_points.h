@@ -44,13 +44,13 @@ double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t 
 // ---- Race counts ------------------------------------------------------------------------------
 
 struct RaceCounts {
-    std::int32_t c = 0;  // competitors in the group
-    std::int32_t r = 0;  // came to the start area
-    std::int32_t s = 0;  // starters
-    std::int32_t f = 0;  // finishers
-    std::int32_t m = 0;  // most at the start area in any race
-    std::int32_t x = 0;  // largest start of any race
-    std::int32_t y = 0;  // largest start of this race
+    std::int32_t c = 0; // competitors in the group
+    std::int32_t r = 0; // came to the start area
+    std::int32_t s = 0; // starters
+    std::int32_t f = 0; // finishers
+    std::int32_t m = 0; // most at the start area in any race
+    std::int32_t x = 0; // largest start of any race
+    std::int32_t y = 0; // largest start of this race
 };
 // c, r, s, f, m and x over the run's competitor list of each race that `races` marks (by RACQ
 // position), read competitor by competitor; y is left for the caller.
@@ -64,4 +64,4 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 bool RaceType1And2Points(ScoringRun& run);
 bool RacePositions(ScoringRun& run);
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -1,9 +1,9 @@
 #pragma once
 
-// The points of a run's results as numbers, and which results are discarded. The steps that score races work out, adjust, average
-// and compare points many times over; held as the texts of the results they would be parsed and
-// written again at every step. The sheet reads the texts once, holds each result's points as the
-// number its text reads as, and writes the texts changed back once when the run ends.
+// The points of a run's results as numbers, and which results are discarded. The steps that score races work out,
+// adjust, average and compare points many times over; held as the texts of the results they would be parsed and written
+// again at every step. The sheet reads the texts once, holds each result's points as the number its text reads as, and
+// writes the texts changed back once when the run ends.
 //
 // A value set is held exactly as it will read back from the result: the text it is written as
 // (PointsText, cut to the field's width) is worked out where it is set, so that every later step

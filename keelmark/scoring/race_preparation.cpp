@@ -4,14 +4,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "keelmark/series/code_lookup.h"
-#include "keelmark/series/comexpr.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/place_points.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
+#include "keelmark/series/code_lookup.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/date_time.h"

@@ -96,7 +96,7 @@ std::int32_t LoadRatings()
         folder = Clip(option);
         if (!km::services::FolderExists(folder)) {
             km::services::PlainMessage(Translate("The rating file folder does not exist -") + " " + folder +
-                                     Translate(".  Please check your setting in the Global options Folders tab."));
+                                       Translate(".  Please check your setting in the Global options Folders tab."));
             return 1;
         }
     }

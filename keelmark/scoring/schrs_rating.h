@@ -29,11 +29,11 @@ struct SchrsMeasurements {
 struct SchrsResult {
     double L = 0, A = 0, M = 0, ME = 0, J = 0, JE = 0;
     double HMOM = 0, RMOM = 0, W = 0, POWFAC = 0;
-    double VTVB = 0;     // the speed ratio VT/VB
-    double BC = 0;       // the board correction, as a fraction
-    double rating = 0;   // unrounded
-    double rounded = 0;  // half up to three decimals
-    bool valid = true;   // false when the speed ratio has no real value (the measurements are impossible)
+    double VTVB = 0;      // the speed ratio VT/VB
+    double BC = 0;        // the board correction, as a fraction
+    double rating = 0;    // unrounded
+    double rounded = 0;   // half up to three decimals
+    bool valid = true;    // false when the speed ratio has no real value (the measurements are impossible)
     std::string workings; // lines ending in CR LF
 };
 

@@ -9,16 +9,16 @@
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/expr.h"
-#include "keelmark/series/fleet_systems.h"
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/ratings.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/scoring/series_checks.h"
 #include "keelmark/scoring/series_positions.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/comp_lists.h"
+#include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/message_service.h"
@@ -114,7 +114,7 @@ std::string Seconds(std::int32_t hundredths)
     return PointsText(RoundDecimal(hundredths / 100.0, 3));
 }
 
-}  // namespace
+} // namespace
 
 const std::array<ScoringStep, 24>& ScoringSteps()
 {
@@ -154,7 +154,7 @@ void ResetScoringDriver()
 ScoringOutcome ScoreSeriesGroups()
 {
     const sv::SettingsBatch oneWrite; // the settings a run changes are written when it ends
-    sv::BeginMessageOperation(); // a rescore tells the user each thing once
+    sv::BeginMessageOperation();      // a rescore tells the user each thing once
     InheritFleetSettings();
     if (AnyUpdateRatings() != 0) {
         LoadRatings();
@@ -239,8 +239,7 @@ std::int32_t RescoreSeries(std::string_view value, std::string_view field)
 
     for (std::size_t k = 0; k < kSteps.size(); ++k) {
         const ScoringStep& step = kSteps[k];
-        if (k == kSteps.size() - 1 &&
-            !(run.ties > 0 || (IsYesText(SCRQ.rec.MEDAL) && run.medalRace == 0))) {
+        if (k == kSteps.size() - 1 && !(run.ties > 0 || (IsYesText(SCRQ.rec.MEDAL) && run.medalRace == 0))) {
             continue;
         }
         TimingRow row;
@@ -330,4 +329,4 @@ bool NotifyHandicapHelper()
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

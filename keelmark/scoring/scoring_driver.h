@@ -47,8 +47,8 @@ const std::array<ScoringStep, 24>& ScoringSteps();
 // ---- Requests for the handicap helper ---------------------------------------------------------
 
 struct HlpRecord {
-    platform::tables::Text<120> HLPTEMPLATE;  // "NHC", or the spreadsheet template's name
-    std::int32_t HLPSTART = 0;                // first and last row of HlpComQ that the group queued
+    platform::tables::Text<120> HLPTEMPLATE; // "NHC", or the spreadsheet template's name
+    std::int32_t HLPSTART = 0;               // first and last row of HlpComQ that the group queued
     std::int32_t HLPEND = 0;
 };
 struct HlpComRecord {
@@ -66,7 +66,7 @@ void QueueForHandicapHelper(const std::vector<std::int32_t>& competitors);
 
 // The helper link as scoring uses it: the link lies above scoring, so the program's wiring connects
 // these slots.
-extern km::services::Slot<std::int32_t()> HelperLinkWindow;  // 0 none attached, -1 after a failed start
+extern km::services::Slot<std::int32_t()> HelperLinkWindow; // 0 none attached, -1 after a failed start
 extern km::services::Slot<void(std::int32_t step)> HelperLinkStart;
 extern km::services::Slot<void(std::int32_t message)> HelperLinkSend;
 
@@ -78,4 +78,4 @@ void SetScoringClock(std::function<std::int32_t()> clock);
 // put back.)
 void ResetScoringDriver();
 
-}  // namespace km::scoring
+} // namespace km::scoring

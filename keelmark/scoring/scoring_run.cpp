@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/series/code_lookup.h"
 #include "keelmark/scoring/corrected_times.h"
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
@@ -146,8 +146,8 @@ bool MixedResultsFault(ScoringRun& run)
 const char* RecordedPlaceProblem(const ResRecord& res)
 {
     const bool place = res.RESTYPE == se::kResPlace;
-    const bool penalty = res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0 &&
-                         !sv::IsBlank(res.RECORDEDPOS);
+    const bool penalty =
+        res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0 && !sv::IsBlank(res.RECORDEDPOS);
     if (!place && !penalty) {
         return nullptr;
     }
@@ -206,7 +206,8 @@ bool RatingAndLapsFault(ScoringRun& run)
     auto report = [&run](long i, long r, const ResRecord& res) {
         const std::int32_t com = CompetitorHandle(run, i);
         if (InvalidRaceRating(res)) {
-            return Fault(run, sv::Translate("Invalid race specific rating for competitor/race"), com, RACQ.at(r).HANDLE);
+            return Fault(run, sv::Translate("Invalid race specific rating for competitor/race"), com,
+                         RACQ.at(r).HANDLE);
         }
         return Fault(run,
                      sv::Translate(run.groupValue.empty()
@@ -288,7 +289,8 @@ bool CodeFault(ScoringRun& run)
         case CodeProblem::None:
             break;
         }
-        return Fault(run, sv::Translate("Code has invalid points -") + " " + sv::Clip(code) + " - " + res.CODEPOINTS.str(),
+        return Fault(run,
+                     sv::Translate("Code has invalid points -") + " " + sv::Clip(code) + " - " + res.CODEPOINTS.str(),
                      com, rac);
     };
     return FirstResultFault(
@@ -296,7 +298,7 @@ bool CodeFault(ScoringRun& run)
         [](long, long, const ResRecord& res) { return CodeProblemOf(res) != CodeProblem::None; }, report);
 }
 
-}  // namespace
+} // namespace
 
 bool CheckSeries(ScoringRun& run)
 {
@@ -306,9 +308,9 @@ bool CheckSeries(ScoringRun& run)
     }
     sv::SpinBusyCursor();
     if (CodeExists("dnc") == 0) {
-        return Fault(run,
-                     sv::Translate("Cannot find a DNC finishing code; this code must exist before a series can be scored"),
-                     0, 0);
+        return Fault(
+            run, sv::Translate("Cannot find a DNC finishing code; this code must exist before a series can be scored"),
+            0, 0);
     }
     sv::SpinBusyCursor();
     if (MixedResultsFault(run)) {
@@ -336,4 +338,4 @@ bool CheckSeries(ScoringRun& run)
     return false;
 }
 
-}  // namespace km::scoring
+} // namespace km::scoring

@@ -10,4 +10,4 @@ namespace km::scoring {
 
 bool CheckSeries(ScoringRun& run);
 
-}  // namespace km::scoring
+} // namespace km::scoring

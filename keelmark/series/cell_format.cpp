@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "keelmark/services/option_values.h"
-#include "keelmark/series/starts.h"
 #include "keelmark/series/code_lookup.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/persons.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/elapsed_time.h"
 #include "keelmark/services/html.h"
+#include "keelmark/services/option_values.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/pictures/pictures.h"
@@ -163,7 +163,7 @@ struct StartFinder {
 
 std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start);
 
-}  // namespace
+} // namespace
 
 // ---- Formatters -------------------------------------------------------------------------------------
 
@@ -440,7 +440,7 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 
 std::string ResultCellText(std::string_view mode)
 {
-    const ResRecord r = RESQ.rec;  // shown, never changed
+    const ResRecord r = RESQ.rec; // shown, never changed
     GetRace(r.RACHANDLE);
     GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
@@ -550,7 +550,8 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
     }
     cell = sv::LeftJustify(cell);
     if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
-        cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell, km::services::Options.DiscardStrike != 0);
+        cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell,
+                                  km::services::Options.DiscardStrike != 0);
     } else if (HtmlMode(mode)) {
         cell = sv::HtmlEscape(cell); // codes and their formats are the series' texts
     }
@@ -644,4 +645,4 @@ std::string CompetitorLabel()
     return label.empty() ? std::string("Ambiguous") : label;
 }
 
-}  // namespace km::series
+} // namespace km::series

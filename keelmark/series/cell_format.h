@@ -19,7 +19,6 @@
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
 
-
 namespace km::series {
 
 // The global options that these texts follow ("FormatPos", "DiscardFormat", "DiscardStrike") and
@@ -61,4 +60,4 @@ std::string FormatCodeForDisplay(std::string_view rank, std::string_view points,
 // with DiscardStrike between <del> and </del>.
 std::string ApplyDiscardFormat(std::string_view mode, std::string_view format, std::string_view cell, bool strike);
 
-}  // namespace km::series
+} // namespace km::series

@@ -4,13 +4,13 @@
 #include <set>
 #include <utility>
 
-#include "keelmark/series/starts.h"
-#include "keelmark/series/comexpr.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/col.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
 #include "keelmark/services/desktop.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
@@ -51,7 +51,7 @@ void PutRaceFlight(std::int32_t racHandle)
     COMQ.rec.FLIGHT = flight;
 }
 
-}  // namespace
+} // namespace
 
 // ---- A new series --------------------------------------------------------------------------------
 
@@ -271,7 +271,7 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
     }
     // The competitors of the same start with their results in this race, in COMQ order.
     std::vector<std::pair<ComRecord, ResRecord>> mates;
-    const km::services::MessageOperation oneMessage;  // a bad selection is reported once, not per boat
+    const km::services::MessageOperation oneMessage; // a bad selection is reported once, not per boat
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         if (COMQ.rec.EXCLUDE != 0) {
@@ -349,8 +349,7 @@ ResultDefaults GetResultDefaults(std::int32_t comHandle, std::int32_t racHandle,
 // ---- Copies of whole tables -----------------------------------------------------------------------
 
 namespace {
-template <class R>
-void CopyQueue(const Table<R>& source, Table<R>& target, const Key<R>& key)
+template <class R> void CopyQueue(const Table<R>& source, Table<R>& target, const Key<R>& key)
 {
     target.free();
     for (long i = 1; i <= source.records(); ++i) {
@@ -358,7 +357,7 @@ void CopyQueue(const Table<R>& source, Table<R>& target, const Key<R>& key)
         target.add(key);
     }
 }
-}  // namespace
+} // namespace
 
 void CopyRaceQueue(const Table<RacRecord>& source, Table<RacRecord>& target)
 {
@@ -435,13 +434,14 @@ void RepairSeries()
                 continue;
             }
             if (!added) {
-                km::services::MyMessage(services::Translate("Keelmark has detected missing results in the series.") + " " +
-                                    services::Translate("This should not happen.") + " " +
-                                    services::Translate("Please email") + " " + std::string(kSupportEmail) +
-                                    " " + services::Translate("explaining that you got this error message and") + " " +
-                                    services::Translate("if possible describe the actions you just peformed; deleted "
-                                                        "a race for example.  Thanks.") +
-                                    " " + services::Translate("Keelmark will now attempt to fix the series..."));
+                km::services::MyMessage(
+                    services::Translate("Keelmark has detected missing results in the series.") + " " +
+                    services::Translate("This should not happen.") + " " + services::Translate("Please email") + " " +
+                    std::string(kSupportEmail) + " " +
+                    services::Translate("explaining that you got this error message and") + " " +
+                    services::Translate("if possible describe the actions you just peformed; deleted "
+                                        "a race for example.  Thanks.") +
+                    " " + services::Translate("Keelmark will now attempt to fix the series..."));
                 added = true;
             }
             AddBlankResult(comHandle, racHandle);
@@ -591,4 +591,4 @@ void DeleteCompetitor(std::int32_t comHandle)
     }
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -103,4 +103,4 @@ void AddBlankResults(std::int32_t comHandle);
 // Deletes the competitor and its results.
 void DeleteCompetitor(std::int32_t comHandle);
 
-}  // namespace km::series
+} // namespace km::series

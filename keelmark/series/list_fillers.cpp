@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "keelmark/series/starts.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -31,8 +31,7 @@ void AddDistinct(services::UQ& list, std::string_view value)
     list.rows.insert(at, row);
 }
 
-template <class Visit>
-void ForEachStart(Visit visit)
+template <class Visit> void ForEachStart(Visit visit)
 {
     StartList starts;
     for (long r = 1; r <= RACQ.records(); ++r) {
@@ -50,7 +49,7 @@ void MakeFirstCurrent(services::UQ& list)
     }
 }
 
-}  // namespace
+} // namespace
 
 void FillCodeList(services::UQ& list)
 {
@@ -128,4 +127,4 @@ void FillWindDirList(services::UQ& list)
     }
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -23,4 +23,4 @@ void FillCompetitorList(services::UQ& list, int withoutAliases, std::int32_t exc
 // The distinct non-blank wind directions of every start; the eight compass points when none.
 void FillWindDirList(services::UQ& list);
 
-}  // namespace km::series
+} // namespace km::series

@@ -51,7 +51,8 @@ void SpreadPlaces(PlaceList& list, int except)
 int RenumberedRow(PlaceList& list, std::int32_t handle)
 {
     RenumberPlaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [handle](const PlaceEntry& e) { return e.HANDLE == handle; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [handle](const PlaceEntry& e) { return e.HANDLE == handle; });
     return static_cast<int>(found - list.begin()) + 1;
 }
 

@@ -14,11 +14,11 @@ namespace km::series {
 // One finisher of the list. PLACE 0 is no place (a penalty code without one); PAD shows how the new
 // place compares with the recorded one ("+" later, "-" earlier, blank the same).
 struct PlaceEntry {
-    std::string COMPETITOR;      // CompetitorLabel
-    std::string OLDPLACE;        // what is recorded: "3", "5 ZFP" or "ZFP"
-    std::int32_t PLACE = 0;      // the new place
-    std::string PAD;             // "+", "-", blank, or "Edit" while the place is typed
-    std::int32_t HANDLE = 0;     // competitor
+    std::string COMPETITOR;       // CompetitorLabel
+    std::string OLDPLACE;         // what is recorded: "3", "5 ZFP" or "ZFP"
+    std::int32_t PLACE = 0;       // the new place
+    std::string PAD;              // "+", "-", blank, or "Edit" while the place is typed
+    std::int32_t HANDLE = 0;      // competitor
     std::int32_t INTOLDPLACE = 0; // the recorded place when the list was filled
 };
 using PlaceList = std::vector<PlaceEntry>;

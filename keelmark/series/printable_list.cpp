@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "keelmark/series/fleet_systems.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
@@ -58,7 +58,7 @@ void CodeFlagDefaults()
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string ShortDateOrder()
 {
@@ -98,4 +98,4 @@ void SetListDocumentDefaults()
     InheritFleetSettings();
 }
 
-}  // namespace km::series
+} // namespace km::series

@@ -17,4 +17,4 @@ void SetListDocumentDefaults();
 // "d-m-y" when none does.
 std::string ShortDateOrder();
 
-}  // namespace km::series
+} // namespace km::series

@@ -27,4 +27,4 @@ void ResetLegacyData()
     Legacy = LegacyValues{};
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/series/starts.h"
 #include "keelmark/series/comexpr.h"
-#include "keelmark/series/default_system.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/comp_fields.h"
-#include "keelmark/series_file/legacy_tables.h"
+#include "keelmark/series/default_system.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/starts.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/series_file/series_file_reader.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/message_service.h"
-#include "keelmark/services/messages.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/message_service.h"
+#include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 
@@ -292,7 +292,7 @@ void ConvertStarts()
     }
 
     // 14.
-    const km::services::MessageOperation oneMessage;  // a bad selection is reported once per load
+    const km::services::MessageOperation oneMessage; // a bad selection is reported once per load
     for (long i = 1; i <= LRACQ.records(); ++i) {
         const std::int32_t race = LRACQ.at(i).HANDLE;
         km::series::ReadStarts(starts, working[race]);
@@ -505,7 +505,7 @@ void CodeDescriptions()
     }
 }
 
-}  // namespace
+} // namespace
 
 void FixUpLoadedSeries()
 {
@@ -534,4 +534,4 @@ void FixUpLoadedSeries()
     FreeLegacyTables();
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -16,4 +16,4 @@ void FixUpLoadedSeries();
 inline constexpr std::string_view kOldSailorBioLink = "https://www.sailing.org/bio.asp?ID=";
 inline constexpr std::string_view kOldFlagsLink = "https://www.keelmark.net/flags/*.jpg";
 
-}  // namespace km::series_file
+} // namespace km::series_file

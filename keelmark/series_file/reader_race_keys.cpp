@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
-#include "keelmark/series/tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/text.h"
 
@@ -25,28 +25,26 @@ using platform::tables::FieldType;
 // Which entry a key addresses and how its value is read.
 enum class Target { Competitor, Race, Result, LegacyRace, LegacyResult };
 enum class Conversion {
-    Number,       // the whole part of the number
-    Text,         // cut at the field's width
-    MultiLine,    // "|" becomes CR LF, then cut
-    AppendStart,  // one more start record of the race's starts text
-    RealWhole,    // TextToReal ("DNQ" 9999), whole part cut toward zero
+    Number,      // the whole part of the number
+    Text,        // cut at the field's width
+    MultiLine,   // "|" becomes CR LF, then cut
+    AppendStart, // one more start record of the race's starts text
+    RealWhole,   // TextToReal ("DNQ" 9999), whole part cut toward zero
 };
 
 struct KeyRule {
     Target target;
     Conversion conversion;
-    std::size_t width;  // texts only
+    std::size_t width; // texts only
     void* (*address)(void*);
 };
 
-template <auto Member>
-void* AddressOf(void* record)
+template <auto Member> void* AddressOf(void* record)
 {
     return &(static_cast<platform::tables::MemberClass<Member>*>(record)->*Member);
 }
 
-template <auto Member>
-KeyRule Rule(Target target, Conversion conversion, std::size_t width = 0)
+template <auto Member> KeyRule Rule(Target target, Conversion conversion, std::size_t width = 0)
 {
     return KeyRule{target, conversion, width, &AddressOf<Member>};
 }
@@ -279,7 +277,7 @@ const KeyReading& ReadingOfKey(const std::string& key)
     return known.emplace(key, unkept).first->second;
 }
 
-}  // namespace
+} // namespace
 
 void ReadCompKey(RecordContext& ctx)
 {
@@ -314,8 +312,7 @@ void ReadRaceResultKey(RecordContext& ctx)
         return;
     case KeyReading::Kind::CompField:
         FindOrAddCompetitor(ctx);
-        SetCompFieldText(COMQ.rec, *reading.field,
-                         reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+        SetCompFieldText(COMQ.rec, *reading.field, reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::Rule:
@@ -328,4 +325,4 @@ void ReadRaceResultKey(RecordContext& ctx)
     services::AddToLog("Unknown field in file = " + ctx.key);
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

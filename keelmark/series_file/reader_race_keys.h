@@ -14,4 +14,4 @@ void ReadRaceResultKey(RecordContext& ctx);
 // tells whether it was one.
 void ReadCompKey(RecordContext& ctx);
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
-#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/text.h"
 
@@ -179,11 +179,21 @@ struct LegacyColumn {
     bool viewKey;
 };
 constexpr std::array<LegacyColumn, 15> kLegacyColumns{{
-    {"fleet", "Fleet", true},   {"flight", "Flight", true},       {"tally", "Tally", true},
-    {"boat", "Boat", true},     {"class", "Class", true},         {"sailno", "SailNo", true},
-    {"crew", "CrewName", true}, {"helm", "HelmName", true},       {"club", "Club", true},
-    {"nat", "Nat", true},       {"rating", "Rating", true},       {"newrating", "NewRating", true},
-    {"total", "Nett", false},   {"pos", "Rank", false},           {"notes", "Notes", true},
+    {"fleet", "Fleet", true},
+    {"flight", "Flight", true},
+    {"tally", "Tally", true},
+    {"boat", "Boat", true},
+    {"class", "Class", true},
+    {"sailno", "SailNo", true},
+    {"crew", "CrewName", true},
+    {"helm", "HelmName", true},
+    {"club", "Club", true},
+    {"nat", "Nat", true},
+    {"rating", "Rating", true},
+    {"newrating", "NewRating", true},
+    {"total", "Nett", false},
+    {"pos", "Rank", false},
+    {"notes", "Notes", true},
 }};
 
 bool ReadLegacyColumnKey(const RecordContext& ctx)
@@ -214,11 +224,31 @@ bool ReadLegacyColumnKey(const RecordContext& ctx)
 
 // The 25 scoring settings that older files kept as series keys: "ser" + the field's label.
 constexpr std::array<std::string_view, 25> kLegacyScoringKeys{
-    "serratsysa",        "serratsysb",         "serhighpointformula", "serlowpointformula",    "sercustomhighpoints",
-    "serwindindexeda",   "serwindindexedb",    "serqualprofile",      "sertie1",               "sertie2",
-    "sertie2back",       "sertie2starts",      "serincludediscards",  "sercustompoints",       "serexpr",
-    "serexpr2",          "serexpr3",           "serratingvalue",      "serdiscardlist",        "serraceties",
-    "serpointsplaces",   "serpointsaccumulation", "serratingsystem",  "serpointssystem",       "serflights",
+    "serratsysa",
+    "serratsysb",
+    "serhighpointformula",
+    "serlowpointformula",
+    "sercustomhighpoints",
+    "serwindindexeda",
+    "serwindindexedb",
+    "serqualprofile",
+    "sertie1",
+    "sertie2",
+    "sertie2back",
+    "sertie2starts",
+    "serincludediscards",
+    "sercustompoints",
+    "serexpr",
+    "serexpr2",
+    "serexpr3",
+    "serratingvalue",
+    "serdiscardlist",
+    "serraceties",
+    "serpointsplaces",
+    "serpointsaccumulation",
+    "serratingsystem",
+    "serpointssystem",
+    "serflights",
 };
 
 bool ReadLegacyScoringKey(const RecordContext& ctx)
@@ -306,7 +336,7 @@ bool ReadLegacySeriesKey(const RecordContext& ctx)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Composite and multi-line values --------------------------------------------------------------
 
@@ -373,4 +403,4 @@ void ReadSeriesKey(RecordContext& ctx)
     ctx.seriesKeyApplied = false;
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -26,7 +26,7 @@ void ReadSeriesKey(RecordContext& ctx);
 class ValueParts {
 public:
     explicit ValueParts(std::string_view value);
-    std::string_view operator[](std::size_t n) const;  // 1-based
+    std::string_view operator[](std::size_t n) const; // 1-based
     std::size_t count() const { return parts_.size(); }
 
 private:
@@ -36,4 +36,4 @@ private:
 // A stored multi-line value: every "|" becomes CR LF.
 std::string MultiLineValue(std::string_view value);
 
-}  // namespace km::series_file
+} // namespace km::series_file

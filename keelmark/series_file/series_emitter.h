@@ -40,4 +40,4 @@ long WriteSeriesDocument(const std::string& name, int mode);
 // Walks the series for a mode, handing each record to the emitter. True when it stopped early.
 bool WalkSeries(SeriesEmitter& emitter, int mode);
 
-}  // namespace km::series_file::detail
+} // namespace km::series_file::detail

@@ -8,19 +8,19 @@
 #include <unordered_set>
 #include <vector>
 
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/load_fixups.h"
 #include "keelmark/series_file/reader_race_keys.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/series_file/series_record_parser.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/message_service.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
@@ -35,8 +35,8 @@ using namespace km::series;
 
 namespace {
 
-using km::series::SCRQ;
 using km::series::ScrHandleKey;
+using km::series::SCRQ;
 
 std::string g_fileVersion = "1.0.0";
 
@@ -63,14 +63,12 @@ LoadState g_load;
 // True when the entry that rec names would follow every entry of the table. Files list their
 // competitors, races and results in key order, and those tables are emptied before a load reads
 // them, so a new entry is usually found to be new, and its place, without a search.
-template <class R>
-bool PastLastEntry(const Table<R>& table, const Key<R>& key)
+template <class R> bool PastLastEntry(const Table<R>& table, const Key<R>& key)
 {
     return table.records() > 0 && key.compare(table.at(table.records()), table.rec) < 0;
 }
 
-template <class R>
-void Flush(Table<R>& table, OpenEntry& entry, const Key<R>& key)
+template <class R> void Flush(Table<R>& table, OpenEntry& entry, const Key<R>& key)
 {
     if (!entry.open) {
         return;
@@ -105,8 +103,7 @@ void Opened(OpenEntry& entry, std::int32_t first, std::int32_t second)
     entry.second = second;
 }
 
-template <class R>
-void PutOpen(Table<R>& table, OpenEntry& entry)
+template <class R> void PutOpen(Table<R>& table, OpenEntry& entry)
 {
     if (g_load.active) {
         entry.open = true;
@@ -118,8 +115,7 @@ void PutOpen(Table<R>& table, OpenEntry& entry)
 // Gets the entry whose key fields rec holds; adds rec in key order when there is none. addLater: the
 // competitors and results, which a load empties before it reads them and which nothing else looks at
 // until it ends: while a file is loaded, a new one is added when it is written back.
-template <class R>
-void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool addLater = false)
+template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool addLater = false)
 {
     const bool later = g_load.active && addLater;
     entry.fresh = false;
@@ -158,7 +154,7 @@ bool IsVersionKey(std::string_view key)
     return services::SameText(key, "SerVersion");
 }
 
-}  // namespace
+} // namespace
 
 // ---- Get-or-add helpers -----------------------------------------------------------------------------
 
@@ -351,7 +347,7 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     RaiseIdCounter(comHandle);
     RaiseIdCounter(racHandle);
 
-    static RecordContext ctx;  // one record at a time; kept to reuse its buffers
+    static RecordContext ctx; // one record at a time; kept to reuse its buffers
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
     std::string_view v = value.substr(0, kValueWidth);
@@ -535,9 +531,10 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     g_load = LoadState{};
     if (fileName != nullptr && applied.known == 0 && resetSettings && resetData) {
         ResetBeforeLoad(resetSettings, resetData);
-        CouldNotOpen(*fileName, HoldsNoRecord(bytes)
-                                    ? services::Translate("The file is empty.")
-                                    : services::Translate("It is not a series file: not one of its records could be read."));
+        CouldNotOpen(*fileName,
+                     HoldsNoRecord(bytes)
+                         ? services::Translate("The file is empty.")
+                         : services::Translate("It is not a series file: not one of its records could be read."));
         return kNotSeriesFile;
     }
 
@@ -545,12 +542,13 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
         FixUpLoadedSeries();
     }
     if (services::SameText(g_fileVersion, "1.57")) {
-        services::OnceMessage(services::Translate("Please read the help file Getting Started topic about the changes made "
-                                                  "to Keelmark since version 1.57.  The fleet concept has been "
-                                                  "generalised and you can now apply more than one scoring system.  You "
-                                                  "can view the help file by clicking F1 or using the Help+Contents menu "
-                                                  "item."),
-                              services::Translate("Upgrading from 1.57"), "v157");
+        services::OnceMessage(
+            services::Translate("Please read the help file Getting Started topic about the changes made "
+                                "to Keelmark since version 1.57.  The fleet concept has been "
+                                "generalised and you can now apply more than one scoring system.  You "
+                                "can view the help file by clicking F1 or using the Help+Contents menu "
+                                "item."),
+            services::Translate("Upgrading from 1.57"), "v157");
     }
     RenumberColumns(true);
     MergeColumns();
@@ -571,7 +569,7 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember)
 {
@@ -636,4 +634,4 @@ long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)
     return ReadBytes(resetSettings, resetData, text);
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

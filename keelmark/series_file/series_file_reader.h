@@ -21,13 +21,13 @@ namespace km::series_file {
 // ---- What one record gives the key readers --------------------------------------------------------
 
 struct RecordContext {
-    std::string key;         // lower-cased, leading blanks removed (at most 30 characters)
-    std::string value;       // leading blanks removed (at most 1000 characters)
-    std::string shortValue;  // "xtra" only: the first 100 characters without trailing blanks
+    std::string key;        // lower-cased, leading blanks removed (at most 30 characters)
+    std::string value;      // leading blanks removed (at most 1000 characters)
+    std::string shortValue; // "xtra" only: the first 100 characters without trailing blanks
     std::int32_t comHandle = 0;
     std::int32_t racHandle = 0;
-    bool seriesKeyApplied = false;  // set by ReadSeriesKey
-    bool recordKeyApplied = false;  // set by ReadRaceResultKey (and ReadCompKey for it) for a key it knows
+    bool seriesKeyApplied = false; // set by ReadSeriesKey
+    bool recordKeyApplied = false; // set by ReadRaceResultKey (and ReadCompKey for it) for a key it knows
 };
 
 // ---- Loading ----------------------------------------------------------------------------------------
@@ -98,4 +98,4 @@ void FindOrAddLegacyResult(const RecordContext& ctx);
 void PutLegacyResult();
 void FlushLoadedEntries();
 
-}  // namespace km::series_file
+} // namespace km::series_file

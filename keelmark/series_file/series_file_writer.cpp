@@ -3,16 +3,16 @@
 #include <charconv>
 #include <utility>
 
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_record_parser.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/message_service.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
@@ -133,8 +133,8 @@ private:
 bool Walk::run()
 {
     return (emits(3) && options()) || (emits(4) && scoringSystems()) || (emits(5) && uiRecords()) ||
-           (emits(6) && prizes()) || (emits(7) && competitors()) || (emits(8) && races()) ||
-           (emits(9) && results()) || (emits(10) && columns()) || ((mode_ == 0 || mode_ == 11) && extras());
+           (emits(6) && prizes()) || (emits(7) && competitors()) || (emits(8) && races()) || (emits(9) && results()) ||
+           (emits(10) && columns()) || ((mode_ == 0 || mode_ == 11) && extras());
 }
 
 bool Walk::options()
@@ -198,9 +198,15 @@ bool Walk::codes(std::int32_t handle)
             return true;
         }
         const std::pair<std::string_view, const platform::tables::TextField*> parts[] = {
-            {"code", &c.CODE},           {"method", &c.METHOD},   {"value", &c.VALUE},
-            {"discardable", &c.DISCARDABLE}, {"cametostartarea", &c.CAMETOSTARTAREA}, {"races", &c.RACES},
-            {"options", &c.OPTIONS},     {"started", &c.STARTED}, {"finished", &c.FINISHED},
+            {"code", &c.CODE},
+            {"method", &c.METHOD},
+            {"value", &c.VALUE},
+            {"discardable", &c.DISCARDABLE},
+            {"cametostartarea", &c.CAMETOSTARTAREA},
+            {"races", &c.RACES},
+            {"options", &c.OPTIONS},
+            {"started", &c.STARTED},
+            {"finished", &c.FINISHED},
             {"penalty", &c.PENALTY},
         };
         for (const auto& [k, field] : parts) {
@@ -222,10 +228,10 @@ bool Walk::uiRecords()
     }
     for (long i = 1; i <= UIQ.records(); ++i) {
         const UiRecord& u = UIQ.at(i);
-        const std::int32_t order[] = {u.LITE,        u.MULTIPLESS,     u.COMPFIELDS,       u.COMPALIAS,
-                                      u.SPLITSTARTS, u.QUALPROFILE,    u.RACEWEIGHTS,      u.MEDALRACE,
-                                      u.APPLE,       u.NONSTDRACETIES, u.NONSTDSERIESTIES, u.NONSTDSERIESSUM,
-                                      u.WINDRATINGS, u.HIGHPOINT,      u.NATPUB};
+        const std::int32_t order[] = {
+            u.LITE,        u.MULTIPLESS, u.COMPFIELDS, u.COMPALIAS,      u.SPLITSTARTS,      u.QUALPROFILE,
+            u.RACEWEIGHTS, u.MEDALRACE,  u.APPLE,      u.NONSTDRACETIES, u.NONSTDSERIESTIES, u.NONSTDSERIESSUM,
+            u.WINDRATINGS, u.HIGHPOINT,  u.NATPUB};
         scratch_.clear();
         for (std::size_t k = 0; k < std::size(order); ++k) {
             if (k > 0) {
@@ -339,16 +345,14 @@ bool Walk::results()
         hasRacHandle_ = true;
         const std::int32_t c = r.COMHANDLE;
         const std::int32_t h = r.RACHANDLE;
-        const bool stop = text("rflt", r.RACEFLIGHT, c, h) || text("rft", r.FINISHTIME, c, h) ||
-                          text("rst", r.STARTTIME, c, h) || text("rcod", r.CODE, c, h) ||
-                          text("rcodpts", r.CODEPOINTS, c, h) || text("rpts", r.POINTS, c, h) ||
-                          text("rpos", r.POSITION, c, h) || number("rdisc", r.DISCARD, c, h) ||
-                          text("rcor", r.CORRECTED, c, h) || text("rlps", r.LAPS, c, h) ||
-                          text("rrecpos", r.RECORDEDPOS, c, h) || number("rrestyp", r.RESTYPE, c, h) ||
-                          text("rele", r.ELAPSED, c, h) || text("rrat", r.RATING, c, h) ||
-                          number("srat", r.STICKYRAT, c, h) || text("rewin", r.EWIN, c, h) ||
-                          text("rrwin", r.RWIN, c, h) || text("raves", r.AVESPEED, c, h) ||
-                          number("rrset", r.RESET, c, h);
+        const bool stop =
+            text("rflt", r.RACEFLIGHT, c, h) || text("rft", r.FINISHTIME, c, h) || text("rst", r.STARTTIME, c, h) ||
+            text("rcod", r.CODE, c, h) || text("rcodpts", r.CODEPOINTS, c, h) || text("rpts", r.POINTS, c, h) ||
+            text("rpos", r.POSITION, c, h) || number("rdisc", r.DISCARD, c, h) || text("rcor", r.CORRECTED, c, h) ||
+            text("rlps", r.LAPS, c, h) || text("rrecpos", r.RECORDEDPOS, c, h) || number("rrestyp", r.RESTYPE, c, h) ||
+            text("rele", r.ELAPSED, c, h) || text("rrat", r.RATING, c, h) || number("srat", r.STICKYRAT, c, h) ||
+            text("rewin", r.EWIN, c, h) || text("rrwin", r.RWIN, c, h) || text("raves", r.AVESPEED, c, h) ||
+            number("rrset", r.RESET, c, h);
         hasComHandle_ = false;
         hasRacHandle_ = false;
         if (stop || e_.end("result")) {
@@ -398,13 +402,12 @@ public:
     bool record(std::string_view) override
     {
         if ((++count & 63) == 0) {
-            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+            sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
         if (sv::IsBlank(BLWF.VALUE)) {
             return false;
         }
-        const platform::files::FileError e =
-            writer.append({BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE});
+        const platform::files::FileError e = writer.append({BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE});
         if (e.failed()) {
             error = e;
             return true;
@@ -420,7 +423,7 @@ public:
     bool record(std::string_view) override
     {
         if ((++count & 63) == 0) {
-            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+            sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
         if (sv::IsBlank(BLWF.VALUE)) {
             return false;
@@ -488,7 +491,7 @@ long SaveSeriesFile(const std::string& fileName)
         file.writer.abandon();
         sv::ClearBusyCursor();
         km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
-                                      std::to_string(file.count)));
+                                                std::to_string(file.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
     RememberFormSettings();
@@ -499,7 +502,7 @@ long SaveSeriesFile(const std::string& fileName)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string BackupName(const std::string& fileName)
 {
@@ -535,7 +538,7 @@ bool WriteCompetitorRecords()
     const std::string handle = std::to_string(COMQ.rec.HANDLE);
     for (const ComField* field : ComFileFields()) {
         if (field->key.empty()) {
-            continue;  // "comphigh" ends the competitor's records
+            continue; // "comphigh" ends the competitor's records
         }
         BLWF.PROPERTY.assign(field->fileKey);
         if (field->multiLine) {
@@ -572,4 +575,4 @@ long SaveSeries(const std::string& fileName, int mode)
     return helper.overflow ? 1 : 0;
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

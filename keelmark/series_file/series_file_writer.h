@@ -52,4 +52,4 @@ std::string BackupName(const std::string& fileName);
 extern km::services::Slot<void()> HelperTextStart;
 extern km::services::Slot<bool(const SeriesRecord& record)> HelperTextRecord;
 
-}  // namespace km::series_file
+} // namespace km::series_file

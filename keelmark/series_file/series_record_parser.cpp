@@ -4,7 +4,6 @@
 
 namespace km::series_file {
 
-
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
@@ -22,7 +21,7 @@ std::size_t PlainRunEnd(std::string_view data, std::size_t pos, char stop)
     return pos;
 }
 
-}  // namespace
+} // namespace
 
 SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string, 4>& fields)
 {
@@ -155,4 +154,4 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
     return Value::Ok;
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

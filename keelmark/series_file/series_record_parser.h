@@ -29,7 +29,8 @@ namespace km::series_file {
 inline constexpr std::size_t kPropertyWidth = 30;
 inline constexpr std::size_t kValueWidth = 1000;
 inline constexpr std::size_t kHandleWidth = 20;
-inline constexpr std::array<std::size_t, 4> kSeriesRecordWidths{kPropertyWidth, kValueWidth, kHandleWidth, kHandleWidth};
+inline constexpr std::array<std::size_t, 4> kSeriesRecordWidths{kPropertyWidth, kValueWidth, kHandleWidth,
+                                                                kHandleWidth};
 
 class SeriesRecordParser {
 public:
@@ -58,4 +59,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace km::series_file
+} // namespace km::series_file

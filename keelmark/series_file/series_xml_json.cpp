@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_writer.h"
-#include "keelmark/series/tables.h"
-#include "keelmark/services/message_service.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -41,7 +41,7 @@ public:
     bool record(std::string_view jsonKey) override
     {
         if ((count & 63) == 0) {
-            sv::SpinBusyCursor();  // turns at most every 6 hundredths of a second anyway
+            sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
         if (json_) {
             return member(jsonKey.empty() ? std::string_view(BLWF.PROPERTY) : jsonKey, BLWF.VALUE);
@@ -177,7 +177,7 @@ private:
     bool hasPending_ = false;
 };
 
-}  // namespace
+} // namespace
 
 std::string XmlText(std::string_view cp1252)
 {
@@ -209,7 +209,7 @@ std::string XmlText(std::string_view cp1252)
             break;
         default:
             if (c < 0x20) {
-                break;  // not a character of XML 1.0
+                break; // not a character of XML 1.0
             }
             if (c >= 0x80 && c <= 0x9F) {
                 const char16_t u = kHighControls[c - 0x80];
@@ -285,7 +285,7 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
         doc.writer.abandon();
         sv::ClearBusyCursor();
         km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
-                                      std::to_string(doc.count)));
+                                                std::to_string(doc.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
     // The new file is in place; a backup that cannot be removed only stays beside it.
@@ -304,4 +304,4 @@ long SaveSeriesAsJson(const std::string& fileName)
     return SaveSeries(fileName, kModeJson);
 }
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -24,4 +24,4 @@ long SaveSeriesAsJson(const std::string& fileName);
 std::string XmlText(std::string_view cp1252);
 std::string JsonText(std::string_view cp1252);
 
-}  // namespace km::series_file
+} // namespace km::series_file

@@ -155,8 +155,7 @@ void ScoringProblemWindow(const ScoringProblemShown& problem)
                 w.close(platform::ui::kCompleted);
             } else if (ev.control == "COPY") {
                 CopyMessageToClipboard(Translate("Race:") + " " + raceLabel + "\r\n" + Translate("Competitor:") + " " +
-                                       comLabel + "\r\n" + Translate("Result:") + " " + resultLabel + "\r\n" +
-                                       message);
+                                       comLabel + "\r\n" + Translate("Result:") + " " + resultLabel + "\r\n" + message);
             } else if (ev.control == "EDITRACE") {
                 ScoringProblemEditRace(racHandle);
                 w.post(platform::ui::kRefreshEvent);

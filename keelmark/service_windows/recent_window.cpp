@@ -1,8 +1,8 @@
 // The pick list of recent series and folders (WinViewPickList): kept apart from the list itself
 // (keelmark/services/recent.cpp), which loading and saving keep up to date without any window.
 
-#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/recent_window.h"
+#include "keelmark/service_windows/open_tab.h"
 
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/busy_cursor.h"

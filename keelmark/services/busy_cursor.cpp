@@ -53,7 +53,7 @@ void ShowPointer(CursorShape shape)
     }
 }
 
-}  // namespace
+} // namespace
 
 void SetBusyCursor()
 {
@@ -93,4 +93,4 @@ void SetBusyCursorClock(std::function<Clock::time_point()> clock)
     ClockSource() = std::move(clock);
 }
 
-}  // namespace km::services
+} // namespace km::services

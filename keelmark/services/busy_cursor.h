@@ -24,4 +24,4 @@ void ResetBusyCursor();
 // monotonic clock.
 void SetBusyCursorClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
-}  // namespace km::services
+} // namespace km::services

@@ -49,8 +49,7 @@ void Beep();
 // Whether the window `show` is installed. A message the service did not divert while no window is
 // installed is a fault of the wiring: it is reported as an unconnected slot is (slot.h).
 void ReportNoMessageWindows();
-template <typename Function>
-bool Installed(const Function& show)
+template <typename Function> bool Installed(const Function& show)
 {
     if (!show) {
         ReportNoMessageWindows();

@@ -30,8 +30,7 @@ bool IsSeparator(char c)
 // A drive at the start of a Windows name: a letter and a colon.
 bool IsDriveColon(std::string_view path, std::size_t i)
 {
-    return i == 1 && path[i] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return i == 1 && path[i] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 // A folder as a full, normalised name without a trailing separator (except for the root).
@@ -44,7 +43,7 @@ std::string FullFolderName(std::string_view folder)
     return FullPathName(name);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Names ------------------------------------------------------------------------------------
 
@@ -219,4 +218,4 @@ std::string ReadTextFile(std::string_view fileName)
     return Clip(result);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -49,4 +49,4 @@ std::string WritePreviewFile(std::string_view text);
 // read shows its error and gives the empty text.
 std::string ReadTextFile(std::string_view fileName);
 
-}  // namespace km::services
+} // namespace km::services

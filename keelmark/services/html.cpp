@@ -103,7 +103,7 @@ std::string CellText(std::string_view text)
     return Clip(text.substr(0, std::min(text.size(), kCellWidth)));
 }
 
-}  // namespace
+} // namespace
 
 // ---- Template strings -------------------------------------------------------------------------
 
@@ -282,4 +282,4 @@ std::string ExpandBacktickNames(const UQ& list, std::string_view text)
     return Trimmed(out);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -15,8 +15,8 @@ namespace km::services {
 // One template string: its name (lower case, no leading blanks) and its value with every space
 // stored as a backtick.
 struct TemplateStringRecord {
-    std::string SKEY;    // 40
-    std::string SVALUE;  // 100
+    std::string SKEY;   // 40
+    std::string SVALUE; // 100
 };
 
 // The template strings, in ascending byte order of SKEY. The template interpreter empties it at the
@@ -90,4 +90,4 @@ std::string SeriesOptionText(std::string_view name);
 // ends come out as spaces; the result is left-justified, clipped, at most 1000 characters.
 std::string ExpandBacktickNames(const UQ& list, std::string_view text);
 
-}  // namespace km::services
+} // namespace km::services

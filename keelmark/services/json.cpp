@@ -30,7 +30,7 @@ const std::array<std::string, 32>& ControlEscapes()
     return escapes;
 }
 
-}  // namespace
+} // namespace
 
 std::string JsonEscape(std::string_view text)
 {
@@ -49,4 +49,4 @@ std::string JsonEscape(std::string_view text)
     });
 }
 
-}  // namespace km::services
+} // namespace km::services

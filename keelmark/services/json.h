@@ -10,4 +10,4 @@ namespace km::services {
 // Clipped, at most 2000 characters (never half an escape); a byte 0xAC comes out as a space.
 std::string JsonEscape(std::string_view text);
 
-}  // namespace km::services
+} // namespace km::services

@@ -33,7 +33,7 @@ std::string TimeOfDay()
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 void AddToLog(std::string_view text)
 {
@@ -67,4 +67,4 @@ void SetLogClock(std::function<std::string()> clock)
     Clock() = std::move(clock);
 }
 
-}  // namespace km::services
+} // namespace km::services

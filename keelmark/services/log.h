@@ -13,8 +13,8 @@ namespace km::services {
 // One displayed line of the log book: the time of day on an entry's first line (blank on its
 // continuation lines) and up to 80 characters of the entry's text.
 struct LogRecord {
-    std::string TIME;  // 20, "hh:mm:ss"
-    std::string WHAT;  // 500, at most 80 used
+    std::string TIME; // 20, "hh:mm:ss"
+    std::string WHAT; // 500, at most 80 used
 };
 
 // The log book: the program's in-memory diary of the run, one row per displayed line, oldest first.
@@ -34,4 +34,4 @@ void AddToLog(std::string_view text);
 // The time of day that AddToLog stamps; a test can fix it. An empty function restores the clock.
 void SetLogClock(std::function<std::string()> clock);
 
-}  // namespace km::services
+} // namespace km::services

@@ -11,7 +11,7 @@ namespace km::services {
 // A recipient: an address text as the user typed it (it may hold several addresses) and its kind,
 // 1 "to" or 2 "cc"; kind 0 is taken as "to" (and set to 1), any other kind is left out.
 struct MailRecipient {
-    std::string address;  // 1000
+    std::string address; // 1000
     long kind = 1;
 };
 using MailRecipientList = std::vector<MailRecipient>;

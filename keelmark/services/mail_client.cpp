@@ -38,12 +38,33 @@ long Kept(long code)
 
 std::string SmapiErrorText(long code)
 {
-    static constexpr std::array<const char*, 27> texts = {
-        "", "Message not sent", "Failure", "Login Failure", "Disk Full", "Insufficient Memory", "Access Denied",
-        nullptr, "Too Many MAPI Sessions", "Too Many Files", "Too Many Recipients", "Attachment Not Found",
-        "Attachment Open Failure", "Attachment Write Failure", "Unknown Recipient", "Bad Recipient", "No Messages",
-        "Invalid Message", "Text Too Large", "Invalid Session", "Type Not Supported", "Ambig Recipient",
-        "Message In Use", "Network Failure", "Invalid Editfields", "Invalid Recipients", "Feature Not Supported"};
+    static constexpr std::array<const char*, 27> texts = {"",
+                                                          "Message not sent",
+                                                          "Failure",
+                                                          "Login Failure",
+                                                          "Disk Full",
+                                                          "Insufficient Memory",
+                                                          "Access Denied",
+                                                          nullptr,
+                                                          "Too Many MAPI Sessions",
+                                                          "Too Many Files",
+                                                          "Too Many Recipients",
+                                                          "Attachment Not Found",
+                                                          "Attachment Open Failure",
+                                                          "Attachment Write Failure",
+                                                          "Unknown Recipient",
+                                                          "Bad Recipient",
+                                                          "No Messages",
+                                                          "Invalid Message",
+                                                          "Text Too Large",
+                                                          "Invalid Session",
+                                                          "Type Not Supported",
+                                                          "Ambig Recipient",
+                                                          "Message In Use",
+                                                          "Network Failure",
+                                                          "Invalid Editfields",
+                                                          "Invalid Recipients",
+                                                          "Feature Not Supported"};
     if (code >= 0 && code < static_cast<long>(texts.size()) && texts[static_cast<std::size_t>(code)] != nullptr) {
         return texts[static_cast<std::size_t>(code)];
     }
@@ -75,8 +96,8 @@ long SmapiSend(MailRecipientList& recipients, const MailAttachmentList& attachme
     SortRecipients(recipients, to, cc);
     // Every value is an argument of its own (StartProgram passes them as UTF-8), so quotes or
     // blanks in a subject or name are only text.
-    std::vector<std::string> args{"--utf8", "--subject", subject.substr(0, kSubjectWidth),
-                                  "--body", text.substr(0, kTextWidth)};
+    std::vector<std::string> args{"--utf8", "--subject", subject.substr(0, kSubjectWidth), "--body",
+                                  text.substr(0, kTextWidth)};
     for (const auto& address : cc) {
         args.insert(args.end(), {"--cc", address});
     }

@@ -29,7 +29,7 @@ std::string Cut(const std::string& text, std::size_t width)
     return Clip(std::string_view(text).substr(0, width));
 }
 
-}  // namespace
+} // namespace
 
 void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_t racHandle)
 {
@@ -40,12 +40,10 @@ void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_
     Beep();
     ClearBusyCursor();
     const std::string na = Translate("N/A");
-    const std::string raceLabel =
-        Cut(racHandle != 0 ? ScoringProblemRaceLabel(racHandle) : na, kLabelWidth);
-    const std::string comLabel =
-        Cut(comHandle != 0 ? ScoringProblemCompetitorLabel(comHandle) : na, kLabelWidth);
-    const std::string resultLabel = Cut(
-        comHandle != 0 && racHandle != 0 ? ScoringProblemResultLabel(comHandle, racHandle) : na, kLabelWidth);
+    const std::string raceLabel = Cut(racHandle != 0 ? ScoringProblemRaceLabel(racHandle) : na, kLabelWidth);
+    const std::string comLabel = Cut(comHandle != 0 ? ScoringProblemCompetitorLabel(comHandle) : na, kLabelWidth);
+    const std::string resultLabel =
+        Cut(comHandle != 0 && racHandle != 0 ? ScoringProblemResultLabel(comHandle, racHandle) : na, kLabelWidth);
     const std::string message = Cut(text, kTextWidth);
 
     if (Installed(GetDesktop().scoringProblem)) {
@@ -53,4 +51,4 @@ void ScoringProblem(const std::string& text, std::int32_t comHandle, std::int32_
     }
 }
 
-}  // namespace km::services
+} // namespace km::services

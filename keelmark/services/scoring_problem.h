@@ -33,4 +33,4 @@ extern Slot<void(std::int32_t racHandle)> ScoringProblemEditRace;
 extern Slot<void(std::int32_t comHandle)> ScoringProblemEditCompetitor;
 extern Slot<void(std::int32_t comHandle, std::int32_t racHandle)> ScoringProblemEditResult;
 
-}  // namespace km::services
+} // namespace km::services

@@ -23,14 +23,11 @@ namespace km::services {
 void ReportUnconnectedSlot(std::string_view name);
 void SetUnconnectedSlotHandler(std::function<void(std::string_view name)> handler);
 
-template <typename Signature>
-class Slot;
+template <typename Signature> class Slot;
 
-template <typename Signature>
-class ConnectedForTest;
+template <typename Signature> class ConnectedForTest;
 
-template <typename R, typename... Args>
-class Slot<R(Args...)> {
+template <typename R, typename... Args> class Slot<R(Args...)> {
 public:
     explicit Slot(const char* name) : name_(name) {}
     Slot(const Slot&) = delete;
@@ -62,8 +59,7 @@ private:
 
 // For a test: the slot lends `function` for the life of this object; then the slot has what it had
 // before again (the wiring's function, or nothing).
-template <typename Signature>
-class ConnectedForTest {
+template <typename Signature> class ConnectedForTest {
 public:
     ConnectedForTest(Slot<Signature>& slot, std::type_identity_t<std::function<Signature>> function)
         : slot_(slot), saved_(std::move(slot.function_))

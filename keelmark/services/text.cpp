@@ -103,7 +103,7 @@ double LeadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Trimming and case ------------------------------------------------------------------------
 
@@ -144,7 +144,7 @@ std::string MapBytes(std::string_view text, const std::array<char, 256>& table)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string Upper(std::string_view text)
 {
@@ -521,4 +521,4 @@ void SplitToList(UQ& list, std::string_view delimiters, std::string_view text)
     }
 }
 
-}  // namespace km::services
+} // namespace km::services

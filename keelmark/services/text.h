@@ -150,4 +150,4 @@ void SplitPairsToList(UQ& list, std::string_view delimiters, std::string_view va
 // Empties the list, then adds one row (STR) per non-blank field.
 void SplitToList(UQ& list, std::string_view delimiters, std::string_view text);
 
-}  // namespace km::services
+} // namespace km::services

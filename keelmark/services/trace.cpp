@@ -17,7 +17,7 @@ std::function<void(std::string_view)>& Sink()
     return sink;
 }
 
-}  // namespace
+} // namespace
 
 void DebugLine(std::string_view text)
 {
@@ -39,4 +39,4 @@ void SetDebugSink(std::function<void(std::string_view)> sink)
 
 void Trace(std::string_view /*text*/) {}
 
-}  // namespace km::services
+} // namespace km::services

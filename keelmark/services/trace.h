@@ -17,4 +17,4 @@ void SetDebugSink(std::function<void(std::string_view)> sink);
 // The window protocol hands the window's key here when the user presses F2; it is discarded.
 void Trace(std::string_view text);
 
-}  // namespace km::services
+} // namespace km::services

@@ -25,7 +25,7 @@ bool Before(const LocaleMessage& a, const LocaleMessage& b)
     return a.ENG != b.ENG ? a.ENG < b.ENG : a.LOC < b.LOC;
 }
 
-}  // namespace
+} // namespace
 
 void LocaleMessageTable::add()
 {
@@ -62,4 +62,4 @@ std::string Translate(std::string_view text)
     return std::string(text);
 }
 
-}  // namespace km::services
+} // namespace km::services

@@ -12,8 +12,8 @@ namespace km::services {
 // One message translation: the English message (its first 99 characters at most) and the text in
 // the user's language. Both may hold real line breaks.
 struct LocaleMessage {
-    std::string ENG;  // 100
-    std::string LOC;  // 500
+    std::string ENG; // 100
+    std::string LOC; // 500
 };
 
 // The message translations, kept in (ENG, LOC) order and looked up by ENG (case-sensitive, trailing
@@ -36,4 +36,4 @@ extern LocaleMessageTable LOCALEMQ;
 // as passed when there is none. Messages longer than 99 characters are keyed by their first 99.
 std::string Translate(std::string_view text);
 
-}  // namespace km::services
+} // namespace km::services

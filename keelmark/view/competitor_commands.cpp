@@ -5,13 +5,13 @@
 
 #include "keelmark/editing/edit_competitor.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/trace.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/refresh.h"
 
 namespace km::view {
@@ -57,8 +57,8 @@ int NewCompetitor(SeriesWindow& sw, bool like)
 {
     RememberEditCompTab("1");
     const std::int32_t selected = GetSelectedCompetitor(sw);
-    const std::int32_t added = sv::Options.ShowNewInUI != 0 ? AddAndEditCompetitor(selected, like)
-                                                            : km::series::AddCompetitor(selected, like);
+    const std::int32_t added =
+        sv::Options.ShowNewInUI != 0 ? AddAndEditCompetitor(selected, like) : km::series::AddCompetitor(selected, like);
     const int result = RefreshView(sw);
     if (added != 0) {
         sw.selectedCompetitor = added;

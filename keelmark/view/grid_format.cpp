@@ -128,8 +128,8 @@ bool SameStyle(const ui::GridStyle& a, const ui::GridStyle& b)
 
 bool SameFont(const ui::GridFont& a, const ui::GridFont& b)
 {
-    return sv::SameText(a.face, b.face) && std::tie(a.points, a.colour, a.lineColour) ==
-                                               std::tie(b.points, b.colour, b.lineColour);
+    return sv::SameText(a.face, b.face) &&
+           std::tie(a.points, a.colour, a.lineColour) == std::tie(b.points, b.colour, b.lineColour);
 }
 
 } // namespace

@@ -41,8 +41,7 @@ public:
         for (long i = 1; i <= table.records(); ++i) {
             pairs_.emplace_back(table.at(i).HANDLE, i);
         }
-        std::stable_sort(pairs_.begin(), pairs_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     // Position of the first entry with this handle; 0 when none has it.
     long find(std::int32_t handle) const
@@ -236,8 +235,9 @@ GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<Cell
                 none.RACHANDLE = se::RACQ.at(s.race).HANDLE;
                 r = &none;
             }
-            StoreGridCell(row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]),
-                          ResultCellStyle(*r, view, s.sortStyle));
+            StoreGridCell(
+                row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]),
+                ResultCellStyle(*r, view, s.sortStyle));
         } else {
             StoreGridCell(row, n, "", 0);
         }
@@ -287,7 +287,8 @@ void RankRows(SeriesWindow& sw)
         }
     }
     if (changed) {
-        std::stable_sort(sw.VQ.begin(), sw.VQ.end(), [](const GridRow& a, const GridRow& b) { return a.RANK < b.RANK; });
+        std::stable_sort(sw.VQ.begin(), sw.VQ.end(),
+                         [](const GridRow& a, const GridRow& b) { return a.RANK < b.RANK; });
     }
 }
 
@@ -340,7 +341,7 @@ bool MatchesFilter(const se::ComRecord& c, std::string_view lowerFilter)
     if (lowerFilter.empty()) {
         return true;
     }
-    const std::string_view fields[] = {c.CLASS, c.CLUB, c.HELMNAME,  c.CREWNAME, c.FLEET, c.FLIGHT,
+    const std::string_view fields[] = {c.CLASS, c.CLUB,   c.HELMNAME,  c.CREWNAME, c.FLEET, c.FLIGHT,
                                        c.NAT,   c.SAILNO, c.ALTSAILNO, c.DIVISION, c.BOAT};
     for (const std::string_view field : fields) {
         if (sv::Lower(field).find(lowerFilter) != std::string::npos) {

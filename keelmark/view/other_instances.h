@@ -17,8 +17,8 @@ inline constexpr int kSameFileColour = 0xFF6666; // RGB (255, 102, 102)
 
 // One item of the Windows menu, worked out from another instance's window title.
 struct WindowsMenuEntry {
-    std::string id;       // the instance, as the instance list names it
-    std::string text;     // "&n  " and the series part of its title
+    std::string id;        // the instance, as the instance list names it
+    std::string text;      // "&n  " and the series part of its title
     bool sameFile = false; // it shows `currentFile`
 };
 // The items for the instances in list order: only titles of this program ("Keelmark" and more than

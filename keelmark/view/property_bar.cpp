@@ -15,8 +15,8 @@
 #include "keelmark/services/uq.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/scoring_system_commands.h"
-#include "keelmark/view/setup_commands.h"
 #include "keelmark/view/series_commands.h"
+#include "keelmark/view/setup_commands.h"
 #include "platform/ui/window.h"
 
 namespace km::view {
@@ -210,7 +210,8 @@ std::string PointsSystemTip(const se::ScrRecord& s)
 
 std::string WindIndexingTip(const se::ScrRecord& s)
 {
-    return sv::IsYes(s.RATINGMODE) ? sv::Translate("Wind indexes=") + sv::Clip(s.WINDSTRENGTHS) : sv::Clip(s.RATINGMODE);
+    return sv::IsYes(s.RATINGMODE) ? sv::Translate("Wind indexes=") + sv::Clip(s.WINDSTRENGTHS)
+                                   : sv::Clip(s.RATINGMODE);
 }
 
 const SummaryRow kSummaryRows[] = {

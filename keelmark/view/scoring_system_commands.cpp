@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "keelmark/editing/scoring_systems.h"
-#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/series/scrq.h"
+#include "keelmark/service_windows/open_tab.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"

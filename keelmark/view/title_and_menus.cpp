@@ -24,29 +24,64 @@ using platform::ui::Window;
 
 // What works only on an open series: enabled while one is open, disabled while none is.
 constexpr std::array<std::string_view, 46> kSeriesControls{
-    "UIBUTTON",         "REARRANGEBUTTON",    "FILECLOSEBUTTON",    "PROPBUTTON",
-    "SCORINGSYSTEMSBUTTON", "PRIZESBUTTON",   "NEWCOMPBUTTON",      "LIKECOMPBUTTON",
-    "DELETECOMPBUTTON", "FONTBUTTON",         "SERLISTSIZE",        "SERVIEWING",
-    "DROPVIEW",         "SCOREBUTTON",        "RESCOREBUTTON",      "NEWRACEBUTTON",
-    "COLSBUTTON",       "SAILNOBUTTON",       "HIDEUNSAILED",       "HIDEEXCLUDED",
-    "HIDEPROPBAR",      "HIDEDISCARDS",       "FILECLOSE",          "FILESAVEAS",
-    "FILEEXPORTITEM77", "FILESAVEASJSONFILE", "FILEMERGE",          "CSVRESULTS",
-    "CSVSAILNO",        "FILEIMPORTCOMPBLW",  "FILEEXPORT",         "VIEW",
-    "EDITMENU",         "PUBLISH",            "SETUPUSERINTERFACE", "EDITPROPERTIES",
-    "EDITSCORINGSYSTEM", "EDITPRIZES",        "TOOLS",              "SENDTOISAF",
-    "RESULTSXML",       "PLUGYANDY",          "PLUGRYA",            "PYS2SR",
-    "PLUGVEDOVIVAR",    "PLUGISAFYOUTH",
+    "UIBUTTON",
+    "REARRANGEBUTTON",
+    "FILECLOSEBUTTON",
+    "PROPBUTTON",
+    "SCORINGSYSTEMSBUTTON",
+    "PRIZESBUTTON",
+    "NEWCOMPBUTTON",
+    "LIKECOMPBUTTON",
+    "DELETECOMPBUTTON",
+    "FONTBUTTON",
+    "SERLISTSIZE",
+    "SERVIEWING",
+    "DROPVIEW",
+    "SCOREBUTTON",
+    "RESCOREBUTTON",
+    "NEWRACEBUTTON",
+    "COLSBUTTON",
+    "SAILNOBUTTON",
+    "HIDEUNSAILED",
+    "HIDEEXCLUDED",
+    "HIDEPROPBAR",
+    "HIDEDISCARDS",
+    "FILECLOSE",
+    "FILESAVEAS",
+    "FILEEXPORTITEM77",
+    "FILESAVEASJSONFILE",
+    "FILEMERGE",
+    "CSVRESULTS",
+    "CSVSAILNO",
+    "FILEIMPORTCOMPBLW",
+    "FILEEXPORT",
+    "VIEW",
+    "EDITMENU",
+    "PUBLISH",
+    "SETUPUSERINTERFACE",
+    "EDITPROPERTIES",
+    "EDITSCORINGSYSTEM",
+    "EDITPRIZES",
+    "TOOLS",
+    "SENDTOISAF",
+    "RESULTSXML",
+    "PLUGYANDY",
+    "PLUGRYA",
+    "PYS2SR",
+    "PLUGVEDOVIVAR",
+    "PLUGISAFYOUTH",
 };
 
 // The areas that show the open series.
-constexpr std::array<std::string_view, 7> kSeriesAreas{"VQ", "SUMMARYBOX", "COMPSTRING", "RACESTRING",
-                                                       "EVENTBOX", "EVENTSTR", "SCORSTRING"};
+constexpr std::array<std::string_view, 7> kSeriesAreas{"VQ",       "SUMMARYBOX", "COMPSTRING", "RACESTRING",
+                                                       "EVENTBOX", "EVENTSTR",   "SCORSTRING"};
 
 void ShowRecentItems(Window& w)
 {
     for (int slot = 1; slot <= km::services::kRecentMenuItems; ++slot) {
         const std::string item = "FILEOPEN" + std::to_string(slot - 1);
-        const std::string file = km::services::Clip(km::services::RecentFileMenuTexts[static_cast<std::size_t>(slot - 1)]);
+        const std::string file =
+            km::services::Clip(km::services::RecentFileMenuTexts[static_cast<std::size_t>(slot - 1)]);
         w.setHidden(item, file.empty());
         if (!file.empty()) {
             w.setText(item, "&" + std::to_string(slot) + " " + file);

@@ -16,7 +16,7 @@ using sv::Translate;
 int CheckNewVersionCommand(SeriesWindow&)
 {
     const auto check = km::publishing::CheckVersionPage(km::publishing::kVersionPage, ProgramVersion,
-                                                            km::publishing::kUpdateTimeoutMs);
+                                                        km::publishing::kUpdateTimeoutMs);
     // A failed check has said so already; "the latest version" would then be a guess.
     if (!check.answered) {
         return 0;
@@ -25,15 +25,17 @@ int CheckNewVersionCommand(SeriesWindow&)
         sv::MyMessage(Translate("You are running the latest version."));
         return 0;
     }
-    const std::string question = Translate("A new version of Keelmark is available for download.\r\n<13\nYou are running version:") +
-                                 " " + ProgramVersion + Translate("\r\nYou can download version:") + " " + check.newest +
-                                 Translate("\r\n\r\nDo you want to download it now?");
+    const std::string question =
+        Translate("A new version of Keelmark is available for download.\r\n<13\nYou are running version:") + " " +
+        ProgramVersion + Translate("\r\nYou can download version:") + " " + check.newest +
+        Translate("\r\n\r\nDo you want to download it now?");
     if (sv::Confirm(question) != 1) {
         return 0;
     }
-    sv::OnceMessage(Translate("Please make sure that you shutdown Keelmark before installing a new version.  You can do "
-                              "this once you've been transferred to the Keelmark site."),
-                    Translate("Install warning..."), "Wininet3");
+    sv::OnceMessage(
+        Translate("Please make sure that you shutdown Keelmark before installing a new version.  You can do "
+                  "this once you've been transferred to the Keelmark site."),
+        Translate("Install warning..."), "Wininet3");
     platform::shell::OpenWithDesktop(std::string(km::publishing::kDownloadPage));
     return 0;
 }

@@ -45,8 +45,7 @@ std::string SeriesOptionByName(std::string_view name)
 
 // A label for the scoring-problem window, made without moving the current records of the tables
 // that the scoring step that found the problem is working through.
-template <typename MakeLabel>
-std::string KeepingCurrentRecords(MakeLabel makeLabel)
+template <typename MakeLabel> std::string KeepingCurrentRecords(MakeLabel makeLabel)
 {
     const se::ComRecord com = se::COMQ.rec;
     const se::RacRecord race = se::RACQ.rec;

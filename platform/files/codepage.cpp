@@ -10,10 +10,10 @@ namespace {
 
 // Unicode characters of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes,
 // which are carried through as the C1 control of the same value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHighControls = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -90,7 +90,7 @@ std::string FromCodePoints(const std::vector<char32_t>& codePoints)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 char32_t CodePointOfByte(unsigned char byte)
 {
@@ -146,4 +146,4 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-}  // namespace platform::files
+} // namespace platform::files

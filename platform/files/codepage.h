@@ -27,4 +27,4 @@ bool IsValidUtf8(std::string_view bytes);
 char32_t CodePointOfByte(unsigned char byte);
 char ByteOfCodePoint(char32_t codePoint);
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -42,7 +42,7 @@ void AppendRecord(std::string& out, std::span<const std::string_view> fields, ch
     out += "\r\n";
 }
 
-}  // namespace
+} // namespace
 
 // The position of the first byte of `chunk` that `stops` marks, or npos.
 std::size_t FindStop(std::string_view chunk, const std::array<bool, 256>& stops)
@@ -117,7 +117,7 @@ bool DelimitedReader::next(std::vector<std::string>& fields)
         if (end == delimiter) {
             continue;
         }
-        if (end != '\n') {  // the end of the data or a Ctrl-Z
+        if (end != '\n') { // the end of the data or a Ctrl-Z
             ended_ = true;
             error_ = input_.error();
         }
@@ -138,7 +138,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
         for (;;) {
             const std::string_view chunk = input_.buffered();
             if (chunk.empty()) {
-                return;  // a quote never closed: the value runs to the end of the data
+                return; // a quote never closed: the value runs to the end of the data
             }
             const std::size_t stop = FindStop(chunk, quotedStops_);
             Keep(field, width, chunk.substr(0, stop));
@@ -152,7 +152,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
             }
             input_.skip(1);
             if (input_.peek() != '"') {
-                break;  // the closing quote
+                break; // the closing quote
             }
             input_.skip(1);
             Keep(field, width, "\"");
@@ -218,4 +218,4 @@ std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char
     return out;
 }
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -62,8 +62,8 @@ private:
 
     std::vector<std::size_t> widths_;
     char delimiter_;
-    std::array<bool, 256> quotedStops_{};  // bytes that end a run of plain bytes inside quotes
-    std::array<bool, 256> plainStops_{};   // ... and outside quotes
+    std::array<bool, 256> quotedStops_{}; // bytes that end a run of plain bytes inside quotes
+    std::array<bool, 256> plainStops_{};  // ... and outside quotes
     InputBytes input_;
     FileError error_;
     long records_ = 0;
@@ -93,4 +93,4 @@ private:
 // One record as the writer writes it, CR LF included.
 std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter = ',');
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -103,4 +103,4 @@ std::string WhenWritingRecord(long record)
     return out;
 }
 
-}  // namespace platform::files
+} // namespace platform::files

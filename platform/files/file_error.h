@@ -20,8 +20,8 @@ inline constexpr long kFileSystemError = 90;
 // could lose the user's data unnoticed, so a caller must look at it or say why it need not.
 struct [[nodiscard]] FileError {
     long code = kNoError;
-    std::string text;    // the file layer's text for the code, Windows-1252 ("File Not Found")
-    std::string system;  // the operating system's own words for it, when it gave some ("Permission denied")
+    std::string text;   // the file layer's text for the code, Windows-1252 ("File Not Found")
+    std::string system; // the operating system's own words for it, when it gave some ("Permission denied")
 
     bool failed() const { return code != kNoError; }
     // The text followed by the system's words in brackets: "Access Denied (Permission denied)".
@@ -46,4 +46,4 @@ inline constexpr std::string_view kWhenWritingRecord = "When writing record";
 // "When writing record <n>".
 std::string WhenWritingRecord(long record);
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -70,7 +70,7 @@ std::string RandomSuffix()
     return out;
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -90,7 +90,7 @@ FileError ErrorOfOpen(int errnoValue, const std::string& nativeName)
     return ErrorOfErrno(errnoValue);
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- InputBytes ---------------------------------------------------------------------------------
 
@@ -358,4 +358,4 @@ ScopedUnreadableFile::~ScopedUnreadableFile()
     g_unreadable.clear();
 }
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -104,7 +104,7 @@ private:
     FileError fail(FileError error);
 
     int fd_ = -1;
-    std::string target_;  // native names (UTF-8)
+    std::string target_; // native names (UTF-8)
     std::string temp_;
     std::string buffer_;
     FileError error_;
@@ -135,6 +135,6 @@ namespace detail {
 // The error for a failed open of `nativeName`: "Path Not Found" rather than "File Not Found" when
 // the folder is missing.
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::files
+} // namespace platform::files

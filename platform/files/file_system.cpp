@@ -49,7 +49,7 @@ bool Matches(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-}  // namespace
+} // namespace
 
 fs::path ToNativePath(std::string_view name)
 {
@@ -186,4 +186,4 @@ FileError CreateTempFile(std::string_view prefix, std::string_view extension, st
     return {};
 }
 
-}  // namespace platform::files
+} // namespace platform::files

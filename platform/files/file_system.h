@@ -14,8 +14,8 @@ namespace platform::files {
 std::filesystem::path ToNativePath(std::string_view name);
 std::string FromNativePath(const std::filesystem::path& path);
 
-bool FileExists(std::string_view name);    // an existing file (not a folder)
-bool FolderExists(std::string_view name);  // an existing folder
+bool FileExists(std::string_view name);   // an existing file (not a folder)
+bool FolderExists(std::string_view name); // an existing folder
 
 // The process's current folder (file dialogs start there and relative names are taken from it);
 // empty when it cannot be read. Setting it fails, leaving it as it was, when the folder cannot be
@@ -43,4 +43,4 @@ std::string TempFolder();
 // place for the caller.
 FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name);
 
-}  // namespace platform::files
+} // namespace platform::files

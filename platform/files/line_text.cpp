@@ -83,4 +83,4 @@ void LineTextWriter::abandon()
     output_.abandon();
 }
 
-}  // namespace platform::files
+} // namespace platform::files

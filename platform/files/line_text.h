@@ -23,8 +23,8 @@ public:
     // Lines longer than `maxLength` bytes are cut; 0 means no limit.
     explicit LineTextReader(std::size_t maxLength = 1000);
 
-    FileError open(std::string_view name);  // for reading only
-    void openText(std::string text);         // reads lines from a text in memory
+    FileError open(std::string_view name); // for reading only
+    void openText(std::string text);       // reads lines from a text in memory
     void close();
     bool isOpen() const { return input_.isOpen(); }
 
@@ -59,4 +59,4 @@ private:
     std::string line_;
 };
 
-}  // namespace platform::files
+} // namespace platform::files

@@ -37,8 +37,8 @@ const Composition* FindDecomposition(char32_t composite)
 char32_t SingletonTarget(char32_t cp)
 {
     const auto table = Singletons();
-    const auto it = std::lower_bound(table.begin(), table.end(), cp,
-                                     [](const Singleton& s, char32_t key) { return s.from < key; });
+    const auto it =
+        std::lower_bound(table.begin(), table.end(), cp, [](const Singleton& s, char32_t key) { return s.from < key; });
     return it != table.end() && it->from == cp ? it->to : cp;
 }
 
@@ -92,7 +92,7 @@ void PutMarksInCanonicalOrder(std::vector<char32_t>& text)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<char32_t> CanonicalComposition(const std::vector<char32_t>& text, char32_t unassigned)
 {
@@ -132,4 +132,4 @@ std::vector<char32_t> CanonicalComposition(const std::vector<char32_t>& text, ch
     return out;
 }
 
-}  // namespace platform::files::unicode
+} // namespace platform::files::unicode

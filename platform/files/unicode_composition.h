@@ -47,4 +47,4 @@ std::span<const std::uint8_t> MarkClasses();
 // character or takes part in a composition; sorted.
 std::span<const Singleton> Singletons();
 
-}  // namespace platform::files::unicode
+} // namespace platform::files::unicode

@@ -6,13 +6,13 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include "platform/files/codepage.h"
-#include "platform/qtext/qt_text.h"
 #include "platform/files/file_system.h"
+#include "platform/qtext/qt_text.h"
 
 namespace platform::link {
 namespace {
@@ -53,10 +53,7 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-    bool IsMainWindow(const QWidget& widget) const
-    {
-        return widget.objectName() == qtext::ToQString(mainWindowKey);
-    }
+    bool IsMainWindow(const QWidget& widget) const { return widget.objectName() == qtext::ToQString(mainWindowKey); }
 
     void Raise() const
     {
@@ -114,7 +111,8 @@ std::string EntryFileName(const std::string& folder, std::int64_t pid)
 std::int64_t PidOfFileName(const std::string& name)
 {
     const std::string extension = kExtension;
-    if (name.size() <= extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
+    if (name.size() <= extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
         return 0;
     }
     const std::string digits = name.substr(0, name.size() - extension.size());
@@ -141,9 +139,10 @@ bool ReadInstanceEntry(const std::string& file, std::int64_t pid, InstanceEntry&
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         if (key == "pid") {
-            entry.pid = value.find_first_not_of("0123456789") == std::string::npos && !value.empty() && value.size() <= 9
-                            ? std::stoll(value)
-                            : 0;
+            entry.pid =
+                value.find_first_not_of("0123456789") == std::string::npos && !value.empty() && value.size() <= 9
+                    ? std::stoll(value)
+                    : 0;
         } else if (key == "started") {
             entry.started = value;
         } else if (key == "server") {
@@ -242,7 +241,8 @@ bool WriteInstanceEntry(const std::string& folder, const InstanceEntry& entry)
     {
         std::ofstream out(files::ToNativePath(part), std::ios::binary | std::ios::trunc);
         out << kSignature << "\npid=" << entry.pid << "\nstarted=" << entry.started
-            << "\nserver=" << files::Cp1252ToUtf8(entry.server) << "\ntitle=" << files::Cp1252ToUtf8(entry.title) << "\n";
+            << "\nserver=" << files::Cp1252ToUtf8(entry.server) << "\ntitle=" << files::Cp1252ToUtf8(entry.title)
+            << "\n";
         if (!out.flush()) {
             return false;
         }

@@ -80,7 +80,7 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* sink)
     }
     to.data.append(data, to.limit - to.data.size());
     to.cut = true;
-    return 0;  // stops the transfer: enough has been read
+    return 0; // stops the transfer: enough has been read
 }
 
 } // namespace platform::net::detail

@@ -40,9 +40,9 @@ private:
 struct Sink {
     std::string data;
     std::size_t limit = 0;
-    bool cut = false;  // the transfer was stopped at the limit on purpose
+    bool cut = false; // the transfer was stopped at the limit on purpose
 };
 // A CURLOPT_WRITEFUNCTION for Sink.
 size_t WriteToSink(char* data, size_t size, size_t count, void* sink);
 
-}  // namespace platform::net::detail
+} // namespace platform::net::detail

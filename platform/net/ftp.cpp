@@ -59,7 +59,8 @@ NetResult FtpLogOn(const FtpAccount& account)
 
 NetResult FtpUpload(const FtpAccount& account, const std::string& localFile, const std::string& remoteName)
 {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(files::Cp1252ToUtf8(localFile).c_str(), "rb"), std::fclose);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(files::Cp1252ToUtf8(localFile).c_str(), "rb"),
+                                                     std::fclose);
     if (!file) {
         NetResult result;
         result.code = static_cast<long>(CURLE_READ_ERROR);
@@ -77,4 +78,4 @@ NetResult FtpUpload(const FtpAccount& account, const std::string& localFile, con
     return session.outcome(session.perform());
 }
 
-}  // namespace platform::net
+} // namespace platform::net

@@ -10,7 +10,7 @@
 namespace platform::net {
 
 struct FtpAccount {
-    std::string server;     // host name or address
+    std::string server; // host name or address
     long port = 21;
     std::string user;
     std::string password;
@@ -25,4 +25,4 @@ NetResult FtpLogOn(const FtpAccount& account);
 // its lines go as CR LF, which the server turns into its own line ends.
 NetResult FtpUpload(const FtpAccount& account, const std::string& localFile, const std::string& remoteName);
 
-}  // namespace platform::net
+} // namespace platform::net

@@ -11,11 +11,11 @@
 namespace platform::net {
 
 struct HttpResult {
-    bool ok = false;         // the server answered (whatever its status)
-    long status = 0;         // the HTTP status; 0 when there was no answer
-    std::string body;        // the answer's bytes as they came
-    std::string error;       // why there was no answer (blank when ok)
-    bool timedOut = false;   // the time-out ended the wait
+    bool ok = false;       // the server answered (whatever its status)
+    long status = 0;       // the HTTP status; 0 when there was no answer
+    std::string body;      // the answer's bytes as they came
+    std::string error;     // why there was no answer (blank when ok)
+    bool timedOut = false; // the time-out ended the wait
 };
 
 // GETs `url`, giving up after `timeoutMs` without a connection or without data. `maxBytes` (0 =
@@ -30,4 +30,4 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
 // `text` (Windows-1252) percent-encoded as UTF-8 for a query string or form value.
 std::string UrlEncode(const std::string& text);
 
-}  // namespace platform::net
+} // namespace platform::net

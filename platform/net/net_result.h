@@ -7,8 +7,8 @@ namespace platform::net {
 // How a transfer (an upload, a mail) ended.
 struct NetResult {
     bool ok = false;
-    long code = 0;          // the failure's number (libcurl's), 0 on success
-    std::string error;      // the failure in words (blank on success)
+    long code = 0;     // the failure's number (libcurl's), 0 on success
+    std::string error; // the failure in words (blank on success)
 };
 
-}  // namespace platform::net
+} // namespace platform::net

@@ -138,7 +138,7 @@ int LogConversation(CURL*, curl_infotype type, char* data, size_t size, void* lo
     case CURLINFO_HEADER_OUT: {
         const std::string word = text.substr(0, text.find_first_of(" \r\n"));
         static constexpr std::array<std::string_view, 10> plain = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT",
-                                                                   "DATA", "QUIT", "RSET", "NOOP", "VRFY"};
+                                                                   "DATA", "QUIT", "RSET",     "NOOP", "VRFY"};
         bool shown = false;
         for (const auto known : plain) {
             shown = shown || word == known;
@@ -172,9 +172,8 @@ std::vector<std::string> MailAddresses(const std::string& text)
         }
         const auto open = entry.find('<');
         const auto close = entry.find('>', open == std::string::npos ? 0 : open);
-        std::string address = open != std::string::npos && close != std::string::npos
-                                  ? entry.substr(open + 1, close - open - 1)
-                                  : entry;
+        std::string address =
+            open != std::string::npos && close != std::string::npos ? entry.substr(open + 1, close - open - 1) : entry;
         address = Trim(OneLine(address));
         if (!address.empty()) {
             addresses.push_back(address);
@@ -217,7 +216,9 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
 
     std::unique_ptr<curl_slist, ListFree> headers;
-    auto header = [&headers](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
+    auto header = [&headers](const std::string& line) {
+        headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    };
     header("Date: " + MailDate());
     header("From: " + HeaderText(message.from));
     header("To: " + JoinedAddresses(message.to));
@@ -248,4 +249,4 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
     return session.outcome(session.perform());
 }
 
-}  // namespace platform::net
+} // namespace platform::net

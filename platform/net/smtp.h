@@ -14,7 +14,7 @@ namespace platform::net {
 struct SmtpAccount {
     std::string server;
     long port = 25;
-    std::string user;       // blank: no log-on
+    std::string user; // blank: no log-on
     std::string password;
     long timeoutMs = 90000; // connecting, and every stretch without an answer
 };
@@ -27,7 +27,7 @@ struct MailMessage {
     std::vector<std::string> cc;
     std::string subject;
     std::string text;
-    std::vector<std::string> attachments;  // file paths
+    std::vector<std::string> attachments; // file paths
 };
 
 // Sends `message`. `log` receives the conversation with the server (its answers, the program's
@@ -37,4 +37,4 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
 // The bare addresses of an address text ("A <a@x.org>; b@y.org" gives a@x.org and b@y.org).
 std::vector<std::string> MailAddresses(const std::string& text);
 
-}  // namespace platform::net
+} // namespace platform::net

@@ -80,15 +80,16 @@ std::string OrderOfFormat(std::string_view format)
 // The short time without its seconds: "%H:%M:%S" gives "%H:%M", "%r" gives "%I:%M %p".
 std::string WithoutSeconds(std::string format)
 {
-    for (const auto& [whole, parts] : {std::pair<std::string_view, std::string_view>{"%T", "%H:%M:%S"},
-                                       {"%r", "%I:%M:%S %p"}}) {
+    for (const auto& [whole, parts] :
+         {std::pair<std::string_view, std::string_view>{"%T", "%H:%M:%S"}, {"%r", "%I:%M:%S %p"}}) {
         for (auto at = format.find(whole); at != std::string::npos; at = format.find(whole, at)) {
             format.replace(at, whole.size(), parts);
         }
     }
     const auto seconds = format.find("%S");
     if (seconds != std::string::npos) {
-        const std::size_t from = seconds > 0 && std::strchr(":.", format[seconds - 1]) != nullptr ? seconds - 1 : seconds;
+        const std::size_t from =
+            seconds > 0 && std::strchr(":.", format[seconds - 1]) != nullptr ? seconds - 1 : seconds;
         format.erase(from, seconds + 2 - from);
     }
     return format;
@@ -133,9 +134,7 @@ const SystemLocale& TheSystemLocale()
         const std::string time = nl_langinfo_l(T_FMT, s.locale);
         const std::string order = OrderOfFormat(date);
         s.formats.shortDate = date;
-        s.formats.longDate = order == "DMY"   ? "%A, %-d %B %Y"
-                             : order == "YMD" ? "%A, %Y %B %-d"
-                                              : "%A, %B %-d, %Y";
+        s.formats.longDate = order == "DMY" ? "%A, %-d %B %Y" : order == "YMD" ? "%A, %Y %B %-d" : "%A, %B %-d, %Y";
         s.formats.shortTime = WithoutSeconds(time);
         s.formats.longTime = time + " %Z";
         return s;

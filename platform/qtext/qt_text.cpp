@@ -30,4 +30,4 @@ std::string FromQString(const QString& text)
     return out;
 }
 
-}  // namespace platform::qtext
+} // namespace platform::qtext

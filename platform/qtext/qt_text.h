@@ -18,4 +18,4 @@ namespace platform::qtext {
 QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
 
-}  // namespace platform::qtext
+} // namespace platform::qtext

@@ -232,7 +232,10 @@ public:
 
     // True when the entries are known to be in order of `key` (the order they were built or last
     // sorted in starts with it, directions included). False says nothing: they may be in order anyway.
-    bool inOrderOf(const Key<R>& key) const { return !order_.empty() && order_.startsWith(key); }
+    bool inOrderOf(const Key<R>& key) const
+    {
+        return !order_.empty() && order_.startsWith(key);
+    }
 
     // Position of the first entry whose key fields equal those of `record`; 0 when none.
     long find(const Key<R>& key, const R& record) const
@@ -242,9 +245,8 @@ public:
         }
         if (!order_.empty() && order_.startsWithFieldsOf(key)) {
             const int n = key.size();
-            auto it =
-                std::lower_bound(entries_.begin(), entries_.end(), record,
-                                 [&](const R* e, const R& r) { return order_.compare(*e, r, n) < 0; });
+            auto it = std::lower_bound(entries_.begin(), entries_.end(), record,
+                                       [&](const R* e, const R& r) { return order_.compare(*e, r, n) < 0; });
             if (it != entries_.end() && key.compare(**it, record) == 0) {
                 return static_cast<long>(it - entries_.begin()) + 1;
             }
@@ -283,16 +285,17 @@ public:
         return error_ = 0;
     }
 
-    void add() { insertAt(entries_.size()); }
+    void add()
+    {
+        insertAt(entries_.size());
+    }
 
     void add(const Key<R>& key)
     {
         std::size_t at = entries_.size();
         if (!order_.empty() && order_.startsWith(key)) {
-            auto it =
-                std::upper_bound(entries_.begin(), entries_.end(), rec, [&](const R& r, const R* e) {
-                    return order_.compare(r, *e, key.size()) < 0;
-                });
+            auto it = std::upper_bound(entries_.begin(), entries_.end(), rec,
+                                       [&](const R& r, const R* e) { return order_.compare(r, *e, key.size()) < 0; });
             at = static_cast<std::size_t>(it - entries_.begin());
         } else {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -334,7 +337,10 @@ public:
         order_ = restOrder_;
         generation_ = NextGeneration();
     }
-    void clearRecord() { rec = R{}; }
+    void clearRecord()
+    {
+        rec = R{};
+    }
     void clear()
     {
         free();
@@ -344,9 +350,8 @@ public:
 
     void sort(const Key<R>& key)
     {
-        std::stable_sort(
-            entries_.begin(), entries_.end(),
-            [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
         order_ = key;
         pointer_ = 0;
         generation_ = NextGeneration();

@@ -4,12 +4,12 @@ namespace platform::ui {
 
 // Pointer shapes the program sets for all of its windows at once.
 enum class CursorShape {
-    Arrow,     // the ordinary pointer
-    Wait,      // busy
-    SizeNS,    // north-south sizing arrow
-    SizeNESW,  // north-east/south-west sizing arrow
-    SizeWE,    // west-east sizing arrow
-    SizeNWSE,  // north-west/south-east sizing arrow
+    Arrow,    // the ordinary pointer
+    Wait,     // busy
+    SizeNS,   // north-south sizing arrow
+    SizeNESW, // north-east/south-west sizing arrow
+    SizeWE,   // west-east sizing arrow
+    SizeNWSE, // north-west/south-east sizing arrow
 };
 
 // Shows the shape over every window of the program until the next call; Arrow gives the windows
@@ -23,4 +23,4 @@ CursorShape ProgramCursor();
 // windows' own pointers, or without a GUI application).
 CursorShape ShownCursor();
 
-}  // namespace platform::ui
+} // namespace platform::ui

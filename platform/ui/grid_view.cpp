@@ -210,10 +210,11 @@ void GridView::setGridFont(const GridFont& font)
     model_->setGridFont(font);
     const int rowHeight = QFontMetrics(model_->plainFont()).height() + 4;
     const QString lines = font.lineColour < 0 ? QString()
-                                               : QStringLiteral("QTableView { gridline-color: #%1; }")
-                                                     .arg(font.lineColour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                                              : QStringLiteral("QTableView { gridline-color: #%1; }")
+                                                    .arg(font.lineColour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
     for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
-        view->verticalHeader()->setMinimumSectionSize(std::min(rowHeight, view->verticalHeader()->minimumSectionSize()));
+        view->verticalHeader()->setMinimumSectionSize(
+            std::min(rowHeight, view->verticalHeader()->minimumSectionSize()));
         view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->setStyleSheet(lines);
     }

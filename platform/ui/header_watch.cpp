@@ -42,7 +42,8 @@ bool HeaderWatch::eventFilter(QObject*, QEvent* event)
 
 void HeaderWatch::ResizeAsUser(QHeaderView* header, int column, int pixels)
 {
-    auto* watch = static_cast<HeaderWatch*>(header->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
+    auto* watch =
+        static_cast<HeaderWatch*>(header->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
     const bool was = watch != nullptr && watch->userAtWork_;
     if (watch != nullptr) {
         watch->userAtWork_ = true;

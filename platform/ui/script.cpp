@@ -121,12 +121,11 @@ std::string Quoted(const std::string& text)
 
 const char* KeyName(Key key)
 {
-    static const char* const names[] = {"None",     "F1",   "F2",     "F3",        "F4",         "F5",        "F6",
-                                        "F7",       "F8",   "F9",     "F10",       "F11",        "F12",       "Enter",
-                                        "Escape",   "Tab",  "Delete", "Insert",    "Up",         "Down",      "PageUp",
-                                        "PageDown", "Home", "End",    "MouseLeft", "MouseLeft2", "MouseRight",
-                                        "Left",     "Right", "1",      "2",         "3",          "4",         "5",
-                                        "6",        "7",    "8",      "9"};
+    static const char* const names[] = {
+        "None",   "F1",       "F2",   "F3",    "F4",        "F5",         "F6",         "F7",     "F8",    "F9",
+        "F10",    "F11",      "F12",  "Enter", "Escape",    "Tab",        "Delete",     "Insert", "Up",    "Down",
+        "PageUp", "PageDown", "Home", "End",   "MouseLeft", "MouseLeft2", "MouseRight", "Left",   "Right", "1",
+        "2",      "3",        "4",    "5",     "6",         "7",          "8",          "9"};
     return names[static_cast<int>(key)];
 }
 
@@ -583,11 +582,15 @@ std::string Script::Action::describe() const
     case Type::RightClick:
         return "right-click " + control + in;
     case Type::PickCell:
-        return std::string(key == Key::MouseRight ? "right-click" : key == Key::MouseLeft2 ? "double-click" : "click") +
+        return std::string(key == Key::MouseRight   ? "right-click"
+                           : key == Key::MouseLeft2 ? "double-click"
+                                                    : "click") +
                " cell " + std::to_string(number) + "," + std::to_string(number2) + " of " + control + in;
     case Type::ClickHeading:
-        return std::string(key == Key::MouseRight ? "right-click" : on ? "ctrl-click" : "click") + " heading " +
-               std::to_string(number) + " of " + control + in;
+        return std::string(key == Key::MouseRight ? "right-click"
+                           : on                   ? "ctrl-click"
+                                                  : "click") +
+               " heading " + std::to_string(number) + " of " + control + in;
     case Type::ResizeColumn:
         return "resize column " + std::to_string(number) + " of " + control + " to " + std::to_string(number2) + in;
     case Type::Key:

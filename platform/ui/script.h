@@ -39,14 +39,14 @@ public:
     Script& window(const std::string& key); // the following window actions are for this window
     // Entry, text, spin, combo. An immediate entry reports each character typed, as the keys would.
     Script& type(const std::string& control, const std::string& text);
-    Script& tick(const std::string& control, bool on = true);          // check box or radio
+    Script& tick(const std::string& control, bool on = true); // check box or radio
     // A list row's tick box (1-based), clicked with Shift held or not.
     Script& tickRow(const std::string& control, int row, bool on = true, bool shift = false);
     // A list or grid row (a grid's first column), drop-down item, sheet tab or option radio
     // (1-based); `how` for lists and grids.
     Script& pick(const std::string& control, int item, Key how = Key::MouseLeft);
     Script& pick(const std::string& control, const std::string& itemText, Key how = Key::MouseLeft);
-    Script& press(const std::string& button); // a button or a menu item
+    Script& press(const std::string& button);      // a button or a menu item
     Script& rightClick(const std::string& button); // a button that takes right clicks
     // Grids: a cell clicked (MouseLeft), double-clicked (MouseLeft2) or right-clicked (MouseRight); a
     // heading clicked, with Ctrl held or not, or right-clicked; a column's edge dragged to a width.

@@ -1,8 +1,8 @@
 #include "platform/ui/text_fit.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>

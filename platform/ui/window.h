@@ -70,7 +70,7 @@ enum class Key {
     MouseRight, // a right click
     Left,       // the cursor keys that move within an entry (an immediate entry reports them)
     Right,
-    Digit1,     // the digit keys 1 to 9, in order (a list that takes typed numbers alerts them)
+    Digit1, // the digit keys 1 to 9, in order (a list that takes typed numbers alerts them)
     Digit2,
     Digit3,
     Digit4,
@@ -87,18 +87,18 @@ inline int DigitOf(Key key)
 }
 
 enum class EventKind {
-    None,         // the window has closed: the accept loop ends
-    OpenWindow,   // first event of every window, exactly once: fill the controls (the init step)
-    Refresh,      // redisplay: the posted refresh event 1023, or the window regained the focus
-    Accepted,     // a control's value was accepted: button pressed, entry left, box ticked, item chosen
-    NewSelection, // a list row was selected; `key` says how, `number` is the row (1-based)
-    Rejected,     // a value the control's picture or range refused (already beeped and refocused)
-    AlertKey,     // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
-    TabChanged,   // a sheet shows another tab; `number` is the tab (1-based)
-    Sized,        // the window was resized, maximised, minimised or restored
-    CloseWindow,  // the window is closing (close box, Esc, or close()); the next accept() ends it
-    Timer,        // the window's timer fired
-    Posted,       // a private event posted to the window; `number` is its number (2000, ...)
+    None,          // the window has closed: the accept loop ends
+    OpenWindow,    // first event of every window, exactly once: fill the controls (the init step)
+    Refresh,       // redisplay: the posted refresh event 1023, or the window regained the focus
+    Accepted,      // a control's value was accepted: button pressed, entry left, box ticked, item chosen
+    NewSelection,  // a list row was selected; `key` says how, `number` is the row (1-based)
+    Rejected,      // a value the control's picture or range refused (already beeped and refocused)
+    AlertKey,      // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
+    TabChanged,    // a sheet shows another tab; `number` is the tab (1-based)
+    Sized,         // the window was resized, maximised, minimised or restored
+    CloseWindow,   // the window is closing (close box, Esc, or close()); the next accept() ends it
+    Timer,         // the window's timer fired
+    Posted,        // a private event posted to the window; `number` is its number (2000, ...)
     ColumnResized, // the user resized a column of a grid or list: `column`, and `number` its new width (dialog units)
 };
 
@@ -137,8 +137,8 @@ enum class ControlKind {
     Tab,
     Progress,
     MenuItem,
-    Menu,     // a menu of the menu bar (or a sub-menu): enabling it enables the whole menu
-    Grid,     // a table of rows and columns with styled cells and frozen leading columns (QTableView)
+    Menu, // a menu of the menu bar (or a sub-menu): enabling it enables the whole menu
+    Grid, // a table of rows and columns with styled cells and frozen leading columns (QTableView)
     StatusBar,
 };
 
@@ -176,13 +176,13 @@ struct ListStyle {
 
 // ---- The grid: a table control for many rows and columns (a QTableView in the layout)
 struct GridColumn {
-    int width = 40;           // dialog units
-    char align = 'L';         // L, C, R
-    int indent = 0;           // the "(n)" of the list format
-    bool resizable = true;    // the user may resize the column (raises ColumnResized)
-    bool frozen = false;      // stays in view when the grid scrolls sideways (leading columns only)
+    int width = 40;        // dialog units
+    char align = 'L';      // L, C, R
+    int indent = 0;        // the "(n)" of the list format
+    bool resizable = true; // the user may resize the column (raises ColumnResized)
+    bool frozen = false;   // stays in view when the grid scrolls sideways (leading columns only)
     std::string heading;
-    int background = -1;      // 0xRRGGBB for every cell of the column without a styled background; -1 none
+    int background = -1; // 0xRRGGBB for every cell of the column without a styled background; -1 none
 };
 struct GridCellValue {
     std::string text;
@@ -198,7 +198,7 @@ struct GridStyle {
 struct GridFont {
     std::string face;
     int points = 8;
-    int colour = 0;     // text colour 0xRRGGBB
+    int colour = 0;      // text colour 0xRRGGBB
     int lineColour = -1; // grid lines, -1 the platform's
 };
 
@@ -295,7 +295,7 @@ public:
     // The colour (0xRRGGBB) in the middle of what an image control or a button's icon shows; -1 when
     // it shows nothing.
     int imageColour(const std::string& name) const;
-    int fontSize(const std::string& name) const;                     // points
+    int fontSize(const std::string& name) const; // points
     void setFontSize(const std::string& name, int points);
 
     // ---- Lists, drop-downs and sheets
@@ -315,7 +315,7 @@ public:
     // The tick box of a list row (ListRow::tick): ticked or not; setting it raises no event.
     bool rowTicked(const std::string& name, int row) const;
     void setRowTicked(const std::string& name, int row, bool on);
-    void setTabBarHidden(const std::string& sheet, bool hide);            // wizard pages
+    void setTabBarHidden(const std::string& sheet, bool hide); // wizard pages
 
     // ---- Grids (ControlKind::Grid). Events: NewSelection when the selected cell changes (`number`
     // row, `column`, `key` MouseLeft / MouseLeft2 / MouseRight or the moving key); AlertKey with

@@ -79,7 +79,7 @@ struct Window::Impl : QObject {
     bool finished = false;
     bool finishing = false;
     bool deactivated = false;
-    bool blockSignals = false; // set while the runtime itself changes a control
+    bool blockSignals = false;  // set while the runtime itself changes a control
     bool scriptedShift = false; // a scripted click on a row's tick box holds Shift
     int response = kCancelled;
     QTimer timer;

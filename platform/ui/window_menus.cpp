@@ -120,8 +120,8 @@ void Window::setItemColour(const std::string& name, int rgb)
     }
     t.action->setProperty(kItemColour, rgb < 0 ? QVariant() : QVariant(rgb & 0xFFFFFF));
     for (QObject* shower : t.action->associatedObjects()) {
-        if (auto* w = qobject_cast<QWidget*>(shower); w != nullptr && (qobject_cast<QMenu*>(w) != nullptr ||
-                                                                        qobject_cast<QMenuBar*>(w) != nullptr)) {
+        if (auto* w = qobject_cast<QWidget*>(shower);
+            w != nullptr && (qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QMenuBar*>(w) != nullptr)) {
             DrawItemColours(w);
         }
     }

@@ -9,14 +9,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "keelmark/services/message_service.h"
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series_file/series_file_reader.h"
-#include "keelmark/series_file/series_emitter.h"
-#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_emitter.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
+#include "keelmark/wiring/modules.h"
 #include "platform/files/delimited.h"
 
 namespace {
@@ -67,7 +67,7 @@ bool Init()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -25,17 +25,16 @@ TEST_P(ReplaceStrCases, ReplacesEveryOccurrenceInPlace)
     EXPECT_EQ(std::string(buffer), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReplaceStr, ReplaceStrCases,
-    ::testing::Values(ReplaceCase{"LineFeeds", "<10>", "\n", "a<10>b<10>", "a\nb\n"},
-                      ReplaceCase{"EmptyFindLeavesText", "", "x", "abc", "abc"},
-                      ReplaceCase{"FindLongerThanText", "abcd", "x", "abc", "abc"},
-                      ReplaceCase{"Growth", "x", "yy", "x", "yy"},
-                      ReplaceCase{"NoOverlap", "aa", "b", "aaa", "ba"},
-                      ReplaceCase{"ReplacedTextNotRescanned", "a", "aa", "aa", "aaaa"},
-                      ReplaceCase{"CaseSensitive", "A", "b", "aA", "ab"},
-                      ReplaceCase{"ShrinkToNothing", "<13>", "", "<13><13>", ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ReplaceStr, ReplaceStrCases,
+                         ::testing::Values(ReplaceCase{"LineFeeds", "<10>", "\n", "a<10>b<10>", "a\nb\n"},
+                                           ReplaceCase{"EmptyFindLeavesText", "", "x", "abc", "abc"},
+                                           ReplaceCase{"FindLongerThanText", "abcd", "x", "abc", "abc"},
+                                           ReplaceCase{"Growth", "x", "yy", "x", "yy"},
+                                           ReplaceCase{"NoOverlap", "aa", "b", "aaa", "ba"},
+                                           ReplaceCase{"ReplacedTextNotRescanned", "a", "aa", "aa", "aaaa"},
+                                           ReplaceCase{"CaseSensitive", "A", "b", "aA", "ab"},
+                                           ReplaceCase{"ShrinkToNothing", "<13>", "", "<13><13>", ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ReplaceStr, NeverWritesPastTheBuffer)
 {
@@ -49,4 +48,4 @@ TEST(ReplaceStr, NeverWritesPastTheBuffer)
     EXPECT_EQ(buffer[7], '#');
 }
 
-}  // namespace
+} // namespace

@@ -121,7 +121,7 @@ TEST_P(SplashFontHeightCases, IsEightPointsRoundedTowardZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(SplashFontHeight, SplashFontHeightCases,
-                         ::testing::Values(FontCase{96, -10}, FontCase{120, -13}, FontCase{144, -16},
-                                           FontCase{72, -8}, FontCase{100, -11}, FontCase{0, 0}));
+                         ::testing::Values(FontCase{96, -10}, FontCase{120, -13}, FontCase{144, -16}, FontCase{72, -8},
+                                           FontCase{100, -11}, FontCase{0, 0}));
 
-}  // namespace
+} // namespace

@@ -35,4 +35,4 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace km::test
+} // namespace km::test

@@ -24,4 +24,4 @@ private:
     std::string path_;
 };
 
-}  // namespace km::test
+} // namespace km::test

@@ -140,4 +140,4 @@ SilentServer::~SilentServer()
     }
 }
 
-}  // namespace km::test
+} // namespace km::test

@@ -56,4 +56,4 @@ private:
     int port_ = 0;
 };
 
-}  // namespace km::test
+} // namespace km::test

@@ -29,16 +29,17 @@ FtpTestServer::FtpTestServer(const std::string& folder) : folder_(folder)
     std::ofstream(folder_ + "/passwords") << kPassword << "\n";
     // Runs as the user who starts it, without chroot or privilege separation; the anonymous user
     // must give the one listed password, so that a wrong password is refused.
-    std::ofstream(folder_ + "/vsftpd.conf") << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port_
-                                            << "\nbackground=NO\nrun_as_launching_user=YES\n"
-                                               "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\n"
-                                               "anon_upload_enable=YES\nanon_other_write_enable=YES\nascii_upload_enable=YES\n"
-                                               "anon_root="
-                                            << root() << "\nsecure_email_list_enable=YES\nemail_password_file="
-                                            << folder_ << "/passwords\n"
-                                               "pasv_enable=YES\nport_enable=YES\nconnect_from_port_20=NO\n"
-                                               "seccomp_sandbox=NO\nxferlog_enable=NO\nvsftpd_log_file="
-                                            << folder_ << "/vsftpd.log\n";
+    std::ofstream(folder_ + "/vsftpd.conf")
+        << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port_
+        << "\nbackground=NO\nrun_as_launching_user=YES\n"
+           "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\n"
+           "anon_upload_enable=YES\nanon_other_write_enable=YES\nascii_upload_enable=YES\n"
+           "anon_root="
+        << root() << "\nsecure_email_list_enable=YES\nemail_password_file=" << folder_
+        << "/passwords\n"
+           "pasv_enable=YES\nport_enable=YES\nconnect_from_port_20=NO\n"
+           "seccomp_sandbox=NO\nxferlog_enable=NO\nvsftpd_log_file="
+        << folder_ << "/vsftpd.log\n";
     server_ = std::make_unique<LocalServer>(kVsftpd, std::vector<std::string>{folder_ + "/vsftpd.conf"}, port_);
 }
 
@@ -105,4 +106,4 @@ std::string WebTestServer::posts() const
     return ReadBytes(folder_ + "/posts.txt");
 }
 
-}  // namespace km::test
+} // namespace km::test

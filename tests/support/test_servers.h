@@ -37,7 +37,7 @@ public:
     static bool available();
     bool running() const { return server_ && server_->running(); }
     int port() const { return port_; }
-    std::string message(int n) const;   // the data of message n (from 1), blank when none
+    std::string message(int n) const; // the data of message n (from 1), blank when none
     std::string envelope(int n) const;
 
 private:
@@ -62,4 +62,4 @@ private:
     std::unique_ptr<LocalServer> server_;
 };
 
-}  // namespace km::test
+} // namespace km::test

@@ -152,13 +152,15 @@ int main(int argc, char** argv)
     shotArgs.insert(shotArgs.end(), {"--screenshot=" + (outDir / "results.png").string(), "--window-size=1024,1400",
                                      "--hide-scrollbars", url});
     int failures = 0;
-    const std::pair<const char*, const std::vector<std::string>*> runs[] = {{"dump", &dumpArgs}, {"screenshot", &shotArgs}};
+    const std::pair<const char*, const std::vector<std::string>*> runs[] = {{"dump", &dumpArgs},
+                                                                            {"screenshot", &shotArgs}};
     for (const auto& [name, args] : runs) {
         const std::string out = (outDir / (std::string(name) + ".out")).string();
         const std::string err = (outDir / (std::string(name) + ".err")).string();
         const int status = RunProgram(chromium, *args, out, err);
         if (status != 0) {
-            std::fprintf(stderr, "browser-check: the %s run ended with status %d (see %s)\n", name, status, err.c_str());
+            std::fprintf(stderr, "browser-check: the %s run ended with status %d (see %s)\n", name, status,
+                         err.c_str());
             ++failures;
         }
         for (const std::string& line : PageErrors(ReadWholeFile(err), "results.htm")) {

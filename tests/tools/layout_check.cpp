@@ -247,8 +247,9 @@ struct BrowserRun {
         const std::string w = std::to_string(width);
         const std::string frame =
             "<!DOCTYPE html>\n<html><head><style>html, body { margin: 0; } iframe { display: block; border: 0; }"
-            "</style></head><body>\n<iframe src=\"" + page.filename().string() + "\" width=\"" + w + "\" height=\"" +
-            std::to_string(kWindowHeight) + "\" onload=\"var probe = this.contentDocument.getElementById('km-probe');"
+            "</style></head><body>\n<iframe src=\"" +
+            page.filename().string() + "\" width=\"" + w + "\" height=\"" + std::to_string(kWindowHeight) +
+            "\" onload=\"var probe = this.contentDocument.getElementById('km-probe');"
             " if (probe) { document.getElementById('km-probe').textContent = probe.textContent; }\"></iframe>\n"
             "<pre id=\"km-probe\"></pre>\n</body></html>\n";
         const fs::path framePage = outDir / ("frame-" + w + "-" + page.filename().string());
@@ -311,16 +312,16 @@ int CheckPhone(const BrowserRun& browser, const fs::path& page)
     Verdict v(browser.measure(page, 390, "phone", "phone-scrolled", failures));
     const double viewport = v.at("viewport");
     v.expect(viewport == 390, "the browser laid the page out " + Number(viewport) + " pixels wide, not 390");
-    v.expect(v.at("page.width") <= viewport, "the page is " + Number(v.at("page.width")) +
-                                                 " pixels wide: the whole page pans sideways on a phone");
+    v.expect(v.at("page.width") <= viewport,
+             "the page is " + Number(v.at("page.width")) + " pixels wide: the whole page pans sideways on a phone");
     v.expect(v.at("box.scrollable") > 0 && v.at("scrolled") > 0,
              "the summary table does not scroll inside its own box on a phone");
     for (const char* part : {"head", "cell"}) {
         const std::string rank = std::string(".rank.") + part;
         const std::string ident = std::string(".ident.") + part;
         v.expect(v.at("after" + rank + ".left") == v.at("before" + rank + ".left"),
-                 std::string("the rank ") + part + " moved from x " + Number(v.at("before" + rank + ".left")) +
-                     " to " + Number(v.at("after" + rank + ".left")) + " when the table was scrolled");
+                 std::string("the rank ") + part + " moved from x " + Number(v.at("before" + rank + ".left")) + " to " +
+                     Number(v.at("after" + rank + ".left")) + " when the table was scrolled");
         v.expect(v.at("before" + ident + ".right") <= viewport,
                  std::string("the boat or sail-number ") + part + " is out of view before scrolling");
         v.expect(std::abs(v.at("after" + ident + ".left") - v.at("after" + rank + ".right")) <= 1,

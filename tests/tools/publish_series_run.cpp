@@ -179,9 +179,9 @@ int PublishSeriesFile(const PublishSeriesRequest& request)
 
 void IncludeEveryTable(PublishSeriesRequest& request)
 {
-    for (const char* option : {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes",
-                               "serpubincludecodes", "serpubincludenotes", "serpubincludecontents",
-                               "serpubincludedates"}) {
+    for (const char* option :
+         {"serpubincludeseries", "serpubincluderacetables", "serpubincludeprizes", "serpubincludecodes",
+          "serpubincludenotes", "serpubincludecontents", "serpubincludedates"}) {
         request.options.emplace_back(option, "1");
     }
 }

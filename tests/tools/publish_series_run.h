@@ -13,7 +13,7 @@ struct PublishSeriesRequest {
     std::string templateFile; // blank: the results page
     std::string styleName;    // a style of the program's styles folder put into the page (blank: none)
     std::vector<std::pair<std::string, std::string>> options; // series options set before publishing
-    std::string expect;       // a golden page the written page must equal
+    std::string expect;                                       // a golden page the written page must equal
 };
 
 // Loads the series, scores it and lays out its view as the series window would (so that the page

@@ -100,6 +100,7 @@ TEST_P(ManyRacesPage, EveryHeadingCellAndRowReachesTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, ManyRacesPage,
-                         testing::Values(ManyRaces{"many-races-40.blw", "r40"}, ManyRaces{"many-races-250.blw", "r250"}));
+                         testing::Values(ManyRaces{"many-races-40.blw", "r40"},
+                                         ManyRaces{"many-races-250.blw", "r250"}));
 
 } // namespace

@@ -34,7 +34,9 @@ std::vector<std::string> ColumnsByRank()
     std::vector<std::string> out;
     for (long i = 1; i <= copy.records(); ++i) {
         const se::ColRecord& c = copy.at(i);
-        const std::string code = c.WHAT == se::kColRaces ? "~races" : c.WHAT == se::kColClosing ? "~closing" : c.SPEC.str();
+        const std::string code = c.WHAT == se::kColRaces     ? "~races"
+                                 : c.WHAT == se::kColClosing ? "~closing"
+                                                             : c.SPEC.str();
         out.push_back(code + ":" + c.VIEW.str() + ":" + c.PUBLISH.str() + ":" + c.NAME.str());
     }
     return out;

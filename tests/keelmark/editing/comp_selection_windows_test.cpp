@@ -34,7 +34,9 @@ const std::vector<std::vector<std::string>> kBlankTerms(6, {"", "=", ""});
 Script& ExpectTerms(Script& s, const std::vector<std::vector<std::string>>& terms)
 {
     for (std::size_t t = 0; t < kTerms.size(); ++t) {
-        s.expect("F" + kTerms[t], terms[t][0]).expect("C" + kTerms[t], terms[t][1]).expect("V" + kTerms[t], terms[t][2]);
+        s.expect("F" + kTerms[t], terms[t][0])
+            .expect("C" + kTerms[t], terms[t][1])
+            .expect("V" + kTerms[t], terms[t][2]);
     }
     return s;
 }
@@ -161,12 +163,10 @@ TEST_F(SelectCompetitors, ChoosingAFieldOffersItsValuesAndOkStoresTheChoices)
 TEST_F(SelectCompetitors, ClearAllThenOkSelectsEveryone)
 {
     Script s;
-    s.window("WincomExprEditPacked")
-        .press("BUTTON4")
-        .run([](Window& w) {
-            EXPECT_EQ(w.rowCount("V11"), 0);
-            EXPECT_EQ(w.focused(), "F11");
-        });
+    s.window("WincomExprEditPacked").press("BUTTON4").run([](Window& w) {
+        EXPECT_EQ(w.rowCount("V11"), 0);
+        EXPECT_EQ(w.focused(), "F11");
+    });
     ExpectTerms(s, kBlankTerms);
     s.press("OK");
     const std::string edited = Clip(Edit("SailNo^GBR 101^HelmName^Sally^^^^^^^^^<>^>^=^=^=^="));
@@ -204,7 +204,10 @@ TEST_F(SelectCompetitors, AValueHoldingTheSeparatorIsRefusedAndTheWindowStays)
     Script s;
     s.window("WincomExprEditPacked").type("V11", "GBR^101").press("OK");
     km::test::AnswerMyMessage(s, "A value cannot hold the character ^");
-    s.window("WincomExprEditPacked").run([](Window& w) { EXPECT_EQ(w.focused(), "V11"); }).type("V11", "GBR 101").press("OK");
+    s.window("WincomExprEditPacked")
+        .run([](Window& w) { EXPECT_EQ(w.focused(), "V11"); })
+        .type("V11", "GBR 101")
+        .press("OK");
     EXPECT_EQ(Clip(Edit("SailNo^x")), "SailNo^GBR 101^^^^^^^^^^^=^=^=^=^=^=");
 }
 

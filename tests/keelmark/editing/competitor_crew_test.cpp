@@ -138,9 +138,9 @@ TEST_F(CompetitorCrew, LinkButtonsOpenMailWebAndProfileAddresses)
         .press("SPONSOREMAILBUTTON")
         .press("CANCEL");
     EditCompetitor(kSally);
-    EXPECT_EQ(DesktopRequests(), (Texts{"mailto:sally@example.org", "https://sally.example.org",
-                                        "https://example.org/sailor?id=GBRSJ12", "http://www.team.example.org",
-                                        "mailto:money@example.org"}));
+    EXPECT_EQ(DesktopRequests(),
+              (Texts{"mailto:sally@example.org", "https://sally.example.org", "https://example.org/sailor?id=GBRSJ12",
+                     "http://www.team.example.org", "mailto:money@example.org"}));
 }
 
 TEST_F(CompetitorCrew, EnsureHttpKeepsSecureAddresses)

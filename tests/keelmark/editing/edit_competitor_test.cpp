@@ -117,7 +117,7 @@ struct OpeningCase {
     const char* remembered;
     bool compFields;
     int sheet;
-    int crewSheet; // 0: not checked
+    int crewSheet;       // 0: not checked
     const char* focused; // nullptr: no field of the window
 };
 
@@ -343,7 +343,8 @@ TEST_F(EditCompetitorWindow, HidingUnusedFieldsShowsOnlyTheFieldsSomeCompetitorU
     s.window(kWindow)
         .tick("HIDEFIELDS")
         .run([](Window& w) {
-            for (const char* shown : {"SAILNO", "SAILNOPR", "CLUB", "HELM", "PERSEX", "PEREMAIL", "EXCLUDE", "PERNAME"}) {
+            for (const char* shown :
+                 {"SAILNO", "SAILNOPR", "CLUB", "HELM", "PERSEX", "PEREMAIL", "EXCLUDE", "PERNAME"}) {
                 EXPECT_FALSE(w.hidden(shown)) << shown;
             }
             for (const char* hidden : {"BOWNUMBER", "TALLY", "CREW", "PERID", "GETISAF", "PERPHOTO", "PERIMAGE"}) {

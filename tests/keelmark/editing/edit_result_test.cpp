@@ -463,9 +463,9 @@ struct TimeCase {
     std::int32_t com;
     std::int32_t race;
     int type;
-    const char* control;  // where the time is typed; the result field of the same name
+    const char* control; // where the time is typed; the result field of the same name
     const char* typed;
-    const char* refused;  // the message's start; nullptr: stored as typed
+    const char* refused; // the message's start; nullptr: stored as typed
 };
 
 class EditResultTimes : public EditResultWindow, public testing::WithParamInterface<TimeCase> {

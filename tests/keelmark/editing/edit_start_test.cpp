@@ -138,7 +138,7 @@ TEST_F(EditStartWindow, OkStoresTheStartAndMovesTheFinishTimesOfItsCompetitors)
     EXPECT_EQ(Result(kSally, kRace3).STARTTIME.str(), "10:05:00");
     EXPECT_EQ(Result(kSally, kRace3).ELAPSED.str(), "0:55:00");
     EXPECT_EQ(Result(kTom, kRace3).ELAPSED.str(), "1:05:00");
-    EXPECT_EQ(Result(kSean, kRace3).ELAPSED.str(), "1:15:00"); // already at 10:05: untouched
+    EXPECT_EQ(Result(kSean, kRace3).ELAPSED.str(), "1:15:00");     // already at 10:05: untouched
     EXPECT_EQ(Result(kGbr33, kRace3).STARTTIME.str(), "09:00:00"); // a place is never touched
     EXPECT_EQ(undo.size(), 2U);
 }
@@ -147,7 +147,11 @@ TEST_F(EditStartWindow, CancelLeavesTheStartAndTheResults)
 {
     const se::StartRecord before = list.at(1);
     Script s;
-    s.window("WinEditStart").type("NAME", "Juniors").type("STARTTIME", "10:30:00").tick("NOTDISCARDABLE").press("CANCEL");
+    s.window("WinEditStart")
+        .type("NAME", "Juniors")
+        .type("STARTTIME", "10:30:00")
+        .tick("NOTDISCARDABLE")
+        .press("CANCEL");
     EXPECT_EQ(Edit(), 2);
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_EQ(list.at(1).NAME.str(), before.NAME.str());
@@ -166,10 +170,7 @@ TEST_F(EditStartWindow, TheSelectionIsEditedInItsWindowAndOnlyItsCompetitorsFoll
         .pick("F11", "HelmName")
         .type("V11", "Sally Jones")
         .press("OK");
-    s.window("WinEditStart")
-        .expect("COMEXPR", "HelmName=Sally Jones")
-        .type("STARTTIME", "10:10:00")
-        .press("OK");
+    s.window("WinEditStart").expect("COMEXPR", "HelmName=Sally Jones").type("STARTTIME", "10:10:00").press("OK");
     km::test::AnswerMyMessage(s, std::string("1") + kUpdated);
     Edit();
     EXPECT_EQ(list.at(1).PACKED.str(), "HelmName^Sally Jones^^^^^^^^^^^=^=^=^=^=^=");
@@ -283,21 +284,14 @@ TEST_F(EditStartWindow, WeightAndWindStrengthShowOnlyWithTheirSwitches)
             }
         };
     };
-    s.window("WinEditStart")
-        .run(expectHidden(true))
-        .expect("WEIGHT", "1.00")
-        .press("CANCEL");
+    s.window("WinEditStart").run(expectHidden(true)).expect("WEIGHT", "1.00").press("CANCEL");
     Edit();
 
     // The club series has the light interface, which turns every switch off.
     se::UIQ.rec.LITE = 0;
     se::UIQ.rec.RACEWEIGHTS = 1;
     se::UIQ.rec.WINDRATINGS = 1;
-    s.window("WinEditStart")
-        .run(expectHidden(false))
-        .type("WEIGHT", "0.75")
-        .type("WINDSTRENGTH", "12-16")
-        .press("OK");
+    s.window("WinEditStart").run(expectHidden(false)).type("WEIGHT", "0.75").type("WINDSTRENGTH", "12-16").press("OK");
     Edit();
     EXPECT_EQ(list.at(1).WEIGHT, 0.75);
     EXPECT_EQ(list.at(1).WINDSTRENGTH.str(), "12-16");
@@ -307,9 +301,7 @@ TEST_F(EditStartWindow, TheDateFormatIsTheSeriesOwn)
 {
     ASSERT_EQ(se::SER.serdatespec.str(), "d/m/y");
     Script s;
-    s.window("WinEditStart").pick("SHEET", 2).run([](Window& w) {
-        EXPECT_EQ(w.value("DATESPEC"), 1);
-    });
+    s.window("WinEditStart").pick("SHEET", 2).run([](Window& w) { EXPECT_EQ(w.value("DATESPEC"), 1); });
     s.pick("DATESPEC", 5).press("OK");
     Edit();
     EXPECT_EQ(se::SER.serdatespec.str(), "y-m-d");
@@ -318,7 +310,7 @@ TEST_F(EditStartWindow, TheDateFormatIsTheSeriesOwn)
 struct StartTimeCase {
     const char* name;
     const char* typed;
-    int dateSpec;        // the date format picked on the second tab; 0 leaves the series' d/m/y
+    int dateSpec; // the date format picked on the second tab; 0 leaves the series' d/m/y
     bool refused;
 };
 
@@ -357,13 +349,14 @@ TEST_P(EditStartTimes, AStartTimeThatIsNotATimeIsRefusedAndNothingIsStored)
     EXPECT_TRUE(undo.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, EditStartTimes,
-    testing::Values(StartTimeCase{"Letters", "abc", 0, true}, StartTimeCase{"LetterO", "10:o5:00", 0, true},
-                    StartTimeCase{"DateInAnotherOrder", "2024-06-10@10:05", 0, true},
-                    StartTimeCase{"DateInTheOrderPicked", "2024-06-10@10:05", 5, false},
-                    StartTimeCase{"Digits", "1005", 0, false}, StartTimeCase{"Blank", "", 0, false}),
-    [](const testing::TestParamInfo<StartTimeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, EditStartTimes,
+                         testing::Values(StartTimeCase{"Letters", "abc", 0, true},
+                                         StartTimeCase{"LetterO", "10:o5:00", 0, true},
+                                         StartTimeCase{"DateInAnotherOrder", "2024-06-10@10:05", 0, true},
+                                         StartTimeCase{"DateInTheOrderPicked", "2024-06-10@10:05", 5, false},
+                                         StartTimeCase{"Digits", "1005", 0, false},
+                                         StartTimeCase{"Blank", "", 0, false}),
+                         [](const testing::TestParamInfo<StartTimeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditStartWindow, AStartNumberOutsideTheListIsRefusedWithoutAWindow)
 {

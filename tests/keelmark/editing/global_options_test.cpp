@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/editing/global_options.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_F(GlobalOptionsTest, FirstRunWritesEveryDefault)
     EXPECT_EQ(Stored("Sort1Prefix"), "\xB9");
     EXPECT_EQ(Stored("ColRow"), "65535");
     EXPECT_EQ(Stored("C0Format"), "p c");
-    EXPECT_EQ(Stored("C1Code"), "");  // the blank code that ends the list
+    EXPECT_EQ(Stored("C1Code"), ""); // the blank code that ends the list
 
     EXPECT_EQ(Options.FormatPos, 1);
     EXPECT_EQ(Options.ClearType, 8);
@@ -84,7 +84,7 @@ TEST_F(GlobalOptionsTest, StoredValuesAreReadWithCredentialsUnscrambled)
     PutSetting("Options", "FormatPos", "0");
     PutSetting("Options", "ClearType", "12");
     PutSetting("Options", "Charset", "161");
-    PutSetting("Options", "Startup", "abc");  // not a number: 0
+    PutSetting("Options", "Startup", "abc"); // not a number: 0
     PutSetting("Options", "FtpUser", km::services::ScrambleText("race"));
     PutSetting("Options", "FtpPass", km::services::ScrambleText("s3cret"));
     PutSetting("Options", "FtpPort", "123456789012345");
@@ -94,9 +94,9 @@ TEST_F(GlobalOptionsTest, StoredValuesAreReadWithCredentialsUnscrambled)
     EXPECT_EQ(Options.Startup, 0);
     EXPECT_EQ(Options.FtpUser, "race");
     EXPECT_EQ(Options.FtpPass, "s3cret");
-    EXPECT_EQ(Options.FtpPort, "1234567890");  // the global value keeps 10 characters
-    EXPECT_EQ(Stored("FtpPort"), "123456789012345");  // the store keeps all it was given
-    EXPECT_EQ(km::services::ClearTypeOption, 12);  // what every window applies
+    EXPECT_EQ(Options.FtpPort, "1234567890");        // the global value keeps 10 characters
+    EXPECT_EQ(Stored("FtpPort"), "123456789012345"); // the store keeps all it was given
+    EXPECT_EQ(km::services::ClearTypeOption, 12);    // what every window applies
     EXPECT_EQ(km::services::CharsetOption, 161);
     // Written back scrambled, never in the clear.
     EXPECT_EQ(Stored("FtpPass"), km::services::ScrambleText("s3cret"));
@@ -110,7 +110,7 @@ TEST_F(GlobalOptionsTest, CodeFormatsAreReadUpToTheFirstBlankAndKeptInCodeOrder)
     PutSetting("Options", "C1Format", "(dnf)");
     PutSetting("Options", "C2Code", "BFD");
     PutSetting("Options", "C2Format", "p");
-    PutSetting("Options", "C4Code", "ZFP");  // after the gap: never read
+    PutSetting("Options", "C4Code", "ZFP"); // after the gap: never read
     GlobalOptions(1);
     std::vector<std::string> rows;
     for (long i = 1; i <= CODEFORMATQ.records(); ++i) {
@@ -137,17 +137,28 @@ TEST_F(GlobalOptionsTest, OnlyFiftyCodeFormatsAreRead)
 TEST_F(GlobalOptionsTest, EveryControlTheWindowUsesExists)
 {
     const std::vector<std::pair<std::string, ControlKind>> controls{
-        {"SHEET", ControlKind::Sheet},          {"STARTUP", ControlKind::Option},
-        {"CHARSET", ControlKind::Option},       {"CLEARTYPE", ControlKind::Spin},
-        {"CQ", ControlKind::List},              {"DEFAULTFORMAT", ControlKind::Entry},
-        {"SORT1", ControlKind::Image},          {"SORT2", ControlKind::Image},
-        {"ROW", ControlKind::Image},            {"SMTPAUTH", ControlKind::Check},
-        {"SMTPUSERPROMPT", ControlKind::Prompt}, {"SMTPPASSPROMPT", ControlKind::Prompt},
-        {"OK", ControlKind::Button},            {"CANCEL", ControlKind::Button},
-        {"BACKGROUNDBUTTON", ControlKind::Button}, {"LOCALEBUTTON", ControlKind::Button},
-        {"CQNEW", ControlKind::Button},         {"CQEDIT", ControlKind::Button},
-        {"CQDELETE", ControlKind::Button},      {"TESTBUTTON", ControlKind::Button},
-        {"SORT1BUTTON", ControlKind::Button},   {"SORT2BUTTON", ControlKind::Button},
+        {"SHEET", ControlKind::Sheet},
+        {"STARTUP", ControlKind::Option},
+        {"CHARSET", ControlKind::Option},
+        {"CLEARTYPE", ControlKind::Spin},
+        {"CQ", ControlKind::List},
+        {"DEFAULTFORMAT", ControlKind::Entry},
+        {"SORT1", ControlKind::Image},
+        {"SORT2", ControlKind::Image},
+        {"ROW", ControlKind::Image},
+        {"SMTPAUTH", ControlKind::Check},
+        {"SMTPUSERPROMPT", ControlKind::Prompt},
+        {"SMTPPASSPROMPT", ControlKind::Prompt},
+        {"OK", ControlKind::Button},
+        {"CANCEL", ControlKind::Button},
+        {"BACKGROUNDBUTTON", ControlKind::Button},
+        {"LOCALEBUTTON", ControlKind::Button},
+        {"CQNEW", ControlKind::Button},
+        {"CQEDIT", ControlKind::Button},
+        {"CQDELETE", ControlKind::Button},
+        {"TESTBUTTON", ControlKind::Button},
+        {"SORT1BUTTON", ControlKind::Button},
+        {"SORT2BUTTON", ControlKind::Button},
         {"ROWBUTTON", ControlKind::Button},
     };
     Script s;
@@ -156,9 +167,9 @@ TEST_F(GlobalOptionsTest, EveryControlTheWindowUsesExists)
             EXPECT_EQ(w.kind(name), kind) << name;
         }
         for (const OptionDef& o : OptionTable()) {
-            const ControlKind want = o.kind == OptionKind::Flag    ? ControlKind::Check
+            const ControlKind want = o.kind == OptionKind::Flag   ? ControlKind::Check
                                      : o.kind == OptionKind::Text ? ControlKind::Entry
-                                                                   : w.kind(o.control);
+                                                                  : w.kind(o.control);
             EXPECT_TRUE(w.has(o.control)) << o.control;
             EXPECT_EQ(w.kind(o.control), want) << o.control;
         }
@@ -239,12 +250,9 @@ TEST_F(GlobalOptionsTest, TabsControlsAndTipsCarryTheirTexts)
         {"CANCEL", "&Cancel"},
     };
     const std::vector<std::pair<const char*, const char*>> tips{
-        {"LOCALEBUTTON", "Select locale."},
-        {"MYRATINGSBUTTON", "Select folder."},
-        {"MYTEMPLATESBUTTON", "Select folder."},
-        {"MYSTYLESBUTTON", "Select folder."},
-        {"MYSCRIPTSBUTTON", "Select folder."},
-        {"FTPPASSIVE", "By default, Keelmark uses active transfers."},
+        {"LOCALEBUTTON", "Select locale."},      {"MYRATINGSBUTTON", "Select folder."},
+        {"MYTEMPLATESBUTTON", "Select folder."}, {"MYSTYLESBUTTON", "Select folder."},
+        {"MYSCRIPTSBUTTON", "Select folder."},   {"FTPPASSIVE", "By default, Keelmark uses active transfers."},
     };
     Script s;
     s.window("WinOptions").run([&](Window& w) {
@@ -283,15 +291,16 @@ TEST_P(CharsetRadios, StoreTheWindowsCharacterSetNumber)
     EXPECT_EQ(Stored("Charset"), std::to_string(c.stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CharsetRadios, ::testing::Values(
-    CharsetCase{1, "ANSI - USA and Western Europe", 0}, CharsetCase{2, "Turkish", 162},
-    CharsetCase{3, "Apple Macintosh", 77}, CharsetCase{4, "Vietnamese", 163},
-    CharsetCase{5, "Shift-JIS - Japan", 128}, CharsetCase{6, "Hangul - Korea", 129},
-    CharsetCase{7, "Hebrew", 177}, CharsetCase{8, "Johab - Korea", 130}, CharsetCase{9, "Arabic", 178},
-    CharsetCase{10, "GB2312 - China (simplified Chinese)", 134}, CharsetCase{11, "Baltic", 186},
-    CharsetCase{12, "BIG5 - Taiwan (traditional Chinese)", 136}, CharsetCase{13, "Thai", 222},
-    CharsetCase{14, "Greek", 161}, CharsetCase{15, "East Europe", 238},
-    CharsetCase{16, "Cyrillic - Russia, Belarus, Ukraine etc", 204}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CharsetRadios,
+    ::testing::Values(CharsetCase{1, "ANSI - USA and Western Europe", 0}, CharsetCase{2, "Turkish", 162},
+                      CharsetCase{3, "Apple Macintosh", 77}, CharsetCase{4, "Vietnamese", 163},
+                      CharsetCase{5, "Shift-JIS - Japan", 128}, CharsetCase{6, "Hangul - Korea", 129},
+                      CharsetCase{7, "Hebrew", 177}, CharsetCase{8, "Johab - Korea", 130},
+                      CharsetCase{9, "Arabic", 178}, CharsetCase{10, "GB2312 - China (simplified Chinese)", 134},
+                      CharsetCase{11, "Baltic", 186}, CharsetCase{12, "BIG5 - Taiwan (traditional Chinese)", 136},
+                      CharsetCase{13, "Thai", 222}, CharsetCase{14, "Greek", 161}, CharsetCase{15, "East Europe", 238},
+                      CharsetCase{16, "Cyrillic - Russia, Belarus, Ukraine etc", 204}));
 
 TEST_F(GlobalOptionsTest, PasswordsAreMaskedEntries)
 {
@@ -308,20 +317,48 @@ TEST_F(GlobalOptionsTest, OkStoresTheValuesOfEveryTab)
 {
     Script s;
     s.window("WinOptions")
-        .pick("SHEET", kStartup).pick("STARTUP", 3)
-        .pick("SHEET", kView).tick("SHOWNEWINUI").tick("FORMATPOS", false).type("CLEARTYPE", "11")
-        .tick("FREEZE").tick("HIDEEVENTBAR").tick("HIDESELECTEDBAR")
-        .type("SORT1PREFIX", "#").type("SORT2PREFIX", "##").type("BACKGROUND", "/pics/sea.jpg")
-        .pick("SHEET", kLanguage).type("LOCALE", "/loc/de.txt").pick("CHARSET", 14)
-        .pick("SHEET", kFolders).type("MYRATINGS", "/r").type("MYTEMPLATES", "/t").type("MYSTYLES", "/s")
+        .pick("SHEET", kStartup)
+        .pick("STARTUP", 3)
+        .pick("SHEET", kView)
+        .tick("SHOWNEWINUI")
+        .tick("FORMATPOS", false)
+        .type("CLEARTYPE", "11")
+        .tick("FREEZE")
+        .tick("HIDEEVENTBAR")
+        .tick("HIDESELECTEDBAR")
+        .type("SORT1PREFIX", "#")
+        .type("SORT2PREFIX", "##")
+        .type("BACKGROUND", "/pics/sea.jpg")
+        .pick("SHEET", kLanguage)
+        .type("LOCALE", "/loc/de.txt")
+        .pick("CHARSET", 14)
+        .pick("SHEET", kFolders)
+        .type("MYRATINGS", "/r")
+        .type("MYTEMPLATES", "/t")
+        .type("MYSTYLES", "/s")
         .type("MYSCRIPTS", "/c")
-        .pick("SHEET", kFormatting).type("DEFAULTFORMAT", "c p").type("DISCARDFORMAT", "[d]").tick("DISCARDSTRIKE")
-        .pick("SHEET", kUpgrades).tick("CHECKUPDATES")
-        .pick("SHEET", kFtp).type("FTPSERVER", "ftp.club.org").type("FTPBASE", "http://club.org/results")
-        .type("FTPUSER", "race").type("FTPPASS", "s3cret").type("FTPPORT", "2121").tick("FTPPASSIVE")
-        .pick("SHEET", kSmtp).type("SMTPSERVER", "smtp.club.org").tick("SMTPAUTH", false)
-        .type("SMTPUSER", "officer").type("SMTPPASS", "p@ss").type("SMTPPORT", "587").type("SMTPFROM", "ro@club.org")
-        .pick("SHEET", kImporting).type("CSVFIELDDELIM", ";")
+        .pick("SHEET", kFormatting)
+        .type("DEFAULTFORMAT", "c p")
+        .type("DISCARDFORMAT", "[d]")
+        .tick("DISCARDSTRIKE")
+        .pick("SHEET", kUpgrades)
+        .tick("CHECKUPDATES")
+        .pick("SHEET", kFtp)
+        .type("FTPSERVER", "ftp.club.org")
+        .type("FTPBASE", "http://club.org/results")
+        .type("FTPUSER", "race")
+        .type("FTPPASS", "s3cret")
+        .type("FTPPORT", "2121")
+        .tick("FTPPASSIVE")
+        .pick("SHEET", kSmtp)
+        .type("SMTPSERVER", "smtp.club.org")
+        .tick("SMTPAUTH", false)
+        .type("SMTPUSER", "officer")
+        .type("SMTPPASS", "p@ss")
+        .type("SMTPPORT", "587")
+        .type("SMTPFROM", "ro@club.org")
+        .pick("SHEET", kImporting)
+        .type("CSVFIELDDELIM", ";")
         .press("OK");
     GlobalOptions(0);
 
@@ -333,7 +370,7 @@ TEST_F(GlobalOptionsTest, OkStoresTheValuesOfEveryTab)
     EXPECT_EQ(Options.Sort1Prefix, "#");
     EXPECT_EQ(Options.Background, "/pics/sea.jpg");
     EXPECT_EQ(Options.Locale, "/loc/de.txt");
-    EXPECT_EQ(Options.Charset, 161);  // Greek
+    EXPECT_EQ(Options.Charset, 161); // Greek
     EXPECT_EQ(Options.MyRatingsPath, "/r");
     EXPECT_EQ(Options.MyScriptsPath, "/c");
     EXPECT_EQ(Options.DiscardFormat, "[d]");
@@ -356,7 +393,7 @@ TEST_F(GlobalOptionsTest, OkStoresTheValuesOfEveryTab)
         EXPECT_NE(Stored(key), plain) << key;
         EXPECT_EQ(km::services::UnscrambleText(Stored(key)), plain) << key;
     }
-    EXPECT_EQ(GetSetting("Remember", "GlobTab", ""), "10");  // the tab that was open
+    EXPECT_EQ(GetSetting("Remember", "GlobTab", ""), "10"); // the tab that was open
 }
 
 TEST_F(GlobalOptionsTest, CancelChangesNothing)
@@ -383,7 +420,7 @@ TEST_F(GlobalOptionsTest, WindowOpensOnTheRememberedTabWithTheStoredValues)
             EXPECT_EQ(w.value("STARTUP"), 4);
             EXPECT_EQ(w.value("CHARSET"), 1);
             EXPECT_EQ(w.value("CLEARTYPE"), 8);
-            EXPECT_TRUE(w.checked("SMTPAUTH"));  // no account: no authentication
+            EXPECT_TRUE(w.checked("SMTPAUTH")); // no account: no authentication
             EXPECT_FALSE(w.enabled("SMTPUSER"));
             EXPECT_FALSE(w.enabled("SMTPPASSPROMPT"));
         })
@@ -418,40 +455,40 @@ TEST_F(GlobalOptionsTest, CodeFormatListAddsEditsAndDeletes)
     PutSetting("Options", "C1Format", "x");
     PutSetting("Options", "C2Code", "dnc");
     PutSetting("Options", "C2Format", "y");
-    PutSetting("Options", "C4Code", "OLD");  // after the gap: never read
+    PutSetting("Options", "C4Code", "OLD"); // after the gap: never read
     const int beeps = platform::ui::BeepCount();
     Script s;
     s.window("WinOptions")
         .pick("SHEET", kFormatting)
         .pick("CQ", 1)
-        .press("CQNEW")  // "XXX" with the selected row's format, selected
+        .press("CQNEW") // "XXX" with the selected row's format, selected
         .run([](Window& w) {
             ASSERT_EQ(w.rowCount("CQ"), 3);
             EXPECT_EQ(w.cell("CQ", 3, 1), "XXX");
             EXPECT_EQ(w.cell("CQ", 3, 2), "x");
             EXPECT_EQ(w.selected("CQ"), 3);
         })
-        .press("CQDELETE")  // the last row goes: the new last one is selected
+        .press("CQDELETE") // the last row goes: the new last one is selected
         .run([](Window& w) {
             EXPECT_EQ(w.rowCount("CQ"), 2);
             EXPECT_EQ(w.selected("CQ"), 2);
         })
         .pick("CQ", 1)
         .press("CQDELETE")
-        .pick("CQ", 1, Key::MouseLeft2);  // a double-click edits
+        .pick("CQ", 1, Key::MouseLeft2); // a double-click edits
     s.window("WinEditCodeFormat").expect("C", "dnc").type("C", "DNS").type("P", "(s)").press("OK");
     s.window("WinOptions")
         .run([](Window& w) { w.select("CQ", 0); })
-        .press("CQEDIT")  // nothing selected: a beep, and row 1 is selected
+        .press("CQEDIT") // nothing selected: a beep, and row 1 is selected
         .run([](Window& w) { EXPECT_EQ(w.selected("CQ"), 1); })
         .press("OK");
     GlobalOptions(0);
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
     EXPECT_EQ(Stored("C1Code"), "DNS");
     EXPECT_EQ(Stored("C1Format"), "(s)");
-    EXPECT_EQ(Stored("C2Code"), "");     // ends the list
+    EXPECT_EQ(Stored("C2Code"), ""); // ends the list
     EXPECT_EQ(Stored("C3Code"), kMissing);
-    EXPECT_EQ(Stored("C4Code"), "OLD");  // keys behind the end are left as they are
+    EXPECT_EQ(Stored("C4Code"), "OLD"); // keys behind the end are left as they are
     ASSERT_EQ(CODEFORMATQ.records(), 2);
     EXPECT_EQ(CODEFORMATQ.at(2).KEYCODE.str(), "dns");
 }
@@ -460,12 +497,12 @@ TEST_F(GlobalOptionsTest, ColourSwatchesTakeTheChosenColour)
 {
     Script s;
     s.window("WinOptions").pick("SHEET", kColours).press("SORT1BUTTON");
-    s.colour(0x102030);  // 0xRRGGBB from the dialog
+    s.colour(0x102030); // 0xRRGGBB from the dialog
     s.window("WinOptions").press("ROWBUTTON");
-    s.cancel();  // a cancelled dialog: the row colour stays
+    s.cancel(); // a cancelled dialog: the row colour stays
     s.window("WinOptions").press("OK");
     GlobalOptions(0);
-    EXPECT_EQ(Options.ColSort1, 0x302010);  // a Windows colour number: red in the low byte
+    EXPECT_EQ(Options.ColSort1, 0x302010); // a Windows colour number: red in the low byte
     EXPECT_EQ(Stored("ColSort1"), std::to_string(0x302010));
     EXPECT_EQ(Options.ColRow, 65535);
 }
@@ -517,7 +554,7 @@ TEST_F(GlobalOptionsTest, BrowseButtonsFillTheirEntries)
     s.window("WinOptions").press("MYSTYLESBUTTON");
     s.cancel();
     s.window("WinOptions").pick("SHEET", kLanguage).press("LOCALEBUTTON");
-    s.file("/loc/fr");  // the locale's default extension is added
+    s.file("/loc/fr"); // the locale's default extension is added
     s.window("WinOptions").pick("SHEET", kView).press("BACKGROUNDBUTTON");
     s.file("/pics/sea.jpg");
     s.window("WinOptions").press("OK");
@@ -560,7 +597,10 @@ TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerThenSendsToTheSender)
     s.window("WinOptions").type("SMTPFROM", "ro@club.org").press("TESTBUTTON");
     km::test::AnswerMyMessage(s, "Please enter your SMTP server");
     // The values as typed are used before they are stored.
-    s.window("WinOptions").type("SMTPSERVER", "127.0.0.1").type("SMTPPORT", std::to_string(smtp.port())).tick("SMTPAUTH");
+    s.window("WinOptions")
+        .type("SMTPSERVER", "127.0.0.1")
+        .type("SMTPPORT", std::to_string(smtp.port()))
+        .tick("SMTPAUTH");
     s.window("WinOptions").press("TESTBUTTON");
     km::test::AnswerMyMessage(s, "Email sent OK");
     s.window("WinOptions").press("CANCEL");
@@ -571,5 +611,5 @@ TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerThenSendsToTheSender)
     EXPECT_NE(mail.find("Hello from Keelmark!"), std::string::npos) << mail;
 }
 
-}  // namespace
-}  // namespace km::editing
+} // namespace
+} // namespace km::editing

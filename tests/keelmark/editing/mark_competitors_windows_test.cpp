@@ -195,7 +195,10 @@ TEST_F(DeleteCompetitors, MarkedCompetitorsGoWithTheirResults)
 {
     const long results = se::RESQ.records();
     Script s;
-    s.window("WinDeleteCompetitorUI").tickRow("CQ", 3).expect("HOWMANYSTR", "2 competitors will be deleted").press("OK");
+    s.window("WinDeleteCompetitorUI")
+        .tickRow("CQ", 3)
+        .expect("HOWMANYSTR", "2 competitors will be deleted")
+        .press("OK");
     km::test::AnswerConfirm(s, 1, "Delete the 2 competitors selected?");
     DeleteCompetitorUI(kTom);
     EXPECT_EQ(km::services::WindowResponse, 2);

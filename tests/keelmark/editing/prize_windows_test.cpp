@@ -54,8 +54,8 @@ TEST_F(Prizes, ListsThePrizesWithTheirSelectionsAsText)
     const std::string ladies = se::ComExprText(kLadies);
     Script s;
     s.window("WinEditPrizes").run([&](Window& w) {
-        EXPECT_EQ(ListedPrizes(w), (std::vector<std::string>{"Overall|" + se::ComExprText("") + "|3",
-                                                             "First lady|" + ladies + "|1"}));
+        EXPECT_EQ(ListedPrizes(w),
+                  (std::vector<std::string>{"Overall|" + se::ComExprText("") + "|3", "First lady|" + ladies + "|1"}));
         EXPECT_EQ(w.selected("PQ"), 1);
     });
     s.press("OK");
@@ -75,7 +75,7 @@ TEST_F(Prizes, NewCopiesTheSelectedPrizeOrMakesADefaultOne)
     s.press("OK");
     EditPrizes();
     EXPECT_EQ(StoredPrizes(), (std::vector<std::string>{"Overall|3|", "First lady|1|" + kLadies,
-                                                         "New First lady|1|" + kLadies, "Description of prize|1|"}));
+                                                        "New First lady|1|" + kLadies, "Description of prize|1|"}));
     EXPECT_EQ(se::SERPRIZEQ.at(3).COMEXPR.str(), se::ComExprText(kLadies));
     EXPECT_TRUE(se::SeriesChanged);
 }

@@ -75,11 +75,7 @@ TEST_F(RatingCalculatorWindow, AStoredCrewWeightOpensAsACrewCount)
 TEST_F(RatingCalculatorWindow, ClosingWithoutCalculatingStoresTheMeasurementsShown)
 {
     Script s;
-    s.window("WinRatingCalculator")
-        .type("NOTE", "My cat")
-        .type("IAL", "5.1")
-        .tick("NOJIB")
-        .close();
+    s.window("WinRatingCalculator").type("NOTE", "My cat").type("IAL", "5.1").tick("NOJIB").close();
     RatingCalculator();
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(sv::GetSetting("schrs", "note", ""), "My cat");

@@ -124,7 +124,8 @@ TEST(SailNoMatching, TypedTextMeetsTheBoatsAsTheOptionsSay)
 
 TEST(SailNoMatching, AliasesExcludedBoatsAndBoatsWithResultsAreLeftOutAsAsked)
 {
-    const SailNoIndex index = IndexOf({{"101"}, {"102", "", "", true}, {"103", "", "", false, true}, {"104", "", "", false, false, true}});
+    const SailNoIndex index =
+        IndexOf({{"101"}, {"102", "", "", true}, {"103", "", "", false, true}, {"104", "", "", false, false, true}});
     struct Case {
         SailNoFilter filter;
         const char* listed;

@@ -41,7 +41,7 @@ struct Boat {
 };
 // One race, five boats, scored low point with the standard codes (DNF and DNC: 5 entries + 1 = 6).
 const std::vector<Boat> kFleet{
-    {"GBR 101", "Sally Jones"}, {"GBR 202", "Tom Brown"}, {"IRL 7", "Sean Briain"},
+    {"GBR 101", "Sally Jones"}, {"GBR 202", "Tom Brown"},  {"IRL 7", "Sean Briain"},
     {"GBR 33", "Ann Lee"},      {"NED 1234", "Piet Smit"},
 };
 
@@ -170,10 +170,10 @@ void ChooseRaceOne(Script& s)
 }
 
 struct Finish {
-    const char* typed;   // the sail number as typed
-    int radio;           // the result kind picked; 0 keeps the proposed place
-    const char* start;   // typed start time, or nullptr to keep the proposed one
-    const char* result;  // typed result, or nullptr to keep the proposed place
+    const char* typed;  // the sail number as typed
+    int radio;          // the result kind picked; 0 keeps the proposed place
+    const char* start;  // typed start time, or nullptr to keep the proposed one
+    const char* result; // typed result, or nullptr to keep the proposed place
 };
 
 void EnterFinish(Script& s, const Finish& f)
@@ -201,7 +201,12 @@ TEST_F(SailNoWizard, ARaceEnteredAsPlacesIsScoredByThoseFinishes)
     EXPECT_EQ(SailNoTool(false, &response), 0);
     EXPECT_EQ(response, platform::ui::kCompleted);
 
-    s.window(kWizard).type("SAILNO", "7").press("NEXT").expect("FINISHTIME", "2").expect("RESSTR", "Place").press("NEXT");
+    s.window(kWizard)
+        .type("SAILNO", "7")
+        .press("NEXT")
+        .expect("FINISHTIME", "2")
+        .expect("RESSTR", "Place")
+        .press("NEXT");
     EXPECT_EQ(SailNoTool(true), 0);
     s.window(kWizard).type("SAILNO", "10+");
     EXPECT_EQ(SailNoTool(true), 0);
@@ -380,8 +385,8 @@ TEST_F(SailNoWizard, ABoatNotInTheSeriesIsCreatedWithTheTypedSailNumber)
 
 TEST_F(SailNoWizard, BoatsWithAResultCanBeHiddenButADncIsNoResult)
 {
-    for (const auto& [sailNo, type, code] : {std::tuple{"GBR 101", se::kResPlace, ""},
-                                            std::tuple{"GBR 33", se::kResCode, "DNC"}}) {
+    for (const auto& [sailNo, type, code] :
+         {std::tuple{"GBR 101", se::kResPlace, ""}, std::tuple{"GBR 33", se::kResCode, "DNC"}}) {
         se::GetResult(HandleOf(sailNo), Race());
         se::RESQ.rec.RESTYPE = type;
         se::RESQ.rec.CODE = code;
@@ -445,8 +450,8 @@ struct TypedTimeCase {
     int radio;
     const char* start;
     const char* typed;
-    const char* refused; // the message's start; nullptr: recorded
-    const char* focus;   // where the cursor goes back to when refused
+    const char* refused;                  // the message's start; nullptr: recorded
+    const char* focus;                    // where the cursor goes back to when refused
     std::int32_t recorded = se::kResNone; // the result type recorded when not refused
 };
 
@@ -467,7 +472,8 @@ TEST_P(SailNoWizardTimes, ATimeThatIsNotATimeIsRefusedNotTakenForACode)
         EXPECT_EQ(ResultOf("GBR 202").RESTYPE, c.recorded);
         return;
     }
-    km::test::AnswerMyMessage(s, std::string(c.refused) + " \"" + (c.focus == std::string("STARTTIME") ? c.start : c.typed) +
+    km::test::AnswerMyMessage(s, std::string(c.refused) + " \"" +
+                                     (c.focus == std::string("STARTTIME") ? c.start : c.typed) +
                                      "\". Type it as hours:minutes:seconds");
     s.window(kWizard)
         .run([&c](Window& w) {
@@ -487,14 +493,13 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, SailNoWizardTimes,
     testing::Values(
         // a letter o for a nought: once recorded as the code "13:1o:55"
-        TypedTimeCase{"FinishLetterO", kTimesRadio, "10:00:00", "13:1o:55", "The finish time cannot be read:",
-                      "FINISHTIME"},
-        TypedTimeCase{"FinishDigitsAndLetter", kTimesRadio, "10:00:00", "1o30", "The finish time cannot be read:",
-                      "FINISHTIME"},
-        TypedTimeCase{"StartLetterO", kTimesRadio, "10:0o", "11:00:00", "The start time cannot be read:",
-                      "STARTTIME"},
-        TypedTimeCase{"ElapsedLetterO", kElapsedRadio, nullptr, "1:3o", "The elapsed time cannot be read:",
-                      "FINISHTIME"},
+        TypedTimeCase{"FinishLetterO", kTimesRadio, "10:00:00", "13:1o:55",
+                      "The finish time cannot be read:", "FINISHTIME"},
+        TypedTimeCase{"FinishDigitsAndLetter", kTimesRadio, "10:00:00", "1o30",
+                      "The finish time cannot be read:", "FINISHTIME"},
+        TypedTimeCase{"StartLetterO", kTimesRadio, "10:0o", "11:00:00", "The start time cannot be read:", "STARTTIME"},
+        TypedTimeCase{"ElapsedLetterO", kElapsedRadio, nullptr, "1:3o",
+                      "The elapsed time cannot be read:", "FINISHTIME"},
         // times, and codes (a code of the series may hold a digit)
         TypedTimeCase{"FinishTime", kTimesRadio, "10:00:00", "11:02:10", nullptr, nullptr, se::kResFinish},
         TypedTimeCase{"ElapsedTime", kElapsedRadio, nullptr, "1:02:03", nullptr, nullptr, se::kResElapsed},

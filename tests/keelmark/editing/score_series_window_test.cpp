@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         SeriesFileTest::SetUp();
-        ASSERT_EQ(km::series_file::LoadSeries(km::test::FixturePath("scoring/lowpoint-discards.blw"), true, true, false),
-                  0);
+        ASSERT_EQ(
+            km::series_file::LoadSeries(km::test::FixturePath("scoring/lowpoint-discards.blw"), true, true, false), 0);
         km::scoring::ClearScores();
         se::SeriesChanged = false;
         system_ = se::SER.serscoringhandle;
@@ -175,10 +175,9 @@ TEST_F(ScoreSeriesWindow, AnotherSystemIsLoadedWhenChosenAndBecomesTheSeriesSyst
     se::SER.serscoringhandle = system_;
     Script s;
     s.window("WinScoreSeriesUI").expect("SQ", "Appendix A").run([](Window& w) { EXPECT_EQ(w.value("GROUPING"), 1); });
-    s.pick("SQ", otherName)
-        .expect("FIELD", "HelmName")
-        .expect("FIELD2", "SailNo")
-        .run([](Window& w) { EXPECT_EQ(w.value("GROUPING"), 2); });
+    s.pick("SQ", otherName).expect("FIELD", "HelmName").expect("FIELD2", "SailNo").run([](Window& w) {
+        EXPECT_EQ(w.value("GROUPING"), 2);
+    });
     ExpectEnabled(s, true, false, false);
     // Switching back loads the first system again; nothing was stored meanwhile.
     s.pick("SQ", "Appendix A").expect("FIELD", "Fleet").run([](Window& w) { EXPECT_EQ(w.value("GROUPING"), 1); });

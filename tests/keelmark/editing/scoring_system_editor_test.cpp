@@ -238,8 +238,8 @@ TEST_F(ScoringEditorTest, OkRefusesWhatCannotBeStored)
     s.window("WinscrEdit").type("FINALSFIRST", "2").press("OK");
     km::test::AnswerMyMessage(s, "A scoring system must have a name.");
     s.window("WinscrEdit").type("NAME", "appendix a 2").press("OK");
-    km::test::AnswerMyMessage(s,
-                              "There is already a scoring system called appendix a 2.  Please choose a different name.");
+    km::test::AnswerMyMessage(
+        s, "There is already a scoring system called appendix a 2.  Please choose a different name.");
     s.window("WinscrEdit").type("NAME", "Main").pick("MAINVIEW", 4).pick("RATINGSYSTEM", 3);
     s.run([](Window& w) { EXPECT_FALSE(w.hidden("NHCMODE")); }).press("OK");
     km::test::AnswerMyMessage(s, "Please specify NHC Mode");

@@ -62,9 +62,9 @@ protected:
 struct SettingCase {
     const char* setting;
     std::function<void(Script&)> edit; // on the open editor, ending before OK
-    std::vector<std::string> nett;      // A B C D
-    std::vector<std::string> rank;      // A B C D
-    std::vector<std::string> raceOne;   // points of A B C D in race 1
+    std::vector<std::string> nett;     // A B C D
+    std::vector<std::string> rank;     // A B C D
+    std::vector<std::string> raceOne;  // points of A B C D in race 1
 };
 
 const std::vector<SettingCase>& SettingCases()

@@ -28,10 +28,7 @@ using platform::ui::Window;
 
 class SeriesProperties : public ClubSeriesTest {
 protected:
-    static int Run()
-    {
-        return SeriesOptions();
-    }
+    static int Run() { return SeriesOptions(); }
 };
 
 TEST_F(SeriesProperties, ShowsTheOptionsOnTheRememberedTab)

@@ -161,9 +161,8 @@ TEST_F(SetCompetitorField, CopyingGivesEachCompetitorItsOwnValue)
         EXPECT_EQ(w.text("FIELD2"), FieldHeading("Club"));
     });
     s.press("OK");
-    km::test::AnswerConfirm(s, 1,
-                            "Modify " + FieldHeading("Team") + " using " + FieldHeading("Club") +
-                                " for selected competitors?");
+    km::test::AnswerConfirm(
+        s, 1, "Modify " + FieldHeading("Team") + " using " + FieldHeading("Club") + " for selected competitors?");
     EditAllCompetitors();
     EXPECT_EQ(Fields("team"), (Texts{"Brixham YC", "Brixham YC", "Howth YC", "Brixham YC"}));
 }
@@ -218,8 +217,8 @@ TEST_F(SetCompetitorField, PerRaceFlightsChangeTheChosenRaces)
     s.window("WinEditAllCompetitors").type("RACES", "9").press("OK");
     km::test::AnswerMyMessage(s);
     s.window("WinEditAllCompetitors").type("RACES", "1,3").tick("VIEWFLIGHTS").press("OK");
-    km::test::AnswerConfirm(s, 1,
-                            "Modify " + FieldHeading("Flight") + " for races 1,3 using \"Gold\" for selected competitors?");
+    km::test::AnswerConfirm(
+        s, 1, "Modify " + FieldHeading("Flight") + " for races 1,3 using \"Gold\" for selected competitors?");
     EditAllCompetitors();
     EXPECT_EQ(RaceFlight(kTom, kRace1), "Gold");
     EXPECT_EQ(RaceFlight(kTom, kRace2), "");

@@ -20,10 +20,9 @@ using platform::ui::Window;
 
 using UserInterface = ClubSeriesTest;
 
-const std::vector<std::string> kBoxes{"MULTIPLESS",       "SPLITSTARTS",     "QUALPROFILE", "RACEWEIGHTS", "MEDALRACE",
-                                      "APPLE",            "NONSTDRACETIES",  "NONSTDSERIESTIES",
-                                      "NONSTDSERIESSUM",  "WINDRATS",        "HIGHPOINT",   "COMPFIELDS",  "COMPALIAS",
-                                      "NATPUB"};
+const std::vector<std::string> kBoxes{
+    "MULTIPLESS",       "SPLITSTARTS",     "QUALPROFILE", "RACEWEIGHTS", "MEDALRACE",  "APPLE",     "NONSTDRACETIES",
+    "NONSTDSERIESTIES", "NONSTDSERIESSUM", "WINDRATS",    "HIGHPOINT",   "COMPFIELDS", "COMPALIAS", "NATPUB"};
 
 // The fourteen switches of the series' entry, as uiProp reads them when LITE is off, "0"/"1" each.
 std::string StoredSwitches()

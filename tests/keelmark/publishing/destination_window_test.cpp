@@ -81,7 +81,7 @@ TEST_F(DestinationWindowTest, TheSavedDestinationAndDetailsComeBack)
         EXPECT_EQ(w.text("FTPFILE2"), "club.htm");
         EXPECT_EQ(w.text("WEBDOC"), "/tmp/results.htm");
         EXPECT_EQ(w.text("KEELMARKURL"), "https://www.keelmark.org/results/club.htm");
-        EXPECT_FALSE(w.checked("SOCIAL"));  // asked afresh each time
+        EXPECT_FALSE(w.checked("SOCIAL")); // asked afresh each time
         EXPECT_EQ(w.text("DOSCRIPTS"), "");
         EXPECT_EQ(w.tip("DOSCRIPTS"), "Untick to exclude the selected effects.");
     });
@@ -120,7 +120,10 @@ TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
     km::test::AnswerMyMessage(s_, "Your FTP base URL is not setup; use the FTP tab on the Setup+GlobalOptions window.");
     open().tick("SOCIAL", false).press("PUBLISH");
     km::test::AnswerMyMessage(s_, "Please enter a FTP file name!");
-    open().expect("FTPSTR", "Will be uploaded to ftp.club.org...").type("FTPFILE", "results").key(platform::ui::Key::Tab, "FTPFILE");
+    open()
+        .expect("FTPSTR", "Will be uploaded to ftp.club.org...")
+        .type("FTPFILE", "results")
+        .key(platform::ui::Key::Tab, "FTPFILE");
     open().expect("FTPFILE", "results.htm").expect("FTPFILE2", "results.htm").press("PUBLISH");
     EXPECT_EQ(kp::WinPublishWiz(run_), 1);
     EXPECT_EQ(SER.serpubwhere.str(), "ftp");
@@ -128,7 +131,8 @@ TEST_F(DestinationWindowTest, FtpAndMailChecksFollowTheGlobalOptions)
 
     Options.SmtpServer = "mail.club.org";
     open().pick("WHEREDESC", kSmtp).press("PUBLISH");
-    km::test::AnswerMyMessage(s_, "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
+    km::test::AnswerMyMessage(
+        s_, "Your SMTP from address is not setup; use the SMTP tab on the Setup+GlobalOptions window.");
     open().press("CANCEL");
     EXPECT_EQ(kp::WinPublishWiz(run_), 100);
 }
@@ -166,7 +170,7 @@ TEST_F(DestinationWindowTest, AFileIsCheckedAgainstItsFolder)
     km::test::AnswerMyMessage(s_, "The folder you have specified does not exist!\r\n\r\n" + dir_.file("missing"));
     open().type("WEBDOC", "results").press("PUBLISH");
     EXPECT_EQ(kp::WinPublishWiz(run_), 1);
-    EXPECT_EQ(run_.PublishFile, dir_.file("results.htm"));  // left without an extension: a page
+    EXPECT_EQ(run_.PublishFile, dir_.file("results.htm")); // left without an extension: a page
     EXPECT_EQ(SER.serpubwhere.str(), "webdoc");
 }
 
@@ -196,7 +200,10 @@ TEST_F(DestinationWindowTest, PreviewSkipsTheChecksAndPublishAgainIsRemembered)
 TEST_F(DestinationWindowTest, AHelpPageNoBrowserCouldShowIsReported)
 {
     struct NoBrowser {
-        NoBrowser() { platform::shell::SetDesktopOpener([](const std::string&) { return false; }); }
+        NoBrowser()
+        {
+            platform::shell::SetDesktopOpener([](const std::string&) { return false; });
+        }
         ~NoBrowser() { platform::shell::SetDesktopOpener(nullptr); }
     } noBrowser;
     open().press("STYLEHELP");
@@ -224,4 +231,4 @@ TEST_F(DestinationWindowTest, WithoutCommandsTheStyleAndEffectsAreLeftAlone)
     EXPECT_EQ(SER.serdoscripts, 1);
 }
 
-}  // namespace
+} // namespace

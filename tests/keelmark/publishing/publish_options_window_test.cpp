@@ -2,8 +2,8 @@
 // leaves, the title history, the race list check, and the groups to publish.
 #include "keelmark/publishing/publish_options_window.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -214,10 +214,7 @@ TEST_F(PublishOptionsWindow, TheChosenTitleGoesFirstInTheHistory)
 {
     se::SER.sertitle = "Spring Series,Results are final as of @ on #";
     Script s;
-    s.window("WinPublishOptions")
-        .expect("TITLE", "Spring Series")
-        .pick("TITLE", 2)
-        .press("BUTTON2");
+    s.window("WinPublishOptions").expect("TITLE", "Spring Series").pick("TITLE", 2).press("BUTTON2");
     WinPublishOptions();
     EXPECT_EQ(se::SER.sertitle.str(), "Results are final as of @ on #,Spring Series");
 }

@@ -99,16 +99,23 @@ TEST_F(PublishRunnerTest, ThePageIsWrittenInUtf8WholeAndTitled)
     km::series::CurrentSeriesFile = dir_.file("Spring Series.blw");
     const std::string longCell = "<td>" + std::string(3000, 'x') + "</td>";
     SER.serblogurl = "https://blog.example.org/post-new";
-    page({"<meta charset=\"windows-1252\">", "<title></title>", "<td>Jos\xe9 \xd1\xfa\xf1""ez</td>", longCell});
+    page({"<meta charset=\"windows-1252\">", "<title></title>",
+          "<td>Jos\xe9 \xd1\xfa\xf1"
+          "ez</td>",
+          longCell});
     for (const char* where : {"blog", "browser"}) {
         SER.serpubwhere = where;
         EXPECT_EQ(kp::PublishRunner(run_), 0);
     }
     EXPECT_EQ(OpenedPage(), "<meta charset=\"utf-8\">\n<title>Spring Series</title>\n"
-                            "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1""ez</td>\n" + longCell + "\n");
+                            "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1"
+                            "ez</td>\n" +
+                                longCell + "\n");
     // The clipboard holds characters: the same page as the program's text.
     EXPECT_EQ(platform::ui::ClipboardText(), "<meta charset=\"utf-8\">\n<title>Spring Series</title>\n"
-                                             "<td>Jos\xe9 \xd1\xfa\xf1""ez</td>\n" + longCell + "\n");
+                                             "<td>Jos\xe9 \xd1\xfa\xf1"
+                                             "ez</td>\n" +
+                                                 longCell + "\n");
 }
 
 TEST_F(PublishRunnerTest, AFileThatCannotBeWrittenEndsTheRun)
@@ -128,14 +135,16 @@ TEST_F(PublishRunnerTest, PreviewGoesToTheBrowserWithTheBurgeesBesideThePage)
     run_.preview = true;
     km::series::CurrentSeriesFolder = dir_.path();
     std::filesystem::create_directories(dir_.file("pictures"));
-    { std::ofstream(dir_.file("club")) << "picture"; }
-    SER.servenueburgee = dir_.file("pictures/club");  // not there: found in the series' folder
+    {
+        std::ofstream(dir_.file("club")) << "picture";
+    }
+    SER.servenueburgee = dir_.file("pictures/club"); // not there: found in the series' folder
     EXPECT_EQ(kp::PublishRunner(run_), 0);
     ASSERT_EQ(platform::shell::DesktopRequests().size(), 1U);
     EXPECT_EQ(OpenedPage(), written_);
     const std::string folder = std::filesystem::path(platform::shell::DesktopRequests()[0]).parent_path().string();
     EXPECT_EQ(km::test::ReadBytes(folder + "/club.jpg"), "picture");
-    EXPECT_EQ(SER.servenueburgee.str(), dir_.file("pictures/club"));  // put back after delivery
+    EXPECT_EQ(SER.servenueburgee.str(), dir_.file("pictures/club")); // put back after delivery
 }
 
 TEST_F(PublishRunnerTest, APreviewNoBrowserCouldShowIsReportedWithThePage)
@@ -151,7 +160,7 @@ TEST_F(PublishRunnerTest, APreviewNoBrowserCouldShowIsReportedWithThePage)
         })
         .press("OK");
     EXPECT_EQ(kp::PublishRunner(run_), 0); // the run goes on, as after any failed delivery
-    EXPECT_EQ(OpenedPage(), written_);  // the page is there for the user to open
+    EXPECT_EQ(OpenedPage(), written_);     // the page is there for the user to open
 }
 
 TEST_F(PublishRunnerTest, SimpleDestinations)
@@ -189,7 +198,8 @@ TEST_F(PublishRunnerTest, TheMailClientGetsEveryPartAsAnArgument)
 {
     SER.serpubwhere = "mapi";
     SER.seremail = "ann@x.org";
-    km::test::AnswerMyMessage(s_, "Message has been passed to your email client.  You can review and edit it before sending.");
+    km::test::AnswerMyMessage(
+        s_, "Message has been passed to your email client.  You can review and edit it before sending.");
     EXPECT_EQ(kp::PublishRunner(run_), 0);
     ASSERT_GE(started_.size(), 8U);
     EXPECT_EQ(started_[0], "xdg-email");
@@ -198,10 +208,11 @@ TEST_F(PublishRunnerTest, TheMailClientGetsEveryPartAsAnArgument)
     EXPECT_EQ(args[1], "--subject");
     EXPECT_EQ(args[2], "Spring \"Cup\" & Plate data");
     EXPECT_EQ(args[3], "--body");
-    EXPECT_EQ(args[4].rfind("Hi\r\n\r\nPlease find attached Keelmark results for Spring \"Cup\" & Plate held at Bay.\r\n\r\n"
-                            "Regards,\r\n",
-                            0),
-              0U);
+    EXPECT_EQ(
+        args[4].rfind("Hi\r\n\r\nPlease find attached Keelmark results for Spring \"Cup\" & Plate held at Bay.\r\n\r\n"
+                      "Regards,\r\n",
+                      0),
+        0U);
     EXPECT_EQ(args[5], "--attach");
     EXPECT_EQ(km::test::ReadBytes(args[6]), written_);
     EXPECT_EQ(args[7], "ann@x.org");
@@ -243,11 +254,12 @@ TEST_F(PublishFtpTest, ThePageIsUploadedByteForByte)
 {
     km::services::PutSetting("SkipOneTime", "Wininet", "0");
     km::test::AnswerOnceMessage(s_, false, "It can take a few seconds to connect to the remote computer");
-    km::test::AnswerMyMessage(s_, "Connection to 127.0.0.1 to write club results.htm established. Click OK to continue...");
+    km::test::AnswerMyMessage(s_,
+                              "Connection to 127.0.0.1 to write club results.htm established. Click OK to continue...");
     km::test::AnswerMyMessage(s_, "Page uploaded to 127.0.0.1 as club results.htm OK.");
     EXPECT_EQ(kp::PublishRunner(run_), 0);
     EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/club results.htm"), written_);
-    EXPECT_TRUE(platform::shell::DesktopRequests().empty());  // no social page unless asked
+    EXPECT_TRUE(platform::shell::DesktopRequests().empty()); // no social page unless asked
 }
 
 TEST_F(PublishFtpTest, WithABaseAddressTheAddressIsGivenAndShared)
@@ -306,7 +318,7 @@ TEST_F(PublishSmtpTest, ThePageIsMailedAsAnAttachment)
     const std::string mail = smtp_.message(1);
     EXPECT_NE(mail.find("Subject: Spring \"Cup\" & Plate data\r\n"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Results attached."), std::string::npos);
-    EXPECT_NE(mail.find("PGh0bWw+Cjx0YWJsZT4KPC90YWJsZT4KPC9odG1sPgo="), std::string::npos) << mail;  // the page, base64
+    EXPECT_NE(mail.find("PGh0bWw+Cjx0YWJsZT4KPC90YWJsZT4KPC9odG1sPgo="), std::string::npos) << mail; // the page, base64
 }
 
 // The attached page is UTF-8 and its part says so, as the page itself does.
@@ -317,7 +329,7 @@ TEST_F(PublishSmtpTest, TheAttachedPageDeclaresUtf8)
     EXPECT_EQ(kp::PublishRunner(run_), 0);
     const std::string mail = smtp_.message(1);
     EXPECT_NE(mail.find("Content-Type: text/html; charset=UTF-8"), std::string::npos) << mail;
-    EXPECT_NE(mail.find("PHRkPkpvc8OpPC90ZD4K"), std::string::npos) << mail;  // "<td>José</td>\n" in UTF-8, base64
+    EXPECT_NE(mail.find("PHRkPkpvc8OpPC90ZD4K"), std::string::npos) << mail; // "<td>José</td>\n" in UTF-8, base64
 }
 
 TEST_F(PublishSmtpTest, AFailureShowsTheConversationWithoutThePassword)
@@ -334,4 +346,4 @@ TEST_F(PublishSmtpTest, AFailureShowsTheConversationWithoutThePassword)
     EXPECT_TRUE(smtp_.message(1).empty());
 }
 
-}  // namespace
+} // namespace

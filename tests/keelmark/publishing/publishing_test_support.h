@@ -54,14 +54,14 @@ protected:
     int resultsPages = 0;
     std::int32_t resultsAnswer = 1;
     std::vector<std::string> resultsLines{"<p>results</p>"};
-    std::vector<std::string> preparedLines;  // what the results writer leaves for the text command
+    std::vector<std::string> preparedLines; // what the results writer leaves for the text command
     int windows = 0;
-    std::deque<std::int32_t> windowAnswers;  // taken one per showing; 2 when none is left
-    bool windowPreviews = false;             // the window sets the preview flag (Preview)
-    PublishRun shown;                        // the run as the window was last shown it
+    std::deque<std::int32_t> windowAnswers; // taken one per showing; 2 when none is left
+    bool windowPreviews = false;            // the window sets the preview flag (Preview)
+    PublishRun shown;                       // the run as the window was last shown it
     int runs = 0;
     int runnerAnswer = 0;
-    std::vector<std::vector<std::string>> delivered;  // the page each run of the runner was given
+    std::vector<std::vector<std::string>> delivered; // the page each run of the runner was given
     std::vector<bool> deliveredPreview;
 
     StepsForTest steps_{PublishSteps{
@@ -99,4 +99,4 @@ protected:
     km::test::TempDir dir_;
 };
 
-}  // namespace km::publishing::test
+} // namespace km::publishing::test

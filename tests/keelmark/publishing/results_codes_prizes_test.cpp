@@ -1,6 +1,6 @@
 // The codes used and the prizes of the results page.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -24,11 +24,11 @@ TEST(CodesUsed, PointsThatDoubleOrHalveMakeASecondValueAndOthersVary)
     };
     const Case cases[] = {
         {{"5", "5", nullptr}, 5000, 0},
-        {{"5", "10", "5"}, 5000, 10000},   // a double-weight race
+        {{"5", "10", "5"}, 5000, 10000},     // a double-weight race
         {{"5", "2.5", nullptr}, 5000, 2500}, // a half-weight race
         {{"5", "7", nullptr}, -1, 0},
-        {{"5", "10", "20"}, -1, 10000},      // a third value
-        {{"5", "7", "5"}, -1, 0},            // once varying, always varying
+        {{"5", "10", "20"}, -1, 10000}, // a third value
+        {{"5", "7", "5"}, -1, 0},       // once varying, always varying
     };
     for (const Case& c : cases) {
         PublishRun run;
@@ -55,9 +55,17 @@ TEST_F(ResultsPageTest, CodesTableListsTheCodesUsedInTheSystemsOrder)
     EXPECT_THAT(table, HasSubstr("<colgroup span=\"3\">\n<col class=\"code\" />\n<col class=\"description\" />\n"
                                  "<col class=\"points\" />\n</colgroup>"));
     EXPECT_THAT(table, HasSubstr("<th>Code</th>\n<th>Description</th>\n<th>Points</th>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\">\n<td>DNC</td>\n<td>Did not come to the starting area</td>\n<td>5</td>\n</tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even coderow\">\n<td>DNF</td>\n<td>Started but did not finish</td>\n<td>5</td>\n</tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd coderow\">\n<td>DPI</td>\n<td>Discretionary penalty imposed</td>\n<td>3</td>\n</tr>"));
+    EXPECT_THAT(
+        table,
+        HasSubstr(
+            "<tr class=\"odd coderow\">\n<td>DNC</td>\n<td>Did not come to the starting area</td>\n<td>5</td>\n</tr>"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("<tr class=\"even coderow\">\n<td>DNF</td>\n<td>Started but did not finish</td>\n<td>5</td>\n</tr>"));
+    EXPECT_THAT(
+        table,
+        HasSubstr(
+            "<tr class=\"odd coderow\">\n<td>DPI</td>\n<td>Discretionary penalty imposed</td>\n<td>3</td>\n</tr>"));
 }
 
 TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
@@ -74,7 +82,8 @@ TEST_F(ResultsPageTest, CodesTableDropsThePointsColumnWhenEveryCodeVaries)
     ChangeResult(kSean, kRace1, [](se::ResRecord& r) { r.POINTS = "7"; });
     const std::string page = Publish();
     const std::string table = Between(page, "<h3 class=\"codestitle\">", "</table>");
-    EXPECT_THAT(table, HasSubstr("<colgroup span=\"2\">\n<col class=\"code\" />\n<col class=\"description\" />\n</colgroup>"));
+    EXPECT_THAT(table,
+                HasSubstr("<colgroup span=\"2\">\n<col class=\"code\" />\n<col class=\"description\" />\n</colgroup>"));
     EXPECT_THAT(table, Not(HasSubstr("Points")));
     EXPECT_THAT(table, HasSubstr("<td>DNF</td>\n<td>Started but did not finish</td>\n</tr>"));
 }
@@ -100,10 +109,15 @@ TEST_F(ResultsPageTest, PrizesGoToTheBestRankedMatchingCompetitors)
     // Overall: the three best ranked, with ordinals; First lady: the selection is HelmSex "Female",
     // which no competitor of the series has (they are "F"), so the place stays empty.
     EXPECT_EQ(Count(table, "prizerow\">"), 4);
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>1st</td>\n<td>GBR - Laser GBR 202 Tom Brown</td>\n</tr>"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"even prizerow\">\n<td>Overall</td>\n<td>2nd</td>\n<td>IRL - Laser IRL 7"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>GBR - Laser GBR 101 Sally Jones"));
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>First lady</td>\n<td>1st</td>\n<td>&nbsp;</td>\n</tr>"));
+    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>1st</td>\n<td>GBR - Laser GBR 202 "
+                                 "Tom Brown</td>\n</tr>"));
+    EXPECT_THAT(table,
+                HasSubstr("<tr class=\"even prizerow\">\n<td>Overall</td>\n<td>2nd</td>\n<td>IRL - Laser IRL 7"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>GBR - Laser GBR 101 Sally Jones"));
+    EXPECT_THAT(table,
+                HasSubstr("<tr class=\"odd prizerow\">\n<td>First lady</td>\n<td>1st</td>\n<td>&nbsp;</td>\n</tr>"));
 }
 
 TEST_F(ResultsPageTest, PrizesForASelectionGoToItsBestRanked)
@@ -122,7 +136,8 @@ TEST_F(ResultsPageTest, PrizePlacesNobodyQualifiesForStayEmpty)
     ChangeCompetitor(kSean, [](se::ComRecord& c) { c.EXCLUDE = 1; });
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.RANK = "DNQ"; });
     const std::string table = Between(Publish(), "<h3 class=\"prizestitle\">", "</table>");
-    EXPECT_THAT(table, HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>&nbsp;</td>\n</tr>"));
+    EXPECT_THAT(table,
+                HasSubstr("<tr class=\"odd prizerow\">\n<td>Overall</td>\n<td>3rd</td>\n<td>&nbsp;</td>\n</tr>"));
     EXPECT_THAT(table, Not(HasSubstr("IRL 7")));
     EXPECT_THAT(table, Not(HasSubstr("GBR 202")));
 }

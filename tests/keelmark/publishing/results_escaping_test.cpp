@@ -1,7 +1,7 @@
 // What reaches the results page from the series is escaped; what the template defines is HTML and
 // passes as it is; a place is a prize place 1 to 3 by its number, not by its text.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

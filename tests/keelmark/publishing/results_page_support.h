@@ -115,7 +115,8 @@ protected:
         return page.substr(start, end == std::string::npos ? std::string::npos : end + to.size() - start);
     }
     // Changes one stored result.
-    static void ChangeResult(std::int32_t com, std::int32_t race, const std::function<void(km::series::ResRecord&)>& change)
+    static void ChangeResult(std::int32_t com, std::int32_t race,
+                             const std::function<void(km::series::ResRecord&)>& change)
     {
         ASSERT_TRUE(km::series::GetResult(com, race));
         change(km::series::RESQ.rec);

@@ -1,7 +1,7 @@
 // The race tables of the results page: title, notes, start captions, the columns of timed and
 // untimed races, which competitors they list and in which order.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -27,12 +27,14 @@ protected:
 TEST_F(RaceTables, UntimedRaceHasTitleNotesCaptionAndAPlaceColumn)
 {
     const std::string page = Publish();
-    EXPECT_THAT(page, HasSubstr("<h3 class=\"racetitle\" id=\"r1\">\nRace 1&nbsp;-&nbsp;05/06/26&nbsp;at&nbsp;18:30\n</h3>\n"
-                                "<p class=\"racenotes\">\nWind NW 12 knots<br />Course 3\n</p>\n<table"));
+    EXPECT_THAT(page,
+                HasSubstr("<h3 class=\"racetitle\" id=\"r1\">\nRace 1&nbsp;-&nbsp;05/06/26&nbsp;at&nbsp;18:30\n</h3>\n"
+                          "<p class=\"racenotes\">\nWind NW 12 knots<br />Course 3\n</p>\n<table"));
     // Race 2: one caption per start that holds competitors; race 1's start (Fleet Laser) holds none.
-    EXPECT_THAT(page, HasSubstr("<h3 class=\"racetitle\" id=\"r2\">\nR2&nbsp;-&nbsp;12/06/26&nbsp;at&nbsp;18:30\n</h3>\n"
-                                "<div class=\"caption racecaption\">Start: Start 1, Finishes: Finish time, Time: 18:35:00, "
-                                "Course: 0</div>\n<div class=\"caption racecaption\">Start: Start 2"));
+    EXPECT_THAT(page,
+                HasSubstr("<h3 class=\"racetitle\" id=\"r2\">\nR2&nbsp;-&nbsp;12/06/26&nbsp;at&nbsp;18:30\n</h3>\n"
+                          "<div class=\"caption racecaption\">Start: Start 1, Finishes: Finish time, Time: 18:35:00, "
+                          "Course: 0</div>\n<div class=\"caption racecaption\">Start: Start 2"));
     const std::string table = Between(page, "id=\"r1\"", "</table>");
     EXPECT_THAT(table, HasSubstr("<col class=\"points\" />"));
     EXPECT_THAT(table, HasSubstr("<col class=\"place\" />"));

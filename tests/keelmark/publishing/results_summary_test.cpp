@@ -1,7 +1,7 @@
 // The results page's frame and summary tables: the style block, the title, the summary per group
 // with its caption, columns and rows, the contents list, first-N, page breaks and the notes.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -184,8 +184,9 @@ TEST_F(ResultsPageTest, PageBreaksFollowEveryTableAndTheNotesEverySummary)
     const std::string page = Publish();
     // Summary, prizes, two race tables, codes.
     EXPECT_EQ(Count(page, "<div class=\"applicant-break\"></div>"), 5);
-    EXPECT_THAT(page, HasSubstr("</table>\n<p class=\"seriesnotes\">\nProtest time 30 minutes<br />Jury: &quot;J. Smith&quot;\n"
-                                "</p>\n<div class=\"applicant-break\"></div>"));
+    EXPECT_THAT(
+        page, HasSubstr("</table>\n<p class=\"seriesnotes\">\nProtest time 30 minutes<br />Jury: &quot;J. Smith&quot;\n"
+                        "</p>\n<div class=\"applicant-break\"></div>"));
     EXPECT_EQ(Count(page, "seriesnotes"), 1);
 }
 

@@ -52,16 +52,18 @@ TEST_F(TemplatePass, LinesAndCommands)
          "a\n`html.stop\nb\n`html.resultswiz\n`html.start\nc\n",
          {"a", "c"}},
         {"header lines are dropped", "<!-- `template.setmenutext('Mine') -->\nx\n", {"x"}},
-        {"style and script commands stay for the runner", "<b>`html.style</b>\n`html.javascript\n",
+        {"style and script commands stay for the runner",
+         "<b>`html.style</b>\n`html.javascript\n",
          {"<b>`html.style</b>", "`html.javascript"}},
         {"a blank variable leaves nothing", "<p>`venue.name`</p>\n", {"<p></p>"}},
-        {"a tag whose source variable is blank disappears", "<img src=\"`venue.burgee`\" alt=\"\">\n<i>x</i>\n",
+        {"a tag whose source variable is blank disappears",
+         "<img src=\"`venue.burgee`\" alt=\"\">\n<i>x</i>\n",
          {"<i>x</i>"}},
-        {"names are matched without regard to case and blanks", "<h1>` Event.Name `</h1>\n",
+        {"names are matched without regard to case and blanks",
+         "<h1>` Event.Name `</h1>\n",
          {"<h1>Spring &lt;Cup&gt; &amp; Co</h1>"}},
         {"an unknown name shows as an error", "<p>`nosuchname`</p>\n", {"<p>`!ERR!nosuchname!ERR!`</p>"}},
-        {"a command word in capitals is a variable without its closing backtick", "<p>`HTML.RESULTSWIZ\n",
-         {"<p>"}},
+        {"a command word in capitals is a variable without its closing backtick", "<p>`HTML.RESULTSWIZ\n", {"<p>"}},
         {"a template string definition is consumed", "`string.set(\"overall\",\"All boats\")\nx\n", {"x"}},
     };
     for (const PassCase& c : cases) {
@@ -75,7 +77,8 @@ TEST_F(TemplatePass, TemplateStringsAreDefinedForThePageWriters)
 {
     std::string seen;
     resultsLines.clear();
-    Publish("`string.set(\"Overall\",\"All `boats\")\n`class.set(\"summary.col.race.td\",\"race\")\n`html.resultswiz\n");
+    Publish(
+        "`string.set(\"Overall\",\"All `boats\")\n`class.set(\"summary.col.race.td\",\"race\")\n`html.resultswiz\n");
     seen = sv::TemplateString("none", "overall");
     EXPECT_EQ(seen, "All  boats");
     EXPECT_EQ(sv::TemplateString("none", "summary.col.race.td"), "race");
@@ -115,7 +118,7 @@ TEST_F(TemplateVariables, EveryVariableHasItsValueEscaped)
 {
     SER.serlistface = "Arial";
     SER.serlistsize = 11;
-    SER.serlistcolour = 0x0000FF;  // red in the lowest byte
+    SER.serlistcolour = 0x0000FF; // red in the lowest byte
     SER.servenueburgee = "club.gif";
     SER.servenuewebsite = "https://club.example/?a=1&b=2";
     SER.servenueemail = "sec@club.example";
@@ -356,7 +359,6 @@ TEST_F(TemplatePass, TheProposedFileNameComesFromTheWriterTheAdhocSettingOrTheSe
     EXPECT_FALSE(proposed.fileFromAdhoc);
 }
 
-
 // ---- The program's own templates, styles and effects -------------------------------------------
 
 class ShippedFiles : public test::ScriptedRun {
@@ -432,5 +434,5 @@ TEST_F(ShippedFiles, StylesAndEffectsLoadAndFillInWithoutErrors)
     }
 }
 
-}  // namespace
-}  // namespace km::publishing
+} // namespace
+} // namespace km::publishing

@@ -40,8 +40,7 @@ protected:
         std::vector<std::string> rows;
         for (const auto& r : TEMPLATENAMEQ.rows) {
             rows.push_back(sv::FileNameOf("", r.FILEPATH) + "|" + r.TEXT + "|" + r.MSG + "|" + sv::NumberText(r.RANK) +
-                           "|" + std::to_string(r.DISABLED) + std::to_string(r.SEPBEFORE) +
-                           std::to_string(r.SEPAFTER));
+                           "|" + std::to_string(r.DISABLED) + std::to_string(r.SEPBEFORE) + std::to_string(r.SEPAFTER));
         }
         return rows;
     }
@@ -186,9 +185,10 @@ TEST_F(PublishingFolders, StylesOfTheUserComeFirstByNameAndAreSortedWithCase)
     Write("program/styles/notes.txt");
     sv::Options.MyStylesPath = Folder("user");
     LoadStyles();
-    EXPECT_EQ(NameRows(STYLENAMEQ),
-              (std::vector<std::string>{"Blue|" + Folder("user/Blue.htm"), "Clean|" + Folder("program/styles/Clean.htm"),
-                                        "blue|" + Folder("user/blue.htm"), "default|" + Folder("user/default.htm")}));
+    EXPECT_EQ(
+        NameRows(STYLENAMEQ),
+        (std::vector<std::string>{"Blue|" + Folder("user/Blue.htm"), "Clean|" + Folder("program/styles/Clean.htm"),
+                                  "blue|" + Folder("user/blue.htm"), "default|" + Folder("user/default.htm")}));
     EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 3 styles from " + Folder("user"),
                                                "Loaded 1 styles from " + Folder("program/styles")}));
 }
@@ -211,7 +211,7 @@ TEST_F(PublishingFolders, TheLibraryListIsTheUsersElseTheProgramsWithoutAMessage
     LoadScriptLines("");
     EXPECT_EQ(Lines(SCRIPTQ), (std::vector<std::string>{"<script src=\"program.js\"></script>"}));
     sv::Options.MyScriptsPath = Folder("user");
-    LoadScriptLines("");  // the user folder has none
+    LoadScriptLines(""); // the user folder has none
     EXPECT_EQ(Lines(SCRIPTQ), (std::vector<std::string>{"<script src=\"program.js\"></script>"}));
     Write("user/libraries.txt", "user line\n");
     LoadScriptLines(" ");
@@ -223,8 +223,9 @@ TEST_F(PublishingFolders, EffectScriptsLoadByNameAndAMissingOneIsReported)
     Write("program/javascript/highlight.js", "// rows\nvar x = 1;\n");
     Write("program/javascript/gone.js");
     LoadScriptNames();
-    EXPECT_EQ(NameRows(SCRIPTNAMEQ), (std::vector<std::string>{"gone|" + Folder("program/javascript/gone.js"),
-                                                               "highlight|" + Folder("program/javascript/highlight.js")}));
+    EXPECT_EQ(NameRows(SCRIPTNAMEQ),
+              (std::vector<std::string>{"gone|" + Folder("program/javascript/gone.js"),
+                                        "highlight|" + Folder("program/javascript/highlight.js")}));
     LoadScriptLines("Highlight");
     EXPECT_EQ(Lines(SCRIPTQ), (std::vector<std::string>{"// rows", "var x = 1;"}));
 
@@ -233,9 +234,9 @@ TEST_F(PublishingFolders, EffectScriptsLoadByNameAndAMissingOneIsReported)
     km::test::AnswerMyMessage(s, Folder("program/javascript/gone.js") + " Not Found!");
     LoadScriptLines("gone");
     EXPECT_TRUE(SCRIPTQ.rows.empty());
-    LoadScriptLines("unknown");  // not listed: nothing, and no message
+    LoadScriptLines("unknown"); // not listed: nothing, and no message
     EXPECT_TRUE(SCRIPTQ.rows.empty());
 }
 
-}  // namespace
-}  // namespace km::publishing
+} // namespace
+} // namespace km::publishing

@@ -84,4 +84,4 @@ TEST(UpdateCheckFailures, AServerThatNeverAnswersEndsInTheConnectMessage)
     EXPECT_TRUE(result.newest.empty());
 }
 
-}  // namespace
+} // namespace

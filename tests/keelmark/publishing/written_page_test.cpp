@@ -18,7 +18,10 @@ struct LineCase {
 TEST(WrittenPageLine, IsUtf8DeclaredSoAndTitled)
 {
     const LineCase cases[] = {
-        {"<td>Jos\xe9 \xd1\xfa\xf1""ez \x80 5</td>", "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1""ez \xe2\x82\xac 5</td>"},
+        {"<td>Jos\xe9 \xd1\xfa\xf1"
+         "ez \x80 5</td>",
+         "<td>Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1"
+         "ez \xe2\x82\xac 5</td>"},
         {"<meta charset=\"windows-1252\">", "<meta charset=\"utf-8\">"},
         {"<META CharSet='ISO-8859-1' />", "<META CharSet='utf-8' />"},
         {"<meta charset=windows-1252>", "<meta charset=utf-8>"},

@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/code_points.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +27,20 @@ protected:
 
 TEST_F(CodePointsTest, StandardCodesScoreByTheirMethods)
 {
-    EXPECT_EQ(Scored("DNF"), 21);  // boats in series + 1
+    EXPECT_EQ(Scored("DNF"), 21); // boats in series + 1
     EXPECT_EQ(Scored("dnc"), 21);
-    EXPECT_EQ(Scored("OCS"), 21);  // score like DNF
-    EXPECT_EQ(Scored("DNE"), 21);  // score like DSQ
+    EXPECT_EQ(Scored("OCS"), 21); // score like DNF
+    EXPECT_EQ(Scored("DNE"), 21); // score like DSQ
     EXPECT_EQ(Scored("RDG", "", "7.5"), 7.5);
-    EXPECT_EQ(Scored("NOSUCH"), 21);  // a code the system lacks scores the DNF points
+    EXPECT_EQ(Scored("NOSUCH"), 21); // a code the system lacks scores the DNF points
     struct Case {
         const char* method;
         const char* value;
         double expected;
     } cases[] = {
-        {"Start size +", "1", 13},   {"Boats in race +", "2", 20}, {"Max boats in race +", "0", 19},
+        {"Start size +", "1", 13},       {"Boats in race +", "2", 20},      {"Max boats in race +", "0", 19},
         {"Max boats in start", "1", 15}, {"Max boats in start +", "1", 17}, {"Starters +", "1", 18},
-        {"Finishers +", "1", 16},    {"Fixed points of", "2.5", 2.5},
+        {"Finishers +", "1", 16},        {"Fixed points of", "2.5", 2.5},
     };
     for (const auto& c : cases) {
         AddCode("XX", c.method, c.value);
@@ -51,12 +51,12 @@ TEST_F(CodePointsTest, StandardCodesScoreByTheirMethods)
 TEST_F(CodePointsTest, PercentagePenaltiesAreCappedAtTheDnfPoints)
 {
     AddCode("ZP", "Percentage penalty", "20", "Yes", "Yes");
-    EXPECT_EQ(Scored("ZP", "3"), 7);    // 20% of 20 boats = 4 places
-    EXPECT_EQ(Scored("ZP", "19"), 21);  // place 23, capped at the DNF points
+    EXPECT_EQ(Scored("ZP", "3"), 7);   // 20% of 20 boats = 4 places
+    EXPECT_EQ(Scored("ZP", "19"), 21); // place 23, capped at the DNF points
     AddCode("AR", "Arbitration", "20", "Yes", "Yes");
-    EXPECT_EQ(Scored("AR", "3"), 7);    // 4.2 rounds to 4; A = 12 does not beat 7
-    EXPECT_EQ(Scored("AR", "15"), 18);  // penalty place 19; A = 18
-    EXPECT_EQ(Scored("ZFP", "3"), 7);   // 20% of the DNF points 21
+    EXPECT_EQ(Scored("AR", "3"), 7);   // 4.2 rounds to 4; A = 12 does not beat 7
+    EXPECT_EQ(Scored("AR", "15"), 18); // penalty place 19; A = 18
+    EXPECT_EQ(Scored("ZFP", "3"), 7);  // 20% of the DNF points 21
 }
 
 TEST_F(CodePointsTest, CodeChainsThatComeBackEndAndAreReportedOnce)
@@ -74,9 +74,9 @@ TEST_F(CodePointsTest, CodeChainsThatComeBackEndAndAreReportedOnce)
     EXPECT_EQ(messages()[1], "Code method referring to itself for SELF");
 
     ClearMessages();
-    AddCode("DNF", "Average (all)", "");  // the DNF method itself needs the DNF points
+    AddCode("DNF", "Average (all)", ""); // the DNF method itself needs the DNF points
     AddCode("PCT", "Percentage penalty DNF", "20");
-    EXPECT_EQ(Scored("DNF"), 21);  // boats in series + 1
+    EXPECT_EQ(Scored("DNF"), 21); // boats in series + 1
     EXPECT_EQ(Scored("PCT", "3"), 7);
     EXPECT_FALSE(messages().empty());
 }
@@ -103,8 +103,8 @@ TEST_F(CodePointsTest, RedressAveragesOtherRaces)
     ASSERT_TRUE(problems().empty()) << problems().front().text;
     // The redress in race 4 moves competitor 6 up to fifth place there: (6 + 6 + 5) / 3.
     EXPECT_EQ(Points(coms[5], races[0]), "5.7");
-    EXPECT_EQ(Points(coms[4], races[3]), "5");   // races 1 to 3
-    EXPECT_EQ(Points(coms[3], races[0]), "7");   // no race before: keeps the DNF points (no M option)
+    EXPECT_EQ(Points(coms[4], races[3]), "5"); // races 1 to 3
+    EXPECT_EQ(Points(coms[3], races[0]), "7"); // no race before: keeps the DNF points (no M option)
 }
 
 TEST_F(CodePointsTest, MaxOptionCapsTheAverageOrStandsInForIt)
@@ -125,8 +125,8 @@ TEST_F(CodePointsTest, MaxOptionCapsTheAverageOrStandsInForIt)
     Code(coms[0], races[0], "RDGX", "5");
     Code(coms[1], races[1], "RDGX", "1");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
-    EXPECT_EQ(Points(coms[0], races[0]), "5");  // nothing before race 1: the cap stands in
-    EXPECT_EQ(Points(coms[1], races[1]), "1");  // the average 2 is capped at 1
+    EXPECT_EQ(Points(coms[0], races[0]), "5"); // nothing before race 1: the cap stands in
+    EXPECT_EQ(Points(coms[1], races[1]), "1"); // the average 2 is capped at 1
 }
 
 TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
@@ -142,7 +142,7 @@ TEST_F(CodePointsTest, FixedPenaltyAddsToThePlaceOfAnA62Code)
     Code(coms[4], race, "FN");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Points(coms[3], race), "6");
-    EXPECT_EQ(Points(coms[4], race), "3");  // no place stored: N alone
+    EXPECT_EQ(Points(coms[4], race), "3"); // no place stored: N alone
     EXPECT_EQ(Points(coms[2], race), "3");
 }
 
@@ -195,9 +195,9 @@ TEST_F(CodePointsTest, AverageExceptDiscardsUsesTheCountedRacesOnly)
     System();
     Set([](ScrRecord& s) { s.DISCARDLIST = "1"; });
     AddCode("RDGD", "Average (all except discards)", "", "Yes");
-    Finish(races[0], coms);                                   // 1
-    Finish(races[1], {coms[1], coms[2], coms[3], coms[0]});   // 4: discarded
-    Finish(races[2], {coms[1], coms[0], coms[2], coms[3]});   // 2
+    Finish(races[0], coms);                                 // 1
+    Finish(races[1], {coms[1], coms[2], coms[3], coms[0]}); // 4: discarded
+    Finish(races[2], {coms[1], coms[0], coms[2], coms[3]}); // 2
     Code(coms[0], races[3], "RDGD");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (4) 2 1.5");
@@ -226,5 +226,5 @@ TEST(ParseRaceList, ReadsRangesAndReportsUnknownRaces)
     km::wiring::ResetAll();
 }
 
-}  // namespace
-}  // namespace km::scoring::test
+} // namespace
+} // namespace km::scoring::test

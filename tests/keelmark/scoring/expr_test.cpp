@@ -1,6 +1,6 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/services/message_service.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST_F(Expressions, IntegerResultDropsTheFractionTowardZero)
     ASSERT_EQ(EvaluateExpression("-7/2"), 0);
     EXPECT_EQ(ExprResultInteger(), -3);
     ASSERT_EQ(EvaluateExpression("10^20"), 0);
-    EXPECT_EQ(ExprResultInteger(), 2147483647);  // clamped, never undefined
+    EXPECT_EQ(ExprResultInteger(), 2147483647); // clamped, never undefined
 }
 
 TEST_F(Expressions, RealVariablesOfACustomRatingFormula)
@@ -50,7 +50,7 @@ TEST_F(Expressions, RealVariablesOfACustomRatingFormula)
     for (const char* name : {"r", "n", "e", "d", "a", "b"}) {
         BindRealVariable(name, 0.5);
     }
-    BindRealVariable("e", 3600);  // a repeated name: the later row wins
+    BindRealVariable("e", 3600); // a repeated name: the later row wins
     ASSERT_EQ(EvaluateExpression("e * r + d"), 0);
     EXPECT_DOUBLE_EQ(ExprResultReal(), 1800.5);
 }
@@ -68,12 +68,14 @@ TEST_P(ComparisonFunctions, GiveOneOrZero)
     EXPECT_EQ(ExprResultInteger(), GetParam().expected) << GetParam().expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ComparisonFunctions, ::testing::Values(
-    ComparisonCase{"gte(2, 2)", 1}, ComparisonCase{"gt(2, 2)", 0}, ComparisonCase{"lt(1, 2)", 1},
-    ComparisonCase{"lte(3, 2)", 0}, ComparisonCase{"eq(0.1+0.2, 0.3)", 1}, ComparisonCase{"ne(1, 1.0000001)", 1},
-    ComparisonCase{"ne(0.1+0.2, 0.3)", 0}, ComparisonCase{"eq(1, 1 + 2^-40)", 0},
-    ComparisonCase{"eq(1, 1 + 2^-52)", 1}, ComparisonCase{"EQ('abc', 0)", 1},  // a text that is no number reads as 0
-    ComparisonCase{"gte(5, 3) * 10 + lt(5, 3)", 10}));
+INSTANTIATE_TEST_SUITE_P(Table, ComparisonFunctions,
+                         ::testing::Values(ComparisonCase{"gte(2, 2)", 1}, ComparisonCase{"gt(2, 2)", 0},
+                                           ComparisonCase{"lt(1, 2)", 1}, ComparisonCase{"lte(3, 2)", 0},
+                                           ComparisonCase{"eq(0.1+0.2, 0.3)", 1}, ComparisonCase{"ne(1, 1.0000001)", 1},
+                                           ComparisonCase{"ne(0.1+0.2, 0.3)", 0}, ComparisonCase{"eq(1, 1 + 2^-40)", 0},
+                                           ComparisonCase{"eq(1, 1 + 2^-52)", 1},
+                                           ComparisonCase{"EQ('abc', 0)", 1}, // a text that is no number reads as 0
+                                           ComparisonCase{"gte(5, 3) * 10 + lt(5, 3)", 10}));
 
 struct ErrorCase {
     const char* expression;
@@ -94,16 +96,18 @@ TEST_P(ExpressionErrors, ReturnTheCodeShowTheMessageAndLeaveNoResult)
     EXPECT_EQ(messages()[0], GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrors, ::testing::Values(
-    ErrorCase{"s +", 1010, "Illegal expression: s +"},
-    ErrorCase{"s * k  ", 1011, "Invalid variable in this expression: s * k"},
-    ErrorCase{"(s + 1", 1012, "Mismatched parenthesis in this expression: (s + 1"},
-    ErrorCase{"ABS()", 1015,
-              "Some parameters of built-in functions that are used in this expression are omitted: ABS()"},
-    ErrorCase{"gte(1)", 1015,
-              "Some parameters of built-in functions that are used in this expression are omitted: gte(1)"},
-    ErrorCase{"s / 0", 1016, "Unknown error (1016) in this expression: s / 0"},  // any other code
-    ErrorCase{"SQRT(0 - s)", 1016, "Unknown error (1016) in this expression: SQRT(0 - s)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpressionErrors,
+    ::testing::Values(
+        ErrorCase{"s +", 1010, "Illegal expression: s +"},
+        ErrorCase{"s * k  ", 1011, "Invalid variable in this expression: s * k"},
+        ErrorCase{"(s + 1", 1012, "Mismatched parenthesis in this expression: (s + 1"},
+        ErrorCase{"ABS()", 1015,
+                  "Some parameters of built-in functions that are used in this expression are omitted: ABS()"},
+        ErrorCase{"gte(1)", 1015,
+                  "Some parameters of built-in functions that are used in this expression are omitted: gte(1)"},
+        ErrorCase{"s / 0", 1016, "Unknown error (1016) in this expression: s / 0"}, // any other code
+        ErrorCase{"SQRT(0 - s)", 1016, "Unknown error (1016) in this expression: SQRT(0 - s)"}));
 
 TEST_F(Expressions, ElevenVariablesWarnOnceAndTheEleventhIsUnknown)
 {
@@ -155,15 +159,15 @@ TEST_F(Expressions, AnOperationShowsOnlyItsFirstExpressionError)
     km::services::BeginMessageOperation();
     EXPECT_EQ(EvaluateExpression("1 +"), 1010);
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
-    km::services::BeginMessageOperation();  // a nested operation does not reopen the gate
+    km::services::BeginMessageOperation(); // a nested operation does not reopen the gate
     km::services::EndMessageOperation();
     EXPECT_EQ(EvaluateExpression("(1"), 1012);
     km::services::EndMessageOperation();
     EXPECT_EQ(messages(), std::vector<std::string>{"Illegal expression: 1 +"});
 
-    EXPECT_EQ(EvaluateExpression("zz"), 1011);  // after the operation every message shows again
+    EXPECT_EQ(EvaluateExpression("zz"), 1011); // after the operation every message shows again
     EXPECT_EQ(messages().size(), 2u);
-    km::services::EndMessageOperation();  // an unmatched end does not go below zero
+    km::services::EndMessageOperation(); // an unmatched end does not go below zero
     km::services::BeginMessageOperation();
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
     EXPECT_EQ(EvaluateExpression("zz"), 1011);
@@ -181,7 +185,7 @@ TEST_F(Expressions, ResetMessageServiceLetsTheTestWindowShowEveryMessage)
     EvaluateExpression("zz");
     EXPECT_EQ(messages().size(), 3u);
 
-    km::services::BeginMessageOperation();  // the next rescore still shows its first message
+    km::services::BeginMessageOperation(); // the next rescore still shows its first message
     EvaluateExpression("1 +");
     EvaluateExpression("1 +");
     km::services::EndMessageOperation();
@@ -201,5 +205,5 @@ TEST_F(Expressions, AverageBcrIsScoringsAverageOutsideARescoreToo)
     EXPECT_EQ(ExprResultReal(), 1040.0);
 }
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring

@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/place_points.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,16 @@ TEST(RoundDecimal, RoundsHalvesAwayFromZeroInDecimal)
         int places;
         double expected;
     } cases[] = {
-        {0.75, 1, 0.8}, {2.5, 0, 3}, {-2.5, 0, -3}, {2.45, 1, 2.5}, {1.005, 2, 1.01},
-        {22.999999999999996, 0, 23}, {3.3333333333333335, 1, 3.3}, {1234.5, -1, 1230}, {0.04, 1, 0}, {-0.05, 1, -0.1},
+        {0.75, 1, 0.8},
+        {2.5, 0, 3},
+        {-2.5, 0, -3},
+        {2.45, 1, 2.5},
+        {1.005, 2, 1.01},
+        {22.999999999999996, 0, 23},
+        {3.3333333333333335, 1, 3.3},
+        {1234.5, -1, 1230},
+        {0.04, 1, 0},
+        {-0.05, 1, -0.1},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(RoundDecimal(c.value, c.places), c.expected) << c.value << " to " << c.places;
@@ -32,7 +40,7 @@ TEST(RoundDecimal, RoundsHalvesAwayFromZeroInDecimal)
 TEST(PointsEqual, ToleranceIsTwoToTheMinusFiftyOfTheLargerMagnitude)
 {
     EXPECT_TRUE(PointsEqual(0.1 + 0.2, 0.3));
-    EXPECT_TRUE(PointsEqual(0, 1e-16));  // zero counts as magnitude 1
+    EXPECT_TRUE(PointsEqual(0, 1e-16)); // zero counts as magnitude 1
     EXPECT_FALSE(PointsEqual(0, 1e-14));
     EXPECT_FALSE(PointsEqual(10, 10.0001));
     EXPECT_TRUE(PointsEqual(1e6, 1e6 + 1e-10));
@@ -99,7 +107,7 @@ TEST_F(PlacePointsTest, LowPointAndBonusPointTables)
     UseSystem("Low point");
     EXPECT_EQ(At(7), 7);
     UseSystem(" LOW POINT 0.75 ");
-    EXPECT_EQ(At(1), 0.8);  // 0.75 rounded to the one decimal place
+    EXPECT_EQ(At(1), 0.8); // 0.75 rounded to the one decimal place
     UseSystem("low point 0.75", "2");
     EXPECT_EQ(At(1), 0.75);
     EXPECT_EQ(At(2), 2);
@@ -122,7 +130,7 @@ TEST_F(PlacePointsTest, CustomListsGoOnPastTheirEnd)
     SCRQ.rec.CUSTOMPOINTS = "1,2,3,3";
     EXPECT_EQ(At(6), 3);
     SCRQ.rec.CUSTOMPOINTS = "1,1";
-    EXPECT_EQ(At(4), 3);  // equal last entries need three entries at least
+    EXPECT_EQ(At(4), 3); // equal last entries need three entries at least
     SCRQ.rec.CUSTOMPOINTS = "";
     EXPECT_EQ(At(5), 5);
     UseSystem("Custom high point");
@@ -143,7 +151,7 @@ TEST_F(PlacePointsTest, ChipsRinderleAndAustrian)
     UseSystem("Austrian", "3");
     EXPECT_NEAR(At(1, 10, 10), 1101, 1e-9);
     EXPECT_NEAR(At(5, 10, 10), RoundDecimal(1000 * std::log10(2.0) + 101, 3), 1e-9);
-    EXPECT_EQ(At(1, 10, 0), 0);  // no boat came to the start area
+    EXPECT_EQ(At(1, 10, 0), 0); // no boat came to the start area
 }
 
 TEST_F(PlacePointsTest, FormulasSeeTheRaceCountsAndAreNotRounded)
@@ -155,7 +163,7 @@ TEST_F(PlacePointsTest, FormulasSeeTheRaceCountsAndAreNotRounded)
     SCRQ.rec.HIGHPOINTFORMULA = "c - p + 1";
     EXPECT_DOUBLE_EQ(PlacePoints(3, 10, 8, 9, 3, 5, 6, 9, 12), 10);
     SCRQ.rec.HIGHPOINTFORMULA = "p +";
-    EXPECT_DOUBLE_EQ(PlacePoints(3, 10, 8, 9, 3, 5, 6, 9, 12), 1);  // an error scores 1 point
+    EXPECT_DOUBLE_EQ(PlacePoints(3, 10, 8, 9, 3, 5, 6, 9, 12), 1); // an error scores 1 point
     EXPECT_FALSE(messages().empty());
 }
 
@@ -199,7 +207,7 @@ TEST_F(PlacePointsTest, CorrectedTimesInTheSameWholeSecondSharePlaces)
     SetComField(coms[1], [](se::ComRecord& c) { c.RATING = "2000"; });
     SetComField(coms[2], [](se::ComRecord& c) { c.RATING = "1000"; });
     Elapsed(coms[0], race, "1:00:00");
-    Elapsed(coms[1], race, "2:00:01");  // 3600.5 s corrected: rounds to the same whole second 3601
+    Elapsed(coms[1], race, "2:00:01"); // 3600.5 s corrected: rounds to the same whole second 3601
     Elapsed(coms[2], race, "1:00:01");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Result(coms[1], race).CORRECTED.str(), "1:00:01");
@@ -243,5 +251,5 @@ TEST_F(PlacePointsTest, HighPointPositionsRunFromTheMostPoints)
     EXPECT_EQ(Position(coms[2], race), "2");
 }
 
-}  // namespace
-}  // namespace km::scoring::test
+} // namespace
+} // namespace km::scoring::test

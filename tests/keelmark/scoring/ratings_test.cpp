@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/ratings.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,7 @@ protected:
         km::wiring::ResetAll();
     }
 
-    static void UseFolder(const std::string& folder)
-    {
-        km::services::PutSetting("Options", "MyRatingsPath", folder);
-    }
+    static void UseFolder(const std::string& folder) { km::services::PutSetting("Options", "MyRatingsPath", folder); }
 
     static std::vector<std::string> Rows(const platform::tables::Table<RatLibRecord>& table)
     {
@@ -79,13 +76,12 @@ TEST_F(Ratings, GoodLinesLoadAndBadOnesAreSkipped)
     UseFolder(km::test::FixturePath("ratings/club"));
     EXPECT_EQ(LoadRatings(), 0);
     EXPECT_EQ(Rows(RATLIBQ), (std::vector<std::string>{
-                                 "PY|Laser|1100|",
-                                 "IRC|Class B|1.010|",
-                                 "SCHRS|Tornado|0.927|",                  // "scr" is SCHRS
-                                 "PY|Laser, Radial|1150|1.10,1.12,1.15",  // quoted values keep their commas
-                                 "Irc|" + std::string(100, 'C') + "|0.995|",  // a long class is cut
+                                 "PY|Laser|1100|", "IRC|Class B|1.010|",
+                                 "SCHRS|Tornado|0.927|",                     // "scr" is SCHRS
+                                 "PY|Laser, Radial|1150|1.10,1.12,1.15",     // quoted values keep their commas
+                                 "Irc|" + std::string(100, 'C') + "|0.995|", // a long class is cut
                                  "PY|Extra columns|1200|",
-                                 "PY|Tabin name|1300|",  // control characters go, the CR of CR LF too
+                                 "PY|Tabin name|1300|", // control characters go, the CR of CR LF too
                              }));
     // Skipped: the heading (its rating is a word), ;comments, 11OO, a blank line, a blank scheme and
     // the line of notes.txt, which is no "*.csv" file.
@@ -118,7 +114,7 @@ TEST_F(Ratings, BlankOptionReadsTheProgramsRatingsFolder)
     EXPECT_EQ(LoadRatings(), 0);
     EXPECT_EQ(Rows(RATLIBQ), std::vector<std::string>{"PY|Laser|1100|"});
 
-    fs::remove_all(dir_.file("program/Ratings"));  // not there: no message, an empty library
+    fs::remove_all(dir_.file("program/Ratings")); // not there: no message, an empty library
     EXPECT_EQ(LoadRatings(), 0);
     EXPECT_EQ(RATLIBQ.records(), 0);
 }
@@ -150,7 +146,7 @@ TEST_F(Ratings, DamagedFileNeverCrashes)
     }
     UseFolder(dir_.file("damaged"));
     EXPECT_EQ(LoadRatings(), 0);
-    EXPECT_EQ(RATLIBQ.records(), 0);  // the open quote swallows the rest, whose rating is no number
+    EXPECT_EQ(RATLIBQ.records(), 0); // the open quote swallows the rest, whose rating is no number
 }
 
 TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
@@ -158,12 +154,16 @@ TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
     // A name that the program's code page cannot spell: listed, but not found again under that name.
     fs::create_directories(dir_.file("unreadable"));
     fs::copy_file(km::test::FixturePath("ratings/two-files/a.csv"), dir_.file("unreadable/a.csv"));
-    { std::ofstream(fs::path(dir_.file("unreadable")) / "b\u65E5.csv") << "IRC,Never read,1\n"; }
-    { std::ofstream(fs::path(dir_.file("unreadable")) / "c.csv") << "IRC,After,1\n"; }
+    {
+        std::ofstream(fs::path(dir_.file("unreadable")) / "b\u65E5.csv") << "IRC,Never read,1\n";
+    }
+    {
+        std::ofstream(fs::path(dir_.file("unreadable")) / "c.csv") << "IRC,After,1\n";
+    }
     UseFolder(dir_.file("unreadable"));
     {
         platform::ui::Script s;
-        s.message();  // the platform's text for the error
+        s.message(); // the platform's text for the error
         EXPECT_EQ(LoadRatings(), 0);
     }
     EXPECT_EQ(Rows(RATLIBQ), std::vector<std::string>{"PY|Laser|1100|"});
@@ -198,7 +198,7 @@ TEST_F(RatingClassList, NamedSystemIgnoresCaseAndTheAllFlag)
     EXPECT_EQ(list.at(2).SCHEME.str(), "Irc");
     FillRatingClassList(list, true, true, "schrs");
     ASSERT_EQ(list.records(), 1);
-    EXPECT_EQ(list.at(1).CLASS.str(), "tornado");  // lower-cased copy
+    EXPECT_EQ(list.at(1).CLASS.str(), "tornado"); // lower-cased copy
     EXPECT_EQ(RATLIBQ.at(3).CLASS.str(), "Tornado");
 }
 
@@ -206,7 +206,7 @@ TEST_F(RatingClassList, WithoutANameTakesAllOrTheSystemsInUse)
 {
     platform::tables::Table<RatLibRecord> list;
     FillRatingClassList(list, false, false, "");
-    EXPECT_EQ(list.records(), 0);  // no scoring system uses a rating system
+    EXPECT_EQ(list.records(), 0); // no scoring system uses a rating system
     FillRatingClassList(list, true, false, "");
     EXPECT_EQ(list.records(), RATLIBQ.records());
 
@@ -218,5 +218,5 @@ TEST_F(RatingClassList, WithoutANameTakesAllOrTheSystemsInUse)
                                                     "Irc|" + std::string(100, 'C') + "|0.995|"}));
 }
 
-}  // namespace
-}  // namespace km::scoring
+} // namespace
+} // namespace km::scoring

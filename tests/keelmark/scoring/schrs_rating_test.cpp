@@ -42,7 +42,8 @@ TEST(SchrsRating, TheF18GivesTheRuleFiguresAndRoundsHalfUpToThreeDecimals)
 TEST(SchrsRating, TheWorkingsListEveryStepWithTheCrewAsAWeight)
 {
     const SchrsResult r = CalculateSchrs(Preset("F18"), "2.25.10");
-    EXPECT_TRUE(r.workings.starts_with("VER=Keelmark 2.25.10\r\nNOTE=F18\r\nCALC=SCHRS\r\n\r\nWS=180\r\n")) << r.workings;
+    EXPECT_TRUE(r.workings.starts_with("VER=Keelmark 2.25.10\r\nNOTE=F18\r\nCALC=SCHRS\r\n\r\nWS=180\r\n"))
+        << r.workings;
     EXPECT_TRUE(HasLine(r.workings, "WC=150"));
     EXPECT_TRUE(HasLine(r.workings, "W=330"));
     EXPECT_TRUE(HasLine(r.workings, "VLJ=5.732"));

@@ -12,18 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/default_system.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
-#include "keelmark/series/scrq.h"
+#include "keelmark/series/default_system.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
+#include "keelmark/wiring/modules.h"
 #include "tests/support/fixtures.h"
 
 namespace km::scoring::test {
@@ -107,8 +107,7 @@ protected:
         return handle;
     }
     // Changes a field of the current system and stores it.
-    template <class F>
-    void Set(F&& change)
+    template <class F> void Set(F&& change)
     {
         change(SCRQ.rec);
         SCRQ.put();
@@ -300,4 +299,4 @@ private:
     km::test::TempDir settings_;
 };
 
-}  // namespace km::scoring::test
+} // namespace km::scoring::test

@@ -1,11 +1,11 @@
 // The driver, the preparations, corrected times and the checks that stop a run.
 #include <gtest/gtest.h>
 
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/services/log.h"
+#include "keelmark/wiring/modules.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 #include "tests/support/script.h"
 
@@ -79,7 +79,7 @@ TEST_F(ScoringRunTest, HandicapRaceCorrectsScalesLapsAndBackCalculates)
     SetComField(coms[2], [](se::ComRecord& c) { c.RATING = "1000"; });
     Elapsed(coms[0], race, "1:00:00", "3");
     Elapsed(coms[1], race, "0:55:00", "3");
-    Elapsed(coms[2], race, "0:40:00", "2");  // two laps of three: scaled up to 1:00:00
+    Elapsed(coms[2], race, "0:40:00", "2"); // two laps of three: scaled up to 1:00:00
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_TRUE(problems().empty()) << problems().front().text;
     EXPECT_EQ(Result(coms[0], race).CORRECTED.str(), "0:54:33");
@@ -88,7 +88,7 @@ TEST_F(ScoringRunTest, HandicapRaceCorrectsScalesLapsAndBackCalculates)
     EXPECT_EQ(Points(coms[1], race), "2");
     EXPECT_EQ(Points(coms[2], race), "3");
     EXPECT_EQ(Result(coms[0], race).EWIN.str(), "0:00:00");
-    EXPECT_EQ(Result(coms[1], race).EWIN.str(), "0:00:27");  // needs 54:33 for the winner's time
+    EXPECT_EQ(Result(coms[1], race).EWIN.str(), "0:00:27"); // needs 54:33 for the winner's time
     EXPECT_EQ(Result(coms[0], race).AVESPEED.str(), "37.5 km/hr");
     EXPECT_EQ(Result(coms[0], race).RWIN.str(), "1100");
 }
@@ -103,10 +103,10 @@ TEST_F(ScoringRunTest, ABoatInTwoStartsGetsItsOwnStartsSize)
     Finish(race, {b[0], b[1], b[2], a[1]});
     Code(a[0], race, "SS");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
-    ASSERT_EQ(problems().size(), 2u);  // each of fleet A is in a second start
+    ASSERT_EQ(problems().size(), 2u); // each of fleet A is in a second start
     EXPECT_NE(problems()[0].text.find("is in more than one start of race 1."), std::string::npos);
     EXPECT_EQ(problems()[0].com, a[0]);
-    EXPECT_EQ(Points(a[0], race), "3");  // start A holds 2 boats: 2 + 1, not the 5 of the later start
+    EXPECT_EQ(Points(a[0], race), "3"); // start A holds 2 boats: 2 + 1, not the 5 of the later start
 }
 
 TEST_F(ScoringRunTest, SuppressErrorsSilencesTheStartReportsOfTheRun)
@@ -114,7 +114,7 @@ TEST_F(ScoringRunTest, SuppressErrorsSilencesTheStartReportsOfTheRun)
     const auto race = Race({StartOf(Selecting("fleet", "A"), "A")});
     const auto coms = Competitors(3, "B");
     System();
-    Finish(race, coms);  // sailed, but nobody is in the start
+    Finish(race, coms); // sailed, but nobody is in the start
     // The first report is answered with "Suppress errors"; a second window would fail the script.
     ShowMessageWindows();
     platform::ui::Script s;
@@ -250,13 +250,13 @@ TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
     const auto coms = Competitors(3);
     System();
     Finish(races[0], coms);
-    Place(coms[2], races[1], "0");  // a place of 0 is no result
+    Place(coms[2], races[1], "0"); // a place of 0 is no result
     Place(coms[0], races[1], "1");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Result(coms[2], races[1]).CODE.str(), "DNC");
     EXPECT_EQ(Result(coms[2], races[1]).RESET, 1);
     EXPECT_EQ(Result(coms[2], races[1]).RECORDEDPOS.str(), "");
-    Code(coms[1], races[1], "DNF");  // typed over the automatic DNC
+    Code(coms[1], races[1], "DNF"); // typed over the automatic DNC
     se::RESQ.rec.RESET = 1;
     se::RESQ.put();
     ClearScores();
@@ -290,8 +290,15 @@ TEST_F(ScoringRunTest, ProfilesGiveCountsForRacesSailed)
         const char* profile;
         std::int32_t sailed;
         std::int32_t expected;
-    } cases[] = {{"", 5, 0},     {"2.7", 1, 2},          {"0,0,1,1,1,1,1,1,2", 2, 0}, {"0,0,1,1,1,1,1,1,2", 5, 1},
-                 {"0,0,1,1,1,1,1,1,2", 12, 2}, {"0,1", 0, 0}, {"s/4", 5, 1}, {"r-s", 3, 5}, {"-3", 4, 0}};
+    } cases[] = {{"", 5, 0},
+                 {"2.7", 1, 2},
+                 {"0,0,1,1,1,1,1,1,2", 2, 0},
+                 {"0,0,1,1,1,1,1,1,2", 5, 1},
+                 {"0,0,1,1,1,1,1,1,2", 12, 2},
+                 {"0,1", 0, 0},
+                 {"s/4", 5, 1},
+                 {"r-s", 3, 5},
+                 {"-3", 4, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DiscardProfileValue(c.profile, c.sailed), c.expected) << c.profile << " " << c.sailed;
     }
@@ -374,11 +381,11 @@ TEST_F(ScoringRunTest, AverageBackCalculatedRatingLooksBackPastBlankRaces)
     Com(com);
     se::RACQ.rec.HANDLE = races[4];
     se::RACQ.get(se::RacByHandle);
-    EXPECT_EQ(AverageBackCalculatedRating(3), "980");  // races 4, 2 and 1: race 3 has none
+    EXPECT_EQ(AverageBackCalculatedRating(3), "980"); // races 4, 2 and 1: race 3 has none
     se::RACQ.rec.HANDLE = races[0];
     se::RACQ.get(se::RacByHandle);
     Com(com);
-    EXPECT_EQ(AverageBackCalculatedRating(3), "1000");  // nothing before race 1: the rating
+    EXPECT_EQ(AverageBackCalculatedRating(3), "1000"); // nothing before race 1: the rating
 }
 
 TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
@@ -392,7 +399,7 @@ TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
     Set([](ScrRecord& s) { s.FIELD = "fleet"; });
     Finish(race, a);
     Place(b[0], race, "1");
-    Elapsed(b[1], race, "1:00:00");  // places and times in one race of group B
+    Elapsed(b[1], race, "1:00:00"); // places and times in one race of group B
     Finish(race, c);
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped);
     ASSERT_EQ(problems().size(), 1u);
@@ -406,5 +413,5 @@ TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
     EXPECT_EQ(se::SER.serelapsedview, 1);
 }
 
-}  // namespace
-}  // namespace km::scoring::test
+} // namespace
+} // namespace km::scoring::test

@@ -1,9 +1,9 @@
 // Discards, totals, qualification, series ranks and tie-breaks through whole scorings.
 #include <gtest/gtest.h>
 
-#include "keelmark/wiring/modules.h"
 #include "keelmark/scoring/discards_totals.h"
 #include "keelmark/scoring/series_positions.h"
+#include "keelmark/wiring/modules.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
 namespace km::scoring::test {
@@ -42,11 +42,11 @@ TEST_F(SeriesTotalsTest, AlwaysDiscardStartsGoFirstAndUndiscardableCodesNever)
     Finish(r1, coms);
     Finish(r2, coms);
     Finish(r3, coms);
-    Code(coms[0], r3, "DGM");  // not discardable
+    Code(coms[0], r3, "DGM"); // not discardable
     Code(coms[1], r1, "DNF");
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (1) 5");
-    EXPECT_EQ(Row(coms[1]), "5 (2) 1");  // DNF 5 in race 1 is worse but the always-discard start goes first
+    EXPECT_EQ(Row(coms[1]), "5 (2) 1"); // DNF 5 in race 1 is worse but the always-discard start goes first
 }
 
 TEST_F(SeriesTotalsTest, StartWeightsMultiplyOrDivideByTheSystem)
@@ -78,7 +78,7 @@ TEST_F(SeriesTotalsTest, AverageAccumulationDividesByCountedRacesAndNeverByZero)
     Finish(races[1], {coms[0], coms[2], coms[1]});
     se::COMQ.rec.HANDLE = coms[3];
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
-    EXPECT_EQ(Nett(coms[1]), "7.5");  // (10 + 2 + 3) / 2
+    EXPECT_EQ(Nett(coms[1]), "7.5"); // (10 + 2 + 3) / 2
     EXPECT_EQ(Total(coms[1]), "15");
 
     // Every race discarded: no counted race; the nett is what was carried in.
@@ -100,8 +100,8 @@ TEST_F(SeriesTotalsTest, TooFewRacesSailedIsDnqAndUnranked)
     for (auto r : races) {
         Finish(r, {coms[0], coms[1]});
     }
-    Code(coms[1], races[2], "DNF");  // a DNF counts as a race
-    Place(coms[2], races[0], "3");   // the other two are DNC
+    Code(coms[1], races[2], "DNF"); // a DNF counts as a race
+    Place(coms[2], races[0], "3");  // the other two are DNC
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Rank(coms[0]), "1");
     EXPECT_EQ(Rank(coms[1]), "2");
@@ -169,8 +169,8 @@ TEST_F(SeriesTotalsTest, TieKeysHoldEveryRaceOfALongSeries)
         s.TIE2 = "No";
     });
     for (std::size_t k = 0; k < races.size(); ++k) {
-        Finish(races[k], k % 2 == 0 ? std::vector<std::int32_t>{coms[0], coms[1]}
-                                    : std::vector<std::int32_t>{coms[1], coms[0]});
+        Finish(races[k],
+               k % 2 == 0 ? std::vector<std::int32_t>{coms[0], coms[1]} : std::vector<std::int32_t>{coms[1], coms[0]});
     }
     // Equal totals; A's 126th best score (1.9) beats B's (2): a difference far past the 99th.
     Code(coms[0], races[1], "RDG", "", "2.1");
@@ -194,7 +194,7 @@ TEST_F(SeriesTotalsTest, MedalRaceDoublesPointsRanksMedalistsFirstAndBreaksTies)
     });
     Finish(races[0], coms);
     Finish(races[1], {coms[1], coms[0], coms[2], coms[3]});
-    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);  // medal race not sailed: the two best become medalists
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed); // medal race not sailed: the two best become medalists
     EXPECT_EQ(Com(coms[0]).MEDALIST.str(), "Yes");
     EXPECT_EQ(Com(coms[1]).MEDALIST.str(), "Yes");
     EXPECT_EQ(Com(coms[2]).MEDALIST.str(), "");
@@ -211,9 +211,9 @@ TEST_F(SeriesTotalsTest, MedalRaceDoublesPointsRanksMedalistsFirstAndBreaksTies)
     EXPECT_EQ(Row(coms[1]), "2 1 2");
     EXPECT_EQ(Rank(coms[1]), "1");
     EXPECT_EQ(Rank(coms[0]), "2");
-    EXPECT_EQ(Rank(coms[2]), "3");  // 3 + 3 + 10 after both medalists whatever the nett
-    EXPECT_EQ(Com(coms[0]).MEDALIST.str(), "Yes");  // no longer changed once the medal race is sailed
+    EXPECT_EQ(Rank(coms[2]), "3");                 // 3 + 3 + 10 after both medalists whatever the nett
+    EXPECT_EQ(Com(coms[0]).MEDALIST.str(), "Yes"); // no longer changed once the medal race is sailed
 }
 
-}  // namespace
-}  // namespace km::scoring::test
+} // namespace
+} // namespace km::scoring::test

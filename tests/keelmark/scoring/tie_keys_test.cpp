@@ -46,16 +46,16 @@ TEST(TieKeys, CompareAsTheirTextsDo)
         {{}, {}, 0, 0},
         {{1, 2, 3}, {1, 2, 3}, 0, 0},
         {{1, 2, 3}, {1, 2, 4}, 0, -1},
-        {{1, 2}, {1, 2, 0}, 0, -1},          // the shorter key first, even before a lower score
-        {{1, 2, -7}, {1, 2}, 0, 1},          // and a longer one after, even with a negative score
+        {{1, 2}, {1, 2, 0}, 0, -1}, // the shorter key first, even before a lower score
+        {{1, 2, -7}, {1, 2}, 0, 1}, // and a longer one after, even with a negative score
         {{}, {-1e12}, 1, -1},
         {{-5}, {5}, 0, -1},
         {{-6, 1}, {-5, 0}, 0, -1},
         {{-0.0}, {0.0}, 0, 0},
-        {{2.25}, {2.3}, 1, 0},                // both 2.3 to one decimal place
+        {{2.25}, {2.3}, 1, 0}, // both 2.3 to one decimal place
         {{2.34}, {2.36}, 1, -1},
         {{0.4}, {0}, 0, 0},
-        {{1.5}, {2}, 0, 0},                   // half rounds away from zero
+        {{1.5}, {2}, 0, 0}, // half rounds away from zero
         {{-1.5}, {-2}, 0, 0},
         {{-4611686018427387904.0}, {-5e18}, 0, 0}, // below the lowest unit: all the same
         {{-4611686018427387904.0}, {-4.6e18}, 0, -1},
@@ -96,8 +96,8 @@ TEST(TieKeys, EveryRaceOfALongSeriesCounts)
 TEST(TieKeys, UnitsAreTheDigitsOfTheText)
 {
     for (double s : {0.0, -1.0, 1.0, -2.5, 1234.5678, -4611686018427387904.0}) {
-        EXPECT_EQ(TieKeyScore(s, 1), std::string(19 - std::to_string(TieKeyUnit(s, 1)).size(), '0') +
-                                         std::to_string(TieKeyUnit(s, 1)));
+        EXPECT_EQ(TieKeyScore(s, 1),
+                  std::string(19 - std::to_string(TieKeyUnit(s, 1)).size(), '0') + std::to_string(TieKeyUnit(s, 1)));
     }
 }
 

@@ -94,7 +94,8 @@ TEST_F(CellFormat, RankSortKeysSortAsNumbersAndDnqLast)
 // Whole ranks are written without the picture; every rank must come out as the picture makes it.
 TEST_F(CellFormat, RankSortKeysAreThePicturesTextOfTheRank)
 {
-    std::vector<std::string> ranks = {"999999", "1000000", "123456789", "2.5", "0.00005", "-3", "-0", "1e20", "7.99999"};
+    std::vector<std::string> ranks = {"999999", "1000000", "123456789", "2.5",    "0.00005",
+                                      "-3",     "-0",      "1e20",      "7.99999"};
     for (int rank = 0; rank <= 20000; ++rank) {
         ranks.push_back(std::to_string(rank));
     }
@@ -147,7 +148,10 @@ TEST_F(CellFormat, DiscardsAndCodesFollowTheirFormats)
     EXPECT_EQ(Cell(12, dnf), "23.0");
     EXPECT_EQ(ApplyCodeFormat("c (p) r", "1st", "23.0", "dnf"), "dnf (23.0) 1st");
     EXPECT_EQ(ApplyCodeFormat("C", "", "", "dnf"), "DNF");
-    EXPECT_EQ(ApplyCodeFormat("p\xa4" "c", "", "5.0", "DNF"), "5.0 DNF");
+    EXPECT_EQ(ApplyCodeFormat("p\xa4"
+                              "c",
+                              "", "5.0", "DNF"),
+              "5.0 DNF");
 }
 
 TEST_F(CellFormat, RaceLabelsOfQualifyingFinalAndMedalRaces)
@@ -182,5 +186,5 @@ TEST_F(CellFormat, CompetitorLabels)
     EXPECT_EQ(CssRgb(33023), "rgb(255,128,0)");
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -126,4 +126,4 @@ TEST_F(CodeLookupTest, TheCurrentSystemDecidesAndTheCodeTableIsNotDisturbed)
 }
 
 } // namespace
-}  // namespace km::series
+} // namespace km::series

@@ -1,14 +1,14 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/comexpr.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "keelmark/services/message_service.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/message_service.h"
 
 namespace km::series {
 namespace {
@@ -21,13 +21,12 @@ protected:
     void SetUp() override
     {
         // sail number, fleet, class
-        for (const auto& [sailno, fleet, cls] : std::vector<std::array<const char*, 3>>{
-                 {"100", "Gold", "Laser"},
-                 {"99A", "GOLD", "Topper"},
-                 {"98", "gold", "Laser"},
-                 {"7.0", "Silver", "Laser"},
-                 {"07", "Silver", "Topper"},
-                 {"9", "", "Laser"}}) {
+        for (const auto& [sailno, fleet, cls] : std::vector<std::array<const char*, 3>>{{"100", "Gold", "Laser"},
+                                                                                        {"99A", "GOLD", "Topper"},
+                                                                                        {"98", "gold", "Laser"},
+                                                                                        {"7.0", "Silver", "Laser"},
+                                                                                        {"07", "Silver", "Topper"},
+                                                                                        {"9", "", "Laser"}}) {
             COMQ.clearRecord();
             COMQ.rec.HANDLE = static_cast<std::int32_t>(COMQ.records() + 1);
             COMQ.rec.SAILNO = sailno;
@@ -61,7 +60,6 @@ protected:
         COLQ.add();
     }
 
-
 private:
     km::services::MessageCatcher caught_;
 };
@@ -83,32 +81,33 @@ TEST_P(SelectionCases, SelectTheCompetitorsOfALine)
     ComExprList list;
     ParseComExpr(list, GetParam().packed);
     EXPECT_EQ(Selected(list), GetParam().selected);
-    for (long i = 1; i <= COMQ.records(); ++i) {  // the one-call form agrees
+    for (long i = 1; i <= COMQ.records(); ++i) { // the one-call form agrees
         COMQ.get(i);
-        const bool listed = std::find(GetParam().selected.begin(), GetParam().selected.end(),
-                                      COMQ.rec.SAILNO.str()) != GetParam().selected.end();
+        const bool listed = std::find(GetParam().selected.begin(), GetParam().selected.end(), COMQ.rec.SAILNO.str()) !=
+                            GetParam().selected.end();
         EXPECT_EQ(ComExprMatches(GetParam().packed), listed ? 1 : 0) << COMQ.rec.SAILNO.str();
     }
     EXPECT_TRUE(messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelectionCases, ::testing::Values(
-    SelectionCase{"", {"100", "99A", "98", "7.0", "07", "9"}},
-    SelectionCase{"^^^^^^^^^^^^=^=^=^=^=^=", {"100", "99A", "98", "7.0", "07", "9"}},  // no field key
-    SelectionCase{"fleet^gold", {"100", "99A", "98"}},                // texts: case ignored
-    SelectionCase{"FLEET^ Gold ", {"100", "99A", "98"}},              // keys any case, blanks around
-    SelectionCase{"fleet^Gold^^^^^^^^^^^>", {"98", "7.0", "07"}},     // byte order: gold > Gold > GOLD
-    SelectionCase{"sailno^99^^^^^^^^^^^>", {"100", "99A"}},           // 100 as a number, 99A as a text
-    SelectionCase{"sailno^7", {"7.0", "07"}},                         // numeric equality
-    SelectionCase{"sailno^98^^^^^^^^^^^<=", {"98", "7.0", "07", "9"}},
-    SelectionCase{"class^Laser^^^^^^^^^^^<>", {"99A", "07"}},
-    SelectionCase{"fleet^^", {"9"}},                                  // a blank value
-    SelectionCase{"^^fleet^Silver", {"7.0", "07"}},                   // second term moves first
-    SelectionCase{"fleet^Gold^class^Laser", {"100", "98"}},           // AND of the two terms
-    SelectionCase{"fleet^Gold^^^fleet^Silver", {"100", "99A", "98", "7.0", "07"}},  // OR of lines
-    SelectionCase{"^^^^^^^^class^Topper^sailno^50^^^^^<>^>=", {"100", "98"}},      // line 3 alone
-    SelectionCase{"fleet^Gold^class^Laser^sailno^100^^^^^^^=^=^>^=^=^=", {"100", "99A", "98"}},
-    SelectionCase{"sailno^9^^^^^^^^^^^=^^^^^^^^^sailno^100^more", {"9"}}));  // parts past 18 ignored
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectionCases,
+    ::testing::Values(SelectionCase{"", {"100", "99A", "98", "7.0", "07", "9"}},
+                      SelectionCase{"^^^^^^^^^^^^=^=^=^=^=^=", {"100", "99A", "98", "7.0", "07", "9"}}, // no field key
+                      SelectionCase{"fleet^gold", {"100", "99A", "98"}},            // texts: case ignored
+                      SelectionCase{"FLEET^ Gold ", {"100", "99A", "98"}},          // keys any case, blanks around
+                      SelectionCase{"fleet^Gold^^^^^^^^^^^>", {"98", "7.0", "07"}}, // byte order: gold > Gold > GOLD
+                      SelectionCase{"sailno^99^^^^^^^^^^^>", {"100", "99A"}},       // 100 as a number, 99A as a text
+                      SelectionCase{"sailno^7", {"7.0", "07"}},                     // numeric equality
+                      SelectionCase{"sailno^98^^^^^^^^^^^<=", {"98", "7.0", "07", "9"}},
+                      SelectionCase{"class^Laser^^^^^^^^^^^<>", {"99A", "07"}},
+                      SelectionCase{"fleet^^", {"9"}},                        // a blank value
+                      SelectionCase{"^^fleet^Silver", {"7.0", "07"}},         // second term moves first
+                      SelectionCase{"fleet^Gold^class^Laser", {"100", "98"}}, // AND of the two terms
+                      SelectionCase{"fleet^Gold^^^fleet^Silver", {"100", "99A", "98", "7.0", "07"}}, // OR of lines
+                      SelectionCase{"^^^^^^^^class^Topper^sailno^50^^^^^<>^>=", {"100", "98"}},      // line 3 alone
+                      SelectionCase{"fleet^Gold^class^Laser^sailno^100^^^^^^^=^=^>^=^=^=", {"100", "99A", "98"}},
+                      SelectionCase{"sailno^9^^^^^^^^^^^=^^^^^^^^^sailno^100^more", {"9"}})); // parts past 18 ignored
 
 TEST_F(Selections, ParsingNormalisesLinesAndDropsEmptyOnes)
 {
@@ -123,14 +122,14 @@ TEST_F(Selections, ParsingNormalisesLinesAndDropsEmptyOnes)
     EXPECT_EQ(list.at(2).F1.str(), "class");
     EXPECT_EQ(list.at(2).C1.str(), "<>");
     EXPECT_EQ(list.at(2).F2.str(), "");
-    EXPECT_EQ(list.at(2).C2.str(), "=");  // a blank operator of an empty second term reads "="
+    EXPECT_EQ(list.at(2).C2.str(), "="); // a blank operator of an empty second term reads "="
 }
 
 TEST_F(Selections, DisplayTextUsesColumnHeadings)
 {
     HeadColumn("Class", "Class");
     HeadColumn("Fleet", "Fleet");
-    HeadColumn("SailNo", "BLANK");  // "BLANK" is no heading: the key stays
+    HeadColumn("SailNo", "BLANK"); // "BLANK" is no heading: the key stays
     EXPECT_EQ(ComExprText(""), "All competitors");
     EXPECT_EQ(ComExprText("fleet^Gold^^^fleet^Silver"), "Fleet=Gold OR Fleet=Silver");
     EXPECT_EQ(ComExprText("fleet^Gold^class^Laser"), "(Fleet=Gold AND Class=Laser)");
@@ -142,10 +141,10 @@ TEST_F(Selections, IllegalOperatorHoldsAndIsReportedOncePerList)
 {
     ComExprList list;
     ParseComExpr(list, "fleet^Gold^^^^^^^^^^^=>");
-    EXPECT_EQ(Selected(list).size(), 6u);  // the term counts as true for everyone
+    EXPECT_EQ(Selected(list).size(), 6u); // the term counts as true for everyone
     EXPECT_EQ(messages(), std::vector<std::string>{"Illegal condition =>"});
 
-    ParseComExpr(list, "fleet^Gold^^^^^^^^^^^=>");  // a new parse is a new operation
+    ParseComExpr(list, "fleet^Gold^^^^^^^^^^^=>"); // a new parse is a new operation
     Selected(list);
     EXPECT_EQ(messages().size(), 2u);
 }
@@ -163,7 +162,7 @@ TEST_F(Selections, IllegalOperatorIsReportedOnceInAScopeOrARescore)
     EXPECT_EQ(messages(), (std::vector<std::string>{"Illegal condition =>", "Illegal condition ~"}));
 
     ClearMessages();
-    km::services::BeginMessageOperation();  // a rescore
+    km::services::BeginMessageOperation(); // a rescore
     for (long i = 1; i <= COMQ.records(); ++i) {
         COMQ.get(i);
         ComExprMatches("fleet^Gold^^^^^^^^^^^=>");
@@ -172,7 +171,7 @@ TEST_F(Selections, IllegalOperatorIsReportedOnceInAScopeOrARescore)
     EXPECT_EQ(messages().size(), 1u);
 
     COMQ.get(1);
-    ComExprMatches("fleet^Gold^^^^^^^^^^^=>");  // outside any operation each call reports
+    ComExprMatches("fleet^Gold^^^^^^^^^^^=>"); // outside any operation each call reports
     ComExprMatches("fleet^Gold^^^^^^^^^^^=>");
     EXPECT_EQ(messages().size(), 3u);
 }
@@ -180,10 +179,10 @@ TEST_F(Selections, IllegalOperatorIsReportedOnceInAScopeOrARescore)
 TEST_F(Selections, UnknownFieldReadsBlankAndIsReportedOnce)
 {
     ComExprList list;
-    ParseComExpr(list, "colour^^^^fleet^Silver");  // colour names no field: blank equals blank
+    ParseComExpr(list, "colour^^^^fleet^Silver"); // colour names no field: blank equals blank
     EXPECT_EQ(Selected(list).size(), 6u);
     EXPECT_EQ(messages(), std::vector<std::string>{"Cannot find field colour"});
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

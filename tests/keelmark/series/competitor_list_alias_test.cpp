@@ -29,5 +29,5 @@ TEST_F(CompetitorListAlias, ThirdValueIsTheFlagNotTheHandle)
     }
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -227,5 +227,5 @@ TEST_F(DataOperations, UniqueIdsAreSixteenDigits)
     EXPECT_EQ(ResultKindOfName("Gate"), 0);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -305,4 +305,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DescriptionCase{"DN", ""}, DescriptionCase{"", ""}));
 
 } // namespace
-}  // namespace km::series
+} // namespace km::series

@@ -275,4 +275,4 @@ TEST_F(FleetSystemsTest, WindStrengthsListKeepsEmptyEntriesOnceAndSkipsBlankList
 }
 
 } // namespace
-}  // namespace km::series
+} // namespace km::series

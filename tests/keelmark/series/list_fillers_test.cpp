@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/list_fillers.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -76,5 +76,5 @@ TEST_F(ListFillers, CompetitorsWithoutAliasesAndTheOneBeingEdited)
     EXPECT_EQ(list.rows.size(), 4u);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/printable_list.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -77,5 +77,5 @@ TEST_F(PrintableList, AnOpenedSeriesKeepsItsEventIdAndALowBarWidthIsRaised)
     EXPECT_FALSE(SeriesChanged);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/wiring/modules.h"
 
 namespace km::series {
 
@@ -61,4 +61,4 @@ protected:
     }
 };
 
-}  // namespace km::series
+} // namespace km::series

@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/scrq.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -377,4 +377,4 @@ TEST_F(ScrqTest, BackupListsRestoreSystemsAndCodes)
 }
 
 } // namespace
-}  // namespace km::series
+} // namespace km::series

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/message_service.h"
+#include "keelmark/wiring/modules.h"
 
 namespace km::series::test {
 
@@ -59,4 +59,4 @@ template <class F> void ChangeCompetitor(std::int32_t com, F&& change)
     COMQ.put();
 }
 
-}  // namespace km::series::test
+} // namespace km::series::test

@@ -1,16 +1,16 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/starts.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "keelmark/services/message_service.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/script.h"
@@ -484,7 +484,6 @@ TEST_F(CompetitorStarts, SelectionsWithTwoLinesAndOperators)
     EXPECT_EQ(CompetitorStartName(list, 100, 1), "++Mixed");
 }
 
-
 // The grid's form: a race's starts read once answer as the list routines do, in the flight given.
 TEST_F(CompetitorStarts, StartsReadOnceAnswerAsTheListRoutinesInTheFlightGiven)
 {
@@ -520,4 +519,4 @@ TEST_F(CompetitorStarts, StartsReadOnceReportAnUnknownFieldOnce)
 }
 
 } // namespace
-}  // namespace km::series
+} // namespace km::series

@@ -1,5 +1,5 @@
-#include "keelmark/wiring/modules.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/wiring/modules.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@ TEST_F(LoadFixups, OldSeriesScoringKeysBecomeAScoringSystemWithTheOldCodes)
     EXPECT_EQ(s.NAME, "Appendix A");
     EXPECT_GT(s.HANDLE, before);
     EXPECT_EQ(s.FIELD, "Fleet");
-    EXPECT_EQ(s.FLIGHTS, "Yes");  // old race ties "none" and no flights setting
+    EXPECT_EQ(s.FLIGHTS, "Yes"); // old race ties "none" and no flights setting
     EXPECT_EQ(s.DISCARDLIST, "0,1");
     EXPECT_EQ(s.RATINGMODE, "Yes");
     EXPECT_EQ(s.FINALS, "Yes");
@@ -75,7 +75,7 @@ TEST_F(LoadFixups, OldFleetsBecomeStartsAndFleetScoringSystems)
     ASSERT_EQ(starts.records(), 2);
     EXPECT_EQ(starts.at(1).NAME, "Red");
     EXPECT_EQ(starts.at(1).PACKED, "Fleet^Red");
-    EXPECT_EQ(starts.at(1).DISTANCE, "6");  // the distance of the race's rank
+    EXPECT_EQ(starts.at(1).DISTANCE, "6"); // the distance of the race's rank
     EXPECT_EQ(starts.at(2).NAME, "Blue");
     EXPECT_EQ(starts.at(2).DISTANCE, "");
     // The old race settings reach every start; the type of finish and the common start time come
@@ -170,5 +170,5 @@ TEST_F(LoadFixups, OrphanFleetSystemsFindTheirParentByNameOrGo)
     EXPECT_TRUE(CodesOf(3).empty());
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -24,5 +24,5 @@ TEST_F(OldFlights, StickyFlightCarriesThroughARaceOfOldKeysOnly)
     EXPECT_EQ(LRESQ.records(), 0);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -67,5 +67,5 @@ TEST_F(ReaderRaceKeys, OldResultTimesReadTheirWholePart)
     EXPECT_EQ(LRACQ.at(1).WINDDIR, "SW");
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

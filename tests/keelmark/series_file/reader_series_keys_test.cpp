@@ -118,5 +118,5 @@ TEST_F(ReaderSeriesKeys, OptionsAndLegacyValues)
     EXPECT_EQ(SER.serversion, kProgramVersion);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -144,7 +144,7 @@ TEST_F(SeriesFileReader, EmptyFileGivesAnEmptySeriesWithDefaultColumns)
 
 struct DamageCase {
     const char* file;
-    const char* logged;  // a part of the log line that names the damage
+    const char* logged; // a part of the log line that names the damage
     long competitors;
 };
 
@@ -275,5 +275,5 @@ TEST_F(SeriesFileReader, DataOnlyLoadLeavesTheSettingsAlone)
     EXPECT_TRUE(Logged("Unknown field in file = sertitle"));
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/wiring/modules.h"
-#include "keelmark/series/scrq.h"
-#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
-#include "keelmark/series/tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/wiring/modules.h"
 #include "tests/support/fixtures.h"
 
 namespace km::series::test {
@@ -47,10 +47,7 @@ protected:
     void ClearMessages() { caught_->clear(); }
     // From here on the messages are shown in their windows, for a test that answers them by script.
     void ShowMessageWindows() { caught_.reset(); }
-    static void Clean()
-    {
-        km::wiring::ResetAll();
-    }
+    static void Clean() { km::wiring::ResetAll(); }
 
     // Loads a fixture of tests/fixtures/series/ with both reset flags.
     long LoadFixture(const std::string& name)
@@ -88,7 +85,6 @@ protected:
         }
         return false;
     }
-
 
 private:
     std::optional<km::services::MessageCatcher> caught_;
@@ -146,4 +142,4 @@ inline ResRecord Result(std::int32_t com, std::int32_t rac)
     return ResRecord{};
 }
 
-}  // namespace km::series::test
+} // namespace km::series::test

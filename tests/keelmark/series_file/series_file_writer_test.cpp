@@ -111,9 +111,10 @@ TEST_F(SeriesFileWriter, WritesTheFamiliesInTheirOrder)
     SERPRIZEQ.rec.CATEGORY = "Overall";
     SERPRIZEQ.add();
     const std::string bytes = SaveBytes();
-    const char* order[] = {"\"sermynotes\"", "\"serelapsedview\"", "\"scrfollowchamp\"", "\"scrcode\"", "\"ui\"",
-                           "\"prize\"",      "\"compboat\"",       "\"comphigh\"",       "\"racerank\"", "\"racestart\"",
-                           "\"rrecpos\"",    "\"rrset\"",          "\"column\"",         "\"xtra\""};
+    const char* order[] = {
+        "\"sermynotes\"", "\"serelapsedview\"", "\"scrfollowchamp\"", "\"scrcode\"",  "\"ui\"",
+        "\"prize\"",      "\"compboat\"",       "\"comphigh\"",       "\"racerank\"", "\"racestart\"",
+        "\"rrecpos\"",    "\"rrset\"",          "\"column\"",         "\"xtra\""};
     std::size_t next = 0;
     for (const char* key : order) {
         const std::size_t at = bytes.find(key);
@@ -134,7 +135,7 @@ TEST_F(SeriesFileWriter, CodesFollowTheirOwnSystemWhateverTheTableOrder)
     SCRCODEQ.clearRecord();
     SCRCODEQ.rec.CODE = "ZZZ";
     SCRCODEQ.rec.HANDLE = second;
-    SCRCODEQ.addAt(1);  // before the first system's code
+    SCRCODEQ.addAt(1); // before the first system's code
     const std::string bytes = SaveBytes();
     const std::size_t secondName = bytes.find(Line("scrname", "Second", second));
     const std::size_t dnf = bytes.find("\"scrcode\",\"DNF");
@@ -158,7 +159,7 @@ TEST_F(SeriesFileWriter, AnEmptySeriesWritesNoCompetitorRaceOrResultRecords)
 struct NameCase {
     const char* name;
     long result;
-    const char* written;  // the file that appears, empty when none
+    const char* written; // the file that appears, empty when none
 };
 
 class SeriesFileName : public SeriesFileWriter, public ::testing::WithParamInterface<NameCase> {};
@@ -187,7 +188,7 @@ TEST_F(SeriesFileWriter, SavingLeavesNoBackupBehind)
     SmallSeries();
     SaveBytes("club.blw");
     EXPECT_FALSE(std::filesystem::exists(File("club.bl~")));
-    SaveBytes("club.blw");  // over the existing file
+    SaveBytes("club.blw"); // over the existing file
     EXPECT_FALSE(std::filesystem::exists(File("club.bl~")));
     EXPECT_EQ(BackupName("a/club.blw"), "a/club.bl~");
 }
@@ -231,5 +232,5 @@ TEST_F(SeriesFileWriter, SavingChangesNothingInMemory)
     EXPECT_EQ(COMQ.records(), 1);
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

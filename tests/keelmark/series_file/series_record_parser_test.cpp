@@ -45,12 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
     SeriesRecordParser, SeriesRecordParserCase,
     ::testing::Values(
         ParseCase{"Plain", "\"compsailno\",\"GBR 1\",\"2\",\"\"\r\n", {"compsailno", "GBR 1", "2", ""}},
-        ParseCase{"DoubledQuotes", "\"compboat\",\"Say \"\"hi\"\"\",\"2\",\"\"\r\n", {"compboat", "Say \"hi\"", "2", ""}},
-        ParseCase{"LineBreakInsideQuotes", "\"serentrynotes\",\"a\r\nb\",\"\",\"\"\r\n", {"serentrynotes", "a\r\nb", "", ""}},
+        ParseCase{
+            "DoubledQuotes", "\"compboat\",\"Say \"\"hi\"\"\",\"2\",\"\"\r\n", {"compboat", "Say \"hi\"", "2", ""}},
+        ParseCase{
+            "LineBreakInsideQuotes", "\"serentrynotes\",\"a\r\nb\",\"\",\"\"\r\n", {"serentrynotes", "a\r\nb", "", ""}},
         ParseCase{"BlanksBeforeAValueSkipped", " \t\"k\", \"v\",\t7,\"\"\n", {"k", "v", "7", ""}},
         ParseCase{"MissingFieldsEmpty", "\"sertitle\",\"T\"\r\n", {"sertitle", "T", "", ""}},
         ParseCase{"FieldsBeyondTheFourthIgnored", "\"a\",\"b\",\"1\",\"2\",\"x\",\"y\"\n", {"a", "b", "1", "2"}},
-        ParseCase{"CutAtTheFieldWidth", "\"" + std::string(40, 'k') + "\",\"v\",\"" + std::string(25, '9') + "\",\"\"\n",
+        ParseCase{"CutAtTheFieldWidth",
+                  "\"" + std::string(40, 'k') + "\",\"v\",\"" + std::string(25, '9') + "\",\"\"\n",
                   {std::string(30, 'k'), "v", std::string(20, '9'), ""}},
         ParseCase{"CtrlZEndsTheData", "\"a\",\"b\",\"\",\"\"\r\n\x1a\"c\",\"d\",\"\",\"\"\r\n", {"a", "b", "", ""}}),
     [](const ::testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
@@ -93,5 +96,5 @@ TEST(SeriesRecordParser, ATruncatedLastRecordIsDamaged)
     EXPECT_EQ(parser.next(f), Status::End);
 }
 
-}  // namespace
-}  // namespace km::series
+} // namespace
+} // namespace km::series

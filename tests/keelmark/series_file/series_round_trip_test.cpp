@@ -61,5 +61,5 @@ TEST_F(SeriesRoundTrip, FleetSystemsOfADamagedOldFileAreKept)
     EXPECT_EQ(FirstDifference(first, second), "");
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

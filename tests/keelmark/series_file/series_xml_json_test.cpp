@@ -144,8 +144,7 @@ TEST_F(SeriesDocuments, JsonObjectsNeverHoldAKeyTwice)
     SCRCODEQ.rec.HANDLE = 1;
     km::series::AddCodeInKeyOrder(SCRCODEQ);
     const QJsonObject doc = Json();
-    const QJsonObject codes =
-        doc["scoring-systems"].toObject()["1"].toObject()["scoring-codes"].toObject();
+    const QJsonObject codes = doc["scoring-systems"].toObject()["1"].toObject()["scoring-codes"].toObject();
     EXPECT_EQ(codes.size(), 4);
     const QJsonObject starts = doc["races"].toObject()["7"].toObject()["starts"].toObject();
     ASSERT_EQ(starts.size(), 2);
@@ -190,5 +189,5 @@ TEST_F(SeriesDocuments, EscapesOfOneText)
     EXPECT_EQ(JsonText("\xe9\x80"), "\xc3\xa9\xe2\x82\xac");
 }
 
-}  // namespace
-}  // namespace km::series::test
+} // namespace
+} // namespace km::series::test

@@ -151,11 +151,11 @@ TEST_F(WindowProtocol, HarvestModeRecordsTextsSavesThePositionAndReturnsAtOnce)
 {
     std::vector<std::string> harvested;
     int pages = 0;
-    const km::services::ConnectedForTest<void(platform::ui::Window&)> harvest(
-        km::services::WindowTextHarvest, [&](platform::ui::Window& w) {
-            harvested.push_back(w.key());
-            EXPECT_FALSE(w.controls().empty());
-        });
+    const km::services::ConnectedForTest<void(platform::ui::Window&)> harvest(km::services::WindowTextHarvest,
+                                                                              [&](platform::ui::Window& w) {
+                                                                                  harvested.push_back(w.key());
+                                                                                  EXPECT_FALSE(w.controls().empty());
+                                                                              });
     const km::services::ConnectedForTest<void(platform::ui::Window&)> pageWriter(
         km::services::WindowTextDocPage, [&](platform::ui::Window&) { ++pages; });
     km::services::HarvestMode = true;

@@ -73,7 +73,7 @@ TEST_F(BusyCursor, ManyQuickCallsTurnOnce)
     }
     Spin(50ms);
     EXPECT_EQ(BusyCursorStep(), 1);
-    Spin(10ms);  // 60 ms since the last turn
+    Spin(10ms); // 60 ms since the last turn
     EXPECT_EQ(BusyCursorStep(), 2);
 }
 
@@ -110,4 +110,4 @@ TEST_F(BusyCursor, KeepsTurningAcrossMidnight)
     EXPECT_EQ(BusyCursorStep(), 3);
 }
 
-}  // namespace
+} // namespace

@@ -148,18 +148,18 @@ TEST_P(ReadableElapsedCases, OnlyTextsReadAsMeantAreReadable)
     EXPECT_EQ(IsReadableElapsed(GetParam().text), GetParam().readable) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadableElapsedCases,
-    testing::Values(
-        // every form DeformatElapsed reads as meant, and nothing typed
-        ReadableCase{"", true}, ReadableCase{"  ", true}, ReadableCase{"1:02:03", true}, ReadableCase{"2:00", true},
-        ReadableCase{"90", true}, ReadableCase{"1:02:03:04", true}, ReadableCase{"1.02-03", true},
-        ReadableCase{" 1:02:03 ", true}, ReadableCase{"-1:30", true}, ReadableCase{"-1:02:03", true},
-        ReadableCase{"0:00:00", true},
-        // letters, empty parts, too many parts, a sign alone
-        ReadableCase{"abc", false}, ReadableCase{"1:3O", false}, ReadableCase{"1h 20", false},
-        ReadableCase{"1::5", false}, ReadableCase{":30", false}, ReadableCase{"1:30:", false},
-        ReadableCase{"1:2:3:4:5", false}, ReadableCase{"-1:02:03:04", false}, ReadableCase{"-", false},
-        ReadableCase{"1e3", false}, ReadableCase{"dnq", false}, ReadableCase{"1 30", false}));
+INSTANTIATE_TEST_SUITE_P(Texts, ReadableElapsedCases,
+                         testing::Values(
+                             // every form DeformatElapsed reads as meant, and nothing typed
+                             ReadableCase{"", true}, ReadableCase{"  ", true}, ReadableCase{"1:02:03", true},
+                             ReadableCase{"2:00", true}, ReadableCase{"90", true}, ReadableCase{"1:02:03:04", true},
+                             ReadableCase{"1.02-03", true}, ReadableCase{" 1:02:03 ", true},
+                             ReadableCase{"-1:30", true}, ReadableCase{"-1:02:03", true}, ReadableCase{"0:00:00", true},
+                             // letters, empty parts, too many parts, a sign alone
+                             ReadableCase{"abc", false}, ReadableCase{"1:3O", false}, ReadableCase{"1h 20", false},
+                             ReadableCase{"1::5", false}, ReadableCase{":30", false}, ReadableCase{"1:30:", false},
+                             ReadableCase{"1:2:3:4:5", false}, ReadableCase{"-1:02:03:04", false},
+                             ReadableCase{"-", false}, ReadableCase{"1e3", false}, ReadableCase{"dnq", false},
+                             ReadableCase{"1 30", false}));
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(TemplateStrings, NamesAreCutAt40AndValuesAt100)
     AddTemplateString("`string.set \"" + name + "\" \"" + std::string(120, 'v') + "\"");
     ASSERT_EQ(GSTR.records(), 1u);
     EXPECT_EQ(GSTR.rows[0].SKEY.size(), 40u);
-    EXPECT_EQ(TemplateString("d", name), std::string(100, 'v'));  // the looked-up name is cut the same way
+    EXPECT_EQ(TemplateString("d", name), std::string(100, 'v')); // the looked-up name is cut the same way
 }
 
 TEST_F(TemplateStrings, ALineWithoutAValueDefinesABlankString)
@@ -79,17 +79,16 @@ TEST_P(HtmlCells, BuildsTheDataCell)
 
 INSTANTIATE_TEST_SUITE_P(
     HtmlCell, HtmlCells,
-    ::testing::Values(
-        CellCase{"BlankWithoutClass", "", "race.col.start", "<td>&nbsp;</td>"},
-        CellCase{"BlankWithClass", "", "race.col.finish", "<td class=\"right bold\">&nbsp;</td>"},
-        CellCase{"KeyLeftJustifiedAndLowerCased", "12:01:05", "  Race.Col.Finish",
-                 "<td class=\"right bold\">12:01:05</td>"},
-        CellCase{"TextClipped", "  Blue Heron   ", "x", "<td>  Blue Heron</td>"},
-        CellCase{"SeriesTextEscaped", "<script>alert('x')</script>", "x",
-                 "<td>&lt;script&gt;alert(&#039;x&#039;)&lt;/script&gt;</td>"},
-        CellCase{"AmpersandEscaped", "Smith & Sons", "x", "<td>Smith &amp; Sons</td>"},
-        CellCase{"CutAt150BeforeEscaping", std::string(149, 'a') + "<<", "x",
-                 "<td>" + std::string(149, 'a') + "&lt;</td>"}),
+    ::testing::Values(CellCase{"BlankWithoutClass", "", "race.col.start", "<td>&nbsp;</td>"},
+                      CellCase{"BlankWithClass", "", "race.col.finish", "<td class=\"right bold\">&nbsp;</td>"},
+                      CellCase{"KeyLeftJustifiedAndLowerCased", "12:01:05", "  Race.Col.Finish",
+                               "<td class=\"right bold\">12:01:05</td>"},
+                      CellCase{"TextClipped", "  Blue Heron   ", "x", "<td>  Blue Heron</td>"},
+                      CellCase{"SeriesTextEscaped", "<script>alert('x')</script>", "x",
+                               "<td>&lt;script&gt;alert(&#039;x&#039;)&lt;/script&gt;</td>"},
+                      CellCase{"AmpersandEscaped", "Smith & Sons", "x", "<td>Smith &amp; Sons</td>"},
+                      CellCase{"CutAt150BeforeEscaping", std::string(149, 'a') + "<<", "x",
+                               "<td>" + std::string(149, 'a') + "&lt;</td>"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(TemplateStrings, MarkupCellTakesPageHtmlAsItIs)
@@ -131,20 +130,20 @@ TEST_P(HtmlLinks, BuildsAnEscapedLink)
 
 INSTANTIATE_TEST_SUITE_P(
     HtmlLink, HtmlLinks,
-    ::testing::Values(
-        LinkCase{"Plain", "www.club.org/team.htm", "Team Blue",
-                 "<a href=\"http://www.club.org/team.htm\" target=\"_blank\">Team Blue</a>"},
-        LinkCase{"HttpsKept", "https://club.org/a?x=1&y=2  ", "website",
-                 "<a href=\"https://club.org/a?x=1&amp;y=2\" target=\"_blank\">website</a>"},
-        LinkCase{"BlankAddressGivesText", "  ", "website", "website"},
-        LinkCase{"BlankAddressAndText", "", "", "&nbsp;"},
-        LinkCase{"BlankText", "club.org", " ", "&nbsp;"},
-        LinkCase{"QuoteCannotLeaveTheAttribute", "x.org/\" onmouseover=\"alert(1)", "Bob",
-                 "<a href=\"http://x.org/&quot; onmouseover=&quot;alert(1)\" target=\"_blank\">Bob</a>"},
-        LinkCase{"TextEscaped", "x.org", "<b>Bob</b>", "<a href=\"http://x.org\" target=\"_blank\">&lt;b&gt;Bob&lt;/b&gt;</a>"},
-        LinkCase{"TextWithoutAddressEscaped", "", "Bob & Ann", "Bob &amp; Ann"},
-        LinkCase{"ScriptAddressMadeHarmless", "javascript:alert(1)//http://", "Bob",
-                 "<a href=\"http://javascript:alert(1)//http://\" target=\"_blank\">Bob</a>"}),
+    ::testing::Values(LinkCase{"Plain", "www.club.org/team.htm", "Team Blue",
+                               "<a href=\"http://www.club.org/team.htm\" target=\"_blank\">Team Blue</a>"},
+                      LinkCase{"HttpsKept", "https://club.org/a?x=1&y=2  ", "website",
+                               "<a href=\"https://club.org/a?x=1&amp;y=2\" target=\"_blank\">website</a>"},
+                      LinkCase{"BlankAddressGivesText", "  ", "website", "website"},
+                      LinkCase{"BlankAddressAndText", "", "", "&nbsp;"},
+                      LinkCase{"BlankText", "club.org", " ", "&nbsp;"},
+                      LinkCase{"QuoteCannotLeaveTheAttribute", "x.org/\" onmouseover=\"alert(1)", "Bob",
+                               "<a href=\"http://x.org/&quot; onmouseover=&quot;alert(1)\" target=\"_blank\">Bob</a>"},
+                      LinkCase{"TextEscaped", "x.org", "<b>Bob</b>",
+                               "<a href=\"http://x.org\" target=\"_blank\">&lt;b&gt;Bob&lt;/b&gt;</a>"},
+                      LinkCase{"TextWithoutAddressEscaped", "", "Bob & Ann", "Bob &amp; Ann"},
+                      LinkCase{"ScriptAddressMadeHarmless", "javascript:alert(1)//http://", "Bob",
+                               "<a href=\"http://javascript:alert(1)//http://\" target=\"_blank\">Bob</a>"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 struct HttpCase {
@@ -162,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(EnsureHttp, EnsureHttpCases,
                          ::testing::Values(HttpCase{"www.club.org/page.htm  ", "http://www.club.org/page.htm"},
                                            HttpCase{"http://club.org", "http://club.org"},
                                            HttpCase{"https://club.org ", "https://club.org "},
-                                           HttpCase{"HTTPS://CLUB.ORG", "HTTPS://CLUB.ORG"},
-                                           HttpCase{"", ""}, HttpCase{"   ", "   "},
+                                           HttpCase{"HTTPS://CLUB.ORG", "HTTPS://CLUB.ORG"}, HttpCase{"", ""},
+                                           HttpCase{"   ", "   "},
                                            HttpCase{"javascript:x('http:')", "http://javascript:x('http:')"},
                                            HttpCase{"file:///etc/passwd", "http://file:///etc/passwd"}));
 
@@ -227,8 +226,8 @@ TEST_P(HtmlEscapeCases, WritesEntities)
 INSTANTIATE_TEST_SUITE_P(HtmlEscape, HtmlEscapeCases,
                          ::testing::Values(EscapeCase{"< \" ' & >", "&lt; &quot; &#039; &amp; &gt;"},
                                            EscapeCase{"  lead kept, trail dropped   ", "  lead kept, trail dropped"},
-                                           EscapeCase{"caf\xE9 \xAC!", "caf\xE9  !"},
-                                           EscapeCase{"a\nb", "a\nb"}, EscapeCase{"", ""}));
+                                           EscapeCase{"caf\xE9 \xAC!", "caf\xE9  !"}, EscapeCase{"a\nb", "a\nb"},
+                                           EscapeCase{"", ""}));
 
 TEST(HtmlEscape, CutsAt2000WithoutBreakingAnEntity)
 {
@@ -249,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(JsonEscape, JsonEscapeCases,
                                            EscapeCase{"a\r\n\tb", "a\\r\\n\\tb"},
                                            EscapeCase{"x\x01y\x1f"s, "x\\u0001y\\u001f"},
                                            EscapeCase{"nul\0"s, "nul\\u0000"}, EscapeCase{"tail   ", "tail"},
-                                           EscapeCase{"\xAC" "a", " a"}, EscapeCase{"caf\xE9/<>", "caf\xE9/<>"}));
+                                           EscapeCase{"\xAC"
+                                                      "a",
+                                                      " a"},
+                                           EscapeCase{"caf\xE9/<>", "caf\xE9/<>"}));
 
 TEST(JsonEscape, NeverEndsInHalfAnEscape)
 {
@@ -265,7 +267,7 @@ TEST(SpacesToNbsp, TurnsEverySpaceIntoAnEntity)
     EXPECT_EQ(SpacesToNbsp(" a b "), "&nbsp;a&nbsp;b&nbsp;");
     EXPECT_EQ(SpacesToNbsp(""), "");
     const std::string cut = SpacesToNbsp(std::string(997, 'a') + " b");
-    EXPECT_EQ(cut, std::string(997, 'a'));  // no "&nb" at the end
+    EXPECT_EQ(cut, std::string(997, 'a')); // no "&nb" at the end
 }
 
 TEST(NbspIfBlank, StandsInForBlankTexts)
@@ -298,16 +300,15 @@ TEST_P(ExpandNames, ReplacesNamesBetweenBackticks)
     EXPECT_EQ(ExpandBacktickNames(list, GetParam().text), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExpandBacktickNames, ExpandNames,
-    ::testing::Values(ExpandCase{"KnownName", "Boat: `Boat`", "Boat: Blue Heron"},
-                      ExpandCase{"NameTrimmed", "[` boat `]", "[Blue Heron]"},
-                      ExpandCase{"UnknownName", "Hi `nobody`!", "Hi `!ERR!nobody!ERR!`!"},
-                      ExpandCase{"BlankValue", "a`empty`b", "ab"},
-                      ExpandCase{"OpenNameDropped", "a `boat", "a"},
-                      ExpandCase{"LineEndsBecomeSpaces", "  x\r\n\ty `boat`", "x   y Blue Heron"},
-                      ExpandCase{"NameWithLineBreak", "`bo\nat`", "`!ERR!bo at!ERR!`"},
-                      ExpandCase{"Cut1000", std::string(1200, 'z'), std::string(1000, 'z')}),
-    [](const auto& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(ExpandBacktickNames, ExpandNames,
+                         ::testing::Values(ExpandCase{"KnownName", "Boat: `Boat`", "Boat: Blue Heron"},
+                                           ExpandCase{"NameTrimmed", "[` boat `]", "[Blue Heron]"},
+                                           ExpandCase{"UnknownName", "Hi `nobody`!", "Hi `!ERR!nobody!ERR!`!"},
+                                           ExpandCase{"BlankValue", "a`empty`b", "ab"},
+                                           ExpandCase{"OpenNameDropped", "a `boat", "a"},
+                                           ExpandCase{"LineEndsBecomeSpaces", "  x\r\n\ty `boat`", "x   y Blue Heron"},
+                                           ExpandCase{"NameWithLineBreak", "`bo\nat`", "`!ERR!bo at!ERR!`"},
+                                           ExpandCase{"Cut1000", std::string(1200, 'z'), std::string(1000, 'z')}),
+                         [](const auto& testCase) { return testCase.param.name; });
 
-}  // namespace
+} // namespace

@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"CutInsideWord", std::string(78, 'a') + " word", {std::string(78, 'a') + " w", "ord"}},
         // line breaks are taken out, not replaced
         EntryCase{"CrLfJoined", "first line\r\nsecond", {"first linesecond"}},
-        EntryCase{"OnlyControlCharacters", "\r\n\x01", {}},
-        EntryCase{"AccentedKept", "R\xE9gate", {"R\xE9gate"}}),
+        EntryCase{"OnlyControlCharacters", "\r\n\x01", {}}, EntryCase{"AccentedKept", "R\xE9gate", {"R\xE9gate"}}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LogBook, EntriesKeepTheirOrder)
@@ -84,7 +83,7 @@ TEST_F(LogBook, TrimsToAThousandRowsBeforeAdding)
     }
     ASSERT_EQ(LOGQ.records(), 1000u);
     AddToLog("entry 1001");
-    ASSERT_EQ(LOGQ.records(), 1001u);  // the bound applies before an entry is added
+    ASSERT_EQ(LOGQ.records(), 1001u); // the bound applies before an entry is added
     EXPECT_EQ(LOGQ.rows.front().WHAT, "entry 1");
     AddToLog("entry 1002");
     ASSERT_EQ(LOGQ.records(), 1001u);
@@ -99,7 +98,7 @@ TEST_F(LogBook, AMultiLineEntryMayTakeTheBookPastTheBound)
         LOGQ.add();
     }
     AddToLog(std::string(240, 'z'));
-    ASSERT_EQ(LOGQ.records(), 1003u);  // back to 1000, then three rows
+    ASSERT_EQ(LOGQ.records(), 1003u); // back to 1000, then three rows
     EXPECT_EQ(LOGQ.rows.front().WHAT, "old 4");
 }
 
@@ -139,4 +138,4 @@ TEST(LogTable, GetAndRemoveAreOneBased)
     LOGQ.clear();
 }
 
-}  // namespace
+} // namespace

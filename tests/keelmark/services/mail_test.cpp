@@ -55,8 +55,8 @@ TEST_F(MailClientTest, RecipientsOfKindZeroAreToAndCopiesGoWithCc)
     ASSERT_NE(sv::SmapiLogon("", ""), 0);
     EXPECT_EQ(sv::SmapiSend(list, {dir.file("page.htm")}, "Cup \"A\"", "Hi"), 0);
     EXPECT_EQ(list[0].kind, 1);
-    EXPECT_EQ(started_, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "Cup \"A\"", "--body", "Hi", "--cc",
-                                                  "c@z.org", "--attach", dir.file("page.htm"), "a@x.org"}));
+    EXPECT_EQ(started_, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "Cup \"A\"", "--body", "Hi",
+                                                  "--cc", "c@z.org", "--attach", dir.file("page.htm"), "a@x.org"}));
     EXPECT_EQ(sv::SmapiSend(list, {dir.file("gone.htm")}, "s", "t"), 11);
     EXPECT_EQ(sv::SmapiLastError(), "Attachment Not Found");
     sv::SmapiLogoff();
@@ -78,4 +78,4 @@ TEST(SendSmtpMail, MissingSettingsAreWarnedOfAndTheFailureShown)
     EXPECT_EQ(sv::SendSmtpMail(to, {}, "s", "t", choice), 1);
 }
 
-}  // namespace
+} // namespace

@@ -101,8 +101,9 @@ TEST_F(ScoringProblemWindow, EditButtonsOpenTheirWindowsOnTheProblemsRaceCompeti
     std::vector<std::string> edited;
     const sv::ConnectedForTest<void(std::int32_t)> race(
         sv::ScoringProblemEditRace, [&](std::int32_t rac) { edited.push_back("race " + std::to_string(rac)); });
-    const sv::ConnectedForTest<void(std::int32_t)> competitor(
-        sv::ScoringProblemEditCompetitor, [&](std::int32_t com) { edited.push_back("competitor " + std::to_string(com)); });
+    const sv::ConnectedForTest<void(std::int32_t)> competitor(sv::ScoringProblemEditCompetitor, [&](std::int32_t com) {
+        edited.push_back("competitor " + std::to_string(com));
+    });
     const sv::ConnectedForTest<void(std::int32_t, std::int32_t)> result(
         sv::ScoringProblemEditResult, [&](std::int32_t com, std::int32_t rac) {
             edited.push_back("result " + std::to_string(com) + "/" + std::to_string(rac));
@@ -123,4 +124,4 @@ TEST_F(ScoringProblemWindow, CopyPutsTheWholeReportOnTheClipboard)
         << copied;
 }
 
-}  // namespace
+} // namespace

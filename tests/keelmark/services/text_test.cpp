@@ -31,8 +31,8 @@ TEST_P(IsBlankCases, FollowsTheBlankRule)
 
 INSTANTIATE_TEST_SUITE_P(IsBlank, IsBlankCases,
                          ::testing::Values(BlankCase{"", true}, BlankCase{"   ", true}, BlankCase{"\t\0 \t"s, true},
-                                           BlankCase{"0", false}, BlankCase{"  x ", false},
-                                           BlankCase{"\r\n", false}, BlankCase{"\xA0", false}));
+                                           BlankCase{"0", false}, BlankCase{"  x ", false}, BlankCase{"\r\n", false},
+                                           BlankCase{"\xA0", false}));
 
 struct SameCase {
     std::string a, b;
@@ -77,7 +77,7 @@ TEST_P(FieldAtCases, GivesTheNthField)
 INSTANTIATE_TEST_SUITE_P(
     FieldAt, FieldAtCases,
     ::testing::Values(FieldCase{",", "a,b,c", 3, "c"}, FieldCase{",", "a,b,c", 4, ""}, FieldCase{",", "a,,c", 2, ""},
-                      FieldCase{",", "a,,c", 3, "c"}, FieldCase{",", " a, b", 2, " b"},  // only field 1 is trimmed
+                      FieldCase{",", "a,,c", 3, "c"}, FieldCase{",", " a, b", 2, " b"}, // only field 1 is trimmed
                       FieldCase{",", "  a,b", 1, "a"}, FieldCase{",", "abc", 1, "abc"}, FieldCase{",", "a,b", 0, ""},
                       FieldCase{",", "a,b", -1, ""}, FieldCase{",", "a,", 2, ""}, FieldCase{",", "a,", 3, ""},
                       FieldCase{",", "a,b   ", 2, "b"}, FieldCase{",", "   ", 1, ""},
@@ -101,9 +101,9 @@ TEST_P(FieldCountCases, CountsEmptyFields)
 
 INSTANTIATE_TEST_SUITE_P(FieldCount, FieldCountCases,
                          ::testing::Values(CountCase{":-./;", "1:02:03", 3}, CountCase{",", "", 0},
-                                           CountCase{",", "  ", 0}, CountCase{" ", "a b", 1},
-                                           CountCase{",", "a,,b", 3}, CountCase{",", "a,", 2},
-                                           CountCase{", ", "a, b", 2}, CountCase{",", "abc", 1},
+                                           CountCase{",", "  ", 0}, CountCase{" ", "a b", 1}, CountCase{",", "a,,b", 3},
+                                           CountCase{",", "a,", 2}, CountCase{", ", "a, b", 2},
+                                           CountCase{",", "abc", 1},
                                            // only the first 20 characters of the delimiter set count
                                            CountCase{"abcdefghijklmnopqrst,", "x,y", 1},
                                            CountCase{"abcdefghijklmnopqrs,", "x,y", 2}));
@@ -156,14 +156,14 @@ TEST_P(TextToRealCases, ReadsTheNumber)
     EXPECT_DOUBLE_EQ(TextToReal(GetParam().text), GetParam().value) << "'" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextToReal, TextToRealCases,
-    ::testing::Values(RealCase{"dnq", 9999}, RealCase{" DNQ ", 9999}, RealCase{"  3.5  ", 3.5}, RealCase{"1e3", 1000},
-                      RealCase{"-2.5E-1", -0.25}, RealCase{"+4", 4}, RealCase{".5", 0.5}, RealCase{"abc", 0},
-                      RealCase{"", 0}, RealCase{"12 kts", 12}, RealCase{"1,234", 1234}, RealCase{"DNF", 0},
-                      RealCase{"1.2.3", 1.2}, RealCase{"5-3", 5}, RealCase{"-", 0}, RealCase{"--5", 0},
-                      RealCase{"x-7y", -7}, RealCase{"1e", 1}, RealCase{"0.000", 0}, RealCase{"DNQ2", 2},
-                      RealCase{"1e999", 0}));
+INSTANTIATE_TEST_SUITE_P(TextToReal, TextToRealCases,
+                         ::testing::Values(RealCase{"dnq", 9999}, RealCase{" DNQ ", 9999}, RealCase{"  3.5  ", 3.5},
+                                           RealCase{"1e3", 1000}, RealCase{"-2.5E-1", -0.25}, RealCase{"+4", 4},
+                                           RealCase{".5", 0.5}, RealCase{"abc", 0}, RealCase{"", 0},
+                                           RealCase{"12 kts", 12}, RealCase{"1,234", 1234}, RealCase{"DNF", 0},
+                                           RealCase{"1.2.3", 1.2}, RealCase{"5-3", 5}, RealCase{"-", 0},
+                                           RealCase{"--5", 0}, RealCase{"x-7y", -7}, RealCase{"1e", 1},
+                                           RealCase{"0.000", 0}, RealCase{"DNQ2", 2}, RealCase{"1e999", 0}));
 
 // The number syntax: what reads as one whole number, blanks around it aside (a trailing tab is no
 // blank here).
@@ -291,12 +291,11 @@ TEST_P(ReplaceCharCases, ReplacesEveryFoundCharacter)
 
 INSTANTIATE_TEST_SUITE_P(
     ReplaceChar, ReplaceCharCases,
-    ::testing::Values(ReplaceCase{" ", "`", "a`b", "ab"},                         // a blank replacement deletes
-                      ReplaceCase{kCarrier, "`", "a`b`", "a b"},                  // the carrier gives a space
-                      ReplaceCase{"x", "`", "a" + kCarrier + "b", "a b"},         // a carrier in the input too
-                      ReplaceCase{"<br> ", "|", " a|b ", " a<br>b"},              // leading space kept, clipped
-                      ReplaceCase{"--", ",", "a,b,,c", "a--b----c"},
-                      ReplaceCase{"x", "`", "no match", "no match"}));
+    ::testing::Values(ReplaceCase{" ", "`", "a`b", "ab"},                 // a blank replacement deletes
+                      ReplaceCase{kCarrier, "`", "a`b`", "a b"},          // the carrier gives a space
+                      ReplaceCase{"x", "`", "a" + kCarrier + "b", "a b"}, // a carrier in the input too
+                      ReplaceCase{"<br> ", "|", " a|b ", " a<br>b"},      // leading space kept, clipped
+                      ReplaceCase{"--", ",", "a,b,,c", "a--b----c"}, ReplaceCase{"x", "`", "no match", "no match"}));
 
 TEST(ReplaceChar, CutsTheResultAt2000Characters)
 {
@@ -344,7 +343,7 @@ TEST(ContainsText, FindsClippedLowerCasedPart)
 {
     EXPECT_EQ(ContainsText("Race Officer", "OFFICER"), 6);
     EXPECT_EQ(ContainsText("Race Officer", "officer   "), 6);
-    EXPECT_EQ(ContainsText("Race", " race"), 0);  // leading spaces of the part count
+    EXPECT_EQ(ContainsText("Race", " race"), 0); // leading spaces of the part count
     EXPECT_EQ(ContainsText("  Race", "race"), 3);
     EXPECT_EQ(ContainsText("Race", "   "), 0);
     EXPECT_EQ(ContainsText("Race", "boat"), 0);
@@ -394,7 +393,7 @@ TEST(AppendCString, AppendsAfterTheTerminatorAndNeverOverruns)
     AppendCString(buffer, sizeof buffer, "cd ");
     EXPECT_STREQ(buffer, "abcd ");
     AppendCString(buffer, sizeof buffer, "efgh");
-    EXPECT_STREQ(buffer, "abcd ef");  // cut so that the NUL still fits
+    EXPECT_STREQ(buffer, "abcd ef"); // cut so that the NUL still fits
 
     std::string text("xy\0junk", 7);
     AppendCString(text, "z ");
@@ -404,7 +403,7 @@ TEST(AppendCString, AppendsAfterTheTerminatorAndNeverOverruns)
 TEST(CaseConversion, CoversTheCodePagesLetters)
 {
     EXPECT_EQ(Upper("abc \xE9\xFF\x9A"), "ABC \xC9\x9F\x8A");
-    EXPECT_EQ(Lower("ABC \xC9\xD7"), "abc \xE9\xD7");  // the multiplication sign has no case
+    EXPECT_EQ(Lower("ABC \xC9\xD7"), "abc \xE9\xD7"); // the multiplication sign has no case
     EXPECT_EQ(Clip("  a b  "), "  a b");
     EXPECT_EQ(LeftJustify("  a b  "), "a b  ");
     EXPECT_EQ(Trimmed("  a b  "), "a b");
@@ -424,7 +423,7 @@ TEST(SplitPairsToList, KeepsOnlyCompletePairs)
     EXPECT_EQ(list.rows[0].STR2, "1");
     EXPECT_EQ(list.rows[2].STR, "Unsailed competitors");
     EXPECT_EQ(list.rows[2].STR2, "5");
-    EXPECT_EQ(list.rows[2].INT, 7);  // the other fields keep what the record held
+    EXPECT_EQ(list.rows[2].INT, 7); // the other fields keep what the record held
 }
 
 TEST(SplitPairsAppend, AddsEveryPairAfterWhatIsThere)
@@ -449,4 +448,4 @@ TEST(SplitToList, AddsNonBlankFieldsOnly)
     EXPECT_EQ(list.rows[2].STR, "c");
 }
 
-}  // namespace
+} // namespace

@@ -40,8 +40,8 @@ TEST_F(Translation, FoundComesBackClippedMissingExactlyAsPassed)
     LOCALEMQ.add("Message -", "Nachricht -   ");
     LOCALEMQ.add("Confirm -", "Frage -");
     EXPECT_EQ(Translate("Message -"), "Nachricht -");
-    EXPECT_EQ(Translate("Message -   "), "Nachricht -");  // trailing blanks of the key do not count
-    EXPECT_EQ(Translate("message -"), "message -");       // the lookup is case-sensitive
+    EXPECT_EQ(Translate("Message -   "), "Nachricht -"); // trailing blanks of the key do not count
+    EXPECT_EQ(Translate("message -"), "message -");      // the lookup is case-sensitive
     EXPECT_EQ(Translate("Scoring error -  "), "Scoring error -  ");
 }
 
@@ -59,12 +59,13 @@ TEST_F(Translation, LongMessagesAreKeyedByTheirFirst99Characters)
     LOCALEMQ.add(common, "translated");
     EXPECT_EQ(Translate(common + std::string(51, 'a')), "translated");
     EXPECT_EQ(Translate(common + std::string(51, 'b')), "translated");
-    EXPECT_EQ(Translate(std::string(98, 'm') + "x" + std::string(51, 'a')), std::string(98, 'm') + "x" + std::string(51, 'a'));
+    EXPECT_EQ(Translate(std::string(98, 'm') + "x" + std::string(51, 'a')),
+              std::string(98, 'm') + "x" + std::string(51, 'a'));
 }
 
 TEST_F(Translation, KeyCutAt99IsClippedAgain)
 {
-    const std::string head = std::string(97, 'k') + "  ";  // 99 characters ending in blanks
+    const std::string head = std::string(97, 'k') + "  "; // 99 characters ending in blanks
     LOCALEMQ.add(std::string(97, 'k'), "short key");
     EXPECT_EQ(Translate(head + "tail that makes it long"), "short key");
 }
@@ -97,8 +98,8 @@ TEST(DeveloperChannel, WritesToStandardErrorOnlyWhenAskedFor)
     setenv("KEELMARK_TRACE", "1", 1);
     testing::internal::CaptureStderr();
     DebugLine("R\xE9gate");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "R\xC3\xA9gate\n");  // UTF-8 on the terminal
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "R\xC3\xA9gate\n"); // UTF-8 on the terminal
     unsetenv("KEELMARK_TRACE");
 }
 
-}  // namespace
+} // namespace

@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{TimeKind::Elapsed, "1:02:03:04", "", true}, TypedCase{TimeKind::Finish, "1:02:03:04", "", false},
         TypedCase{TimeKind::Elapsed, "1:2:3:4:5", "", false},
         // a date in the order given, else in the series' order
-        TypedCase{TimeKind::Start, "1/6/2021@10:00", "", true},
-        TypedCase{TimeKind::Start, "2021/6/1@10:00", "", false},
+        TypedCase{TimeKind::Start, "1/6/2021@10:00", "", true}, TypedCase{TimeKind::Start, "2021/6/1@10:00", "", false},
         TypedCase{TimeKind::Start, "2021/6/1@10:00", "y/m/d", true},
         TypedCase{TimeKind::Finish, "1/6/2021@10:00", "y-m-d", false}));
 

@@ -159,7 +159,9 @@ TEST_F(CellEditing, CellsThatAreNotCompetitorFieldsBeepAndChangeNothing)
         const char* field;
         std::int32_t race;
     };
-    const Case cases[] = {{"race cell", kSally, "", kRace1}, {"rank column", kSally, "", 0}, {"no row", 0, "", 0},
+    const Case cases[] = {{"race cell", kSally, "", kRace1},
+                          {"rank column", kSally, "", 0},
+                          {"no row", 0, "", 0},
                           {"field without a row", 0, "SailNo", 0}};
     using Routine = int (*)(SeriesWindow&);
     for (const Case& c : cases) {

@@ -70,11 +70,15 @@ TEST_F(CompetitorCommands, EditNextGoesOnRowByRowAndWrapsToTheFirst)
     Script s;
     s.window("WinSeries").pickCell("VQ", 3, 2).press("EDITCOMPETITOR");
     s.window(kEdit).tick("GEDITNEXT");
-    Shows(s, [this] { return CaptionOfRow(3); }, "OK");
-    Shows(s, [this] { return CaptionOfRow(4); }, "CANCEL");
-    Shows(s, [this] { return CaptionOfRow(1); }, "CANCEL");
+    Shows(
+        s, [this] { return CaptionOfRow(3); }, "OK");
+    Shows(
+        s, [this] { return CaptionOfRow(4); }, "CANCEL");
+    Shows(
+        s, [this] { return CaptionOfRow(1); }, "CANCEL");
     s.window(kEdit).tick("GEDITNEXT", false);
-    Shows(s, [this] { return CaptionOfRow(2); }, "CANCEL");
+    Shows(
+        s, [this] { return CaptionOfRow(2); }, "CANCEL");
     CloseWindow(s, true);
     EXPECT_FALSE(sv::GEDITNEXT);
 }

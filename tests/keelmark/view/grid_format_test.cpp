@@ -106,9 +106,9 @@ TEST_F(GridFormats, StylesAndFontFollowTheSeriesListOptionsAndTheGlobalColours)
         int foreground, background;
         bool strike;
     };
-    const Expected expected[] = {{red, -1, true},           {kDncColour, -1, false}, {kDncColour, -1, true},
-                                 {red, 0x00FF00, false},    {red, 0x0000FF, false},  {red, yellow, false},
-                                 {red, yellow, true},       {kDncColour, yellow, false}, {kDncColour, yellow, true}};
+    const Expected expected[] = {{red, -1, true},        {kDncColour, -1, false},     {kDncColour, -1, true},
+                                 {red, 0x00FF00, false}, {red, 0x0000FF, false},      {red, yellow, false},
+                                 {red, yellow, true},    {kDncColour, yellow, false}, {kDncColour, yellow, true}};
     for (int s = 1; s <= kGridStyles; ++s) {
         const ui::GridStyle& look = f.styles[static_cast<std::size_t>(s)];
         const Expected& e = expected[s - 1];

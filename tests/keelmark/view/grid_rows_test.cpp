@@ -67,7 +67,7 @@ TEST_F(GridRows, TheScoringSystemTextNamesTheFieldItScoredOrExtractedBy)
 // The style of a DNC (discarded or not) and of a discarded result in each view mode.
 struct StyleCase {
     std::int32_t view;
-    bool strike;      // DiscardStrike
+    bool strike;       // DiscardStrike
     bool hideDiscards; // serhidediscards
     std::int32_t dnc;
     std::int32_t discardedDnc;
@@ -132,10 +132,22 @@ TEST_F(GridRows, ASeriesSplitByFleetShowsTheFleetColumnAndSortsByFleetThenRank)
 {
     se::SCRQ.rec.FIELD = "Fleet";
     se::SCRQ.put();
-    ChangeCompetitor(kSally, [](se::ComRecord& c) { c.FLEET = "Silver"; c.RANK = "1"; });
-    ChangeCompetitor(kTom, [](se::ComRecord& c) { c.FLEET = "Gold"; c.RANK = "2"; });
-    ChangeCompetitor(kSean, [](se::ComRecord& c) { c.FLEET = "Gold"; c.RANK = "1"; });
-    ChangeCompetitor(kGbr33, [](se::ComRecord& c) { c.FLEET = "Silver"; c.RANK = "2"; });
+    ChangeCompetitor(kSally, [](se::ComRecord& c) {
+        c.FLEET = "Silver";
+        c.RANK = "1";
+    });
+    ChangeCompetitor(kTom, [](se::ComRecord& c) {
+        c.FLEET = "Gold";
+        c.RANK = "2";
+    });
+    ChangeCompetitor(kSean, [](se::ComRecord& c) {
+        c.FLEET = "Gold";
+        c.RANK = "1";
+    });
+    ChangeCompetitor(kGbr33, [](se::ComRecord& c) {
+        c.FLEET = "Silver";
+        c.RANK = "2";
+    });
     se::SER.sersortcol = -1;
     BuildGridRows(sw);
     const std::int32_t fleet = se::GetViewColumnIndex(se::kColField, "Fleet");
@@ -203,9 +215,9 @@ TEST_F(GridRows, TheCurrentFlightIsTheNextRacesOrElseTheLastSailedRaces)
         ChangeResult(com, kRace2, [&](se::ResRecord& r) { r.RACEFLIGHT = r2; });
         ChangeResult(com, kRace3, [&](se::ResRecord& r) { r.RACEFLIGHT = r3; });
     };
-    flights(kSally, "Red", "Red", "Blue");  // assigned to the next race
-    flights(kTom, "Red", "Yellow", "");     // nothing assigned yet: the last sailed race's
-    flights(kSean, "Green", "", "Blue");    // the last sailed race had none
+    flights(kSally, "Red", "Red", "Blue"); // assigned to the next race
+    flights(kTom, "Red", "Yellow", "");    // nothing assigned yet: the last sailed race's
+    flights(kSean, "Green", "", "Blue");   // the last sailed race had none
     ChangeCompetitor(kGbr33, [](se::ComRecord& c) { c.FLIGHT = "Old"; });
     BuildGridRows(sw);
     EXPECT_EQ(se::test::Competitor(kSally).FLIGHT, "Blue");
@@ -290,7 +302,7 @@ TEST_F(GridRows, TheRepairRunsAtTheFirstRefreshAndThenAtEveryHundredAndFirst)
     EXPECT_FALSE(repaired());
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(Cell(kTom, kRace3Col).text, ""); // a missing result shows blank
-    BuildGridRows(sw); // the 102nd
+    BuildGridRows(sw);                         // the 102nd
     EXPECT_TRUE(repaired());
 }
 

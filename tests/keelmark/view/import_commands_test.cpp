@@ -50,9 +50,9 @@ using ImportCommands = SeriesWindowTest;
 TEST_F(ImportCommands, WithNoSeriesOpenACompletedImportMakesANewUnsavedSeries)
 {
     struct Case {
-        long races;                // the empty series made for the wizard
+        long races; // the empty series made for the wizard
         ImportWizard wizard;
-        long competitorsAfter;     // a series always has a competitor
+        long competitorsAfter; // a series always has a competitor
     };
     for (const Case& c : {Case{0, CompletesWithTwoCompetitors, 2}, Case{1, CompletesWithNothingAdded, 1}}) {
         se::ResetOpenSeries();

@@ -24,7 +24,6 @@ namespace sv = km::services;
 using km::view::SeriesWindow;
 using platform::link::InstanceEntry;
 
-
 InstanceEntry Instance(const std::string& title)
 {
     InstanceEntry entry;
@@ -47,7 +46,9 @@ TEST(WindowsMenuEntries, ListOnlyThisProgramsTitlesByTheirSeries)
     const MenuCase cases[] = {
         {{"Keelmark - /race/Spring.blw"}, {"&1  /race/Spring.blw"}, {true}},
         {{"Keelmark - /RACE/spring.blw  "}, {"&1  /RACE/spring.blw"}, {true}},
-        {{"Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"}, {"&1  /race/Autumn.blw", "&2  2.25.10"}, {false, false}},
+        {{"Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"},
+         {"&1  /race/Autumn.blw", "&2  2.25.10"},
+         {false, false}},
         // A "-" in the path cuts the series part there, and the same-file test fails for it.
         {{"Keelmark - /race/spring-2026.blw"}, {"&1  /race/spring"}, {false}},
         // Another program whose title begins with "Keelmark" is listed; without "-" it shows no series.

@@ -26,7 +26,6 @@ namespace {
 namespace sv = km::services;
 using km::view::SeriesWindow;
 
-
 // A program folder and a settings store of the test's own; the current folder is put back after.
 class ProgramStartTest : public ::testing::Test {
 protected:
@@ -186,10 +185,10 @@ TEST_F(ProgramStartTest, StartUpFactsGoToTheLogBook)
 {
     StartWith({"open=/race/a.blw"});
     const auto lines = LogLines();
-    const std::vector<std::string> keys = {"CmdLineFile=",   "CmdRunFromRoot=", "ScreenWidth=",  "ScreenHeight=",
-                                           "WindowsVersion=", "WindowsUser=",   "KeelmarkVersion=", "InstalledOn=",
-                                           "InstalledBy=",    "ProgramFolder=", "StartInFolder=", "TempFileFolder=",
-                                           "MyDocsFolder=",   "CommandLine="};
+    const std::vector<std::string> keys = {
+        "CmdLineFile=",   "CmdRunFromRoot=",  "ScreenWidth=",  "ScreenHeight=", "WindowsVersion=",
+        "WindowsUser=",   "KeelmarkVersion=", "InstalledOn=",  "InstalledBy=",  "ProgramFolder=",
+        "StartInFolder=", "TempFileFolder=",  "MyDocsFolder=", "CommandLine="};
     std::size_t at = 0;
     for (const auto& key : keys) {
         while (at < lines.size() && lines[at].rfind(key, 0) != 0) {

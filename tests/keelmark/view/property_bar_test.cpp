@@ -43,13 +43,31 @@ TEST_F(PropertyBar, StatisticsPropertiesTheScoringSystemAndAbout)
 {
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.EXCLUDE = 1; });
     ASSERT_EQ(FillPropertyBar(sw), 0);
-    const std::vector<std::string> expected{
-        "#Statistics=", "Entries=4", "Included=3", "Excluded=1", "Races=3", "Prizes=2", "Code formats=0",
-        "#Series properties=", "Event=Wednesday Evening Series", "Venue=Brixham Harbour", "Date format=d/m/y",
-        "#Scoring system=Appendix A", "Points system=Low point", "Codes=3", "Tied races=Averaged",
-        "Points rounding=1", "8.1 tie breaking=Yes", "8.2 tie breaking=Yes", "Discard profile=0,0,1",
-        "Rating system=None", "#About=", "Series version=2.25.10", "Program version=" + std::string(se::kProgramVersion),
-        "Locale entries=0", "Rating values=0"};
+    const std::vector<std::string> expected{"#Statistics=",
+                                            "Entries=4",
+                                            "Included=3",
+                                            "Excluded=1",
+                                            "Races=3",
+                                            "Prizes=2",
+                                            "Code formats=0",
+                                            "#Series properties=",
+                                            "Event=Wednesday Evening Series",
+                                            "Venue=Brixham Harbour",
+                                            "Date format=d/m/y",
+                                            "#Scoring system=Appendix A",
+                                            "Points system=Low point",
+                                            "Codes=3",
+                                            "Tied races=Averaged",
+                                            "Points rounding=1",
+                                            "8.1 tie breaking=Yes",
+                                            "8.2 tie breaking=Yes",
+                                            "Discard profile=0,0,1",
+                                            "Rating system=None",
+                                            "#About=",
+                                            "Series version=2.25.10",
+                                            "Program version=" + std::string(se::kProgramVersion),
+                                            "Locale entries=0",
+                                            "Rating values=0"};
     EXPECT_EQ(Rows(), expected);
     const PropertyRow& statistics = sw.PQ.front();
     EXPECT_EQ(statistics.PROPTIP, "Double left-click on any line to start appropriate editor");

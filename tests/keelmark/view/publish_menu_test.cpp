@@ -38,7 +38,7 @@ protected:
 TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
 {
     Template("Results.htm", "`template.setmenutext('&Results')\n`template.setmenumsg('Publish the results')\n"
-                           "`template.setmenurank(1)\n`template.end\n<p>results</p>\n");
+                            "`template.setmenurank(1)\n`template.end\n<p>results</p>\n");
     Template("Second.htm", "`template.setsepbefore(1)\n`template.setsepafter(1)\n<p>second</p>\n");
     Template("Off.htm", "`template.setdisabled(1)\n`template.setmenurank(0)\n");
     std::vector<std::string> published;
@@ -82,5 +82,5 @@ TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
     Run();
 }
 
-}  // namespace
-}  // namespace km::view::test
+} // namespace
+} // namespace km::view::test

@@ -19,6 +19,7 @@
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
 #include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
@@ -31,7 +32,6 @@
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/version.h"
-#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/view/program_start.h"
 #include "platform/store/ini_store.h"
 #include "platform/ui/dialogs.h"
@@ -78,10 +78,8 @@ const std::vector<StatePiece>& EveryModulesState()
         {"beeps", [] { return Number(platform::ui::BeepCount()); }, [] { platform::ui::Beep(); }},
 
         // The services.
-        {"log book", [] { return Number((sv::LOGQ.records())); },
-         [] { sv::AddToLog("Scored the series"); }},
-        {"translations", [] { return Number((sv::LOCALEMQ.records())); },
-         [] { sv::LOCALEMQ.add("Yes", "Ja"); }},
+        {"log book", [] { return Number((sv::LOGQ.records())); }, [] { sv::AddToLog("Scored the series"); }},
+        {"translations", [] { return Number((sv::LOCALEMQ.records())); }, [] { sv::LOCALEMQ.add("Yes", "Ja"); }},
         {"recent series",
          [] { return Number((sv::OPENEDQ.records() + sv::FOLDERSQ.records())) + sv::RecentFileMenuTexts[0]; },
          [] {
@@ -180,7 +178,9 @@ const std::vector<StatePiece>& EveryModulesState()
         // The series file.
         {"series version", [] { return sf::SeriesVersion; }, [] { sf::SeriesVersion = "2.5.1"; }},
         {"record being written", [] { return sf::BLWF.PROPERTY + "=" + sf::BLWF.VALUE; },
-         [] { sf::BLWF = {"serevent", "Winter series", "", ""}; }},
+         [] {
+             sf::BLWF = {"serevent", "Winter series", "", ""};
+         }},
         {"leftovers of older forms", [] { return Number(sf::LSERCODEQ.records()) + " " + Number(sf::Legacy.finals); },
          [] {
              sf::LSERCODEQ.clearRecord();

@@ -18,7 +18,7 @@ using platform::ui::Window;
 
 using SailNumberCommands = SeriesWindowTest;
 
-constexpr std::int32_t kSean = 4; // IRL 7 in club-4x3.blw
+constexpr std::int32_t kSean = 4;  // IRL 7 in club-4x3.blw
 constexpr std::int32_t kRace3 = 8; // not sailed
 
 TEST_F(SailNumberCommands, TheMenuItemOpensTheWizardAgainAfterEachResultAndShowsFinishes)

@@ -63,8 +63,7 @@ const Road kRoads[] = {
      [](SeriesWindow&, Script&, const std::string& path) { km::services::RecentFileMenuTexts[1] = path; },
      [](SeriesWindow& sw) { return OpenRecentSlot(sw, 2); }},
     {"CommandLineOpen", true, false,
-     [](SeriesWindow& sw, Script&, const std::string& path) { sw.startUp.CmdLineFile = path; },
-     OnSeriesViewFirstOpen},
+     [](SeriesWindow& sw, Script&, const std::string& path) { sw.startUp.CmdLineFile = path; }, OnSeriesViewFirstOpen},
     {"ProFormaCommand", false, true, [](SeriesWindow&, Script& s, const std::string& path) { s.file(path); },
      [](SeriesWindow& sw) { return NewSeriesFromProFormaDialog(sw, false); }},
     {"CommandLineProForma", false, true,
@@ -155,8 +154,8 @@ TEST_P(SeriesFilesNotOpened, OpenWhenGoodElseAreToldOnceWithTheirReason)
     EXPECT_TRUE(km::series::SeriesIsOpen());
     EXPECT_EQ(km::series::COMQ.records(), 4);
     EXPECT_EQ(sw_.FileBacked, !road.proForma);
-    const std::vector<std::string> recent = road.remembered ? std::vector<std::string>{path, earlier}
-                                                            : std::vector<std::string>{earlier, ""};
+    const std::vector<std::string> recent =
+        road.remembered ? std::vector<std::string>{path, earlier} : std::vector<std::string>{earlier, ""};
     EXPECT_EQ(RecentList(), recent);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/view/refresh.h"
 #include "platform/ui/dialogs.h"
-#include "keelmark/series/tables.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {

@@ -25,7 +25,7 @@ using platform::ui::Window;
 using SeriesView = SeriesWindowTest;
 
 // Some of the controls that only work on an open series.
-const char* const kSeriesOnly[] = {"RESCOREBUTTON", "SCOREBUTTON", "DROPVIEW", "FILECLOSE", "FILESAVEAS",
+const char* const kSeriesOnly[] = {"RESCOREBUTTON", "SCOREBUTTON",  "DROPVIEW",    "FILECLOSE", "FILESAVEAS",
                                    "NEWCOMPBUTTON", "HIDEUNSAILED", "SERLISTSIZE", "SENDTOISAF"};
 
 TEST_F(SeriesView, WithoutASeriesTheTitleShowsTheVersionAndSeriesCommandsAreOff)

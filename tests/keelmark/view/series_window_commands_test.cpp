@@ -349,7 +349,7 @@ TEST_F(SeriesWindowCommands, EveryCommandReachesItsWindowOrItsEffect)
     EXPECT_TRUE(s.finished());
     // New series with a series open start a further instance of the program.
     EXPECT_EQ(started_, (std::vector<std::string>{km::services::ProgramFolder() + "/keelmark /new",
-                                                   km::services::ProgramFolder() + "/keelmark /new"}));
+                                                  km::services::ProgramFolder() + "/keelmark /new"}));
 }
 
 // Close series, from the menu and the toolbar, and Exit end what is open.

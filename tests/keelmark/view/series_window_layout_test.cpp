@@ -34,15 +34,24 @@ TEST(SeriesWindowLayout, EveryMenuItemAndButtonRunsACommand)
 TEST(SeriesWindowLayout, ControlsTheRoutinesUseExistWithTheirKinds)
 {
     const std::vector<std::pair<const char*, ControlKind>> used{
-        {"HIDEUNSAILED", ControlKind::Check}, {"HIDEEXCLUDED", ControlKind::Check},
-        {"HIDEPROPBAR", ControlKind::Check},  {"HIDEDISCARDS", ControlKind::Check},
-        {"SFILTER", ControlKind::Entry},      {"SERLISTSIZE", ControlKind::Spin},
-        {"SERVIEWING", ControlKind::String},  {"EVENTSTR", ControlKind::String},
-        {"SCORSTRING", ControlKind::String},  {"COMPSTRING", ControlKind::String},
-        {"RACESTRING", ControlKind::String},  {"EVENTBOX", ControlKind::Group},
-        {"SUMMARYBOX", ControlKind::Group},   {"PQ", ControlKind::List},
-        {"DROPVIEW", ControlKind::Button},    {"SCOREBUTTON", ControlKind::Button},
-        {"FILEOPEN9", ControlKind::MenuItem}, {"E13", ControlKind::MenuItem},
+        {"HIDEUNSAILED", ControlKind::Check},
+        {"HIDEEXCLUDED", ControlKind::Check},
+        {"HIDEPROPBAR", ControlKind::Check},
+        {"HIDEDISCARDS", ControlKind::Check},
+        {"SFILTER", ControlKind::Entry},
+        {"SERLISTSIZE", ControlKind::Spin},
+        {"SERVIEWING", ControlKind::String},
+        {"EVENTSTR", ControlKind::String},
+        {"SCORSTRING", ControlKind::String},
+        {"COMPSTRING", ControlKind::String},
+        {"RACESTRING", ControlKind::String},
+        {"EVENTBOX", ControlKind::Group},
+        {"SUMMARYBOX", ControlKind::Group},
+        {"PQ", ControlKind::List},
+        {"DROPVIEW", ControlKind::Button},
+        {"SCOREBUTTON", ControlKind::Button},
+        {"FILEOPEN9", ControlKind::MenuItem},
+        {"E13", ControlKind::MenuItem},
         {"PUBLISHUPDATETHISMENU", ControlKind::MenuItem},
     };
     Window w("WinSeries");

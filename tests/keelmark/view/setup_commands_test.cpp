@@ -50,8 +50,9 @@ std::string Heading(const Window& w, const std::string& code)
 {
     const int column = se::GetViewColumnIndex(se::kColField, code);
     const auto columns = w.gridColumns("VQ");
-    return column < 1 || column > static_cast<int>(columns.size()) ? std::string("<none>")
-                                                                   : columns[static_cast<std::size_t>(column - 1)].heading;
+    return column < 1 || column > static_cast<int>(columns.size())
+               ? std::string("<none>")
+               : columns[static_cast<std::size_t>(column - 1)].heading;
 }
 
 TEST_F(SetupCommands, TheWindowsOpenFromTheMenuAndTheToolbar)
@@ -62,9 +63,9 @@ TEST_F(SetupCommands, TheWindowsOpenFromTheMenuAndTheToolbar)
         const char* cancel;
     };
     const Opens opens[] = {
-        {"SETUPUSERINTERFACE", "WinUI", "CANCEL"},     {"UIBUTTON", "WinUI", "CANCEL"},
+        {"SETUPUSERINTERFACE", "WinUI", "CANCEL"},        {"UIBUTTON", "WinUI", "CANCEL"},
         {"EDITPROPERTIES", "WinSeriesOptions", "CANCEL"}, {"PROPBUTTON", "WinSeriesOptions", "CANCEL"},
-        {"EDITPRIZES", "WinEditPrizes", "CANCEL"},     {"PRIZESBUTTON", "WinEditPrizes", "CANCEL"},
+        {"EDITPRIZES", "WinEditPrizes", "CANCEL"},        {"PRIZESBUTTON", "WinEditPrizes", "CANCEL"},
     };
     Script s;
     for (const Opens& o : opens) {

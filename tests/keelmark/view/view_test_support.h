@@ -10,11 +10,11 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/data_operations.h"
-#include "keelmark/services/text.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/option_values.h"
+#include "keelmark/services/text.h"
 #include "keelmark/view/grid_rows.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_window.h"
@@ -78,8 +78,9 @@ protected:
     GridCell Cell(std::int32_t comHandle, int column) const
     {
         const GridRow& row = Row(comHandle);
-        return column >= 1 && column <= static_cast<int>(row.cells.size()) ? row.cells[static_cast<std::size_t>(column - 1)]
-                                                                           : GridCell{"<none>", -1};
+        return column >= 1 && column <= static_cast<int>(row.cells.size())
+                   ? row.cells[static_cast<std::size_t>(column - 1)]
+                   : GridCell{"<none>", -1};
     }
     std::vector<std::int32_t> RowOrder() const
     {

@@ -16,7 +16,7 @@ namespace {
 
 struct Case {
     const char* expression;
-    const char* result;  // the value as text; ignored when an error is expected
+    const char* result; // the value as text; ignored when an error is expected
     int error = kOk;
 };
 
@@ -41,100 +41,74 @@ TEST_P(Language, GivesTheValueOrTheError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Precedence, Language, ::testing::Values(
-    Case{"1 + 2 * 3", "7"},
-    Case{"(1 + 2) * 3", "9"},
-    Case{"2 ^ 3 ^ 2", "64"},        // power groups from left to right
-    Case{"-2 ^ 2", "4"},            // unary minus binds tighter than power
-    Case{"2 ^ -1", "0.5"},
-    Case{"10 - 4 - 3", "3"},
-    Case{"7 / 2", "3.5"},
-    Case{"-7 / 2", "-3.5"},
-    Case{"2 * 3 % 4", "2"},
-    Case{"1 + 2 = 3", "1"},         // arithmetic before comparison
-    Case{"'a' & 1 + 2", "a3"},      // + before &
-    Case{"1 & 2 = '12'", "1"},      // & before comparison
-    Case{"NOT 1 = 2", "1"},         // NOT below comparisons: NOT (1 = 2)
-    Case{"NOT 1 AND 0", "0"},       // NOT above AND
-    Case{"1 OR 0 AND 0", "1"},      // AND above OR
-    Case{"1 XOR 1 OR 1", "1"},
-    Case{"1 XOR 1", "0"},
-    Case{"~0", "1"},
-    Case{"not not 5", "1"},
-    Case{"--3", "3"},
-    Case{"+3", "3"}));
+INSTANTIATE_TEST_SUITE_P(Precedence, Language,
+                         ::testing::Values(Case{"1 + 2 * 3", "7"}, Case{"(1 + 2) * 3", "9"},
+                                           Case{"2 ^ 3 ^ 2", "64"}, // power groups from left to right
+                                           Case{"-2 ^ 2", "4"},     // unary minus binds tighter than power
+                                           Case{"2 ^ -1", "0.5"}, Case{"10 - 4 - 3", "3"}, Case{"7 / 2", "3.5"},
+                                           Case{"-7 / 2", "-3.5"}, Case{"2 * 3 % 4", "2"},
+                                           Case{"1 + 2 = 3", "1"},    // arithmetic before comparison
+                                           Case{"'a' & 1 + 2", "a3"}, // + before &
+                                           Case{"1 & 2 = '12'", "1"}, // & before comparison
+                                           Case{"NOT 1 = 2", "1"},    // NOT below comparisons: NOT (1 = 2)
+                                           Case{"NOT 1 AND 0", "0"},  // NOT above AND
+                                           Case{"1 OR 0 AND 0", "1"}, // AND above OR
+                                           Case{"1 XOR 1 OR 1", "1"}, Case{"1 XOR 1", "0"}, Case{"~0", "1"},
+                                           Case{"not not 5", "1"}, Case{"--3", "3"}, Case{"+3", "3"}));
 
-INSTANTIATE_TEST_SUITE_P(Arithmetic, Language, ::testing::Values(
-    Case{"s * 2", "6"},
-    Case{"S*rate", "1.5"},          // names ignore case
-    Case{"com:x + 1", "5"},         // a name may hold ":"
-    Case{"7 % 3", "1"},
-    Case{"-7 % 3", "2"},            // floored remainder follows the right operand
-    Case{"7 % -3", "-2"},
-    Case{".5 + 5.", "5.5"},
-    Case{"0.1 + 0.2", "0.30000000000000004"}));  // the exact double is kept
+INSTANTIATE_TEST_SUITE_P(Arithmetic, Language,
+                         ::testing::Values(Case{"s * 2", "6"}, Case{"S*rate", "1.5"}, // names ignore case
+                                           Case{"com:x + 1", "5"},                    // a name may hold ":"
+                                           Case{"7 % 3", "1"},
+                                           Case{"-7 % 3", "2"}, // floored remainder follows the right operand
+                                           Case{"7 % -3", "-2"}, Case{".5 + 5.", "5.5"},
+                                           Case{"0.1 + 0.2", "0.30000000000000004"})); // the exact double is kept
 
-INSTANTIATE_TEST_SUITE_P(Comparisons, Language, ::testing::Values(
-    Case{"2 <> 3", "1"}, Case{"2 ~= 2", "0"},
-    Case{"2 =< 2", "1"}, Case{"3 => 4", "0"},
-    Case{"3 ~< 2", "1"},            // not less: >=
-    Case{"3 ~> 2", "0"},            // not greater: <=
-    Case{"2 <= 1", "0"}, Case{"2 >= 2", "1"}, Case{"1 < 2", "1"}, Case{"1 > 2", "0"},
-    Case{"'10' = 10.0", "1"},       // texts that read as numbers compare as numbers
-    Case{"'abc' < 'abd'", "1"},
-    Case{"'b' > 'B'", "1"},         // byte order, case counts
-    Case{"'ab' = 'ab  '", "1"}));   // trailing blanks do not count
+INSTANTIATE_TEST_SUITE_P(Comparisons, Language,
+                         ::testing::Values(Case{"2 <> 3", "1"}, Case{"2 ~= 2", "0"}, Case{"2 =< 2", "1"},
+                                           Case{"3 => 4", "0"}, Case{"3 ~< 2", "1"}, // not less: >=
+                                           Case{"3 ~> 2", "0"},                      // not greater: <=
+                                           Case{"2 <= 1", "0"}, Case{"2 >= 2", "1"}, Case{"1 < 2", "1"},
+                                           Case{"1 > 2", "0"},
+                                           Case{"'10' = 10.0", "1"}, // texts that read as numbers compare as numbers
+                                           Case{"'abc' < 'abd'", "1"},
+                                           Case{"'b' > 'B'", "1"},       // byte order, case counts
+                                           Case{"'ab' = 'ab  '", "1"})); // trailing blanks do not count
 
-INSTANTIATE_TEST_SUITE_P(Texts, Language, ::testing::Values(
-    Case{"'it''s'", "it's"},
-    Case{"'a' & 'b'", "ab"},
-    Case{"'' & ''", ""},
-    Case{"'5' + 1", "6"},
-    Case{"'x' + 1", "1"},           // a text that is no number counts as 0
-    Case{"LEN('abc')", "3"},
-    Case{"VAL('A')", "65"},
-    Case{"NUMERIC('12.5')", "1"}, Case{"NUMERIC('12a')", "0"}));
+INSTANTIATE_TEST_SUITE_P(Texts, Language,
+                         ::testing::Values(Case{"'it''s'", "it's"}, Case{"'a' & 'b'", "ab"}, Case{"'' & ''", ""},
+                                           Case{"'5' + 1", "6"},
+                                           Case{"'x' + 1", "1"}, // a text that is no number counts as 0
+                                           Case{"LEN('abc')", "3"}, Case{"VAL('A')", "65"},
+                                           Case{"NUMERIC('12.5')", "1"}, Case{"NUMERIC('12a')", "0"}));
 
-INSTANTIATE_TEST_SUITE_P(Functions, Language, ::testing::Values(
-    Case{"ABS(-2.5)", "2.5"},
-    Case{"LOG10(1000)", "3"},
-    Case{"LOGE(1)", "0"},
-    Case{"INT(-3.7)", "-3"},
-    Case{"ROUND(2.675, .01)", "2.68"},
-    Case{"ROUND(-2.5, 1)", "-3"},   // halves away from zero
-    Case{"SQRT(16)", "4"},
-    Case{"CHOOSE(2, 'a', 'b', 'c')", "b"},
-    Case{"CHOOSE(9, 'a', 'b')", "b"},  // out of range: the last value
-    Case{"CHOOSE(1 > 2)", "0"},
-    Case{"INRANGE(5, 1, 5)", "1"},
-    Case{"INLIST('b', 'a', 'b')", "2"}, Case{"INLIST(3, 1, 2)", "0"},
-    Case{"BAND(12, 10)", "8"}, Case{"BOR(12, 10)", "14"}, Case{"BXOR(12, 10)", "6"},
-    Case{"BSHIFT(1, 4)", "16"}, Case{"BSHIFT(16, -2)", "4"}, Case{"BSHIFT(1, 40)", "0"},
-    Case{"abs(-1)", "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Functions, Language,
+    ::testing::Values(Case{"ABS(-2.5)", "2.5"}, Case{"LOG10(1000)", "3"}, Case{"LOGE(1)", "0"}, Case{"INT(-3.7)", "-3"},
+                      Case{"ROUND(2.675, .01)", "2.68"}, Case{"ROUND(-2.5, 1)", "-3"}, // halves away from zero
+                      Case{"SQRT(16)", "4"}, Case{"CHOOSE(2, 'a', 'b', 'c')", "b"},
+                      Case{"CHOOSE(9, 'a', 'b')", "b"}, // out of range: the last value
+                      Case{"CHOOSE(1 > 2)", "0"}, Case{"INRANGE(5, 1, 5)", "1"}, Case{"INLIST('b', 'a', 'b')", "2"},
+                      Case{"INLIST(3, 1, 2)", "0"}, Case{"BAND(12, 10)", "8"}, Case{"BOR(12, 10)", "14"},
+                      Case{"BXOR(12, 10)", "6"}, Case{"BSHIFT(1, 4)", "16"}, Case{"BSHIFT(16, -2)", "4"},
+                      Case{"BSHIFT(1, 40)", "0"}, Case{"abs(-1)", "1"}));
 
-INSTANTIATE_TEST_SUITE_P(Errors, Language, ::testing::Values(
-    Case{"1 +", "", kBadExpression},
-    Case{"1 2", "", kBadExpression},
-    Case{"1e5", "", kBadExpression},                 // no exponent form in formulas
-    Case{"'open", "", kBadExpression},
-    Case{"3 $ 4", "", kBadExpression},
-    Case{"s(1)", "", kBadExpression},               // a variable is no function
-    Case{"ABS(1, 2)", "", kBadExpression},           // too many arguments
-    Case{"zz + 1", "", kUnknownName},
-    Case{"GETINI('a', 'b')", "", kUnknownName},      // nothing that reads settings, files or the system
-    Case{"TODAY()", "", kUnknownName},
-    Case{"(1 + 2", "", kMismatchedParens},
-    Case{"1 + 2)", "", kMismatchedParens},
-    Case{")(", "", kMismatchedParens},
-    Case{"ROUND(1)", "", kMissingArgument},
-    Case{"ROUND(1,)", "", kMissingArgument},
-    Case{"ABS()", "", kMissingArgument},
-    Case{"ABS + 1", "", kMissingArgument},
-    Case{"1 / 0", "", kNumericError},
-    Case{"5 % 0", "", kNumericError},
-    Case{"SQRT(-1)", "", kNumericError},
-    Case{"LOG10(0)", "", kNumericError},
-    Case{"10 ^ 400", "", kNumericError}));
+INSTANTIATE_TEST_SUITE_P(Errors, Language,
+                         ::testing::Values(Case{"1 +", "", kBadExpression}, Case{"1 2", "", kBadExpression},
+                                           Case{"1e5", "", kBadExpression}, // no exponent form in formulas
+                                           Case{"'open", "", kBadExpression}, Case{"3 $ 4", "", kBadExpression},
+                                           Case{"s(1)", "", kBadExpression},      // a variable is no function
+                                           Case{"ABS(1, 2)", "", kBadExpression}, // too many arguments
+                                           Case{"zz + 1", "", kUnknownName},
+                                           Case{"GETINI('a', 'b')", "",
+                                                kUnknownName}, // nothing that reads settings, files or the system
+                                           Case{"TODAY()", "", kUnknownName}, Case{"(1 + 2", "", kMismatchedParens},
+                                           Case{"1 + 2)", "", kMismatchedParens}, Case{")(", "", kMismatchedParens},
+                                           Case{"ROUND(1)", "", kMissingArgument},
+                                           Case{"ROUND(1,)", "", kMissingArgument}, Case{"ABS()", "", kMissingArgument},
+                                           Case{"ABS + 1", "", kMissingArgument}, Case{"1 / 0", "", kNumericError},
+                                           Case{"5 % 0", "", kNumericError}, Case{"SQRT(-1)", "", kNumericError},
+                                           Case{"LOG10(0)", "", kNumericError}, Case{"10 ^ 400", "", kNumericError}));
 
 TEST(Evaluate, BlankExpressionGivesBlankTextAndNoError)
 {
@@ -187,8 +161,8 @@ TEST(NearlyEqual, ToleratesRelativeDifferencesBelowTwoToTheMinusFifty)
     EXPECT_TRUE(NearlyEqual(1.0, 1.0 + std::ldexp(1.0, -52)));
     EXPECT_FALSE(NearlyEqual(1.0, 1.0 + std::ldexp(1.0, -40)));
     EXPECT_FALSE(NearlyEqual(1.0, 1.0000001));
-    EXPECT_TRUE(NearlyEqual(0.0, 1e-310));   // a subnormal difference
-    EXPECT_TRUE(NearlyEqual(0.0, 1e-20));    // zero counts with the exponent of 1.0
+    EXPECT_TRUE(NearlyEqual(0.0, 1e-310)); // a subnormal difference
+    EXPECT_TRUE(NearlyEqual(0.0, 1e-20));  // zero counts with the exponent of 1.0
     EXPECT_FALSE(NearlyEqual(0.0, 1e-10));
     EXPECT_FALSE(NearlyEqual(1e308, -1e308));
     EXPECT_FALSE(NearlyEqual(std::nan(""), std::nan("")));
@@ -334,5 +308,5 @@ TEST_F(UnderACommaLocale, NumbersKeepTheirPoint)
     EXPECT_EQ(FormatNumber(0.125), "0.125");
 }
 
-}  // namespace
-}  // namespace platform::eval
+} // namespace
+} // namespace platform::eval

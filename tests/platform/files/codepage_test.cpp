@@ -26,17 +26,17 @@ TEST_P(BothWays, ConvertsAndComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Codepage, BothWays,
-    ::testing::Values(CodepageCase{"Empty", "", ""}, CodepageCase{"Ascii", "Sail 1234, \"Bob\"", "Sail 1234, \"Bob\""},
-                      CodepageCase{"NulAndControls", std::string("a\0b\r\n\x1A", 6), std::string("a\0b\r\n\x1A", 6)},
-                      CodepageCase{"Latin1Letters", "R\xE9gate \xE0 Z\xFCrich \xD8", "R\u00e9gate \u00e0 Z\u00fcrich \u00d8"},
-                      CodepageCase{"EuroSign", "\x80", "\u20ac"},
-                      CodepageCase{"Quotes", "\x93x\x94 \x91y\x92", "\u201cx\u201d \u2018y\u2019"},
-                      CodepageCase{"DashesAndEllipsis", "\x96\x97\x85", "\u2013\u2014\u2026"},
-                      CodepageCase{"CaronLetters", "\x8A\x9A\x8E\x9E\x9F", "\u0160\u0161\u017d\u017e\u0178"},
-                      CodepageCase{"TradeMark", "\x99", "\u2122"},
-                      CodepageCase{"UnassignedBytesAsC1Controls", "\x81\x8D\x8F\x90\x9D",
-                                   "\u0081\u008d\u008f\u0090\u009d"},
-                      CodepageCase{"NoBreakSpaceAndYDiaeresis", "\xA0\xFF", "\u00a0\u00ff"}),
+    ::testing::Values(
+        CodepageCase{"Empty", "", ""}, CodepageCase{"Ascii", "Sail 1234, \"Bob\"", "Sail 1234, \"Bob\""},
+        CodepageCase{"NulAndControls", std::string("a\0b\r\n\x1A", 6), std::string("a\0b\r\n\x1A", 6)},
+        CodepageCase{"Latin1Letters", "R\xE9gate \xE0 Z\xFCrich \xD8", "R\u00e9gate \u00e0 Z\u00fcrich \u00d8"},
+        CodepageCase{"EuroSign", "\x80", "\u20ac"},
+        CodepageCase{"Quotes", "\x93x\x94 \x91y\x92", "\u201cx\u201d \u2018y\u2019"},
+        CodepageCase{"DashesAndEllipsis", "\x96\x97\x85", "\u2013\u2014\u2026"},
+        CodepageCase{"CaronLetters", "\x8A\x9A\x8E\x9E\x9F", "\u0160\u0161\u017d\u017e\u0178"},
+        CodepageCase{"TradeMark", "\x99", "\u2122"},
+        CodepageCase{"UnassignedBytesAsC1Controls", "\x81\x8D\x8F\x90\x9D", "\u0081\u008d\u008f\u0090\u009d"},
+        CodepageCase{"NoBreakSpaceAndYDiaeresis", "\xA0\xFF", "\u00a0\u00ff"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Codepage, EveryByteSurvivesTheRoundTrip)
@@ -62,31 +62,35 @@ TEST_P(FromUtf8, GivesTheNearestWindows1252Text)
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codepage, FromUtf8,
-    ::testing::Values(OneWayCase{"MissingLetterIsOneQuestionMark", "\u0141\u00f3d\u017a", "?\xF3" "d?"},
-                      OneWayCase{"CharacterOutsideTheBmpIsOneQuestionMark", "a\U0001F600b", "a?b"},
-                      OneWayCase{"C1ControlWithALetterOfItsOwnIsMissing", "\u0080", "?"},
-                      OneWayCase{"DecomposedLetterIsComposed", "Rene\u0301e", "Ren\xE9" "e"},
-                      OneWayCase{"DecomposedCaronLetter", "S\u030C", "\x8A"},
-                      OneWayCase{"GreekHasNoLetters", "\u03b1\u03b2", "??"},
-                      // Composing, as NFC does: accents in any order, letters that compose to a
-                      // character Windows-1252 lacks, accents that stay alone.
-                      OneWayCase{"CedillaLetterTakesNoAcute", "E\u0327\u0301x", "??x"},
-                      OneWayCase{"CedillaAndAcuteInEitherOrder", "c\u0301\u0327|c\u0327\u0301", "?|?"},
-                      OneWayCase{"TwoAccentsComposeToOneMissingLetter", "e\u0302\u0323", "?"},
-                      OneWayCase{"ComposedLetterTakesAnAccentBelow", "\u00ea\u0323", "?"},
-                      OneWayCase{"LetterWithoutThatAccentIsOneQuestionMark", "e\u0304", "?"},
-                      OneWayCase{"SecondAccentOfTheSameKindStaysAlone", "e\u0301\u0301", "\xE9?"},
-                      OneWayCase{"BlockedAccentStaysAlone", "a\u0301\u0300", "\xE1?"},
-                      OneWayCase{"AccentAfterAnotherClassStillJoins", "a\u0316\u0301", "\xE1?"},
-                      OneWayCase{"AccentAtTheStartStaysAlone", "\u0301e", "?e"},
-                      OneWayCase{"ToneMarkStandsForTheAcute", "e\u0341", "\xE9"},
-                      OneWayCase{"AngstromSignInAComposedText", "\u212b e\u0301", "\xC5 \xE9"},
-                      OneWayCase{"AngstromSignAloneIsMissing", "\u212b", "?"},
-                      OneWayCase{"NoAccentAcrossABadByte", "e\xFF\u0301", "e??"},
-                      OneWayCase{"GraphemeJoinerBlocks", "e\u034f\u0301", "e??"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codepage, FromUtf8,
+                         ::testing::Values(OneWayCase{"MissingLetterIsOneQuestionMark", "\u0141\u00f3d\u017a",
+                                                      "?\xF3"
+                                                      "d?"},
+                                           OneWayCase{"CharacterOutsideTheBmpIsOneQuestionMark", "a\U0001F600b", "a?b"},
+                                           OneWayCase{"C1ControlWithALetterOfItsOwnIsMissing", "\u0080", "?"},
+                                           OneWayCase{"DecomposedLetterIsComposed", "Rene\u0301e",
+                                                      "Ren\xE9"
+                                                      "e"},
+                                           OneWayCase{"DecomposedCaronLetter", "S\u030C", "\x8A"},
+                                           OneWayCase{"GreekHasNoLetters", "\u03b1\u03b2", "??"},
+                                           // Composing, as NFC does: accents in any order, letters that compose to a
+                                           // character Windows-1252 lacks, accents that stay alone.
+                                           OneWayCase{"CedillaLetterTakesNoAcute", "E\u0327\u0301x", "??x"},
+                                           OneWayCase{"CedillaAndAcuteInEitherOrder", "c\u0301\u0327|c\u0327\u0301",
+                                                      "?|?"},
+                                           OneWayCase{"TwoAccentsComposeToOneMissingLetter", "e\u0302\u0323", "?"},
+                                           OneWayCase{"ComposedLetterTakesAnAccentBelow", "\u00ea\u0323", "?"},
+                                           OneWayCase{"LetterWithoutThatAccentIsOneQuestionMark", "e\u0304", "?"},
+                                           OneWayCase{"SecondAccentOfTheSameKindStaysAlone", "e\u0301\u0301", "\xE9?"},
+                                           OneWayCase{"BlockedAccentStaysAlone", "a\u0301\u0300", "\xE1?"},
+                                           OneWayCase{"AccentAfterAnotherClassStillJoins", "a\u0316\u0301", "\xE1?"},
+                                           OneWayCase{"AccentAtTheStartStaysAlone", "\u0301e", "?e"},
+                                           OneWayCase{"ToneMarkStandsForTheAcute", "e\u0341", "\xE9"},
+                                           OneWayCase{"AngstromSignInAComposedText", "\u212b e\u0301", "\xC5 \xE9"},
+                                           OneWayCase{"AngstromSignAloneIsMissing", "\u212b", "?"},
+                                           OneWayCase{"NoAccentAcrossABadByte", "e\xFF\u0301", "e??"},
+                                           OneWayCase{"GraphemeJoinerBlocks", "e\u034f\u0301", "e??"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct BadUtf8Case {
     const char* name;
@@ -179,4 +183,4 @@ TEST(Codepage, EveryOtherCharacterStaysItselfBesideAnAccent)
     }
 }
 
-}  // namespace
+} // namespace

@@ -79,24 +79,37 @@ TEST_P(ReadingRules, GiveTheseRecords)
 INSTANTIATE_TEST_SUITE_P(
     DelimitedReader, ReadingRules,
     ::testing::Values(
-        ReadCase{"SeriesRecordKeepsTheCrOfItsLineEnd", "\"compsailno\",\"1234\",\"17\",\"\"\r\n", kSeriesWidths,
+        ReadCase{"SeriesRecordKeepsTheCrOfItsLineEnd",
+                 "\"compsailno\",\"1234\",\"17\",\"\"\r\n",
+                 kSeriesWidths,
                  {{"compsailno", "1234", "17", "\r"}}},
         ReadCase{"DoubledQuotesGiveOne", "\"say \"\"hi\"\"\",\"\"\"\"\n", {20, 20}, {{"say \"hi\"", "\""}}},
-        ReadCase{"CrLfInsideQuotesIsData", "\"a\r\nb\",\"c\"\r\n\"d\",\"e\"\n", {10, 10},
-                 {{"a\r\nb", "c\r"}, {"d", "e"}}},
+        ReadCase{
+            "CrLfInsideQuotesIsData", "\"a\r\nb\",\"c\"\r\n\"d\",\"e\"\n", {10, 10}, {{"a\r\nb", "c\r"}, {"d", "e"}}},
         ReadCase{"DelimiterInsideQuotesIsData", "\"a,b\",c\n", {10, 10}, {{"a,b", "c"}}},
         ReadCase{"QuotesAreOptional", "a,b,c\n", {5, 5, 5}, {{"a", "b", "c"}}},
-        ReadCase{"BlanksTabsAndCrBeforeAValueAreSkipped", " \t\r\"a\", \t b  ,\r c\n", {5, 5, 5},
-                 {{"a", "b  ", "c"}}},
+        ReadCase{"BlanksTabsAndCrBeforeAValueAreSkipped", " \t\r\"a\", \t b  ,\r c\n", {5, 5, 5}, {{"a", "b  ", "c"}}},
         ReadCase{"LongValueIsCutAtItsWidth", "abcdef,xyz\n", {3, 3}, {{"abc", "xyz"}}},
         ReadCase{"CutSkipsTheRestOfAQuotedValueDelimitersIncluded", "\"ab,c,def\",xyz\n", {2, 3}, {{"ab", "xyz"}}},
         ReadCase{"CutCanFallOnADoubledQuote", "\"ab\"\"cd\",x\n", {3, 3}, {{"ab\"", "x"}}},
         ReadCase{"FieldsBeyondTheLastAreIgnored", "a,b,c,d,e\n", {3, 3}, {{"a", "b"}}},
         ReadCase{"MissingFieldsStayEmpty", "a\n\"b\",\n", {3, 3, 3}, {{"a", "", ""}, {"b", "", ""}}},
         ReadCase{"RecordIsClearedBeforeItIsFilled", "a,b,c\nd\n", {3, 3, 3}, {{"a", "b", "c"}, {"d", "", ""}}},
-        ReadCase{"CtrlZEndsTheData", "a,b\n\x1A" "c,d\n", {3, 3}, {{"a", "b"}}},
-        ReadCase{"CtrlZInsideARecordEndsItAndTheData", "a,b\x1A" "c\nd,e\n", {3, 3}, {{"a", "b"}}},
-        ReadCase{"CtrlZInsideQuotesEndsTheData", "\"a\x1A" "b\",c\nd\n", {3, 3}, {{"a", ""}}},
+        ReadCase{"CtrlZEndsTheData",
+                 "a,b\n\x1A"
+                 "c,d\n",
+                 {3, 3},
+                 {{"a", "b"}}},
+        ReadCase{"CtrlZInsideARecordEndsItAndTheData",
+                 "a,b\x1A"
+                 "c\nd,e\n",
+                 {3, 3},
+                 {{"a", "b"}}},
+        ReadCase{"CtrlZInsideQuotesEndsTheData",
+                 "\"a\x1A"
+                 "b\",c\nd\n",
+                 {3, 3},
+                 {{"a", ""}}},
         ReadCase{"MissingClosingQuoteRunsToTheEnd", "x,\"abc,def\nghi\n", {2, 20}, {{"x", "abc,def\nghi\n"}}},
         ReadCase{"LastRecordNeedsNoLineFeed", "a,b\nc,d", {3, 3}, {{"a", "b"}, {"c", "d"}}},
         ReadCase{"EmptyDataHasNoRecords", "", {3, 3}, {}},
@@ -107,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SemicolonDelimiter", "a;\"b;c\";d\n", {5, 5}, {{"a", "b;c"}}, ';'},
         ReadCase{"CommaIsDataWithAnotherDelimiter", "a,b;c\n", {5, 5}, {{"a,b", "c"}}, ';'},
         ReadCase{"TabDelimiterKeepsEmptyFields", "a\t\tc\n", {3, 3, 3}, {{"a", "", "c"}}, '\t'},
-        ReadCase{"EveryByteIsKept", std::string("a\0b,\xFF\xFE\x80\n", 8), {5, 5},
+        ReadCase{"EveryByteIsKept",
+                 std::string("a\0b,\xFF\xFE\x80\n", 8),
+                 {5, 5},
                  {{std::string("a\0b", 3), "\xFF\xFE\x80"}}},
         ReadCase{"WidthZeroMeansNoLimit", "abcdefghij\n", {0}, {{"abcdefghij"}}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -118,7 +133,8 @@ TEST(DelimitedReader, SeriesFileFixtureReadsUpToItsCtrlZ)
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0], (std::vector<std::string>{"sertitle", "Spring \x93Series\x94 2024", "", "\r"}));
     EXPECT_EQ(records[2][1], "Bring \"cash\"\r\nand a pen");
-    EXPECT_EQ(records[4][1], "Ren\xE9" "e M\xFCller");
+    EXPECT_EQ(records[4][1], "Ren\xE9"
+                             "e M\xFCller");
     EXPECT_EQ(records[5], (std::vector<std::string>{"rpts", "3.0", "17", "5\r"}));
 }
 
@@ -173,7 +189,9 @@ TEST(DelimitedReader, ChunkEndsChangeNothing)
 TEST(DelimitedReader, GarbageNeverGrowsAFieldPastItsWidth)
 {
     std::mt19937 engine(20240601);
-    const std::string alphabet = std::string("\",\r\n\t \x1A" "ab\0\xFF", 12);
+    const std::string alphabet = std::string("\",\r\n\t \x1A"
+                                             "ab\0\xFF",
+                                             12);
     for (int round = 0; round < 200; ++round) {
         std::string text(1 + engine() % 3000, ' ');
         for (char& ch : text) {
@@ -232,7 +250,8 @@ TEST_P(WritingRules, WriteThisLine)
 
 INSTANTIATE_TEST_SUITE_P(
     DelimitedWriter, WritingRules,
-    ::testing::Values(WriteCase{"EveryFieldQuotedAlsoEmpty", {"compsailno", "1234", "17", ""},
+    ::testing::Values(WriteCase{"EveryFieldQuotedAlsoEmpty",
+                                {"compsailno", "1234", "17", ""},
                                 "\"compsailno\",\"1234\",\"17\",\"\"\r\n"},
                       WriteCase{"TrailingBlanksRemoved", {"a   ", "  b  "}, "\"a\",\"  b\"\r\n"},
                       WriteCase{"BlanksOnlyIsEmpty", {"    "}, "\"\"\r\n"},
@@ -257,7 +276,7 @@ TEST(DelimitedWriter, WhatItWritesReadsBack)
     Records back = ReadFile(dir.file("out.blw"), kSeriesWidths);
     for (auto& record : back) {
         ASSERT_EQ(record.back().back(), '\r');
-        record.back().pop_back();  // the CR of the line end
+        record.back().pop_back(); // the CR of the line end
     }
     EXPECT_EQ(back, records);
 }
@@ -272,7 +291,7 @@ TEST(DelimitedWriter, TargetIsUntouchedUntilCommit)
         ASSERT_FALSE(writer.create(target).failed());
         ASSERT_FALSE(writer.append({"k", "v", "", ""}).failed());
         EXPECT_EQ(km::test::ReadBytes(target), "old");
-    }  // dropped without commit
+    } // dropped without commit
     EXPECT_EQ(km::test::ReadBytes(target), "old");
     EXPECT_EQ(platform::files::ListFiles(dir.path(), "*").size(), 1u);
     EXPECT_EQ(platform::files::ListFiles(dir.path(), ".*").size(), 0u);
@@ -299,7 +318,7 @@ TEST(DelimitedWriter, FailingHalfWayLosesNothing)
             break;
         }
     }
-    EXPECT_EQ(failedAt, 4);  // 29 bytes a record: the fourth crosses 100
+    EXPECT_EQ(failedAt, 4); // 29 bytes a record: the fourth crosses 100
     const FileError error = writer.commit();
     EXPECT_EQ(error.code, platform::files::kFileSystemError);
     EXPECT_EQ(error.message(platform::files::WhenWritingRecord(failedAt)),
@@ -317,4 +336,4 @@ TEST(DelimitedWriter, CreateInAMissingFolderSaysPathNotFound)
     EXPECT_EQ(error.message(platform::files::kWhenCreating), "Path Not Found When creating");
 }
 
-}  // namespace
+} // namespace

@@ -51,7 +51,8 @@ TEST_P(ErrorTexts, MapTheSystemErrorToCodeAndText)
 
 INSTANTIATE_TEST_SUITE_P(
     FileError, ErrorTexts,
-    ::testing::Values(ErrnoCase{0, 0, "", ""}, ErrnoCase{ENOENT, 2, "File Not Found", "File Not Found (No such file or directory)"},
+    ::testing::Values(ErrnoCase{0, 0, "", ""},
+                      ErrnoCase{ENOENT, 2, "File Not Found", "File Not Found (No such file or directory)"},
                       ErrnoCase{ENOTDIR, 3, "Path Not Found", "Path Not Found (Not a directory)"},
                       ErrnoCase{EMFILE, 4, "Too Many Open Files", "Too Many Open Files (Too many open files)"},
                       ErrnoCase{EACCES, 5, "Access Denied", "Access Denied (Permission denied)"},
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The system's words are in the text already: not twice.
                       ErrnoCase{ENOSPC, 90, "File System Error (No space left on device)",
                                 "File System Error (No space left on device)"},
-                      ErrnoCase{EIO, 90, "File System Error (Input/output error)", "File System Error (Input/output error)"}));
+                      ErrnoCase{EIO, 90, "File System Error (Input/output error)",
+                                "File System Error (Input/output error)"}));
 
 TEST(FileError, MessageIsTheTextABlankAndWhatWasBeingDone)
 {
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileNames, ProgramTextNamesAreUtf8OnDisk)
 {
     km::test::TempDir dir;
-    const std::string name = dir.path() + "/R\xE9gate \x80.blw";  // Windows-1252 é and €
+    const std::string name = dir.path() + "/R\xE9gate \x80.blw"; // Windows-1252 é and €
     WriteBytes(name, "x");
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/R\u00e9gate \u20ac.blw"));
     EXPECT_TRUE(files::FileExists(name));
@@ -190,8 +192,9 @@ TEST(ListFiles, MatchesWithoutCaseSortedFilesOnly)
         WriteBytes(dir.file(name), "");
     }
     std::filesystem::create_directory(dir.file("old.csv"));
-    EXPECT_EQ(files::ListFiles(dir.path(), "*.csv"),
-              (std::vector<std::string>{dir.file("IRC.CSV"), dir.file("b1.csv"), dir.file("b22.csv"), dir.file("py.csv")}));
+    EXPECT_EQ(
+        files::ListFiles(dir.path(), "*.csv"),
+        (std::vector<std::string>{dir.file("IRC.CSV"), dir.file("b1.csv"), dir.file("b22.csv"), dir.file("py.csv")}));
     EXPECT_EQ(files::ListFiles(dir.path(), "b?.csv"), std::vector<std::string>{dir.file("b1.csv")});
     EXPECT_TRUE(files::ListFiles(dir.file("missing"), "*.csv").empty());
 }
@@ -347,7 +350,7 @@ TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
     EXPECT_FALSE(files::RemoveFile(name).failed());
 }
 
-}  // namespace
+} // namespace
 
 TEST(CurrentFolder, CanBeChangedAndRefusesAMissingFolder)
 {

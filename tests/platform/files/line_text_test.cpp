@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EmptyDataHasNoLines", "", 1000, {}},
                       ReadCase{"LongLineIsCutAndItsRestSkipped", "abcdef\nxy\n", 3, {"abc", "xy"}},
                       ReadCase{"ZeroMeansNoLimit", std::string(5000, 'z') + "\n", 0, {std::string(5000, 'z')}},
-                      ReadCase{"EveryByteIsKept", std::string("\0\x1A\xFF\n", 4), 1000, {std::string("\0\x1A\xFF", 3)}}),
+                      ReadCase{
+                          "EveryByteIsKept", std::string("\0\x1A\xFF\n", 4), 1000, {std::string("\0\x1A\xFF", 3)}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LineTextReader, LinesAcrossChunkEndsReadWhole)
@@ -146,4 +147,4 @@ TEST(LineTextWriter, FailureLeavesThePreviousFile)
     EXPECT_EQ(km::test::ReadBytes(target), "previous");
 }
 
-}  // namespace
+} // namespace

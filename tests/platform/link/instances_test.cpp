@@ -29,8 +29,7 @@ std::string ReadAll(const std::string& file)
 }
 
 // Runs the event loop until `done` holds or two seconds have passed.
-template <class Done>
-bool PumpUntil(Done done)
+template <class Done> bool PumpUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
@@ -105,8 +104,8 @@ TEST_F(InstancesTest, FilesThatAreNotEntriesAreIgnoredAndKept)
     std::ofstream(dir_.file("1.instance")) << "keelmark-instance\npid=" << parent << "\ntitle=Keelmark - w\n";
 
     EXPECT_TRUE(platform::link::OtherInstances().empty());
-    for (const auto& name : {std::string("notes.txt"), parent + ".instance", std::string("12ab.instance"),
-                             std::string("1.instance")}) {
+    for (const auto& name :
+         {std::string("notes.txt"), parent + ".instance", std::string("12ab.instance"), std::string("1.instance")}) {
         EXPECT_TRUE(std::filesystem::exists(dir_.file(name))) << name;
     }
 }

@@ -38,7 +38,8 @@ TEST_F(FtpTest, UploadArrivesByteForByteInBothModes)
     std::ofstream(dir_.file("page.htm"), std::ios::binary) << page;
     for (const bool passive : {true, false}) {
         const std::string remote = passive ? "passive results.htm" : "active.htm";
-        const auto result = platform::net::FtpUpload(account(FtpTestServer::kPassword, passive), dir_.file("page.htm"), remote);
+        const auto result =
+            platform::net::FtpUpload(account(FtpTestServer::kPassword, passive), dir_.file("page.htm"), remote);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(km::test::ReadBytes(ftp_.root() + "/" + remote), page);
     }
@@ -68,4 +69,4 @@ TEST(FtpFailures, AMissingFileOrASilentServerFailsWithoutHanging)
     EXPECT_FALSE(result.error.empty());
 }
 
-}  // namespace
+} // namespace

@@ -70,4 +70,4 @@ TEST(HttpFailures, NoServerIsAnErrorWithWords)
     EXPECT_FALSE(result.error.empty());
 }
 
-}  // namespace
+} // namespace

@@ -81,7 +81,7 @@ TEST_F(SmtpTest, AWrongPasswordFailsWithALogThatHidesTheLogOn)
     EXPECT_FALSE(result.error.empty());
     EXPECT_NE(log.find("AUTH"), std::string::npos) << log;
     EXPECT_EQ(log.find("wrong-pass"), std::string::npos) << log;
-    EXPECT_EQ(log.find("d3JvbmctcGFzcw"), std::string::npos) << log;  // nor its base64 form
+    EXPECT_EQ(log.find("d3JvbmctcGFzcw"), std::string::npos) << log; // nor its base64 form
     EXPECT_TRUE(smtp_.message(1).empty());
 }
 
@@ -97,4 +97,4 @@ TEST(SmtpFailures, ASilentServerEndsInATimeOut)
     EXPECT_FALSE(result.error.empty());
 }
 
-}  // namespace
+} // namespace

@@ -270,17 +270,16 @@ TEST_P(SystemPictures, ShowThePlainFormsInTheCLocale)
     EXPECT_EQ(text, c.text) << c.picture;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, SystemPictures,
-    testing::Values(SystemPictureCase{"@D17", DateNumber(2021, 6, 1), "1 Jun 2021"},
-                    SystemPictureCase{"@D18", DateNumber(2021, 6, 1), "Tuesday, 1 June 2021"},
-                    SystemPictureCase{"@D17", DateNumber(2000, 2, 29), "29 Feb 2000"},
-                    SystemPictureCase{"@D18", kFirstDate, "Thursday, 1 January 1801"},
-                    SystemPictureCase{"@D18", kLastDate, "Friday, 31 December 9999"},
-                    SystemPictureCase{"@D17", 0, ""},
-                    SystemPictureCase{"@T7", TimeOf(9, 5, 7), "09:05:07"},
-                    SystemPictureCase{"@T8", TimeOf(23, 59, 59, 99), "23:59:59 UTC"},
-                    SystemPictureCase{"@T7", 1, "00:00:00"}, SystemPictureCase{"@T8", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Pictures, SystemPictures,
+                         testing::Values(SystemPictureCase{"@D17", DateNumber(2021, 6, 1), "1 Jun 2021"},
+                                         SystemPictureCase{"@D18", DateNumber(2021, 6, 1), "Tuesday, 1 June 2021"},
+                                         SystemPictureCase{"@D17", DateNumber(2000, 2, 29), "29 Feb 2000"},
+                                         SystemPictureCase{"@D18", kFirstDate, "Thursday, 1 January 1801"},
+                                         SystemPictureCase{"@D18", kLastDate, "Friday, 31 December 9999"},
+                                         SystemPictureCase{"@D17", 0, ""},
+                                         SystemPictureCase{"@T7", TimeOf(9, 5, 7), "09:05:07"},
+                                         SystemPictureCase{"@T8", TimeOf(23, 59, 59, 99), "23:59:59 UTC"},
+                                         SystemPictureCase{"@T7", 1, "00:00:00"}, SystemPictureCase{"@T8", 0, ""}));
 
 TEST(SystemPictures, DatesReadBackInTheirOwnOrder)
 {

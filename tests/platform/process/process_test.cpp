@@ -16,7 +16,8 @@ TEST(StartProgram, ArgumentsReachTheProgramWholeWithoutAShell)
     km::test::TempDir dir;
     const std::string out = dir.file("args.txt");
     // Each argument on a line of its own: quotes, blanks and shell characters arrive as given.
-    const std::vector<std::string> args = {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out, "open=\"a b.blw\"", "$(id)", ";x"};
+    const std::vector<std::string> args = {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out, "open=\"a b.blw\"", "$(id)",
+                                           ";x"};
     ASSERT_TRUE(platform::process::StartProgram("/bin/sh", args));
     std::string text;
     for (int i = 0; i < 200 && text.empty(); ++i) {

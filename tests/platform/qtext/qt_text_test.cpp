@@ -43,14 +43,18 @@ TEST_P(FromQt, GivesTheNearestWindows1252Text)
     EXPECT_EQ(FromQString(FromUtf8(GetParam().utf8)), GetParam().cp1252);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QtText, FromQt,
-    ::testing::Values(FromQtCase{"Latin1Letters", "R\u00e9gate \u00e0 Z\u00fcrich", "R\xE9gate \xE0 Z\xFCrich"},
-                      FromQtCase{"EuroAndQuotes", "\u20ac \u201cx\u201d", "\x80 \x93x\x94"},
-                      FromQtCase{"MissingLetterIsOneQuestionMark", "\u0141\u00f3d\u017a", "?\xF3" "d?"},
-                      FromQtCase{"CharacterOutsideTheBmpIsOneQuestionMark", "a\U0001F600b", "a?b"},
-                      FromQtCase{"DecomposedLetterIsComposed", "Rene\u0301e", "Ren\xE9" "e"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(QtText, FromQt,
+                         ::testing::Values(FromQtCase{"Latin1Letters", "R\u00e9gate \u00e0 Z\u00fcrich",
+                                                      "R\xE9gate \xE0 Z\xFCrich"},
+                                           FromQtCase{"EuroAndQuotes", "\u20ac \u201cx\u201d", "\x80 \x93x\x94"},
+                                           FromQtCase{"MissingLetterIsOneQuestionMark", "\u0141\u00f3d\u017a",
+                                                      "?\xF3"
+                                                      "d?"},
+                                           FromQtCase{"CharacterOutsideTheBmpIsOneQuestionMark", "a\U0001F600b", "a?b"},
+                                           FromQtCase{"DecomposedLetterIsComposed", "Rene\u0301e",
+                                                      "Ren\xE9"
+                                                      "e"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(QtText, LoneSurrogateIsOneQuestionMark)
 {
@@ -74,7 +78,8 @@ std::vector<char32_t> Letters()
     for (int b = 0x20; b < 256; ++b) {
         letters.push_back(platform::files::CodePointOfByte(static_cast<unsigned char>(b)));
     }
-    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x0100, 0x024F}, {0x0370, 0x04FF}, {0x1E00, 0x1FFF}}) {
+    for (const auto& [first, last] :
+         {std::pair<char32_t, char32_t>{0x0100, 0x024F}, {0x0370, 0x04FF}, {0x1E00, 0x1FFF}}) {
         for (char32_t cp = first; cp <= last; ++cp) {
             letters.push_back(cp);
         }
@@ -90,7 +95,8 @@ TEST(QtText, ComposingAgreesWithQtForEveryLetterAndAccent)
     for (const char32_t letter : Letters()) {
         for (char32_t accent = 0x0300; accent <= 0x036F; ++accent) {
             const std::string utf8 = Utf8Of({letter, accent});
-            ASSERT_EQ(Utf8ToCp1252(utf8), FromQString(FromUtf8(utf8))) << std::hex << unsigned(letter) << " " << unsigned(accent);
+            ASSERT_EQ(Utf8ToCp1252(utf8), FromQString(FromUtf8(utf8)))
+                << std::hex << unsigned(letter) << " " << unsigned(accent);
         }
     }
 }
@@ -108,4 +114,4 @@ TEST(QtText, ComposingAgreesWithQtForTwoAccents)
     }
 }
 
-}  // namespace
+} // namespace

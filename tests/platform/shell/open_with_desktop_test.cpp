@@ -56,8 +56,7 @@ protected:
     void StandIn(int status) const
     {
         const std::string opener = dir_.file("xdg-open");
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened\"\nexit " << status
-                              << "\n";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened\"\nexit " << status << "\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
 

@@ -452,13 +452,16 @@ TEST_P(DocumentsFolder, IsTheOneTheDesktopNames)
 INSTANTIATE_TEST_SUITE_P(
     SettingsStore, DocumentsFolder,
     testing::Values(DocumentsCase{"Default", nullptr, nullptr, "/Documents"},
-                    DocumentsCase{"HomeRelative", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
-                                                  "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", nullptr, "/Papers"},
+                    DocumentsCase{"HomeRelative",
+                                  "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+                                  nullptr, "/Papers"},
                     DocumentsCase{"FullNameUnquotedWithSlash", "XDG_DOCUMENTS_DIR=@HOME@/Work/\r\n", nullptr, "/Work"},
                     DocumentsCase{"LastLineCounts", "XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n",
                                   nullptr, "/B"},
                     DocumentsCase{"FileBeforeVariable", "XDG_DOCUMENTS_DIR=\"$HOME/File\"\n", "/Variable", "/File"},
-                    DocumentsCase{"VariableWithoutTheLine", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/Variable", "/Variable"}),
+                    DocumentsCase{"VariableWithoutTheLine", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/Variable",
+                                  "/Variable"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SettingsStore, UserTreeLivesInTheConfigFolder)

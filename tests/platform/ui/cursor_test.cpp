@@ -35,4 +35,4 @@ TEST(ProgramCursor, ChangingTheShapeNeverStacksOverrides)
     EXPECT_EQ(ShownCursor(), CursorShape::Arrow);
 }
 
-}  // namespace
+} // namespace

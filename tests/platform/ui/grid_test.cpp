@@ -13,14 +13,14 @@
 #include "tests/platform/ui/main_window_support.h"
 #include "tests/support/script.h"
 
+using km::test::Holds;
+using km::test::RunMainWindow;
 using platform::ui::ControlKind;
 using platform::ui::GridCellValue;
 using platform::ui::GridColumn;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
-using km::test::Holds;
-using km::test::RunMainWindow;
 
 namespace {
 
@@ -161,9 +161,12 @@ TEST(Grid, PickedCellsRaiseNewSelectionWithRowColumnAndHow)
         .pick("VQ", "2.1")
         .press("FileExit");
     const auto events = RunMainWindow(FillGrid);
-    const std::vector<std::string> expected{"NewSelection VQ 3 c2 MouseLeft", "NewSelection VQ 4 c5 MouseLeft2",
-                                            "NewSelection VQ 2 c1 MouseRight", "NewSelection VQ 5 c1 MouseLeft",
-                                            "NewSelection VQ 2 c1 MouseLeft",  "Accepted FileExit",
+    const std::vector<std::string> expected{"NewSelection VQ 3 c2 MouseLeft",
+                                            "NewSelection VQ 4 c5 MouseLeft2",
+                                            "NewSelection VQ 2 c1 MouseRight",
+                                            "NewSelection VQ 5 c1 MouseLeft",
+                                            "NewSelection VQ 2 c1 MouseLeft",
+                                            "Accepted FileExit",
                                             "CloseWindow"};
     EXPECT_EQ(events, expected);
 }
@@ -341,9 +344,12 @@ TEST(Grid, MouseClicksOnCellsAndHeadingsRaiseTheirEvents)
         })
         .press("FileExit");
     const auto events = RunMainWindow(FillGrid);
-    const std::vector<std::string> expected{"NewSelection VQ 2 c3 MouseLeft", "NewSelection VQ 2 c3 MouseLeft2",
-                                            "NewSelection VQ 4 c4 MouseRight", "NewSelection VQ 5 c1 MouseLeft",
-                                            "AlertKey VQ c4 MouseLeft ctrl",   "Accepted FileExit",
+    const std::vector<std::string> expected{"NewSelection VQ 2 c3 MouseLeft",
+                                            "NewSelection VQ 2 c3 MouseLeft2",
+                                            "NewSelection VQ 4 c4 MouseRight",
+                                            "NewSelection VQ 5 c1 MouseLeft",
+                                            "AlertKey VQ c4 MouseLeft ctrl",
+                                            "Accepted FileExit",
                                             "CloseWindow"};
     EXPECT_EQ(events, expected);
 }

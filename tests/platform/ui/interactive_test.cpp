@@ -26,14 +26,17 @@ protected:
     // before, so the order never depends on the clock.
     static void Next(std::function<void(QWidget*)> action)
     {
-        QMetaObject::invokeMethod(qApp, [action] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && top->objectName() == QStringLiteral("WinInner")) {
-                    action(top);
-                    return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [action] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->objectName() == QStringLiteral("WinInner")) {
+                        action(top);
+                        return;
+                    }
                 }
-            }
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
 };
 

@@ -21,14 +21,13 @@ inline const bool kUiTestFolderAdded = (platform::ui::AddWindowFolder(":/uitest/
 // "NewSelection VQ 3 c2 MouseLeft": kind, control, number, column, key and "ctrl" when they are set.
 inline std::string DescribeEvent(const platform::ui::Event& ev)
 {
-    static const char* const kinds[] = {"None",     "OpenWindow", "Refresh", "Accepted",    "NewSelection",
-                                        "Rejected", "AlertKey",   "TabChanged", "Sized",    "CloseWindow",
+    static const char* const kinds[] = {"None",     "OpenWindow", "Refresh",      "Accepted", "NewSelection",
+                                        "Rejected", "AlertKey",   "TabChanged",   "Sized",    "CloseWindow",
                                         "Timer",    "Posted",     "ColumnResized"};
-    static const char* const keys[] = {"None",  "F1",     "F2",       "F3",     "F4",        "F5",         "F6",
-                                       "F7",    "F8",     "F9",       "F10",    "F11",       "F12",        "Enter",
-                                       "Escape", "Tab",   "Delete",   "Insert", "Up",        "Down",       "PageUp",
-                                       "PageDown", "Home", "End",     "MouseLeft", "MouseLeft2", "MouseRight", "Left",
-                                       "Right"};
+    static const char* const keys[] = {
+        "None",   "F1",       "F2",   "F3",    "F4",        "F5",         "F6",         "F7",     "F8",   "F9",
+        "F10",    "F11",      "F12",  "Enter", "Escape",    "Tab",        "Delete",     "Insert", "Up",   "Down",
+        "PageUp", "PageDown", "Home", "End",   "MouseLeft", "MouseLeft2", "MouseRight", "Left",   "Right"};
     std::string text = kinds[static_cast<int>(ev.kind)];
     if (!ev.control.empty()) {
         text += " " + ev.control;

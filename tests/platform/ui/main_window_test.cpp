@@ -17,12 +17,12 @@
 #include "tests/platform/ui/main_window_support.h"
 #include "tests/support/script.h"
 
+using km::test::Holds;
+using km::test::RunMainWindow;
 using platform::ui::ControlKind;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
-using km::test::Holds;
-using km::test::RunMainWindow;
 
 namespace {
 
@@ -189,9 +189,9 @@ TEST(Menus, ShortcutsOfMenuItemsRaiseAccepted)
         })
         .press("FileExit");
     const auto events = RunMainWindow(Nothing);
-    const std::vector<std::string> expected{"Accepted FileSave",     "Accepted ViewBar", "Accepted ViewRescore",
-                                            "Accepted ViewNext",     "Accepted ViewPrevious", "Accepted ViewFull",
-                                            "Accepted FileExit",     "CloseWindow"};
+    const std::vector<std::string> expected{
+        "Accepted FileSave",     "Accepted ViewBar",  "Accepted ViewRescore", "Accepted ViewNext",
+        "Accepted ViewPrevious", "Accepted ViewFull", "Accepted FileExit",    "CloseWindow"};
     EXPECT_EQ(events, expected);
 }
 
@@ -289,7 +289,7 @@ TEST(Entries, ImmediateEntryReportsEveryKeystrokeAndEscape)
         .press("FileExit");
     const auto events = RunMainWindow(Nothing);
     const std::vector<std::string> expected{
-        "NewSelection FILTER", "NewSelection FILTER", "Accepted FILTER", "AlertKey FILTER Escape",
+        "NewSelection FILTER", "NewSelection FILTER", "Accepted FILTER",          "AlertKey FILTER Escape",
         "Accepted PLAIN",      "NewSelection FILTER", "NewSelection FILTER Left", "NewSelection FILTER Home",
         "Accepted FileExit",   "CloseWindow"};
     EXPECT_EQ(events, expected);
@@ -309,7 +309,7 @@ TEST(Entries, AnImmediateComboReportsEveryKeystrokeOfItsText)
         .press("FileExit");
     const auto events = RunMainWindow(Nothing);
     const std::vector<std::string> expected{"NewSelection TYPED", "NewSelection TYPED", "Accepted TYPED",
-                                            "NewSelection TYPED", "Accepted FileExit", "CloseWindow"};
+                                            "NewSelection TYPED", "Accepted FileExit",  "CloseWindow"};
     EXPECT_EQ(events, expected);
 }
 

@@ -26,8 +26,9 @@ const bool kFolderAdded = (platform::ui::AddWindowFolder(":/uitest/windows"), tr
 
 std::string Describe(const platform::ui::Event& ev)
 {
-    static const char* const kinds[] = {"None",     "OpenWindow", "Refresh", "Accepted",    "NewSelection", "Rejected",
-                                        "AlertKey", "TabChanged", "Sized",   "CloseWindow", "Timer",        "Posted", "ColumnResized"};
+    static const char* const kinds[] = {"None",     "OpenWindow", "Refresh",      "Accepted", "NewSelection",
+                                        "Rejected", "AlertKey",   "TabChanged",   "Sized",    "CloseWindow",
+                                        "Timer",    "Posted",     "ColumnResized"};
     std::string text = kinds[static_cast<int>(ev.kind)];
     if (!ev.control.empty()) {
         text += " " + ev.control;
