@@ -15,7 +15,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/codepage.h"
-#include "platform/files/file_io.h"
+#include "platform/files/whole_file.h"
 #include "platform/net/ftp.h"
 #include "platform/net/http.h"
 #include "platform/process/start_program.h"
@@ -72,19 +72,9 @@ void Application(const std::string& fileName)
 // read whole, as a blog post needs every line of it.
 std::string PageText(const std::string& fileName)
 {
-    platform::files::InputBytes file;
-    const platform::files::FileError opened = file.open(fileName);
-    if (opened.failed()) {
-        sv::MyMessage(opened.text);
-        return {};
-    }
     std::string bytes;
-    for (std::string_view part = file.buffered(); !part.empty(); part = file.buffered()) {
-        bytes += part;
-        file.skip(part.size());
-    }
-    if (file.error().failed()) {
-        sv::MyMessage(file.error().text);
+    if (const platform::files::FileError read = platform::files::ReadWholeFile(fileName, bytes); read.failed()) {
+        sv::MyMessage(read.text);
         return {};
     }
     return platform::files::Utf8ToCp1252(bytes);

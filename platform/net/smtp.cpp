@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/files/codepage.h"
-#include "platform/files/file_io.h"
+#include "platform/files/whole_file.h"
 #include "platform/net/curl_session.h"
 
 namespace platform::net {
@@ -88,16 +88,8 @@ std::string MailDate()
 // Whether the file holds well-formed UTF-8; a file that cannot be read does not.
 bool IsUtf8File(const std::string& path)
 {
-    files::InputBytes file;
-    if (file.open(path).failed()) {
-        return false;
-    }
     std::string bytes;
-    for (std::string_view part = file.buffered(); !part.empty(); part = file.buffered()) {
-        bytes += part;
-        file.skip(part.size());
-    }
-    return !file.error().failed() && files::IsValidUtf8(bytes);
+    return !files::ReadWholeFile(path, bytes).failed() && files::IsValidUtf8(bytes);
 }
 
 // The attachment's type by its extension. A text file of well-formed UTF-8 (the program writes its

@@ -70,41 +70,11 @@ bool LooksTyped(const std::string& value)
     return startsWith("dword:") || startsWith("qword:") || startsWith("hex:") || startsWith("hex(");
 }
 
-bool IsUtf8(const std::string& s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (c < 0x80) {
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0 && c >= 0xC2) {
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0 && c <= 0xF4) {
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Texts in the file are UTF-8; a file carried over from Windows may hold Windows-1252 bytes, which
 // are taken as they stand.
 std::string Decode(const std::string& fileText)
 {
-    return IsUtf8(fileText) ? files::Utf8ToCp1252(fileText) : fileText;
+    return files::IsValidUtf8(fileText) ? files::Utf8ToCp1252(fileText) : fileText;
 }
 
 std::vector<Line> Parse(const std::string& bytes)
