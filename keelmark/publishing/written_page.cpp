@@ -19,37 +19,35 @@ bool EndsValue(char c)
 }
 
 // Every charset named inside a <meta> tag of the line becomes kPageCharset: both the HTML5 form
-// (charset="...") and the older http-equiv form (content="text/html; charset=...").
-void DeclarePageCharset(std::string& line)
+// (charset="...") and the older http-equiv form (content="text/html; charset=..."). `lower` is the
+// line in small letters, kept in step with it.
+void DeclarePageCharset(std::string& line, std::string& lower)
 {
-    std::size_t at = 0;
-    while ((at = sv::Lower(line).find("<meta", at)) != std::string::npos) {
-        const std::size_t tagEnd = line.find('>', at);
-        const std::string tag =
-            sv::Lower(line.substr(at, tagEnd == std::string::npos ? std::string::npos : tagEnd - at));
-        const std::size_t name = tag.find("charset");
-        if (name != std::string::npos) {
-            std::size_t value = at + name + std::string_view("charset").size();
-            while (value < line.size() && (line[value] == ' ' || line[value] == '=')) {
-                ++value;
-            }
-            if (value < line.size() && (line[value] == '"' || line[value] == '\'')) {
-                ++value;
-            }
-            std::size_t end = value;
-            while (end < line.size() && !EndsValue(line[end])) {
-                ++end;
-            }
-            line.replace(value, end - value, kPageCharset);
+    for (std::size_t at = lower.find("<meta"); at != std::string::npos; at = lower.find("<meta", at + 5)) {
+        const std::size_t tagEnd = lower.find('>', at);
+        const std::size_t name = std::string_view(lower).substr(0, tagEnd).find("charset", at);
+        if (name == std::string::npos) {
+            continue;
         }
-        at += 5;
+        std::size_t value = name + std::string_view("charset").size();
+        while (value < line.size() && (line[value] == ' ' || line[value] == '=')) {
+            ++value;
+        }
+        if (value < line.size() && (line[value] == '"' || line[value] == '\'')) {
+            ++value;
+        }
+        std::size_t end = value;
+        while (end < line.size() && !EndsValue(line[end])) {
+            ++end;
+        }
+        line.replace(value, end - value, kPageCharset);
+        lower.replace(value, end - value, kPageCharset);
     }
 }
 
 // A <title> element of the line with nothing but blanks in it gets `title`.
-void FillBlankTitle(std::string& line, std::string_view title)
+void FillBlankTitle(std::string& line, std::string_view lower, std::string_view title)
 {
-    const std::string lower = sv::Lower(line);
     const std::size_t open = lower.find("<title");
     if (open == std::string::npos) {
         return;
@@ -70,8 +68,9 @@ void FillBlankTitle(std::string& line, std::string_view title)
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle)
 {
     std::string written(line);
-    DeclarePageCharset(written);
-    FillBlankTitle(written, fallbackTitle);
+    std::string lower = sv::Lower(written);
+    DeclarePageCharset(written, lower);
+    FillBlankTitle(written, lower, fallbackTitle);
     return platform::files::Cp1252ToUtf8(written);
 }
 
