@@ -1,0 +1,96 @@
+#include "kmclist/publish_list.h"
+
+#include "kmclist/csv_list.h"
+#include "kmclist/file_changed.h"
+#include "kmclist/line_file.h"
+#include "kmclist/list_style.h"
+#include "kmclist/series_reader.h"
+#include "kmclist/sort_order.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/ui/dialogs.h"
+
+namespace kmclist {
+namespace {
+
+constexpr const char* kErrorCaption = "KMCList Error";
+
+void Tell(const std::vector<Notice>& notices)
+{
+    for (const Notice& notice : notices) {
+        platform::ui::MessageBox(notice.text, notice.caption);
+    }
+}
+
+void TellWriteFailure(const std::string& path, const platform::files::FileError& error)
+{
+    platform::ui::MessageBox("Could not write " + path + ": " + error.reason(), kErrorCaption);
+}
+
+} // namespace
+
+std::vector<Notice> ReadListSeries(ListRun& run)
+{
+    std::vector<Notice> notices;
+    const ReadOutcome outcome = ReadSeriesFile(run.seriesFile, run.model);
+    if (!outcome.problem.empty()) {
+        notices.push_back({"Could not read " + run.seriesFile + ": " + outcome.problem, kErrorCaption});
+    }
+    if (run.model.droppedColumns != 0) {
+        notices.push_back({"The series publishes " + std::to_string(run.model.columns.size()) +
+                               " columns; the competitor list can show only the first " + std::to_string(kListColumns) +
+                               " of them.",
+                           "KMCList"});
+    }
+    return notices;
+}
+
+std::string PagePath(const std::string& seriesFile)
+{
+    const auto slash = seriesFile.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : seriesFile.substr(0, slash + 1)) + "Competitors.htm";
+}
+
+bool PublishList(ListRun& run)
+{
+    bool reread = false;
+    if (FileDateStamp(run.seriesFile) != run.model.stamp && AskReloadChangedFile()) {
+        Tell(ReadListSeries(run));
+        reread = true;
+    }
+    const SortState state = FillSortKeys(run.model, run.sortColumns);
+    std::vector<Notice> notices;
+    const platform::store::IniStore settings(run.settings, {.readOnly = true, .userOnly = true});
+    const std::string stylesFolder = ReadStylesPath(settings, notices);
+    Tell(notices);
+    const std::vector<std::string> styleLines =
+        StyleLines(run.model.styleName, stylesFolder, run.programFolder, run.options.defaultStyle);
+    const std::vector<std::string> page = CompetitorListPage(run.model, state, run.options, styleLines, run.parity);
+    const std::string path = PagePath(run.seriesFile);
+    if (const auto error = WriteLineFile(path, page, LineFileKind::Page); error.failed()) {
+        TellWriteFailure(path, error);
+        return reread;
+    }
+    if (!platform::shell::OpenWithDesktop(path)) {
+        platform::ui::MessageBox("No web browser could be opened to show " + path, kErrorCaption);
+    }
+    return reread;
+}
+
+void ExportCsv(ListRun& run)
+{
+    std::string path = platform::files::CurrentFolder();
+    if (!platform::ui::FileDialog("Select Name of CSV File", path, "csv|*.csv", platform::ui::kSaveFile)) {
+        return;
+    }
+    const auto slash = path.find_last_of('/');
+    if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
+        path += ".csv";
+    }
+    const SortState state = FillSortKeys(run.model, run.sortColumns);
+    if (const auto error = WriteLineFile(path, CsvListLines(run.model, state), LineFileKind::Csv); error.failed()) {
+        TellWriteFailure(path, error);
+    }
+}
+
+} // namespace kmclist

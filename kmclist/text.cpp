@@ -1,0 +1,126 @@
+#include "kmclist/text.h"
+
+namespace kmclist {
+namespace {
+
+unsigned char UpperByte(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<unsigned char>(c - 32);
+    }
+    // Windows-1252: the accented small letters lie 32 above their capitals, except the division
+    // sign; the few letters outside that block have capitals of their own.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+        return static_cast<unsigned char>(c - 32);
+    }
+    switch (c) {
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        return c;
+    }
+}
+
+unsigned char LowerByte(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<unsigned char>(c + 32);
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return static_cast<unsigned char>(c + 32);
+    }
+    switch (c) {
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
+bool IsLetter(unsigned char c)
+{
+    return UpperByte(c) != c || LowerByte(c) != c;
+}
+
+} // namespace
+
+std::string Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string MixedCase(std::string_view text)
+{
+    std::string out(text);
+    bool afterLetter = false;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(afterLetter ? LowerByte(byte) : UpperByte(byte));
+        afterLetter = IsLetter(byte);
+    }
+    return out;
+}
+
+std::string HtmlEscaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace kmclist
