@@ -109,10 +109,12 @@ SortState FillSortKeys(CompetitorModel& model, const std::array<int, 3>& sortCol
 {
     const KeyColumns k = FindKeyColumns(model);
     for (CompetitorRow& row : model.rows) {
-        const std::string& sailNo = model.value(row, k.sailno);
+        // Copies: setting a derived key may grow the row's cells.
+        const std::string sailNo = model.value(row, k.sailno);
+        const std::string helmName = model.value(row, k.helmname);
         model.setValue(row, k.sailno3, ShortNumber(sailNo, 3));
         model.setValue(row, k.sailno4, ShortNumber(sailNo, 4));
-        model.setValue(row, k.helmnamerev, ReversedName(model.value(row, k.helmname)));
+        model.setValue(row, k.helmnamerev, ReversedName(helmName));
     }
     SortState state;
     state.sortColumns = sortColumns;

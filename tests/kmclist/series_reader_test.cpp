@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "kmclist/series_reader.h"
+#include "tests/kmclist/kmclist_fixture.h"
+
+namespace kmclist {
+namespace {
+
+using test::ReadBytesAsSeries;
+
+std::string Comp(const std::string& key, const std::string& value, int handle)
+{
+    return "\"comp" + key + "\",\"" + value + "\",\"" + std::to_string(handle) + "\",\"\"\r\n";
+}
+
+TEST(SeriesReader, ReadsTheFixtureSeriesTextsCompetitorsAndColumns)
+{
+    km::test::TempDir dir;
+    CompetitorModel model;
+    const ReadOutcome outcome = ReadSeriesFile(test::StampedFixture(dir, test::KmcFixture("flights.blw")), model);
+    EXPECT_TRUE(outcome.found);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(model.event, "Spring <Open> & Trophy");
+    EXPECT_EQ(model.venue, "Brixham \"Harbour\"");
+    // The title keeps what stands before its comma, with the file's time and date for @ and #.
+    EXPECT_EQ(model.title, "Entries 14:07 on 09 May 2026");
+    EXPECT_EQ(model.stamp, "09052026140705");
+    // Competitor 5 is excluded, and the record after the column list's end is not read.
+    ASSERT_EQ(model.rows.size(), 6u);
+    EXPECT_EQ(model.value(model.rows[1], model.columnOf("boat")), "Caf\xe9 Ol\xe9");
+    EXPECT_EQ(model.value(model.rows[3], model.columnOf("altsailno")), "12");
+    EXPECT_EQ(model.value(model.rows[0], model.columnOf("altsailno")), "");
+    EXPECT_EQ(model.keys.back(), "helmnamerev");
+    // Columns of competitor fields that are viewed or published, in rank order; race columns not.
+    ASSERT_EQ(model.columns.size(), 9u);
+    EXPECT_EQ(model.columns[0].NAME, "Sail No");
+    EXPECT_EQ(model.columns[3].NAME, "BLANK");
+    EXPECT_FALSE(model.columns[8].publish);
+    EXPECT_TRUE(model.columns[7].publish);
+}
+
+TEST(SeriesReader, AMissingFileSaysSoInEventAndVenue)
+{
+    CompetitorModel model;
+    model.event = "old";
+    EXPECT_FALSE(ReadSeriesFile("/nonexistent/folder/series.blw", model).found);
+    EXPECT_EQ(model.event, "File Not Found");
+    EXPECT_EQ(model.venue, "File Not Found");
+    EXPECT_TRUE(model.rows.empty());
+    EXPECT_EQ(FileDateStamp("/nonexistent/folder/series.blw"), "");
+}
+
+TEST(SeriesReader, CompetitorRowsFollowTheHandlesAsTheyComeAndExcludedOnesLeave)
+{
+    const CompetitorModel model =
+        ReadBytesAsSeries(Comp("sailno", "1", 1) + Comp("sailno", "2", 2) + Comp("boat", "One again", 1) +
+                          Comp("sailno", "3", 3) + Comp("exclude", "1", 3) + Comp("sailno", "4", 4) +
+                          Comp("exclude", "0", 4) + Comp("sailno", "5", 5) + Comp("exclude", "1", 5));
+    // Handle 1 interleaved with 2 gives two rows; 3 and 5 are excluded (5 as the last one read).
+    ASSERT_EQ(model.rows.size(), 4u);
+    const int sailno = model.columnOf("sailno");
+    const int boat = model.columnOf("boat");
+    EXPECT_EQ(model.value(model.rows[0], sailno), "1");
+    EXPECT_EQ(model.value(model.rows[2], boat), "One again");
+    EXPECT_EQ(model.value(model.rows[2], sailno), "");
+    EXPECT_EQ(model.value(model.rows[3], sailno), "4");
+    EXPECT_EQ(model.rows[2].handle, 1);
+}
+
+TEST(SeriesReader, ValuesKeepTheirCommasQuotesAndLineBreaks)
+{
+    const CompetitorModel model = ReadBytesAsSeries("\"compboat\",\"A, \"\"B\"\"\r\nC\",\"1\",\"\"\r\n"
+                                                    "\"sertitle\",\"Race \"\"1, 2\"\", then,more\",\"\",\"\"\n");
+    ASSERT_EQ(model.rows.size(), 1u);
+    EXPECT_EQ(model.value(model.rows[0], model.columnOf("boat")), "A, \"B\"\r\nC");
+    // The title's comma inside quotes does not end it.
+    EXPECT_EQ(model.title, "Race \"1, 2\"");
+}
+
+TEST(SeriesReader, AColumnRecordOfWhatThreeEndsTheReading)
+{
+    const CompetitorModel model = ReadBytesAsSeries(Comp("sailno", "1", 1) +
+                                                    "\"column\",\"1|SailNo|1|Yes|Yes|40||\",\"\",\"\"\r\n"
+                                                    "\"column\",\"3||2|Yes|No|10||\",\"\",\"\"\r\n"
+                                                    "\"column\",\"1|Boat|3|Yes|Yes|40||\",\"\",\"\"\r\n" +
+                                                    Comp("sailno", "2", 2) + "\"serevent\",\"Late\",\"\",\"\"\r\n");
+    EXPECT_EQ(model.rows.size(), 1u);
+    ASSERT_EQ(model.columns.size(), 1u);
+    EXPECT_EQ(model.columns[0].SPEC, "SailNo");
+    EXPECT_EQ(model.event, "");
+}
+
+// No fixed bound drops data: a series with many competitors, keys and columns is read whole, and
+// columns beyond those the list can show are counted, so that the user can be told.
+TEST(SeriesReader, LargeSeriesAreReadWhole)
+{
+    std::string bytes;
+    for (int handle = 1; handle <= 450; ++handle) {
+        bytes += Comp("sailno", std::to_string(handle), handle);
+        for (int key = 1; key <= 45; ++key) {
+            bytes += Comp("extra" + std::to_string(key), std::to_string(handle * 100 + key), handle);
+        }
+    }
+    for (int rank = 1; rank <= 35; ++rank) {
+        bytes += "\"column\",\"1|Extra" + std::to_string(rank) + "|" + std::to_string(rank) +
+                 "|Yes|Yes|40||\",\"\",\"\"\r\n";
+    }
+    const CompetitorModel model = ReadBytesAsSeries(bytes);
+    ASSERT_EQ(model.rows.size(), 450u);
+    EXPECT_EQ(model.keys.size(), 46u + 3u);
+    EXPECT_EQ(model.value(model.rows[449], model.columnOf("extra45")), "45045");
+    EXPECT_EQ(model.columns.size(), 35u);
+    EXPECT_EQ(model.droppedColumns, 5u);
+    EXPECT_EQ(model.listColumns().size(), kListColumns);
+}
+
+} // namespace
+} // namespace kmclist
