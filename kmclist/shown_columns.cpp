@@ -1,6 +1,7 @@
 #include "kmclist/shown_columns.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "kmclist/text.h"
 
@@ -75,6 +76,9 @@ std::string CellText(const CompetitorModel& model, const SortState& state, const
     const KeyColumns k = FindKeyColumns(model);
     const std::string& value = model.value(row, column.keyColumn);
     bold = false;
+    if (value.empty() && column.kind != CellKind::ShortNo) {
+        return column.kind == CellKind::Number ? OneDecimal(value) : value; // nothing to share
+    }
     switch (column.kind) {
     case CellKind::SailNo:
         bold = AnyOther(model, row, k.sailno, value) || AnyRow(model, k.altsailno, value);
@@ -109,6 +113,8 @@ std::string OneDecimal(const std::string& text)
         ++first;
     }
     std::from_chars(first, trimmed.data() + trimmed.size(), number);
+    // Halves round away from zero, as points are rounded on paper (3.25 gives 3.3).
+    number = std::round(number * 10) / 10;
     char buffer[400]; // the widest double written out in full
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 1);
     std::string out(buffer, result.ptr);
