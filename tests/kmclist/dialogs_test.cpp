@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "kmclist/main_dialog.h"
+#include "kmclist/program.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/store/ini_store.h"
+#include "platform/ui/text_fit.h"
+#include "tests/kmclist/kmclist_fixture.h"
+#include "tests/support/script.h"
+#include "tests/support/window_layout.h"
+
+namespace kmclist {
+namespace {
+
+namespace ui = platform::ui;
+
+// A portable Keelmark beside the program: its settings name the recent series and a styles folder.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterKmcListWindows();
+        platform::shell::ClearDesktopRequests();
+        series_ = test::StampedFixture(seriesDir_, test::KmcFixture("flights.blw"));
+        platform::store::IniStore settings(program_.file("keelmark.ini"));
+        for (int n = 1; n <= 20; ++n) {
+            ASSERT_TRUE(settings.write("PickList", "Pick" + std::to_string(n), n == 1 ? series_ : ""));
+        }
+        ASSERT_TRUE(settings.write("Options", "MyStylesPath", ""));
+        start_.programFolder = program_.path();
+    }
+
+    std::string PagePath() const { return seriesDir_.file("Competitors.htm"); }
+
+    km::test::TempDir program_;
+    km::test::TempDir seriesDir_;
+    std::string series_;
+    StartOptions start_;
+};
+
+// The rows' sail numbers as the written page lists them.
+std::vector<std::string> PageSailNumbers(const std::string& page)
+{
+    std::vector<std::string> numbers;
+    for (std::size_t at = page.find("class=\"odd\">"); at != std::string::npos;) {
+        const std::size_t cell = page.find("<td>\r\n", at) + 6;
+        std::size_t end = page.find("\r\n", cell);
+        std::string value = page.substr(cell, end - cell);
+        if (value == "<b>") {
+            end = page.find("\r\n", end + 2);
+            value = page.substr(cell + 5, end - cell - 5);
+        }
+        numbers.push_back(value);
+        const std::size_t odd = page.find("class=\"odd\">", at + 1);
+        const std::size_t even = page.find("class=\"even\">", at + 1);
+        at = std::min(odd, even);
+    }
+    return numbers;
+}
+
+TEST_F(DialogTest, StartsWithTheRecentSeriesAndPublishesItsPageInTheChosenOrder)
+{
+    ui::Script s;
+    s.window("KmcMain")
+        .expect("EVENT", "Spring <Open> & Trophy")
+        .expect("TITLE", "Entries 14:07 on 09 May 2026")
+        .expect("COUNT", "Number of Competitors =  6")
+        .expect("ITEMSPERPAGE", "40")
+        .pick("SORT1", "Sailno")
+        .type("CAPTION", "Entries")
+        .press("PUBLISH")
+        .close();
+    MainDialog(start_);
+    ASSERT_EQ(platform::shell::DesktopRequests(), (std::vector<std::string>{PagePath()}));
+    const std::string page = km::test::ReadBytes(PagePath());
+    EXPECT_NE(page.find("<caption>Entries Page  1</caption>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("Caf\xc3\xa9 Ol\xc3\xa9"), std::string::npos) << "written in UTF-8";
+    EXPECT_EQ(PageSailNumbers(page), (std::vector<std::string>{"7", "12", "55", "88", "103", "GBR 12"}));
+}
+
+TEST_F(DialogTest, BrowseColumnsAndCsvExport)
+{
+    km::test::TempDir other;
+    const std::string club =
+        test::StampedFile(other, "club.blw", km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    const std::string csv = other.file("list.csv");
+    ui::Script s;
+    s.window("KmcMain").press("BROWSE");
+    s.file(club);
+    s.window("KmcMain")
+        .expect("EVENT", "Wednesday Evening Series")
+        .pick("SORT1", "Helmnamerev")
+        .pick("SORT2", 1)
+        .press("COLUMNS");
+    s.window("KmcColumns")
+        .expect("COLUMN1", "Rank")
+        .expect("COLUMN2", "SailNo")
+        .expect("COLUMN4", "")
+        .tick("COLUMN1", false)
+        .tick("EXTRA1")
+        .type("SIGNOUT", "Gone")
+        .press("DONE");
+    s.window("KmcMain").press("CSVEXPORT");
+    s.file(other.file("list"));
+    s.window("KmcMain").press("TALLYLIST");
+    s.message("This will use a Tally List Preset");
+    s.window("KmcMain").press("SIGNONOFF");
+    s.message("This will use a Sign out/In Preset");
+    s.window("KmcMain").press("PUBLISH").close();
+    MainDialog(start_);
+    // The rank column was unticked; the helms in the order of their family names.
+    const std::string list = km::test::ReadBytes(csv);
+    EXPECT_EQ(list.substr(0, list.find("\r\n")), "Sail No,HelmName");
+    const std::string page = km::test::ReadBytes(other.file("Competitors.htm"));
+    EXPECT_NE(page.find("<th>Gone</th>"), std::string::npos);
+    EXPECT_EQ(page.find("<th>Rank</th>"), std::string::npos);
+}
+
+TEST_F(DialogTest, AChangedSeriesFileIsReadAgainWhenTheUserSaysSo)
+{
+    ui::Script s;
+    s.window("KmcMain").run([&](ui::Window&) {
+        const std::string changed = "\"compsailno\",\"999\",\"8\",\"\"\r\n" + km::test::ReadBytes(series_);
+        test::StampedFile(seriesDir_, "series.blw", changed);
+        test::SetWriteTime(series_, test::kStampTime + 60);
+    });
+    s.press("PUBLISH");
+    s.window("KmcFileChanged").expect("QUESTION", "The Keelmark file has changed").press("YES");
+    s.window("KmcMain").expect("COUNT", "Number of Competitors =  7").close();
+    MainDialog(start_);
+    EXPECT_NE(km::test::ReadBytes(PagePath()).find("999"), std::string::npos);
+}
+
+TEST_F(DialogTest, WithoutKeelmarkSettingsTheUserIsToldAndNoSeriesIsRead)
+{
+    StartOptions bare;
+    bare.stick = true;
+    bare.programFolder = seriesDir_.path();
+    ui::Script s;
+    s.message("Keelmark Picklist Registry entries not found");
+    s.window("KmcMain")
+        .expect("EVENT", "File Not Found")
+        .expect("TITLE", "The File has been deleted or renamed")
+        .close();
+    MainDialog(bare);
+}
+
+TEST(KmcListWindows, ShowTheirCaptionsTextsAndTipsWhole)
+{
+    RegisterKmcListWindows();
+    const km::test::Shown shown[] = {
+        {"KmcMain", nullptr, ui::ControlKind::Unknown, "Competitor Lists for Keelmark"},
+        {"KmcMain", "PUBLISH", ui::ControlKind::Button, "Publish"},
+        {"KmcMain", "SERIES", ui::ControlKind::Combo, nullptr},
+        {"KmcMain", "SORT1", ui::ControlKind::DropList, nullptr},
+        {"KmcMain", "DEFAULTSTYLE", ui::ControlKind::Check, "Override style and use Default Plus Style"},
+        {"KmcColumns", nullptr, ui::ControlKind::Unknown, "Column Selection"},
+        {"KmcColumns", "HEADING", ui::ControlKind::Unknown, "Select Columns to Publish"},
+        {"KmcColumns", "EXTRA2", ui::ControlKind::Check, "Extra Column 2"},
+        {"KmcFileChanged", nullptr, ui::ControlKind::Unknown, "File has Changed"},
+    };
+    km::test::ExpectLayout(shown);
+    for (const char* key : {"KmcMain", "KmcColumns", "KmcFileChanged"}) {
+        ui::Script s;
+        s.window(key)
+            .run([&](ui::Window& w) { EXPECT_EQ(ui::CutTexts(w), std::vector<std::string>{}) << key; })
+            .close();
+        ui::Window w(key);
+        while (w.accept()) {
+        }
+    }
+}
+
+TEST_F(DialogTest, ToolTipsOfTheMainButtons)
+{
+    ui::Script s;
+    s.window("KmcMain")
+        .run([](ui::Window& w) {
+            EXPECT_EQ(w.tip("BROWSE"), "Browse for a Keelmark file to use");
+            EXPECT_EQ(w.tip("RELOAD"), "Reload the current Keelmark File");
+            EXPECT_EQ(w.tip("PUBLISH"), "This will publish the Competitor list to your default browser");
+        })
+        .close();
+    MainDialog(start_);
+}
+
+} // namespace
+} // namespace kmclist
