@@ -8,7 +8,9 @@
 #     hides which way the folders really depend; a library without headers, such as the window
 #     layouts, is linked for what it registers and is exempt);
 #   - a folder of keelmark/ or platform/ that no layer lists;
-#   - a windowless library (below) whose link interface reaches the windowing system.
+#   - a windowless library (below) whose link interface reaches the windowing system;
+#   - a program of its own ("program" lines of tools/layers.txt) that includes or links anything but
+#     platform/ and itself, or that another folder includes.
 # Usage: tools/check-layers.sh [ROOT]   (ROOT: the source tree to check, the repository by default)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -20,10 +22,16 @@ windowless="km_services km_series km_scoring km_series_file"
 windowing_system="Qt6::Gui Qt6::Widgets Qt6::UiTools"
 
 declare -A level
+programs=()
 n=0
 while read -r line; do
     line=${line%%#*}
     [ -z "${line// /}" ] && continue
+    if [[ $line == program\ * ]]; then
+        read -r -a words <<<"${line#program }"
+        programs+=("${words[@]}")
+        continue
+    fi
     n=$((n + 1))
     for folder in $line; do level[$folder]=$n; done
 done < tools/layers.txt
@@ -153,6 +161,33 @@ for start in $windowless; do
         fault "$start shows no window, yet links the windowing system: $chain"
     done
     unset seen
+done
+
+# Programs of their own: they stand on platform/ alone, and no other folder reaches into them.
+for program in "${programs[@]}"; do
+    [ -d "$program" ] || continue
+    while IFS=: read -r file lineno header; do
+        case $header in
+            platform/* | "$program"/*) ;;
+            */*) fault "$file:$lineno includes $header, but $program stands on platform/ alone" ;;
+        esac
+    done < <(grep -rnoE '^#include "[^"]+"' --include='*.h' --include='*.cpp' "$program" |
+             sed -E 's/#include "([^"]+)"/\1/')
+    while IFS= read -r -d '' cmake; do
+        while read -r target libs; do
+            for lib in $libs; do
+                [[ $lib == km_* ]] && fault "$cmake links $lib, but $program stands on platform/ alone"
+            done
+        done < <(link_calls "$cmake")
+    done < <(find "$program" -name CMakeLists.txt -print0)
+    others=(keelmark platform "${programs[@]}")
+    for other in "${others[@]}"; do
+        [ -d "$other" ] && [ "$other" != "$program" ] || continue
+        while IFS=: read -r file lineno header; do
+            fault "$file:$lineno includes $header, which belongs to the program $program"
+        done < <(grep -rnoE "^#include \"$program/[^\"]+\"" --include='*.h' --include='*.cpp' "$other" |
+                 sed -E 's/#include "([^"]+)"/\1/')
+    done
 done
 
 if ((faults > 0)); then

@@ -21,6 +21,7 @@ platform/ui
 keelmark/services keelmark/resources
 keelmark/series keelmark/other
 keelmark/view
+program tool
 LAYERS
     echo 'km_library(platform_ui PRIVATE_LINKS Qt6::Widgets Qt6::UiTools)' > platform/ui/CMakeLists.txt
     echo '#pragma once' > platform/ui/window.h
@@ -37,6 +38,11 @@ LAYERS
     echo 'km_library(km_view LINKS km_series km_other)' > keelmark/view/CMakeLists.txt
     echo '#pragma once' > keelmark/view/view.h
     printf '#include "keelmark/other/other.h"\n#include "keelmark/series/tables.h"\n' > keelmark/view/view.cpp
+    # A program of its own beside them, standing on the window runtime alone.
+    mkdir -p tool
+    echo 'target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE Qt6::Core)' > tool/CMakeLists.txt
+    echo '#pragma once' > tool/list.h
+    printf '#include "tool/list.h"\n#include "platform/ui/window.h"\n' > tool/list.cpp
 }
 (make_sound_tree)
 
@@ -97,6 +103,15 @@ expect_fault windowless-reaches-widgets-through-a-library \
 expect_fault folder-in-no-layer \
     'keelmark/extra is in no layer of tools/layers.txt' \
     'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt'
+expect_fault program-includes-keelmark \
+    'tool/list.cpp:3 includes keelmark/services/text.h, but tool stands on platform/ alone' \
+    'echo "#include \"keelmark/services/text.h\"" >> tool/list.cpp'
+expect_fault program-links-keelmark \
+    'tool/CMakeLists.txt links km_services, but tool stands on platform/ alone' \
+    'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt'
+expect_fault keelmark-includes-program \
+    'keelmark/view/view.cpp:3 includes tool/list.h, which belongs to the program tool' \
+    'echo "#include \"tool/list.h\"" >> keelmark/view/view.cpp'
 
 if ((failures > 0)); then
     echo "$failures case(s) of the layer check failed"
