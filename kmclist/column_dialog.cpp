@@ -1,11 +1,22 @@
 #include "kmclist/column_dialog.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/ui/window.h"
 
 namespace kmclist {
 namespace {
 
 namespace ui = platform::ui;
+
+// The developer trace of a changed flag (KEELMARK_TRACE=1 sends the traces to standard error).
+void Trace(const ListColumn& column)
+{
+    if (std::getenv("KEELMARK_TRACE") != nullptr) {
+        std::fprintf(stderr, "KMC -  %d, %s\n", column.rank, column.publish ? "Y" : "N");
+    }
+}
 
 std::string BoxOf(std::size_t place)
 {
@@ -42,6 +53,7 @@ void StoreColumn(ui::Window& w, const std::string& control, CompetitorModel& mod
     for (std::size_t place = 1; place <= columns.size(); ++place) {
         if (control == BoxOf(place)) {
             columns[place - 1]->publish = w.checked(control);
+            Trace(*columns[place - 1]);
         }
     }
 }
