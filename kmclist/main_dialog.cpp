@@ -147,8 +147,10 @@ void Browse(ui::Window& w, MainFields& f)
 
 void PickRecent(ui::Window& w, MainFields& f)
 {
+    // A text typed into the box is not one of the recent series.
     const int entry = w.value("SERIES");
-    if (entry < 1 || static_cast<std::size_t>(entry) > f.recentPaths.size()) {
+    if (entry < 1 || static_cast<std::size_t>(entry) > f.recentPaths.size() ||
+        w.text("SERIES") != RecentDisplayText(f.recentPaths[static_cast<std::size_t>(entry) - 1])) {
         return;
     }
     f.run.seriesFile = f.recentPaths[static_cast<std::size_t>(entry) - 1];
