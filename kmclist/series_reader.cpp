@@ -225,7 +225,7 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
     for (const auto& fields : SeriesRecords(bytes)) {
         const std::string& name = fields[0];
         const std::string value = fields.size() > 1 ? fields[1] : std::string();
-        if (name.starts_with("comp")) {
+        if (name.starts_with("comp") && name.size() > 4) {
             ReadCompetitorRecord(fields, lastHandle, model);
         } else if (name == "column") {
             if (!ReadColumnRecord(value, model.columns)) {
