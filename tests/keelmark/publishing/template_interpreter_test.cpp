@@ -95,12 +95,32 @@ TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
 
 TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
 {
-    Publish("`html.competitorwiz\n`html.paperwiz\n<p>x</p>\n");
+    Publish("`html.isafwiz\n`html.teamwiz\n<p>x</p>\n");
     EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
-    EXPECT_TRUE(shown.formCompetitors);
-    EXPECT_TRUE(shown.formNoticePaper);
+    EXPECT_TRUE(shown.xrrPage);
     EXPECT_FALSE(shown.formResults);
     EXPECT_EQ(resultsPages, 0);
+}
+
+TEST_F(TemplatePass, ListCommandsWriteTheirPagesAndMarkTheirForms)
+{
+    SER.sernoticetitle = "Notice";
+    SER.sernoticenotes = "Race 3 is cancelled";
+    platform::ui::Script s;
+    s.window("WinPublishNoticeOptions").press("BUTTON2");
+    EXPECT_EQ(Publish("<p>x</p>\n`html.paperwiz\n"),
+              (Lines{"<p>x</p>", "<h3>", "Notice", "</h3>", "<p class=\"notes\">", "Race 3 is cancelled", "</p>"}));
+    EXPECT_TRUE(shown.formNoticePaper);
+    EXPECT_FALSE(shown.formCompetitors);
+}
+
+TEST_F(TemplatePass, ACancelledListWindowEndsTheRunWithoutAPage)
+{
+    platform::ui::Script s;
+    s.window("WinPublishOnOffOptions").press("BUTTON1");
+    Publish("<p>x</p>\n`html.onoffwiz\n<p>y</p>\n");
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(windows, 0);
 }
 
 TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
