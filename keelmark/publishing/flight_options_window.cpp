@@ -6,6 +6,7 @@
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"

@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace km::publishing {
 
@@ -35,16 +34,5 @@ inline constexpr std::string_view kListSelectionKey = "serentrypacked";
 // and assignment likewise.
 std::string ListOptionText(std::string_view key);
 void SetListOptionText(std::string_view key, std::string_view value);
-
-// ---- Title histories ----------------------------------------------------------------------------
-//
-// A title option keeps the titles used, newest first, separated by ","; its first field is the
-// current title.
-
-// The non-blank titles of a history, in order, without trailing blanks.
-std::vector<std::string> TitleFields(std::string_view history);
-// The history after `title` is used: it goes first and an equal entry (any case) leaves its place.
-// A blank title leaves the history as it was.
-std::string TitleHistoryWith(std::string_view title, const std::vector<std::string>& titles);
 
 } // namespace km::publishing

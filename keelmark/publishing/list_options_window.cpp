@@ -3,6 +3,8 @@
 // lists their extra columns and the selection of competitors they share.
 #include "keelmark/publishing/list_options_window.h"
 
+#include "keelmark/publishing/title_history.h"
+
 #include <string>
 #include <vector>
 
