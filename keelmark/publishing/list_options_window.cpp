@@ -3,12 +3,11 @@
 // lists their extra columns and the selection of competitors they share.
 #include "keelmark/publishing/list_options_window.h"
 
-#include "keelmark/publishing/title_history.h"
-
 #include <string>
 #include <vector>
 
 #include "keelmark/editing/comp_selection_windows.h"
+#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/comexpr.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
