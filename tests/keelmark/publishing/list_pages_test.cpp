@@ -461,6 +461,7 @@ TEST_F(FlightPage, EachStartGetsItsTableOfTheCompetitorsItTakesInThatRace)
     se::SER.serpubflighttitle = "$ <flight> for race ^";
     se::SER.serpubflightnotes = "Rig & launch";
     se::SER.serevent = "Cup <2026>";
+    se::SetColumnName(se::kColField, "SailNo", "Sail <No>");
     // Tom was entered in Silver but sails race 2 in Gold.
     ChangeResult(kTom, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Gold"; });
     Script s;
@@ -468,6 +469,7 @@ TEST_F(FlightPage, EachStartGetsItsTableOfTheCompetitorsItTakesInThatRace)
     const std::string page = Flights();
     EXPECT_EQ(Count(page, "<h1>\nCup &lt;2026&gt;\n</h1>"), 2);
     EXPECT_EQ(Count(page, "<table "), 2);
+    EXPECT_EQ(Count(page, "<th>Sail &lt;No&gt;</th>"), 2);
     EXPECT_EQ(Count(page, "<br style=\"page-break-after:always\" />"), 1);
     EXPECT_EQ(Count(page, "<p class=\"notes\">\nRig &amp; launch\n</p>"), 2);
     const std::string gold = Between(page, "Gold &lt;flight&gt; for race 2", "</table>");
