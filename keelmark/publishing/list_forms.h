@@ -30,8 +30,8 @@ const ListForm* FindListForm(std::string_view form);
 // The shared competitor selection of the competitor lists.
 inline constexpr std::string_view kListSelectionKey = "serentrypacked";
 
-// A text series option's value and an assignment to it (cut at its width); a number option's value
-// and assignment likewise.
+// A series option's value as text, and an assignment to it (a text cut at its width, a number read
+// as a whole number). A blank key stands for a choice the form does not have: blank, and left alone.
 std::string ListOptionText(std::string_view key);
 void SetListOptionText(std::string_view key, std::string_view value);
 
