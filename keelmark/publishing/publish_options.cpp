@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
@@ -73,24 +74,19 @@ std::vector<PublishGroupRow> LoadPublishGroups()
 
 std::vector<std::string> TitleHistory()
 {
-    sv::UQ fields;
-    sv::SplitToList(fields, ",", se::SER.sertitle.str());
-    std::vector<std::string> titles;
-    for (const sv::UQRecord& f : fields.rows) {
-        titles.push_back(sv::Clip(f.STR));
-    }
-    return titles;
+    return TitleFields(se::SER.sertitle.str());
 }
 
 void StoreTitle(std::string_view title)
 {
-    std::string history = sv::Clip(title);
-    for (const std::string& earlier : TitleHistory()) {
-        if (!sv::SameText(earlier, title)) {
-            history += "," + earlier;
-        }
+    const std::vector<std::string> titles = TitleHistory();
+    if (!sv::IsBlank(title)) {
+        se::SER.sertitle = TitleHistoryWith(title, titles);
+        return;
     }
-    se::SER.sertitle = history;
+    // A blank title goes first too, so that the results page is published without one.
+    const std::string earlier = TitleHistoryWith("", titles);
+    se::SER.sertitle = earlier.empty() ? std::string() : "," + earlier;
 }
 
 bool StorePublishGroups(const std::vector<PublishGroupRow>& rows)

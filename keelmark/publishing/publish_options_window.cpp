@@ -83,15 +83,6 @@ struct PublishOptionsWindow {
     bool opened = false;
 };
 
-std::string Scored()
-{
-    const std::string view = sv::Translate(kViewDescriptions[static_cast<std::size_t>(se::ElapsedViewMode() - 1)]);
-    if (sv::IsBlank(se::SCRQ.rec.FIELD)) {
-        return sv::Translate("Viewing") + " " + view;
-    }
-    return "Scored by " + sv::Clip(se::SCRQ.rec.FIELD) + ", viewing " + view;
-}
-
 void ShowGroups(sv::Window& w, const PublishOptionsWindow& d)
 {
     std::vector<platform::ui::ListRow> rows;
@@ -133,7 +124,7 @@ void OnOpened(sv::Window& w, PublishOptionsWindow& d)
               !sv::IsBlank(se::SER.serevent)
                   ? sv::Clip(se::SER.serevent)
                   : sv::Translate("No event name set up - Setup+SeriesProperties menu to do so (recommended)"));
-    w.setText("SCORED", Scored());
+    w.setText("SCORED", ScoredViewText());
     const std::vector<std::string> titles = TitleHistory();
     w.setItems("TITLE", titles);
     w.setText("TITLE", titles.empty() ? std::string() : titles.front());
@@ -235,6 +226,15 @@ int AcceptAsTheyStand()
 }
 
 } // namespace
+
+std::string ScoredViewText()
+{
+    const std::string view = sv::Translate(kViewDescriptions[static_cast<std::size_t>(se::ElapsedViewMode() - 1)]);
+    if (sv::IsBlank(se::SCRQ.rec.FIELD)) {
+        return sv::Translate("Viewing") + " " + view;
+    }
+    return "Scored by " + sv::Clip(se::SCRQ.rec.FIELD) + ", viewing " + view;
+}
 
 int WinPublishOptions()
 {

@@ -12,6 +12,11 @@ namespace km::publishing {
 // take them.
 int WinPublishOptions();
 
+// What the options windows say the series is scored by and its view shows: "Viewing <what the
+// result cells show>", or "Scored by <field>, viewing ..." when the current scoring system splits the
+// series by a field.
+std::string ScoredViewText();
+
 // ---- What the window works on, shared with its headless answer ---------------------------------
 
 // One value of the group field: chosen to be published or not, and its place in the list (from 1).

@@ -21,29 +21,6 @@ void Line(ResultsPage& page, std::string_view html)
     AddHtmlLine(page.run, html);
 }
 
-std::string PageText(std::string_view text)
-{
-    // Escaped first, so that the breaks put in afterwards stay markup.
-    std::string escaped;
-    for (const char ch : text) {
-        if (ch != '\r') {
-            escaped += ch;
-        }
-    }
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t lf = escaped.find('\n', start);
-        out += sv::HtmlEscape(std::string_view(escaped).substr(start, lf - start));
-        if (lf == std::string::npos) {
-            break;
-        }
-        out += "<br />";
-        start = lf + 1;
-    }
-    return out;
-}
-
 std::string RowOpen(long n, std::string_view kind)
 {
     return std::string("<tr class=\"") + (n % 2 == 1 ? "odd " : "even ") + std::string(kind) + "\">";

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/publishing/page_text.h"
 #include "keelmark/publishing/publish_options_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_steps.h"
@@ -17,7 +18,6 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
-#include "platform/pictures/pictures.h"
 #include "platform/ui/window.h"
 
 namespace km::publishing {
@@ -26,22 +26,6 @@ namespace results {
 
 namespace se = km::series;
 namespace sv = km::services;
-namespace pic = platform::pictures;
-
-std::string ExpandTitle(std::string_view title)
-{
-    std::string out;
-    for (const char ch : title) {
-        if (ch == '@') {
-            out += pic::FormatTime(pic::ClockNow(), "@T01");
-        } else if (ch == '#') {
-            out += pic::FormatDate(pic::Today(), "@D4");
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
 
 void WriteSeriesTitle(ResultsPage& page)
 {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "keelmark/publishing/page_text.h"
+
 namespace km::series {
 struct ResRecord;
 }
@@ -72,8 +74,6 @@ struct ResultsPage {
 
 // Appends one line to the page.
 void Line(ResultsPage& page, std::string_view html);
-// A series text as it may stand on the page: escaped, with each line feed as "<br />".
-std::string PageText(std::string_view text);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
 std::string RowOpen(long n, std::string_view kind);
 // Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column
@@ -122,7 +122,6 @@ bool SortedByRace();
 
 // ---- The page's parts -------------------------------------------------------------------------
 
-std::string ExpandTitle(std::string_view title);
 void WriteSeriesTitle(ResultsPage& page);
 void WriteSummaries(ResultsPage& page);
 void WriteSummary(ResultsPage& page);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/publishing/flight_page.h"
+#include "keelmark/publishing/list_pages.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/template_lists.h"
@@ -61,14 +63,20 @@ constexpr PageWriter kPageWriters[] = {
     {"`html.natplacingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
     {"`html.natresultswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
     {"`html.natleaderboardwiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.flightwiz", nullptr, [](PublishRun& r) { r.formFlights = true; }},
-    // The competitor list and the printable forms.
-    {"`html.competitorwiz", nullptr, [](PublishRun& r) { r.formCompetitors = true; }},
-    {"`html.populatedonoffwiz", nullptr, [](PublishRun& r) { r.formPopulatedOnOff = true; }},
-    {"`html.onoffwiz", nullptr, [](PublishRun& r) { r.formOnOffSheet = true; }},
-    {"`html.retirementwiz", nullptr, [](PublishRun& r) { r.formRetirements = true; }},
-    {"`html.altpenaltywiz", nullptr, [](PublishRun& r) { r.formAltPenalties = true; }},
-    {"`html.paperwiz", nullptr, [](PublishRun& r) { r.formNoticePaper = true; }},
+    {"`html.flightwiz", FlightWiz, [](PublishRun& r) { r.formFlights = true; }},
+    // The competitor lists and the printable forms.
+    {"`html.competitorwiz", [](PublishRun& r) { return CompetitorListWiz(r, "entry"); },
+     [](PublishRun& r) { r.formCompetitors = true; }},
+    {"`html.populatedonoffwiz", [](PublishRun& r) { return CompetitorListWiz(r, "poponoff"); },
+     [](PublishRun& r) { r.formPopulatedOnOff = true; }},
+    {"`html.onoffwiz", [](PublishRun& r) { return FormSheetWiz(r, "onoff"); },
+     [](PublishRun& r) { r.formOnOffSheet = true; }},
+    {"`html.retirementwiz", [](PublishRun& r) { return FormSheetWiz(r, "decret"); },
+     [](PublishRun& r) { r.formRetirements = true; }},
+    {"`html.altpenaltywiz", [](PublishRun& r) { return FormSheetWiz(r, "decalt"); },
+     [](PublishRun& r) { r.formAltPenalties = true; }},
+    {"`html.paperwiz", [](PublishRun& r) { return FormSheetWiz(r, "notice"); },
+     [](PublishRun& r) { r.formNoticePaper = true; }},
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
     {"`html.youthwiz", nullptr, [](PublishRun&) {}},

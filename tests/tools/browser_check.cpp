@@ -1,9 +1,12 @@
-// browser-check IN.blw OUTDIR STYLE
+// browser-check IN.blw OUTDIR STYLE [TEMPLATE]
 //
 // Publishes the results page of a scored series with one of the program's styles, opens it in
 // headless Chromium and checks what the browser made of it: both browser runs (the DOM dump and a screenshot,
 // kept as OUTDIR/results.png) end cleanly with no error about the page on standard error, and the
 // summary table the browser laid out holds every competitor's rank and points, in the series order.
+// With TEMPLATE (a program template of a competitor list, "Competitor list.htm") that page is
+// published instead, and the rows of its list the browser laid out must be the series' chosen
+// competitors, each with its sail number, in the series order.
 // Exit status: 0 passed, 1 a check failed (each reported), 2 a file could not be used, 77 no browser
 // (KM_CHROMIUM names it; /usr/bin/chromium by default).
 
@@ -14,7 +17,12 @@
 #include <vector>
 
 #include "keelmark/series/cell_format.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comexpr.h"
+#include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
@@ -49,8 +57,10 @@ std::string CellText(std::string html)
             text.replace(at, std::string(entity).size(), ch);
         }
     }
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    // A cell stands on lines of its own: the line breaks around its text are not part of it.
+    constexpr const char* kBlanks = " \r\n\t";
+    const auto first = text.find_first_not_of(kBlanks);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // The parts of `html` between each `open` (up to its ">") and the next `close`.
@@ -116,12 +126,74 @@ int CheckSummary(const std::string& dom)
     return failures == 0 ? 0 : 1;
 }
 
+// The text of every part between `open` and `close` of each row of the table's body.
+std::vector<std::vector<std::string>> BodyRows(const std::string& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t body = table.find("<tbody");
+    if (body == std::string::npos) {
+        return rows;
+    }
+    for (const std::string& row : Elements(table.substr(body), "<tr", "</tr>")) {
+        std::vector<std::string> cells;
+        for (const std::string& cell : Elements(row, "<td", "</td>")) {
+            cells.push_back(CellText(cell));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+int CheckCompetitorList(const std::string& dom)
+{
+    const std::vector<std::string> tables = Elements(dom, "<table class=\"entry\"", "</table>");
+    if (tables.empty()) {
+        std::fprintf(stderr, "browser-check: the browser laid out no competitor list\n");
+        return 1;
+    }
+    // The sail number's column, found by its heading.
+    const std::string heading = CellText(
+        platform::files::Cp1252ToUtf8(km::services::HtmlEscape(se::ColumnHeading(se::kColField, "SailNo", false))));
+    const std::vector<std::string> headings = Elements(tables.front(), "<th>", "</th>");
+    std::size_t column = 0;
+    while (column < headings.size() && CellText(headings[column]) != heading) {
+        ++column;
+    }
+    if (column == headings.size()) {
+        std::fprintf(stderr, "browser-check: the list has no \"%s\" column\n", heading.c_str());
+        return 1;
+    }
+    std::vector<std::string> expected;
+    for (long i = 1; i <= se::SORTQ.records(); ++i) {
+        se::GetCompetitor(se::SORTQ.at(i).HANDLE);
+        if (se::ComExprMatches(se::SER.serentrypacked.str()) != 0) {
+            expected.push_back(CellText(platform::files::Cp1252ToUtf8(km::services::HtmlEscape(se::COMQ.rec.SAILNO))));
+        }
+    }
+    const std::vector<std::vector<std::string>> rows = BodyRows(tables.front());
+    int failures = rows.size() == expected.size() ? 0 : 1;
+    if (failures != 0) {
+        std::fprintf(stderr, "browser-check: the list shows %zu rows, the series chooses %zu competitors\n",
+                     rows.size(), expected.size());
+    }
+    for (std::size_t r = 0; r < rows.size() && r < expected.size(); ++r) {
+        const std::string shown = column < rows[r].size() ? rows[r][column] : std::string("(no cell)");
+        if (shown != expected[r]) {
+            std::fprintf(stderr, "browser-check: row %zu shows sail number \"%s\", the series order has \"%s\"\n",
+                         r + 1, shown.c_str(), expected[r].c_str());
+            ++failures;
+        }
+    }
+    std::printf("browser-check: %zu list rows checked against the series order\n", rows.size());
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE [TEMPLATE]\n");
         return 2;
     }
     const std::string chromium = HeadlessBrowser();
@@ -140,6 +212,10 @@ int main(int argc, char** argv)
     request.in = argv[1];
     request.out = (outDir / "results.htm").string();
     request.styleName = argv[3];
+    const bool list = argc == 5;
+    if (list) {
+        request.templateFile = km::services::ProgramFolder() + "/templates/" + argv[4];
+    }
     if (!PublishEveryTable(request, "browser-check")) {
         return 2;
     }
@@ -172,6 +248,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "browser-check: no screenshot was written\n");
         ++failures;
     }
-    failures += CheckSummary(ReadWholeFile((outDir / "dump.out").string()));
+    const std::string dom = ReadWholeFile((outDir / "dump.out").string());
+    failures += list ? CheckCompetitorList(dom) : CheckSummary(dom);
     return failures == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/registry.h"
 #include "publishing_test_support.h"
@@ -95,12 +96,32 @@ TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
 
 TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
 {
-    Publish("`html.competitorwiz\n`html.paperwiz\n<p>x</p>\n");
+    Publish("`html.isafwiz\n`html.teamwiz\n<p>x</p>\n");
     EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
-    EXPECT_TRUE(shown.formCompetitors);
-    EXPECT_TRUE(shown.formNoticePaper);
+    EXPECT_TRUE(shown.xrrPage);
     EXPECT_FALSE(shown.formResults);
     EXPECT_EQ(resultsPages, 0);
+}
+
+TEST_F(TemplatePass, ListCommandsWriteTheirPagesAndMarkTheirForms)
+{
+    SER.sernoticetitle = "Notice";
+    SER.sernoticenotes = "Race 3 is cancelled";
+    platform::ui::Script s;
+    s.window("WinPublishNoticeOptions").press("BUTTON2");
+    EXPECT_EQ(Publish("<p>x</p>\n`html.paperwiz\n"),
+              (Lines{"<p>x</p>", "<h3>", "Notice", "</h3>", "<p class=\"notes\">", "Race 3 is cancelled", "</p>"}));
+    EXPECT_TRUE(shown.formNoticePaper);
+    EXPECT_FALSE(shown.formCompetitors);
+}
+
+TEST_F(TemplatePass, ACancelledListWindowEndsTheRunWithoutAPage)
+{
+    platform::ui::Script s;
+    s.window("WinPublishOnOffOptions").press("BUTTON1");
+    Publish("<p>x</p>\n`html.onoffwiz\n<p>y</p>\n");
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(windows, 0);
 }
 
 TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
@@ -409,6 +430,58 @@ TEST_F(ShippedFiles, TheResultsTemplateBuildsAWholePageAroundTheResults)
     EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
     EXPECT_EQ(whole.find("<img"), std::string::npos) << "no burgees: no image tags";
     EXPECT_TRUE(shown.formResults);
+}
+
+// The row of the Publish menu with that text; 0 when the menu has none.
+long MenuRow(std::string_view text)
+{
+    for (std::size_t i = 0; i < TEMPLATENAMEQ.rows.size(); ++i) {
+        if (TEMPLATENAMEQ.rows[i].TEXT == text) {
+            return static_cast<long>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+TEST_F(ShippedFiles, ThePrintedListsAreInThePublishMenuTheFlightsOnlyForQualifyingSeries)
+{
+    km::series::UIQ.free();
+    km::series::UIQ.clearRecord();
+    km::series::UIQ.add();
+    LoadTemplates();
+    for (const char* item :
+         {"&Competitor list...", "Sign on/off &list of competitors...", "Sign on/off &sheet...",
+          "Declaration of re&tirements...", "Declaration of alternative &penalties...", "&Note paper..."}) {
+        EXPECT_NE(MenuRow(item), 0) << item;
+    }
+    EXPECT_EQ(MenuRow("&Flight assignments..."), 0);
+    km::series::UIQ.rec.APPLE = 1;
+    km::series::UIQ.put();
+    LoadTemplates();
+    EXPECT_NE(MenuRow("&Flight assignments..."), 0);
+}
+
+TEST_F(ShippedFiles, TheEntryListTemplateBuildsAWholePageAroundTheList)
+{
+    SER.serevent = "Spring <Series>";
+    SER.serentrytitle = "Entries";
+    LoadTemplates();
+    platform::ui::Script s;
+    s.window("WinPublishEntryOptions").press("BUTTON2");
+    windowAnswers = {1};
+    PublishFromTemplate("", MenuRow("&Competitor list..."));
+    ASSERT_EQ(delivered.size(), 1u);
+    std::string whole;
+    for (const std::string& line : delivered.front()) {
+        whole += line + "\n";
+    }
+    for (const char* part : {"<title>Spring &lt;Series&gt;</title>", "`html.style", "<h3>\nEntries\n</h3>",
+                             "<table class=\"entry\"", "</tbody>\n</table><br />\n</main>"}) {
+        EXPECT_NE(whole.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
+    EXPECT_TRUE(shown.formCompetitors);
+    EXPECT_NE(shown.PublishFile.find("entries_"), std::string::npos) << shown.PublishFile;
 }
 
 TEST_F(ShippedFiles, StylesAndEffectsLoadAndFillInWithoutErrors)

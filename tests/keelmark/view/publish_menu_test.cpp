@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keelmark/publishing/publish_run.h"
@@ -12,6 +13,7 @@
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/support/fixtures.h"
 
 namespace km::view::test {
 namespace {
@@ -76,6 +78,60 @@ TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
         EXPECT_EQ(sw_.publishMenuItems.size(), 4u);
         EXPECT_EQ(w.menuItemShortcut("PUBLISHITEM1"), "Ctrl+P");
         EXPECT_EQ(w.menuItemShortcut("PUBLISHITEM3"), "");
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+}
+
+// The program's own templates: from the Publish menu the race office prints the entry list, the
+// sign-on sheet and, for a series sailed in flights, the flight assignments.
+TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTheFlights)
+{
+    km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    OpenFixture("scoring/flights.blw");
+    ShowFlightAndAliasItems();
+    std::string page;
+    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
+        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
+        [&page](km::publishing::PublishRun& run) {
+            page.clear();
+            for (const auto& row : run.HTMLQ.rows) {
+                page += row.BUF + "\n";
+            }
+            return platform::ui::kCancelled;
+        },
+        [](km::publishing::PublishRun&) { return 0; },
+    }};
+    // The menu in rank order: the two results pages and a separator, then the flights and the lists.
+    const std::pair<const char*, const char*> items[] = {
+        {"PUBLISHITEM4", "&Flight assignments..."},
+        {"PUBLISHITEM5", "&Competitor list..."},
+        {"PUBLISHITEM7", "Sign on/off &sheet..."},
+    };
+    Script s;
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").run([&items](Window& w) {
+        for (const auto& [item, text] : items) {
+            EXPECT_EQ(w.text(item), text);
+        }
+    });
+    s.press("PUBLISHITEM5");
+    s.window("WinPublishEntryOptions").press("BUTTON2");
+    s.window("WinSeries").run([&page](Window&) {
+        EXPECT_NE(page.find("<table class=\"entry\""), std::string::npos) << page;
+        EXPECT_NE(page.find("GBR6"), std::string::npos) << page;
+    });
+    s.press("PUBLISHITEM7");
+    s.window("WinPublishOnOffOptions").type("ROWS", "2").press("BUTTON2");
+    s.window("WinSeries").run([&page](Window&) {
+        EXPECT_NE(page.find("<table class=\"onoff\""), std::string::npos) << page;
+        EXPECT_NE(page.find("<tr class=\"odd\">\n</tr>\n<tr >\n</tr>\n</tbody>"), std::string::npos) << page;
+    });
+    s.press("PUBLISHITEM4");
+    s.window("WinPublishFlightOptions").type("RACENO", "1").press("BUTTON2");
+    s.window("WinSeries").run([&page](Window&) {
+        EXPECT_NE(page.find("<br style=\"page-break-after:always\" />"), std::string::npos) << page;
+        EXPECT_NE(page.find("<td>GBR1</td>"), std::string::npos) << page;
     });
     s.close();
     km::test::AnswerConfirm(s, -1);
