@@ -25,8 +25,6 @@ const ProgramCommandLine& GetProgramCommandLine();
 
 // The program-wide values the start-up sets.
 extern std::string ProgramVersion;
-extern std::int32_t NewLocaleItems;      // window texts without a locale entry, met by the harvest
-extern std::int32_t ObsoleteLocaleItems; // locale entries no window uses any more
 
 // The start-up's values and command line as before the start-up ran (the view's part of the
 // program's reset; the wiring, which resets the rest, lies below the view).

@@ -197,15 +197,9 @@ const std::vector<StatePiece>& EveryModulesState()
 
         // The view.
         {"start-up values",
-         [] {
-             return km::view::ProgramVersion + " " + Number(km::view::NewLocaleItems) + " " +
-                    Number(km::view::ObsoleteLocaleItems) + " " +
-                    Number((km::view::GetProgramCommandLine().items.size()));
-         },
+         [] { return km::view::ProgramVersion + " " + Number((km::view::GetProgramCommandLine().items.size())); },
          [] {
              km::view::ProgramVersion = "Keelmark 2.5.1";
-             km::view::NewLocaleItems = 3;
-             km::view::ObsoleteLocaleItems = 4;
              km::view::SetProgramCommandLine({"/opt/keelmark", {"keelmark", "/stick"}});
          }},
     };
