@@ -337,7 +337,13 @@ int ProgramStartUp(SeriesWindow& sw)
     sv::NewLocaleItems = 0;
     sv::ObsoleteLocaleItems = 0;
     sv::CurrentWindowKey = kSeriesWindowKey;
-    if (sv::GenerateTips || !sv::IsBlank(sv::Options.Locale)) {
+    if (sv::GenerateTips) {
+        // A run for the documentation pages ends once they are written.
+        HarvestLocale(sw);
+        sv::ClearBusyCursor();
+        return kPagesWritten;
+    }
+    if (!sv::IsBlank(sv::Options.Locale)) {
         HarvestLocale(sw);
     }
     if (sw.window != nullptr) {

@@ -43,6 +43,8 @@ bool CommandLineSwitch(const std::vector<std::string>& items, std::string_view n
 // Reads open=, proforma=, /new, shear=, /stick and /generate-tips; logs the start-up state.
 int ParseCommandLine(SeriesWindow& sw, const std::vector<std::string>& args);
 int SetProgramVersion();
+// 0 to go on with the series window; kPagesWritten after a /generate-tips run, which ends the program.
+inline constexpr int kPagesWritten = 1;
 int ProgramStartUp(SeriesWindow& sw);
 int OnSeriesViewFirstOpen(SeriesWindow& sw);
 
