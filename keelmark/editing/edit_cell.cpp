@@ -75,7 +75,8 @@ void StoreValue(const Window& w, std::int32_t comHandle, const std::string& fiel
 
 int EditCell(int, int, std::int32_t comHandle, const std::string& fieldKey)
 {
-    if (sv::IsBlank(fieldKey) || comHandle == 0) {
+    // The harvest walk opens the window with no cell to edit.
+    if (!sv::HarvestMode && (sv::IsBlank(fieldKey) || comHandle == 0)) {
         platform::ui::Beep();
         return platform::ui::kCancelled;
     }

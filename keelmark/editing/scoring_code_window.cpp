@@ -156,7 +156,8 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
 
 int scrEditCode(se::ScrCodeList& codes, long row)
 {
-    if (codes.get(row) != 0) {
+    // The harvest walk opens the window with no code to edit.
+    if (!km::services::HarvestMode && codes.get(row) != 0) {
         return platform::ui::kCancelled;
     }
     const se::ScrCodeRecord original = codes.rec;

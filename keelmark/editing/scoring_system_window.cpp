@@ -601,7 +601,8 @@ void NewSelection(Window& w, Editor& d, const platform::ui::Event& ev)
 void scrEdit(std::int32_t handle)
 {
     const ScoringSnapshot snapshot;
-    if (se::SelectScoringSystem(handle) != 0) {
+    // The harvest walk opens the window with no scoring system to edit.
+    if (!km::services::HarvestMode && se::SelectScoringSystem(handle) != 0) {
         return;
     }
     Editor d;

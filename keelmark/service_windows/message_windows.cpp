@@ -36,6 +36,8 @@ void MessageButton(Window& w, const platform::ui::Event& ev)
     }
 }
 
+} // namespace
+
 void MessageWindow(const char* key, const std::string& shown)
 {
     Window w(key);
@@ -118,12 +120,16 @@ void OnceMessageWindow(const std::string& shown, const std::string& caption, con
     }
 }
 
+namespace {
+
 void ClipboardWindow(const std::string& clip)
 {
     platform::ui::SetClipboardText(clip);
     platform::ui::MessageBox("The message is now in the windows clipboard.  You can usually paste it into other "
                              "applications and emails etc using a Edit+Paste menu or the Ctrl+V key.");
 }
+
+} // namespace
 
 void ScoringProblemWindow(const ScoringProblemShown& problem)
 {
@@ -172,8 +178,6 @@ void ScoringProblemWindow(const ScoringProblemShown& problem)
         }
     }
 }
-
-} // namespace
 
 void InstallMessageWindows()
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "keelmark/service_windows/window_texts.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
@@ -15,9 +16,6 @@ bool HarvestMode = false;
 bool GenerateTips = false;
 std::int32_t ClearTypeOption = 8;
 std::int32_t CharsetOption = 0;
-Slot<void(platform::ui::Window&)> WindowTextTranslate("translation of a window's texts");
-Slot<void(platform::ui::Window&)> WindowTextHarvest("harvest of a window's texts");
-Slot<void(platform::ui::Window&)> WindowTextDocPage("documentation page of a window");
 
 namespace {
 
@@ -48,14 +46,14 @@ Window::Window(const std::string& key) : platform::ui::Window(key)
     opened_ = true;
     CurrentWindowKey = key.substr(0, kKeyWidth);
     if (HarvestMode) {
-        WindowTextHarvest(*this);
+        HarvestWindowTexts(*this);
         if (GenerateTips) {
-            WindowTextDocPage(*this);
+            WriteWindowDocPage(*this);
         }
         endNow(); // the close step saves the position as opened
         return;
     }
-    WindowTextTranslate(*this);
+    TranslateWindow(*this);
     ClearBusyCursor();
     RestoreWindowPosition(*this, key, place_);
     alert(Key::F2);

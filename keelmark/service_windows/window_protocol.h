@@ -21,7 +21,6 @@
 #include <string>
 
 #include "keelmark/services/registry.h"
-#include "keelmark/services/slot.h"
 #include "keelmark/services/uq.h"
 #include "platform/ui/window.h"
 
@@ -36,13 +35,6 @@ extern bool GenerateTips;            // /generate-tips: the harvest also writes 
 // The options the protocol applies, loaded at start-up by the global options ("Options" section).
 extern std::int32_t ClearTypeOption; // "ClearType": entry-field font size in points (default 8)
 extern std::int32_t CharsetOption;   // "Charset": font character set (Qt's fonts cover every script)
-
-// What localisation and the harvest walk do to a window that opens (its texts translated; in the
-// harvest walk its texts recorded and, with GenerateTips, its documentation page written). Those
-// modules lie above this library; the program's wiring connects the slots.
-extern Slot<void(platform::ui::Window&)> WindowTextTranslate;
-extern Slot<void(platform::ui::Window&)> WindowTextHarvest;
-extern Slot<void(platform::ui::Window&)> WindowTextDocPage;
 
 // The position and size of a window in its normal state, as the protocol keeps it.
 struct WindowPlace {

@@ -5,6 +5,7 @@
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/html.h"
+#include "keelmark/services/locale.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/mail_client.h"
 #include "keelmark/services/message_service.h"
@@ -21,6 +22,7 @@ void ResetServices()
 {
     LOGQ.clear();
     LOCALEMQ.clear();
+    ResetLocale();
     OPENEDQ.clear();
     FOLDERSQ.clear();
     RecentFileMenuTexts = {};

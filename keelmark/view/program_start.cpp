@@ -10,14 +10,17 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
+#include "keelmark/service_windows/window_texts.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/file_names.h"
+#include "keelmark/services/locale.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/view/harvest_walk.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_file_commands.h"
 #include "kmdll/kmdll.h"
@@ -27,8 +30,6 @@
 namespace km::view {
 
 std::string ProgramVersion;
-std::int32_t NewLocaleItems = 0;
-std::int32_t ObsoleteLocaleItems = 0;
 
 namespace {
 
@@ -150,27 +151,39 @@ void FillBlankFolders()
     }
 }
 
-// Every window of the program opens once in harvest mode, the series window first: each records
-// its texts (and, for /generate-tips, writes its documentation page) and closes at once.
-void HarvestAllWindows()
+// The series window's part of the harvest: it is open already, so it records its texts (and writes
+// its page) here; without a window of its own the layout opens in harvest mode and does both.
+void HarvestSeriesWindow(SeriesWindow& sw)
 {
-    std::vector<std::string> keys = platform::ui::WindowKeys();
-    std::stable_partition(keys.begin(), keys.end(), [](const std::string& key) { return key == kSeriesWindowKey; });
-    for (const auto& key : keys) {
-        const sv::Window harvested(key);
+    if (sw.window == nullptr) {
+        const sv::Window layout(kSeriesWindowKey);
+        return;
+    }
+    sv::HarvestWindowTexts(*sw.window);
+    if (sv::GenerateTips) {
+        sv::WriteWindowDocPage(*sw.window);
     }
 }
 
-void HarvestLocale()
+// Under the splash: the locale is read, every window records its texts in it (writing its page for
+// /generate-tips), the counts of new and unused entries go to the log book, and the series window
+// shows its texts in the user's language.
+void HarvestLocale(SeriesWindow& sw)
 {
     ShowSplash(1);
+    sv::LoadLocale();
     sv::HarvestMode = true;
+    HarvestSeriesWindow(sw);
     HarvestAllWindows();
     sv::HarvestMode = false;
     sv::GenerateTips = false;
-    sv::AddToLog(std::to_string(NewLocaleItems) + " " + sv::Translate("locale items need translating"));
-    sv::AddToLog(std::to_string(ObsoleteLocaleItems) + " " + sv::Translate("locale items are obsolete"));
+    sv::ObsoleteLocaleItems = sv::CountObsoleteLocaleEntries();
+    sv::AddToLog(std::to_string(sv::NewLocaleItems) + " " + sv::Translate("locale items need translating"));
+    sv::AddToLog(std::to_string(sv::ObsoleteLocaleItems) + " " + sv::Translate("locale items are obsolete"));
     sv::CurrentWindowKey = kSeriesWindowKey;
+    if (sw.window != nullptr) {
+        sv::TranslateWindow(*sw.window);
+    }
     ShowSplash(0);
 }
 
@@ -243,8 +256,6 @@ int OpenStartUpSeries(SeriesWindow& sw)
 void ResetView()
 {
     ProgramVersion.clear();
-    NewLocaleItems = 0;
-    ObsoleteLocaleItems = 0;
     CommandLine() = ProgramCommandLine{};
 }
 
@@ -323,11 +334,17 @@ int ProgramStartUp(SeriesWindow& sw)
     LogStartUpFacts();
     WriteFirstRunDefaults();
     FillBlankFolders();
-    NewLocaleItems = 0;
-    ObsoleteLocaleItems = 0;
+    sv::NewLocaleItems = 0;
+    sv::ObsoleteLocaleItems = 0;
     sv::CurrentWindowKey = kSeriesWindowKey;
-    if (sv::GenerateTips || !sv::IsBlank(sv::Options.Locale)) {
-        HarvestLocale();
+    if (sv::GenerateTips) {
+        // A run for the documentation pages ends once they are written.
+        HarvestLocale(sw);
+        sv::ClearBusyCursor();
+        return kPagesWritten;
+    }
+    if (!sv::IsBlank(sv::Options.Locale)) {
+        HarvestLocale(sw);
     }
     if (sw.window != nullptr) {
         sv::WindowPlace place;

@@ -25,8 +25,6 @@ const ProgramCommandLine& GetProgramCommandLine();
 
 // The program-wide values the start-up sets.
 extern std::string ProgramVersion;
-extern std::int32_t NewLocaleItems;      // window texts without a locale entry, met by the harvest
-extern std::int32_t ObsoleteLocaleItems; // locale entries no window uses any more
 
 // The start-up's values and command line as before the start-up ran (the view's part of the
 // program's reset; the wiring, which resets the rest, lies below the view).
@@ -45,6 +43,8 @@ bool CommandLineSwitch(const std::vector<std::string>& items, std::string_view n
 // Reads open=, proforma=, /new, shear=, /stick and /generate-tips; logs the start-up state.
 int ParseCommandLine(SeriesWindow& sw, const std::vector<std::string>& args);
 int SetProgramVersion();
+// 0 to go on with the series window; kPagesWritten after a /generate-tips run, which ends the program.
+inline constexpr int kPagesWritten = 1;
 int ProgramStartUp(SeriesWindow& sw);
 int OnSeriesViewFirstOpen(SeriesWindow& sw);
 

@@ -9,6 +9,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/locale.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
@@ -157,7 +158,7 @@ void AddAbout(SeriesWindow& sw)
     AddHeading(sw, "About", "", kEditNothing);
     AddRow(sw, "Series version", "Series version", sv::Clip(se::SER.serversion), kEditNothing);
     AddRow(sw, "Program version", "Program version", se::kProgramVersion, kEditNothing);
-    AddRow(sw, "Locale entries", "Locale entries", Count(static_cast<long>(sv::LOCALEMQ.records())), kEditNothing);
+    AddRow(sw, "Locale entries", "Locale entries", Count(static_cast<long>(sv::LOCALEQ.records())), kEditNothing);
     AddRow(sw, "Rating values", "Rating values", Count(km::scoring::RATLIBQ.records()), kEditNothing);
 }
 

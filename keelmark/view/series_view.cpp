@@ -5,6 +5,11 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
+#include "keelmark/services/locale.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
 #include "keelmark/view/cell_commands.h"
 #include "keelmark/view/cell_editing.h"
 #include "keelmark/view/other_instances.h"
@@ -23,6 +28,7 @@ namespace km::view {
 namespace {
 
 namespace se = km::series;
+namespace sv = km::services;
 using platform::ui::Event;
 using platform::ui::EventKind;
 using platform::ui::Key;
@@ -34,6 +40,27 @@ using platform::ui::Key;
 bool SaveQuestionAllowsClose(SeriesWindow& sw)
 {
     return !se::SeriesIsOpen() || SaveChangesBeforeClosing(sw);
+}
+
+// When the harvest added texts or found unused ones, or reading converted old type names, the
+// locale file is rewritten, after telling the user what will change in it.
+void SaveChangedLocale()
+{
+    const bool changed = sv::LocaleUpdated || sv::NewLocaleItems != 0 || sv::ObsoleteLocaleItems != 0;
+    if (sv::IsBlank(sv::Options.Locale) || sv::LocaleNotSavable || sv::LocaleChanged || sv::LOCALEQ.rows.empty() ||
+        !changed) {
+        return;
+    }
+    if (sv::LocaleUpdated) {
+        sv::MyMessage(sv::Translate("Your locale file has been updated"));
+    } else {
+        sv::MyMessage(std::to_string(sv::NewLocaleItems) + " " +
+                      sv::Translate("new items needing translation will be added to your locale and") + " " +
+                      std::to_string(sv::ObsoleteLocaleItems) + " " +
+                      sv::Translate("items that are now obsolete will be moved to the [Obsolete] section; you can "
+                                    "delete them from here if you wish."));
+    }
+    sv::SaveLocale();
 }
 
 // ---- Events of the window itself
@@ -161,7 +188,9 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
     case EventKind::CloseWindow:
         if (!SaveQuestionAllowsClose(sw)) {
             w.cancelClose();
+            return 0;
         }
+        SaveChangedLocale();
         return 0;
     case EventKind::OpenWindow: {
         // The first refresh gives the window its title, whether or not the first open opened a

@@ -6,7 +6,6 @@
 #include "keelmark/resources/window_layouts.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/service_windows/message_windows.h"
-#include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/desktop.h"
 #include "keelmark/services/scoring_problem.h"
 
@@ -24,12 +23,6 @@ void ConnectModules(sv::MessageMode mode)
     sv::ScoringProblemEditRace.connect(km::editing::EditRaceUI);
     sv::ScoringProblemEditCompetitor.connect([](std::int32_t handle) { km::editing::EditCompetitor(handle); });
     sv::ScoringProblemEditResult.connect(km::editing::EditResult);
-
-    // A window's texts stay as its layout has them: there are no translations of windows and no
-    // harvest walk yet. Localisation and the harvest walk plug in here.
-    sv::WindowTextTranslate.connect([](platform::ui::Window&) {});
-    sv::WindowTextHarvest.connect([](platform::ui::Window&) {});
-    sv::WindowTextDocPage.connect([](platform::ui::Window&) {});
 }
 
 } // namespace km::wiring

@@ -35,4 +35,16 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+CurrentFolderForTest::CurrentFolderForTest(const std::string& folder)
+    : previous_(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolderForTest::~CurrentFolderForTest()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
 } // namespace km::test

@@ -24,4 +24,17 @@ private:
     std::string path_;
 };
 
+// Makes a folder the process's current folder while the object lives (files the program writes
+// "here", such as the window documentation pages, land in it).
+class CurrentFolderForTest {
+public:
+    explicit CurrentFolderForTest(const std::string& folder);
+    ~CurrentFolderForTest();
+    CurrentFolderForTest(const CurrentFolderForTest&) = delete;
+    CurrentFolderForTest& operator=(const CurrentFolderForTest&) = delete;
+
+private:
+    std::string previous_;
+};
+
 } // namespace km::test

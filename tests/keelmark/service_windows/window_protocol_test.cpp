@@ -4,7 +4,10 @@
 
 #include "keelmark/service_windows/edit_file.h"
 #include "keelmark/service_windows/edit_string.h"
+#include "keelmark/services/locale.h"
+#include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_system.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"
 
@@ -149,28 +152,22 @@ TEST_F(WindowProtocol, MaximisedFromTheStartAndNeverRestoredSavesNothing)
 
 TEST_F(WindowProtocol, HarvestModeRecordsTextsSavesThePositionAndReturnsAtOnce)
 {
-    std::vector<std::string> harvested;
-    int pages = 0;
-    const km::services::ConnectedForTest<void(platform::ui::Window&)> harvest(km::services::WindowTextHarvest,
-                                                                              [&](platform::ui::Window& w) {
-                                                                                  harvested.push_back(w.key());
-                                                                                  EXPECT_FALSE(w.controls().empty());
-                                                                              });
-    const km::services::ConnectedForTest<void(platform::ui::Window&)> pageWriter(
-        km::services::WindowTextDocPage, [&](platform::ui::Window&) { ++pages; });
+    const km::test::CurrentFolderForTest here(dir_.path());
+    km::services::Options.Locale = dir_.file("fr.txt");
     km::services::HarvestMode = true;
     std::string value = "kept";
     km::services::EditString("Name", "", 255, value); // no script: the window never waits
-    EXPECT_EQ(harvested, std::vector<std::string>{"WinEditString"});
-    EXPECT_EQ(pages, 0);
+    ASSERT_NE(km::services::LOCALEQ.find("WinEditString", "BUTTON", "OK"), nullptr);
+    EXPECT_GT(km::services::NewLocaleItems, 0);
     EXPECT_EQ(WindowResponse, platform::ui::kCancelled);
     EXPECT_EQ(value, "kept");
     EXPECT_TRUE(Stored("Win", "WinEditStringPX"));
+    EXPECT_FALSE(platform::files::FileExists(dir_.file("wineditstring.htm")));
 
     km::services::GenerateTips = true;
     km::services::EditFile("", "", "");
-    EXPECT_EQ(harvested.back(), "WinEditFile");
-    EXPECT_EQ(pages, 1);
+    EXPECT_NE(km::services::LOCALEQ.find("WinEditFile", "WINDOW", "Edit_file"), nullptr);
+    EXPECT_TRUE(platform::files::FileExists(dir_.file("wineditfile.htm")));
 }
 
 TEST_F(WindowProtocol, ClearTypeRaisesEntryFontsOnlyAboveEight)

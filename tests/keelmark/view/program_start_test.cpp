@@ -11,10 +11,13 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
+#include "keelmark/services/locale.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
+#include "keelmark/view/harvest_walk.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
 #include "tests/support/fixtures.h"
@@ -206,17 +209,60 @@ TEST_F(ProgramStartTest, StartUpFactsGoToTheLogBook)
     EXPECT_EQ(sw_.raceString, "Selected race");
 }
 
-TEST_F(ProgramStartTest, GenerateTipsHarvestsOnceAndKeepsTheCurrentFolder)
+TEST_F(ProgramStartTest, GenerateTipsInAnEmptyFolderWritesOnePagePerWindowAndEnds)
 {
-    const std::string before = platform::files::CurrentFolder();
-    StartWith({"/generate-tips", "open=/race/a.blw"});
+    const km::test::TempDir pages;
+    const km::test::CurrentFolderForTest here(pages.path());
+    km::view::SetProgramCommandLine({programFolder_, {"keelmark", "/generate-tips", "open=/race/a.blw"}});
+    EXPECT_EQ(km::view::ProgramStartUp(sw_), km::view::kPagesWritten);
     EXPECT_FALSE(sv::GenerateTips);
     EXPECT_FALSE(sv::HarvestMode);
-    EXPECT_EQ(platform::files::CurrentFolder(), before);
+    EXPECT_EQ(platform::files::CurrentFolder(), pages.path());
     EXPECT_FALSE(LoggedStartingWith("CmdLineFile="));
+    // Without a locale no entry is added, and both counts are 0.
     EXPECT_TRUE(Logged("0 locale items need translating"));
     EXPECT_TRUE(Logged("0 locale items are obsolete"));
+    EXPECT_EQ(sv::LOCALEQ.records(), 0u);
     EXPECT_EQ(sv::CurrentWindowKey, "WinSeries");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(pages.path())) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> expected{"winseries.htm"};
+    for (const auto& window : km::view::HarvestWalk()) {
+        expected.push_back(sv::Lower(window.key) + ".htm");
+    }
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(ProgramStartTest, WithALocaleTheHarvestLogsItsCountsAndTheSeriesWindowIsTranslated)
+{
+    const std::string locale = store_.file("fr.txt");
+    std::ofstream(locale, std::ios::binary) << "[WinSeries]\r\n"
+                                               "MENU : File\r\n = &Fichier\r\n"
+                                               "ITEM : Gone_for_good\r\n = Parti\r\n"
+                                               "[WinNoLonger]\r\n"
+                                               "BUTTON : OK\r\n = D'accord\r\n";
+    sv::PutSetting("Options", "Locale", locale);
+    sv::Window series("WinSeries");
+    sw_.window = &series;
+    StartWith({});
+    sw_.window = nullptr;
+    EXPECT_GT(sv::NewLocaleItems, 100);
+    EXPECT_EQ(sv::ObsoleteLocaleItems, 2);
+    EXPECT_TRUE(Logged(std::to_string(sv::NewLocaleItems) + " locale items need translating"));
+    EXPECT_TRUE(Logged("2 locale items are obsolete"));
+    EXPECT_TRUE(LoggedStartingWith("Loaded 3 locale entries from "));
+    EXPECT_EQ(series.text("FILE"), "&Fichier");
+    // Every window of the walk recorded at least its caption.
+    for (const auto& window : km::view::HarvestWalk()) {
+        const auto& rows = sv::LOCALEQ.rows;
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const sv::LocaleEntry& e) {
+            return e.WIN == window.key;
+        })) << window.key;
+    }
 }
 
 // ---- The first opening: which series

@@ -5,6 +5,8 @@
 
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/scrq.h"
+#include "keelmark/services/locale.h"
+#include "keelmark/services/translate.h"
 #include "tests/keelmark/view/view_test_support.h"
 
 namespace km::view::test {
@@ -81,6 +83,15 @@ TEST_F(PropertyBar, StatisticsPropertiesTheScoringSystemAndAbout)
     EXPECT_EQ(Find("Codes")->EDITFUNC, 7);
     EXPECT_EQ(Find("Codes")->SCRHANDLE, 1);
     EXPECT_EQ(Find("Rating system")->EDITFUNC, 8);
+}
+
+TEST_F(PropertyBar, LocaleEntriesCountTheWindowTextsNotTheMessages)
+{
+    km::services::LOCALEQ.insert({"WinConfirm", "BUTTON", 0, "Yes", "&Oui", 1});
+    km::services::LOCALEQ.insert({"WinConfirm", "BUTTON", 0, "No", "&Non", 1});
+    km::services::LOCALEMQ.add("Saved", "Enregistr\xE9");
+    ASSERT_EQ(FillPropertyBar(sw), 0);
+    EXPECT_EQ(Find("Locale entries")->VALUE, "2");
 }
 
 TEST_F(PropertyBar, TreeLevelsAndHeadingStyles)

@@ -23,6 +23,7 @@
 #include "keelmark/services/edit_next.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
+#include "keelmark/services/locale.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
@@ -80,6 +81,17 @@ const std::vector<StatePiece>& EveryModulesState()
         // The services.
         {"log book", [] { return Number((sv::LOGQ.records())); }, [] { sv::AddToLog("Scored the series"); }},
         {"translations", [] { return Number((sv::LOCALEMQ.records())); }, [] { sv::LOCALEMQ.add("Yes", "Ja"); }},
+        {"window texts",
+         [] {
+             return Number(sv::LOCALEQ.records()) + " " + Text(sv::LocaleNotSavable) + Text(sv::LocaleUpdated) + " " +
+                    Number(sv::NewLocaleItems) + " " + Number(sv::ObsoleteLocaleItems);
+         },
+         [] {
+             sv::AddLocaleEntry("&Yes", "&Yes", "BUTTON", "WinConfirm", 1);
+             sv::LocaleNotSavable = true;
+             sv::LocaleUpdated = true;
+             sv::ObsoleteLocaleItems = 4;
+         }},
         {"recent series",
          [] { return Number((sv::OPENEDQ.records() + sv::FOLDERSQ.records())) + sv::RecentFileMenuTexts[0]; },
          [] {
@@ -197,15 +209,9 @@ const std::vector<StatePiece>& EveryModulesState()
 
         // The view.
         {"start-up values",
-         [] {
-             return km::view::ProgramVersion + " " + Number(km::view::NewLocaleItems) + " " +
-                    Number(km::view::ObsoleteLocaleItems) + " " +
-                    Number((km::view::GetProgramCommandLine().items.size()));
-         },
+         [] { return km::view::ProgramVersion + " " + Number((km::view::GetProgramCommandLine().items.size())); },
          [] {
              km::view::ProgramVersion = "Keelmark 2.5.1";
-             km::view::NewLocaleItems = 3;
-             km::view::ObsoleteLocaleItems = 4;
              km::view::SetProgramCommandLine({"/opt/keelmark", {"keelmark", "/stick"}});
          }},
     };

@@ -8,6 +8,8 @@
 
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/locale.h"
+#include "keelmark/services/option_values.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/sort_and_filter.h"
@@ -170,6 +172,80 @@ TEST_F(SeriesView, ExitAsksTheSameQuestionAsTheCloseBox)
     km::test::AnswerConfirm(s, -1, "Save changes to new file?");
     Run();
     EXPECT_TRUE(s.finished());
+}
+
+// ---- The locale file at close
+
+class SeriesViewLocale : public SeriesWindowTest {
+protected:
+    // A locale of one entry, read as start-up reads it.
+    void UseLocale()
+    {
+        WriteFile(locale_, kLocale);
+        km::services::Options.Locale = locale_;
+        km::services::LoadLocale();
+    }
+    std::string locale_ = dir_.file("fr.txt");
+    static constexpr char kLocale[] = "[WinConfirm]\r\nBUTTON:Yes=&Oui\r\nBUTTON:Maybe=Peut-\xEAtre\r\n";
+};
+
+TEST_F(SeriesViewLocale, AChangedLocaleIsRewrittenOnlyOnceTheWindowReallyCloses)
+{
+    UseLocale();
+    km::services::AddLocaleEntry("&OK", "&OK", "BUTTON", "WinMyMessage", 1);
+    km::services::ObsoleteLocaleItems = km::services::CountObsoleteLocaleEntries();
+    OpenNewSeries();
+    Script s;
+    s.window("WinSeries").close();
+    s.window("WinConfirm").expect("YES", "&Oui").press("CANCEL"); // the question shows its translated texts
+    s.window("WinSeries").run([this](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(locale_), kLocale); // still open: not yet
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to new file?");
+    km::test::AnswerMyMessage(s, "1 new items needing translation will be added to your locale and 2 items that "
+                                 "are now obsolete will be moved to the [Obsolete] section");
+    Run();
+    EXPECT_TRUE(s.finished());
+    // The question met its Yes entry after the harvest: that entry is in use after all.
+    EXPECT_EQ(km::test::ReadBytes(locale_), "\r\n[WinConfirm]\r\n\r\n"
+                                            "BUTTON           : Yes\r\n"
+                                            "                 = &Oui\r\n\r\n"
+                                            "\r\n[WinMyMessage]\r\n\r\n"
+                                            "BUTTON           : OK\r\n"
+                                            "                 = &OK\r\n\r\n"
+                                            "\r\n[Obsolete]\r\n\r\n"
+                                            "BUTTON           : Maybe\r\n"
+                                            "                 = Peut-\xEAtre\r\n\r\n");
+}
+
+TEST_F(SeriesViewLocale, ConvertedTypeNamesAreToldAsAnUpdate)
+{
+    WriteFile(locale_, "[WinConfirm]\r\nCHECK:Yes=&Oui\r\n");
+    km::services::Options.Locale = locale_;
+    km::services::LoadLocale();
+    ASSERT_TRUE(km::services::LocaleUpdated);
+    Script s;
+    s.window("WinSeries").close();
+    km::test::AnswerMyMessage(s, "Your locale file has been updated");
+    Run();
+    EXPECT_NE(km::test::ReadBytes(locale_).find("CHECKBOX         : Yes"), std::string::npos);
+}
+
+TEST_F(SeriesViewLocale, AnUnchangedOrUnsavableLocaleIsLeftAlone)
+{
+    UseLocale();
+    {
+        Script s;
+        s.window("WinSeries").close(); // nothing added, nothing obsolete: no message
+        Run();
+    }
+    km::services::AddLocaleEntry("&OK", "&OK", "BUTTON", "WinMyMessage", 1);
+    km::services::LocaleChanged = true; // the Locale option was changed in this run
+    Script s;
+    s.window("WinSeries").close();
+    Run();
+    EXPECT_EQ(km::test::ReadBytes(locale_), kLocale);
 }
 
 // ---- View modes
