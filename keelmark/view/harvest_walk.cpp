@@ -26,6 +26,9 @@
 #include "keelmark/editing/user_interface.h"
 #include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/effects_window.h"
+#include "keelmark/publishing/flight_page.h"
+#include "keelmark/publishing/list_forms.h"
+#include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/publish_options_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/service_windows/edit_code_format.h"
@@ -45,6 +48,16 @@ namespace km::view {
 namespace ed = km::editing;
 namespace sv = km::services;
 
+namespace {
+
+// The options window of a printed list, by the form's name.
+void ListOptions(std::string_view form)
+{
+    km::publishing::WinPublishListOptions(*km::publishing::FindListForm(form));
+}
+
+} // namespace
+
 const std::vector<HarvestedWindow>& HarvestWalk()
 {
     // A new window joins the walk with one line at its place in this order. The order is the
@@ -61,7 +74,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinEditPrizes", [] { ed::EditPrizes(); }},
         {"WinOnceMsg", [] { sv::OnceMessageWindow("", "", ""); }},
         {"WinUserRegDump", sv::UserRegDump},
-        // WinPublishDecAltOptions
+        {"WinPublishDecAltOptions", [] { ListOptions("decalt"); }},
         // WinPubToRYA
         {"WinOptions", [] { ed::GlobalOptions(0); }},
         // WinSaveTeamToHTML
@@ -76,7 +89,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         // WinExport
         {"WinEditAllCompetitors", ed::EditAllCompetitors},
         {"WinUI", [] { ed::UserInterfaceOptions(0); }},
-        // WinPublishFlightOptions
+        {"WinPublishFlightOptions", [] { km::publishing::WinPublishFlightOptions(); }},
         {"WincomExprEditPacked",
          [] {
              std::string packed;
@@ -102,10 +115,10 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinScoreSeriesUI", [] { ed::ScoreSeriesUI(); }},
         // WinImportCSVSailNos
         {"WinSailNoTool", [] { ed::SailNoTool(false); }},
-        // WinPublishPopOnOffOptions
+        {"WinPublishPopOnOffOptions", [] { ListOptions("poponoff"); }},
         {"WinEditRace", [] { ed::EditRaceUI(0); }},
-        // WinPublishNoticeOptions
-        // WinPublishDecRetOptions
+        {"WinPublishNoticeOptions", [] { ListOptions("notice"); }},
+        {"WinPublishDecRetOptions", [] { ListOptions("decret"); }},
         {"WinRatingCalculator", ed::RatingCalculator},
         {"WinLogView", sv::LogBook},
         {"WincolEditAll", ed::colEditAll},
@@ -155,7 +168,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              km::series::ComExprList conditions;
              ed::comExprTest(conditions);
          }},
-        // WinPublishOnOffOptions
+        {"WinPublishOnOffOptions", [] { ListOptions("onoff"); }},
         {"WinEditPrize", [] { ed::EditPrize(0); }},
         {"WinExprUI",
          [] {
@@ -165,7 +178,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinEditCompetitor", [] { ed::EditCompetitor(0); }},
         {"WinEditPositions", [] { ed::EditPositions(0); }},
         {"WinscrEdit", [] { ed::scrEdit(0); }},
-        // WinPublishEntryOptions
+        {"WinPublishEntryOptions", [] { ListOptions("entry"); }},
         {"WinPublishOptions", [] { km::publishing::WinPublishOptions(); }},
         {"WinEditCell", [] { ed::EditCell(0, 0, 0, ""); }},
     };

@@ -34,9 +34,12 @@ protected:
     }
 
     // Stores a system with these values (the others cleared) in handle order; nothing is current.
+    // The handle counter is raised past the handle, as reading a series does, so that a handle given
+    // out later cannot repeat it whichever test ran before.
     static void AddSystem(std::int32_t handle, std::int32_t parent, std::string_view name, std::string_view field = "",
                           std::string_view value = "")
     {
+        km::series::RaiseIdCounter(handle);
         const ScrRecord current = SCRQ.rec;
         SCRQ.clearRecord();
         SCRQ.rec.HANDLE = handle;
