@@ -10,6 +10,7 @@
 
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/publishing/team_rankings_window.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/options.h"
@@ -74,7 +75,7 @@ constexpr PageWriter kPageWriters[] = {
     {"`html.youthwiz", nullptr, [](PublishRun&) {}},
     {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
     {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
-    {"`html.teamwiz", nullptr, [](PublishRun&) {}},
+    {"`html.teamwiz", WinSaveTeamToHTML, [](PublishRun&) {}},
 };
 
 const PageWriter* PageWriterOf(std::string_view line)
