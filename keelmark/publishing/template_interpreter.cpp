@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/publishing/nations_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/team_rankings_window.h"
@@ -55,13 +56,19 @@ std::int32_t WriteResultsPage(PublishRun& run)
     return CurrentPublishSteps().resultsPage(run);
 }
 
+template <NationTable table> std::int32_t WriteNationTable(PublishRun& run)
+{
+    return WinPublishNations(table, run);
+}
+
 constexpr PageWriter kPageWriters[] = {
     {"`html.resultswiz", WriteResultsPage, [](PublishRun& r) { r.formResults = true; }},
     // The nation standings, placings, results and leaderboard wizard (modes 1 to 4).
-    {"`html.natstandingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natplacingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natresultswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natleaderboardwiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natstandingswiz", WriteNationTable<NationTable::Standings>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natplacingswiz", WriteNationTable<NationTable::Placings>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natresultswiz", WriteNationTable<NationTable::Results>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natleaderboardwiz", WriteNationTable<NationTable::Leaderboard>,
+     [](PublishRun& r) { r.formResults = true; }},
     {"`html.flightwiz", nullptr, [](PublishRun& r) { r.formFlights = true; }},
     // The competitor list and the printable forms.
     {"`html.competitorwiz", nullptr, [](PublishRun& r) { r.formCompetitors = true; }},

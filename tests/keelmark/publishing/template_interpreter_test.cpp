@@ -12,6 +12,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/registry.h"
+#include "platform/ui/script.h"
 #include "publishing_test_support.h"
 #include "tests/support/script.h"
 
@@ -101,6 +102,32 @@ TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
     EXPECT_TRUE(shown.formNoticePaper);
     EXPECT_FALSE(shown.formResults);
     EXPECT_EQ(resultsPages, 0);
+}
+
+TEST_F(TemplatePass, TheTeamAndNationCommandsOpenTheirWizardsWhoseCancelEndsTheRun)
+{
+    sv::PutSetting("SkipOneTime", "Leader", "1");
+    const struct {
+        const char* command;
+        const char* window;
+        const char* cancel;
+        const char* caption;
+    } cases[] = {
+        {"`html.teamwiz", "WinSaveTeamToHTML", "PREV", "Publish team rankings"},
+        {"`html.natstandingswiz", "WinPublishNations", "CANCEL", "Publish nation standings"},
+        {"`html.natplacingswiz", "WinPublishNations", "CANCEL", "Publish nation placings"},
+        {"`html.natresultswiz", "WinPublishNations", "CANCEL", "Publish nation results"},
+        {"`html.natleaderboardwiz", "WinPublishNations", "CANCEL", "Publish nation leaderboard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        delivered.clear();
+        platform::ui::Script s;
+        const std::string caption = c.caption;
+        s.window(c.window).run([caption](platform::ui::Window& w) { EXPECT_EQ(w.caption(), caption); });
+        s.press(c.cancel);
+        EXPECT_EQ(Publish(std::string("<p>x</p>\n") + c.command + "\n"), Lines{"(nothing delivered)"});
+    }
 }
 
 TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
