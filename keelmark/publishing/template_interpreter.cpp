@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/publishing/nations_trophy_window.h"
 #include "keelmark/publishing/nations_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
@@ -79,7 +80,7 @@ constexpr PageWriter kPageWriters[] = {
     {"`html.paperwiz", nullptr, [](PublishRun& r) { r.formNoticePaper = true; }},
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
-    {"`html.youthwiz", nullptr, [](PublishRun&) {}},
+    {"`html.youthwiz", WinSaveVolvoToHTML, [](PublishRun&) {}},
     {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
     {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
     {"`html.teamwiz", WinSaveTeamToHTML, [](PublishRun&) {}},

@@ -14,6 +14,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/ui/script.h"
 #include "publishing_test_support.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
 namespace km::publishing {
@@ -104,9 +105,10 @@ TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
     EXPECT_EQ(resultsPages, 0);
 }
 
-TEST_F(TemplatePass, TheTeamAndNationCommandsOpenTheirWizardsWhoseCancelEndsTheRun)
+TEST_F(TemplatePass, TheTeamNationAndTrophyCommandsOpenTheirWizardsWhoseCancelEndsTheRun)
 {
     sv::PutSetting("SkipOneTime", "Leader", "1");
+    sv::PutSetting("SkipOneTime", "Volvo", "1");
     const struct {
         const char* command;
         const char* window;
@@ -118,6 +120,7 @@ TEST_F(TemplatePass, TheTeamAndNationCommandsOpenTheirWizardsWhoseCancelEndsTheR
         {"`html.natplacingswiz", "WinPublishNations", "CANCEL", "Publish nation placings"},
         {"`html.natresultswiz", "WinPublishNations", "CANCEL", "Publish nation results"},
         {"`html.natleaderboardwiz", "WinPublishNations", "CANCEL", "Publish nation leaderboard"},
+        {"`html.youthwiz", "WinSaveVolvoToHTML", "CANCEL", "Nations Trophy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -404,6 +407,28 @@ protected:
         }
     }
 };
+
+TEST_F(ShippedFiles, TheYouthPluginTemplatePublishesTheNationsTrophy)
+{
+    SER.serevent = "Youth Worlds";
+    sv::PutSetting("SkipOneTime", "Volvo", "1");
+    sv::PutSetting("volvo", "f1", km::test::FixturePath("championship/champ-laser.blw"));
+    sv::PutSetting("volvo", "f2", km::test::FixturePath("championship/champ-rsx.blw"));
+    platform::ui::Script s;
+    s.window("WinSaveVolvoToHTML").press("NEXT").press("NEXT").press("NEXT");
+    windowAnswers = {1};
+    PublishFromTemplate(sv::ProgramFolder() + "/plugins/youth/template.htm");
+    ASSERT_EQ(delivered.size(), 1u);
+    std::string whole;
+    for (const std::string& line : delivered.front()) {
+        whole += line + "\n";
+    }
+    for (const char* part : {"<title>Youth Worlds - Nations Trophy</title>", "`html.style", "<th>MNA</th>",
+                             "<td>GBR</td>", "`html.javascript", "</html>"}) {
+        EXPECT_NE(whole.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
+}
 
 TEST_F(ShippedFiles, TheResultsTemplatesLeadThePublishMenu)
 {
