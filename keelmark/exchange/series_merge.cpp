@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,19 @@ const se::ResRecord* FileResult(const FileTables& file, std::int32_t comHandle, 
     return n == se::kEntryNotFound ? nullptr : &file.results.at(n);
 }
 
+// Adds RESQ.rec in key order. The appended rows come in key order after every row the series holds,
+// so each one normally just goes last, without a search.
+void AddResultInOrder()
+{
+    const long n = se::RESQ.records();
+    const se::ResRecord& r = se::RESQ.rec;
+    if (n == 0 || std::pair(se::RESQ.at(n).COMHANDLE, se::RESQ.at(n).RACHANDLE) < std::pair(r.COMHANDLE, r.RACHANDLE)) {
+        se::RESQ.add();
+    } else {
+        se::RESQ.add(se::ResByHandles);
+    }
+}
+
 } // namespace
 
 bool MatchFields::any() const
@@ -188,7 +202,7 @@ long AppendSeriesFile(const std::string& fileName)
     for (long i = 1; i <= se::RACQ.records(); ++i) {
         seriesRaceOfRank[se::RACQ.at(i).RANK] = se::RACQ.at(i).HANDLE;
     }
-    std::map<std::int32_t, std::int32_t> raceOf;
+    std::unordered_map<std::int32_t, std::int32_t> raceOf;
     for (long i = 1; i <= file.races.records(); ++i) {
         const auto found = seriesRaceOfRank.find(file.races.at(i).RANK);
         if (found != seriesRaceOfRank.end()) {
@@ -196,35 +210,44 @@ long AppendSeriesFile(const std::string& fileName)
         }
     }
     // Every competitor of the file under a new handle, in the file's handle order, so that each
-    // lands after the series' own.
-    std::map<std::int32_t, std::int32_t> competitorOf;
+    // lands after the series' own. The file's records are moved, not copied: the file is done with.
+    std::unordered_map<std::int32_t, std::int32_t> competitorOf;
     for (long i = 1; i <= file.competitors.records(); ++i) {
-        se::COMQ.rec = file.competitors.at(i);
-        se::COMQ.rec.HANDLE = se::NextId();
-        competitorOf[file.competitors.at(i).HANDLE] = se::COMQ.rec.HANDLE;
+        file.competitors.change(i, [&competitorOf](se::ComRecord& c) {
+            const std::int32_t handle = se::NextId();
+            competitorOf.emplace(c.HANDLE, handle);
+            se::COMQ.rec = std::move(c);
+            se::COMQ.rec.HANDLE = handle;
+        });
         se::COMQ.add(se::ComByHandle);
     }
     // Each result row is moved once, by the handles it had in the file; a row whose competitor or
     // race the file does not hold belongs to nothing and is left out.
-    std::vector<se::ResRecord> moved;
+    struct Moved {
+        std::int32_t comHandle;
+        std::int32_t racHandle;
+        long row;
+    };
+    std::vector<Moved> moved;
     moved.reserve(static_cast<std::size_t>(file.results.records()));
     for (long i = 1; i <= file.results.records(); ++i) {
         const se::ResRecord& r = file.results.at(i);
         const auto competitor = competitorOf.find(r.COMHANDLE);
         const auto race = raceOf.find(r.RACHANDLE);
-        if (competitor == competitorOf.end() || race == raceOf.end()) {
-            continue;
+        if (competitor != competitorOf.end() && race != raceOf.end()) {
+            moved.push_back(Moved{competitor->second, race->second, i});
         }
-        moved.push_back(r);
-        moved.back().COMHANDLE = competitor->second;
-        moved.back().RACHANDLE = race->second;
     }
-    std::sort(moved.begin(), moved.end(), [](const se::ResRecord& a, const se::ResRecord& b) {
-        return std::pair(a.COMHANDLE, a.RACHANDLE) < std::pair(b.COMHANDLE, b.RACHANDLE);
+    std::sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
+        return std::pair(a.comHandle, a.racHandle) < std::pair(b.comHandle, b.racHandle);
     });
-    for (se::ResRecord& r : moved) {
-        se::RESQ.rec = std::move(r);
-        se::RESQ.add(se::ResByHandles);
+    for (const Moved& m : moved) {
+        file.results.change(m.row, [&m](se::ResRecord& r) {
+            se::RESQ.rec = std::move(r);
+            se::RESQ.rec.COMHANDLE = m.comHandle;
+            se::RESQ.rec.RACHANDLE = m.racHandle;
+        });
+        AddResultInOrder();
     }
     return 0;
 }
