@@ -164,6 +164,27 @@ TEST_F(TeamRankings, TheWizardStepsToFinishAndAppendsTheEscapedTable)
     EXPECT_EQ(sv::GetSetting("teamrank", "Title", ""), "Clubs <best>");
 }
 
+TEST_F(TeamRankings, AStoredFieldOutsideTheFourIsToldOnceAndGivesAnEmptyTable)
+{
+    ShowMessageWindows();
+    sv::PutSetting("teamrank", "TeamField", "Division");
+    PublishRun run;
+    Script s;
+    s.window("WinSaveTeamToHTML").run([](Window& w) { EXPECT_EQ(w.value("TEAMFIELD"), 0); });
+    s.press("NEXT").press("NEXT").press("NEXT");
+    km::test::AnswerMyMessage(s, "Please select a field to define the teams.");
+    EXPECT_EQ(WinSaveTeamToHTML(run), platform::ui::kCompleted);
+    const Rows lines = [&run] {
+        Rows all;
+        for (const auto& row : run.HTMLQ.rows) {
+            all.push_back(row.BUF);
+        }
+        return all;
+    }();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "<tr>") - lines.begin(), 2);
+    EXPECT_EQ(lines.at(7), "</table>");
+}
+
 TEST_F(TeamRankings, CancelAppendsAndStoresNothing)
 {
     ShowMessageWindows();
