@@ -41,10 +41,6 @@ int WinExport()
 {
     return NotAvailableYet();
 }
-int WinMergeUI()
-{
-    return NotAvailableYet();
-}
 int WinSaveResultsToXML()
 {
     return NotAvailableYet();

@@ -15,7 +15,6 @@ int WinImportCSVResults();     // "Import race results" from a CSV file
 int WinImportCSVSailNos();     // "Import race sail number list" from a CSV file
 int WinImportBLWCompetitors(); // competitors copied from another series file
 int WinExport();               // the series summary as plain text on the clipboard
-int WinMergeUI();              // another series file merged into the open one
 int WinSaveResultsToXML();     // "Publish results to XML"
 int WinPubToRYA();             // "Send results to the RYA"
 int WinPubToSR();              // "Send results to VedoVivar"

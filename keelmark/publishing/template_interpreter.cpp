@@ -10,8 +10,11 @@
 
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_pages.h"
+#include "keelmark/publishing/nations_trophy_window.h"
+#include "keelmark/publishing/nations_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/publishing/team_rankings_window.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/options.h"
@@ -56,13 +59,19 @@ std::int32_t WriteResultsPage(PublishRun& run)
     return CurrentPublishSteps().resultsPage(run);
 }
 
+template <NationTable table> std::int32_t WriteNationTable(PublishRun& run)
+{
+    return WinPublishNations(table, run);
+}
+
 constexpr PageWriter kPageWriters[] = {
     {"`html.resultswiz", WriteResultsPage, [](PublishRun& r) { r.formResults = true; }},
     // The nation standings, placings, results and leaderboard wizard (modes 1 to 4).
-    {"`html.natstandingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natplacingswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natresultswiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
-    {"`html.natleaderboardwiz", nullptr, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natstandingswiz", WriteNationTable<NationTable::Standings>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natplacingswiz", WriteNationTable<NationTable::Placings>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natresultswiz", WriteNationTable<NationTable::Results>, [](PublishRun& r) { r.formResults = true; }},
+    {"`html.natleaderboardwiz", WriteNationTable<NationTable::Leaderboard>,
+     [](PublishRun& r) { r.formResults = true; }},
     {"`html.flightwiz", FlightWiz, [](PublishRun& r) { r.formFlights = true; }},
     // The competitor lists and the printable forms.
     {"`html.competitorwiz", [](PublishRun& r) { return CompetitorListWiz(r, "entry"); },
@@ -79,10 +88,10 @@ constexpr PageWriter kPageWriters[] = {
      [](PublishRun& r) { r.formNoticePaper = true; }},
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
-    {"`html.youthwiz", nullptr, [](PublishRun&) {}},
+    {"`html.youthwiz", WinSaveVolvoToHTML, [](PublishRun&) {}},
     {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
     {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
-    {"`html.teamwiz", nullptr, [](PublishRun&) {}},
+    {"`html.teamwiz", WinSaveTeamToHTML, [](PublishRun&) {}},
 };
 
 const PageWriter* PageWriterOf(std::string_view line)

@@ -24,13 +24,17 @@
 #include "keelmark/editing/select_rating_window.h"
 #include "keelmark/editing/series_properties.h"
 #include "keelmark/editing/user_interface.h"
+#include "keelmark/exchange/merge_series_window.h"
 #include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/effects_window.h"
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_options_window.h"
+#include "keelmark/publishing/nations_trophy_window.h"
+#include "keelmark/publishing/nations_window.h"
 #include "keelmark/publishing/publish_options_window.h"
 #include "keelmark/publishing/publish_run.h"
+#include "keelmark/publishing/team_rankings_window.h"
 #include "keelmark/service_windows/edit_code_format.h"
 #include "keelmark/service_windows/edit_file.h"
 #include "keelmark/service_windows/edit_string.h"
@@ -77,7 +81,11 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinPublishDecAltOptions", [] { ListOptions("decalt"); }},
         // WinPubToRYA
         {"WinOptions", [] { ed::GlobalOptions(0); }},
-        // WinSaveTeamToHTML
+        {"WinSaveTeamToHTML",
+         [] {
+             km::publishing::PublishRun run;
+             km::publishing::WinSaveTeamToHTML(run);
+         }},
         {"WinSeedRatings", [] { ed::SeedRatings(); }},
         // WinPubToYandY
         // WinImportCSVCompetitors
@@ -110,8 +118,16 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              std::string ratingClass, rating, windRatings;
              ed::SelectRating(ratingClass, 0, rating, 0, windRatings, 0);
          }},
-        // WinSaveVolvoToHTML
-        // WinPublishNations
+        {"WinSaveVolvoToHTML",
+         [] {
+             km::publishing::PublishRun run;
+             km::publishing::WinSaveVolvoToHTML(run);
+         }},
+        {"WinPublishNations",
+         [] {
+             km::publishing::PublishRun run;
+             km::publishing::WinPublishNations(km::publishing::NationTable::Standings, run);
+         }},
         {"WinScoreSeriesUI", [] { ed::ScoreSeriesUI(); }},
         // WinImportCSVSailNos
         {"WinSailNoTool", [] { ed::SailNoTool(false); }},
@@ -142,7 +158,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              km::series::StartList starts;
              ed::EditStart(starts, 0, 0, "");
          }},
-        // WinMergeUI
+        {"WinMergeUI", [] { km::exchange::WinMergeUI(); }},
         {"WinNewAliasUI", [] { ed::NewAliasUI(0); }},
         {"WinProFormaOptions", ed::ProFormaOptions},
         {"WinClearResults", [] { ed::ClearResults(0, 0); }},

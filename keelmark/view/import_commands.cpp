@@ -1,6 +1,7 @@
 #include "keelmark/view/import_commands.h"
 
 #include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/exchange/merge_series_window.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"

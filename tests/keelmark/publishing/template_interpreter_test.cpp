@@ -13,7 +13,9 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/registry.h"
+#include "platform/ui/script.h"
 #include "publishing_test_support.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
 namespace km::publishing {
@@ -96,7 +98,7 @@ TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
 
 TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
 {
-    Publish("`html.isafwiz\n`html.teamwiz\n<p>x</p>\n");
+    Publish("`html.isafwiz\n<p>x</p>\n");
     EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
     EXPECT_TRUE(shown.xrrPage);
     EXPECT_FALSE(shown.formResults);
@@ -122,6 +124,34 @@ TEST_F(TemplatePass, ACancelledListWindowEndsTheRunWithoutAPage)
     Publish("<p>x</p>\n`html.onoffwiz\n<p>y</p>\n");
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(windows, 0);
+}
+
+TEST_F(TemplatePass, TheTeamNationAndTrophyCommandsOpenTheirWizardsWhoseCancelEndsTheRun)
+{
+    sv::PutSetting("SkipOneTime", "Leader", "1");
+    sv::PutSetting("SkipOneTime", "Volvo", "1");
+    const struct {
+        const char* command;
+        const char* window;
+        const char* cancel;
+        const char* caption;
+    } cases[] = {
+        {"`html.teamwiz", "WinSaveTeamToHTML", "PREV", "Publish team rankings"},
+        {"`html.natstandingswiz", "WinPublishNations", "CANCEL", "Publish nation standings"},
+        {"`html.natplacingswiz", "WinPublishNations", "CANCEL", "Publish nation placings"},
+        {"`html.natresultswiz", "WinPublishNations", "CANCEL", "Publish nation results"},
+        {"`html.natleaderboardwiz", "WinPublishNations", "CANCEL", "Publish nation leaderboard"},
+        {"`html.youthwiz", "WinSaveVolvoToHTML", "CANCEL", "Nations Trophy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        delivered.clear();
+        platform::ui::Script s;
+        const std::string caption = c.caption;
+        s.window(c.window).run([caption](platform::ui::Window& w) { EXPECT_EQ(w.caption(), caption); });
+        s.press(c.cancel);
+        EXPECT_EQ(Publish(std::string("<p>x</p>\n") + c.command + "\n"), Lines{"(nothing delivered)"});
+    }
 }
 
 TEST_F(TemplatePass, TheResultsCommandMarksTheResultsForm)
@@ -398,6 +428,28 @@ protected:
         }
     }
 };
+
+TEST_F(ShippedFiles, TheYouthPluginTemplatePublishesTheNationsTrophy)
+{
+    SER.serevent = "Youth Worlds";
+    sv::PutSetting("SkipOneTime", "Volvo", "1");
+    sv::PutSetting("volvo", "f1", km::test::FixturePath("championship/champ-laser.blw"));
+    sv::PutSetting("volvo", "f2", km::test::FixturePath("championship/champ-rsx.blw"));
+    platform::ui::Script s;
+    s.window("WinSaveVolvoToHTML").press("NEXT").press("NEXT").press("NEXT");
+    windowAnswers = {1};
+    PublishFromTemplate(sv::ProgramFolder() + "/plugins/youth/template.htm");
+    ASSERT_EQ(delivered.size(), 1u);
+    std::string whole;
+    for (const std::string& line : delivered.front()) {
+        whole += line + "\n";
+    }
+    for (const char* part : {"<title>Youth Worlds - Nations Trophy</title>", "`html.style", "<th>MNA</th>",
+                             "<td>GBR</td>", "`html.javascript", "</html>"}) {
+        EXPECT_NE(whole.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(whole.find("!ERR!"), std::string::npos);
+}
 
 TEST_F(ShippedFiles, TheResultsTemplatesLeadThePublishMenu)
 {

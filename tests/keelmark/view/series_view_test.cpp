@@ -342,9 +342,9 @@ TEST_F(SeriesView, ACommandWhoseWindowIsNotBuiltSaysSo)
 {
     OpenNewSeries();
     Script s;
-    s.window("WinSeries").press("FILEMERGE");
+    s.window("WinSeries").press("PLUGRYA");
     km::test::AnswerMyMessage(s, "This command is not available yet.");
-    s.window("WinSeries").press("FILEMERGE");
+    s.window("WinSeries").press("PLUGRYA");
     km::test::AnswerMyMessage(s, "This command is not available yet.");
     s.window("WinSeries").close();
     km::test::AnswerConfirm(s, -1);

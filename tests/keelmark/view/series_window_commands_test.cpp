@@ -166,7 +166,7 @@ std::vector<CommandCase> Commands()
         {"FILESAVEAS", true, CancelsADialog()},
         {"FILEEXPORTITEM77", true, CancelsADialog()},
         {"FILESAVEASJSONFILE", true, CancelsADialog()},
-        {"FILEMERGE", true, NotAvailable()},
+        {"FILEMERGE", true, Opens("WinMergeUI")},
         {"FILEEXPORT", true, NotAvailable()},
         {"FILEIMPORTCOMPBLW", true, NotAvailable()},
         {"CSVSERIES", false, NotAvailable()},
