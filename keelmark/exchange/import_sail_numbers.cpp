@@ -134,6 +134,8 @@ bool Import(Window& w, const SailNoList& list, int rank)
         if (!se::GetCompetitor(entry.competitor)) {
             continue;
         }
+        // Cleared again, so that a boat listed twice is placed after its first place.
+        ClearResult(entry.competitor, list.race);
         const se::ResultDefaults defaults = se::GetResultDefaults(entry.competitor, list.race);
         if (!se::GetResult(entry.competitor, list.race)) {
             continue;
