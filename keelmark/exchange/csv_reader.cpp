@@ -86,15 +86,19 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
     reader.openText(std::move(bytes));
     std::vector<std::string> fields;
     while (reader.next(fields)) {
-        bool blank = true;
+        const long number = reader.recordNumber();
         bool tooLong = false;
         for (std::string& field : fields) {
             CleanField(field);
-            blank = blank && field.empty();
             tooLong = tooLong || field.size() > kCsvFieldWidth;
         }
-        const long number = reader.recordNumber();
-        if (blank) {
+        // A value beyond the last field is told even on a line that is otherwise blank.
+        if (!fields[kCsvFields].empty() || reader.overflowed()) {
+            text.faults.push_back(LineFault(number, sv::Translate("holds more than") + " " +
+                                                        std::to_string(kCsvFields) + " " + sv::Translate("fields")));
+        }
+        fields.resize(kCsvFields);
+        if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) {
             continue;
         }
         if (tooLong) {
@@ -102,11 +106,6 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
                                                         std::to_string(kCsvFieldWidth) + " " +
                                                         sv::Translate("characters")));
         }
-        if (!fields[kCsvFields].empty() || reader.overflowed()) {
-            text.faults.push_back(LineFault(number, sv::Translate("holds more than") + " " +
-                                                        std::to_string(kCsvFields) + " " + sv::Translate("fields")));
-        }
-        fields.resize(kCsvFields);
         text.lines.push_back({number, fields});
     }
     return text;
@@ -129,8 +128,14 @@ bool ReadCsvFile(const std::string& name, CsvText& text)
     CsvText read = ParseCsvText(std::move(bytes), CsvDelimiter());
     if (!read.faults.empty()) {
         std::string shown = sv::Translate("The CSV file cannot be imported as it stands; nothing was imported:");
-        for (const std::string& fault : read.faults) {
-            shown += "\r\n" + fault;
+        // The first lines tell the user what to mend; a file damaged throughout is not listed whole.
+        constexpr std::size_t kShownFaults = 20;
+        for (std::size_t i = 0; i < read.faults.size() && i < kShownFaults; ++i) {
+            shown += "\r\n" + read.faults[i];
+        }
+        if (read.faults.size() > kShownFaults) {
+            shown += "\r\n" + sv::Translate("and") + " " + std::to_string(read.faults.size() - kShownFaults) + " " +
+                     sv::Translate("more");
         }
         sv::MessageList(shown);
         return false;
