@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/exchange/import_series.h"
+
 #include "keelmark/exchange/csv_wizard.h"
 #include "keelmark/exchange/exchange_windows.h"
 #include "keelmark/exchange/import_steps.h"
@@ -28,9 +30,6 @@ namespace sv = km::services;
 using platform::ui::Event;
 using platform::ui::EventKind;
 using platform::ui::Window;
-
-constexpr int kPlaces = 1;
-constexpr int kElapsedTimes = 2;
 
 // The race number of a race-column target ("R3"), else 0.
 long RaceColumn(std::string_view target)
@@ -156,12 +155,40 @@ void ImportLine(const CsvLine& line, const SeriesColumns& columns,
     }
 }
 
+} // namespace
+
+long HighestRaceColumn(const CsvColumnMap& map)
+{
+    return ColumnsOf(map).highestRace;
+}
+
+void ImportSeriesLines(const std::vector<CsvLine>& lines, const CsvColumnMap& map, int mode, bool deleteSeries)
+{
+    const SeriesColumns columns = ColumnsOf(map);
+    if (deleteSeries) {
+        se::COMQ.free();
+        se::RACQ.free();
+        se::RESQ.free();
+    }
+    while (se::RACQ.records() < columns.highestRace && se::AddRace() != 0) {
+    }
+    for (const auto& [i, field] : columns.fields) {
+        ShowFieldColumn(map[i].to, map[i].from);
+    }
+    const auto races = RacesByRank();
+    for (const CsvLine& line : lines) {
+        ImportLine(line, columns, races, mode);
+    }
+    SeriesImported();
+}
+
+namespace {
+
 // Finish: false keeps the wizard open.
 bool Import(Window& w, const CsvWizardState& s)
 {
     se::SER.serelapsedview = 1;
-    const SeriesColumns columns = ColumnsOf(s.map);
-    if (columns.highestRace > se::kMaxRaces) {
+    if (HighestRaceColumn(s.map) > se::kMaxRaces) {
         sv::PlainMessage(sv::Translate("Max races is") + " " + std::to_string(se::kMaxRaces));
         return false;
     }
@@ -171,23 +198,8 @@ bool Import(Window& w, const CsvWizardState& s)
     if (!ReadCsvDataLines(w, s, lines)) {
         return false;
     }
-    if (w.checked("DELETESERIES")) {
-        se::COMQ.free();
-        se::RACQ.free();
-        se::RESQ.free();
-        se::SeriesChanged = true;
-    }
-    while (se::RACQ.records() < columns.highestRace && se::AddRace() != 0) {
-    }
-    for (const auto& [i, field] : columns.fields) {
-        ShowFieldColumn(s.map[i].to, s.map[i].from);
-    }
-    const auto races = RacesByRank();
     const int mode = w.value("RACEFIELDS") == kElapsedTimes ? kElapsedTimes : kPlaces;
-    for (const CsvLine& line : lines) {
-        ImportLine(line, columns, races, mode);
-    }
-    SeriesImported();
+    ImportSeriesLines(lines, s.map, mode, w.checked("DELETESERIES"));
     Remember("ImportCSVSumFile", sv::Trimmed(w.text("FILENAME")));
     Remember("ImportCSVDeleteSeries", w.checked("DELETESERIES") ? "1" : "0");
     Remember("ImportCSVRaceFields", std::to_string(mode));
