@@ -1,5 +1,6 @@
 #include "keelmark/exchange/csv_wizard.h"
 
+#include "keelmark/exchange/import_steps.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/messages.h"
@@ -76,7 +77,7 @@ std::string RememberedText(const std::string& key, const std::string& defaultVal
 
 int RememberedNumber(const std::string& key, int defaultValue)
 {
-    return static_cast<int>(sv::TextToReal(RememberedText(key, std::to_string(defaultValue))));
+    return WholeNumberOf(sv::TextToReal(RememberedText(key, std::to_string(defaultValue))));
 }
 
 void Remember(const std::string& key, const std::string& value)

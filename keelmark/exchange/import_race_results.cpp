@@ -80,7 +80,7 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
                 }
             }
         } else if (target == "RaceNo") {
-            r.race = static_cast<std::int32_t>(sv::TextToReal(v));
+            r.race = WholeNumberOf(sv::TextToReal(v));
         } else if (target == "Elapsed") {
             r.elapsed = Clip32(v);
         } else if (target == "Start") {

@@ -37,8 +37,8 @@ long RaceColumn(std::string_view target)
     if (!sv::SameText(sv::NonNumericChars(target), "R")) {
         return 0;
     }
-    const double n = sv::TextToReal(target.substr(1));
-    return n > 0 ? static_cast<long>(n) : 0;
+    const std::int32_t n = WholeNumberOf(sv::TextToReal(target.substr(1)));
+    return n > 0 ? n : 0;
 }
 
 std::string RaceMenu()
@@ -58,7 +58,7 @@ void ChooseTarget(CsvColumnMap& map, std::size_t entry, const std::string& item)
         map[entry].to = item;
         return;
     }
-    long race = static_cast<long>(sv::TextToReal(item));
+    long race = WholeNumberOf(sv::TextToReal(item));
     map[entry].to = "R" + std::to_string(race);
     for (std::size_t i = entry + 1; i < map.size(); ++i) {
         if (IsNotMapped(map[i].to)) {

@@ -1,5 +1,7 @@
 #include "keelmark/exchange/import_steps.h"
 
+#include <algorithm>
+
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/open_series.h"
@@ -12,6 +14,15 @@ namespace km::exchange {
 
 namespace se = km::series;
 namespace sv = km::services;
+
+std::int32_t WholeNumberOf(double value)
+{
+    constexpr double kHeld = 1e9;
+    if (!(value > -kHeld)) { // also a value that is not a number
+        return value < 0 ? -static_cast<std::int32_t>(kHeld) : 0;
+    }
+    return static_cast<std::int32_t>(std::min(value, kHeld));
+}
 
 std::unordered_map<std::int32_t, std::int32_t> RacesByRank()
 {

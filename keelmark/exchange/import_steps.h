@@ -11,6 +11,10 @@
 
 namespace km::exchange {
 
+// The whole part of a number read from a file (towards zero), held within plus or minus a
+// thousand million, so that no text can give a number the program cannot hold.
+std::int32_t WholeNumberOf(double value);
+
 // The handle of the first race of each rank, read once for a whole import.
 std::unordered_map<std::int32_t, std::int32_t> RacesByRank();
 

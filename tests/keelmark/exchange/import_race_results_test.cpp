@@ -65,6 +65,7 @@ TEST_F(ImportRaceResults, ABadLineIsNamedAndNothingBeforeItIsRecorded)
         {"SailNo,Race,Place\r\nGBR 202,1,1\r\nGBR 33,251,2\r\n", true,
          "Error: Line 3: the specified race does not exist."},
         {"SailNo,Race,Place\r\nGBR 202,-1,1\r\n", true, "Error: Line 2: the specified race does not exist."},
+        {"SailNo,Race,Place\r\nGBR 202,1e30,1\r\n", true, "Error: Line 2: the specified race does not exist."},
     };
     for (const Case& c : cases) {
         const std::string before = Snapshot();
