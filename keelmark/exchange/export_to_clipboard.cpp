@@ -222,8 +222,8 @@ void Open(Window& w, ExportChoice& choice)
 {
     sv::OnceMessage(
         sv::Translate("This facility allows you to export the main series view to the Windows clipboard") + " " +
-            sv::Translate("from where it can be pasted into other applications.") + " " + "\r\n\r\n" + " " +
-            sv::Translate("Microsoft Excel (and other spreadsheets) is") + " " +
+            sv::Translate("from where it can be pasted into other applications.") + " " +
+            sv::Translate("\r\n\r\nMicrosoft Excel (and other spreadsheets) is") + " " +
             sv::Translate("especially useful in this respect - clicking on a cell in Excel and then selecting "
                           "Edit+Paste or Ctrl+V will paste") +
             " " +
