@@ -242,9 +242,17 @@ bool MappingWizardEvent(Window& w, CsvWizardState& s, const MappingWizard& wizar
 {
     const int page = WizardPage(w);
     if (ev.kind == EventKind::AlertKey && ev.key == Key::Enter) {
-        if (w.focused() == "MAPCOLQ") {
+        // Enter opens the map menu on the list; on a button it presses that button, elsewhere Next.
+        const std::string focused = w.focused();
+        if (focused == "MAPCOLQ") {
             MapByMenu(w, s.map, w.selected("MAPCOLQ"), wizard.targets, wizard.choose);
             return true;
+        }
+        if (w.kind(focused) == platform::ui::ControlKind::Button && focused != "NEXT") {
+            Event press;
+            press.kind = EventKind::Accepted;
+            press.control = focused;
+            return MappingWizardEvent(w, s, wizard, press);
         }
         if (page == kActionPage) {
             return false; // the wizard's own Finish

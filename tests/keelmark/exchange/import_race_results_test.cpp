@@ -119,6 +119,25 @@ TEST_F(ImportRaceResults, ColumnsTellCompetitorsApartAndUnmappedColumnsKeepTheWi
     EXPECT_EQ(services::GetSetting("CSVMap", "Remark", ""), "IGNORE");
 }
 
+TEST_F(ImportRaceResults, EnterOnTheMapListOpensItsMenuAndTheMenuOffersTheResultParts)
+{
+    const std::string file = Csv("e.csv", "Boat id,Race,Place\r\nGBR 33,3,1\r\n");
+    Script s;
+    s.window("WinImportCSVResults").type("FILENAME", file).key(platform::ui::Key::Enter, "FILENAME");
+    s.expect("SHEET", "List").key(platform::ui::Key::Enter, "CSVCOLQ").expect("SHEET", "Map");
+    s.pick("MAPCOLQ", 1).key(platform::ui::Key::Enter, "MAPCOLQ").popup("SailNo");
+    s.pick("MAPCOLQ", 2, platform::ui::Key::MouseRight).popup("RaceNo");
+    s.pick("MAPCOLQ", 3, platform::ui::Key::MouseRight).popup("Place");
+    s.run([](platform::ui::Window& w) {
+        EXPECT_EQ(w.cell("MAPCOLQ", 1, 2), "SailNo");
+        EXPECT_EQ(w.cell("MAPCOLQ", 3, 2), "Place");
+    });
+    s.press("NEXT").press("NEXT");
+    EXPECT_EQ(WinImportCSVResults(), 1);
+    EXPECT_EQ(Result(kAnn, se::RACQ.at(3).HANDLE).RECORDEDPOS.str(), "1");
+    EXPECT_EQ(services::GetSetting("CSVMap", "Boat id", ""), "SailNo");
+}
+
 TEST_F(ImportRaceResults, TheFilePageTellsAMissingFileAndAFileWithoutData)
 {
     Script s;
