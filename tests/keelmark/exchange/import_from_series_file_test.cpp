@@ -91,6 +91,10 @@ TEST_F(ImportFromSeriesFile, CancelLeavesTheOpenSeriesExactlyAsItWas)
 {
     const std::string before = Snapshot();
     Script s;
+    // A file that cannot be read is told by the series file reader, and the open series stays.
+    s.window("WinImportBLWCompetitors").type("FILENAME", File("missing.blw")).press("NEXT");
+    km::test::AnswerMyMessage(s, "Could not open");
+    s.window("WinImportBLWCompetitors").expect("NEXT", "&Next >");
     s.window("WinImportBLWCompetitors").type("FILENAME", other_).press("NEXT").tickRow("CQ", 2).press("CANCEL");
     EXPECT_EQ(WinImportBLWCompetitors(), 2);
     EXPECT_EQ(Snapshot(), before);
