@@ -239,6 +239,7 @@ void Open(Window& w, ExportChoice& choice)
             w.setValue("SEPARATOROPTION", radio);
         }
     }
+    w.setPicture("SEPARATOR", "s20");
     w.setText("SEPARATOR", RememberedText("ExportSepStr2", ",**"));
     w.setChecked("INCTITLES", RememberedNumber("ExportIncTitles", 1) == 1);
     choice.columns.clear();
