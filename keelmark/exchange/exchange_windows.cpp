@@ -17,30 +17,6 @@ int NotAvailableYet()
 
 } // namespace
 
-int WinImportCSVSummary()
-{
-    return NotAvailableYet();
-}
-int WinImportCSVCompetitors()
-{
-    return NotAvailableYet();
-}
-int WinImportCSVResults()
-{
-    return NotAvailableYet();
-}
-int WinImportCSVSailNos()
-{
-    return NotAvailableYet();
-}
-int WinImportBLWCompetitors()
-{
-    return NotAvailableYet();
-}
-int WinExport()
-{
-    return NotAvailableYet();
-}
 int WinSaveResultsToXML()
 {
     return NotAvailableYet();

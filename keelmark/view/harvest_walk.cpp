@@ -24,6 +24,7 @@
 #include "keelmark/editing/select_rating_window.h"
 #include "keelmark/editing/series_properties.h"
 #include "keelmark/editing/user_interface.h"
+#include "keelmark/exchange/exchange_windows.h"
 #include "keelmark/exchange/merge_series_window.h"
 #include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/effects_window.h"
@@ -88,13 +89,13 @@ const std::vector<HarvestedWindow>& HarvestWalk()
          }},
         {"WinSeedRatings", [] { ed::SeedRatings(); }},
         // WinPubToYandY
-        // WinImportCSVCompetitors
+        {"WinImportCSVCompetitors", [] { km::exchange::WinImportCSVCompetitors(); }},
         {"WinSelectCompetitorsForPrize", [] { ed::SelectCompetitorsForPrize(); }},
         {"WinscrEditAll", ed::scrEditAll},
         {"WinEditFile", [] { sv::EditFile("", "", ""); }},
         {"WinMyMessage2", [] { sv::MessageWindow("WinMyMessage2", ""); }},
-        // WinImportBLWCompetitors
-        // WinExport
+        {"WinImportBLWCompetitors", [] { km::exchange::WinImportBLWCompetitors(); }},
+        {"WinExport", [] { km::exchange::WinExport(); }},
         {"WinEditAllCompetitors", ed::EditAllCompetitors},
         {"WinUI", [] { ed::UserInterfaceOptions(0); }},
         {"WinPublishFlightOptions", [] { km::publishing::WinPublishFlightOptions(); }},
@@ -103,7 +104,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              std::string packed;
              ed::comExprEditPacked("", 0, packed);
          }},
-        // WinImportCSVResults
+        {"WinImportCSVResults", [] { km::exchange::WinImportCSVResults(); }},
         {"WinPublishWiz",
          [] {
              km::publishing::PublishRun run;
@@ -129,7 +130,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              km::publishing::WinPublishNations(km::publishing::NationTable::Standings, run);
          }},
         {"WinScoreSeriesUI", [] { ed::ScoreSeriesUI(); }},
-        // WinImportCSVSailNos
+        {"WinImportCSVSailNos", [] { km::exchange::WinImportCSVSailNos(); }},
         {"WinSailNoTool", [] { ed::SailNoTool(false); }},
         {"WinPublishPopOnOffOptions", [] { ListOptions("poponoff"); }},
         {"WinEditRace", [] { ed::EditRaceUI(0); }},
@@ -177,7 +178,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              sv::OpenRecentSeries(kind);
          }},
         {"WinDeleteRaceUI", [] { ed::DeleteRaceUI(0); }},
-        // WinImportCSVSummary
+        {"WinImportCSVSummary", [] { km::exchange::WinImportCSVSummary(); }},
         {"WinSeriesOptions", [] { ed::SeriesOptions(); }},
         {"WincomExprTest",
          [] {

@@ -5,14 +5,27 @@
 namespace platform::files {
 namespace {
 
+bool HasPrintable(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) > ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Appends bytes to a field while it has room; a null field (beyond the last width) keeps nothing.
-void Keep(std::string* field, std::size_t width, std::string_view bytes)
+// Notes in `dropped` when bytes other than blanks and control characters were not kept.
+void Keep(std::string* field, std::size_t width, std::string_view bytes, bool& dropped)
 {
     if (field == nullptr) {
+        dropped = dropped || HasPrintable(bytes);
         return;
     }
     if (width != 0) {
         const std::size_t room = width > field->size() ? width - field->size() : 0;
+        dropped = dropped || (bytes.size() > room && HasPrintable(bytes.substr(room)));
         bytes = bytes.substr(0, room);
     }
     field->append(bytes);
@@ -105,6 +118,7 @@ bool DelimitedReader::next(std::vector<std::string>& fields)
         error_ = input_.error();
         return false;
     }
+    overflowed_ = false;
     fields.resize(widths_.size());
     for (std::string& field : fields) {
         field.clear();
@@ -141,7 +155,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
                 return; // a quote never closed: the value runs to the end of the data
             }
             const std::size_t stop = FindStop(chunk, quotedStops_);
-            Keep(field, width, chunk.substr(0, stop));
+            Keep(field, width, chunk.substr(0, stop), overflowed_);
             if (stop == std::string_view::npos) {
                 input_.skip(chunk.size());
                 continue;
@@ -155,7 +169,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
                 break; // the closing quote
             }
             input_.skip(1);
-            Keep(field, width, "\"");
+            Keep(field, width, "\"", overflowed_);
         }
     }
     // An unquoted value, or what follows a closing quote up to the delimiter.
@@ -165,7 +179,7 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
             return;
         }
         const std::size_t stop = FindStop(chunk, plainStops_);
-        Keep(field, width, chunk.substr(0, stop));
+        Keep(field, width, chunk.substr(0, stop), overflowed_);
         if (stop != std::string_view::npos) {
             input_.skip(stop);
             return;

@@ -56,6 +56,9 @@ public:
     const FileError& error() const { return error_; }
     // Records read so far: the number of the record that next() gave last.
     long recordNumber() const { return records_; }
+    // Whether the record that next() gave last lost anything but blanks and control characters to
+    // the widths: a value cut, or a value beyond the last field.
+    bool overflowed() const { return overflowed_; }
 
 private:
     void readValue(std::string* field, std::size_t width);
@@ -68,6 +71,7 @@ private:
     FileError error_;
     long records_ = 0;
     bool ended_ = false;
+    bool overflowed_ = false;
 };
 
 class DelimitedWriter {

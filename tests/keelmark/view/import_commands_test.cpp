@@ -9,8 +9,11 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
+#include "keelmark/services/registry.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window.h"
 #include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/support/script.h"
 
 namespace km::view::test {
 namespace {
@@ -87,6 +90,39 @@ TEST_F(ImportCommands, IntoAnOpenSeriesTheImportAddsToItAndACancelledOneChangesN
     EXPECT_EQ(se::RACQ.records(), races);
     EXPECT_EQ(se::CurrentSeriesFile, file);
     EXPECT_TRUE(sw_.FileBacked);
+}
+
+// A race officer's day: the entry list and a race's results arrive as CSV files, are imported
+// through the File menu into a new series and scored.
+TEST_F(ImportCommands, AnEntryListAndARacesResultsImportedFromCsvFilesScore)
+{
+    const std::string entries = dir_.file("entries.csv");
+    const std::string results = dir_.file("race1.csv");
+    WriteFile(entries, "Sail number,Helm\r\n12,Ann Lee\r\n34,Bob Roe\r\n56,Cy Day\r\n");
+    WriteFile(results, "Sail number,Race,Position\r\n34,1,1\r\n12,1,2\r\n56,1,3\r\n");
+    sv::PutSetting("CSVMap", "Sail number", "SailNo");
+    sv::PutSetting("CSVMap", "Helm", "HelmName");
+    platform::ui::Script s;
+    s.window("WinSeries").press("CSVCOMP");
+    s.window("WinImportCSVCompetitors").type("FILENAME", entries).press("NEXT").press("NEXT").press("NEXT");
+    s.expect("NEXT", "Fi&nish").press("NEXT");
+    s.window("WinSeries").press("CSVRESULTS");
+    s.window("WinImportCSVResults").type("FILENAME", results).press("NEXT").press("NEXT").press("BUTTON7");
+    s.press("NEXT").press("NEXT");
+    s.window("WinSeries").press("RESCORESERIES").run([](platform::ui::Window&) {
+        ASSERT_EQ(se::COMQ.records(), 3);
+        ASSERT_EQ(se::RACQ.records(), 1);
+        for (long i = 1; i <= se::COMQ.records(); ++i) {
+            const se::ComRecord& com = se::COMQ.at(i);
+            const std::string expected = com.SAILNO.str() == "34" ? "1" : com.SAILNO.str() == "12" ? "2" : "3";
+            EXPECT_EQ(com.RANK.str(), expected) << com.SAILNO.str();
+        }
+        EXPECT_EQ(se::COMQ.at(1).HELMNAME.str(), "Ann Lee");
+        se::SeriesChanged = false;
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to new file?");
+    Run();
 }
 
 } // namespace

@@ -39,6 +39,15 @@ Reach Opens(const char* window)
         s.window(window).close();
     };
 }
+// A window whose one-time note comes first (not to be shown again).
+Reach OpensAfterItsNote(const char* window)
+{
+    return [window](Script& s, const char* control) {
+        Press(s, control);
+        km::test::AnswerOnceMessage(s, true);
+        s.window(window).close();
+    };
+}
 Reach CancelsADialog()
 {
     return [](Script& s, const char* control) { Press(s, control).cancel(); };
@@ -167,12 +176,12 @@ std::vector<CommandCase> Commands()
         {"FILEEXPORTITEM77", true, CancelsADialog()},
         {"FILESAVEASJSONFILE", true, CancelsADialog()},
         {"FILEMERGE", true, Opens("WinMergeUI")},
-        {"FILEEXPORT", true, NotAvailable()},
-        {"FILEIMPORTCOMPBLW", true, NotAvailable()},
-        {"CSVSERIES", false, NotAvailable()},
-        {"CSVCOMP", false, NotAvailable()},
-        {"CSVRESULTS", true, NotAvailable()},
-        {"CSVSAILNO", true, NotAvailable()},
+        {"FILEEXPORT", true, OpensAfterItsNote("WinExport")},
+        {"FILEIMPORTCOMPBLW", true, Opens("WinImportBLWCompetitors")},
+        {"CSVSERIES", false, Opens("WinImportCSVSummary")},
+        {"CSVCOMP", false, Opens("WinImportCSVCompetitors")},
+        {"CSVRESULTS", true, Opens("WinImportCSVResults")},
+        {"CSVSAILNO", true, Opens("WinImportCSVSailNos")},
         {"FILECLOSE", true, nullptr},
         {"EXIT", false, nullptr},
         // View

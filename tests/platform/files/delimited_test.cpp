@@ -169,6 +169,31 @@ TEST(DelimitedReader, CountsItsRecords)
     EXPECT_FALSE(reader.error().failed());
 }
 
+// Whether a record lost anything but blanks and control characters to its widths: a value cut, or a
+// value beyond the last field; the next record starts afresh.
+TEST(DelimitedReader, TellsWhenARecordLostBytesToItsWidths)
+{
+    struct Case {
+        const char* text;
+        bool overflowed;
+    };
+    const Case cases[] = {
+        {"abc\n", false},        {"abcd\n", true},    {"abc   \r\n", false}, {"\"abcd\"\n", true},
+        {"\"ab\"\"c\"\n", true}, {"a,b\n", true},     {"a,\r\n", false},     {"a, \t,\x01\n", false},
+        {"a,\"\"\n", false},     {"a,\"x\"\n", true}, {"abc,\n", false},
+    };
+    for (const Case& c : cases) {
+        DelimitedReader reader({3});
+        reader.openText(std::string(c.text) + "ok\n");
+        std::vector<std::string> fields;
+        ASSERT_TRUE(reader.next(fields)) << c.text;
+        EXPECT_EQ(reader.overflowed(), c.overflowed) << c.text;
+        if (reader.next(fields)) {
+            EXPECT_FALSE(reader.overflowed()) << c.text << ": the next record";
+        }
+    }
+}
+
 // The reader reads a file in chunks; values, doubled quotes and line ends that straddle a chunk's
 // end must read as they do from one piece of memory.
 TEST(DelimitedReader, ChunkEndsChangeNothing)

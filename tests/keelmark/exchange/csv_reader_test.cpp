@@ -1,0 +1,198 @@
+// The CSV reader of the imports: the comma-delimited rules, blank lines and line numbers, the bounds
+// that are reported instead of cut, and the text encodings (UTF-8 with and without a byte-order
+// mark converted, Windows-1252 read as it is, what Windows-1252 lacks reported by line).
+#include "keelmark/exchange/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keelmark/exchange/csv_column_map.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/registry.h"
+#include "tests/support/fixtures.h"
+
+namespace km::exchange::test {
+namespace {
+
+// The first `n` fields of each line, with its number in front.
+std::vector<std::vector<std::string>> Lines(const CsvText& text, std::size_t n)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const CsvLine& line : text.lines) {
+        std::vector<std::string> row{std::to_string(line.number)};
+        row.insert(row.end(), line.fields.begin(), line.fields.begin() + static_cast<long>(n));
+        lines.push_back(row);
+    }
+    return lines;
+}
+
+struct SplitCase {
+    const char* name;
+    std::string bytes;
+    char delimiter;
+    std::vector<std::vector<std::string>> lines; // number, then the first three fields
+};
+
+TEST(CsvReader, SplitsByTheCommaDelimitedRules)
+{
+    const std::vector<SplitCase> cases = {
+        {"quoted delimiter, doubled quotes, line break in quotes",
+         "12,\"Lee, Ann\",\"say \"\"hi\"\"\"\n34,\"two\nlines\",x\n",
+         ',',
+         {{"1", "12", "Lee, Ann", "say \"hi\""}, {"2", "34", "twolines", "x"}}},
+        {"CR LF ends, blanks and tabs before values skipped, trailing blanks dropped",
+         "a ,\t b,  c  \r\n",
+         ',',
+         {{"1", "a", "b", "c"}}},
+        {"blank lines skipped but counted",
+         "\r\n , ,\r\nx\r\n\r\ny\r\n",
+         ',',
+         {{"3", "x", "", ""}, {"5", "y", "", ""}}},
+        {"control characters removed",
+         "a\x01"
+         "b,c\x7f\n",
+         ',',
+         {{"1", "ab", "c\x7f", ""}}},
+        {"Ctrl-Z ends the data",
+         "a,b\n\x1A"
+         "c,d\n",
+         ',',
+         {{"1", "a", "b", ""}}},
+        {"a semicolon delimiter", "SailNo;Helm,x\n", ';', {{"1", "SailNo", "Helm,x", ""}}},
+        {"the comma not special with a semicolon delimiter", "SailNo,Helm\n", ';', {{"1", "SailNo,Helm", "", ""}}},
+        {"missing columns are blank", "a\n", ',', {{"1", "a", "", ""}}},
+    };
+    for (const SplitCase& c : cases) {
+        const CsvText text = ParseCsvText(c.bytes, c.delimiter);
+        EXPECT_TRUE(text.faults.empty()) << c.name;
+        EXPECT_EQ(Lines(text, 3), c.lines) << c.name;
+    }
+}
+
+TEST(CsvReader, ReportsValuesAndLinesBeyondTheBoundsByLine)
+{
+    const std::string longValue(kCsvFieldWidth + 1, 'x');
+    const std::string atBound(kCsvFieldWidth, 'x');
+    const CsvText text =
+        ParseCsvText("ok\n7," + longValue + "\n8," + atBound + "\n9" + std::string(kCsvFields, ',') + "extra\n", ',');
+    ASSERT_EQ(text.faults.size(), 2U);
+    EXPECT_EQ(text.faults[0], "Line 2: a value is longer than 300 characters");
+    EXPECT_EQ(text.faults[1], "Line 4: holds more than 70 fields");
+    // A value beyond the last field is told also when the fields before it are blank.
+    const CsvText onlyBeyond = ParseCsvText("a\n" + std::string(kCsvFields, ',') + "x\n", ',');
+    ASSERT_EQ(onlyBeyond.faults.size(), 1U);
+    EXPECT_EQ(onlyBeyond.faults[0], "Line 2: holds more than 70 fields");
+    EXPECT_EQ(onlyBeyond.lines.size(), 1U);
+    // A 71st column that is blank loses nothing.
+    EXPECT_TRUE(ParseCsvText("a" + std::string(kCsvFields + 5, ',') + "\n", ',').faults.empty());
+}
+
+TEST(CsvReader, ConvertsUtf8WithOrWithoutAByteOrderMarkAndReadsWindows1252AsItIs)
+{
+    const std::vector<std::string> expected = {"2", "101", "Jos\xE9 M\xFCller", "Z\xFCrich YC"};
+    for (const char* file : {"csv/entries-utf8-bom.csv", "csv/entries-utf8.csv", "csv/entries-cp1252.csv"}) {
+        const CsvText text = ParseCsvText(km::test::ReadBytes(km::test::FixturePath(file)), ',');
+        EXPECT_TRUE(text.faults.empty()) << file;
+        ASSERT_EQ(text.lines.size(), 3U) << file;
+        EXPECT_EQ(Lines(text, 3)[0][1], "SailNo") << file << ": the byte-order mark is not part of the first name";
+        EXPECT_EQ(Lines(text, 3)[1], expected) << file;
+        EXPECT_EQ(text.lines[2].fields[1], "Fran\xE7oise \xC5"
+                                           "berg")
+            << file;
+    }
+}
+
+TEST(CsvReader, NamesEachLineWithACharacterWindows1252Lacks)
+{
+    const CsvText text = ParseCsvText(km::test::ReadBytes(km::test::FixturePath("csv/entries-unconvertible.csv")), ',');
+    ASSERT_EQ(text.faults.size(), 2U);
+    EXPECT_NE(text.faults[0].find("Line 3:"), std::string::npos) << text.faults[0];
+    EXPECT_NE(text.faults[1].find("Line 4:"), std::string::npos) << text.faults[1];
+    // A question mark the file holds is not taken for a lost character.
+    EXPECT_TRUE(ParseCsvText("Is it \xC3\xA9t\xC3\xA9?\n", ',').faults.empty());
+}
+
+TEST(CsvReader, TheDelimiterOptionPicksTheDelimiter)
+{
+    const std::string saved = services::Options.CSVFieldDelim;
+    services::Options.CSVFieldDelim = "";
+    EXPECT_EQ(CsvDelimiter(), ',');
+    services::Options.CSVFieldDelim = ";";
+    EXPECT_EQ(CsvDelimiter(), ';');
+    services::Options.CSVFieldDelim = "\t";
+    EXPECT_EQ(CsvDelimiter(), '\t');
+    services::Options.CSVFieldDelim = saved;
+}
+
+TEST(CsvColumnNames, UnnamedColumnsAreBlankAndDroppedAtTheEnd)
+{
+    CsvLine header{1, std::vector<std::string>(kCsvFields)};
+    header.fields[0] = "Helm";
+    header.fields[2] = "  Club";
+    EXPECT_EQ(CsvColumnNames(header), (std::vector<std::string>{"Helm", "BLANK", "Club"}));
+    EXPECT_EQ(ProposeCsvMap(CsvColumnNames(header), false)[1].to, "IGNORE");
+}
+
+class CsvMapSettings : public ::testing::Test {
+protected:
+    void SetUp() override { settings_.emplace(true, dir_.path()); }
+    km::test::TempDir dir_;
+    std::optional<services::SettingsLocationForTest> settings_;
+};
+
+TEST_F(CsvMapSettings, RemembersEachTargetAndProposesWhatTheWizardOffers)
+{
+    RememberCsvMap({{"Race 12", "R12"}, {"First", "HelmName-2"}, {"Club", "Club"}, {"Pos", "Place"}, {"X", "IGNORE"}});
+    struct Case {
+        const char* name;
+        bool raceColumns;
+        const char* proposed;
+    };
+    for (const Case& c :
+         {Case{"Race 12", true, "R12"}, Case{"Race 12", false, "Not mapped"}, Case{"First", false, "HelmName-2"},
+          Case{"First", true, "HelmName-2"}, Case{"Club  ", false, "Club"}, Case{"Pos", false, "Not mapped"},
+          Case{"X", false, "Not mapped"}, Case{"Never seen", true, "Not mapped"}}) {
+        EXPECT_EQ(MapCsvField(c.name, c.raceColumns), c.proposed) << c.name << " " << c.raceColumns;
+    }
+}
+
+TEST_F(CsvMapSettings, HeadingsThatTheSettingsFileWouldMisreadAreStoredSafelyAndMapBack)
+{
+    const std::vector<std::string> headings = {"Sail=No", "[Options]", "Club]", "a;b", "#x", "50%", "Two\nlines"};
+    CsvColumnMap map;
+    for (const std::string& heading : headings) {
+        map.push_back({heading, "Club"});
+    }
+    map.push_back({"Helm", "HelmName"});
+    RememberCsvMap(map);
+    for (const std::string& heading : headings) {
+        EXPECT_EQ(MapCsvField(heading, false), "Club") << heading;
+        for (const char c : CsvMapKey(heading)) {
+            EXPECT_TRUE(c != '=' && c != '[' && c != ']' && c != '\n' && c != ';') << heading;
+        }
+    }
+    // Nothing else in the settings was changed by them.
+    EXPECT_EQ(MapCsvField("Helm", false), "HelmName");
+    EXPECT_EQ(MapCsvField("Sail", false), "Not mapped");
+    EXPECT_EQ(services::GetSetting("Options", "x", "none"), "none");
+}
+
+TEST(CsvMapGuess, GuessesOnlyUnmappedEntriesAndIgnoresTheRest)
+{
+    CsvColumnMap map = {{"A", "Not mapped"}, {"B", "Club"}, {"C", "Not mapped"}};
+    auto guess = [](const std::string& name) { return name == "A" ? std::string("SailNo") : std::string(); };
+    GuessUnmapped(map, guess);
+    EXPECT_EQ(map[0].to, "SailNo");
+    EXPECT_EQ(map[1].to, "Club");
+    EXPECT_EQ(map[2].to, "Not mapped");
+    EXPECT_FALSE(CsvMapComplete(map));
+    IgnoreUnmapped(map);
+    EXPECT_EQ(map[2].to, "IGNORE");
+    EXPECT_TRUE(CsvMapComplete(map));
+}
+
+} // namespace
+} // namespace km::exchange::test

@@ -1,0 +1,148 @@
+// Import competitor list, driven by scripted input: names put together from first-name and
+// last-name columns, the matching of lines against the series (sail number with nation, helm name,
+// a chosen field), the list of new competitors, and the text encodings of the files users bring.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/registry.h"
+#include "tests/keelmark/exchange/import_test_support.h"
+
+namespace km::exchange::test {
+namespace {
+
+namespace se = km::series;
+using platform::ui::Key;
+using platform::ui::Script;
+
+class ImportCompetitorList : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        services::PutSetting("CSVMap", "SailNo", "SailNo");
+        services::PutSetting("CSVMap", "Nat", "Nat");
+        services::PutSetting("CSVMap", "Helm", "HelmName");
+        services::PutSetting("CSVMap", "Club", "Club");
+    }
+    // The Action page reached with the map as proposed.
+    static Script& ToActionPage(Script& s, const std::string& file)
+    {
+        return s.window("WinImportCSVCompetitors").type("FILENAME", file).press("NEXT").press("NEXT").press("NEXT");
+    }
+    static std::string HelmOf(long n) { return se::COMQ.at(n).HELMNAME.str(); }
+};
+
+TEST_F(ImportCompetitorList, FirstAndLastNameColumnsMakeTheHelmNameInEitherOrder)
+{
+    for (const char* bytes : {"First,Last\r\nJo,Ray\r\n", "Last,First\r\nRay,Jo\r\n"}) {
+        const bool firstFirst = bytes[0] == 'F';
+        Script s;
+        s.window("WinImportCSVCompetitors").type("FILENAME", Csv("n.csv", bytes)).press("NEXT").press("NEXT");
+        s.pick("MAPCOLQ", 1, Key::MouseRight).popup(firstFirst ? "HELMFIRSTNAME" : "HELMLASTNAME");
+        s.pick("MAPCOLQ", 2, Key::MouseRight).popup(firstFirst ? "HELMLASTNAME" : "HELMFIRSTNAME");
+        s.press("NEXT").tick("DELETESERIES", true).expect("NEXT", "Fi&nish").press("NEXT");
+        EXPECT_EQ(WinImportCSVCompetitors(), 1);
+        ASSERT_EQ(se::COMQ.records(), 1) << bytes;
+        EXPECT_EQ(HelmOf(1), "Jo Ray") << bytes;
+        EXPECT_EQ(se::RACQ.records(), 3) << "races stay";
+        EXPECT_EQ(se::RESQ.records(), 3) << "a blank result in each race";
+    }
+    // A last name alone has no blank in front.
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", Csv("l.csv", "Last\r\nRay\r\n")).press("NEXT").press("NEXT");
+    s.pick("MAPCOLQ", 1, Key::MouseRight).popup("HELMLASTNAME").press("NEXT").press("NEXT");
+    EXPECT_EQ(WinImportCSVCompetitors(), 1);
+    EXPECT_EQ(HelmOf(se::COMQ.records()), "Ray");
+    EXPECT_EQ(services::GetSetting("CSVMap", "Last", ""), "HelmName-2");
+}
+
+struct MatchCase {
+    const char* name;
+    const char* bytes;
+    bool sail;
+    bool helm;
+    int added; // lines imported as new competitors
+};
+
+TEST_F(ImportCompetitorList, ALineIsSkippedOnlyWhenOneCompetitorPassesEveryTickedTest)
+{
+    const MatchCase cases[] = {
+        {"sail number matches", "SailNo\r\nGBR 202\r\n", true, false, 0},
+        {"case counts", "SailNo\r\ngbr 202\r\n", true, false, 1},
+        {"same sail number in another nation", "SailNo,Nat\r\nGBR 202,IRL\r\nGBR 202,GBR\r\n", true, false, 1},
+        {"helm name matches", "Helm\r\nTom Brown\r\n", false, true, 0},
+        // Tom Brown sails GBR 202, not GBR 101: no one competitor passes both tests.
+        {"helm and sail number of two competitors", "Helm,SailNo\r\nTom Brown,GBR 101\r\n", true, true, 1},
+        {"helm and sail number of one competitor", "Helm,SailNo\r\nTom Brown,GBR 202\r\n", true, true, 0},
+        {"no test ticked", "SailNo\r\nGBR 999\r\n", false, false, 0},
+    };
+    for (const MatchCase& c : cases) {
+        const long before = se::COMQ.records();
+        Script s;
+        ToActionPage(s, Csv("m.csv", c.bytes)).tick("DELETESERIES", false).tick("MERGECOMPETITORS", true);
+        s.tick("MATCHSAILNO", c.sail).tick("MATCHHELMNAME", c.helm).tick("MATCHCUSTOM", false);
+        s.expect("NEXT", "&Next >").press("NEXT");
+        s.expect("STRNEW", std::to_string(c.added) + " New Competitors").expect("NEXT", "Fi&nish").press("NEXT");
+        EXPECT_EQ(WinImportCSVCompetitors(), 1) << c.name;
+        EXPECT_EQ(se::COMQ.records(), before + c.added) << c.name;
+        // The added competitors are removed again, so that each case starts from the club series.
+        while (se::COMQ.records() > before) {
+            se::DeleteCompetitor(se::COMQ.at(se::COMQ.records()).HANDLE);
+        }
+    }
+}
+
+TEST_F(ImportCompetitorList, AnIgnoredColumnIsNoCustomMatchField)
+{
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", Csv("c.csv", "SailNo,X\r\nGBR 9,1\r\n")).press("NEXT");
+    s.press("NEXT").press("BUTTON8").press("NEXT").tick("DELETESERIES", false).tick("MERGECOMPETITORS", true);
+    s.tick("MATCHCUSTOM", true).pick("MATCHFIELD", "IGNORE").press("NEXT");
+    km::test::AnswerMyMessage(s, "Invalid Custom Match Field IGNORE");
+    s.window("WinImportCSVCompetitors").press("CANCEL");
+    EXPECT_EQ(WinImportCSVCompetitors(), 2);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ImportCompetitorList, AccentedNamesArriveFromUtf8AndWindows1252Files)
+{
+    for (const char* fixture : {"csv/entries-utf8-bom.csv", "csv/entries-utf8.csv", "csv/entries-cp1252.csv"}) {
+        Script s;
+        ToActionPage(s, km::test::FixturePath(fixture)).tick("DELETESERIES", true).press("NEXT");
+        EXPECT_EQ(WinImportCSVCompetitors(), 1) << fixture;
+        ASSERT_EQ(se::COMQ.records(), 2) << fixture;
+        EXPECT_EQ(HelmOf(1), "Jos\xE9 M\xFCller") << fixture;
+        EXPECT_EQ(se::COMQ.at(2).CLUB.str(), "Cr\xE8me SC") << fixture;
+    }
+}
+
+TEST_F(ImportCompetitorList, AFileWithCharactersThatCannotBeStoredIsRefusedByLine)
+{
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", km::test::FixturePath("csv/entries-unconvertible.csv"));
+    s.press("NEXT");
+    km::test::AnswerMessageList(s, "Line 3:");
+    s.window("WinImportCSVCompetitors").expect("NEXT", "&Next >").press("CANCEL");
+    EXPECT_EQ(WinImportCSVCompetitors(), 2);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ImportCompetitorList, QuotedFieldsKeepTheirDelimitersQuotesAndLineBreaks)
+{
+    Script s;
+    ToActionPage(s, km::test::FixturePath("csv/entries.csv")).message("Some CSV fields are not mapped"); // Notes
+    s.window("WinImportCSVCompetitors").press("BUTTON8").press("NEXT").tick("DELETESERIES", true).press("NEXT");
+    EXPECT_EQ(WinImportCSVCompetitors(), 1);
+    ASSERT_EQ(se::COMQ.records(), 3);
+    EXPECT_EQ(se::COMQ.at(2).CLUB.str(), "Lake \"North\" SC");
+    EXPECT_EQ(se::COMQ.at(3).SAILNO.str(), "56");
+}
+
+} // namespace
+} // namespace km::exchange::test
