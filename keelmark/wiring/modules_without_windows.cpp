@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/open_series.h"
@@ -73,15 +74,14 @@ std::string ProblemResultLabel(std::int32_t com, std::int32_t rac)
         [com, rac] { return se::GetResult(com, rac) ? se::ResultCellText("s") : std::string(); });
 }
 
-// The helper link to a handicap helper program is not built yet: scoring sees no helper window
-// attached, and starting or telling a helper does nothing. The link plugs in here.
+// The helper link lies above scoring and the series writer, which reach it through these slots.
 void ConnectHelperLink()
 {
-    km::scoring::HelperLinkWindow.connect([] { return 0; });
-    km::scoring::HelperLinkStart.connect([](std::int32_t) {});
-    km::scoring::HelperLinkSend.connect([](std::int32_t) {});
-    km::series_file::HelperTextStart.connect([] {});
-    km::series_file::HelperTextRecord.connect([](const km::series_file::SeriesRecord&) { return false; });
+    km::scoring::HelperLinkWindow.connect(km::helper_link::HelperWindow);
+    km::scoring::HelperLinkStart.connect(km::helper_link::StartHelper);
+    km::scoring::HelperLinkSend.connect(km::helper_link::SendToHelper);
+    km::series_file::HelperTextStart.connect(km::helper_link::HelperTextStart);
+    km::series_file::HelperTextRecord.connect(km::helper_link::HelperTextRecord);
 }
 
 } // namespace
