@@ -52,22 +52,31 @@ std::int32_t HandleField(std::string_view text, int n)
     return static_cast<std::int32_t>(km::series_file::HandleOfText(FieldAt(text, n)));
 }
 
-// A record message names only what is there: a competitor or race handle that is not in the series
-// would add a blank entry.
-bool NamesExistingEntries(std::int32_t com, std::int32_t rac)
+// A record message names only what is there: a handle that is not in the series would add a
+// blank competitor, race or result. Competitor keys name a competitor, race keys a race, and the
+// result keys both.
+bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t rac)
 {
-    return (com == 0 || se::GetCompetitor(com)) && (rac == 0 || se::GetRace(rac));
+    const bool competitor = com != 0 && se::GetCompetitor(com);
+    const bool race = rac != 0 && se::GetRace(rac);
+    if (key.starts_with("comp")) {
+        return competitor;
+    }
+    if (key.starts_with("race")) {
+        return race;
+    }
+    return competitor && race;
 }
 
 // Messages 27 and 28: one record applied to the series; false when it was refused.
 bool ApplyRecord(const link::PeerMessage& message)
 {
     const bool recordKeys = message.number == 27;
-    const std::string key = FieldAt(message.text, 1);
+    const std::string key = sv::Lower(sv::Trimmed(FieldAt(message.text, 1)));
     const std::string value = FieldAt(message.text, 2);
     const std::int32_t com = HandleField(message.text, 3);
     const std::int32_t rac = HandleField(message.text, 4);
-    if (recordKeys && !NamesExistingEntries(com, rac)) {
+    if (recordKeys && !NamesExistingEntries(key, com, rac)) {
         sv::AddToLog("Helper link: " + key + " of competitor " + std::to_string(com) + " in race " +
                      std::to_string(rac) + " names no entry of the series and was not applied");
         return false;
