@@ -14,9 +14,9 @@ constexpr char kSection[] = "Parameters";
 // A number of the settings file; 0 for a text that is not one.
 Real NumberOf(const std::string& text)
 {
-    double value = 0;
+    Real value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? static_cast<Real>(value) : 0;
+    return result.ec == std::errc() ? value : 0;
 }
 
 // The population standard deviation of the values.
@@ -139,7 +139,9 @@ HandicapOutcome CalculateNewRatings(std::vector<HandicapRow>& rows, const Handic
     }
     const Real mean = ratioSum / static_cast<Real>(ratios.size());
     const Real spread = Spread(ratios);
-    if (spread == 0) {
+    // Ratios that differ only by rounding have no spread (the square root of the rounding left in the
+    // variance is far above 0): bands that narrow would call boats extreme at random.
+    if (spread <= 1e-7L * std::fabs(mean)) {
         return keepAll("Every boat sailed to the same ratio of its rating: ratings carried over");
     }
     const Real upper = p.sdOver * spread;

@@ -23,9 +23,9 @@ Real NumberOf(const std::string& text)
     if (first == std::string::npos) {
         return 0;
     }
-    double value = 0;
+    Real value = 0;
     std::from_chars(text.data() + first, text.data() + text.size(), value);
-    return static_cast<Real>(value);
+    return value;
 }
 
 std::string Trimmed(const std::string& text)
