@@ -4,12 +4,14 @@
 
 #include "helperlink/helper_link.h"
 #include "kmhelper/helper_dialog.h"
+#include "kmhelper/helper_windows.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv)
 {
     const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
     return platform::ui::RunApplication(argc, argv, [&arguments] {
+        kmhelper::RegisterHelperWindows();
         return kmhelper::RunHelperDialog(arguments, platform::ui::ProgramFolderOfExecutable());
     });
 }

@@ -5,94 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
-
-#include <atomic>
-#include <future>
-#include <map>
-#include <thread>
+#include <string>
 #include <vector>
 
-#include "platform/link/link_messages.h"
+#include "tests/kmhelper/fake_main.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
 namespace {
 
-using platform::link::LinkMessage;
-
-// A main program that answers the messages of its script and stays silent for the others.
-class FakeMain {
-public:
-    FakeMain(std::string name, std::map<std::int32_t, std::string> answers)
-        : name_(std::move(name)), answers_(std::move(answers))
-    {
-        std::promise<void> listening;
-        auto ready = listening.get_future();
-        thread_ = std::thread([this, &listening] { run(listening); });
-        ready.wait();
-    }
-    ~FakeMain()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::int32_t> received() const
-    {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    void run(std::promise<void>& listening)
-    {
-        QLocalServer server;
-        QLocalServer::removeServer(QString::fromStdString(name_));
-        server.listen(QString::fromStdString(name_));
-        listening.set_value();
-        if (!server.waitForNewConnection(10000)) {
-            return;
-        }
-        QLocalSocket* socket = server.nextPendingConnection();
-        platform::link::LinkMessageReader reader(100000);
-        std::string greeting;
-        while (!stop_ && socket->state() == QLocalSocket::ConnectedState) {
-            if (!socket->waitForReadyRead(50)) {
-                continue;
-            }
-            QByteArray bytes = socket->readAll();
-            if (greeting.size() < platform::link::kHelperGreeting.size()) {
-                const auto take = std::min<qsizetype>(
-                    bytes.size(), static_cast<qsizetype>(platform::link::kHelperGreeting.size() - greeting.size()));
-                greeting.append(bytes.constData(), static_cast<std::size_t>(take));
-                bytes.remove(0, take);
-            }
-            reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-            LinkMessage message;
-            std::uint32_t size = 0;
-            while (reader.next(message, size) == platform::link::LinkMessageReader::Next::Message) {
-                {
-                    std::lock_guard lock(mutex_);
-                    received_.push_back(message.number);
-                }
-                const auto answer = answers_.find(message.number);
-                if (answer != answers_.end()) {
-                    const std::string out = platform::link::EncodeLinkMessage(message.number, answer->second);
-                    socket->write(out.data(), static_cast<qint64>(out.size()));
-                    socket->waitForBytesWritten(1000);
-                }
-            }
-        }
-    }
-
-    std::string name_;
-    std::map<std::int32_t, std::string> answers_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::vector<std::int32_t> received_;
-};
+using test::FakeMain;
 
 struct Shown {
     std::vector<std::string> messages;
@@ -149,7 +71,7 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
-    EXPECT_EQ(main.received(), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
+    EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
 }
 
 } // namespace
