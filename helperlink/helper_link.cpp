@@ -29,6 +29,9 @@ std::optional<std::string> HelperLink::request(std::int32_t number, std::string_
                 return std::move(message.text);
             }
             unasked_.push_back(std::move(message));
+            if (unasked_.back().number == kClosing) {
+                return std::nullopt; // the main program is closing: no reply will come
+            }
             break;
         case platform::link::LinkClient::Got::TooLarge:
             if (tooLarge_) {

@@ -47,8 +47,8 @@ public:
     // Sends a message without waiting; false when the link is gone.
     bool send(std::int32_t number, std::string_view text);
     // Sends a message and waits for the reply of the same number; nothing when none came within the
-    // time (or the link is gone). Messages of other numbers that come meanwhile are kept for
-    // takeUnasked().
+    // time, the link is gone or the main program said it is closing. Messages of other numbers that
+    // come meanwhile are kept for takeUnasked().
     std::optional<std::string> request(std::int32_t number, std::string_view text, int waitMs = kReplyWaitMs);
 
     // The oldest message that came unasked; reads what has arrived without waiting.

@@ -30,7 +30,9 @@ bool Conversation::ask(std::int32_t number, const std::string& text, std::string
             closing_ = true;
         }
     }
-    if (closing_) {
+    // A main program that has gone, or is closing, hears nothing more and is not waited for.
+    if (closing_ || !link_.isOpen()) {
+        closing_ = true;
         return false;
     }
     if (!answer) {

@@ -39,7 +39,7 @@ public:
         Finished, // every fleet done and the rescore asked for; the helper closes
         Stopped,  // waiting for the user (a warning was shown); the dialog stays open
         Failed,   // a time-out, a lost link or a fatal error was shown; the helper closes
-        Closing,  // the main program said it is closing
+        Closing,  // the main program said it is closing, or has gone
     };
     // Runs from the start step (20: progressive handicaps) until it finishes or stops.
     Outcome start(std::int32_t step, const std::string& ratingMode);

@@ -15,6 +15,9 @@ struct LinkClient::Impl {
 
     void take()
     {
+        if (!socket.isOpen()) {
+            return;
+        }
         const QByteArray bytes = socket.readAll();
         reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }

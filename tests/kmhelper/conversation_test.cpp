@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <string>
 #include <vector>
 
@@ -72,6 +74,38 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
     EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
+}
+
+TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
+{
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "closing");
+        km::test::TempDir dir;
+        helperlink::HelperLink link;
+        Shown shown;
+        Conversation::Outcome outcome = Conversation::Outcome::Finished;
+        QElapsedTimer clock;
+        {
+            FakeMain main(dir.file("main.sock"), {{3, Line("serevent", "Club", "", "")}}, gone ? 0 : 22);
+            ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+            Conversation conversation(link, shown.display(), HandicapParameters{});
+            if (gone) {
+                ASSERT_EQ(main.received(1).size(), 1U);
+                link.request(3, ""); // answered while the main program is there
+            } else {
+                clock.start();
+                outcome = conversation.start(20, "NHC1");
+            }
+        }
+        if (gone) {
+            Conversation conversation(link, shown.display(), HandicapParameters{});
+            clock.start();
+            outcome = conversation.start(20, "NHC1");
+        }
+        EXPECT_EQ(outcome, Conversation::Outcome::Closing);
+        EXPECT_TRUE(shown.messages.empty());
+        EXPECT_LT(clock.elapsed(), 4000);
+    }
 }
 
 } // namespace

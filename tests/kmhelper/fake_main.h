@@ -25,8 +25,9 @@ using platform::link::LinkMessage;
 
 class FakeMain {
 public:
-    FakeMain(std::string name, std::map<std::int32_t, std::string> answers)
-        : name_(std::move(name)), answers_(std::move(answers))
+    // `closingOn`: a message number answered with 19 (the main program closes) instead.
+    FakeMain(std::string name, std::map<std::int32_t, std::string> answers, std::int32_t closingOn = 0)
+        : name_(std::move(name)), answers_(std::move(answers)), closingOn_(closingOn)
     {
         std::promise<void> listening;
         auto ready = listening.get_future();
@@ -89,7 +90,11 @@ private:
                     received_.push_back(message.number);
                 }
                 const auto answer = answers_.find(message.number);
-                if (answer != answers_.end()) {
+                if (message.number == closingOn_) {
+                    const std::string out = platform::link::EncodeLinkMessage(19, "");
+                    socket->write(out.data(), static_cast<qint64>(out.size()));
+                    socket->waitForBytesWritten(1000);
+                } else if (answer != answers_.end()) {
                     const std::string out = platform::link::EncodeLinkMessage(message.number, answer->second);
                     socket->write(out.data(), static_cast<qint64>(out.size()));
                     socket->waitForBytesWritten(1000);
@@ -100,6 +105,7 @@ private:
 
     std::string name_;
     std::map<std::int32_t, std::string> answers_;
+    std::int32_t closingOn_ = 0;
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "keelmark/helper_link/helper_link.h"
 #include "keelmark/scoring/scoring_driver.h"
@@ -18,6 +20,7 @@
 #include "keelmark/services/log.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
+#include "platform/process/start_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
@@ -135,6 +138,45 @@ TEST_F(HelperRunTest, WithoutTheHelperProgramScoringSaysSoAndDoesNotTryAgain)
     // The failed start counts as attached: the next run neither starts nor asks again.
     ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
     EXPECT_EQ(HelperWindow(), -1);
+}
+
+TEST_F(HelperRunTest, TheHelperIsStartedWithTheSocketAndAFreshTokenThatNothingCuts)
+{
+    OpenFixture("nhc1-two-races.blw");
+    std::ofstream(dir_.file("kmhelper")) << "";
+    km::services::SetProgramFolder(dir_.path());
+    std::vector<std::vector<std::string>> starts;
+    platform::process::SetProgramStarter([&](const std::string& program, const std::vector<std::string>& args) {
+        EXPECT_EQ(program, dir_.file("kmhelper"));
+        starts.push_back(args);
+        return true;
+    });
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        se::COMQ.get(i);
+        se::COMQ.rec.NEWRATING = "9.999";
+        se::COMQ.put();
+    }
+    km::scoring::HelperOutText() = "NHC1 with a name longer than twenty";
+    StartHelper(20);
+    km::scoring::HelperOutText().clear();
+    StartHelper(0);
+    platform::process::SetProgramStarter(nullptr);
+
+    ASSERT_EQ(starts.size(), 2U);
+    const std::string server = platform::link::HelperLinkServer();
+    ASSERT_EQ(starts[0].size(), 5U);
+    EXPECT_EQ(starts[0][0], server);
+    EXPECT_EQ(starts[0][1], "20");
+    EXPECT_EQ(starts[0][2], "NHC1 with a name lon"); // the rating mode alone is cut
+    EXPECT_EQ(starts[0][3], "--token");
+    EXPECT_EQ(starts[0][4].size(), 32U);
+    EXPECT_EQ(starts[1], (std::vector<std::string>{server, "--token", starts[1][2]}));
+    EXPECT_NE(starts[1][2], starts[0][4]); // every start has its own
+    // The new ratings are blanked for the helper to fill.
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        EXPECT_EQ(se::COMQ.at(i).NEWRATING.str(), "");
+    }
+    EXPECT_EQ(HelperWindow(), 0); // attached only when the helper says so
 }
 
 } // namespace
