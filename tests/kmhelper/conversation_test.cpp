@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/kmhelper/fake_main.h"
@@ -74,6 +76,84 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
     EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
+}
+
+// Three finishers of race 1 in each fleet given, rated 1.000.
+struct FleetSeries {
+    std::string handles;
+    std::string competitors;
+    std::string results;
+};
+FleetSeries Series(const std::vector<std::pair<std::string, std::string>>& boats)
+{
+    FleetSeries s;
+    const char* times[] = {"1:00:00", "1:01:00", "1:03:00"};
+    std::size_t k = 0;
+    for (const auto& [com, fleet] : boats) {
+        s.handles += com + "\r";
+        s.competitors += Line("comprating", "1.000", com, "");
+        if (!fleet.empty()) {
+            s.competitors += Line("compfleet", fleet, com, "");
+        }
+        s.results += Line("rrestyp", "2", com, "101") + Line("rele", times[k++ % 3], com, "101") +
+                     Line("rrset", "0", com, "101");
+    }
+    s.handles += "0\r";
+    return s;
+}
+
+std::map<std::int32_t, std::string> Answers(const FleetSeries& s, const std::string& races)
+{
+    return {{3, Line("serevent", "Club", "", "")},
+            {22, s.handles},
+            {7, s.competitors},
+            {8, races},
+            {9, s.results},
+            {27, ""},
+            {21, ""}};
+}
+
+TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
+{
+    km::test::TempDir dir;
+    const FleetSeries s =
+        Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
+    const std::string races =
+        Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") + Line("racerank", "2", "", "102");
+    FakeMain main(dir.file("main.sock"), Answers(s, races));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{});
+    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_TRUE(shown.messages.empty());
+    // Per fleet: its competitors, the races, race 1's results, three ratings for race 2 and three new
+    // ratings (race 1 is the last sailed).
+    std::vector<std::int32_t> pass{7, 8, 9, 27, 27, 27, 27, 27, 27};
+    std::vector<std::int32_t> expected{1, 3, 22};
+    expected.insert(expected.end(), pass.begin(), pass.end());
+    expected.insert(expected.end(), pass.begin(), pass.end());
+    expected.push_back(21);
+    EXPECT_EQ(main.received(expected.size()), expected);
+    EXPECT_EQ(conversation.tables().rows.size(), 3U);
+    EXPECT_EQ(conversation.tables().rows[0].handle, 21); // the last pass was Blue
+}
+
+TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
+{
+    km::test::TempDir dir;
+    const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
+    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101");
+    FakeMain main(dir.file("main.sock"), Answers(s, races));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{});
+    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
+                                                        "Ratings for 2\r\nPlease add a blank race"}));
+    // No per-race rating without a race to hold it; the new ratings still go.
+    EXPECT_EQ(main.received(10), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27, 27, 27}));
 }
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
