@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/open_series.h"
@@ -74,14 +73,15 @@ std::string ProblemResultLabel(std::int32_t com, std::int32_t rac)
         [com, rac] { return se::GetResult(com, rac) ? se::ResultCellText("s") : std::string(); });
 }
 
-// The helper link lies above scoring and the series writer, which reach it through these slots.
-void ConnectHelperLink()
+// A tool without windows has no helper link (the link's socket would load Qt): scoring sees no
+// helper attached, and starting or telling a helper does nothing. ConnectModules connects the link.
+void ConnectNoHelperLink()
 {
-    km::scoring::HelperLinkWindow.connect(km::helper_link::HelperWindow);
-    km::scoring::HelperLinkStart.connect(km::helper_link::StartHelper);
-    km::scoring::HelperLinkSend.connect(km::helper_link::SendToHelper);
-    km::series_file::HelperTextStart.connect(km::helper_link::HelperTextStart);
-    km::series_file::HelperTextRecord.connect(km::helper_link::HelperTextRecord);
+    km::scoring::HelperLinkWindow.connect([] { return 0; });
+    km::scoring::HelperLinkStart.connect([](std::int32_t) {});
+    km::scoring::HelperLinkSend.connect([](std::int32_t) {});
+    km::series_file::HelperTextStart.connect([] {});
+    km::series_file::HelperTextRecord.connect([](const km::series_file::SeriesRecord&) { return false; });
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void ConnectModulesWithoutWindows(sv::MessageMode mode)
     sv::ScoringProblemRaceLabel.connect(ProblemRaceLabel);
     sv::ScoringProblemCompetitorLabel.connect(ProblemCompetitorLabel);
     sv::ScoringProblemResultLabel.connect(ProblemResultLabel);
-    ConnectHelperLink();
+    ConnectNoHelperLink();
 }
 
 } // namespace km::wiring

@@ -52,17 +52,18 @@ protected:
         se::CurrentSeriesFile = file_;
     }
 
-    // Runs the loop until a helper has attached and closed again, or a minute has passed.
+    // Runs the loop until a helper has said it closed (the whole conversation can pass within one
+    // turn of the loop), or a minute has passed.
     static bool HelperCameAndWent()
     {
         QElapsedTimer clock;
         clock.start();
-        bool attached = false;
         while (clock.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            attached = attached || HelperWindow() > 0;
-            if (attached && HelperWindow() == 0) {
-                return true;
+            for (const auto& row : km::services::LOGQ.rows) {
+                if (row.WHAT.find("KM-Msg19 KMHelper has closed") != std::string::npos) {
+                    return HelperWindow() == 0;
+                }
             }
         }
         return false;
