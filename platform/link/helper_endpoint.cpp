@@ -13,10 +13,13 @@
 namespace platform::link {
 namespace {
 
+constexpr std::int32_t kClosedMessage = 19;
+
 struct Peer {
     QPointer<QLocalSocket> socket;
     LinkMessageReader reader{kMainReceiveLimit};
     bool attached = false;
+    bool saidClosed = false; // it sent message 19
 };
 
 struct Endpoint {
@@ -104,6 +107,7 @@ bool ReadPeer(std::int32_t id)
                    " bytes is larger than " + std::to_string(kMainReceiveLimit) + " and was refused");
             continue;
         }
+        peer.saidClosed = peer.saidClosed || message.number == kClosedMessage;
         state.queue.push_back({id, message.number, std::move(message.text)});
         message.text.clear();
         queued = true;
@@ -198,7 +202,23 @@ void AdoptHelperSocket(QLocalSocket* socket)
     }
     state.peers[id].socket = socket;
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [id] { ReadPeer(id); });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, [id] { State().peers.erase(id); });
+    // A helper that goes away without saying so (it ended abnormally) is taken as closed: a message 19
+    // is queued for it, so that it does not stay attached for the rest of the run.
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, [id] {
+        auto& endpoint = State();
+        const auto found = endpoint.peers.find(id);
+        if (found == endpoint.peers.end()) {
+            return;
+        }
+        const bool silent = found->second.attached && !found->second.saidClosed;
+        endpoint.peers.erase(found);
+        if (silent) {
+            endpoint.queue.push_back({id, kClosedMessage, ""});
+            if (endpoint.arrived) {
+                endpoint.arrived();
+            }
+        }
+    });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->bytesAvailable() > 0) {
         ReadPeer(id);

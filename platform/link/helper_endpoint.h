@@ -6,7 +6,8 @@
 // the program gave it on its command line, and the peer must run as the same user (the socket's
 // peer credentials). Anything else is refused: the connection is closed, nothing it sent is kept,
 // and the refusal is told for the log. Messages of attached peers wait in a queue, in the order
-// they came, until the program takes them.
+// they came, until the program takes them; an attached peer whose connection ends without its
+// message 19 (it has closed) leaves one after its last message.
 
 #include <cstdint>
 #include <functional>

@@ -212,6 +212,32 @@ TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
     EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
 }
 
+TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedOnce)
+{
+    {
+        ScriptedHelper crashing;
+        ASSERT_TRUE(crashing.attach(kToken));
+        EXPECT_GT(HelperWindow(), 0);
+    } // its connection ends without message 19
+    ScriptedHelper::pump(200);
+    EXPECT_EQ(HelperWindow(), 0);
+    EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
+
+    km::services::LOGQ.rows.clear();
+    {
+        ScriptedHelper closing;
+        ASSERT_TRUE(closing.attach(kToken));
+        closing.send(19, "");
+        ScriptedHelper::pump(100);
+    }
+    ScriptedHelper::pump(200);
+    long closed = 0;
+    for (const auto& row : km::services::LOGQ.rows) {
+        closed += row.WHAT.find("KMHelper has closed") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
 {
     ASSERT_TRUE(helper_.attach(kToken));
