@@ -7,8 +7,9 @@
 // (km::scoring::HelperOutText) and sent to the helper that asked.
 //
 // Messages are taken one at a time from a queue, in the order they came: the socket only queues
-// them and says so, and the program handles them from its loop (the series window's event 2000; a
-// program without windows at once).
+// them and says so, and the program handles them from its loop (the series window's event 2000;
+// while no series window runs, at once). Only the program with windows has the link: the tools
+// without windows connect none (km::wiring::ConnectModulesWithoutWindows).
 
 #include <cstdint>
 #include <functional>
