@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keelmark/editing/new_series.h"
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/printable_list.h"
@@ -241,6 +242,7 @@ int CloseSeries(SeriesWindow& sw)
 {
     if (SaveChangesBeforeClosing(sw)) {
         CloseOpenSeries(sw);
+        km::helper_link::TellHelperClosing(); // a helper works on the series that has gone
     }
     return RefreshView(sw);
 }

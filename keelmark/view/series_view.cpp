@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -186,6 +187,8 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
     case EventKind::AlertKey:
         return OnAlertKey(sw, ev);
     case EventKind::CloseWindow:
+        // The helper hears of it before the save question, so also when the user then cancels.
+        km::helper_link::TellHelperClosing();
         if (!SaveQuestionAllowsClose(sw)) {
             w.cancelClose();
             return 0;
@@ -230,12 +233,21 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         if (ev.number == kOpenRecentSeriesEvent) {
             return FindCommand("FILEPICK")(sw);
         }
+        if (ev.number == platform::ui::kHelperRequestEvent) {
+            km::helper_link::HelperMessage();
+            return RefreshView(sw);
+        }
         return 0;
     default:
-        // Rejected values were already beeped at and refocused; the helper programs' requests
-        // (event 2000) are answered once the helper link is part of the program.
+        // Rejected values were already beeped at and refocused.
         return 0;
     }
+}
+
+// The helper programs' messages are handled from the window's loop: their arrival posts event 2000.
+void HelperWindowHook(platform::ui::Window& w)
+{
+    km::helper_link::OnHelperMessageArrived([&w] { w.post(platform::ui::kHelperRequestEvent); });
 }
 
 } // namespace
@@ -250,6 +262,7 @@ int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
     for (const Key key : {Key::F2, Key::F5, Key::F6, Key::Escape, Key::Enter}) {
         w.alert(key);
     }
+    HelperWindowHook(w);
     if (startUp == nullptr || startUp(sw) == 0) {
         while (const auto ev = w.accept()) {
             // A routine that ends the window still asks about unsaved changes first.
@@ -258,6 +271,7 @@ int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
             }
         }
     }
+    km::helper_link::OnHelperMessageArrived(nullptr);
     sw.window = nullptr;
     return 0;
 }

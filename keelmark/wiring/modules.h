@@ -16,7 +16,8 @@ void ConnectModules(km::services::MessageMode mode);
 
 // The same without any window: for tools that show none (messages go where `mode` says, which for
 // them is standard error). A program that calls only this never loads the windowing system; the
-// pointer and the beep do nothing, and no window can be opened over a scoring problem.
+// pointer and the beep do nothing, no window can be opened over a scoring problem, and there is no
+// helper link (scoring sees no helper attached and starts none).
 void ConnectModulesWithoutWindows(km::services::MessageMode mode);
 
 // Every module's state back to a fresh start, lowest layer first, each module by its own reset:

@@ -73,9 +73,9 @@ std::string ProblemResultLabel(std::int32_t com, std::int32_t rac)
         [com, rac] { return se::GetResult(com, rac) ? se::ResultCellText("s") : std::string(); });
 }
 
-// The helper link to a handicap helper program is not built yet: scoring sees no helper window
-// attached, and starting or telling a helper does nothing. The link plugs in here.
-void ConnectHelperLink()
+// A tool without windows has no helper link (the link's socket would load Qt): scoring sees no
+// helper attached, and starting or telling a helper does nothing. ConnectModules connects the link.
+void ConnectNoHelperLink()
 {
     km::scoring::HelperLinkWindow.connect([] { return 0; });
     km::scoring::HelperLinkStart.connect([](std::int32_t) {});
@@ -96,7 +96,7 @@ void ConnectModulesWithoutWindows(sv::MessageMode mode)
     sv::ScoringProblemRaceLabel.connect(ProblemRaceLabel);
     sv::ScoringProblemCompetitorLabel.connect(ProblemCompetitorLabel);
     sv::ScoringProblemResultLabel.connect(ProblemResultLabel);
-    ConnectHelperLink();
+    ConnectNoHelperLink();
 }
 
 } // namespace km::wiring

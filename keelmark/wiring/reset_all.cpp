@@ -1,6 +1,7 @@
 #include "keelmark/wiring/modules.h"
 
 #include "keelmark/editing/reset_editing.h"
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/publishing/reset_publishing.h"
 #include "keelmark/scoring/reset_scoring.h"
 #include "keelmark/series/reset_series.h"
@@ -25,6 +26,7 @@ void ResetAll()
     km::scoring::ResetScoring();
     km::series_file::ResetSeriesFile();
     km::services::ResetServiceWindows();
+    km::helper_link::ResetHelperLink();
     km::editing::ResetEditing();
     km::publishing::ResetPublishing();
 }

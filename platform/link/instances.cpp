@@ -22,6 +22,8 @@
 
 #include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/link_messages.h"
 #include "platform/qtext/qt_text.h"
 
 namespace platform::link {
@@ -69,8 +71,20 @@ public:
         }
     }
 
+    // A helper program's connection opens with the greeting and is handed to the helper link; any
+    // other asks to come to the front.
     void Answer(QLocalSocket* socket) const
     {
+        const QByteArray greeting(kHelperGreeting.data(), static_cast<qsizetype>(kHelperGreeting.size()));
+        const QByteArray head = socket->peek(greeting.size());
+        if (head == greeting) {
+            socket->read(greeting.size());
+            AdoptHelperSocket(socket);
+            return;
+        }
+        if (greeting.startsWith(head)) {
+            return; // more of the greeting is still to come
+        }
         if (socket->readAll().contains(kRaiseRequest)) {
             Raise();
         }
@@ -292,6 +306,12 @@ void UnregisterInstance()
     self->server.close();
     RemoveEntry(self->folder, self->entry);
     self.reset();
+}
+
+std::string HelperLinkServer()
+{
+    const auto& self = Self();
+    return self != nullptr ? self->entry.server : std::string();
 }
 
 void SetInstanceTitle(const std::string& title)

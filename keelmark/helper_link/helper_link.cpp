@@ -1,0 +1,244 @@
+#include "keelmark/helper_link/helper_link.h"
+
+#include <string_view>
+
+#include "keelmark/helper_link/helper_state.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/log.h"
+#include "keelmark/services/text.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/link_messages.h"
+
+namespace km::helper_link {
+
+namespace sv = km::services;
+namespace se = km::series;
+namespace link = platform::link;
+
+HelperState& State()
+{
+    static HelperState state;
+    return state;
+}
+
+namespace {
+
+// Field n (1-based) of a one-record message: the text between the commas, unescaped.
+std::string FieldAt(std::string_view text, int n)
+{
+    std::size_t from = 0;
+    for (int k = 1; k < n; ++k) {
+        const std::size_t comma = text.find(',', from);
+        if (comma == std::string_view::npos) {
+            return {};
+        }
+        from = comma + 1;
+    }
+    const std::size_t comma = text.find(',', from);
+    std::string_view field = text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    while (!field.empty() && (field.back() == '\r' || field.back() == '\n')) {
+        field.remove_suffix(1);
+    }
+    return link::UnescapeLinkField(field);
+}
+
+std::int32_t HandleField(std::string_view text, int n)
+{
+    return static_cast<std::int32_t>(km::series_file::HandleOfText(FieldAt(text, n)));
+}
+
+// A record message names only what is there: a handle that is not in the series would add a
+// blank competitor, race or result. Competitor keys name a competitor, race keys a race, and the
+// result keys both.
+bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t rac)
+{
+    const bool competitor = com != 0 && se::GetCompetitor(com);
+    const bool race = rac != 0 && se::GetRace(rac);
+    if (key.starts_with("comp")) {
+        return competitor;
+    }
+    if (key.starts_with("race")) {
+        return race;
+    }
+    return competitor && race;
+}
+
+// Messages 27 and 28: one record applied to the series; false when it was refused.
+bool ApplyRecord(const link::PeerMessage& message)
+{
+    const bool recordKeys = message.number == 27;
+    const std::string key = sv::Lower(sv::Trimmed(FieldAt(message.text, 1)));
+    const std::string value = FieldAt(message.text, 2);
+    const std::int32_t com = HandleField(message.text, 3);
+    const std::int32_t rac = HandleField(message.text, 4);
+    if (recordKeys && !NamesExistingEntries(key, com, rac)) {
+        sv::AddToLog("Helper link: " + key + " of competitor " + std::to_string(com) + " in race " +
+                     std::to_string(rac) + " names no entry of the series and was not applied");
+        return false;
+    }
+    km::series_file::ReadSeriesRecord(key, value, com, rac, !recordKeys, recordKeys);
+    km::series_file::FlushLoadedEntries();
+    se::SeriesChanged = true;
+    return true;
+}
+
+// Message 22: the handles of the competitors queued for the helper, each followed by CR.
+void QueuedCompetitors(std::string& out)
+{
+    auto& queue = km::scoring::HlpComQ;
+    for (long i = 1; i <= queue.records(); ++i) {
+        out += std::to_string(queue.at(i).COMHANDLE) + "\r";
+    }
+    if (queue.records() == 0) {
+        out += "0\r";
+    }
+}
+
+// Message 17: the template name of the first queued request, then CR (a blank name when nothing is
+// queued).
+void TemplateName(std::string& out)
+{
+    auto& requests = km::scoring::HlpQ;
+    if (requests.records() > 0) {
+        out += sv::Clip(requests.at(1).HLPTEMPLATE.str());
+    }
+    out += "\r";
+}
+
+void SeriesSection(const link::PeerMessage& message)
+{
+    auto& state = State();
+    state.oneRace = message.number == 9 && !sv::IsBlank(message.text);
+    state.resultRace = state.oneRace ? static_cast<std::int32_t>(sv::TextToReal(sv::Clip(message.text))) : 0;
+    km::series_file::SaveSeries("", message.number);
+    state.oneRace = false;
+}
+
+// The messages that change the series are taken only from the attached helper.
+bool ChangesSeries(std::int32_t number)
+{
+    return number == 21 || number == 27 || number == 28 || number == 30 || number == 31;
+}
+
+void Handle(const link::PeerMessage& message)
+{
+    auto& state = State();
+    std::string& out = km::scoring::HelperOutText();
+    out.clear();
+    if (message.number == 1) {
+        state.window = message.peer;
+        return;
+    }
+    if (message.number == 19) {
+        if (state.window == message.peer || state.window == -1) {
+            state.window = 0;
+        }
+        sv::AddToLog("KM-Msg19 KMHelper has closed");
+        return;
+    }
+    if (ChangesSeries(message.number) && message.peer != state.window) {
+        sv::AddToLog("Helper link: message " + std::to_string(message.number) +
+                     " from a program that is not the attached helper was not applied");
+        return;
+    }
+    switch (message.number) {
+    case 2:
+        out = "Hello from Keelmark";
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        SeriesSection(message);
+        break;
+    case 17:
+        TemplateName(out);
+        break;
+    case 21:
+        (void)km::scoring::ScoreSeriesGroups(); // a run that stops has told the user why
+        out.clear();                            // scoring may have left its rating mode there
+        break;
+    case 22:
+        QueuedCompetitors(out);
+        break;
+    case 27:
+    case 28:
+        ApplyRecord(message);
+        break;
+    case 30:
+        out = std::to_string(se::AddCompetitor(0, false)) + "\r";
+        break;
+    case 31:
+        if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
+            se::SeriesChanged = false;
+        }
+        out = se::SeriesChanged ? "1\r" : "0\r";
+        break;
+    default:
+        break;
+    }
+    link::SendToPeer(message.peer, message.number, out);
+}
+
+} // namespace
+
+std::int32_t HelperWindow()
+{
+    return State().window;
+}
+
+void HelperMessage()
+{
+    link::PeerMessage message;
+    while (link::TakeHelperMessage(message)) {
+        Handle(message);
+    }
+}
+
+void SendToHelper(std::int32_t number)
+{
+    const std::int32_t window = State().window;
+    if (window > 0) {
+        link::SendToPeer(window, number, km::scoring::HelperOutText());
+    }
+}
+
+void TellHelperClosing()
+{
+    if (State().window != 0) {
+        km::scoring::HelperOutText().clear();
+        SendToHelper(19);
+    }
+}
+
+void OnHelperMessageArrived(std::function<void()> arrived)
+{
+    State().arrived = std::move(arrived);
+    link::SetHelperArrival([] {
+        if (State().arrived) {
+            State().arrived();
+        } else {
+            HelperMessage();
+        }
+    });
+    link::SetHelperRefusal([](const std::string& reason) { sv::AddToLog(reason); });
+}
+
+void ResetHelperLink()
+{
+    link::ResetHelperEndpoint();
+    State() = HelperState{};
+    OnHelperMessageArrived(nullptr);
+}
+
+} // namespace km::helper_link

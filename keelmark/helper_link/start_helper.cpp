@@ -1,0 +1,78 @@
+#include <string>
+#include <vector>
+
+#include "keelmark/helper_link/helper_link.h"
+#include "keelmark/helper_link/helper_state.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/files/file_system.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/instances.h"
+#include "platform/process/start_program.h"
+
+namespace km::helper_link {
+namespace {
+
+namespace sv = km::services;
+namespace se = km::series;
+
+constexpr char kHelperProgram[] = "kmhelper";
+// The rating mode travels as its own argument; it is cut as the scoring system's rating-mode field
+// is, never the socket's name or the token.
+constexpr std::size_t kModeWidth = 20;
+
+std::string HelperPath()
+{
+    std::string folder = sv::ProgramFolder();
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    const std::string path = folder + kHelperProgram;
+    return platform::files::FileExists(path) ? path : std::string();
+}
+
+void Failed(const std::string& text)
+{
+    sv::MyMessage(text);
+    State().window = -1;
+}
+
+} // namespace
+
+void StartHelper(std::int32_t step)
+{
+    const std::string path = HelperPath();
+    if (path.empty()) {
+        Failed(sv::Translate("Can not find KMHelper"));
+        return;
+    }
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        se::COMQ.get(i);
+        se::COMQ.rec.NEWRATING = "";
+        se::COMQ.put();
+    }
+    const std::string server = platform::link::HelperLinkServer();
+    if (server.empty()) {
+        Failed(sv::Translate("The helper link is not open:") + " " + path + " " + sv::Translate("not started"));
+        return;
+    }
+    // A new token for every start: only the helper started now can attach.
+    const std::string token = platform::link::NewHelperToken();
+    platform::link::SetHelperToken(token);
+    std::vector<std::string> args{server};
+    if (step != 0) {
+        args.push_back(std::to_string(step));
+        args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
+    }
+    args.push_back("--token");
+    args.push_back(token);
+    if (!platform::process::StartProgram(path, args)) {
+        Failed(path + " " + sv::Translate("not found"));
+    }
+}
+
+} // namespace km::helper_link

@@ -1,0 +1,223 @@
+#include "kmhelper/conversation.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "helperlink/series_lines.h"
+
+namespace kmhelper {
+namespace {
+
+constexpr char kLinkCaption[] = "Communication with Keelmark";
+
+// A rating with three decimals.
+std::string RatingText(Real value)
+{
+    char text[32];
+    const auto rounded = static_cast<double>(std::round(value * 1000) / 1000);
+    const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 3);
+    return std::string(text, result.ptr);
+}
+
+} // namespace
+
+bool Conversation::ask(std::int32_t number, const std::string& text, std::string& reply)
+{
+    const auto answer = link_.request(number, text);
+    // A closing main program ends the wait at once.
+    while (const auto unasked = link_.takeUnasked()) {
+        if (unasked->number == helperlink::kClosing) {
+            closing_ = true;
+        }
+    }
+    // A main program that has gone, or is closing, hears nothing more and is not waited for.
+    if (closing_ || !link_.isOpen()) {
+        closing_ = true;
+        return false;
+    }
+    if (!answer) {
+        display_.message("Timeout waiting for msg " + std::to_string(number), kLinkCaption);
+        return false;
+    }
+    reply = *answer;
+    return true;
+}
+
+Conversation::Outcome Conversation::failed()
+{
+    return closing_ ? Outcome::Closing : Outcome::Failed;
+}
+
+Conversation::Outcome Conversation::start(std::int32_t step, const std::string& ratingMode)
+{
+    mode_ = ratingMode;
+    if (step != 20) {
+        return Outcome::Stopped; // nothing to start: the dialog waits
+    }
+    display_.trace("KMHelper Initiate Progressive Handicap");
+    raceIndex_ = 1;
+    allDone_ = false;
+    std::string reply;
+    if (!ask(3, "", reply)) {
+        return failed();
+    }
+    ReadSeriesTexts(tables_, reply);
+    display_.title(tables_.eventTitle);
+    if (!ask(22, "", reply)) {
+        return failed();
+    }
+    ReadQueuedHandles(tables_, reply);
+    fleet_.clear();
+    fleetPosition_ = 0;
+    return fleetPass();
+}
+
+Conversation::Outcome Conversation::fleetPass()
+{
+    std::string reply;
+    if (!ask(7, "", reply)) {
+        return failed();
+    }
+    std::string error;
+    if (fleet_.empty()) {
+        if (!ReadCompetitors(tables_, reply, "", error)) {
+            display_.message(error, "KMHelper Error");
+            return Outcome::Failed;
+        }
+        const bool hasFleets = tables_.column("fleet") != 0;
+        fleet_ = !hasFleets ? "None" : (fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "");
+    } else {
+        fleet_ = fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "";
+    }
+    display_.fleet(fleet_);
+    if (!ReadCompetitors(tables_, reply, fleet_, error)) {
+        display_.message(error, "KMHelper Error");
+        return Outcome::Failed;
+    }
+    if (!ask(8, "", reply)) {
+        return failed();
+    }
+    raceIndex_ = 1;
+    allDone_ = false;
+    tables_.raceCount = 0;
+    tables_.lastSailed = 0;
+    ReadRaces(tables_, reply);
+    if (tables_.lastSailed == 0) {
+        allDone_ = true; // no race sailed: nothing to work out for this fleet
+        return endOfFleet();
+    }
+    return races();
+}
+
+Conversation::Outcome Conversation::races()
+{
+    for (;;) {
+        display_.race(raceIndex_);
+        std::string reply;
+        if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
+            return failed();
+        }
+        ReadResults(tables_, reply, raceIndex_);
+        std::vector<HandicapRow> rows;
+        for (const CompetitorRow& row : tables_.rows) {
+            rows.push_back(row.calc);
+        }
+        const HandicapOutcome outcome = mode_ == "NHC1" ? CalculateNewRatings(rows, parameters_) : HandicapOutcome{};
+        if (!outcome.note.empty()) {
+            display_.trace(outcome.note);
+        }
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            tables_.rows[k].calc = rows[k];
+            if (rows[k].n == 0) {
+                tables_.rows[k].calc.n = rows[k].r;
+            }
+        }
+        const Outcome end = endOfRace();
+        if (end != Outcome::Finished || allDone_) {
+            return end == Outcome::Finished ? endOfFleet() : end;
+        }
+    }
+}
+
+// The new ratings of this race become the next race's ratings; after the last sailed race they are
+// also the competitors' new ratings.
+bool Conversation::sendRatings()
+{
+    const std::string nextRace = tables_.raceAt(raceIndex_ + 1);
+    std::string reply;
+    // Without a next race there is nowhere to store them (endOfRace warns).
+    for (const CompetitorRow& row : tables_.rows) {
+        if (nextRace.empty()) {
+            break;
+        }
+        const std::string line =
+            helperlink::RecordMessage("rrat", RatingText(row.calc.n), " " + std::to_string(row.handle), nextRace);
+        if (!ask(27, line, reply)) {
+            return false;
+        }
+    }
+    if (raceIndex_ == tables_.lastSailed) {
+        for (const CompetitorRow& row : tables_.rows) {
+            const std::string line = helperlink::RecordMessage("compnewrating", RatingText(row.calc.n),
+                                                               " " + std::to_string(row.handle), " 0");
+            if (!ask(27, line, reply)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Conversation::Outcome Conversation::endOfRace()
+{
+    if (!sendRatings()) {
+        return failed();
+    }
+    // The new ratings are stored on the next race, so an unsailed race must follow the last sailed
+    // one.
+    if (tables_.raceCount < raceIndex_ + 1) {
+        display_.message("Only " + std::to_string(tables_.raceCount) + " races in Series unable to set Ratings for " +
+                             std::to_string(raceIndex_ + 1) + "\r\nPlease add a blank race",
+                         "Keelmark Warning");
+        return Outcome::Stopped;
+    }
+    if (raceIndex_ < tables_.lastSailed) {
+        ++raceIndex_;
+    } else {
+        allDone_ = true;
+    }
+    return Outcome::Finished;
+}
+
+Conversation::Outcome Conversation::endOfFleet()
+{
+    const std::string done = fleet_;
+    while (fleetPosition_ < tables_.fleets.size() && tables_.fleets[fleetPosition_] == done) {
+        ++fleetPosition_;
+    }
+    if (done != "None" && fleetPosition_ < tables_.fleets.size() && !tables_.fleets[fleetPosition_].empty()) {
+        display_.trace("KMH FleetUse - " + tables_.fleets[fleetPosition_]);
+        return fleetPass();
+    }
+    std::string reply;
+    if (!ask(21, "", reply)) {
+        return failed();
+    }
+    display_.trace("KMHelper Closing"); // the dialog tells the main program as it closes
+    return Outcome::Finished;
+}
+
+Conversation::Outcome Conversation::next()
+{
+    if (allDone_) {
+        return Outcome::Stopped;
+    }
+    return races();
+}
+
+Conversation::Outcome Conversation::updateAll()
+{
+    return allDone_ ? endOfFleet() : races();
+}
+
+} // namespace kmhelper

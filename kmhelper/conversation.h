@@ -1,0 +1,76 @@
+#pragma once
+
+// KMHelper's conversation with the main program, step by step: it asks for the series texts, the
+// competitors queued for it, the competitor data, the races and then the results of one race at a
+// time; after each race it works out the next race's ratings and writes them into the series, one
+// record message each, waiting for each acknowledgement. It does so for each fleet in the order of
+// the queued competitors, asks the main program to rescore and says it has closed.
+//
+// Every request waits at most the link's reply time: a main program that does not answer ends the
+// conversation with the time-out message, never a hang.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "helperlink/helper_link.h"
+#include "kmhelper/handicap_calc.h"
+#include "kmhelper/helper_tables.h"
+
+namespace kmhelper {
+
+// What the conversation shows on the dialog.
+struct HelperDisplay {
+    std::function<void(const std::string& text, const std::string& caption)> message;
+    std::function<void(const std::string& title)> title;
+    std::function<void(int race)> race;
+    std::function<void(const std::string& fleet)> fleet;
+    std::function<void(const std::string& line)> trace;
+};
+
+class Conversation {
+public:
+    Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters)
+        : link_(link), display_(std::move(display)), parameters_(parameters)
+    {
+    }
+
+    enum class Outcome {
+        Finished, // every fleet done and the rescore asked for; the helper closes
+        Stopped,  // waiting for the user (a warning was shown); the dialog stays open
+        Failed,   // a time-out, a lost link or a fatal error was shown; the helper closes
+        Closing,  // the main program said it is closing, or has gone
+    };
+    // Runs from the start step (20: progressive handicaps) until it finishes or stops.
+    Outcome start(std::int32_t step, const std::string& ratingMode);
+    // The buttons: go on with the next race, or on through every race.
+    Outcome next();
+    Outcome updateAll();
+
+    int raceIndex() const { return raceIndex_; }
+    bool allRacesDone() const { return allDone_; }
+    const HelperTables& tables() const { return tables_; }
+
+private:
+    // A request and its reply; false after the time-out message (or when the main program closes).
+    bool ask(std::int32_t number, const std::string& text, std::string& reply);
+    Outcome fleetPass();
+    Outcome races();
+    bool sendRatings();
+    Outcome endOfRace();
+    Outcome endOfFleet();
+    Outcome failed();
+
+    helperlink::HelperLink& link_;
+    HelperDisplay display_;
+    HandicapParameters parameters_;
+    HelperTables tables_;
+    std::string mode_;
+    std::string fleet_; // blank before the first competitor reply, "None" without a fleet field
+    std::size_t fleetPosition_ = 0;
+    int raceIndex_ = 1;
+    bool allDone_ = false;
+    bool closing_ = false;
+};
+
+} // namespace kmhelper

@@ -1,0 +1,17 @@
+// KMHelper: the handicap helper that Keelmark starts after scoring a series that sails progressive
+// handicaps. Arguments: the main program's socket, the start step, the rating mode, and
+// "--token" with the token of this start.
+
+#include "helperlink/helper_link.h"
+#include "kmhelper/helper_dialog.h"
+#include "kmhelper/helper_windows.h"
+#include "platform/ui/application.h"
+
+int main(int argc, char** argv)
+{
+    const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
+    return platform::ui::RunApplication(argc, argv, [&arguments] {
+        kmhelper::RegisterHelperWindows();
+        return kmhelper::RunHelperDialog(arguments, platform::ui::ProgramFolderOfExecutable());
+    });
+}

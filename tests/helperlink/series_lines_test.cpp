@@ -1,0 +1,81 @@
+#include "helperlink/series_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helperlink/helper_link.h"
+
+namespace {
+
+TEST(SeriesLines, FieldsAreReadQuotedOrPlain)
+{
+    struct Case {
+        const char* line;
+        int field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"("compsailno","1234","17","")", 1, "compsailno"},
+        {R"("compsailno","1234","17","")", 2, "1234"},
+        {R"("compsailno","1234","17","")", 3, "17"},
+        {R"("compsailno","1234","17","")", 4, ""},
+        {R"("compsailno","1234","17","")", 5, ""},
+        // Commas inside quotes are data; text after the closing quote up to the comma is ignored.
+        {R"("k","a,b"junk,"c")", 2, "a,b"},
+        {R"("k","a,b"junk,"c")", 3, "c"},
+        // Plain fields lose leading and trailing blanks.
+        {"rrat, 1.049 , 11,102", 2, "1.049"},
+        {"rrat, 1.049 , 11,102", 4, "102"},
+        // Escaped quotes and line breaks come back.
+        {R"("serevent","Winter %22Frostbite%22%0DSeries","","")", 2, "Winter \"Frostbite\"\rSeries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " field " + std::to_string(c.field));
+        EXPECT_EQ(helperlink::FieldAt(c.line, c.field), c.expected);
+    }
+}
+
+TEST(SeriesLines, TheLineReaderEndsAtTheLastLineWithOrWithoutItsCarriageReturn)
+{
+    helperlink::LineReader ended("a\rb\r");
+    EXPECT_EQ(ended.next(), "a");
+    EXPECT_EQ(ended.next(), "b");
+    EXPECT_FALSE(ended.atEnd());
+    EXPECT_EQ(ended.next(), "");
+    EXPECT_TRUE(ended.atEnd());
+
+    helperlink::LineReader open("a\rlast");
+    EXPECT_EQ(open.next(), "a");
+    EXPECT_EQ(open.next(), "last");
+    EXPECT_TRUE(open.atEnd());
+}
+
+TEST(SeriesLines, RecordMessagesKeepTheirValueInOneField)
+{
+    EXPECT_EQ(helperlink::RecordMessage("rrat", "1.049", " 11", "102"), "rrat,1.049, 11,102\r");
+    const std::string text = helperlink::RecordMessage("compnotes", "a,b \"c\"\r\nd", " 11", " 0");
+    EXPECT_EQ(text, "compnotes,a%2Cb %22c%22%0D%0Ad, 11, 0\r");
+    EXPECT_EQ(helperlink::FieldAt(text.substr(0, text.size() - 1), 2), "a,b \"c\"\r\nd");
+}
+
+TEST(HelperArguments, TheTokenTravelsApartAndIsNeverCut)
+{
+    const std::string token(64, 'f');
+    const char* full[] = {"kmhelper", "/run/user/1000/keelmark/4242.sock", "20", " NHC1 ", "--token", token.c_str()};
+    const auto a = helperlink::ParseHelperArguments(6, full);
+    EXPECT_EQ(a.server, "/run/user/1000/keelmark/4242.sock");
+    EXPECT_EQ(a.step, 20);
+    EXPECT_EQ(a.mode, "NHC1");
+    EXPECT_EQ(a.token, token);
+
+    const char* bare[] = {"kmhelper", "--token", "t", "/tmp/s.sock"};
+    const auto b = helperlink::ParseHelperArguments(4, bare);
+    EXPECT_EQ(b.server, "/tmp/s.sock");
+    EXPECT_EQ(b.step, 0);
+    EXPECT_EQ(b.mode, "");
+    EXPECT_EQ(b.token, "t");
+}
+
+} // namespace

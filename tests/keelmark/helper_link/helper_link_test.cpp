@@ -1,0 +1,331 @@
+// The main side of the helper link, driven by a helper played by the test.
+#include "keelmark/helper_link/helper_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/services/log.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/instances.h"
+#include "tests/keelmark/helper_link/helper_conversation.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+
+namespace km::helper_link::test {
+namespace {
+
+namespace se = km::series;
+using platform::link::LinkMessage;
+
+constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+
+bool LogHas(std::string_view text)
+{
+    for (const auto& row : km::services::LOGQ.rows) {
+        if (row.WHAT.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class HelperLinkTest : public ::testing::Test {
+protected:
+    HelperLinkTest()
+    {
+        platform::link::SetInstanceFolder(dir_.path());
+        EXPECT_TRUE(platform::link::RegisterInstance("WinSeries"));
+        platform::link::SetHelperToken(kToken);
+        EXPECT_EQ(
+            km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false), 0);
+    }
+    ~HelperLinkTest() override
+    {
+        platform::link::ResetHelperEndpoint();
+        platform::link::UnregisterInstance();
+        platform::link::SetInstanceFolder("");
+    }
+
+    std::string SailNumber(std::int32_t com)
+    {
+        return se::GetCompetitor(com) ? se::COMQ.rec.SAILNO.str() : std::string("(none)");
+    }
+
+    km::test::TempDir dir_;
+    ScriptedHelper helper_;
+};
+
+// What the main side answers to each message: the same number, with the text given.
+struct Answer {
+    std::int32_t number;
+    std::string text;
+    std::vector<std::string> holds; // the answer holds these
+    std::string lacks;              // and not this
+    std::string equals;             // or is exactly this (checked when `exact`)
+    bool exact = false;
+};
+
+TEST_F(HelperLinkTest, EveryMessageOfAnAttachedHelperIsAnsweredWithItsNumber)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    EXPECT_GT(HelperWindow(), 0); // message 1 attaches and is not answered
+    const Answer answers[] = {
+        {2, "hi", {}, "", "Hello from Keelmark", true},
+        // The quotes of the value travel escaped, so they can end neither field nor line.
+        {3, "", {"\"serevent\",\"Winter %22Frostbite%22 Series\",\"\",\"\"\r"}, "", "", false},
+        {4, "", {"\"scrratingsystem\",\"NHC1\",\"1\",\"\"\r"}, "scrcode", "", false},
+        {5, "", {"\"ui\",\"0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\",\"\",\"\"\r"}, "", "", false},
+        {6, "", {}, "", "", true},
+        {7,
+         "",
+         {"\"compsailno\",\"GBR1\",\"11\",\"\"\r", "\"comphelmname\",\"Helm GBR4\",\"14\",\"\"\r"},
+         "",
+         "",
+         false},
+        {8, "", {"\"racerank\",\"2\",\"\",\"102\"\r"}, "rele", "", false},
+        // One race's results, or all of them.
+        {9, "102", {"\"rele\",\"1:03:30\",\"12\",\"102\"\r"}, "\"101\"", "", false},
+        {9, "", {"\"rele\",\"1:04:17\",\"12\",\"101\"\r", "\"rele\",\"1:03:30\",\"12\",\"102\"\r"}, "", "", false},
+        {10, "", {"\"column\","}, "", "", false},
+        {11, "", {}, "", "", true},
+        // Nothing queued for the helper: a blank template name, and "0" for no competitor.
+        {17, "", {}, "", "\r", true},
+        {22, "", {}, "", "0\r", true},
+        // Numbers the link does not know are answered empty.
+        {12, "x", {}, "", "", true},
+        {99, "", {}, "", "", true},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE("message " + std::to_string(a.number) + " \"" + a.text + "\"");
+        const auto reply = helper_.exchange(a.number, a.text);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->number, a.number);
+        if (a.exact) {
+            EXPECT_EQ(reply->text, a.equals);
+        }
+        for (const std::string& part : a.holds) {
+            EXPECT_NE(reply->text.find(part), std::string::npos) << part << " in " << reply->text.substr(0, 400);
+        }
+        if (!a.lacks.empty()) {
+            EXPECT_EQ(reply->text.find(a.lacks), std::string::npos);
+        }
+    }
+}
+
+TEST_F(HelperLinkTest, QueuedRequestsAndCompetitorsAnswerTheirQueues)
+{
+    km::scoring::HlpQ.clearRecord();
+    km::scoring::HlpQ.rec.HLPTEMPLATE = "NHC";
+    km::scoring::HlpQ.add();
+    for (const std::int32_t handle : {5, 17}) {
+        km::scoring::HlpComQ.clearRecord();
+        km::scoring::HlpComQ.rec.COMHANDLE = handle;
+        km::scoring::HlpComQ.add();
+    }
+    ASSERT_TRUE(helper_.attach(kToken));
+    EXPECT_EQ(helper_.exchange(17, "")->text, "NHC\r");
+    EXPECT_EQ(helper_.exchange(22, "")->text, "5\r17\r");
+}
+
+TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    se::SeriesChanged = false;
+    auto reply = helper_.exchange(27, "compsailno,1234,17, ");
+    EXPECT_EQ(reply->number, 27);
+    EXPECT_EQ(reply->text, "");
+    EXPECT_EQ(se::COMQ.records(), 4); // no competitor 17: nothing was added
+    EXPECT_TRUE(LogHas("names no entry of the series"));
+
+    EXPECT_EQ(helper_.exchange(27, "compsailno,1234,11, ")->text, "");
+    EXPECT_EQ(SailNumber(11), "1234");
+    EXPECT_TRUE(se::SeriesChanged);
+    // A raw comma ends the value; an escaped one (and a quote) is part of it.
+    helper_.exchange(27, "compsailno,GBR,7,12,");
+    EXPECT_EQ(SailNumber(12), "GBR2");
+    helper_.exchange(27, "compsailno,A%2CB%22C,12,");
+    EXPECT_EQ(SailNumber(12), "A,B\"C");
+
+    // A result key needs both its competitor and its race.
+    helper_.exchange(27, "rrat,1.234, 11,102");
+    ASSERT_TRUE(se::GetResult(11, 102));
+    EXPECT_EQ(se::RESQ.rec.RATING.str(), "1.234");
+    const long results = se::RESQ.records();
+    helper_.exchange(27, "rrat,1.5, 11,");
+    helper_.exchange(27, "rrat,1.5, 11,999");
+    EXPECT_EQ(se::RESQ.records(), results);
+
+    // Series-level keys go through 28 only.
+    helper_.exchange(27, "serevent,Changed,,");
+    EXPECT_EQ(se::SER.serevent, "Winter \"Frostbite\" Series");
+    helper_.exchange(28, "serevent,Changed,,");
+    EXPECT_EQ(se::SER.serevent, "Changed");
+}
+
+TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    const auto added = helper_.exchange(30, "");
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(se::COMQ.records(), 5);
+    EXPECT_EQ(added->text, std::to_string(se::COMQ.at(5).HANDLE) + "\r");
+
+    // No file name: the writer says why, and the changed flag is answered as it stays.
+    se::CurrentSeriesFile.clear();
+    se::SeriesChanged = true;
+    {
+        platform::ui::Script s;
+        km::test::AnswerMyMessage(s, ".blw extension");
+        EXPECT_EQ(helper_.exchange(31, "")->text, "1\r");
+    }
+    se::CurrentSeriesFile = dir_.file("saved.blw");
+    EXPECT_EQ(helper_.exchange(31, "")->text, "0\r");
+    EXPECT_FALSE(se::SeriesChanged);
+
+    const auto rescored = helper_.exchange(21, "");
+    ASSERT_TRUE(rescored.has_value());
+    EXPECT_EQ(rescored->number, 21);
+    EXPECT_EQ(rescored->text, "");
+    EXPECT_TRUE(se::SeriesChanged); // the rescore changed the series
+}
+
+TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    EXPECT_GT(HelperWindow(), 0);
+    TellHelperClosing();
+    const auto told = helper_.await();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->number, 19);
+    EXPECT_EQ(told->text, "");
+
+    helper_.send(19, "");
+    EXPECT_FALSE(helper_.await(300).has_value()); // no answer
+    EXPECT_EQ(HelperWindow(), 0);
+    EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
+}
+
+TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedOnce)
+{
+    {
+        ScriptedHelper crashing;
+        ASSERT_TRUE(crashing.attach(kToken));
+        EXPECT_GT(HelperWindow(), 0);
+    } // its connection ends without message 19
+    ScriptedHelper::pump(200);
+    EXPECT_EQ(HelperWindow(), 0);
+    EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
+
+    km::services::LOGQ.rows.clear();
+    {
+        ScriptedHelper closing;
+        ASSERT_TRUE(closing.attach(kToken));
+        closing.send(19, "");
+        ScriptedHelper::pump(100);
+    }
+    ScriptedHelper::pump(200);
+    long closed = 0;
+    for (const auto& row : km::services::LOGQ.rows) {
+        closed += row.WHAT.find("KMHelper has closed") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    helper_.send(2, "");
+    helper_.send(22, "");
+    helper_.send(12, "");
+    const auto first = helper_.await();
+    const auto second = helper_.await();
+    const auto third = helper_.await();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->number, 2);
+    EXPECT_EQ(second->number, 22);
+    EXPECT_EQ(third->number, 12);
+}
+
+TEST_F(HelperLinkTest, TextsUpToTheReceiveAreaAreTakenAndLongerOnesRefused)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    const auto atLimit = helper_.exchange(12, std::string(platform::link::kMainReceiveLimit, 'x'));
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->number, 12);
+
+    const std::string tooLong = "compsailno,TOOLONG,11," + std::string(platform::link::kMainReceiveLimit, ' ');
+    EXPECT_FALSE(helper_.exchange(27, tooLong).has_value());
+    EXPECT_NE(SailNumber(11), "TOOLONG");
+    EXPECT_TRUE(LogHas("was refused"));
+    // The link goes on.
+    EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
+}
+
+TEST_F(HelperLinkTest, AnswersLongerThanTheOutgoingBufferStopAfterTheLastWholeLine)
+{
+    for (std::int32_t type = 1; type <= 1000; ++type) {
+        se::XTRAQ.clearRecord();
+        se::XTRAQ.rec.CONTENTTYPE = type;
+        se::XTRAQ.rec.CONTENT = std::string(250, 'v');
+        se::XTRAQ.add(se::XtraByType);
+    }
+    ASSERT_TRUE(helper_.attach(kToken));
+    platform::ui::Script s;
+    km::test::AnswerMyMessage(s, "Buffer overflow at Addline - SaveToFile");
+    const auto reply = helper_.exchange(11, "");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_LT(reply->text.size(), kOutgoingLimit);
+    EXPECT_GT(reply->text.size(), kOutgoingLimit - 300);
+    EXPECT_EQ(reply->text.back(), '\r');
+}
+
+TEST_F(HelperLinkTest, StrangersAreRefusedAndNothingTheySendIsApplied)
+{
+    struct Stranger {
+        const char* why;
+        std::int32_t first;
+        std::string text;
+    };
+    const Stranger strangers[] = {
+        {"wrong token", 1, "not-the-token"},
+        {"no greeting message", 27, "compsailno,STRANGER,11,"},
+        {"empty token", 1, ""},
+    };
+    for (const Stranger& stranger : strangers) {
+        SCOPED_TRACE(stranger.why);
+        ScriptedHelper peer;
+        ASSERT_TRUE(peer.attach("")); // connects; the first message follows
+        peer.send(stranger.first, stranger.text);
+        peer.send(27, "compsailno,STRANGER,11,");
+        EXPECT_FALSE(peer.await(500).has_value());
+        EXPECT_FALSE(peer.connected());
+        EXPECT_NE(SailNumber(11), "STRANGER");
+        EXPECT_EQ(HelperWindow(), 0);
+    }
+    EXPECT_TRUE(LogHas("without this run's token was refused"));
+}
+
+TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    ScriptedHelper later;
+    ASSERT_TRUE(later.attach(kToken)); // a later message 1 takes the link over
+    helper_.send(27, "compsailno,FIRST,11,");
+    EXPECT_FALSE(helper_.await(300).has_value());
+    EXPECT_EQ(SailNumber(11), "GBR1");
+    EXPECT_TRUE(LogHas("not the attached helper"));
+    // Reading stays open to both.
+    EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
+    EXPECT_EQ(later.exchange(27, "compsailno,LATER,11,")->number, 27);
+    EXPECT_EQ(SailNumber(11), "LATER");
+}
+
+} // namespace
+} // namespace km::helper_link::test

@@ -1,0 +1,184 @@
+// KMHelper as a real process: a scoring run of the main side (without windows) starts it, and it
+// works out the progressive handicaps of the series race by race over the link.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/helper_link/helper_link.h"
+#include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/file_names.h"
+#include "keelmark/services/log.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/instances.h"
+#include "platform/process/start_program.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+
+namespace km::helper_link::test {
+namespace {
+
+namespace se = km::series;
+
+class HelperRunTest : public ::testing::Test {
+protected:
+    HelperRunTest() : programFolder_(km::services::ProgramFolder())
+    {
+        platform::link::SetInstanceFolder(dir_.path());
+        EXPECT_TRUE(platform::link::RegisterInstance("WinSeries"));
+    }
+    ~HelperRunTest() override
+    {
+        km::services::SetProgramFolder(programFolder_);
+        platform::link::ResetHelperEndpoint();
+        platform::link::UnregisterInstance();
+        platform::link::SetInstanceFolder("");
+    }
+
+    void OpenFixture(const std::string& name)
+    {
+        file_ = dir_.file(name);
+        std::filesystem::copy_file(km::test::FixturePath("helper_link/" + name), file_);
+        ASSERT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+        se::CurrentSeriesFile = file_;
+    }
+
+    // Runs the loop until a helper has said it closed (the whole conversation can pass within one
+    // turn of the loop), or a minute has passed.
+    static bool HelperCameAndWent()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (const auto& row : km::services::LOGQ.rows) {
+                if (row.WHAT.find("KM-Msg19 KMHelper has closed") != std::string::npos) {
+                    return HelperWindow() == 0;
+                }
+            }
+        }
+        return false;
+    }
+
+    static std::string RaceRating(std::int32_t com, std::int32_t race)
+    {
+        return se::GetResult(com, race) ? se::RESQ.rec.RATING.str() : std::string("(no result)");
+    }
+    static std::string NewRating(std::int32_t com)
+    {
+        return se::GetCompetitor(com) ? se::COMQ.rec.NEWRATING.str() : std::string("(no competitor)");
+    }
+
+    km::test::TempDir dir_;
+    std::string programFolder_;
+    std::string file_;
+};
+
+// Ratings 1.050, 0.980, 1.000 and 1.020; race 1 sailed in 1:00:00, 1:04:17, 1:01:40 and 1:03:00,
+// race 2 in 1:01:00, 1:03:30, 1:02:10 and 1:00:20; race 3 not sailed. Worked by hand from the
+// calculation's steps with the built-in weights:
+//   race 1: K 0.62974, mean ratio 1.00006; GBR4 (ratio 0.9769) lies below the lower band and moves
+//           by the extreme weight; K2 0.62553; scaled new ratings 1.0487, 0.9788, 1.0042, 1.0183.
+//   race 2 (rated with those): GBR1 is the extreme one; scaled 1.0473, 0.9787, 1.0031, 1.0210.
+struct Expected {
+    std::int32_t com;
+    const char* race2;
+    const char* race3;
+};
+constexpr Expected kTable[] = {
+    {11, "1.049", "1.047"},
+    {12, "0.979", "0.979"},
+    {13, "1.004", "1.003"},
+    {14, "1.018", "1.021"},
+};
+
+TEST_F(HelperRunTest, ScoringStartsKMHelperWhichRatesEveryRaceAndTheSeriesKeepsTheRatings)
+{
+    OpenFixture("nhc1-two-races.blw");
+    km::services::SetProgramFolder(KM_HELPER_FOLDER);
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    ASSERT_TRUE(HelperCameAndWent()) << "KMHelper did not attach and close";
+
+    for (const Expected& row : kTable) {
+        SCOPED_TRACE("competitor " + std::to_string(row.com));
+        EXPECT_EQ(RaceRating(row.com, 102), row.race2);
+        EXPECT_EQ(RaceRating(row.com, 103), row.race3);
+        EXPECT_EQ(NewRating(row.com), row.race3);
+    }
+
+    // Saved and opened again, the series holds them.
+    ASSERT_EQ(km::series_file::SaveSeries(file_, km::series_file::kModeSeriesFile), 0);
+    ASSERT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+    for (const Expected& row : kTable) {
+        SCOPED_TRACE("saved, competitor " + std::to_string(row.com));
+        EXPECT_EQ(RaceRating(row.com, 102), row.race2);
+        EXPECT_EQ(RaceRating(row.com, 103), row.race3);
+        EXPECT_EQ(NewRating(row.com), row.race3);
+    }
+}
+
+TEST_F(HelperRunTest, WithoutTheHelperProgramScoringSaysSoAndDoesNotTryAgain)
+{
+    OpenFixture("nhc1-two-races.blw");
+    km::services::SetProgramFolder(dir_.path());
+    {
+        platform::ui::Script s;
+        km::test::AnswerMyMessage(s, "Can not find KMHelper");
+        ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    }
+    EXPECT_EQ(HelperWindow(), -1);
+    // The failed start counts as attached: the next run neither starts nor asks again.
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    EXPECT_EQ(HelperWindow(), -1);
+}
+
+TEST_F(HelperRunTest, TheHelperIsStartedWithTheSocketAndAFreshTokenThatNothingCuts)
+{
+    OpenFixture("nhc1-two-races.blw");
+    std::ofstream(dir_.file("kmhelper")) << "";
+    km::services::SetProgramFolder(dir_.path());
+    std::vector<std::vector<std::string>> starts;
+    platform::process::SetProgramStarter([&](const std::string& program, const std::vector<std::string>& args) {
+        EXPECT_EQ(program, dir_.file("kmhelper"));
+        starts.push_back(args);
+        return true;
+    });
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        se::COMQ.get(i);
+        se::COMQ.rec.NEWRATING = "9.999";
+        se::COMQ.put();
+    }
+    km::scoring::HelperOutText() = "NHC1 with a name longer than twenty";
+    StartHelper(20);
+    km::scoring::HelperOutText().clear();
+    StartHelper(0);
+    platform::process::SetProgramStarter(nullptr);
+
+    ASSERT_EQ(starts.size(), 2U);
+    const std::string server = platform::link::HelperLinkServer();
+    ASSERT_EQ(starts[0].size(), 5U);
+    EXPECT_EQ(starts[0][0], server);
+    EXPECT_EQ(starts[0][1], "20");
+    EXPECT_EQ(starts[0][2], "NHC1 with a name lon"); // the rating mode alone is cut
+    EXPECT_EQ(starts[0][3], "--token");
+    EXPECT_EQ(starts[0][4].size(), 32U);
+    EXPECT_EQ(starts[1], (std::vector<std::string>{server, "--token", starts[1][2]}));
+    EXPECT_NE(starts[1][2], starts[0][4]); // every start has its own
+    // The new ratings are blanked for the helper to fill.
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        EXPECT_EQ(se::COMQ.at(i).NEWRATING.str(), "");
+    }
+    EXPECT_EQ(HelperWindow(), 0); // attached only when the helper says so
+}
+
+} // namespace
+} // namespace km::helper_link::test

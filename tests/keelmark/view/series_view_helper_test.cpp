@@ -1,0 +1,101 @@
+// The series window and a helper program: the helper's messages are answered from the window's loop,
+// and the helper hears when the window or the series closes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "keelmark/helper_link/helper_link.h"
+#include "platform/link/helper_endpoint.h"
+#include "platform/link/instances.h"
+#include "tests/keelmark/helper_link/helper_conversation.h"
+#include "tests/keelmark/view/series_window_test_support.h"
+
+namespace km::view::test {
+namespace {
+
+namespace se = km::series;
+using km::helper_link::test::ScriptedHelper;
+using platform::ui::Script;
+using platform::ui::Window;
+
+constexpr char kToken[] = "feedfacefeedfacefeedfacefeedface";
+
+class SeriesViewHelper : public SeriesWindowTest {
+protected:
+    void SetUp() override
+    {
+        SeriesWindowTest::SetUp();
+        platform::link::SetInstanceFolder(link_.path());
+        ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
+        platform::link::SetHelperToken(kToken);
+        OpenFixture("series/club-4x3.blw");
+    }
+    void TearDown() override
+    {
+        platform::link::ResetHelperEndpoint();
+        platform::link::UnregisterInstance();
+        platform::link::SetInstanceFolder("");
+    }
+
+    // The next message the helper gets, as "number:text", or "none".
+    std::string Next(int waitMs = 500)
+    {
+        const auto message = helper_.await(waitMs);
+        return message ? std::to_string(message->number) + ":" + message->text : "none";
+    }
+
+    km::test::TempDir link_;
+    ScriptedHelper helper_;
+};
+
+TEST_F(SeriesViewHelper, AHelpersMessageIsAnsweredFromTheWindowsLoop)
+{
+    std::string beforeTheLoop;
+    std::string fromTheLoop;
+    Script s;
+    s.window("WinSeries").run([this, &beforeTheLoop](Window&) {
+        ASSERT_TRUE(helper_.attach(kToken));
+        helper_.send(2, "");
+        // Only queued while the window's procedure is busy: the answer waits for its loop.
+        beforeTheLoop = Next(200);
+    });
+    s.window("WinSeries").run([this, &fromTheLoop](Window&) { fromTheLoop = Next(); });
+    s.close();
+    Run();
+    EXPECT_EQ(beforeTheLoop, "none");
+    EXPECT_EQ(fromTheLoop, "2:Hello from Keelmark");
+}
+
+TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEvenWhenCancelled)
+{
+    se::SeriesChanged = true;
+    std::string atTheQuestion;
+    Script s;
+    s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).close();
+    s.window("WinConfirm").run([this, &atTheQuestion](Window&) { atTheQuestion = Next(); }).press("CANCEL");
+    s.window("WinSeries").run([](Window& w) { EXPECT_FALSE(w.closed()); });
+    s.window("WinSeries").run([this](Window&) {
+        helper_.send(19, ""); // the helper closes, as it does on 19
+        ScriptedHelper::pump(100);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_EQ(atTheQuestion, "19:");
+    EXPECT_EQ(km::helper_link::HelperWindow(), 0);
+    EXPECT_EQ(Next(200), "none"); // a helper that has gone is not told again
+}
+
+TEST_F(SeriesViewHelper, ClosingTheSeriesTellsTheHelper)
+{
+    Script s;
+    s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("FILECLOSE");
+    s.window("WinSeries").run([this](Window&) { EXPECT_EQ(Next(), "19:"); });
+    s.close();
+    Run();
+    EXPECT_TRUE(se::CurrentSeriesFile.empty());
+}
+
+} // namespace
+} // namespace km::view::test
