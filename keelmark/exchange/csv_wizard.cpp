@@ -238,6 +238,12 @@ void Next(Window& w, CsvWizardState& s, const MappingWizard& wizard)
 
 } // namespace
 
+bool AsksToFinish(const Event& ev)
+{
+    return (ev.kind == EventKind::Accepted && ev.control == "NEXT") ||
+           (ev.kind == EventKind::AlertKey && ev.key == platform::ui::Key::Enter);
+}
+
 bool MappingWizardEvent(Window& w, CsvWizardState& s, const MappingWizard& wizard, const Event& ev)
 {
     const int page = WizardPage(w);

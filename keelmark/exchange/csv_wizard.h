@@ -70,5 +70,7 @@ struct MappingWizard {
 void OpenMappingWizard(platform::ui::Window& w, const std::string& fileKey);
 bool MappingWizardEvent(platform::ui::Window& w, CsvWizardState& s, const MappingWizard& wizard,
                         const platform::ui::Event& ev);
+// True for Next pressed, or Enter typed: on the Action page either finishes the import.
+bool AsksToFinish(const platform::ui::Event& ev);
 
 } // namespace km::exchange

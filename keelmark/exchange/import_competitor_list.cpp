@@ -334,9 +334,7 @@ int WinImportCSVCompetitors()
             SetNextCaption(w);
             continue;
         }
-        const bool finish = (ev.kind == EventKind::Accepted && ev.control == "NEXT") ||
-                            (ev.kind == EventKind::AlertKey && ev.key == platform::ui::Key::Enter);
-        if (finish && page == kActionPage && Import(w, s, added)) {
+        if (AsksToFinish(ev) && page == kActionPage && Import(w, s, added)) {
             if (Matching(w)) {
                 ShowNewPage(w, added);
             } else {

@@ -231,9 +231,7 @@ int WinImportCSVSummary()
         if (MappingWizardEvent(w, s, wizard, ev)) {
             continue;
         }
-        const bool finish = (ev.kind == EventKind::Accepted && ev.control == "NEXT") ||
-                            (ev.kind == EventKind::AlertKey && ev.key == platform::ui::Key::Enter);
-        if (finish && WizardPage(w) == kActionPage && Import(w, s)) {
+        if (AsksToFinish(ev) && WizardPage(w) == kActionPage && Import(w, s)) {
             w.close(platform::ui::kCompleted);
         }
     }
