@@ -1,0 +1,84 @@
+#include "fedlink/main_form.h"
+
+#include "fedlink/question.h"
+#include "fedlink/results_page.h"
+#include "fedlink/window_display.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/ui/window.h"
+
+namespace fedlink {
+namespace {
+
+using platform::ui::EventKind;
+using platform::ui::Window;
+
+constexpr int kSailorTab = 2; // 1-based, as the window runtime counts tabs
+constexpr int kResultsTab = 3;
+
+void OpenMainForm(Window& w, FedlinkState& state)
+{
+    w.select("GENDER", 0);
+    w.select("CLASSID", 0);
+    if (state.link.isOpen() && !state.fetched) {
+        SeriesExchange exchange(state.link, ExchangeDisplayOf(w));
+        state.fetched = exchange.fetch(state.people, state.boats, state.extras);
+    }
+}
+
+void OfferToSendChanges(Window& w, FedlinkState& state)
+{
+    if (state.changed && AskYesNo("Would you like to update Keelmark with the changes", "Update changes")) {
+        SendToMain(w, state, kSendPersons | kSendExtras);
+    }
+}
+
+void Accepted(Window& w, FedlinkState& state, const std::string& control)
+{
+    if (control == "UP") {
+        MoveFleet(w, -1);
+    } else if (control == "DOWN") {
+        MoveFleet(w, +1);
+    } else if (control == "SAVETOFILE") {
+        SaveResultsToFile(w, state);
+    } else if (control == "SUBMIT") {
+        SubmitResultsPage(w, state);
+    } else if (control == "HELPLINK") {
+        platform::shell::OpenWithDesktop(state.helpAddress);
+    }
+}
+
+} // namespace
+
+int RunMainForm(FedlinkState& state)
+{
+    Window w("FormMain");
+    int previousTab = 1;
+    while (const auto ev = w.accept()) {
+        switch (ev.kind) {
+        case EventKind::OpenWindow:
+            OpenMainForm(w, state);
+            break;
+        case EventKind::TabChanged:
+            if (previousTab == kSailorTab) {
+                OfferToSendChanges(w, state);
+            }
+            previousTab = ev.number;
+            if (ev.number == kResultsTab) {
+                FillResultsPage(w, state);
+            }
+            break;
+        case EventKind::Accepted:
+            Accepted(w, state, ev.control);
+            break;
+        case EventKind::CloseWindow:
+            // Changes the main program has not had yet are not dropped without asking.
+            OfferToSendChanges(w, state);
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace fedlink
