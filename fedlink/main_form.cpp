@@ -47,16 +47,34 @@ void Accepted(Window& w, FedlinkState& state, const std::string& control)
     }
 }
 
+// The messages that came from the main program unasked: its closing ends Fedlink at once.
+bool MainProgramClosing(FedlinkState& state)
+{
+    bool closing = false;
+    while (const auto message = state.link.takeUnasked()) {
+        closing = closing || message->number == helperlink::kClosing;
+    }
+    return closing;
+}
+
 } // namespace
 
 int RunMainForm(FedlinkState& state)
 {
     Window w("FormMain");
     int previousTab = 1;
+    bool mainClosing = false;
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
             OpenMainForm(w, state);
+            state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
+            break;
+        case EventKind::Posted:
+            if (ev.number == platform::ui::kHelperRequestEvent && MainProgramClosing(state)) {
+                mainClosing = true;
+                w.close();
+            }
             break;
         case EventKind::TabChanged:
             if (previousTab == kSailorTab) {
@@ -71,13 +89,17 @@ int RunMainForm(FedlinkState& state)
             Accepted(w, state, ev.control);
             break;
         case EventKind::CloseWindow:
-            // Changes the main program has not had yet are not dropped without asking.
-            OfferToSendChanges(w, state);
+            // Changes the main program has not had yet are not dropped without asking, unless the
+            // main program itself is closing and can take nothing more.
+            if (!mainClosing) {
+                OfferToSendChanges(w, state);
+            }
             break;
         default:
             break;
         }
     }
+    state.link.onReadable({});
     return 0;
 }
 

@@ -26,9 +26,11 @@ using platform::link::LinkMessage;
 
 class FakeKeelmark {
 public:
-    // `silentOn`: a message number that is never answered.
-    FakeKeelmark(std::string name, std::map<std::int32_t, std::string> answers, std::int32_t silentOn = 0)
-        : name_(std::move(name)), answers_(std::move(answers)), silentOn_(silentOn)
+    // `silentOn`: a message number that is never answered; `closingAfter`: a message number whose
+    // answer is followed by the main program's closing message 19.
+    FakeKeelmark(std::string name, std::map<std::int32_t, std::string> answers, std::int32_t silentOn = 0,
+                 std::int32_t closingAfter = 0)
+        : name_(std::move(name)), answers_(std::move(answers)), silentOn_(silentOn), closingAfter_(closingAfter)
     {
         std::promise<void> listening;
         auto ready = listening.get_future();
@@ -100,6 +102,11 @@ private:
                     socket->write(out.data(), static_cast<qint64>(out.size()));
                     socket->waitForBytesWritten(1000);
                 }
+                if (message.number == closingAfter_) {
+                    const std::string out = platform::link::EncodeLinkMessage(19, "");
+                    socket->write(out.data(), static_cast<qint64>(out.size()));
+                    socket->waitForBytesWritten(1000);
+                }
             }
         }
     }
@@ -107,6 +114,7 @@ private:
     std::string name_;
     std::map<std::int32_t, std::string> answers_;
     std::int32_t silentOn_ = 0;
+    std::int32_t closingAfter_ = 0;
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -193,5 +193,17 @@ TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
     EXPECT_TRUE(s.finished());
 }
 
+TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
+{
+    km::test::TempDir dir;
+    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}}, 0, 7);
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    state_.changed = true;
+    Script s;
+    s.window("FormMain").run([](Window&) { QThread::msleep(300); }).post(platform::ui::kHelperRequestEvent);
+    EXPECT_EQ(RunMainForm(state_), 0);
+    EXPECT_TRUE(s.finished());
+}
+
 } // namespace
 } // namespace fedlink
