@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fedlink/fedlink_windows.h"
+#include "platform/ui/text_fit.h"
 #include "tests/fedlink/fake_keelmark.h"
 #include "tests/fedlink/xrr_fixture.h"
 #include "tests/support/fixtures.h"
@@ -71,6 +72,28 @@ TEST_F(MainFormTest, TheWindowsShowTheirTexts)
         {"WinFedQuestion", "NO", ControlKind::Button, "No"},
     };
     km::test::ExpectLayout(shown);
+}
+
+// Each window as the program opens it: every tab side by side, every text whole, and it grows when
+// the user drags its edge.
+TEST_F(MainFormTest, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
+{
+    for (const std::string key : {"FormMain", "WinFedQuestion"}) {
+        Window w(key);
+        ASSERT_TRUE(w.loaded()) << key;
+        ASSERT_EQ(w.accept().kind, platform::ui::EventKind::OpenWindow) << key;
+        for (const auto& cut : platform::ui::CutTexts(w)) {
+            ADD_FAILURE() << key << ": " << cut;
+        }
+        ASSERT_TRUE(w.resizable()) << key;
+        platform::ui::Rect larger = w.geometry();
+        larger.width += 100;
+        larger.height += 100;
+        w.setGeometry(larger);
+        EXPECT_EQ(w.geometry().width, larger.width) << key;
+        EXPECT_EQ(w.geometry().height, larger.height) << key;
+        w.endNow();
+    }
 }
 
 TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
