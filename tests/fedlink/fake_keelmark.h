@@ -26,11 +26,9 @@ using platform::link::LinkMessage;
 
 class FakeKeelmark {
 public:
-    // `silentOn`: a message number that is never answered; `closingAfter`: a message number whose
-    // answer is followed by the main program's closing message 19.
-    FakeKeelmark(std::string name, std::map<std::int32_t, std::string> answers, std::int32_t silentOn = 0,
-                 std::int32_t closingAfter = 0)
-        : name_(std::move(name)), answers_(std::move(answers)), silentOn_(silentOn), closingAfter_(closingAfter)
+    // `silentOn`: a message number that is never answered.
+    FakeKeelmark(std::string name, std::map<std::int32_t, std::string> answers, std::int32_t silentOn = 0)
+        : name_(std::move(name)), answers_(std::move(answers)), silentOn_(silentOn)
     {
         std::promise<void> listening;
         auto ready = listening.get_future();
@@ -43,6 +41,8 @@ public:
         stop_ = true;
         thread_->wait();
     }
+    // Sends the main program's closing message 19, unasked.
+    void sendClosing() { closing_ = true; }
     // The messages received (number and text), once there are at least `count` or two seconds
     // have passed.
     std::vector<LinkMessage> received(std::size_t count = 0) const
@@ -73,6 +73,11 @@ private:
         platform::link::LinkMessageReader reader(100000);
         std::string greeting;
         while (!stop_ && socket->state() == QLocalSocket::ConnectedState) {
+            if (closing_.exchange(false)) {
+                const std::string out = platform::link::EncodeLinkMessage(19, "");
+                socket->write(out.data(), static_cast<qint64>(out.size()));
+                socket->waitForBytesWritten(1000);
+            }
             if (!socket->waitForReadyRead(50)) {
                 continue;
             }
@@ -102,11 +107,6 @@ private:
                     socket->write(out.data(), static_cast<qint64>(out.size()));
                     socket->waitForBytesWritten(1000);
                 }
-                if (message.number == closingAfter_) {
-                    const std::string out = platform::link::EncodeLinkMessage(19, "");
-                    socket->write(out.data(), static_cast<qint64>(out.size()));
-                    socket->waitForBytesWritten(1000);
-                }
             }
         }
     }
@@ -114,7 +114,7 @@ private:
     std::string name_;
     std::map<std::int32_t, std::string> answers_;
     std::int32_t silentOn_ = 0;
-    std::int32_t closingAfter_ = 0;
+    std::atomic<bool> closing_{false};
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

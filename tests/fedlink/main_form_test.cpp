@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <string>
 #include <vector>
 
@@ -219,11 +222,19 @@ TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
 TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
 {
     km::test::TempDir dir;
-    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}}, 0, 7);
+    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     state_.changed = true;
     Script s;
-    s.window("FormMain").run([](Window&) { QThread::msleep(300); }).post(platform::ui::kHelperRequestEvent);
+    // The message comes while the window waits; the loop turns until it has been taken in.
+    s.window("FormMain").run([&main](Window&) {
+        main.sendClosing();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    });
     EXPECT_EQ(RunMainForm(state_), 0);
     EXPECT_TRUE(s.finished());
 }
