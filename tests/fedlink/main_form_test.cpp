@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "fedlink/fedlink_windows.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/text_fit.h"
 #include "tests/fedlink/fake_keelmark.h"
 #include "tests/fedlink/xrr_fixture.h"
@@ -181,6 +183,8 @@ TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
     s.window("FormMain").expect("STATUS", "File saved to " + temp_.file("results.xml")).close();
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
+    EXPECT_EQ(platform::ui::LastFileDialog().caption, "Specify Path and Name");
+    EXPECT_EQ(platform::ui::LastFileDialog().flags, platform::ui::kSaveFile);
     const std::string xml = km::test::ReadBytes(temp_.file("results.xml"));
     EXPECT_NE(xml.find("<SeriesResult TeamID=\"2\""), std::string::npos);
     EXPECT_EQ(state_.extras[kUploadCode], "DRYPASS");
@@ -207,6 +211,20 @@ TEST_F(MainFormTest, SubmitUploadsToTheFeedAndKeepsTheUploadCode)
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(state_.extras[kUploadCode], "CODE7");
     EXPECT_NE(web.posts().find("IFUploadCode=\"CODE7\""), std::string::npos);
+}
+
+TEST_F(MainFormTest, TheHelpLinkOpensTheHelpPage)
+{
+    platform::shell::ClearDesktopRequests();
+    platform::shell::SetDesktopOpener([](const std::string&) { return true; });
+    state_.helpAddress = "https://help.example/how-do-i-send-results-to-isaf";
+    Script s;
+    s.window("FormMain").press("HELPLINK").close();
+    RunMainForm(state_);
+    platform::shell::SetDesktopOpener(nullptr);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(platform::shell::DesktopRequests(),
+              std::vector<std::string>{"https://help.example/how-do-i-send-results-to-isaf"});
 }
 
 TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
