@@ -8,6 +8,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/view/refresh.h"
 #include "platform/files/file_system.h"
+#include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
 #include "platform/process/start_program.h"
 
@@ -66,7 +67,7 @@ std::string FedlinkProgramFile()
 }
 
 // The interface program is given the name of this instance's local socket, by which it reaches the
-// main window.
+// main window, and a new token, without which the link lets no program attach.
 int StartFedlinkCommand(SeriesWindow&)
 {
     const std::string program = FedlinkProgramFile();
@@ -74,7 +75,9 @@ int StartFedlinkCommand(SeriesWindow&)
         sv::MyMessage("Can not find Fedlink.exe");
         return 0;
     }
-    if (!platform::process::StartProgram(program, {platform::link::OwnInstanceEntry().server})) {
+    const std::string token = platform::link::NewHelperToken();
+    platform::link::SetHelperToken(token);
+    if (!platform::process::StartProgram(program, {platform::link::OwnInstanceEntry().server, "--token", token})) {
         sv::MyMessage(program + " not found");
     }
     return 0;

@@ -61,6 +61,21 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
     return Fetch(session, url, timeoutMs, 0);
 }
 
+HttpResult HttpPostBody(const std::string& url, const std::string& body, const std::string& contentType, long timeoutMs)
+{
+    detail::CurlSession session(timeoutMs);
+    curl_slist* headers = nullptr;
+    if (session.handle() != nullptr) {
+        headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+        curl_easy_setopt(session.handle(), CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(session.handle(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(session.handle(), CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    HttpResult result = Fetch(session, url, timeoutMs, 0);
+    curl_slist_free_all(headers);
+    return result;
+}
+
 std::string UrlEncode(const std::string& text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -27,6 +27,11 @@ HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long timeoutMs);
 
+// Posts `body` as it stands (its bytes untouched) with the given content type and returns the
+// answer. The address's own scheme and port are used; only http and https are allowed.
+HttpResult HttpPostBody(const std::string& url, const std::string& body, const std::string& contentType,
+                        long timeoutMs);
+
 // `text` (Windows-1252) percent-encoded as UTF-8 for a query string or form value.
 std::string UrlEncode(const std::string& text);
 

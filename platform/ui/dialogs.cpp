@@ -125,6 +125,9 @@ void MessageBox(const std::string& text, const std::string& caption)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, Parent());
+    // The text is shown as it stands: a text from outside (a server's reply, a file) that looks
+    // like markup is never rendered as such.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -36,13 +36,17 @@ protected:
     bool startWorks_ = true;
 };
 
-TEST_F(StartFedlink, ItStartsFromTheProgramFolderWithThisInstancesLinkName)
+TEST_F(StartFedlink, ItStartsFromTheProgramFolderWithThisInstancesLinkNameAndAToken)
 {
     ASSERT_EQ(km::services::ProgramFolder(), dir_.path());
     WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
     EXPECT_EQ(StartFedlinkCommand(sw_), 0);
     EXPECT_EQ(programs_, std::vector<std::string>{dir_.file("fedlink")});
-    EXPECT_EQ(args_, std::vector<std::string>{platform::link::OwnInstanceEntry().server});
+    // The token of this start goes with it, so that it can attach to the link.
+    ASSERT_EQ(args_.size(), 3u);
+    EXPECT_EQ(args_[0], platform::link::OwnInstanceEntry().server);
+    EXPECT_EQ(args_[1], "--token");
+    EXPECT_EQ(args_[2].size(), 32u);
 }
 
 TEST_F(StartFedlink, WithoutItInTheProgramFolderItIsNotFoundEvenWhenItLiesElsewhere)

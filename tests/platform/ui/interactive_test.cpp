@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
@@ -39,6 +40,27 @@ protected:
             Qt::QueuedConnection);
     }
 };
+
+TEST_F(Interactive, AMessageThatLooksLikeMarkupIsShownAsItStands)
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+                    format = box->textFormat();
+                    shown = box->text();
+                    box->accept();
+                }
+            }
+        },
+        Qt::QueuedConnection);
+    platform::ui::MessageBox("<b>Error</b> <img src=\"x\">", "Server");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("<b>Error</b> <img src=\"x\">"));
+}
 
 TEST_F(Interactive, LoopWaitsForAClickAndEndsOnTheCloseBox)
 {

@@ -3,7 +3,7 @@
 
 GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file).
 POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt and
-answers "ok".
+answers with the bytes of FOLDER/post-reply when there is such a file, else "ok".
 """
 import http.server
 import os
@@ -32,7 +32,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         with open(os.path.join(FOLDER, "posts.txt"), "ab") as posts:
             posts.write(self.path.encode() + b"\n" + body + b"\n")
-        self.answer(200, b"ok")
+        reply = os.path.join(FOLDER, "post-reply")
+        if os.path.isfile(reply):
+            with open(reply, "rb") as canned:
+                self.answer(200, canned.read())
+        else:
+            self.answer(200, b"ok")
 
     def log_message(self, *args):
         pass

@@ -1,0 +1,15 @@
+#include "fedlink/fedlink_state.h"
+
+#include "helperlink/ini_values.h"
+
+namespace fedlink {
+
+void LoadFedlinkSettings(FedlinkState& state, const std::string& programFolder)
+{
+    state.feedAddress =
+        helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "FeedAddress", kDefaultFeedAddress);
+    state.helpAddress =
+        helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "HelpAddress", kDefaultHelpAddress);
+}
+
+} // namespace fedlink

@@ -1,0 +1,37 @@
+#pragma once
+
+// What Fedlink holds for its whole run: the link to the main program (when it was reached), the
+// series' persons, boats and extra values as the main program sent them, the addresses it uses
+// and whether the persons hold changes that the main program has not had yet.
+
+#include <string>
+
+#include "fedlink/boats.h"
+#include "fedlink/people.h"
+#include "fedlink/series_exchange.h"
+#include "helperlink/helper_link.h"
+
+namespace fedlink {
+
+// The federation's data feed, whose root takes the results upload; fedlink.ini beside the program
+// may name another ([Fedlink] FeedAddress=...).
+inline constexpr const char* kDefaultFeedAddress = "https://data.sailing.org/";
+inline constexpr const char* kDefaultHelpAddress = "https://www.keelmark.org/how-do-i-send-results-to-isaf";
+
+struct FedlinkState {
+    helperlink::HelperLink link;
+    cComp people;
+    cBoat boats;
+    ExtraValues extras;
+    bool fetched = false;
+    bool changed = false; // persons changed since they were last sent
+    std::string feedAddress = kDefaultFeedAddress;
+    std::string helpAddress = kDefaultHelpAddress;
+    std::string tempFolder;
+    std::string documentsFolder;
+};
+
+// The addresses from fedlink.ini in `programFolder`, else the defaults.
+void LoadFedlinkSettings(FedlinkState& state, const std::string& programFolder);
+
+} // namespace fedlink

@@ -1,0 +1,27 @@
+// Fedlink: the program that exchanges the open series with the world federation's data feed.
+// Arguments: the main program's socket and "--token" with the token of this start; started by hand
+// it runs without the main program.
+
+#include "fedlink/fedlink_state.h"
+#include "fedlink/fedlink_windows.h"
+#include "fedlink/main_form.h"
+#include "helperlink/helper_link.h"
+#include "platform/files/file_system.h"
+#include "platform/store/ini_store.h"
+#include "platform/ui/application.h"
+
+int main(int argc, char** argv)
+{
+    const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
+    return platform::ui::RunApplication(argc, argv, [&arguments] {
+        fedlink::RegisterFedlinkWindows();
+        fedlink::FedlinkState state;
+        fedlink::LoadFedlinkSettings(state, platform::ui::ProgramFolderOfExecutable());
+        state.tempFolder = platform::files::TempFolder();
+        state.documentsFolder = platform::store::UserDocumentsFolder();
+        if (!arguments.server.empty()) {
+            (void)state.link.open(arguments.server, arguments.token); // without it Fedlink works alone
+        }
+        return fedlink::RunMainForm(state);
+    });
+}

@@ -1,0 +1,224 @@
+#include "fedlink/series_exchange.h"
+
+#include "fedlink/text_util.h"
+#include "helperlink/series_lines.h"
+
+namespace fedlink {
+namespace {
+
+using helperlink::LineReader;
+using helperlink::ParseRecordLine;
+using helperlink::WholeNumber;
+
+// The fields of one competitor as its lines come.
+struct Collected {
+    std::string person, sailNo, gender, nat, id;
+    std::string crewName, crewGender, crewId;
+    std::string boat, total, nett, fleet;
+    std::int32_t rank = 0;
+    bool skipper = false;
+    std::string exclude;
+};
+
+void Collect(Collected& c, const std::string& field, const std::string& value)
+{
+    // The main program sends a competitor's fields helm before crew before skipper, so a skipper's
+    // field that is not blank takes the helm's place.
+    const bool skipperValue = field.starts_with("skipper") && !value.empty();
+    if (field == "helmname" || (field == "skippername" && skipperValue)) {
+        c.person = value;
+    } else if (field == "helmsex" || (field == "skippersex" && skipperValue)) {
+        c.gender = value;
+    } else if (field == "helmid" || (field == "skipperid" && skipperValue)) {
+        c.id = value;
+    } else if (field == "sailno") {
+        c.sailNo = value;
+    } else if (field == "nat") {
+        c.nat = value;
+    } else if (field == "crewname") {
+        c.crewName = value;
+    } else if (field == "crewsex") {
+        c.crewGender = value;
+    } else if (field == "crewid") {
+        c.crewId = value;
+    } else if (field == "boat") {
+        c.boat = value;
+    } else if (field == "total") {
+        c.total = value;
+    } else if (field == "nett") {
+        c.nett = value;
+    } else if (field == "rank") {
+        c.rank = WholeNumber(value);
+    } else if (field == "fleet") {
+        c.fleet = value;
+    } else if (field == "exclude") {
+        c.exclude = value;
+    }
+    if (skipperValue && field == "skippername") {
+        c.skipper = true;
+    }
+}
+
+std::int32_t AddPerson(cComp& people, const std::string& name, const std::string& gender, const std::string& id,
+                       const Collected& c, std::int32_t handle)
+{
+    // An id already given to an earlier person is marked, never replaced: it is still the
+    // person's own id and goes back to the series as such.
+    const bool duplicate = id.size() > 5 && people.FINDISAF(id) != 0;
+    const std::int32_t i = people.ADDCOMP();
+    CompRecord& p = people.at(i);
+    p.NAME = name;
+    p.NOC = c.nat;
+    p.SAILNO = c.sailNo;
+    p.GENDERS = FirstUpper(gender);
+    p.ISAFID = id;
+    p.DUPLICATE = duplicate;
+    p.KMID = handle;
+    return i;
+}
+
+void Store(const Collected& c, std::int32_t handle, cComp& people, cBoat& boats)
+{
+    const std::int32_t i = AddPerson(people, c.person, c.gender, c.id, c, handle);
+    people.at(i).SKIPPER = c.skipper;
+    const std::int32_t j = boats.ADDBOAT();
+    BoatRecord& b = boats.at(j);
+    b.NAME = c.boat;
+    b.FLEET = c.fleet;
+    b.SAILNO = c.sailNo;
+    b.NOC = c.nat;
+    b.HELM = i;
+    b.TOTAL = c.total;
+    b.NETT = c.nett;
+    b.RANK = c.rank;
+    b.KMID = handle;
+    if (!c.crewName.empty() || !c.crewId.empty()) {
+        const std::int32_t k = AddPerson(people, c.crewName, c.crewGender, c.crewId, c, handle);
+        people.at(k).CREW = 1;
+        b.CREW = k;
+    }
+}
+
+} // namespace
+
+void ReadCompetitors(std::string_view reply, cComp& people, cBoat& boats)
+{
+    people.clear();
+    boats.clear();
+    LineReader lines(reply);
+    Collected collected;
+    std::int32_t previous = 0;
+    while (!lines.atEnd()) {
+        const auto line = ParseRecordLine(lines.next());
+        if (!line.key.starts_with("comp")) {
+            continue;
+        }
+        const std::int32_t handle = WholeNumber(line.first);
+        if (handle != previous) {
+            if (previous > 0 && collected.exclude != "1") {
+                Store(collected, previous, people, boats);
+            }
+            collected = Collected{};
+            previous = handle;
+        }
+        Collect(collected, line.key.substr(4), line.value);
+    }
+    if (previous > 0 && collected.exclude != "1") {
+        Store(collected, previous, people, boats);
+    }
+}
+
+void ReadExtraValues(std::string_view reply, ExtraValues& extras)
+{
+    LineReader lines(reply);
+    while (!lines.atEnd()) {
+        const auto line = ParseRecordLine(lines.next());
+        const std::int32_t type = WholeNumber(line.first);
+        if (type > 0 && type < 20) {
+            extras[static_cast<std::size_t>(type)] = line.value;
+        }
+    }
+}
+
+std::vector<std::string> PersonMessages(const cComp& people, std::int32_t i)
+{
+    const CompRecord& p = people.at(i);
+    const std::string handle = std::to_string(p.KMID);
+    // A skipper goes back to the skipper's fields, so the helm's stay as the user left them.
+    const std::string role = p.CREW != 0 ? "crew" : p.SKIPPER ? "skipper" : "helm";
+    const auto record = [&handle](const std::string& key, const std::string& value) {
+        return helperlink::RecordMessage(key, value, handle, "");
+    };
+    return {record("compnat", p.NOC), record("compsailno", p.SAILNO), record("comp" + role + "name", p.NAME),
+            record("comp" + role + "sex", p.GENDERS), record("comp" + role + "id", p.ISAFID)};
+}
+
+std::vector<std::string> ExtraValueMessages(const ExtraValues& extras)
+{
+    std::vector<std::string> texts{helperlink::RecordMessage("xtra", "+++clear+++", "1", "19")};
+    for (std::size_t i = 1; i < extras.size(); ++i) {
+        if (!extras[i].empty()) {
+            texts.push_back(helperlink::RecordMessage("xtra", extras[i], std::to_string(i), ""));
+        }
+    }
+    return texts;
+}
+
+bool SeriesExchange::ask(std::int32_t number, const std::string& text, std::string& reply)
+{
+    const auto answer = link_.request(number, text);
+    if (!answer) {
+        display_.message("Timeout waiting for msg " + std::to_string(number), "Communication with Keelmark");
+        return false;
+    }
+    reply = *answer;
+    return true;
+}
+
+bool SeriesExchange::fetch(cComp& people, cBoat& boats, ExtraValues& extras)
+{
+    std::string reply;
+    if (!ask(11, "", reply)) {
+        return false;
+    }
+    ReadExtraValues(reply, extras);
+    if (!ask(8, "", reply)) { // the races are asked for and not kept
+        return false;
+    }
+    if (!ask(7, "", reply)) {
+        return false;
+    }
+    ReadCompetitors(reply, people, boats);
+    return true;
+}
+
+bool SeriesExchange::send(int parts, const cComp& people, const ExtraValues& extras)
+{
+    bool whole = true;
+    std::string reply;
+    if ((parts & kSendPersons) != 0) {
+        for (std::int32_t i = 1; i <= people.COUNT(); ++i) {
+            const CompRecord& p = people.at(i);
+            if (p.KMID == 0) {
+                display_.message("Competitor " + std::to_string(i) + " did not come from Keelmark\nUnable to save " +
+                                     p.NAME + " to Keelmark",
+                                 "Fedlink save error");
+                whole = false;
+                continue;
+            }
+            display_.status("Sending " + p.SAILNO + " to Keelmark");
+            for (const std::string& text : PersonMessages(people, i)) {
+                whole = ask(27, text, reply) && whole;
+            }
+        }
+        display_.status("All Competitors sent");
+    }
+    if ((parts & kSendExtras) != 0) {
+        for (const std::string& text : ExtraValueMessages(extras)) {
+            whole = ask(28, text, reply) && whole;
+        }
+    }
+    return whole;
+}
+
+} // namespace fedlink

@@ -1,0 +1,24 @@
+#include "fedlink/text_util.h"
+
+namespace fedlink {
+
+std::string Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string FirstUpper(std::string_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const char c = text.front();
+    return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
+
+} // namespace fedlink

@@ -1,0 +1,143 @@
+#include "platform/xml/xml_reader.h"
+
+#include <QFile>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include "platform/qtext/qt_text.h"
+
+namespace platform::xml {
+
+struct XmlReader::State {
+    QString document; // the whole file, decoded as UTF-8
+    QXmlStreamReader reader;
+    bool open = false;
+    bool ended = false;
+    bool emptyElement = false;
+    bool skipEnd = false; // the end of a self-closing element is not a node of its own
+    QXmlStreamAttributes attributes;
+    int handedOut = 0;
+};
+
+XmlReader::XmlReader() : state_(std::make_unique<State>()) {}
+XmlReader::~XmlReader() = default;
+
+bool XmlReader::open(const std::string& fileName)
+{
+    close();
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error_ = "Cannot open the file (" + qtext::FromQString(file.errorString()) + ")\nFile = " + fileName;
+        return false;
+    }
+    // Decoded here, so that the declaration's encoding is never followed.
+    state_->document = QString::fromUtf8(file.readAll());
+    state_->reader.addData(state_->document);
+    state_->open = true;
+    error_.clear();
+    eventNumber = 0;
+    return true;
+}
+
+namespace {
+
+// Whether the start tag that the reader has just passed ended with "/>".
+bool SelfClosing(const QString& document, qint64 offset)
+{
+    qint64 at = offset - 1;
+    if (at < 1 || at >= document.size() || document.at(at) != u'>') {
+        return false;
+    }
+    return document.at(at - 1) == u'/';
+}
+
+} // namespace
+
+int XmlReader::readNode()
+{
+    State& s = *state_;
+    if (!s.open || s.ended) {
+        return kNoNode;
+    }
+    s.emptyElement = false;
+    s.attributes.clear();
+    s.handedOut = 0;
+    for (;;) {
+        switch (s.reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (s.reader.documentVersion().isEmpty()) {
+                continue;
+            }
+            return kXmlDeclaration;
+        case QXmlStreamReader::StartElement:
+            s.emptyElement = SelfClosing(s.document, s.reader.characterOffset());
+            s.skipEnd = s.emptyElement;
+            s.attributes = s.reader.attributes();
+            return kElement;
+        case QXmlStreamReader::EndElement:
+            if (s.skipEnd) {
+                s.skipEnd = false;
+                continue;
+            }
+            return kEndElement;
+        case QXmlStreamReader::Characters:
+            if (s.reader.isWhitespace()) {
+                return kWhitespace;
+            }
+            return s.reader.isCDATA() ? kCData : kText;
+        case QXmlStreamReader::Comment:
+            return kComment;
+        case QXmlStreamReader::ProcessingInstruction:
+            return kProcessingInstruction;
+        case QXmlStreamReader::EntityReference:
+            continue;
+        default: // the end, a document type declaration (refused) or a malformed document
+            s.ended = true;
+            return kNoNode;
+        }
+    }
+}
+
+bool XmlReader::isEmptyElement() const
+{
+    return state_->emptyElement;
+}
+
+std::string XmlReader::localName()
+{
+    state_->handedOut = 0;
+    return qtext::FromQString(state_->reader.name().toString());
+}
+
+int XmlReader::attributeCount() const
+{
+    return static_cast<int>(state_->attributes.size());
+}
+
+std::optional<XmlAttribute> XmlReader::nextAttribute()
+{
+    State& s = *state_;
+    if (s.handedOut >= s.attributes.size()) {
+        return std::nullopt;
+    }
+    const QXmlStreamAttribute& a = s.attributes.at(s.handedOut++);
+    return XmlAttribute{qtext::FromQString(a.name().toString()), qtext::FromQString(a.value().toString())};
+}
+
+std::string XmlReader::nextAttributeText()
+{
+    const auto a = nextAttribute();
+    return a ? a->name + "|" + a->value : std::string();
+}
+
+std::string XmlReader::text() const
+{
+    return qtext::FromQString(state_->reader.text().toString());
+}
+
+void XmlReader::close()
+{
+    state_ = std::make_unique<State>();
+}
+
+} // namespace platform::xml

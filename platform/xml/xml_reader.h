@@ -1,0 +1,69 @@
+#pragma once
+
+// A forward-only reader of one XML file, node by node, with the attributes of an element handed out
+// one at a time. The file is read as UTF-8 whatever its declaration says, and a document type
+// declaration is refused: the document reads as ending there, so no entity of the file's own
+// making is ever expanded.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::xml {
+
+// The kinds of node, numbered as the program's callers compare them.
+enum NodeType : int {
+    kNoNode = 0, // the end of the document, a refused declaration or a read that failed
+    kElement = 1,
+    kText = 3,
+    kCData = 4,
+    kProcessingInstruction = 7,
+    kComment = 8,
+    kWhitespace = 13,
+    kEndElement = 15,
+    kXmlDeclaration = 17,
+};
+
+struct XmlAttribute {
+    std::string name;  // local name, Windows-1252
+    std::string value; // Windows-1252
+};
+
+class XmlReader {
+public:
+    XmlReader();
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // Opens the file; false (with error() saying why) when it cannot be read. A reader without a
+    // document reports kNoNode at once.
+    bool open(const std::string& fileName);
+    const std::string& error() const { return error_; }
+
+    // Reads the next node. An element written as one self-closing tag is one kElement node with
+    // isEmptyElement() true and no kEndElement of its own.
+    int readNode();
+    bool isEmptyElement() const;
+    // The current node's local name; makes the element's first attribute the next to hand out.
+    std::string localName();
+    int attributeCount() const;
+    // The next attribute of the current element, nothing once all have been handed out.
+    std::optional<XmlAttribute> nextAttribute();
+    // The same as one text, its name, "|" and its value; blank once all have been handed out. The
+    // name never holds a "|", so a caller splits at the first one.
+    std::string nextAttributeText();
+    // The text of the current text node.
+    std::string text() const;
+
+    void close();
+
+    int eventNumber = 0; // a caller's number kept with the reader; 0 after a successful open
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::string error_;
+};
+
+} // namespace platform::xml

@@ -1,0 +1,261 @@
+// Fedlink's main window on real widgets (offscreen) with scripted input: its layout, the results
+// page filled from the series, the fleet order, saving, uploading to a local server and the
+// question before changes are dropped.
+#include "fedlink/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <string>
+#include <vector>
+
+#include "fedlink/fedlink_windows.h"
+#include "platform/shell/open_with_desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/text_fit.h"
+#include "tests/fedlink/fake_keelmark.h"
+#include "tests/fedlink/xrr_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/script.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/window_layout.h"
+
+namespace fedlink {
+namespace {
+
+using platform::ui::ControlKind;
+using platform::ui::Script;
+using platform::ui::Window;
+
+std::string Line(const std::string& key, const std::string& value, const std::string& com)
+{
+    return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"\"\r";
+}
+
+std::vector<std::string> Items(const Window& w, const std::string& list)
+{
+    std::vector<std::string> items;
+    for (int row = 1; row <= w.rowCount(list); ++row) {
+        items.push_back(w.cell(list, row, 1));
+    }
+    return items;
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest()
+    {
+        RegisterFedlinkWindows();
+        state_.tempFolder = temp_.path();
+        state_.documentsFolder = temp_.path();
+    }
+    km::test::TempDir temp_;
+    FedlinkState state_;
+};
+
+TEST_F(MainFormTest, TheWindowsShowTheirTexts)
+{
+    const km::test::Shown shown[] = {
+        {"FormMain", nullptr, ControlKind::Unknown, "Keelmark ISAF Interface"},
+        {"FormMain", "HELPLINK", ControlKind::Button, "Help - How to use"},
+        {"FormMain", "TITLE", ControlKind::Unknown, "Event", "Normally set from the Event Finder tab"},
+        {"FormMain", "EVENTID", ControlKind::Unknown, "ISAF EventID", "Normally set from the Event Finder Tab"},
+        {"FormMain", "DATETIME", ControlKind::Unknown, "DateTime"},
+        {"FormMain", "UPLOADCODE", ControlKind::Unknown, "DRYPASS"},
+        {"FormMain", "FLEETGROUP", ControlKind::Unknown, "Rank Fleets in this order"},
+        {"FormMain", "UP", ControlKind::Button, "Up", "Move the selected fleet up"},
+        {"FormMain", "DOWN", ControlKind::Button, "Down", "Move the select fleet down"},
+        {"FormMain", "FILTERPROMPT", ControlKind::Unknown, "Optional Filter"},
+        {"FormMain", "WARNING", ControlKind::Unknown, "You need all competitors amber or green to proceed",
+         "Go to the previous tab to see which competitors need attention"},
+        {"FormMain", "SAVETOFILE", ControlKind::Button, "Save to File"},
+        {"FormMain", "SUBMIT", ControlKind::Button, "Submit", "Send the results to ISAF"},
+        {"FormMain", "DIVISIONID", ControlKind::Unknown, "", "Not Required"},
+        {"WinFedQuestion", "YES", ControlKind::Button, "Yes"},
+        {"WinFedQuestion", "NO", ControlKind::Button, "No"},
+    };
+    km::test::ExpectLayout(shown);
+}
+
+// Each window as the program opens it: every tab side by side, every text whole, and it grows when
+// the user drags its edge.
+TEST_F(MainFormTest, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
+{
+    for (const std::string key : {"FormMain", "WinFedQuestion"}) {
+        Window w(key);
+        ASSERT_TRUE(w.loaded()) << key;
+        ASSERT_EQ(w.accept().kind, platform::ui::EventKind::OpenWindow) << key;
+        for (const auto& cut : platform::ui::CutTexts(w)) {
+            ADD_FAILURE() << key << ": " << cut;
+        }
+        ASSERT_TRUE(w.resizable()) << key;
+        platform::ui::Rect larger = w.geometry();
+        larger.width += 100;
+        larger.height += 100;
+        w.setGeometry(larger);
+        EXPECT_EQ(w.geometry().width, larger.width) << key;
+        EXPECT_EQ(w.geometry().height, larger.height) << key;
+        w.endNow();
+    }
+}
+
+TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
+{
+    km::test::TempDir dir;
+    const std::string competitors = Line("comphelmname", "Ann Smith", "11") + Line("compfleet", "Gold", "11") +
+                                    Line("comphelmname", "Bob Jones", "12") + Line("compfleet", "Blue", "12") +
+                                    Line("comphelmname", "Cat Brown", "13") + Line("compfleet", "G", "13") + "\r";
+    test::FakeKeelmark main(dir.file("main.sock"), {{11, Line("xtra", "E123", "1") + Line("xtra", "Spring", "4") +
+                                                             Line("xtra", "470", "5") + Line("xtra", "o", "6")},
+                                                    {8, ""},
+                                                    {7, competitors}});
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    Script s;
+    s.window("FormMain")
+        .pick("TABS", 3)
+        .run([](Window& w) {
+            EXPECT_EQ(w.text("TITLE"), "Spring");
+            EXPECT_EQ(w.text("EVENTID"), "E123");
+            EXPECT_EQ(w.text("GENDER"), "Open");
+            EXPECT_EQ(w.selected("CLASSID"), 3);
+            EXPECT_EQ(w.text("UPLOADCODE"), "DRYPASS");
+            // "G" begins "Gold", so only Blue is added.
+            EXPECT_EQ(Items(w, "FLEETORDER"),
+                      (std::vector<std::string>{"Gold", "Repechage", "Silver", "Bronze", "Blue"}));
+            EXPECT_EQ(Items(w, "FILTER"),
+                      (std::vector<std::string>{"All boats included", "Fleet = Gold", "Fleet = Blue", "Fleet = G"}));
+            // No person has been matched yet.
+            EXPECT_FALSE(w.hidden("WARNING"));
+            EXPECT_FALSE(w.enabled("SUBMIT"));
+            EXPECT_FALSE(w.enabled("SAVETOFILE"));
+        })
+        .close();
+    EXPECT_EQ(RunMainForm(state_), 0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(state_.people.COUNT(), 3);
+}
+
+TEST_F(MainFormTest, WithoutCompetitorsTheButtonsAreOpenAndFleetsMoveWithinTheList)
+{
+    Script s;
+    s.window("FormMain")
+        .pick("TABS", 3)
+        .run([](Window& w) {
+            EXPECT_TRUE(w.hidden("WARNING"));
+            EXPECT_TRUE(w.enabled("SUBMIT"));
+            EXPECT_EQ(Items(w, "FILTER"), (std::vector<std::string>{"All boats included"}));
+            EXPECT_EQ(w.selected("CLASSID"), 1); // an empty class begins every entry
+        })
+        .press("UP") // nothing selected: nothing moves
+        .pick("FLEETORDER", 3)
+        .press("UP")
+        .run([](Window& w) {
+            EXPECT_EQ(Items(w, "FLEETORDER"), (std::vector<std::string>{"Gold", "Silver", "Repechage", "Bronze"}));
+            EXPECT_EQ(w.selected("FLEETORDER"), 2);
+        })
+        .pick("FLEETORDER", 4)
+        .press("DOWN")
+        .pick("FLEETORDER", 1)
+        .press("UP")
+        .run([](Window& w) {
+            EXPECT_EQ(Items(w, "FLEETORDER"), (std::vector<std::string>{"Gold", "Silver", "Repechage", "Bronze"}));
+        })
+        .close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
+{
+    auto series = test::TwoFleetSeries();
+    state_.people = series.people;
+    state_.boats = series.boats;
+    for (std::int32_t i = 1; i <= state_.people.COUNT(); ++i) {
+        state_.people.at(i).COLOUR = 2;
+    }
+    Script s;
+    s.window("FormMain").pick("TABS", 3).press("SAVETOFILE");
+    s.cancel();
+    s.window("FormMain").expect("STATUS", "No file saved").press("SAVETOFILE");
+    s.file(temp_.file("results"));
+    s.window("FormMain").expect("STATUS", "File saved to " + temp_.file("results.xml")).close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(platform::ui::LastFileDialog().caption, "Specify Path and Name");
+    EXPECT_EQ(platform::ui::LastFileDialog().flags, platform::ui::kSaveFile);
+    const std::string xml = km::test::ReadBytes(temp_.file("results.xml"));
+    EXPECT_NE(xml.find("<SeriesResult TeamID=\"2\""), std::string::npos);
+    EXPECT_EQ(state_.extras[kUploadCode], "DRYPASS");
+}
+
+TEST_F(MainFormTest, SubmitUploadsToTheFeedAndKeepsTheUploadCode)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer web(site.path());
+    ASSERT_TRUE(web.running());
+    web.page("post-reply", "Upload successful");
+    state_.feedAddress = web.url("");
+    Script s;
+    s.window("FormMain")
+        .pick("TABS", 3)
+        .type("UPLOADCODE", "CODE7")
+        .press("SUBMIT")
+        .expect("STATUS", "Upload completed successfully")
+        .close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(state_.extras[kUploadCode], "CODE7");
+    EXPECT_NE(web.posts().find("IFUploadCode=\"CODE7\""), std::string::npos);
+}
+
+TEST_F(MainFormTest, TheHelpLinkOpensTheHelpPage)
+{
+    platform::shell::ClearDesktopRequests();
+    platform::shell::SetDesktopOpener([](const std::string&) { return true; });
+    state_.helpAddress = "https://help.example/how-do-i-send-results-to-isaf";
+    Script s;
+    s.window("FormMain").press("HELPLINK").close();
+    RunMainForm(state_);
+    platform::shell::SetDesktopOpener(nullptr);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(platform::shell::DesktopRequests(),
+              std::vector<std::string>{"https://help.example/how-do-i-send-results-to-isaf"});
+}
+
+TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
+{
+    state_.changed = true;
+    Script s;
+    s.window("FormMain").close();
+    s.window("WinFedQuestion").expect("QUESTION", "Would you like to update Keelmark with the changes").press("NO");
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
+{
+    km::test::TempDir dir;
+    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}});
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    state_.changed = true;
+    Script s;
+    // The message comes while the window waits; the loop turns until it has been taken in.
+    s.window("FormMain").run([&main](Window&) {
+        main.sendClosing();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    });
+    EXPECT_EQ(RunMainForm(state_), 0);
+    EXPECT_TRUE(s.finished());
+}
+
+} // namespace
+} // namespace fedlink

@@ -1,0 +1,192 @@
+// The series as it comes from the main program and goes back: the competitors' reply read into
+// persons and boats, and the record messages that carry a person's fields and the extra values.
+// The conversation runs against a main program played by the test.
+#include "fedlink/series_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helperlink/series_lines.h"
+#include "tests/fedlink/fake_keelmark.h"
+#include "tests/support/fixtures.h"
+
+namespace fedlink {
+namespace {
+
+std::string Line(const std::string& key, const std::string& value, const std::string& com)
+{
+    return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"\"\r";
+}
+
+// Four competitors: 11 a helm with a crew, 12 excluded, 13 with a skipper and a repeated long id,
+// 14 with a crew id and no crew name, and a short id repeated.
+std::string Competitors()
+{
+    return Line("compnat", "GBR", "11") + Line("compsailno", "101", "11") + Line("comphelmname", "Ann Smith", "11") +
+           Line("comphelmsex", "f", "11") + Line("comphelmid", "GBRAS1", "11") +
+           Line("compcrewname", "Bob Jones", "11") + Line("compcrewsex", "m", "11") + Line("compfleet", "Gold", "11") +
+           Line("comptotal", "12.5", "11") + Line("compnett", "10", "11") + Line("comprank", "2", "11") +
+           Line("compexclude", "1", "12") + Line("comphelmname", "Hidden Person", "12") +
+           Line("compsailno", "202", "13") + Line("comphelmname", "Carl Old", "13") +
+           Line("comphelmid", "GBRAS1", "13") + Line("compskippername", "Dora New", "13") +
+           Line("compskippersex", "f", "13") + Line("compsailno", "303", "14") + Line("comphelmname", "Eve", "14") +
+           Line("comphelmid", "AB1", "14") + Line("compcrewid", "AB1", "14") + "\r";
+}
+
+TEST(ReadCompetitors, PersonsAndBoatsComeAsTheMainProgramHoldsThem)
+{
+    cComp people;
+    cBoat boats;
+    ReadCompetitors(Competitors(), people, boats);
+    ASSERT_EQ(boats.COUNT(), 3); // the excluded competitor is not among them
+    ASSERT_EQ(people.COUNT(), 5);
+
+    EXPECT_EQ(people.at(1).NAME, "Ann Smith");
+    EXPECT_EQ(people.at(1).GENDERS, "F");
+    EXPECT_EQ(people.at(2).NAME, "Bob Jones");
+    EXPECT_EQ(people.at(2).CREW, 1);
+    EXPECT_EQ(boats.at(1).HELM, 1);
+    EXPECT_EQ(boats.at(1).CREW, 2);
+    EXPECT_EQ(boats.at(1).TOTAL, "12.5");
+    EXPECT_EQ(boats.at(1).RANK, 2);
+    EXPECT_EQ(boats.at(1).FLEET, "Gold");
+
+    // The skipper is the boat's person; a repeated long id is marked and kept as the person's id.
+    EXPECT_EQ(people.at(3).NAME, "Dora New");
+    EXPECT_EQ(people.at(3).GENDERS, "F");
+    EXPECT_TRUE(people.at(3).SKIPPER);
+    EXPECT_EQ(people.at(3).ISAFID, "GBRAS1");
+    EXPECT_TRUE(people.at(3).DUPLICATE);
+    EXPECT_EQ(people.at(3).KMID, 13);
+
+    // A crew id without a crew name gives a crew row with a blank name; short ids are never marked.
+    EXPECT_EQ(people.at(5).NAME, "");
+    EXPECT_EQ(people.at(5).ISAFID, "AB1");
+    EXPECT_FALSE(people.at(5).DUPLICATE);
+    EXPECT_EQ(boats.at(3).CREW, 5);
+    // The colour state never comes out of the user's notes.
+    EXPECT_EQ(people.at(1).COLOUR, 0);
+}
+
+TEST(ReadCompetitors, ASecondFetchGivesOneCopyOfEach)
+{
+    cComp people;
+    cBoat boats;
+    ReadCompetitors(Competitors(), people, boats);
+    ReadCompetitors(Competitors(), people, boats);
+    EXPECT_EQ(people.COUNT(), 5);
+    EXPECT_EQ(boats.COUNT(), 3);
+}
+
+TEST(ReadExtraValues, KeepsEntriesOneToNineteen)
+{
+    ExtraValues extras;
+    ReadExtraValues(Line("xtra", "E123", "1") + Line("xtra", "CODE", "3") + Line("xtra", "late", "20") +
+                        Line("xtra", "none", "0"),
+                    extras);
+    EXPECT_EQ(extras[1], "E123");
+    EXPECT_EQ(extras[3], "CODE");
+    EXPECT_EQ(extras[20], "");
+    EXPECT_EQ(extras[0], "");
+}
+
+TEST(PersonMessages, ValuesTravelWholeAndASkipperGoesToTheSkippersFields)
+{
+    cComp people;
+    cBoat boats;
+    ReadCompetitors(Competitors(), people, boats);
+    people.at(1).NAME = "Smith, Ann \"Annie\"";
+    const auto helm = PersonMessages(people, 1);
+    ASSERT_EQ(helm.size(), 5u);
+    EXPECT_EQ(helperlink::FieldAt(helm[2], 1), "comphelmname");
+    EXPECT_EQ(helm[2].find(",Ann"), std::string::npos); // the comma does not end the value
+    EXPECT_EQ(helperlink::FieldAt(helm[2], 3), "11");
+    const auto skipper = PersonMessages(people, 3);
+    EXPECT_EQ(helperlink::FieldAt(skipper[2], 1), "compskippername");
+    EXPECT_EQ(helperlink::FieldAt(skipper[4], 1), "compskipperid");
+    EXPECT_EQ(helperlink::FieldAt(skipper[4], 2), "GBRAS1"); // never "DUPLICATE"
+    const auto crew = PersonMessages(people, 2);
+    EXPECT_EQ(helperlink::FieldAt(crew[2], 1), "compcrewname");
+    for (const auto& text : helm) {
+        EXPECT_EQ(text.find("notes"), std::string::npos); // the user's notes are left alone
+    }
+}
+
+TEST(ExtraValueMessages, ClearThenEveryValueThatIsNotBlank)
+{
+    ExtraValues extras;
+    extras[3] = "UP,LOAD";
+    extras[20] = "last";
+    const auto texts = ExtraValueMessages(extras);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "xtra,+++clear+++,1,19\r");
+    EXPECT_EQ(helperlink::FieldAt(texts[1], 3), "3");
+    EXPECT_EQ(helperlink::FieldAt(texts[2], 3), "20");
+    EXPECT_EQ(texts[1].find("UP,"), std::string::npos);
+}
+
+struct Shown {
+    std::vector<std::string> messages;
+    std::vector<std::string> statuses;
+    ExchangeDisplay display()
+    {
+        return {
+            [this](const std::string& text, const std::string& caption) { messages.push_back(caption + ": " + text); },
+            [this](const std::string& text) { statuses.push_back(text); }};
+    }
+};
+
+TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
+{
+    km::test::TempDir dir;
+    test::FakeKeelmark main(dir.file("main.sock"),
+                            {{11, Line("xtra", "E9", "1")}, {8, Line("racerank", "1", "")}, {7, Competitors()}});
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    SeriesExchange exchange(link, shown.display());
+    cComp people;
+    cBoat boats;
+    ExtraValues extras;
+    ASSERT_TRUE(exchange.fetch(people, boats, extras));
+    EXPECT_EQ(extras[1], "E9");
+    ASSERT_EQ(people.COUNT(), 5);
+
+    people.at(1).ISAFID = "GBRAS9";
+    const auto typed = people.ADDCOMP(); // a row typed into the grid, not from the main program
+    people.at(typed).NAME = "New Person";
+    EXPECT_FALSE(exchange.send(kSendPersons | kSendExtras, people, extras));
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Fedlink save error: Competitor 6 did not come from "
+                                                        "Keelmark\nUnable to save New Person to Keelmark"}));
+    EXPECT_EQ(shown.statuses.back(), "All Competitors sent");
+    const auto received = main.received(1 + 3 + 5 * 5 + 2);
+    std::vector<std::string> helmIds;
+    for (const auto& m : received) {
+        if (m.number == 27 && helperlink::FieldAt(m.text, 1) == "comphelmid") {
+            helmIds.push_back(helperlink::FieldAt(m.text, 2) + "@" + helperlink::FieldAt(m.text, 3));
+        }
+    }
+    EXPECT_EQ(helmIds, (std::vector<std::string>{"GBRAS9@11", "AB1@14"}));
+    EXPECT_EQ(received.back().number, 28);
+    EXPECT_EQ(helperlink::FieldAt(received.back().text, 2), "E9");
+}
+
+TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMessage)
+{
+    km::test::TempDir dir;
+    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}}, 7);
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    SeriesExchange exchange(link, shown.display());
+    cComp people;
+    cBoat boats;
+    ExtraValues extras;
+    EXPECT_FALSE(exchange.fetch(people, boats, extras));
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 7"}));
+}
+
+} // namespace
+} // namespace fedlink

@@ -1,0 +1,142 @@
+// The XML reader and writer on files in a test folder: node by node, attributes one at a time,
+// encodings and declarations that are not followed, and a written document read back.
+#include "platform/xml/xml_reader.h"
+#include "platform/xml/xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fixtures.h"
+
+namespace platform::xml {
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every node of the document as "type:name" (elements and ends) or "type" (others).
+std::vector<std::string> Nodes(XmlReader& reader)
+{
+    std::vector<std::string> nodes;
+    while (const int type = reader.readNode()) {
+        if (type == kElement || type == kEndElement) {
+            nodes.push_back(std::to_string(type) + ":" + reader.localName() + (reader.isEmptyElement() ? "/" : ""));
+        } else if (type != kWhitespace) {
+            nodes.push_back(std::to_string(type));
+        }
+    }
+    return nodes;
+}
+
+TEST(XmlReader, ReadsElementsEndsAndSelfClosingElementsAsOneNode)
+{
+    km::test::TempDir dir;
+    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\"?>\n<Events><Event Id=\"7\"/><Note>hi</Note></Events>");
+    XmlReader reader;
+    ASSERT_TRUE(reader.open(dir.file("a.xml")));
+    EXPECT_EQ(Nodes(reader),
+              (std::vector<std::string>{"17", "1:Events", "1:Event/", "1:Note", "3", "15:Note", "15:Events"}));
+    EXPECT_EQ(reader.readNode(), kNoNode); // and stays at the end
+}
+
+TEST(XmlReader, HandsOutAttributesOneAtATimeAndABarInAValueStaysInTheValue)
+{
+    km::test::TempDir dir;
+    WriteFile(dir.file("a.xml"), "<R><E/><P Name=\"a|b &amp; c\" Id=\"5\"/></R>");
+    XmlReader reader;
+    ASSERT_TRUE(reader.open(dir.file("a.xml")));
+    ASSERT_EQ(reader.readNode(), kElement);
+    reader.localName();
+    ASSERT_EQ(reader.readNode(), kElement);
+    EXPECT_EQ(reader.localName(), "E");
+    EXPECT_EQ(reader.attributeCount(), 0);
+    EXPECT_EQ(reader.nextAttributeText(), "");
+    ASSERT_EQ(reader.readNode(), kElement);
+    EXPECT_EQ(reader.localName(), "P");
+    EXPECT_EQ(reader.attributeCount(), 2);
+    const auto first = reader.nextAttribute();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->name, "Name");
+    EXPECT_EQ(first->value, "a|b & c");
+    EXPECT_EQ(reader.nextAttributeText(), "Id|5");
+    EXPECT_EQ(reader.nextAttributeText(), "");
+    EXPECT_EQ(reader.nextAttributeText(), "");
+}
+
+TEST(XmlReader, ReadsUtf8WhateverTheDeclarationSays)
+{
+    km::test::TempDir dir;
+    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><P Name=\"Jos\xC3\xA9\"/>");
+    XmlReader reader;
+    ASSERT_TRUE(reader.open(dir.file("a.xml")));
+    while (reader.readNode() != kElement) {
+    }
+    reader.localName();
+    EXPECT_EQ(reader.nextAttributeText(), "Name|Jos\xE9"); // Windows-1252
+}
+
+TEST(XmlReader, ADocumentTypeDeclarationEndsTheDocumentAndNoEntityIsExpanded)
+{
+    km::test::TempDir dir;
+    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x \"boom\">]><r>&x;</r>");
+    XmlReader reader;
+    ASSERT_TRUE(reader.open(dir.file("a.xml")));
+    EXPECT_EQ(Nodes(reader), (std::vector<std::string>{"17"}));
+}
+
+TEST(XmlReader, AMissingFileOrMalformedDocumentReadsAsNothing)
+{
+    km::test::TempDir dir;
+    XmlReader missing;
+    EXPECT_FALSE(missing.open(dir.file("none.xml")));
+    EXPECT_NE(missing.error().find("File = " + dir.file("none.xml")), std::string::npos);
+    EXPECT_EQ(missing.readNode(), kNoNode);
+    WriteFile(dir.file("bad.xml"), "<a><b></a>");
+    XmlReader bad;
+    ASSERT_TRUE(bad.open(dir.file("bad.xml")));
+    EXPECT_EQ(Nodes(bad), (std::vector<std::string>{"1:a", "1:b"}));
+}
+
+TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
+{
+    km::test::TempDir dir;
+    XmlWriter writer;
+    ASSERT_TRUE(writer.open(dir.file("out.xml")));
+    writer.writeStart("", "Root", "");
+    writer.writeAttribute("xmlns", "xsi", "", "http://www.w3.org/2001/XMLSchema-instance");
+    writer.writeAttribute("xsi", "noNamespaceSchemaLocation", "", "s.xsd");
+    writer.writeStart("", "Person", "");
+    writer.writeAttribute("", "Name", "", "Smith & \"Jos\xE9\" <b>");
+    writer.writeEnd();
+    writer.writeEnd();
+    ASSERT_TRUE(writer.close());
+    EXPECT_EQ(km::test::ReadBytes(dir.file("out.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<Root xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"s.xsd\">\n"
+              "  <Person Name=\"Smith &amp; &quot;Jos\xC3\xA9&quot; &lt;b&gt;\"/>\n"
+              "</Root>\n");
+    XmlReader reader;
+    ASSERT_TRUE(reader.open(dir.file("out.xml")));
+    while (reader.readNode() != kElement || reader.localName() != "Person") {
+    }
+    EXPECT_EQ(reader.nextAttributeText(), "Name|Smith & \"Jos\xE9\" <b>");
+}
+
+TEST(XmlWriter, AFileThatCannotBeCreatedIsAFailureAndWritesNothing)
+{
+    km::test::TempDir dir;
+    XmlWriter writer;
+    EXPECT_FALSE(writer.open(dir.file("no/such/folder/out.xml")));
+    EXPECT_FALSE(writer.error().empty());
+    writer.writeStart("", "Root", "");
+    writer.writeEnd();
+    EXPECT_FALSE(writer.close());
+}
+
+} // namespace
+} // namespace platform::xml
