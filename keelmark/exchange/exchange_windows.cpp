@@ -45,10 +45,6 @@ int WinMergeUI()
 {
     return NotAvailableYet();
 }
-int WinSaveResultsToXML()
-{
-    return NotAvailableYet();
-}
 int WinPubToRYA()
 {
     return NotAvailableYet();

@@ -4,7 +4,7 @@
 // open series and returns when it closes: 1 when it completed its work (the series window then
 // refreshes its view), 2 otherwise.
 //
-// These windows are not part of the program yet: each says so and returns 2 (cancelled), so that a
+// The windows that are not part of the program yet say so and return 2 (cancelled), so that a
 // command that waits for a completed import changes nothing.
 
 namespace km::exchange {

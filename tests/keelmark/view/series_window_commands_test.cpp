@@ -235,7 +235,7 @@ std::vector<CommandCase> Commands()
         {"EDITSCORINGSYSTEM", true, Opens("WinscrEdit")},
         {"EDITPRIZES", true, Opens("WinEditPrizes")},
         // Plugins
-        {"RESULTSXML", true, NotAvailable()},
+        {"RESULTSXML", true, Opens("WinSaveResultsToXML")},
         {"PLUGYANDY", true, NotAvailable()},
         {"PLUGRYA", true, NotAvailable()},
         {"PYS2SR", true, NotAvailable()},
