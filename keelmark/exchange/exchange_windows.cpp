@@ -45,14 +45,6 @@ int WinMergeUI()
 {
     return NotAvailableYet();
 }
-int WinPubToRYA()
-{
-    return NotAvailableYet();
-}
-int WinPubToSR()
-{
-    return NotAvailableYet();
-}
 int WinPubToYandY()
 {
     return NotAvailableYet();

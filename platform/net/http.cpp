@@ -61,6 +61,24 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
     return Fetch(session, url, timeoutMs, 0);
 }
 
+HttpResult HttpPostBody(const std::string& url, const std::string& contentType, const std::string& body,
+                        const std::vector<std::string>& headers, long timeoutMs)
+{
+    detail::CurlSession session(timeoutMs);
+    curl_slist* lines = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+    for (const std::string& header : headers) {
+        lines = curl_slist_append(lines, header.c_str());
+    }
+    if (session.handle() != nullptr) {
+        curl_easy_setopt(session.handle(), CURLOPT_HTTPHEADER, lines);
+        curl_easy_setopt(session.handle(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(session.handle(), CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    HttpResult result = Fetch(session, url, timeoutMs, 0);
+    curl_slist_free_all(lines);
+    return result;
+}
+
 std::string UrlEncode(const std::string& text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";

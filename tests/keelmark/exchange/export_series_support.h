@@ -1,8 +1,8 @@
 #pragma once
 
-// The club series of four competitors and three races (tests/fixtures/series/club-4x3.blw), scored
-// and in rank order, as the open series of the exports' tests, with the date and the clock fixed so
-// that the documents that carry them can be compared with golden files.
+// The club series of four competitors and three races (tests/fixtures/series/club-4x3.blw), or the
+// series a test names, scored and in rank order, as the open series of the exports' tests, with the
+// date and the clock fixed so that the documents that carry them can be compared with golden files.
 //
 // Race 1 (handle 6): GBR 101 Sally 1st, GBR 202 Tom 2nd, IRL 7 Sean DNF, GBR 33 Ann 3rd.
 // Race 2 (handle 7): Sally no result, Tom DPI, Sean a finish time, Ann DNC. Race 3 is not sailed.
@@ -40,14 +40,21 @@ protected:
     void SetUp() override
     {
         SeriesFileTest::SetUp();
-        ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+        OpenScored(fixture());
+        platform::pictures::SetTodayForTesting(platform::pictures::DateNumber(2026, 6, 14));
+        platform::pictures::SetClockForTesting(((18 * 60 + 5) * 60 + 9) * 100 + 1);
+    }
+    // The series the test opens, below tests/fixtures/.
+    virtual std::string fixture() const { return "series/club-4x3.blw"; }
+
+    void OpenScored(const std::string& relative)
+    {
+        ASSERT_EQ(km::series_file::LoadSeries(km::test::FixturePath(relative), true, true, false), 0);
         ASSERT_NE(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Stopped);
         SortViewByRank();
         se::SortCompetitors();
         ShowMessageWindows();
         se::SeriesChanged = false;
-        platform::pictures::SetTodayForTesting(platform::pictures::DateNumber(2026, 6, 14));
-        platform::pictures::SetClockForTesting(((18 * 60 + 5) * 60 + 9) * 100 + 1);
     }
     void TearDown() override
     {

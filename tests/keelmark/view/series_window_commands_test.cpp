@@ -237,8 +237,8 @@ std::vector<CommandCase> Commands()
         // Plugins
         {"RESULTSXML", true, Opens("WinSaveResultsToXML")},
         {"PLUGYANDY", true, NotAvailable()},
-        {"PLUGRYA", true, NotAvailable()},
-        {"PYS2SR", true, NotAvailable()},
+        {"PLUGRYA", true, Opens("WinPubToRYA")},
+        {"PYS2SR", true, Opens("WinPubToSR")},
         {"PLUGVEDOVIVAR", true, PublishesAPluginPage()},
         {"SENDTOISAF", true, Says("Can not find Fedlink.exe")},
         {"PLUGISAFYOUTH", true, PublishesAPluginPage()},
