@@ -11,6 +11,7 @@
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/publishing/template_lists.h"
+#include "keelmark/publishing/xrr_window.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -72,7 +73,7 @@ constexpr PageWriter kPageWriters[] = {
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
     {"`html.youthwiz", nullptr, [](PublishRun&) {}},
-    {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
+    {"`html.isafwiz", WinSaveISAFToHTML, [](PublishRun& r) { r.xrrPage = true; }},
     {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
     {"`html.teamwiz", nullptr, [](PublishRun&) {}},
 };
