@@ -10,6 +10,7 @@
 
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/publishing/results_site_wizard.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/publishing/xrr_window.h"
 #include "keelmark/scoring/race_preparation.h"
@@ -74,7 +75,7 @@ constexpr PageWriter kPageWriters[] = {
     // delivered without the destination window) and the team rankings.
     {"`html.youthwiz", nullptr, [](PublishRun&) {}},
     {"`html.isafwiz", WinSaveISAFToHTML, [](PublishRun& r) { r.xrrPage = true; }},
-    {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
+    {"`html.sailracerwiz", WinSaveVedovivarToHTML, [](PublishRun& r) { r.destinationWanted = false; }},
     {"`html.teamwiz", nullptr, [](PublishRun&) {}},
 };
 

@@ -302,6 +302,8 @@ TEST_F(TemplatePass, ACancelledPageWriterEndsTheRunAndRestoresTheSavedBurgees)
 TEST_F(TemplatePass, TheResultsSiteSubmissionGoesToThePreviewWithoutTheWindow)
 {
     const std::string file = Write("t/page.htm", "`html.sailracerwiz\n<p>x</p>\n");
+    platform::ui::Script s;
+    s.window("WinSaveVedovivarToHTML").press("NEXT").press("NEXT").press("NEXT");
     PublishFromTemplate(file);
     EXPECT_EQ(windows, 0);
     ASSERT_EQ(runs, 1);
