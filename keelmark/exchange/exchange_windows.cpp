@@ -45,9 +45,5 @@ int WinMergeUI()
 {
     return NotAvailableYet();
 }
-int WinPubToYandY()
-{
-    return NotAvailableYet();
-}
 
 } // namespace km::exchange

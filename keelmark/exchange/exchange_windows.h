@@ -19,6 +19,5 @@ int WinMergeUI();              // another series file merged into the open one
 int WinSaveResultsToXML();     // "Publish results to XML"
 int WinPubToRYA();             // "Send results to the RYA"
 int WinPubToSR();              // "Send results to VedoVivar"
-int WinPubToYandY();           // "Send news to Y&Y"
 
 } // namespace km::exchange

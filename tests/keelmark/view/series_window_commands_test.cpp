@@ -236,7 +236,7 @@ std::vector<CommandCase> Commands()
         {"EDITPRIZES", true, Opens("WinEditPrizes")},
         // Plugins
         {"RESULTSXML", true, Opens("WinSaveResultsToXML")},
-        {"PLUGYANDY", true, NotAvailable()},
+        {"PLUGYANDY", true, Opens("WinPubToYandY")},
         {"PLUGRYA", true, Opens("WinPubToRYA")},
         {"PYS2SR", true, Opens("WinPubToSR")},
         {"PLUGVEDOVIVAR", true, PublishesAPluginPage()},
