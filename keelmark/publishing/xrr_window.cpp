@@ -22,9 +22,6 @@ namespace pic = platform::pictures;
 
 constexpr const char* kTestUploadCode = "DRYPASS";
 
-// The test submission's upload code, kept while the program runs.
-std::string gUploadCode;
-
 struct XrrWindow {
     std::string packed; // the competitor selection; blank: every competitor
 };
@@ -38,7 +35,7 @@ void LoadXrrWindow(sv::Window& w, XrrWindow& d)
     w.setText("ISAFCLASS3", sv::GetSetting("Remember", "XRRClass", "470"));
     w.setText("DAT", pic::FormatDate(pic::Today(), "@D12"));
     w.setText("TIM", pic::FormatTime(pic::ClockNow(), "@T05"));
-    w.setChecked("TEST", gUploadCode == kTestUploadCode);
+    w.setChecked("TEST", XrrUploadCode() == kTestUploadCode);
     km::editing::ShowSelectionText(w, d.packed);
 }
 
@@ -48,9 +45,9 @@ XrrChoices StoreXrrWindow(const sv::Window& w, const XrrWindow& d)
     sv::PutSetting("Remember", "XRREventID", w.text("ISAFEVENTID"));
     sv::PutSetting("Remember", "XRRGender", w.text("GENDER"));
     sv::PutSetting("Remember", "XRRClass", w.text("ISAFCLASS3"));
-    gUploadCode = w.checked("TEST") ? kTestUploadCode : "";
-    return {w.text("EVENT"),  w.text("ISAFEVENTID"), w.text("DAT"), w.text("TIM"),
-            w.text("GENDER"), w.text("ISAFCLASS3"),  gUploadCode,   d.packed};
+    XrrUploadCode() = w.checked("TEST") ? kTestUploadCode : "";
+    return {w.text("EVENT"),  w.text("ISAFEVENTID"), w.text("DAT"),   w.text("TIM"),
+            w.text("GENDER"), w.text("ISAFCLASS3"),  XrrUploadCode(), d.packed};
 }
 
 } // namespace
@@ -78,9 +75,15 @@ std::int32_t WinSaveISAFToHTML(PublishRun& run)
     return w.response();
 }
 
+std::string& XrrUploadCode()
+{
+    static std::string code;
+    return code;
+}
+
 void ResetXrrWindow()
 {
-    gUploadCode.clear();
+    XrrUploadCode().clear();
 }
 
 } // namespace km::publishing
