@@ -273,6 +273,22 @@ TEST_F(HandicapSubmission, AutoFillFillsOnlyBlankCellsOfClassesItKnows)
     EXPECT_EQ(sv::GetSetting("rya-config", "RS 400", "none"), "none");
 }
 
+TEST_F(HandicapSubmission, TheShippedClassDataKnowsTheSeriesClasses)
+{
+    sv::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    Script s;
+    s.window("WinPubToRYA").press("NEXT").press("BUTTON3");
+    km::test::AnswerConfirm(s, 1, "Continue auto fill?");
+    s.window("WinPubToRYA").run([](Window& w) {
+        EXPECT_EQ(w.gridCell("CQ", 1, 4).text, "Una");
+        EXPECT_EQ(w.gridCell("CQ", 2, 6).text, "Asymmetric");
+        EXPECT_EQ(w.gridCell("CQ", 2, 3).text, "Dinghy");
+    });
+    s.press("CANCEL").press("CANCEL");
+    WinPubToRYA();
+    sv::SetProgramFolder("");
+}
+
 TEST_F(HandicapSubmission, FinishWithoutRacesGoesBackToTheFirstPageAndSendsNothing)
 {
     Script s;
