@@ -10,7 +10,7 @@ namespace fedlink {
 
 std::string WEBREQUE(const std::string& address, const std::string& body, long timeoutMs)
 {
-    const auto result = platform::net::HttpPostBody(address, body, "application/x-www-form-urlencoded", timeoutMs);
+    const auto result = platform::net::HttpPostBody(address, "application/x-www-form-urlencoded", body, {}, timeoutMs);
     if (!result.ok) {
         return "httpSendRequest failed. " + result.error;
     }

@@ -9,7 +9,7 @@ packages=(
     libcurl4-openssl-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales xvfb xauth chromium poppler-utils
-    vsftpd python3-aiosmtpd python3-html5lib
+    vsftpd python3-aiosmtpd python3-html5lib libxml2-utils
 )
 
 missing=()

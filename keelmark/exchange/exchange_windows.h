@@ -3,9 +3,6 @@
 // The windows of imports, exports and submissions that the series window opens: each works on the
 // open series and returns when it closes: 1 when it completed its work (the series window then
 // refreshes its view), 2 otherwise.
-//
-// The submissions are not part of the program yet: each says so and returns 2
-// (cancelled), so that a command that waits for a completed import changes nothing.
 
 namespace km::exchange {
 
@@ -18,6 +15,5 @@ int WinExport();               // the series summary as plain text on the clipbo
 int WinSaveResultsToXML();     // "Publish results to XML"
 int WinPubToRYA();             // "Send results to the RYA"
 int WinPubToSR();              // "Send results to VedoVivar"
-int WinPubToYandY();           // "Send news to Y&Y"
 
 } // namespace km::exchange

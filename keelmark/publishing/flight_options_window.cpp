@@ -6,11 +6,11 @@
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/publish_options_window.h"
-#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series/title_history.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
@@ -57,7 +57,7 @@ void LoadFlightOptions(sv::Window& w, FlightOptionsWindow& d)
     w.setText("VENUE", se::SER.servenue.str());
     w.setText("EVENT", se::SER.serevent.str());
     w.setText("SCORED", ScoredViewText());
-    d.titles = TitleFields(se::SER.serpubflighttitle.str());
+    d.titles = se::TitleFields(se::SER.serpubflighttitle.str());
     w.setItems("TITLE", d.titles);
     w.setText("TITLE", sv::Clip(sv::FieldAt(",", se::SER.serpubflighttitle.str(), 1)));
     w.setValue("RACENO", se::SER.serpubflightrace);
@@ -68,7 +68,7 @@ void LoadFlightOptions(sv::Window& w, FlightOptionsWindow& d)
 void StoreFlightOptions(const std::string& title, const std::vector<std::string>& titles, long race,
                         const std::string& notes)
 {
-    se::SER.serpubflighttitle = TitleHistoryWith(title, titles);
+    se::SER.serpubflighttitle = se::TitleHistoryWith(title, titles);
     se::SER.serpubflightrace = static_cast<std::int32_t>(HeldRaceNumber(race));
     se::SER.serpubflightnotes = notes;
     se::SeriesChanged = true;
@@ -115,7 +115,7 @@ int WinPublishFlightOptions()
 {
     if (sv::GetMessageMode() == sv::MessageMode::Headless) {
         StoreFlightOptions(sv::FieldAt(",", se::SER.serpubflighttitle.str(), 1),
-                           TitleFields(se::SER.serpubflighttitle.str()), se::SER.serpubflightrace,
+                           se::TitleFields(se::SER.serpubflighttitle.str()), se::SER.serpubflightrace,
                            se::SER.serpubflightnotes.str());
         return platform::ui::kCompleted;
     }

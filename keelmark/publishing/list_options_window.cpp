@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "keelmark/editing/comp_selection_windows.h"
-#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/comexpr.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series/title_history.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
@@ -46,7 +46,7 @@ ListChoices StoredChoices(const ListForm& form)
 // What Next stores: the title first in its history, and each choice the form has.
 void StoreChoices(const ListForm& form, const ListChoices& c, const std::vector<std::string>& titles)
 {
-    SetListOptionText(form.titleKey, TitleHistoryWith(c.title, titles));
+    SetListOptionText(form.titleKey, se::TitleHistoryWith(c.title, titles));
     SetListOptionText(form.columnsKey, c.columns);
     SetListOptionText(form.rowsKey, std::to_string(c.rows));
     SetListOptionText(form.notesKey, c.notes);
@@ -76,7 +76,7 @@ void LoadListOptions(sv::Window& w, ListOptionsWindow& d)
     w.setText("VENUE", se::SER.servenue.str());
     w.setText("EVENT", se::SER.serevent.str());
     w.setText("SCORED", "");
-    d.titles = TitleFields(ListOptionText(d.form.titleKey));
+    d.titles = se::TitleFields(ListOptionText(d.form.titleKey));
     d.choices = StoredChoices(d.form);
     w.setItems("TITLE", d.titles);
     w.setText("TITLE", d.choices.title);
@@ -119,7 +119,7 @@ void OnAccepted(sv::Window& w, ListOptionsWindow& d, const platform::ui::Event& 
 // Without windows (tools): the options as they stand, stored as Next would store them.
 int AcceptAsTheyStand(const ListForm& form)
 {
-    StoreChoices(form, StoredChoices(form), TitleFields(ListOptionText(form.titleKey)));
+    StoreChoices(form, StoredChoices(form), se::TitleFields(ListOptionText(form.titleKey)));
     return platform::ui::kCompleted;
 }
 

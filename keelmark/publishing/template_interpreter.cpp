@@ -14,8 +14,10 @@
 #include "keelmark/publishing/nations_window.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/publishing/results_site_wizard.h"
 #include "keelmark/publishing/team_rankings_window.h"
 #include "keelmark/publishing/template_lists.h"
+#include "keelmark/publishing/xrr_window.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -89,8 +91,8 @@ constexpr PageWriter kPageWriters[] = {
     // The Nations Trophy table, the XRR results document, the results-site submission (which is
     // delivered without the destination window) and the team rankings.
     {"`html.youthwiz", WinSaveVolvoToHTML, [](PublishRun&) {}},
-    {"`html.isafwiz", nullptr, [](PublishRun& r) { r.xrrPage = true; }},
-    {"`html.sailracerwiz", nullptr, [](PublishRun& r) { r.destinationWanted = false; }},
+    {"`html.isafwiz", WinSaveISAFToHTML, [](PublishRun& r) { r.xrrPage = true; }},
+    {"`html.sailracerwiz", WinSaveVedovivarToHTML, [](PublishRun& r) { r.destinationWanted = false; }},
     {"`html.teamwiz", WinSaveTeamToHTML, [](PublishRun&) {}},
 };
 

@@ -45,6 +45,31 @@ void DeclarePageCharset(std::string& line, std::string& lower)
     }
 }
 
+// An XML declaration's encoding becomes kPageCharset too: a document published through a template
+// (the XRR results) is written in UTF-8 like any page.
+void DeclareXmlEncoding(std::string& line, std::string& lower)
+{
+    const std::size_t open = lower.find("<?xml");
+    const std::size_t close = lower.find("?>", open);
+    if (open == std::string::npos || close == std::string::npos) {
+        return;
+    }
+    const std::size_t name = std::string_view(lower).substr(0, close).find("encoding", open);
+    if (name == std::string::npos) {
+        return;
+    }
+    const std::size_t quote = lower.find_first_of("\"'", name);
+    if (quote == std::string::npos || quote > close) {
+        return;
+    }
+    const std::size_t end = lower.find(lower[quote], quote + 1);
+    if (end == std::string::npos || end > close) {
+        return;
+    }
+    line.replace(quote + 1, end - quote - 1, kPageCharset);
+    lower.replace(quote + 1, end - quote - 1, kPageCharset);
+}
+
 // A <title> element of the line with nothing but blanks in it gets `title`.
 void FillBlankTitle(std::string& line, std::string_view lower, std::string_view title)
 {
@@ -70,6 +95,7 @@ std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitl
     std::string written(line);
     std::string lower = sv::Lower(written);
     DeclarePageCharset(written, lower);
+    DeclareXmlEncoding(written, lower);
     FillBlankTitle(written, lower, fallbackTitle);
     return platform::files::Cp1252ToUtf8(written);
 }

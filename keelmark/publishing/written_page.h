@@ -11,7 +11,8 @@
 
 namespace km::publishing {
 
-// The line as written: the charset of a <meta> tag reads "utf-8", a blank <title></title> holds
+// The line as written: the charset of a <meta> tag and the encoding of an XML declaration read
+// "utf-8", a blank <title></title> holds
 // `fallbackTitle` (HTML), and the whole is converted to UTF-8.
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle);
 

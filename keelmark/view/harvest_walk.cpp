@@ -33,9 +33,12 @@
 #include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/nations_trophy_window.h"
 #include "keelmark/publishing/nations_window.h"
+#include "keelmark/publishing/news_wizard.h"
 #include "keelmark/publishing/publish_options_window.h"
 #include "keelmark/publishing/publish_run.h"
+#include "keelmark/publishing/results_site_wizard.h"
 #include "keelmark/publishing/team_rankings_window.h"
+#include "keelmark/publishing/xrr_window.h"
 #include "keelmark/service_windows/edit_code_format.h"
 #include "keelmark/service_windows/edit_file.h"
 #include "keelmark/service_windows/edit_string.h"
@@ -68,7 +71,11 @@ const std::vector<HarvestedWindow>& HarvestWalk()
     // A new window joins the walk with one line at its place in this order. The order is the
     // program's own: windows not built yet keep their place as a comment.
     static const std::vector<HarvestedWindow> walk{
-        // WinSaveVedovivarToHTML
+        {"WinSaveVedovivarToHTML",
+         [] {
+             km::publishing::PublishRun run;
+             km::publishing::WinSaveVedovivarToHTML(run);
+         }},
         {"WinscrEditCode",
          [] {
              km::series::ScrCodeList codes;
@@ -80,7 +87,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinOnceMsg", [] { sv::OnceMessageWindow("", "", ""); }},
         {"WinUserRegDump", sv::UserRegDump},
         {"WinPublishDecAltOptions", [] { ListOptions("decalt"); }},
-        // WinPubToRYA
+        {"WinPubToRYA", [] { km::exchange::WinPubToRYA(); }},
         {"WinOptions", [] { ed::GlobalOptions(0); }},
         {"WinSaveTeamToHTML",
          [] {
@@ -88,7 +95,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              km::publishing::WinSaveTeamToHTML(run);
          }},
         {"WinSeedRatings", [] { ed::SeedRatings(); }},
-        // WinPubToYandY
+        {"WinPubToYandY", [] { km::publishing::WinPubToYandY(); }},
         {"WinImportCSVCompetitors", [] { km::exchange::WinImportCSVCompetitors(); }},
         {"WinSelectCompetitorsForPrize", [] { ed::SelectCompetitorsForPrize(); }},
         {"WinscrEditAll", ed::scrEditAll},
@@ -111,7 +118,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
              km::publishing::WinPublishWiz(run);
          }},
         {"WincolEdit", [] { ed::colEdit(0, ""); }},
-        // WinPubToSR
+        {"WinPubToSR", [] { km::exchange::WinPubToSR(); }},
         {"WinSearchandReplace", ed::SearchandReplace},
         {"WinDeleteCompetitorUI", [] { ed::DeleteCompetitorUI(0); }},
         {"WinSelectRating",
@@ -153,7 +160,11 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinSeedComField", ed::SeedComField},
         {"WinNewRaceUI", [] { ed::NewRaceUI(0); }},
         {"WinScoreMessage", [] { sv::ScoringProblemWindow({}); }},
-        // WinSaveISAFToHTML
+        {"WinSaveISAFToHTML",
+         [] {
+             km::publishing::PublishRun run;
+             km::publishing::WinSaveISAFToHTML(run);
+         }},
         {"WinEditStart",
          [] {
              km::series::StartList starts;
@@ -171,7 +182,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
          }},
         {"WinSeedFlights", [] { ed::SeedFlights(); }},
         {"WinEditResult", [] { ed::EditResult(0, 0); }},
-        // WinSaveResultsToXML
+        {"WinSaveResultsToXML", [] { km::exchange::WinSaveResultsToXML(); }},
         {"WinViewPickList",
          [] {
              std::int32_t kind = 0;

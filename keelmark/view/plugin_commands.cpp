@@ -3,6 +3,7 @@
 #include <string>
 
 #include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/publishing/news_wizard.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
@@ -35,7 +36,7 @@ int SendResultsAsXmlCommand(SeriesWindow&)
 
 int SendToYachtsAndYachtingCommand(SeriesWindow&)
 {
-    km::exchange::WinPubToYandY();
+    km::publishing::WinPubToYandY();
     return 0;
 }
 

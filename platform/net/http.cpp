@@ -61,18 +61,21 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
     return Fetch(session, url, timeoutMs, 0);
 }
 
-HttpResult HttpPostBody(const std::string& url, const std::string& body, const std::string& contentType, long timeoutMs)
+HttpResult HttpPostBody(const std::string& url, const std::string& contentType, const std::string& body,
+                        const std::vector<std::string>& headers, long timeoutMs)
 {
     detail::CurlSession session(timeoutMs);
-    curl_slist* headers = nullptr;
+    curl_slist* lines = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+    for (const std::string& header : headers) {
+        lines = curl_slist_append(lines, header.c_str());
+    }
     if (session.handle() != nullptr) {
-        headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
-        curl_easy_setopt(session.handle(), CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(session.handle(), CURLOPT_HTTPHEADER, lines);
         curl_easy_setopt(session.handle(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         curl_easy_setopt(session.handle(), CURLOPT_COPYPOSTFIELDS, body.c_str());
     }
     HttpResult result = Fetch(session, url, timeoutMs, 0);
-    curl_slist_free_all(headers);
+    curl_slist_free_all(lines);
     return result;
 }
 

@@ -27,10 +27,11 @@ HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long timeoutMs);
 
-// Posts `body` as it stands (its bytes untouched) with the given content type and returns the
-// answer. The address's own scheme and port are used; only http and https are allowed.
-HttpResult HttpPostBody(const std::string& url, const std::string& body, const std::string& contentType,
-                        long timeoutMs);
+// Posts `body` as it stands (bytes already encoded by the caller) under `contentType`, with the
+// further header lines of `headers` ("Name: value"), and returns the answer. libcurl gives the
+// length.
+HttpResult HttpPostBody(const std::string& url, const std::string& contentType, const std::string& body,
+                        const std::vector<std::string>& headers, long timeoutMs);
 
 // `text` (Windows-1252) percent-encoded as UTF-8 for a query string or form value.
 std::string UrlEncode(const std::string& text);

@@ -21,6 +21,7 @@ constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "M
                                                      "September", "October",  "November", "December"};
 
 std::int32_t gFixedToday = 0;
+std::int32_t gFixedClock = 0;
 
 // Days from 1 January 1970 to a proleptic Gregorian date (after H. Hinnant's days_from_civil).
 constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
@@ -254,6 +255,9 @@ std::int32_t Today()
 
 std::int32_t ClockNow()
 {
+    if (gFixedClock != 0) {
+        return gFixedClock;
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
@@ -265,6 +269,11 @@ std::int32_t ClockNow()
 void SetTodayForTesting(std::int32_t dayNumber)
 {
     gFixedToday = dayNumber;
+}
+
+void SetClockForTesting(std::int32_t time)
+{
+    gFixedClock = time;
 }
 
 int FullYear(int twoDigitYear)

@@ -36,6 +36,9 @@ std::int32_t ClockNow();
 // Fixes today's date for everything that depends on it (the two-digit year window); 0 goes back
 // to the real clock.
 void SetTodayForTesting(std::int32_t dayNumber);
+// Fixes the time of day likewise (documents that carry the time they were written); 0 goes back to
+// the real clock.
+void SetClockForTesting(std::int32_t time);
 
 // A two-digit year placed in the window from 80 years before to 19 years after the current year.
 int FullYear(int twoDigitYear);

@@ -106,4 +106,9 @@ std::string WebTestServer::posts() const
     return ReadBytes(folder_ + "/posts.txt");
 }
 
+std::string WebTestServer::postHeaders() const
+{
+    return ReadBytes(folder_ + "/headers.txt");
+}
+
 } // namespace km::test

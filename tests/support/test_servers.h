@@ -46,7 +46,10 @@ private:
     std::unique_ptr<LocalServer> server_;
 };
 
-// tests/support/servers/http_server.py: serves the folder's files, records posts in posts.txt.
+// tests/support/servers/http_server.py: serves the folder's files, records posts in posts.txt and
+// their header lines in headers.txt, and answers a post as the path's first part says ("quiet/"
+// accepts with an empty body, "reply/" answers a text, "refuse/" a 503, "garbage/" no HTTP at all,
+// "silent/" nothing).
 class WebTestServer {
 public:
     explicit WebTestServer(const std::string& folder);
@@ -55,6 +58,7 @@ public:
     std::string url(const std::string& path) const;
     void page(const std::string& name, const std::string& bytes) const;
     std::string posts() const;
+    std::string postHeaders() const;
 
 private:
     std::string folder_;

@@ -96,15 +96,6 @@ TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
     EXPECT_TRUE(shown.TEXTQ.rows.empty());
 }
 
-TEST_F(TemplatePass, PagesWithoutAWriterInThisProgramAreLeftOutButMarked)
-{
-    Publish("`html.isafwiz\n<p>x</p>\n");
-    EXPECT_EQ(delivered.front(), (Lines{"<p>x</p>"}));
-    EXPECT_TRUE(shown.xrrPage);
-    EXPECT_FALSE(shown.formResults);
-    EXPECT_EQ(resultsPages, 0);
-}
-
 TEST_F(TemplatePass, ListCommandsWriteTheirPagesAndMarkTheirForms)
 {
     SER.sernoticetitle = "Notice";
@@ -353,6 +344,8 @@ TEST_F(TemplatePass, ACancelledPageWriterEndsTheRunAndRestoresTheSavedBurgees)
 TEST_F(TemplatePass, TheResultsSiteSubmissionGoesToThePreviewWithoutTheWindow)
 {
     const std::string file = Write("t/page.htm", "`html.sailracerwiz\n<p>x</p>\n");
+    platform::ui::Script s;
+    s.window("WinSaveVedovivarToHTML").press("NEXT").press("NEXT").press("NEXT");
     PublishFromTemplate(file);
     EXPECT_EQ(windows, 0);
     ASSERT_EQ(runs, 1);

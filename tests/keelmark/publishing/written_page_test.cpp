@@ -34,6 +34,10 @@ TEST(WrittenPageLine, IsUtf8DeclaredSoAndTitled)
         {"<title></title>", "<title>Spring &amp; Autumn</title>"},
         {"<TITLE>  </TITLE>", "<TITLE>Spring &amp; Autumn</TITLE>"},
         {"<title>Caf\xe9 Cup</title>", "<title>Caf\xc3\xa9 Cup</title>"},
+        // An XML document names its encoding in its declaration.
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"<?xml version='1.0' encoding='windows-1252' ?>", "<?xml version='1.0' encoding='utf-8' ?>"},
+        {"<td>encoding=\"latin1\"</td>", "<td>encoding=\"latin1\"</td>"},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(kp::WrittenPageLine(c.line, "Spring &amp; Autumn"), c.written) << c.line;

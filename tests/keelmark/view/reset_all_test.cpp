@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keelmark/publishing/template_lists.h"
+#include "keelmark/publishing/xrr_window.h"
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
 #include "keelmark/scoring/ratings.h"
@@ -206,6 +207,7 @@ const std::vector<StatePiece>& EveryModulesState()
              pb::TEMPLATENAMEQ.rec.TEXT = "Results";
              pb::TEMPLATENAMEQ.add();
          }},
+        {"XRR test submission", [] { return pb::XrrUploadCode(); }, [] { pb::XrrUploadCode() = "DRYPASS"; }},
 
         // The view.
         {"start-up values",

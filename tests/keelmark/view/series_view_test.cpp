@@ -338,19 +338,6 @@ TEST_F(SeriesView, APropertyBarColumnIsAtLeast30UnitsWide)
 
 // ---- Commands
 
-TEST_F(SeriesView, ACommandWhoseWindowIsNotBuiltSaysSo)
-{
-    OpenNewSeries();
-    Script s;
-    s.window("WinSeries").press("PLUGRYA");
-    km::test::AnswerMyMessage(s, "This command is not available yet.");
-    s.window("WinSeries").press("PLUGRYA");
-    km::test::AnswerMyMessage(s, "This command is not available yet.");
-    s.window("WinSeries").close();
-    km::test::AnswerConfirm(s, -1);
-    Run();
-}
-
 TEST_F(SeriesView, TheFilterTakesWhatIsTypedAndEscEmptiesIt)
 {
     OpenNewSeries();

@@ -78,10 +78,6 @@ Reach PublishesAPluginPage()
         s.window("WinPublishWiz").close();
     };
 }
-Reach NotAvailable()
-{
-    return Says("This command is not available yet.");
-}
 Reach Then(std::function<void()> check)
 {
     return [check](Script& s, const char* control) { Press(s, control).run([check](Window&) { check(); }); };
@@ -244,10 +240,10 @@ std::vector<CommandCase> Commands()
         {"EDITSCORINGSYSTEM", true, Opens("WinscrEdit")},
         {"EDITPRIZES", true, Opens("WinEditPrizes")},
         // Plugins
-        {"RESULTSXML", true, NotAvailable()},
-        {"PLUGYANDY", true, NotAvailable()},
-        {"PLUGRYA", true, NotAvailable()},
-        {"PYS2SR", true, NotAvailable()},
+        {"RESULTSXML", true, Opens("WinSaveResultsToXML")},
+        {"PLUGYANDY", true, Opens("WinPubToYandY")},
+        {"PLUGRYA", true, Opens("WinPubToRYA")},
+        {"PYS2SR", true, Opens("WinPubToSR")},
         {"PLUGVEDOVIVAR", true, PublishesAPluginPage()},
         {"SENDTOISAF", true, Says("Can not find Fedlink.exe")},
         {"PLUGISAFYOUTH", true, PublishesAPluginPage()},

@@ -2,12 +2,20 @@
 """A web server for tests: http_server.py PORT FOLDER.
 
 GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file).
-POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt and
-answers with the bytes of FOLDER/post-reply when there is such a file, else "ok".
+POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt, and the
+request's header lines followed by an empty line to FOLDER/headers.txt; the answer is chosen by
+the path's first part:
+  /quiet/...    200 with an empty body (a results service accepting a submission)
+  /reply/...    200 with a text (a service telling what it did not like)
+  /refuse/...   503 "refused"
+  /garbage/...  bytes that are no HTTP answer, then the connection closes
+  /silent/...   no answer at all until the client gives up
+  otherwise     the bytes of FOLDER/post-reply when there is such a file, else 200 "ok"
 """
 import http.server
 import os
 import sys
+import time
 
 FOLDER = sys.argv[2]
 
@@ -32,9 +40,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         with open(os.path.join(FOLDER, "posts.txt"), "ab") as posts:
             posts.write(self.path.encode() + b"\n" + body + b"\n")
-        reply = os.path.join(FOLDER, "post-reply")
-        if os.path.isfile(reply):
-            with open(reply, "rb") as canned:
+        with open(os.path.join(FOLDER, "headers.txt"), "ab") as headers:
+            headers.write(str(self.headers).encode())
+        kind = self.path.lstrip("/").split("/")[0]
+        if kind == "quiet":
+            self.answer(200, b"")
+        elif kind == "reply":
+            self.answer(200, b"Club ID not recognised")
+        elif kind == "refuse":
+            self.answer(503, b"refused")
+        elif kind == "garbage":
+            self.wfile.write(b"NOT AN HTTP ANSWER\r\n\r\n")
+            self.close_connection = True
+        elif kind == "silent":
+            time.sleep(30)
+            self.close_connection = True
+        elif os.path.isfile(os.path.join(FOLDER, "post-reply")):
+            with open(os.path.join(FOLDER, "post-reply"), "rb") as canned:
                 self.answer(200, canned.read())
         else:
             self.answer(200, b"ok")

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace km::publishing {
+namespace km::series {
 
 // The non-blank titles of a history, in order, without trailing blanks.
 std::vector<std::string> TitleFields(std::string_view history);
@@ -15,4 +15,4 @@ std::vector<std::string> TitleFields(std::string_view history);
 // A blank title leaves the history as it was.
 std::string TitleHistoryWith(std::string_view title, const std::vector<std::string>& titles);
 
-} // namespace km::publishing
+} // namespace km::series

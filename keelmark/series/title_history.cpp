@@ -1,11 +1,11 @@
-#include "keelmark/publishing/title_history.h"
+#include "keelmark/series/title_history.h"
 
 #include <algorithm>
 
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
 
-namespace km::publishing {
+namespace km::series {
 
 namespace sv = km::services;
 
@@ -38,4 +38,4 @@ std::string TitleHistoryWith(std::string_view title, const std::vector<std::stri
     return joined;
 }
 
-} // namespace km::publishing
+} // namespace km::series

@@ -1,23 +1,23 @@
-// The results options that need more than a control's value: the title history and the groups to
-// publish; and the window's answer when no window can be shown.
+// The title history and the groups to publish, kept in the series options and the remembered
+// group order.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "keelmark/publishing/publish_options_window.h"
-#include "keelmark/publishing/title_history.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/published_groups.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series/title_history.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
 
-namespace km::publishing {
+namespace km::series {
 
 namespace se = km::series;
 namespace sv = km::services;
@@ -110,4 +110,4 @@ bool StorePublishGroups(const std::vector<PublishGroupRow>& rows)
     return true;
 }
 
-} // namespace km::publishing
+} // namespace km::series

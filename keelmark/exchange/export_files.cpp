@@ -1,0 +1,47 @@
+#include "keelmark/exchange/export_files.h"
+
+#include "keelmark/services/html.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "platform/files/codepage.h"
+#include "platform/files/line_text.h"
+
+namespace km::exchange {
+
+namespace sv = km::services;
+
+std::string XmlText(std::string_view text)
+{
+    const std::string escaped = sv::HtmlEscape(sv::Clip(text));
+    std::string out;
+    out.reserve(escaped.size());
+    for (const char ch : escaped) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 && byte <= 0x9F) {
+            out += "&#" + std::to_string(static_cast<unsigned long>(platform::files::CodePointOfByte(byte))) + ";";
+        } else if (byte >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines)
+{
+    platform::files::LineTextWriter writer;
+    platform::files::FileError error = writer.create(fileName);
+    for (auto line = lines.begin(); !error.failed() && line != lines.end(); ++line) {
+        error = writer.writeLine(*line);
+    }
+    if (!error.failed()) {
+        error = writer.commit();
+    }
+    if (error.failed()) {
+        writer.abandon();
+        sv::MyMessage(error.text + " " + fileName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace km::exchange

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the exports' documents share: their text escaped for XML, and writing their lines as a line
+// file (each line cut at 1000 characters, trailing blanks removed, CR LF after it).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km::exchange {
+
+// A series text for an element or attribute of a document that declares ISO-8859-1: the five
+// markup characters as entities, and the characters that Windows-1252 keeps at 0x80-0x9F (the euro
+// sign, typographic quotes) as character references, since in ISO-8859-1 those bytes are other
+// characters; control characters other than tab and line breaks, which XML does not allow, are
+// left out. Trailing blanks are
+// removed first.
+std::string XmlText(std::string_view text);
+
+// Writes `lines` into `fileName` (created, or emptied when it exists). False after showing the
+// file layer's error with the file's name.
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines);
+
+} // namespace km::exchange

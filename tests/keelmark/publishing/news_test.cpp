@@ -1,0 +1,163 @@
+// The news article page of the club series against a reviewed golden file, and the news wizard
+// sending it by mail: at once to a local mail server that receives it with its attachments, or
+// handed to the mail program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "keelmark/publishing/news_article.h"
+#include "keelmark/publishing/news_wizard.h"
+#include "keelmark/services/option_values.h"
+#include "keelmark/services/registry.h"
+#include "platform/pictures/pictures.h"
+#include "platform/process/start_program.h"
+#include "platform/ui/dialogs.h"
+#include "tests/keelmark/publishing/results_page_support.h"
+#include "tests/support/documents.h"
+#include "tests/support/test_servers.h"
+
+namespace km::publishing::test {
+namespace {
+
+namespace se = km::series;
+namespace sv = km::services;
+using platform::ui::Script;
+using platform::ui::Window;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class News : public ResultsPageTest {
+protected:
+    void SetUp() override
+    {
+        ResultsPageTest::SetUp();
+        platform::pictures::SetTodayForTesting(platform::pictures::DateNumber(2026, 6, 14));
+        platform::pictures::SetClockForTesting(((18 * 60 + 5) * 60 + 9) * 100 + 1);
+    }
+    void TearDown() override
+    {
+        platform::pictures::SetTodayForTesting(0);
+        platform::pictures::SetClockForTesting(0);
+        ResultsPageTest::TearDown();
+    }
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\r\n";
+        }
+        return text;
+    }
+    // The wizard's pages up to the last, the report typed.
+    static void ToTheLastPage(Script& s, const std::string& report)
+    {
+        s.window("WinPubToYandY").press("NEXT").press("NEXT");
+        if (!report.empty()) {
+            s.type("REPORTS", report);
+        }
+        s.press("NEXT").expect("NEXT", "Fi&nish");
+    }
+};
+
+TEST_F(News, TheArticleHoldsTheReportInPiecesTheResultsAndTheLinks)
+{
+    se::SER.sereventwebsite = "www.brixhamyc.org/wednesdays";
+    se::SER.servenuewebsite = "https://brixham.example.org";
+    std::string report = "First line\nSecond <b>bold</b> line\r\n";
+    report += std::string(1200 - report.size(), 'x');
+    const std::string page = Joined(NewsArticleLines(
+        {true, report, "June 14, 2026", "Ros Officer", "Wednesday Evening Series", "Brixham Harbour"}));
+    km::test::ExpectGoldenFile(page, "exchange/news-article-club.htm");
+    EXPECT_THAT(page, HasSubstr("First line<br>\r\nSecond <b>bold</b> line<br>\r\nxxx"));
+    EXPECT_THAT(page, HasSubstr("href=\"http://www.brixhamyc.org/wednesdays\""));
+    // An address that names its scheme keeps it.
+    EXPECT_THAT(page, HasSubstr("href=\"https://brixham.example.org\""));
+    EXPECT_THAT(page, HasSubstr("<th class=tbl>Race 1</th>"));
+}
+
+TEST_F(News, WithoutResultsOrWebSitesThePageSaysWhereTheyWouldGo)
+{
+    const std::string page = Joined(NewsArticleLines({false, "", "June 14, 2026", "Ros", "Cup", "Bay"}));
+    EXPECT_THAT(page, Not(HasSubstr("Overall Results")));
+    EXPECT_THAT(page, HasSubstr("MORE-INFORMATION HERE"));
+    EXPECT_THAT(page, Not(HasSubstr("More Information")));
+}
+
+TEST_F(News, SendNowMailsTheArticleAndThePhotosToTheNewsDesk)
+{
+    if (!km::test::SmtpTestServer::available()) {
+        GTEST_SKIP() << "/usr/bin/python3 with aiosmtpd is not installed";
+    }
+    km::test::TempDir serverDir;
+    km::test::SmtpTestServer smtp(serverDir.path());
+    ASSERT_TRUE(smtp.running());
+    sv::Options.SmtpServer = "127.0.0.1";
+    sv::Options.SmtpPort = std::to_string(smtp.port());
+    sv::Options.SmtpFrom = "officer@club.org";
+    const std::string photo = File("finish.jpg");
+    std::ofstream(photo, std::ios::binary) << "JPEGDATA";
+
+    Script s;
+    s.window("WinPubToYandY").run([](Window& w) {
+        EXPECT_FALSE(w.enabled("PREVIOUS"));
+        EXPECT_EQ(w.text("EVENT"), "Wednesday Evening Series");
+        EXPECT_EQ(w.text("DAT"), "June 14, 2026");
+        EXPECT_TRUE(w.checked("INCPRI"));
+    });
+    s.press("NEXT").type("NAME", "Ros Officer").press("BUTTON4").file(photo);
+    s.press("NEXT").type("REPORTS", "A fine breeze.").press("NEXT").tick("OPTION1RADIO2").press("NEXT");
+    km::test::AnswerMyMessage(s, "Email sent OK");
+    s.window("WinPubToYandY").run([](Window& w) {
+        EXPECT_EQ(w.text("CANCEL"), "&Close");
+        EXPECT_EQ(w.text("NEXT"), "Repe&at");
+    });
+    s.press("CANCEL");
+    km::test::AnswerOnceMessage(s, false, "Your report has been saved in the Windows clipboard");
+    EXPECT_EQ(WinPubToYandY(), 1);
+
+    const std::string mail = smtp.message(1);
+    EXPECT_THAT(smtp.envelope(1), HasSubstr("to news@yachtsandyachting.com"));
+    EXPECT_THAT(mail, HasSubstr("Subject: Wednesday Evening Series news, results, photos"));
+    // The text goes quoted-printable, its long line broken softly.
+    EXPECT_THAT(mail, HasSubstr("Please find included news, results, photos for Wednesday Evening Series hel=\r\n"
+                                "d at Brixham Harbour on June 14, 2026."));
+    EXPECT_THAT(mail, HasSubstr("------------------\r\nA fine breeze."));
+    EXPECT_THAT(mail, HasSubstr("finish.jpg"));
+    EXPECT_THAT(mail, HasSubstr("SlBFR0RBVEE=")); // the photo's bytes, base64
+    EXPECT_THAT(mail, HasSubstr(".htm"));         // the article page
+    EXPECT_EQ(platform::ui::ClipboardText(), "A fine breeze.");
+    EXPECT_EQ(sv::GetSetting("YY", "Name", ""), "Ros Officer");
+    EXPECT_EQ(sv::GetSetting("YY", "Email", ""), "1");
+}
+
+TEST_F(News, TheMailProgramGetsTheMailWithoutTheArticleWhenResultsAreLeftOut)
+{
+    std::vector<std::vector<std::string>> started;
+    platform::process::SetProgramStarter([&](const std::string&, const std::vector<std::string>& args) {
+        started.push_back(args);
+        return true;
+    });
+    Script s;
+    s.window("WinPubToYandY").press("NEXT").tick("INCPRI", false).press("NEXT").type("REPORTS", "Report only.");
+    s.press("NEXT").press("NEXT");
+    km::test::AnswerMyMessage(s, "Email passed to your email client OK");
+    s.window("WinPubToYandY").close();
+    WinPubToYandY();
+    platform::process::SetProgramStarter(nullptr);
+    ASSERT_EQ(started.size(), 1U);
+    std::string args;
+    for (const std::string& a : started[0]) {
+        args += a + "\n";
+    }
+    EXPECT_THAT(args, HasSubstr("Wednesday Evening Series news"));
+    EXPECT_THAT(args, Not(HasSubstr(".htm")));
+    // The close box stores nothing.
+    EXPECT_EQ(sv::GetSetting("YY", "Results", "none"), "none");
+}
+
+} // namespace
+} // namespace km::publishing::test
