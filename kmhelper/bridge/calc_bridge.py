@@ -141,7 +141,7 @@ class Calc:
                str(len(rows[0]) if rows else 0)]
         for row in rows:
             for cell in row:
-                out.append(number_text(cell) if isinstance(cell, float) else str(cell))
+                out.append(number_text(cell) if isinstance(cell, float) else "unknown" if cell is None else str(cell))
         return out
 
     def store(self, ident, name, ref, value):

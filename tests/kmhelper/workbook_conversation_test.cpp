@@ -1,0 +1,100 @@
+// Workbook mode end to end: a main program played by the test sends a small series, headless Calc
+// works out the new ratings in the shipped template, and they come back over the link.
+#include "kmhelper/conversation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "helperlink/series_lines.h"
+#include "tests/kmhelper/fake_main.h"
+#include "tests/kmhelper/workbook_series.h"
+#include "tests/support/fixtures.h"
+
+namespace kmhelper {
+namespace {
+
+using test::FakeMain;
+
+struct Shown {
+    std::vector<std::string> messages;
+    HelperDisplay display()
+    {
+        HelperDisplay d;
+        d.message = [this](const std::string& text, const std::string& caption) {
+            messages.push_back(caption + ": " + text);
+        };
+        d.title = [](const std::string&) {};
+        d.race = [](int) {};
+        d.fleet = [](const std::string&) {};
+        d.trace = [](const std::string&) {};
+        return d;
+    }
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    // A workbook of the user's, of the name the copy would take, is never written over.
+    std::ofstream(dir.file("club.xls")) << "the user's own";
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    // The sheet is filled and calculated; the helper waits for a button.
+    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
+    EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    // Worked by hand: corrected times 3600, 4620 and 4800 s (mean 4340); achieved ratings 1.2056,
+    // 1.0333 and 0.9042; each moves 30 % towards a higher one and 15 % towards a lower one; the boat
+    // without a time keeps its rating and ranks last.
+    struct Expected {
+        const char* com;
+        const char* rating;
+        const char* notes;
+        const char* rank;
+    };
+    const Expected table[] = {{" 11", "1.062", " 3600", "1"},
+                              {" 12", "1.090", " 4620", "2"},
+                              {" 13", "0.986", " 4800", "3"},
+                              {" 14", "1.000", " 0", "4"}};
+    std::vector<std::string> expected;
+    for (const Expected& e : table) {
+        expected.push_back(helperlink::RecordMessage("rrat", e.rating, e.com, "102"));
+        expected.push_back(helperlink::RecordMessage("compnewrating", e.rating, e.com, " 0"));
+        expected.push_back(helperlink::RecordMessage("compprivatenotes", e.notes, e.com, "0"));
+    }
+    for (const Expected& e : table) {
+        expected.push_back(helperlink::RecordMessage("comprank", e.rank, e.com, " 0"));
+    }
+    EXPECT_EQ(main.texts(27), expected);
+    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
+    numbers.insert(numbers.end(), 12, 27);
+    numbers.push_back(21);
+    numbers.insert(numbers.end(), 4, 27);
+    EXPECT_EQ(main.received(numbers.size()), numbers);
+}
+
+} // namespace
+} // namespace kmhelper
