@@ -13,7 +13,9 @@ corrected time, and works out each boat's new rating:
   new rank         by corrected time; boats without a time after the finishers
   notes            the corrected seconds, rounded (0 without a time)
 
-Usage: make_template.py OUTPUT.fods
+Usage: make_template.py OUTPUT.fods [NAME=VALUE ...]
+Each NAME=VALUE replaces the value of that "Config" entry (or adds the entry), so that a club's
+variant of the template can be written from the same source.
 """
 import sys
 from xml.sax.saxutils import escape
@@ -93,6 +95,18 @@ def row(cells):
     return "<table:table-row>" + "".join(cells) + "</table:table-row>\n"
 
 
+def config(overrides):
+    entries = list(CONFIG)
+    for override in overrides:
+        name, _, value = override.partition("=")
+        names = [n for n, _ in entries]
+        if name in names:
+            entries[names.index(name)] = (name, value)
+        else:
+            entries.append((name, value))
+    return entries
+
+
 def main():
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n'
            '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
@@ -109,7 +123,7 @@ def main():
         out.append(row(["<table:table-cell/>"] * 6 + [formula_cell(f) for f in formulas(r)]))
     out.append("</table:table>\n")
     out.append('<table:table table:name="Config">\n')
-    for name, value in CONFIG:
+    for name, value in config(sys.argv[2:]):
         out.append(row([text_cell(name), text_cell(value)]))
     out.append("</table:table>\n")
     out.append("</office:spreadsheet></office:body></office:document>\n")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helperlink/series_lines.h"
+#include "platform/process/piped_program.h"
 #include "tests/kmhelper/fake_main.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fixtures.h"
@@ -94,6 +95,43 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27);
     EXPECT_EQ(main.received(numbers.size()), numbers);
+}
+
+// A club's variant of the template whose "*newrating" place reads the sail numbers: under
+// Portsmouth numbers (PY) no rating can lie from 10 to 300, so none is sent, and the user is told.
+TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTold)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::filesystem::create_directories(dir.file("Templates"));
+    {
+        platform::process::PipedProgram make;
+        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file("variant.fods"), "*newrating=B3"}));
+        make.finish(30000);
+        platform::process::PipedProgram convert;
+        ASSERT_TRUE(convert.start("soffice",
+                                  {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
+                                   "--convert-to", "xls", "--outdir", dir.file("out"), dir.file("variant.fods")}));
+        convert.finish(60000);
+        std::filesystem::rename(dir.file("out/variant.xls"), dir.file("Templates/KMNHC4.xls"));
+    }
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ASSERT_EQ(conversation.start(20, "NHC4"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
+                                                        "PY were not sent for competitors 11 (101.000), 12 "
+                                                        "(102.000), 13 (103.000), 14 (104.000)"}));
+    // Only the notes and the ranks go; no rating line holds an earlier line's text.
+    const std::vector<std::string> sent = main.texts(27);
+    ASSERT_EQ(sent.size(), 8U);
+    for (const std::string& line : sent) {
+        EXPECT_TRUE(line.rfind("compprivatenotes,", 0) == 0 || line.rfind("comprank,", 0) == 0) << line;
+    }
 }
 
 } // namespace

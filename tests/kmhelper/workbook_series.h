@@ -19,7 +19,9 @@ inline std::string SeriesLine(const std::string& key, const std::string& value, 
     return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"" + race + "\"\r";
 }
 
-inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers()
+// `rating` and `rating12`: the ratings of the boats and of boat 12.
+inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers(const char* rating = "1.000",
+                                                                 const char* rating12 = "1.100")
 {
     std::string competitors;
     std::string results;
@@ -29,8 +31,8 @@ inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers()
         const char* rating;
         const char* elapsed; // blank: did not finish
     };
-    for (const Boat& b : {Boat{"11", "101", "1.000", "1:00:00"}, Boat{"12", "102", "1.100", "1:10:00"},
-                          Boat{"13", "103", "1.000", "1:20:00"}, Boat{"14", "104", "1.000", ""}}) {
+    for (const Boat& b : {Boat{"11", "101", rating, "1:00:00"}, Boat{"12", "102", rating12, "1:10:00"},
+                          Boat{"13", "103", rating, "1:20:00"}, Boat{"14", "104", rating, ""}}) {
         competitors += SeriesLine("compsailno", b.sail, b.com, "") + SeriesLine("comprating", b.rating, b.com, "");
         if (*b.elapsed != 0) {
             results += SeriesLine("rrestyp", "2", b.com, "101") + SeriesLine("rele", b.elapsed, b.com, "101");
