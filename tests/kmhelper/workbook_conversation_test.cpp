@@ -45,6 +45,26 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
+// Variants of the template in the program folder's "Templates", each a rating mode's file
+// written from the template's source with one "Config" entry changed, converted by Calc at once.
+void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
+{
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::vector<std::string> convert = {
+        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
+        "--convert-to",       "xls",         "--outdir",
+        dir.file("Templates")};
+    for (const auto& [name, entry] : variants) {
+        platform::process::PipedProgram make;
+        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
+        make.finish(30000);
+        convert.push_back(dir.file(name + ".fods"));
+    }
+    platform::process::PipedProgram soffice;
+    ASSERT_TRUE(soffice.start("soffice", convert));
+    soffice.finish(60000);
+}
+
 TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
 {
     SKIP_WITHOUT_CALC();
@@ -104,18 +124,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    std::filesystem::create_directories(dir.file("Templates"));
-    {
-        platform::process::PipedProgram make;
-        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file("variant.fods"), "*newrating=B3"}));
-        make.finish(30000);
-        platform::process::PipedProgram convert;
-        ASSERT_TRUE(convert.start("soffice",
-                                  {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
-                                   "--convert-to", "xls", "--outdir", dir.file("out"), dir.file("variant.fods")}));
-        convert.finish(60000);
-        std::filesystem::rename(dir.file("out/variant.xls"), dir.file("Templates/KMNHC4.xls"));
-    }
+    MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
     FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -131,6 +140,36 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     ASSERT_EQ(sent.size(), 8U);
     for (const std::string& line : sent) {
         EXPECT_TRUE(line.rfind("compprivatenotes,", 0) == 0 || line.rfind("comprank,", 0) == 0) << line;
+    }
+}
+
+// A "Config" place without a row, or a sheet too small for the fleet: the message, and the helper
+// waits with nothing sent into the series.
+TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    struct Case {
+        const char* mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NHC5", "KMHelper: Error processing sailno at Col B, Row 0"},
+        {"NHC6", "Use Larger Template: Worksheet Size is too small\r\nSize = 3\r\nCompetitors = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        km::test::TempDir linkDir;
+        FakeMain main(linkDir.file("main.sock"), test::WorkbookSeriesAnswers());
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        EXPECT_EQ(conversation.start(20, c.mode), Conversation::Outcome::Stopped);
+        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
     }
 }
 
