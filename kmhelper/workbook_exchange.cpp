@@ -152,6 +152,13 @@ void WorkbookExchange::close()
         xl_->CLOSE(""); // the helper's own copy: closed without saving
         xl_.reset();
     }
+    // The copy was never saved, so it holds only the template: it goes, and the next run can take
+    // the series' own name again.
+    if (!workbook_.empty()) {
+        std::error_code error;
+        std::filesystem::remove(workbook_, error);
+        workbook_.clear();
+    }
 }
 
 WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::string& seriesFile,
@@ -166,16 +173,17 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
                          "KMHelper - Error");
         return Result::Ended;
     }
-    // Never over a workbook that is already there: the copy takes a free name.
-    workbook_ =
-        WorkbookPathFor(seriesFile.empty() ? (std::filesystem::path(programFolder_) / "series").string() : seriesFile);
-    display_.trace("About to Copy " + templ + " to " + workbook_);
-    if (!std::filesystem::copy_file(templ, workbook_, error)) {
+    close();
+    // Never over a workbook that is already there: the copy takes a free name. Only a copy made
+    // here is remembered, and so removed at the end.
+    const std::string workbook = WorkbookPathFor(seriesFile);
+    display_.trace("About to Copy " + templ + " to " + workbook);
+    if (!std::filesystem::copy_file(templ, workbook, error)) {
         display_.trace("FileCopy Error");
-        display_.message("Unable to Copy Template to " + workbook_, "KMHelper - Warning ");
+        display_.message("Unable to Copy Template to " + workbook, "KMHelper - Warning ");
         return Result::Waiting;
     }
-    close();
+    workbook_ = workbook;
     xl_ = std::make_unique<CXL>();
     if (!xl_->INIT(programFolder_)) {
         display_.trace("Error  " + xl_->error());

@@ -62,7 +62,8 @@ public:
     bool hasDart() const { return dart_.set(); }
     bool hasRanks() const { return newRank_.set(); }
     bool finalVersion() const { return !version_.empty() && version_[0] == 'F'; }
-    // Closes the workbook (unsaved: it is the helper's own copy) and lets the spreadsheet go.
+    // Closes the workbook (unsaved: it is the helper's own copy), lets the spreadsheet go and
+    // removes the copy.
     void close();
     const std::string& workbookPath() const { return workbook_; }
 

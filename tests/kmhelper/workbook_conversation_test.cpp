@@ -115,6 +115,9 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27);
     EXPECT_EQ(main.received(numbers.size()), numbers);
+    // The helper's copy goes with the fleet; the user's workbook stays as it was.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
+    EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
 }
 
 // A club's variant of the template whose "*newrating" place reads the sail numbers: under
