@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "helperlink/series_lines.h"
+#include "kmhelper/picklist.h"
+#include "kmhelper/workbook_exchange.h"
 
 namespace kmhelper {
 namespace {
@@ -20,6 +22,14 @@ std::string RatingText(Real value)
 }
 
 } // namespace
+
+Conversation::Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters,
+                           std::string programFolder)
+    : link_(link), display_(std::move(display)), parameters_(parameters), programFolder_(std::move(programFolder))
+{
+}
+
+Conversation::~Conversation() = default;
 
 bool Conversation::ask(std::int32_t number, const std::string& text, std::string& reply)
 {
@@ -51,6 +61,9 @@ Conversation::Outcome Conversation::failed()
 Conversation::Outcome Conversation::start(std::int32_t step, const std::string& ratingMode)
 {
     mode_ = ratingMode;
+    workbookMode_ = ratingMode.empty() || ratingMode > "NHC2";
+    runMode_ = 0;
+    workbook_.reset();
     if (step != 20) {
         return Outcome::Stopped; // nothing to start: the dialog waits
     }
@@ -106,37 +119,106 @@ Conversation::Outcome Conversation::fleetPass()
         allDone_ = true; // no race sailed: nothing to work out for this fleet
         return endOfFleet();
     }
-    return races();
+    return races(false);
 }
 
-Conversation::Outcome Conversation::races()
+// Fills the sheet for the race: the workbook is built at the first race of a fleet.
+Conversation::Outcome Conversation::workbookRace()
+{
+    WorkbookExchange::Result result = WorkbookExchange::Result::Filled;
+    if (raceIndex_ == 1) {
+        std::string error;
+        const std::string seriesFile = PicklistSeriesFile(programFolder_, error);
+        if (!error.empty()) {
+            display_.message(error, "KMHelper Error");
+            return Outcome::Stopped;
+        }
+        workbook_ = std::make_unique<WorkbookExchange>(display_, programFolder_);
+        result = workbook_->build(tables_, seriesFile, mode_, raceIndex_);
+    } else if (workbook_) {
+        result = workbook_->fill(tables_, raceIndex_);
+    }
+    switch (result) {
+    case WorkbookExchange::Result::Filled:
+        return Outcome::Finished;
+    case WorkbookExchange::Result::Waiting:
+        return Outcome::Stopped;
+    case WorkbookExchange::Result::Ended:
+        break;
+    }
+    workbook_.reset();
+    return Outcome::Failed;
+}
+
+Conversation::Outcome Conversation::races(bool filled)
 {
     for (;;) {
-        display_.race(raceIndex_);
-        std::string reply;
-        if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
-            return failed();
-        }
-        ReadResults(tables_, reply, raceIndex_);
-        std::vector<HandicapRow> rows;
-        for (const CompetitorRow& row : tables_.rows) {
-            rows.push_back(row.calc);
-        }
-        const HandicapOutcome outcome = mode_ == "NHC1" ? CalculateNewRatings(rows, parameters_) : HandicapOutcome{};
-        if (!outcome.note.empty()) {
-            display_.trace(outcome.note);
-        }
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            tables_.rows[k].calc = rows[k];
-            if (rows[k].n == 0) {
-                tables_.rows[k].calc.n = rows[k].r;
+        if (filled) {
+            filled = false; // the sheet of this race is filled already: read it back
+        } else if (workbookMode_) {
+            display_.race(raceIndex_);
+            std::string reply;
+            if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
+                return failed();
+            }
+            ReadResults(tables_, reply, raceIndex_);
+            const Outcome sheet = workbookRace();
+            if (sheet != Outcome::Finished) {
+                return sheet;
+            }
+            display_.race(raceIndex_);
+            if (runMode_ == 0) {
+                return Outcome::Stopped; // the user looks at the sheet and presses a button
+            }
+        } else {
+            if (const Outcome own = ownRace(); own != Outcome::Finished) {
+                return own;
             }
         }
         const Outcome end = endOfRace();
-        if (end != Outcome::Finished || allDone_) {
-            return end == Outcome::Finished ? endOfFleet() : end;
+        if (end != Outcome::Finished) {
+            return end;
+        }
+        if (allDone_) {
+            return workbookMode_ && runMode_ != 2 ? Outcome::Stopped : endOfFleet();
         }
     }
+}
+
+Conversation::Outcome Conversation::ownRace()
+{
+    display_.race(raceIndex_);
+    std::string reply;
+    if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
+        return failed();
+    }
+    ReadResults(tables_, reply, raceIndex_);
+    std::vector<HandicapRow> rows;
+    for (const CompetitorRow& row : tables_.rows) {
+        rows.push_back(row.calc);
+    }
+    const HandicapOutcome outcome = mode_ == "NHC1" ? CalculateNewRatings(rows, parameters_) : HandicapOutcome{};
+    if (!outcome.note.empty()) {
+        display_.trace(outcome.note);
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        tables_.rows[k].calc = rows[k];
+        if (rows[k].n == 0) {
+            tables_.rows[k].calc.n = rows[k].r;
+        }
+    }
+    return Outcome::Finished;
+}
+
+bool Conversation::sendLines(const std::vector<std::string>& lines)
+{
+    std::string reply;
+    for (const std::string& line : lines) {
+        if (!ask(27, line, reply)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The new ratings of this race become the next race's ratings; after the last sailed race they are
@@ -170,6 +252,9 @@ bool Conversation::sendRatings()
 
 Conversation::Outcome Conversation::endOfRace()
 {
+    if (workbookMode_) {
+        return endOfWorkbookRace();
+    }
     if (!sendRatings()) {
         return failed();
     }
@@ -189,8 +274,42 @@ Conversation::Outcome Conversation::endOfRace()
     return Outcome::Finished;
 }
 
+Conversation::Outcome Conversation::endOfWorkbookRace()
+{
+    if (!workbook_) {
+        return Outcome::Stopped;
+    }
+    // The new ratings are stored on the next race, unless the sheet takes the series in one step.
+    if (tables_.raceCount < raceIndex_ + 1 && !workbook_->hasDart()) {
+        display_.message("Only " + std::to_string(tables_.raceCount) + " races in Series unable to set Ratings for " +
+                             std::to_string(raceIndex_ + 1) + "\r\nPlease add a blank race",
+                         "Keelmark Warning");
+        return Outcome::Stopped;
+    }
+    if (!sendLines(workbook_->readBack(tables_, raceIndex_))) {
+        return failed();
+    }
+    if (raceIndex_ < tables_.lastSailed) {
+        ++raceIndex_;
+    } else {
+        allDone_ = true;
+    }
+    std::string reply;
+    if (!ask(21, "", reply)) {
+        return failed();
+    }
+    if (allDone_ && workbook_->hasRanks() && !sendLines(workbook_->ranks())) {
+        return failed();
+    }
+    return Outcome::Finished;
+}
+
 Conversation::Outcome Conversation::endOfFleet()
 {
+    if (workbook_) {
+        workbook_->close();
+        workbook_.reset();
+    }
     const std::string done = fleet_;
     while (fleetPosition_ < tables_.fleets.size() && tables_.fleets[fleetPosition_] == done) {
         ++fleetPosition_;
@@ -200,7 +319,7 @@ Conversation::Outcome Conversation::endOfFleet()
         return fleetPass();
     }
     std::string reply;
-    if (!ask(21, "", reply)) {
+    if (!workbookMode_ && !ask(21, "", reply)) {
         return failed();
     }
     display_.trace("KMHelper Closing"); // the dialog tells the main program as it closes
@@ -209,15 +328,20 @@ Conversation::Outcome Conversation::endOfFleet()
 
 Conversation::Outcome Conversation::next()
 {
-    if (allDone_) {
-        return Outcome::Stopped;
-    }
-    return races();
+    runMode_ = 0;
+    return allDone_ ? Outcome::Stopped : races(workbookMode_);
+}
+
+Conversation::Outcome Conversation::last()
+{
+    runMode_ = 1;
+    return allDone_ ? Outcome::Stopped : races(workbookMode_);
 }
 
 Conversation::Outcome Conversation::updateAll()
 {
-    return allDone_ ? endOfFleet() : races();
+    runMode_ = 2;
+    return allDone_ ? endOfFleet() : races(workbookMode_);
 }
 
 } // namespace kmhelper

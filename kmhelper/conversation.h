@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "helperlink/helper_link.h"
@@ -18,6 +19,8 @@
 #include "kmhelper/helper_tables.h"
 
 namespace kmhelper {
+
+class WorkbookExchange;
 
 // What the conversation shows on the dialog.
 struct HelperDisplay {
@@ -30,10 +33,9 @@ struct HelperDisplay {
 
 class Conversation {
 public:
-    Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters)
-        : link_(link), display_(std::move(display)), parameters_(parameters)
-    {
-    }
+    Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters,
+                 std::string programFolder = "");
+    ~Conversation();
 
     enum class Outcome {
         Finished, // every fleet done and the rescore asked for; the helper closes
@@ -41,10 +43,14 @@ public:
         Failed,   // a time-out, a lost link or a fatal error was shown; the helper closes
         Closing,  // the main program said it is closing, or has gone
     };
-    // Runs from the start step (20: progressive handicaps) until it finishes or stops.
+    // Runs from the start step (20: progressive handicaps) until it finishes or stops. Without a
+    // rating mode, or with one after "NHC2", the handicaps come from a workbook: the helper stops
+    // after filling each race's sheet until a button says to go on.
     Outcome start(std::int32_t step, const std::string& ratingMode);
-    // The buttons: go on with the next race, or on through every race.
+    // The buttons: go on with the next race, on through every race of the fleet (Last), or on
+    // through every race and fleet (Update All).
     Outcome next();
+    Outcome last();
     Outcome updateAll();
 
     int raceIndex() const { return raceIndex_; }
@@ -55,8 +61,12 @@ private:
     // A request and its reply; false after the time-out message (or when the main program closes).
     bool ask(std::int32_t number, const std::string& text, std::string& reply);
     Outcome fleetPass();
-    Outcome races();
+    Outcome races(bool filled);
+    Outcome workbookRace();
+    Outcome ownRace();
+    Outcome endOfWorkbookRace();
     bool sendRatings();
+    bool sendLines(const std::vector<std::string>& lines);
     Outcome endOfRace();
     Outcome endOfFleet();
     Outcome failed();
@@ -64,6 +74,10 @@ private:
     helperlink::HelperLink& link_;
     HelperDisplay display_;
     HandicapParameters parameters_;
+    std::string programFolder_;
+    std::unique_ptr<WorkbookExchange> workbook_;
+    bool workbookMode_ = false;
+    int runMode_ = 0; // 0 after Next, 1 after Last, 2 after Update All
     HelperTables tables_;
     std::string mode_;
     std::string fleet_; // blank before the first competitor reply, "None" without a fleet field

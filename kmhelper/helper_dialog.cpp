@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "kmhelper/conversation.h"
+#include "kmhelper/cxl.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -12,13 +13,6 @@ namespace {
 using platform::ui::EventKind;
 
 constexpr int kStartEvent = 2001; // runs the start step once the window shows
-
-// Without a rating mode, or with one after "NHC2", the helper would fill a spreadsheet; "NHC2" is
-// no longer supported.
-bool WorkbookMode(const std::string& mode)
-{
-    return mode.empty() || mode > "NHC2";
-}
 
 void Trace(const std::string& line)
 {
@@ -81,7 +75,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
     display.race = [&w](int race) { w.setText("RACENO", std::to_string(race)); };
     display.fleet = [&w](const std::string& fleet) { w.setText("FLEET", fleet); };
     display.trace = Trace;
-    Conversation conversation(link, display, LoadHandicapParameters(programFolder));
+    Conversation conversation(link, display, LoadHandicapParameters(programFolder), programFolder);
     HelperDialog dialog{w, link, conversation};
     link.onTooLarge([](std::int32_t, std::uint32_t size) {
         platform::ui::MessageBox("Message received too large " + std::to_string(size), "KMHelper");
@@ -105,13 +99,6 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
                 w.close();
                 break;
             }
-            if (arguments.step != 0 && WorkbookMode(arguments.mode)) {
-                platform::ui::MessageBox("This KMHelper works out progressive handicaps (NHC1) only: "
-                                         "spreadsheet templates are not supported",
-                                         "KMHelper Error");
-                w.close();
-                break;
-            }
             if (arguments.step != 0) {
                 w.post(kStartEvent);
             }
@@ -128,7 +115,9 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
                 w.setEnabled("NEXT", false);
                 dialog.show(conversation.next());
                 w.setEnabled("NEXT", !conversation.allRacesDone());
-            } else if (ev.control == "LAST" || ev.control == "UPDATEALL") {
+            } else if (ev.control == "LAST") {
+                dialog.show(conversation.last());
+            } else if (ev.control == "UPDATEALL") {
                 dialog.show(conversation.updateAll());
             }
             break;
@@ -145,6 +134,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
         }
     }
     link.close();
+    EndSpreadsheetSession();
     return 0;
 }
 

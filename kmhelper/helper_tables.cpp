@@ -221,6 +221,9 @@ void ReadResults(HelperTables& t, const std::string& reply, int raceIndex)
         row.calc.e = 0;
         row.calc.r = 0;
         row.calc.code.clear();
+        for (const char* key : {"rst", "rft", "rele", "rcod", "rpts", "rpos", "rlps", "rrwin"}) {
+            SetProperty(t, row, key, "");
+        }
     }
     if (raceIndex == 1) {
         for (CompetitorRow& row : t.rows) {
@@ -248,7 +251,17 @@ void ReadResults(HelperTables& t, const std::string& reply, int raceIndex)
             } else if (!hasRating && Trimmed(value("srat")) == "0") {
                 row->calc.r = row->calc.rating;
             }
+            if (hasRating && t.rankOf(race) <= raceIndex) {
+                SetProperty(t, *row, "rrat", value("rrat"));
+            }
             if (race == current) {
+                // The race's own values, for the workbook's columns.
+                for (const char* key : kRaceColumns) {
+                    const std::string name = key;
+                    if (name != "rrat" && name != "srat" && name != "rcor") {
+                        SetProperty(t, *row, name, value(key));
+                    }
+                }
                 Real laps = NumberOf(value("rlps"));
                 if (laps == 0) {
                     laps = 1;
@@ -258,8 +271,10 @@ void ReadResults(HelperTables& t, const std::string& reply, int raceIndex)
                 row->calc.e = RoundSeconds(TimeToDay(elapsed) / laps);
                 const bool coded = Trimmed(value("rrestyp")) == "3";
                 row->calc.code = coded ? Trimmed(value("rcod")) : std::string();
+                SetProperty(t, *row, "rcod", row->calc.code);
                 if (coded && row->calc.code != "SCP") {
                     row->calc.e = 0;
+                    SetProperty(t, *row, "rele", ""); // a coded result has no time
                 }
             }
         }

@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     locales xvfb xauth chromium poppler-utils
     vsftpd python3-aiosmtpd python3-html5lib libxml2-utils
+    libreoffice-calc-nogui python3-uno
 )
 
 missing=()

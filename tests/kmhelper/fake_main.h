@@ -57,6 +57,19 @@ public:
         }
     }
 
+    // The texts of the messages of one number received so far, in order.
+    std::vector<std::string> texts(std::int32_t number) const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const auto& [n, text] : texts_) {
+            if (n == number) {
+                out.push_back(text);
+            }
+        }
+        return out;
+    }
+
 private:
     void run(std::promise<void>& listening)
     {
@@ -88,6 +101,7 @@ private:
                 {
                     std::lock_guard lock(mutex_);
                     received_.push_back(message.number);
+                    texts_.emplace_back(message.number, message.text);
                 }
                 const auto answer = answers_.find(message.number);
                 if (message.number == closingOn_) {
@@ -110,6 +124,7 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::vector<std::int32_t> received_;
+    std::vector<std::pair<std::int32_t, std::string>> texts_;
 };
 
 } // namespace kmhelper::test

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "kmhelper/cxl.h"
 #include "kmhelper/helper_windows.h"
 #include "tests/kmhelper/fake_main.h"
+#include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/window_layout.h"
@@ -56,25 +59,49 @@ TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItClo
     EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 19}));
 }
 
-TEST_F(HelperDialogTest, ModesItDoesNotWorkOutAreRefusedAndItCloses)
+TEST_F(HelperDialogTest, RegattaModeIsRefusedAndItCloses)
+{
+    FakeMain main(dir_.file("main.sock"), {});
+    Script s;
+    s.message("Regatta Mode is no longer supported");
+    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC2"), dir_.path()), 0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 19}));
+}
+
+// Workbook mode with no template, or with no spreadsheet program: the message, and the helper ends
+// after the race's results without sending anything into the series.
+TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
 {
     struct Case {
-        const char* mode;
+        bool withTemplate;
+        bool withCalc;
         const char* message;
     };
     const Case cases[] = {
-        {"NHC2", "Regatta Mode is no longer supported"},
-        {"NHC3", "progressive handicaps (NHC1) only"},
-        {"nhc1", "progressive handicaps (NHC1) only"}, // sorts after "NHC2"
+        {false, true, "Unable to Find "},
+        {true, false, kNoSpreadsheetMessage},
     };
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path != nullptr ? path : "";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        FakeMain main(dir_.file("main.sock"), {});
+        SCOPED_TRACE(c.message);
+        if (c.withTemplate && !SpreadsheetProgramFound()) {
+            continue; // the template is built by Calc: without it there is none to copy
+        }
+        km::test::TempDir folder;
+        test::WorkbookProgramFolder(folder.path(), c.withTemplate);
+        if (!c.withCalc) {
+            EndSpreadsheetSession();
+            setenv("PATH", folder.path().c_str(), 1);
+        }
+        FakeMain main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
         Script s;
         s.message(c.message);
-        EXPECT_EQ(RunHelperDialog(Arguments(20, c.mode), dir_.path()), 0);
+        EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC3"), folder.path()), 0);
+        setenv("PATH", savedPath.c_str(), 1);
         EXPECT_TRUE(s.finished());
-        EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 19}));
+        EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 19}));
     }
 }
 

@@ -1,0 +1,298 @@
+#include "kmhelper/cxl.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/process/piped_program.h"
+
+#ifndef KM_UNO_PYTHON
+#define KM_UNO_PYTHON "/usr/bin/python3"
+#endif
+
+namespace kmhelper {
+namespace {
+
+constexpr int kStartMs = 90000;   // Calc's first start builds its profile
+constexpr int kRequestMs = 60000; // a large workbook takes a while to open or calculate
+
+std::unique_ptr<platform::process::PipedProgram>& Session()
+{
+    static std::unique_ptr<platform::process::PipedProgram> session;
+    return session;
+}
+
+// Fields go to the bridge separated by tabs; a tab, line end or backslash inside one is escaped.
+std::string Escaped(const std::string& field)
+{
+    std::string out;
+    for (const char c : field) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (c == '\t') {
+            fields.emplace_back();
+        } else if (c == '\\' && k + 1 < line.size()) {
+            const char next = line[++k];
+            fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+int WholeNumber(const std::string& text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+CXL::~CXL()
+{
+    if (isOpen()) {
+        CLOSE("");
+    }
+}
+
+bool CXL::ask(const std::vector<std::string>& request, std::vector<std::string>& answer)
+{
+    auto& session = Session();
+    if (!attached_ || !session || !session->running()) {
+        error_ = "the spreadsheet is not running";
+        return false;
+    }
+    std::string line;
+    for (const auto& field : request) {
+        line += (line.empty() ? "" : "\t") + Escaped(field);
+    }
+    const auto reply = session->ask(line, kRequestMs);
+    if (!reply) {
+        error_ = "the spreadsheet did not answer";
+        return false;
+    }
+    answer = Fields(*reply);
+    if (answer.empty() || answer[0] != "ok") {
+        error_ = answer.size() > 1 ? answer[1] : "the spreadsheet failed";
+        return false;
+    }
+    answer.erase(answer.begin());
+    return true;
+}
+
+bool CXL::ask(const std::vector<std::string>& request)
+{
+    std::vector<std::string> answer;
+    return ask(request, answer);
+}
+
+bool CXL::INIT(const std::string& programFolder)
+{
+    auto& session = Session();
+    if (!session || !session->running()) {
+        session.reset();
+        if (!SpreadsheetProgramFound()) {
+            error_ = "soffice not found";
+            return false;
+        }
+        auto started = std::make_unique<platform::process::PipedProgram>();
+        const std::string bridge = (std::filesystem::path(programFolder) / "calc_bridge.py").string();
+        if (!started->start(KM_UNO_PYTHON, {bridge, "soffice"})) {
+            error_ = "the spreadsheet bridge could not be started";
+            return false;
+        }
+        const auto reply = started->ask("start", kStartMs);
+        if (!reply || *reply != "ok") {
+            error_ = reply ? *reply : "the spreadsheet did not start";
+            return false;
+        }
+        session = std::move(started);
+    }
+    attached_ = true;
+    return true;
+}
+
+bool CXL::OPEN(const std::string& path)
+{
+    std::vector<std::string> answer;
+    if (!ask({"open", path}, answer) || answer.empty()) {
+        return false;
+    }
+    workbook_ = answer[0];
+    modeChanged_ = false;
+    sheet_.clear();
+    return true;
+}
+
+void CXL::CLOSE(const std::string& text)
+{
+    if (!isOpen()) {
+        return;
+    }
+    // A workbook left open gets its calculation mode back as well.
+    if (modeChanged_) {
+        ask({"setcalc", workbook_, std::to_string(savedMode_)});
+        modeChanged_ = false;
+    }
+    if (!text.empty()) {
+        return;
+    }
+    ask({"close", workbook_});
+    workbook_.clear();
+    sheet_.clear();
+}
+
+bool CXL::SELECTWS(const std::string& sheet)
+{
+    std::vector<std::string> names = sheets();
+    for (const auto& name : names) {
+        if (name == sheet) {
+            sheet_ = sheet;
+            return true;
+        }
+    }
+    if (error_.empty() || !names.empty()) {
+        error_ = "no sheet " + sheet;
+    }
+    return false;
+}
+
+std::vector<std::string> CXL::sheets()
+{
+    std::vector<std::string> answer;
+    error_.clear();
+    if (!ask({"sheets", workbook_}, answer)) {
+        return {};
+    }
+    return answer;
+}
+
+bool CXL::GETUSED(CellTable& table)
+{
+    std::vector<std::string> answer;
+    table = CellTable{};
+    if (!ask({"used", workbook_, sheet_}, answer) || answer.size() < 4) {
+        return false;
+    }
+    table.firstRow = WholeNumber(answer[0]);
+    table.firstColumn = WholeNumber(answer[1]);
+    const auto rows = static_cast<std::size_t>(WholeNumber(answer[2]));
+    const auto columns = static_cast<std::size_t>(WholeNumber(answer[3]));
+    if (answer.size() < 4 + rows * columns) {
+        error_ = "the used range came incomplete";
+        return false;
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto from = answer.begin() + static_cast<std::ptrdiff_t>(4 + r * columns);
+        table.cells.emplace_back(from, from + static_cast<std::ptrdiff_t>(columns));
+    }
+    return true;
+}
+
+bool CXL::STOREVAL(const std::string& cell, const std::string& value)
+{
+    return ask({"store", workbook_, sheet_, cell, value});
+}
+
+bool CXL::READNUME(const std::string& cell, double& value)
+{
+    std::vector<std::string> answer;
+    value = 0;
+    if (!ask({"read", workbook_, sheet_, cell}, answer) || answer.empty()) {
+        return false;
+    }
+    const std::string& text = answer[0];
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return true;
+}
+
+void CXL::SCREENUP(int flag)
+{
+    ask({"screen", workbook_, flag == 0 ? "0" : "1"});
+}
+
+bool CXL::GETCALCMODE(int& mode)
+{
+    std::vector<std::string> answer;
+    if (!ask({"getcalc", workbook_}, answer) || answer.empty()) {
+        return false;
+    }
+    mode = WholeNumber(answer[0]);
+    return true;
+}
+
+bool CXL::SETCALCU(int mode)
+{
+    if (!modeChanged_) {
+        int before = 0;
+        if (!GETCALCMODE(before)) {
+            return false;
+        }
+        savedMode_ = before;
+        modeChanged_ = true;
+    }
+    return ask({"setcalc", workbook_, std::to_string(mode)});
+}
+
+bool CXL::CALCNOW()
+{
+    return ask({"calcnow", workbook_});
+}
+
+void EndSpreadsheetSession()
+{
+    auto& session = Session();
+    if (session) {
+        session->finish(30000);
+        session.reset();
+    }
+}
+
+bool SpreadsheetProgramFound()
+{
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return false;
+    }
+    const std::string paths = path;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t colon = paths.find(':', from);
+        const std::string folder = paths.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / "soffice", error)) {
+            return true;
+        }
+        if (colon == std::string::npos) {
+            return false;
+        }
+        from = colon + 1;
+    }
+}
+
+std::string CellReference(const std::string& column, int row)
+{
+    return column + std::to_string(row);
+}
+
+} // namespace kmhelper

@@ -1,0 +1,80 @@
+#pragma once
+
+// The spreadsheet behind workbook mode: LibreOffice Calc, run headless with a user profile of its
+// own in a temporary folder, driven through the bridge program beside KMHelper. One Calc session
+// serves the whole helper process: the first CXL starts it, later ones attach to it, and
+// EndSpreadsheetSession ends it. One CXL holds one open workbook and its active sheet.
+
+#include <string>
+#include <vector>
+
+namespace kmhelper {
+
+// The used range of a sheet: its first row and column (from 1) and its cells as texts; a number
+// as written without a leading blank, an empty cell blank.
+struct CellTable {
+    int firstRow = 0;
+    int firstColumn = 0;
+    std::vector<std::vector<std::string>> cells;
+    bool empty() const { return cells.empty(); }
+};
+
+inline constexpr int kManualCalculation = -4135;
+inline constexpr int kAutomaticCalculation = -4105;
+
+inline constexpr char kNoSpreadsheetMessage[] =
+    "Excel could not be opened. Please check that Excel and VBA are installed.";
+
+class CXL {
+public:
+    CXL() = default;
+    ~CXL(); // closes the workbook (unsaved) when one is still open
+    CXL(const CXL&) = delete;
+    CXL& operator=(const CXL&) = delete;
+
+    // Attaches to the helper's Calc session or starts it (`programFolder` holds the bridge); false
+    // when there is no spreadsheet program.
+    bool INIT(const std::string& programFolder);
+    bool OPEN(const std::string& path);
+    // Only a blank text closes the workbook, without saving; the calculation mode it had is put
+    // back first, and also when a non-blank text leaves it open.
+    void CLOSE(const std::string& text);
+    bool SELECTWS(const std::string& sheet);
+    std::vector<std::string> sheets();
+    bool GETUSED(CellTable& table);
+    bool STOREVAL(const std::string& cell, const std::string& value);
+    bool READNUME(const std::string& cell, double& value);
+    void SCREENUP(int flag);
+    // Sets the calculation mode (manual or automatic); the first change remembers the mode to put
+    // back when the workbook is closed.
+    bool SETCALCU(int mode);
+    bool GETCALCMODE(int& mode);
+    // 0 once the spreadsheet has finished calculating (Calc calculates while it is asked).
+    int GETCALCU() const { return 0; }
+    bool CALCNOW();
+
+    bool attached() const { return attached_; }
+    bool isOpen() const { return !workbook_.empty(); }
+    // Why the last call failed.
+    const std::string& error() const { return error_; }
+
+private:
+    bool ask(const std::vector<std::string>& request, std::vector<std::string>& answer);
+    bool ask(const std::vector<std::string>& request);
+
+    bool attached_ = false;
+    std::string workbook_; // the session's name for the open workbook
+    std::string sheet_;
+    bool modeChanged_ = false;
+    int savedMode_ = kAutomaticCalculation;
+    std::string error_;
+};
+
+// Ends the Calc session (and removes its profile); the next INIT starts a new one.
+void EndSpreadsheetSession();
+// Whether Calc ("soffice") is on the search path.
+bool SpreadsheetProgramFound();
+// A cell reference from column letters and a row number: "C" and 5 give "C5".
+std::string CellReference(const std::string& column, int row);
+
+} // namespace kmhelper

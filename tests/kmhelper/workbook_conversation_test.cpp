@@ -1,0 +1,180 @@
+// Workbook mode end to end: a main program played by the test sends a small series, headless Calc
+// works out the new ratings in the shipped template, and they come back over the link.
+#include "kmhelper/conversation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "helperlink/series_lines.h"
+#include "platform/process/piped_program.h"
+#include "tests/kmhelper/fake_main.h"
+#include "tests/kmhelper/workbook_series.h"
+#include "tests/support/fixtures.h"
+
+namespace kmhelper {
+namespace {
+
+using test::FakeMain;
+
+struct Shown {
+    std::vector<std::string> messages;
+    HelperDisplay display()
+    {
+        HelperDisplay d;
+        d.message = [this](const std::string& text, const std::string& caption) {
+            messages.push_back(caption + ": " + text);
+        };
+        d.title = [](const std::string&) {};
+        d.race = [](int) {};
+        d.fleet = [](const std::string&) {};
+        d.trace = [](const std::string&) {};
+        return d;
+    }
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Variants of the template in the program folder's "Templates", each a rating mode's file
+// written from the template's source with one "Config" entry changed, converted by Calc at once.
+void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
+{
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::vector<std::string> convert = {
+        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
+        "--convert-to",       "xls",         "--outdir",
+        dir.file("Templates")};
+    for (const auto& [name, entry] : variants) {
+        platform::process::PipedProgram make;
+        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
+        make.finish(30000);
+        convert.push_back(dir.file(name + ".fods"));
+    }
+    platform::process::PipedProgram soffice;
+    ASSERT_TRUE(soffice.start("soffice", convert));
+    soffice.finish(60000);
+}
+
+TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    // A workbook of the user's, of the name the copy would take, is never written over.
+    std::ofstream(dir.file("club.xls")) << "the user's own";
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    // The sheet is filled and calculated; the helper waits for a button.
+    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
+    EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    // Worked by hand: corrected times 3600, 4620 and 4800 s (mean 4340); achieved ratings 1.2056,
+    // 1.0333 and 0.9042; each moves 30 % towards a higher one and 15 % towards a lower one; the boat
+    // without a time keeps its rating and ranks last.
+    struct Expected {
+        const char* com;
+        const char* rating;
+        const char* notes;
+        const char* rank;
+    };
+    const Expected table[] = {{" 11", "1.062", " 3600", "1"},
+                              {" 12", "1.090", " 4620", "2"},
+                              {" 13", "0.986", " 4800", "3"},
+                              {" 14", "1.000", " 0", "4"}};
+    std::vector<std::string> expected;
+    for (const Expected& e : table) {
+        expected.push_back(helperlink::RecordMessage("rrat", e.rating, e.com, "102"));
+        expected.push_back(helperlink::RecordMessage("compnewrating", e.rating, e.com, " 0"));
+        expected.push_back(helperlink::RecordMessage("compprivatenotes", e.notes, e.com, "0"));
+    }
+    for (const Expected& e : table) {
+        expected.push_back(helperlink::RecordMessage("comprank", e.rank, e.com, " 0"));
+    }
+    EXPECT_EQ(main.texts(27), expected);
+    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
+    numbers.insert(numbers.end(), 12, 27);
+    numbers.push_back(21);
+    numbers.insert(numbers.end(), 4, 27);
+    EXPECT_EQ(main.received(numbers.size()), numbers);
+    // The helper's copy goes with the fleet; the user's workbook stays as it was.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
+    EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
+}
+
+// A club's variant of the template whose "*newrating" place reads the sail numbers: under
+// Portsmouth numbers (PY) no rating can lie from 10 to 300, so none is sent, and the user is told.
+TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTold)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ASSERT_EQ(conversation.start(20, "NHC4"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
+                                                        "PY were not sent for competitors 11 (101.000), 12 "
+                                                        "(102.000), 13 (103.000), 14 (104.000)"}));
+    // Only the notes and the ranks go; no rating line holds an earlier line's text.
+    const std::vector<std::string> sent = main.texts(27);
+    ASSERT_EQ(sent.size(), 8U);
+    for (const std::string& line : sent) {
+        EXPECT_TRUE(line.rfind("compprivatenotes,", 0) == 0 || line.rfind("comprank,", 0) == 0) << line;
+    }
+}
+
+// A "Config" place without a row, or a sheet too small for the fleet: the message, and the helper
+// waits with nothing sent into the series.
+TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    struct Case {
+        const char* mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NHC5", "KMHelper: Error processing sailno at Col B, Row 0"},
+        {"NHC6", "Use Larger Template: Worksheet Size is too small\r\nSize = 3\r\nCompetitors = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        km::test::TempDir linkDir;
+        FakeMain main(linkDir.file("main.sock"), test::WorkbookSeriesAnswers());
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        EXPECT_EQ(conversation.start(20, c.mode), Conversation::Outcome::Stopped);
+        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    }
+}
+
+} // namespace
+} // namespace kmhelper

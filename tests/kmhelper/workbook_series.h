@@ -1,0 +1,67 @@
+#pragma once
+
+// A small fleet sailing progressive handicaps in a workbook: four boats rated 1.000 (boat 12 1.100),
+// race 1 sailed (boat 14 did not finish) and race 2 still to come; the program folder holds the
+// shipped template and a portable settings file whose first recent series is "club.blw" there.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/kmhelper/calc_session.h"
+
+namespace kmhelper::test {
+
+inline std::string SeriesLine(const std::string& key, const std::string& value, const std::string& com,
+                              const std::string& race)
+{
+    return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"" + race + "\"\r";
+}
+
+// `rating` and `rating12`: the ratings of the boats and of boat 12.
+inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers(const char* rating = "1.000",
+                                                                 const char* rating12 = "1.100")
+{
+    std::string competitors;
+    std::string results;
+    struct Boat {
+        const char* com;
+        const char* sail;
+        const char* rating;
+        const char* elapsed; // blank: did not finish
+    };
+    for (const Boat& b : {Boat{"11", "101", rating, "1:00:00"}, Boat{"12", "102", rating12, "1:10:00"},
+                          Boat{"13", "103", rating, "1:20:00"}, Boat{"14", "104", rating, ""}}) {
+        competitors += SeriesLine("compsailno", b.sail, b.com, "") + SeriesLine("comprating", b.rating, b.com, "");
+        if (*b.elapsed != 0) {
+            results += SeriesLine("rrestyp", "2", b.com, "101") + SeriesLine("rele", b.elapsed, b.com, "101");
+        } else {
+            results += SeriesLine("rrestyp", "3", b.com, "101") + SeriesLine("rcod", "DNF", b.com, "101");
+        }
+        results += SeriesLine("rrset", "0", b.com, "101");
+    }
+    const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101") +
+                              SeriesLine("racerank", "2", "", "102");
+    return {{3, SeriesLine("serevent", "Club", "", "")},
+            {22, "11\r12\r13\r14\r0\r"},
+            {7, competitors},
+            {8, races},
+            {9, results},
+            {27, ""},
+            {21, ""}};
+}
+
+// A program folder in `folder`: the spreadsheet bridge, the template (when `withTemplate`) and
+// keelmark.ini naming the series.
+inline void WorkbookProgramFolder(const std::string& folder, bool withTemplate)
+{
+    std::filesystem::copy_file(kProgramFolder + "/calc_bridge.py", folder + "/calc_bridge.py");
+    if (withTemplate) {
+        std::filesystem::create_directories(folder + "/Templates");
+        std::filesystem::copy_file(kProgramFolder + "/Templates/KMNHC3.xls", folder + "/Templates/KMNHC3.xls");
+    }
+    std::ofstream(folder + "/keelmark.ini") << "[Picklist]\nPick1=" << folder << "/club.blw\n";
+}
+
+} // namespace kmhelper::test
