@@ -93,6 +93,15 @@ std::vector<long> RacesInRankOrder()
     return order;
 }
 
+// Empties a text field; one already empty is left untouched (most are at every rescore, and
+// assigning writes the field's memory all the same).
+void ClearText(platform::tables::TextField& field)
+{
+    if (!field.empty()) {
+        field.assign({}, 0);
+    }
+}
+
 long ResultPosition(std::int32_t com, std::int32_t rac)
 {
     ResRecord probe{};
@@ -154,15 +163,15 @@ void ClearScores()
             sv::SpinBusyCursor();
         }
         RESQ.change(i, [](ResRecord& res) {
-            if (!sv::IsBlank(res.POINTS)) {
+            if (!sv::IsBlank(res.POINTS) && res.CACHEPOINTS != res.POINTS) {
                 res.CACHEPOINTS = res.POINTS;
             }
-            res.POINTS = "";
-            res.POSITION = "";
-            res.CORRECTED = "";
-            res.AVESPEED = "";
-            res.EWIN = "";
-            res.RWIN = "";
+            ClearText(res.POINTS);
+            ClearText(res.POSITION);
+            ClearText(res.CORRECTED);
+            ClearText(res.AVESPEED);
+            ClearText(res.EWIN);
+            ClearText(res.RWIN);
             res.DISCARD = 0;
             if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
                 res.RESET = 0; // the user replaced the automatic DNC by a result of their own
@@ -170,8 +179,8 @@ void ClearScores()
             if (res.RESET != 0) {
                 res.RESET = 0;
                 res.RESTYPE = 0;
-                res.CODE = "";
-                res.CODEPOINTS = "";
+                ClearText(res.CODE);
+                ClearText(res.CODEPOINTS);
             }
         });
     }
@@ -276,7 +285,7 @@ void CarryRatingsForward()
 void CopyAliasResults(std::int32_t copyAll)
 {
     for (long c = 1; c <= COMQ.records(); ++c) {
-        const auto com = COMQ.at(c);
+        const auto& com = COMQ.at(c);
         if (com.ALIAS == 0 || com.EXCLUDE != 0) {
             continue;
         }
