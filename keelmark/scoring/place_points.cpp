@@ -446,12 +446,12 @@ bool RaceType1And2Points(ScoringRun& run)
                 continue;
             }
             for (long i = 0; i < run.size(); ++i) {
-                run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; });
+                if (run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; })) {
+                    run.points.read(i, r, run.resultOf(i, r));
+                }
             }
         }
     }
-    // From here on the run's steps work on the points as numbers.
-    run.points.load(run);
 
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";

@@ -25,23 +25,35 @@ bool IsSmallWhole(double value)
 
 void PointsSheet::load(const ScoringRun& run)
 {
+    begin(run);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= races_; ++r) {
+            if (run.resPos(i, r) != 0) {
+                read(i, r, run.resultOf(i, r));
+            }
+        }
+    }
+}
+
+void PointsSheet::begin(const ScoringRun& run)
+{
     races_ = run.races();
     const std::size_t size = static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(races_);
     values_.assign(size, 0.0);
     state_.assign(size, 0);
     textAt_.assign(size, 0);
     texts_.clear();
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= races_; ++r) {
-            if (run.resPos(i, r) == 0) {
-                continue;
-            }
-            const std::size_t k = index(i, r);
-            const auto& res = run.resultOf(i, r);
-            state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
-            values_[k] = NumberOf(res.POINTS.str());
-        }
+}
+
+void PointsSheet::read(long i, long r, const series::ResRecord& res)
+{
+    const std::size_t k = index(i, r);
+    if (k >= state_.size()) {
+        return;
     }
+    state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
+    values_[k] = NumberOf(res.POINTS.str());
+    textAt_[k] = 0;
 }
 
 std::size_t PointsSheet::index(long i, long r) const

@@ -76,6 +76,24 @@ void ScoringRun::indexResults()
     resetStartCache();
 }
 
+void ScoringRun::readResults()
+{
+    rows.reset(competitors.size() * raceCount_);
+    points.begin(*this);
+    // Competitor by competitor, the order the results lie in.
+    for (long i = 0; i < size(); ++i) {
+        for (long r = 1; r <= races(); ++r) {
+            const long pos = resPos(i, r);
+            if (pos == 0) {
+                continue;
+            }
+            const ResRecord& res = RESQ.at(pos);
+            rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+            points.read(i, r, res);
+        }
+    }
+}
+
 void ScoringRun::resetStartCache()
 {
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "keelmark/scoring/points_sheet.h"
+#include "keelmark/scoring/result_rows.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -83,8 +84,10 @@ struct ScoringRun {
 
     std::vector<TimingRow> timing;
 
-    // The results' points as numbers from step 13 on; written into the results when the run ends.
+    // The results' points as numbers from step 9 on; written into the results when the run ends.
     PointsSheet points;
+    // What the steps read of each result from step 9 on (result_rows.h).
+    ResultRows rows;
 
     // ---- Positions ------------------------------------------------------------------------------
 
@@ -116,6 +119,13 @@ struct ScoringRun {
     {
         const long pos = resPos(i, r);
         return pos != 0 && series::RESQ.change(pos, change) == 0;
+    }
+    // Reads every result of the run once, into the rows and the points sheet.
+    void readResults();
+    // The row of competitor i's result in race r (an empty row when it is missing).
+    const ResultRow& row(long i, long r) const
+    {
+        return rows.at(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1));
     }
     // The start cache row of competitor i in race r.
     StartCacheRow& start(long i, long r);
