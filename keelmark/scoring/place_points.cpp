@@ -313,13 +313,13 @@ RaceCounts EmptyRaceCounts(const ScoringRun& run)
 }
 
 // Adds one result of the race to its counts.
-void CountResult(RaceCounts& k, const ResRecord& res)
+void CountResult(RaceCounts& k, const ResultRows& rows, const ResultRow& row)
 {
-    if (res.RESTYPE == km::series::kResCode) {
-        const std::string& code = res.CODE.str();
-        k.r += CodeCameToStartArea(code);
-        k.s += CodeCountsAsStarted(code);
-        k.f += CodeCountsAsFinished(code);
+    if (row.kind == km::series::kResCode) {
+        const RunCode& code = rows.code(row);
+        k.r += code.cameToStartArea;
+        k.s += code.countsAsStarted;
+        k.f += code.countsAsFinished;
     } else {
         ++k.r;
         ++k.s;
@@ -335,7 +335,7 @@ std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
             if (races[static_cast<std::size_t>(r)] != 0) {
-                CountResult(counts[static_cast<std::size_t>(r)], run.resultOf(i, r));
+                CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
             }
         }
     }
@@ -384,18 +384,18 @@ struct PlaceEntry {
 // The entry of competitor i's result in race r for the race's places: how it is ordered (its
 // recorded place, or its corrected time for a race sailed on time) and whether it is a code with
 // a penalty; false for a result that takes no place.
-bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResRecord& res, PlaceEntry& e)
+bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResultRow& row, PlaceEntry& e)
 {
     const std::int32_t kind =
         static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
     e.competitor = i;
-    e.recorded = WholeOf(res.RECORDEDPOS);
+    e.recorded = row.recorded;
     bool byPlace = false;
-    if (res.RESTYPE == km::series::kResPlace) {
+    if (row.kind == km::series::kResPlace) {
         byPlace = true;
-    } else if (res.RESTYPE == km::series::kResElapsed || res.RESTYPE == km::series::kResFinish) {
+    } else if (row.kind == km::series::kResElapsed || row.kind == km::series::kResFinish) {
         byPlace = false;
-    } else if (res.RESTYPE == km::series::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0) {
+    } else if (run.rows.isPenaltyCode(row)) {
         e.penaltyCode = true;
         byPlace = kind == km::series::kResPlace || kind == 0;
     } else {
@@ -407,7 +407,7 @@ bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResRecord& res, P
         // The corrected time as step 11 wrote it, in whole seconds.
         const double known = run.correctedSeconds(i, r);
         e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
-                                                     : sv::DeformatElapsed(res.CORRECTED.str());
+                                                     : sv::DeformatElapsed(run.resultOf(i, r).CORRECTED.str());
     }
     if (e.order <= 0) {
         e.order = std::numeric_limits<std::int32_t>::max();
@@ -470,10 +470,10 @@ bool RaceType1And2Points(ScoringRun& run)
             if (open[static_cast<std::size_t>(r)] == 0) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            CountResult(counts[static_cast<std::size_t>(r)], res);
+            const ResultRow& row = run.row(i, r);
+            CountResult(counts[static_cast<std::size_t>(r)], run.rows, row);
             PlaceEntry e;
-            if (PlaceEntryOf(run, i, r, res, e)) {
+            if (PlaceEntryOf(run, i, r, row, e)) {
                 entries[entryIndex(i, r)] = e;
                 placed[entryIndex(i, r)] = 1;
             }

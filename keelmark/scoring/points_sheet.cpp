@@ -98,7 +98,7 @@ void PointsSheet::markDiscarded(long i, long r)
 {
     const std::size_t k = index(i, r);
     if (k < state_.size() && (state_[k] & kPresent) != 0) {
-        state_[k] |= kDiscarded;
+        state_[k] |= kDiscarded | kNewlyDiscarded;
     }
 }
 
@@ -126,12 +126,21 @@ void PointsSheet::store(const ScoringRun& run)
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= races_; ++r) {
             const std::size_t k = index(i, r);
-            if (k >= state_.size() || (state_[k] & kChanged) == 0) {
+            if (k >= state_.size() || (state_[k] & (kChanged | kNewlyDiscarded)) == 0) {
                 continue;
             }
-            const std::string text = changedText(k);
-            run.changeResult(i, r, [&text](series::ResRecord& res) { res.POINTS.assign(text, kPointsWidth); });
-            state_[k] &= static_cast<unsigned char>(~kChanged);
+            const bool changed = (state_[k] & kChanged) != 0;
+            const bool discarded = (state_[k] & kNewlyDiscarded) != 0;
+            const std::string text = changed ? changedText(k) : std::string();
+            run.changeResult(i, r, [&](series::ResRecord& res) {
+                if (changed) {
+                    res.POINTS.assign(text, kPointsWidth);
+                }
+                if (discarded) {
+                    res.DISCARD = 1;
+                }
+            });
+            state_[k] &= static_cast<unsigned char>(~(kChanged | kNewlyDiscarded));
         }
     }
 }

@@ -39,13 +39,14 @@ public:
     void set(long i, long r, double value);
     // Whether competitor i's result in race r is discarded; false when missing.
     bool discarded(long i, long r) const;
-    // Notes that the result is discarded (the result's own mark is set by the caller).
+    // Notes that the result is discarded; its own mark is set when the sheet is stored.
     void markDiscarded(long i, long r);
-    // Writes the points of every result given new ones into the result, then forgets them.
+    // Writes the points of every result given new ones, and the mark of every result newly
+    // discarded, into the result, then forgets them.
     void store(const ScoringRun& run);
 
 private:
-    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4 };
+    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8 };
     std::size_t index(long i, long r) const;
     // The text of a changed result.
     std::string changedText(std::size_t k) const;
