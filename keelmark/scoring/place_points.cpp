@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -362,16 +363,6 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 
 namespace {
 
-// Room for the digits of a whole number.
-using WholeDigits = std::array<char, 24>;
-
-// The digits of a whole number, written into `digits`.
-std::string_view WholeText(long value, WholeDigits& digits)
-{
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-}
-
 struct PlaceEntry {
     std::int32_t start = 0;
     std::int32_t order = 0;
@@ -555,28 +546,34 @@ bool RaceType1And2Points(ScoringRun& run)
 
 // ---- Step 20 ------------------------------------------------------------------------------------
 
+namespace {
+
+// A key that orders points as numbers do, ascending, whole in 64 bits: the sign bit turned for a
+// positive number, every bit for a negative one. A number that is not one orders after every other.
+std::uint64_t PointsOrderKey(double points, bool high)
+{
+    if (std::isnan(points)) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(points + 0.0); // -0 orders as 0
+    const std::uint64_t key = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    return high ? ~key : key;
+}
+
+} // namespace
+
 bool RacePositions(ScoringRun& run)
 {
     struct Entry {
+        std::uint64_t key;
+        std::int32_t competitor;
         double points;
-        long competitor;
     };
     std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
         open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
     }
-    // Every result's points, read competitor by competitor (the order the results lie in).
-    std::vector<double> points(static_cast<std::size_t>(run.size() * run.races()), 0);
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0) {
-                points[static_cast<std::size_t>(i * run.races() + r - 1)] = run.points.at(i, r);
-            }
-        }
-    }
     std::vector<Entry> eq;
-    WholeDigits digits;
-    ResultTexts<10> positions(run);
     const bool high = run.highPoint != 0;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
@@ -585,26 +582,21 @@ bool RacePositions(ScoringRun& run)
         sv::SpinBusyCursor();
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
-            eq.push_back({points[static_cast<std::size_t>(i * run.races() + r - 1)], i});
+            const double points = run.points.at(i, r);
+            eq.push_back({PointsOrderKey(points, high), static_cast<std::int32_t>(i), points});
         }
-        // Listed in competitor order, which breaks ties as a stable sort would.
-        // (A number that is not one sorts last either way, so that the order stays consistent.)
-        std::sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
-            const int c = platform::tables::CompareValues(a.points, b.points);
-            if (c != 0) {
-                return std::isnan(a.points) || std::isnan(b.points) ? c < 0 : (high ? c > 0 : c < 0);
-            }
-            return a.competitor < b.competitor;
+        // Equal points keep competitor order, as a stable sort would.
+        std::sort(eq.begin(), eq.end(), [](const Entry& a, const Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
         });
-        long position = 0;
+        std::int32_t position = 0;
         for (std::size_t j = 0; j < eq.size(); ++j) {
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
-                position = static_cast<long>(j) + 1;
+                position = static_cast<std::int32_t>(j) + 1;
             }
-            positions.set(eq[j].competitor, r, WholeText(position, digits));
+            run.points.setPosition(eq[j].competitor, r, position);
         }
     }
-    positions.store(run, &ResRecord::POSITION);
     return false;
 }
 

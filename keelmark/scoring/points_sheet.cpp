@@ -12,6 +12,7 @@ namespace {
 
 // The width of the points field of a result: a longer text is cut there.
 constexpr std::size_t kPointsWidth = 10;
+constexpr std::size_t kPositionWidth = 10;
 
 // Whole numbers below this magnitude are written as their digits within the field's width.
 constexpr double kSmallWhole = 1e9;
@@ -43,6 +44,7 @@ void PointsSheet::begin(const ScoringRun& run)
     state_.assign(size, 0);
     textAt_.assign(size, 0);
     texts_.clear();
+    positions_.assign(size, 0);
 }
 
 void PointsSheet::read(long i, long r, const series::ResRecord& res)
@@ -102,6 +104,15 @@ void PointsSheet::markDiscarded(long i, long r)
     }
 }
 
+void PointsSheet::setPosition(long i, long r, std::int32_t position)
+{
+    const std::size_t k = index(i, r);
+    if (k < state_.size() && (state_[k] & kPresent) != 0) {
+        state_[k] |= kPositioned;
+        positions_[k] = position;
+    }
+}
+
 std::string PointsSheet::changedText(std::size_t k) const
 {
     if (textAt_[k] != 0) {
@@ -126,21 +137,27 @@ void PointsSheet::store(const ScoringRun& run)
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= races_; ++r) {
             const std::size_t k = index(i, r);
-            if (k >= state_.size() || (state_[k] & (kChanged | kNewlyDiscarded)) == 0) {
+            if (k >= state_.size() || (state_[k] & kToStore) == 0) {
                 continue;
             }
-            const bool changed = (state_[k] & kChanged) != 0;
-            const bool discarded = (state_[k] & kNewlyDiscarded) != 0;
-            const std::string text = changed ? changedText(k) : std::string();
+            const unsigned char state = state_[k];
+            const std::string text = (state & kChanged) != 0 ? changedText(k) : std::string();
+            char digits[16];
+            const std::string_view position(
+                digits,
+                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, positions_[k]).ptr - digits));
             run.changeResult(i, r, [&](series::ResRecord& res) {
-                if (changed) {
+                if ((state & kChanged) != 0) {
                     res.POINTS.assign(text, kPointsWidth);
                 }
-                if (discarded) {
+                if ((state & kNewlyDiscarded) != 0) {
                     res.DISCARD = 1;
                 }
+                if ((state & kPositioned) != 0) {
+                    res.POSITION.assign(position, kPositionWidth);
+                }
             });
-            state_[k] &= static_cast<unsigned char>(~(kChanged | kNewlyDiscarded));
+            state_[k] &= static_cast<unsigned char>(~kToStore);
         }
     }
 }

@@ -25,6 +25,24 @@ bool IsPenaltyCodeResult(const se::ResRecord& res)
     return res.RESTYPE == se::kResCode && se::CodeHasPenaltyFlag(res.CODE.str()) != 0;
 }
 
+// A recorded place as results mostly hold it, one to nine digits: its value; false for any other
+// text, which is then read as the checks and the places read it.
+bool PlainWhole(std::string_view text, std::int32_t& value)
+{
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    std::int32_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 const ResultRow ResultRows::kEmpty{};
@@ -110,14 +128,20 @@ void ResultRows::read(std::size_t k, const se::ResRecord& res)
     }
     ResultRow& row = rows_[k];
     row.kind = res.RESTYPE;
-    row.recorded = WholeOf(res.RECORDEDPOS.str());
+    const bool plainPlace = PlainWhole(res.RECORDEDPOS.str(), row.recorded);
+    if (!plainPlace) {
+        row.recorded = WholeOf(res.RECORDEDPOS.str());
+    }
     row.code = res.CODE.empty() ? 0 : codeOf(res.CODE.str());
     row.marks = 0;
     // Most results are places or times with good texts; the checks' own questions are asked only
-    // of the others, and of the kinds each check looks at.
+    // of the others, and of the kinds each check looks at. Of a place in plain digits only a 0 is
+    // wrong (not positive).
     const bool codeResult = row.kind == se::kResCode;
     const bool penalty = codeResult && code(row).penalty;
-    if (row.kind == se::kResPlace || penalty) {
+    if (plainPlace && (row.kind == se::kResPlace || penalty)) {
+        row.marks |= row.recorded == 0 ? ResultRow::kRecordedPlaceProblem : 0;
+    } else if (row.kind == se::kResPlace || penalty) {
         row.marks |= RecordedPlaceProblem(res) != nullptr ? ResultRow::kRecordedPlaceProblem : 0;
     }
     if (!res.RATING.empty()) {

@@ -158,62 +158,6 @@ private:
     std::vector<StartTexts> startTexts_; // [0]: the empty texts of no start
 };
 
-// ---- Texts stored competitor by competitor ------------------------------------------------------
-
-// Texts of one field of `Width` bytes that a step works out race by race and stores afterwards
-// competitor by competitor. One competitor's results lie together in RESQ, one race's results a
-// whole competitor apart: stored in this order the writes walk through memory instead of missing
-// the cache at every result. Each text is kept in a place of the field's width (what the field would
-// keep of it), so that the texts of a whole series stay small enough to stay in the cache. A result
-// given two texts keeps the last, as writing each at once would.
-template <std::size_t Width> class ResultTexts {
-public:
-    explicit ResultTexts(const ScoringRun& run)
-        : competitors_(run.size()), races_(run.races()),
-          slots_(static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(run.races()))
-    {
-    }
-    void set(long i, long r, std::string_view text)
-    {
-        if (i < 0 || i >= competitors_ || r < 1 || r > races_) {
-            return;
-        }
-        Slot& slot = slots_[index(i, r)];
-        slot.size = static_cast<unsigned char>(std::min(text.size(), Width));
-        std::copy_n(text.data(), slot.size, slot.text);
-        slot.given = true;
-    }
-    // Stores every text given into that field of its result (missing results are left alone).
-    void store(const ScoringRun& run, platform::tables::Text<Width> series::ResRecord::*field) const
-    {
-        for (long i = 0; i < run.size(); ++i) {
-            for (long r = 1; r <= races_; ++r) {
-                const Slot& slot = slots_[index(i, r)];
-                if (slot.given) {
-                    run.changeResult(i, r, [&](series::ResRecord& res) {
-                        (res.*field).assign(std::string_view(slot.text, slot.size), Width);
-                    });
-                }
-            }
-        }
-    }
-
-private:
-    static_assert(Width < 256);
-    struct Slot {
-        bool given = false;
-        unsigned char size = 0;
-        char text[Width];
-    };
-    std::size_t index(long i, long r) const
-    {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
-    }
-    long competitors_;
-    long races_;
-    std::vector<Slot> slots_;
-};
-
 // ---- Shared helpers ---------------------------------------------------------------------------
 
 // "Yes" in any case, surrounding blanks ignored; anything else (blank included) is no, silently.
