@@ -147,7 +147,19 @@ std::string ScoringCompetitorLabel(std::int32_t comHandle)
 
 // ---- Preparations ------------------------------------------------------------------------------
 
-void ClearScores()
+namespace {
+
+// The text a field of `width` bytes keeps of `text`: cut at the width, without trailing spaces.
+std::string_view StoredView(std::string_view text, std::size_t width)
+{
+    text = text.substr(0, std::min(text.size(), width));
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void ClearCompetitorScores()
 {
     for (long i = 1; i <= COMQ.records(); ++i) {
         sv::SpinBusyCursor();
@@ -158,128 +170,202 @@ void ClearScores()
             com.ISHIGHPT = 0;
         });
     }
-    for (long i = 1; i <= RESQ.records(); ++i) {
-        if ((i & 1023) == 0) {
-            sv::SpinBusyCursor();
-        }
-        RESQ.change(i, [](ResRecord& res) {
-            if (!sv::IsBlank(res.POINTS) && res.CACHEPOINTS != res.POINTS) {
-                res.CACHEPOINTS = res.POINTS;
-            }
-            ClearText(res.POINTS);
-            ClearText(res.POSITION);
-            ClearText(res.CORRECTED);
-            ClearText(res.AVESPEED);
-            ClearText(res.EWIN);
-            ClearText(res.RWIN);
-            res.DISCARD = 0;
-            if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
-                res.RESET = 0; // the user replaced the automatic DNC by a result of their own
-            }
-            if (res.RESET != 0) {
-                res.RESET = 0;
-                res.RESTYPE = 0;
-                ClearText(res.CODE);
-                ClearText(res.CODEPOINTS);
-            }
-        });
+}
+
+void ClearResultScores(long pos)
+{
+    if ((pos & 1023) == 0) {
+        sv::SpinBusyCursor();
     }
+    RESQ.change(pos, [](ResRecord& res) {
+        if (!sv::IsBlank(res.POINTS) && res.CACHEPOINTS != res.POINTS) {
+            res.CACHEPOINTS = res.POINTS;
+        }
+        ClearText(res.POINTS);
+        ClearText(res.POSITION);
+        ClearText(res.CORRECTED);
+        ClearText(res.AVESPEED);
+        ClearText(res.EWIN);
+        ClearText(res.RWIN);
+        res.DISCARD = 0;
+        if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
+            res.RESET = 0; // the user replaced the automatic DNC by a result of their own
+        }
+        if (res.RESET != 0) {
+            res.RESET = 0;
+            res.RESTYPE = 0;
+            ClearText(res.CODE);
+            ClearText(res.CODEPOINTS);
+        }
+    });
+}
+
+void ShowFinishesOfChangedSeries()
+{
     se::SER.serelapsedview = 1;
     se::SeriesChanged = true;
+}
+
+void TidyResult(long pos)
+{
+    const ResRecord& res = RESQ.at(pos);
+    bool empty = false;
+    switch (res.RESTYPE) {
+    case se::kResNone:
+        break;
+    case se::kResCode:
+        empty = sv::IsBlank(res.CODE);
+        break;
+    case se::kResPlace:
+        empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
+        break;
+    case se::kResElapsed:
+        empty = sv::IsBlank(res.ELAPSED);
+        break;
+    case se::kResFinish:
+        empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
+        break;
+    default:
+        empty = res.RESTYPE < 0;
+        break;
+    }
+    if (!empty) {
+        return;
+    }
+    RESQ.get(pos);
+    if (RESQ.rec.RESTYPE != se::kResNone) {
+        const std::int32_t com = RESQ.rec.COMHANDLE;
+        const std::int32_t rac = RESQ.rec.RACHANDLE;
+        RESQ.clearRecord();
+        RESQ.rec.COMHANDLE = com;
+        RESQ.rec.RACHANDLE = rac;
+    }
+    RESQ.put();
+}
+
+// Carries ratings forward competitor by competitor. The results of one competitor lie together in
+// RESQ (competitor, then race handle order): each block of them is one competitor's.
+class RatingCarrier {
+public:
+    RatingCarrier() : order_(RacesInRankOrder()), results_(order_.size(), 0)
+    {
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            rankIndex_[RACQ.at(order_[k]).HANDLE] = k;
+        }
+    }
+    // The end of the block of results that begins at `first` (one past its last).
+    static long blockEnd(long first)
+    {
+        const std::int32_t com = RESQ.at(first).COMHANDLE;
+        long last = first;
+        while (last <= RESQ.records() && RESQ.at(last).COMHANDLE == com) {
+            ++last;
+        }
+        return last;
+    }
+    // RATING2 (and the flight, with fixed flights) of each result of the block [first, end).
+    void carry(long first, long end)
+    {
+        std::fill(results_.begin(), results_.end(), 0);
+        for (long p = first; p < end; ++p) {
+            const auto k = rankIndex_.find(RESQ.at(p).RACHANDLE);
+            if (k != rankIndex_.end()) {
+                results_[k->second] = p;
+            }
+        }
+        probe_.HANDLE = RESQ.at(first).COMHANDLE;
+        const long c = COMQ.find(se::ComByHandle, probe_);
+        if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
+            return;
+        }
+        const std::string& flight = COMQ.at(c).FLIGHT.str();
+        std::string carried;
+        for (long pos : results_) {
+            if (pos == 0) {
+                continue;
+            }
+            const ResRecord& res = RESQ.at(pos);
+            std::string_view rating2 = carried;
+            if (!sv::IsBlank(res.RATING)) {
+                rating2 = res.RATING.str();
+                carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
+            }
+            const std::string_view newRating2 = StoredView(rating2, 10);
+            const std::string_view newFlight = fixedFlights_ ? StoredView(flight, 40) : res.RACEFLIGHT.str();
+            if (res.RATING2.str() == newRating2 && res.RACEFLIGHT.str() == newFlight) {
+                continue; // nothing to write
+            }
+            RESQ.change(pos, [&](ResRecord& changed) {
+                changed.RATING2 = newRating2;
+                if (changed.RACEFLIGHT.str() != newFlight) {
+                    changed.RACEFLIGHT = newFlight;
+                }
+            });
+        }
+    }
+    // Leaves the race last in rank order current, as the carrying always has.
+    void finish() const
+    {
+        if (!order_.empty()) {
+            RACQ.get(order_.back());
+        }
+    }
+
+private:
+    std::vector<long> order_;
+    std::unordered_map<std::int32_t, std::size_t> rankIndex_;
+    const bool fixedFlights_ = se::SER.serallowfixedflights != 0;
+    std::vector<long> results_;
+    se::ComRecord probe_{};
+};
+
+} // namespace
+
+void ClearScores()
+{
+    ClearCompetitorScores();
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        ClearResultScores(i);
+    }
+    ShowFinishesOfChangedSeries();
 }
 
 void TidyResults()
 {
     for (long i = 1; i <= RESQ.records(); ++i) {
-        const ResRecord& res = RESQ.at(i);
-        bool empty = false;
-        switch (res.RESTYPE) {
-        case se::kResNone:
-            break;
-        case se::kResCode:
-            empty = sv::IsBlank(res.CODE);
-            break;
-        case se::kResPlace:
-            empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
-            break;
-        case se::kResElapsed:
-            empty = sv::IsBlank(res.ELAPSED);
-            break;
-        case se::kResFinish:
-            empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
-            break;
-        default:
-            empty = res.RESTYPE < 0;
-            break;
-        }
-        if (!empty) {
-            continue;
-        }
-        RESQ.get(i);
-        if (RESQ.rec.RESTYPE != se::kResNone) {
-            const std::int32_t com = RESQ.rec.COMHANDLE;
-            const std::int32_t rac = RESQ.rec.RACHANDLE;
-            RESQ.clearRecord();
-            RESQ.rec.COMHANDLE = com;
-            RESQ.rec.RACHANDLE = rac;
-        }
-        RESQ.put();
+        TidyResult(i);
     }
 }
 
 void CarryRatingsForward()
 {
-    const std::vector<long> order = RacesInRankOrder();
-    std::unordered_map<std::int32_t, std::size_t> rankIndex;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        rankIndex[RACQ.at(order[k]).HANDLE] = k;
-    }
-    const bool fixedFlights = se::SER.serallowfixedflights != 0;
-    // The results of one competitor lie together in RESQ (competitor, then race handle order).
-    std::vector<long> results(order.size(), 0);
-    se::ComRecord probe{};
+    RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
-        const std::int32_t com = RESQ.at(first).COMHANDLE;
-        long last = first;
-        std::fill(results.begin(), results.end(), 0);
-        for (; last <= RESQ.records() && RESQ.at(last).COMHANDLE == com; ++last) {
-            const auto k = rankIndex.find(RESQ.at(last).RACHANDLE);
-            if (k != rankIndex.end()) {
-                results[k->second] = last;
-            }
-        }
-        first = last;
-        probe.HANDLE = com;
-        const long c = COMQ.find(se::ComByHandle, probe);
-        if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
-            continue;
-        }
-        const std::string flight = COMQ.at(c).FLIGHT.str();
-        std::string carried;
-        for (long pos : results) {
-            if (pos == 0) {
-                continue;
-            }
-            const ResRecord& res = RESQ.at(pos);
-            std::string rating2 = carried;
-            if (!sv::IsBlank(res.RATING)) {
-                rating2 = res.RATING.str();
-                carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
-            }
-            const platform::tables::Text<10> newRating2 = rating2;
-            const platform::tables::Text<40> newFlight = fixedFlights ? flight : res.RACEFLIGHT.str();
-            if (res.RATING2 == newRating2 && res.RACEFLIGHT == newFlight) {
-                continue; // nothing to write
-            }
-            RESQ.get(pos);
-            RESQ.rec.RATING2 = newRating2;
-            RESQ.rec.RACEFLIGHT = newFlight;
-            RESQ.put();
-        }
+        const long end = RatingCarrier::blockEnd(first);
+        carrier.carry(first, end);
+        first = end;
     }
-    if (!order.empty()) {
-        RACQ.get(order.back());
+    carrier.finish();
+}
+
+void PrepareResultsForScoring()
+{
+    // Each result is cleared, tidied and has its rating carried while its competitor's results are
+    // at hand, in one walk through the results instead of three; each step touches only the result
+    // (or the competitor's block) it is at, so the outcome is that of the three in turn.
+    ClearCompetitorScores();
+    RatingCarrier carrier;
+    for (long first = 1; first <= RESQ.records();) {
+        const long end = RatingCarrier::blockEnd(first);
+        for (long p = first; p < end; ++p) {
+            ClearResultScores(p);
+            TidyResult(p);
+        }
+        carrier.carry(first, end);
+        first = end;
     }
+    ShowFinishesOfChangedSeries();
+    carrier.finish();
 }
 
 void CopyAliasResults(std::int32_t copyAll)
