@@ -250,8 +250,9 @@ public:
     RatingCarrier() : order_(RacesInRankOrder()), results_(order_.size(), 0)
     {
         for (std::size_t k = 0; k < order_.size(); ++k) {
-            rankIndex_[RACQ.at(order_[k]).HANDLE] = k;
+            rankIndex_.add(RACQ.at(order_[k]).HANDLE, k);
         }
+        rankIndex_.sort();
     }
     // The end of the block of results that begins at `first` (one past its last).
     static long blockEnd(long first)
@@ -268,9 +269,9 @@ public:
     {
         std::fill(results_.begin(), results_.end(), 0);
         for (long p = first; p < end; ++p) {
-            const auto k = rankIndex_.find(RESQ.at(p).RACHANDLE);
-            if (k != rankIndex_.end()) {
-                results_[k->second] = p;
+            std::size_t k = 0;
+            if (rankIndex_.find(RESQ.at(p).RACHANDLE, k)) {
+                results_[k] = p;
             }
         }
         probe_.HANDLE = RESQ.at(first).COMHANDLE;
@@ -313,7 +314,7 @@ public:
 
 private:
     std::vector<long> order_;
-    std::unordered_map<std::int32_t, std::size_t> rankIndex_;
+    RaceHandleIndex rankIndex_;
     const bool fixedFlights_ = se::SER.serallowfixedflights != 0;
     std::vector<long> results_;
     se::ComRecord probe_{};

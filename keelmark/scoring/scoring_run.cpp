@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "keelmark/series/comp_fields.h"
@@ -26,10 +25,11 @@ void ScoringRun::indexResults()
     raceCount_ = static_cast<std::size_t>(RACQ.records());
     comPos_.assign(competitors.size(), 0);
     resPos_.assign(competitors.size() * raceCount_, 0);
-    std::unordered_map<std::int32_t, std::size_t> raceIndex;
+    RaceHandleIndex raceIndex;
     for (std::size_t r = 0; r < raceCount_; ++r) {
-        raceIndex[RACQ.at(static_cast<long>(r) + 1).HANDLE] = r;
+        raceIndex.add(RACQ.at(static_cast<long>(r) + 1).HANDLE, r);
     }
+    raceIndex.sort();
     // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
     // knows when it is in that order; only otherwise are the entries looked at.
     const bool ordered = [] {
@@ -67,9 +67,9 @@ void ScoringRun::indexResults()
             }
         }
         for (long p = lo; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
-            const auto found = raceIndex.find(RESQ.at(p).RACHANDLE);
-            if (found != raceIndex.end() && resPos_[i * raceCount_ + found->second] == 0) {
-                resPos_[i * raceCount_ + found->second] = p;
+            std::size_t r = 0;
+            if (raceIndex.find(RESQ.at(p).RACHANDLE, r) && resPos_[i * raceCount_ + r] == 0) {
+                resPos_[i * raceCount_ + r] = p;
             }
         }
     }

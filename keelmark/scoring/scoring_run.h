@@ -160,6 +160,52 @@ private:
 
 // ---- Shared helpers ---------------------------------------------------------------------------
 
+// Finds a value kept for each race handle (a race's RACQ position, its rank order, ...). A
+// competitor's results lie in race handle order, so the handle looked for is mostly the one after
+// the last found: that one is tried first, before a binary search.
+class RaceHandleIndex {
+public:
+    void add(std::int32_t handle, std::size_t value) { entries_.push_back({handle, value}); }
+    // Call once every race is added. A handle added twice keeps the value added last.
+    void sort()
+    {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            if (k + 1 < entries_.size() && entries_[k + 1].handle == entries_[k].handle) {
+                continue;
+            }
+            entries_[kept++] = entries_[k];
+        }
+        entries_.resize(kept);
+    }
+    // The value of the race; false when no race has the handle.
+    bool find(std::int32_t handle, std::size_t& value)
+    {
+        std::size_t k = next_;
+        if (k >= entries_.size() || entries_[k].handle != handle) {
+            const auto at = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                                             [](const Entry& e, std::int32_t h) { return e.handle < h; });
+            if (at == entries_.end() || at->handle != handle) {
+                return false;
+            }
+            k = static_cast<std::size_t>(at - entries_.begin());
+        }
+        value = entries_[k].value;
+        next_ = k + 1;
+        return true;
+    }
+
+private:
+    struct Entry {
+        std::int32_t handle;
+        std::size_t value;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
 // "Yes" in any case, surrounding blanks ignored; anything else (blank included) is no, silently.
 bool IsYesText(std::string_view text);
 // The whole number of a text as the scoring settings hold them ("3", " 2 "); 0 when not a number.
