@@ -425,6 +425,25 @@ double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceC
     return 0;
 }
 
+// Keeps the order of the race's ranked results for the race positions, followed by the
+// competitors without a place in competitor order (mostly codes, scored after every place).
+void KeepRaceOrder(ScoringRun& run, long r, const std::vector<PlaceEntry>& eq)
+{
+    std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(run.size()));
+    std::vector<char> ranked(static_cast<std::size_t>(run.size()), 0);
+    for (const auto& e : eq) {
+        order.push_back(static_cast<std::int32_t>(e.competitor));
+        ranked[static_cast<std::size_t>(e.competitor)] = 1;
+    }
+    for (long i = 0; i < run.size(); ++i) {
+        if (ranked[static_cast<std::size_t>(i)] == 0) {
+            order.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    run.keepRaceOrder(r, std::move(order));
+}
+
 } // namespace
 
 bool RaceType1And2Points(ScoringRun& run)
@@ -509,6 +528,8 @@ bool RaceType1And2Points(ScoringRun& run)
             }
         }
 
+        KeepRaceOrder(run, r, eq);
+
         for (const auto& e : eq) {
             if (e.penaltyCode) {
                 points.set(e.competitor, r, e.place);
@@ -581,14 +602,26 @@ bool RacePositions(ScoringRun& run)
         }
         sv::SpinBusyCursor();
         eq.clear();
-        for (long i = 0; i < run.size(); ++i) {
+        auto add = [&](std::int32_t i) {
             const double points = run.points.at(i, r);
-            eq.push_back({PointsOrderKey(points, high), static_cast<std::int32_t>(i), points});
+            eq.push_back({PointsOrderKey(points, high), i, points});
+        };
+        const std::vector<std::int32_t>& kept = run.raceOrder(r);
+        if (kept.size() == static_cast<std::size_t>(run.size())) {
+            std::for_each(kept.begin(), kept.end(), add);
+        } else {
+            for (long i = 0; i < run.size(); ++i) {
+                add(static_cast<std::int32_t>(i));
+            }
         }
-        // Equal points keep competitor order, as a stable sort would.
-        std::sort(eq.begin(), eq.end(), [](const Entry& a, const Entry& b) {
+        // Equal points keep competitor order, as a stable sort would. The key and the competitor
+        // order the entries wholly, so the order kept, when it is this one, needs no sort.
+        auto before = [](const Entry& a, const Entry& b) {
             return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
-        });
+        };
+        if (!std::is_sorted(eq.begin(), eq.end(), before)) {
+            std::sort(eq.begin(), eq.end(), before);
+        }
         std::int32_t position = 0;
         for (std::size_t j = 0; j < eq.size(); ++j) {
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {

@@ -96,6 +96,7 @@ void ScoringRun::readResults()
 
 void ScoringRun::resetStartCache()
 {
+    raceOrders_.clear();
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
     startTexts_.assign(1, StartTexts{});
     elapsed_.assign(competitors.size() * raceCount_, -1);
@@ -109,6 +110,22 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
     }
+}
+
+void ScoringRun::keepRaceOrder(long r, std::vector<std::int32_t> order)
+{
+    if (r < 1 || static_cast<std::size_t>(r) > raceCount_) {
+        return;
+    }
+    raceOrders_.resize(raceCount_);
+    raceOrders_[static_cast<std::size_t>(r - 1)] = std::move(order);
+}
+
+const std::vector<std::int32_t>& ScoringRun::raceOrder(long r) const
+{
+    static const std::vector<std::int32_t> kNone;
+    const auto k = static_cast<std::size_t>(r - 1);
+    return r >= 1 && k < raceOrders_.size() ? raceOrders_[k] : kNone;
 }
 
 std::uint32_t ScoringRun::keepStartTexts(std::string_view distance, std::string_view windStrength)

@@ -142,6 +142,12 @@ struct ScoringRun {
     double correctedSeconds(long i, long r) const { return timeAt(corrected_, i, r); }
     void setTimes(long i, long r, double elapsed, double corrected);
 
+    // The order in which step 13 ranked the results of race r (competitor indices, every competitor
+    // once), which step 20 tries before sorting: the points mostly keep it, and checking an order
+    // takes one look at each result where sorting takes many. Empty when none was kept.
+    void keepRaceOrder(long r, std::vector<std::int32_t> order);
+    const std::vector<std::int32_t>& raceOrder(long r) const;
+
 private:
     static const series::ResRecord& noResult();
     double timeAt(const std::vector<double>& times, long i, long r) const
@@ -155,7 +161,8 @@ private:
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;
-    std::vector<StartTexts> startTexts_; // [0]: the empty texts of no start
+    std::vector<StartTexts> startTexts_;                // [0]: the empty texts of no start
+    std::vector<std::vector<std::int32_t>> raceOrders_; // [r - 1]
 };
 
 // ---- Shared helpers ---------------------------------------------------------------------------
