@@ -364,13 +364,22 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 namespace {
 
 struct PlaceEntry {
+    std::uint64_t key = 0; // the start and then the order (RankingKey)
     std::int32_t start = 0;
     std::int32_t order = 0;
     std::int32_t place = 0;
-    long competitor = 0; // index in the run's list
-    bool penaltyCode = false;
+    std::int32_t competitor = 0; // index in the run's list
     std::int32_t recorded = 0;
+    bool penaltyCode = false;
 };
+
+// The start and the order of an entry as one number that sorts as the pair does.
+std::uint64_t RankingKey(std::int32_t start, std::int32_t order)
+{
+    // Turning the sign bit orders 32-bit numbers of either sign as unsigned ones.
+    const auto unsigned32 = [](std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+    return (static_cast<std::uint64_t>(unsigned32(start)) << 32) | unsigned32(order);
+}
 
 // The entry of competitor i's result in race r for the race's places: how it is ordered (its
 // recorded place, or its corrected time for a race sailed on time) and whether it is a code with
@@ -379,7 +388,7 @@ bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResultRow& row, P
 {
     const std::int32_t kind =
         static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
-    e.competitor = i;
+    e.competitor = static_cast<std::int32_t>(i);
     e.recorded = row.recorded;
     bool byPlace = false;
     if (row.kind == km::series::kResPlace) {
@@ -433,7 +442,7 @@ void KeepRaceOrder(ScoringRun& run, long r, const std::vector<PlaceEntry>& eq)
     order.reserve(static_cast<std::size_t>(run.size()));
     std::vector<char> ranked(static_cast<std::size_t>(run.size()), 0);
     for (const auto& e : eq) {
-        order.push_back(static_cast<std::int32_t>(e.competitor));
+        order.push_back(e.competitor);
         ranked[static_cast<std::size_t>(e.competitor)] = 1;
     }
     for (long i = 0; i < run.size(); ++i) {
@@ -505,15 +514,13 @@ bool RaceType1And2Points(ScoringRun& run)
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
             if (placed[entryIndex(i, r)] != 0) {
-                eq.push_back(entries[entryIndex(i, r)]);
-                eq.back().start = flights ? run.start(i, r).STARTNUM : 0;
+                PlaceEntry& e = eq.emplace_back(entries[entryIndex(i, r)]);
+                e.start = flights ? run.start(i, r).STARTNUM : 0;
+                e.key = RankingKey(e.start, e.order);
             }
         }
         std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            if (a.start != b.start) {
-                return a.start < b.start;
-            }
-            return a.order != b.order ? a.order < b.order : a.competitor < b.competitor;
+            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
         });
 
         // Places within each start; equal order values share the place of the first of them.
