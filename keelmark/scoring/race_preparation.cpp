@@ -785,13 +785,17 @@ bool BuildCache(ScoringRun& run)
 
 bool ClearLaps(ScoringRun& run)
 {
+    // The steps from here on read the results' rows; this one and the next two read each result
+    // they rewrite anew.
+    run.readResults();
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0 && sv::Trimmed(run.resultOf(i, r).LAPS.str()) == "0" &&
+            if (open[static_cast<std::size_t>(r)] != 0 && run.row(i, r).has(ResultRow::kZeroLaps) &&
                 run.getResult(i, r)) {
                 RESQ.rec.LAPS = "";
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }
@@ -803,12 +807,13 @@ bool AutoSetDNC(ScoringRun& run)
     const std::vector<char> sailed = SailedRaces(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (sailed[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE <= 0 && run.getResult(i, r)) {
+            if (sailed[static_cast<std::size_t>(r)] != 0 && run.row(i, r).kind <= 0 && run.getResult(i, r)) {
                 RESQ.rec.RESTYPE = se::kResCode;
                 RESQ.rec.CODE = "DNC";
                 RESQ.rec.CODEPOINTS = "";
                 RESQ.rec.RESET = 1;
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }
@@ -820,10 +825,10 @@ bool SetElapsedTimes(ScoringRun& run)
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == se::kResFinish &&
-                run.getResult(i, r)) {
+            if (open[static_cast<std::size_t>(r)] != 0 && run.row(i, r).kind == se::kResFinish && run.getResult(i, r)) {
                 RESQ.rec.ELAPSED = sv::ElapsedBetween(RESQ.rec.FINISHTIME.str(), RESQ.rec.STARTTIME.str());
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }

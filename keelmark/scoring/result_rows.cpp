@@ -149,6 +149,8 @@ void ResultRows::read(std::size_t k, const se::ResRecord& res)
     }
     if (sv::IsBlank(res.LAPS)) {
         row.marks |= ResultRow::kBlankLaps;
+    } else if (sv::Trimmed(res.LAPS.str()) == "0") {
+        row.marks |= ResultRow::kZeroLaps;
     }
     if (IsTimeKind(row.kind) || penalty) {
         row.marks |= LapsAndElapsedProblem(res, true) != nullptr ? ResultRow::kLapsOrElapsedProblem : 0;

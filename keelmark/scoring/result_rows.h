@@ -8,9 +8,9 @@
 // the checks need to know of its texts. The texts themselves are read from the result only where a
 // step needs them, for the few results it scores from them.
 //
-// The rows are read after the steps that rewrite results (laps, automatic DNCs, elapsed times of
-// finish times); the later steps change only points, positions, discards and times, which the rows
-// do not hold.
+// The rows are read by the first step that rewrites results (laps of 0); that step and the next
+// two (automatic DNCs, elapsed times of finish times) read each result they rewrite anew. The
+// later steps change only points, positions, discards and times, which the rows do not hold.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,7 @@ struct ResultRow {
         kBlankLaps = 4,
         kLapsOrElapsedProblem = 8, // non-numeric laps or an elapsed time the result's kind refuses
         kCodeProblem = 16,         // an unknown code, or one set by hand without good points
+        kZeroLaps = 32,            // laps of 0, which mean none
     };
     std::int32_t kind = 0;     // RESTYPE
     std::int32_t recorded = 0; // RECORDEDPOS as a whole number

@@ -94,6 +94,16 @@ void ScoringRun::readResults()
     }
 }
 
+void ScoringRun::readResultAgain(long i, long r)
+{
+    const long pos = resPos(i, r);
+    if (pos != 0) {
+        const ResRecord& res = RESQ.at(pos);
+        rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+        points.read(i, r, res);
+    }
+}
+
 void ScoringRun::resetStartCache()
 {
     raceOrders_.clear();

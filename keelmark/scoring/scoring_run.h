@@ -84,9 +84,9 @@ struct ScoringRun {
 
     std::vector<TimingRow> timing;
 
-    // The results' points as numbers from step 9 on; written into the results when the run ends.
+    // The results' points as numbers from step 5 on; written into the results when the run ends.
     PointsSheet points;
-    // What the steps read of each result from step 9 on (result_rows.h).
+    // What the steps read of each result from step 5 on (result_rows.h).
     ResultRows rows;
 
     // ---- Positions ------------------------------------------------------------------------------
@@ -122,6 +122,8 @@ struct ScoringRun {
     }
     // Reads every result of the run once, into the rows and the points sheet.
     void readResults();
+    // Reads competitor i's result in race r anew, after a step rewrote it.
+    void readResultAgain(long i, long r);
     // The row of competitor i's result in race r (an empty row when it is missing).
     const ResultRow& row(long i, long r) const
     {

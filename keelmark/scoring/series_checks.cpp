@@ -231,7 +231,6 @@ bool CodeFault(ScoringRun& run)
 
 bool CheckSeries(ScoringRun& run)
 {
-    run.readResults();
     run.raceKind.assign(static_cast<std::size_t>(run.races()), 0);
     if (CustomPointsFault(run)) {
         return true;
