@@ -438,19 +438,24 @@ std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std:
             group.insert(COMQ.at(c).HANDLE);
         }
     }
-    std::unordered_map<std::int32_t, long> raceOf;
+    RaceHandleIndex raceOf;
     for (long r = 1; r <= RACQ.records(); ++r) {
-        raceOf[RACQ.at(r).HANDLE] = r;
+        raceOf.add(RACQ.at(r).HANDLE, static_cast<std::size_t>(r));
     }
+    raceOf.sort();
     std::vector<std::int32_t> sailed(static_cast<std::size_t>(RACQ.records()) + 1, 0);
-    for (long i = 1; i <= RESQ.records(); ++i) {
+    // Once every race is found sailed, the results left can change nothing: mostly the first few
+    // competitors' results show it.
+    long unsailed = RACQ.records();
+    for (long i = 1; i <= RESQ.records() && unsailed > 0; ++i) {
         const ResRecord& res = RESQ.at(i);
-        const auto race = raceOf.find(res.RACHANDLE);
-        if (race == raceOf.end() || sailed[static_cast<std::size_t>(race->second)] != 0) {
+        std::size_t race = 0;
+        if (!raceOf.find(res.RACHANDLE, race) || sailed[race] != 0) {
             continue;
         }
         if (group.count(res.COMHANDLE) != 0 && IsRealResult(res)) {
-            sailed[static_cast<std::size_t>(race->second)] = 1;
+            sailed[race] = 1;
+            --unsailed;
         }
     }
     const bool finals = IsYesText(SCRQ.rec.FINALS);
@@ -848,8 +853,8 @@ bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run)
             if (sailed[static_cast<std::size_t>(r)] == 0) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE != se::kResCode || CodeCameToStartArea(res.CODE.str()) != 0) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind != se::kResCode || run.rows.code(row).cameToStartArea != 0) {
                 ++count[static_cast<std::size_t>(r)];
             }
         }
