@@ -45,6 +45,9 @@ void ScoringRun::indexResults()
     }();
     ComRecord com{};
     ResRecord res{};
+    // The competitors are in ascending handles, as RESQ's blocks are: each block is looked for from
+    // the end of the one before, mostly where it begins.
+    long from = 1;
     for (std::size_t i = 0; i < competitors.size(); ++i) {
         com.HANDLE = competitors[i];
         comPos_[i] = COMQ.find(km::series::ComByHandle, com);
@@ -56,8 +59,13 @@ void ScoringRun::indexResults()
             }
             continue;
         }
-        long lo = 1;
-        long hi = RESQ.records() + 1;
+        long lo = from; // every result before lo is of a smaller handle
+        long hi = lo;
+        for (long step = 1; hi <= RESQ.records() && RESQ.at(hi).COMHANDLE < competitors[i]; step *= 2) {
+            lo = hi + 1;
+            hi += step;
+        }
+        hi = std::min(hi, RESQ.records() + 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo) / 2;
             if (RESQ.at(mid).COMHANDLE < competitors[i]) {
@@ -66,12 +74,14 @@ void ScoringRun::indexResults()
                 hi = mid;
             }
         }
-        for (long p = lo; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
+        long p = lo;
+        for (; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
             std::size_t r = 0;
             if (raceIndex.find(RESQ.at(p).RACHANDLE, r) && resPos_[i * raceCount_ + r] == 0) {
                 resPos_[i * raceCount_ + r] = p;
             }
         }
+        from = p;
     }
     resetStartCache();
 }
