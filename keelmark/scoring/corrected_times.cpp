@@ -321,12 +321,6 @@ std::string AverageBackCalculatedRating(std::int32_t n)
     return PointsText(value).substr(0, 20);
 }
 
-bool IsTimedResult(const se::ResRecord& res)
-{
-    return res.RESTYPE == se::kResElapsed || res.RESTYPE == se::kResFinish ||
-           (res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0);
-}
-
 // ---- Step 8 -------------------------------------------------------------------------------------
 
 bool SetRatings(ScoringRun& run)

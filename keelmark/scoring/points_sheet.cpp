@@ -24,18 +24,6 @@ bool IsSmallWhole(double value)
 
 } // namespace
 
-void PointsSheet::load(const ScoringRun& run)
-{
-    begin(run);
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= races_; ++r) {
-            if (run.resPos(i, r) != 0) {
-                read(i, r, run.resultOf(i, r));
-            }
-        }
-    }
-}
-
 void PointsSheet::begin(const ScoringRun& run)
 {
     races_ = run.races();

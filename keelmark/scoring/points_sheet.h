@@ -23,12 +23,9 @@ struct ScoringRun;
 
 class PointsSheet {
 public:
-    // Reads the points of every result of the run (competitor list and races as they are now);
-    // forgets any value set before.
-    void load(const ScoringRun& run);
-    // The same in two parts, for a caller that reads the results itself: `begin` forgets every
-    // value and sizes the sheet for the run, `read` takes the points of competitor i's result in
-    // race r (once for each result there is; again to read it anew).
+    // Forgets every value and sizes the sheet for the run (competitor list and races as they are
+    // now); the run reads the results (ScoringRun::readResults) and hands each to `read`, which
+    // takes the points of competitor i's result in race r (again to read it anew).
     void begin(const ScoringRun& run);
     void read(long i, long r, const series::ResRecord& res);
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.

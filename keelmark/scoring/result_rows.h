@@ -81,7 +81,8 @@ public:
 
     // A code result whose code has the penalty flag.
     bool isPenaltyCode(const ResultRow& row) const;
-    // A time (elapsed or finish), or a code with the penalty flag: a result corrected times rank.
+    // A result that has a time to correct: an elapsed or finish time, or a code whose penalty keeps
+    // the boat's time.
     bool isTimed(const ResultRow& row) const;
     // A code result of the code DNC.
     bool isDnc(const ResultRow& row) const;
