@@ -178,7 +178,7 @@ bool RaceType3Points(ScoringRun& run)
     std::vector<std::vector<long>> coded(open.size());
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == km::series::kResCode &&
+            if (open[static_cast<std::size_t>(r)] != 0 && run.row(i, r).kind == km::series::kResCode &&
                 run.resPos(i, r) != 0) {
                 coded[static_cast<std::size_t>(r)].push_back(i);
             }
@@ -232,9 +232,9 @@ struct Average {
     long count = 0;
 };
 
-bool IsAveragingCodeResult(const km::series::ResRecord& res)
+bool IsAveragingCodeResult(const ScoringRun& run, const ResultRow& row)
 {
-    return res.RESTYPE == km::series::kResCode && IsAverageCode(res.CODE.str()) != 0;
+    return row.kind == km::series::kResCode && run.rows.code(row).averaging;
 }
 
 } // namespace
@@ -252,11 +252,11 @@ bool RaceTypeAvePoints(ScoringRun& run)
         }
         sv::SpinBusyCursor();
         for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE != km::series::kResCode) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind != km::series::kResCode) {
                 continue;
             }
-            const std::string code = res.CODE.str();
+            const std::string& code = run.rows.code(row).text;
             double n = 0;
             std::string races;
             enum { kAll, kExceptDnc, kBefore, kSpec } kind;
@@ -290,12 +290,11 @@ bool RaceTypeAvePoints(ScoringRun& run)
                 if (kind == kSpec && named.count(rank) == 0) {
                     continue;
                 }
-                const auto& other = run.resultOf(i, o);
-                if (IsAveragingCodeResult(other)) {
+                const ResultRow& other = run.row(i, o);
+                if (IsAveragingCodeResult(run, other)) {
                     continue;
                 }
-                if (kind == kExceptDnc && other.RESTYPE == km::series::kResCode &&
-                    sv::SameText(other.CODE.str(), "DNC")) {
+                if (kind == kExceptDnc && run.rows.isDnc(other)) {
                     continue;
                 }
                 avg.sum += run.points.at(i, o);
@@ -333,9 +332,9 @@ bool RaceTypePenaltyPoints(ScoringRun& run)
         }
         sv::SpinBusyCursor();
         for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
+            const ResultRow& row = run.row(i, r);
             std::string value;
-            if (res.RESTYPE != km::series::kResCode || GetFixedPenalty(res.CODE.str(), value) == 0) {
+            if (row.kind != km::series::kResCode || GetFixedPenalty(run.rows.code(row).text, value) == 0) {
                 continue;
             }
             if (run.resPos(i, r) != 0) {
@@ -354,18 +353,17 @@ bool RaceTypeAvePoints2(ScoringRun& run)
         }
         sv::SpinBusyCursor();
         for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            double n = 0;
-            if (res.RESTYPE != km::series::kResCode || IsAverageExceptDiscards(res.CODE.str(), n) == 0) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind != km::series::kResCode || !run.rows.code(row).averageExceptDiscards) {
                 continue;
             }
+            const double n = run.rows.code(row).averageExceptDiscardsN;
             Average avg;
             for (long o = 1; o <= run.races(); ++o) {
                 if (o == r || RACQ.at(o).SAILED != 1) {
                     continue;
                 }
-                const auto& other = run.resultOf(i, o);
-                if (run.points.discarded(i, o) || IsAveragingCodeResult(other)) {
+                if (run.points.discarded(i, o) || IsAveragingCodeResult(run, run.row(i, o))) {
                     continue;
                 }
                 avg.sum += run.points.at(i, o);

@@ -321,12 +321,6 @@ std::string AverageBackCalculatedRating(std::int32_t n)
     return PointsText(value).substr(0, 20);
 }
 
-bool IsTimedResult(const se::ResRecord& res)
-{
-    return res.RESTYPE == se::kResElapsed || res.RESTYPE == se::kResFinish ||
-           (res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0);
-}
-
 // ---- Step 8 -------------------------------------------------------------------------------------
 
 bool SetRatings(ScoringRun& run)
@@ -435,8 +429,11 @@ bool RaceCorrectedTimes(ScoringRun& run)
         sv::SpinBusyCursor();
         std::int32_t leaderLaps = 1;
         for (long i = 0; i < run.size(); ++i) {
+            if (!run.rows.isTimed(run.row(i, r))) {
+                continue;
+            }
             const auto& res = run.resultOf(i, r);
-            if (IsTimedResult(res) && NumberOf(res.LAPS.str()) > leaderLaps) {
+            if (NumberOf(res.LAPS.str()) > leaderLaps) {
                 leaderLaps = WholeOf(res.LAPS.str());
             }
         }
@@ -445,8 +442,11 @@ bool RaceCorrectedTimes(ScoringRun& run)
         inputs.assign(static_cast<std::size_t>(run.size()), TimedInputs{});
         correctedText.assign(static_cast<std::size_t>(run.size()), std::string());
         for (long i = 0; i < run.size(); ++i) {
+            if (!run.rows.isTimed(run.row(i, r))) {
+                continue;
+            }
             const auto& res = run.resultOf(i, r);
-            if (!IsTimedResult(res) || sv::IsBlank(res.ELAPSED)) {
+            if (sv::IsBlank(res.ELAPSED)) {
                 continue;
             }
             calculated = true;
@@ -472,7 +472,7 @@ bool RaceCorrectedTimes(ScoringRun& run)
         const double reference = count == 0 ? 0 : corrected[static_cast<std::size_t>(std::min(index, count) - 1)];
 
         for (long i = 0; i < run.size(); ++i) {
-            if (!IsTimedResult(run.resultOf(i, r))) {
+            if (!run.rows.isTimed(run.row(i, r))) {
                 continue;
             }
             const bool blank = sv::IsBlank(run.resultOf(i, r).ELAPSED);
@@ -520,10 +520,10 @@ bool RaceAverageSpeed(ScoringRun& run)
             continue;
         }
         for (long i = 0; i < run.size(); ++i) {
-            const auto& res = run.resultOf(i, r);
-            if (!IsTimedResult(res)) {
+            if (!run.rows.isTimed(run.row(i, r))) {
                 continue;
             }
+            const auto& res = run.resultOf(i, r);
             std::int32_t laps = WholeOf(res.LAPS.str());
             if (laps == 0) {
                 laps = 1;

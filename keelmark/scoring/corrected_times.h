@@ -56,8 +56,4 @@ bool SetRatings(ScoringRun& run);
 bool RaceCorrectedTimes(ScoringRun& run);
 bool RaceAverageSpeed(ScoringRun& run);
 
-// A result that has a time to correct: an elapsed or times result, or a code whose penalty keeps the
-// boat's time.
-bool IsTimedResult(const series::ResRecord& res);
-
 } // namespace km::scoring

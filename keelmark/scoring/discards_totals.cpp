@@ -106,10 +106,9 @@ bool MarkDiscards(ScoringRun& run)
             if (start.NOTDISCARDABLE != 0) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            double n = 0;
-            if (res.RESTYPE == se::kResCode &&
-                (CodeIsDiscardable(res.CODE.str()) == 0 || IsAverageExceptDiscards(res.CODE.str(), n) != 0)) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind == se::kResCode &&
+                (!run.rows.code(row).discardable || run.rows.code(row).averageExceptDiscards)) {
                 continue;
             }
             candidates.push_back(
@@ -134,11 +133,7 @@ bool MarkDiscards(ScoringRun& run)
             if (c.finals ? finalsUsed >= fd : qualifyingUsed >= d - fm) {
                 continue;
             }
-            if (run.getResult(i, c.race)) {
-                RESQ.rec.DISCARD = 1;
-                RESQ.put();
-                run.points.markDiscarded(i, c.race);
-            }
+            run.points.markDiscarded(i, c.race); // the result's mark is set when the run ends
             (c.finals ? finalsUsed : qualifyingUsed) += 1;
             ++used;
         }
@@ -191,8 +186,8 @@ bool Qualification(ScoringRun& run)
             if (RACQ.at(r).SAILED != 1) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE > 0 && !(res.RESTYPE == se::kResCode && sv::SameText(res.CODE.str(), "DNC"))) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind > 0 && !run.rows.isDnc(row)) {
                 ++sailed;
             }
         }

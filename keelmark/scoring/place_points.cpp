@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -313,13 +314,13 @@ RaceCounts EmptyRaceCounts(const ScoringRun& run)
 }
 
 // Adds one result of the race to its counts.
-void CountResult(RaceCounts& k, const ResRecord& res)
+void CountResult(RaceCounts& k, const ResultRows& rows, const ResultRow& row)
 {
-    if (res.RESTYPE == km::series::kResCode) {
-        const std::string& code = res.CODE.str();
-        k.r += CodeCameToStartArea(code);
-        k.s += CodeCountsAsStarted(code);
-        k.f += CodeCountsAsFinished(code);
+    if (row.kind == km::series::kResCode) {
+        const RunCode& code = rows.code(row);
+        k.r += code.cameToStartArea;
+        k.s += code.countsAsStarted;
+        k.f += code.countsAsFinished;
     } else {
         ++k.r;
         ++k.s;
@@ -335,7 +336,7 @@ std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
             if (races[static_cast<std::size_t>(r)] != 0) {
-                CountResult(counts[static_cast<std::size_t>(r)], run.resultOf(i, r));
+                CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
             }
         }
     }
@@ -362,40 +363,39 @@ void RaceLargestStart(const ScoringRun& run, long racePos, char which, std::int3
 
 namespace {
 
-// Room for the digits of a whole number.
-using WholeDigits = std::array<char, 24>;
-
-// The digits of a whole number, written into `digits`.
-std::string_view WholeText(long value, WholeDigits& digits)
-{
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-}
-
 struct PlaceEntry {
+    std::uint64_t key = 0; // the start and then the order (RankingKey)
     std::int32_t start = 0;
     std::int32_t order = 0;
     std::int32_t place = 0;
-    long competitor = 0; // index in the run's list
-    bool penaltyCode = false;
+    std::int32_t competitor = 0; // index in the run's list
     std::int32_t recorded = 0;
+    bool penaltyCode = false;
 };
+
+// The start and the order of an entry as one number that sorts as the pair does.
+std::uint64_t RankingKey(std::int32_t start, std::int32_t order)
+{
+    // Turning the sign bit orders 32-bit numbers of either sign as unsigned ones.
+    const auto unsigned32 = [](std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+    return (static_cast<std::uint64_t>(unsigned32(start)) << 32) | unsigned32(order);
+}
 
 // The entry of competitor i's result in race r for the race's places: how it is ordered (its
 // recorded place, or its corrected time for a race sailed on time) and whether it is a code with
 // a penalty; false for a result that takes no place.
-bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResRecord& res, PlaceEntry& e)
+bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResultRow& row, PlaceEntry& e)
 {
     const std::int32_t kind =
         static_cast<std::size_t>(r - 1) < run.raceKind.size() ? run.raceKind[static_cast<std::size_t>(r - 1)] : 0;
-    e.competitor = i;
-    e.recorded = WholeOf(res.RECORDEDPOS);
+    e.competitor = static_cast<std::int32_t>(i);
+    e.recorded = row.recorded;
     bool byPlace = false;
-    if (res.RESTYPE == km::series::kResPlace) {
+    if (row.kind == km::series::kResPlace) {
         byPlace = true;
-    } else if (res.RESTYPE == km::series::kResElapsed || res.RESTYPE == km::series::kResFinish) {
+    } else if (row.kind == km::series::kResElapsed || row.kind == km::series::kResFinish) {
         byPlace = false;
-    } else if (res.RESTYPE == km::series::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0) {
+    } else if (run.rows.isPenaltyCode(row)) {
         e.penaltyCode = true;
         byPlace = kind == km::series::kResPlace || kind == 0;
     } else {
@@ -407,7 +407,7 @@ bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResRecord& res, P
         // The corrected time as step 11 wrote it, in whole seconds.
         const double known = run.correctedSeconds(i, r);
         e.order = known >= 0 && known < 2147483647.0 ? static_cast<std::int32_t>(known)
-                                                     : sv::DeformatElapsed(res.CORRECTED.str());
+                                                     : sv::DeformatElapsed(run.resultOf(i, r).CORRECTED.str());
     }
     if (e.order <= 0) {
         e.order = std::numeric_limits<std::int32_t>::max();
@@ -434,6 +434,25 @@ double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceC
     return 0;
 }
 
+// Keeps the order of the race's ranked results for the race positions, followed by the
+// competitors without a place in competitor order (mostly codes, scored after every place).
+void KeepRaceOrder(ScoringRun& run, long r, const std::vector<PlaceEntry>& eq)
+{
+    std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(run.size()));
+    std::vector<char> ranked(static_cast<std::size_t>(run.size()), 0);
+    for (const auto& e : eq) {
+        order.push_back(e.competitor);
+        ranked[static_cast<std::size_t>(e.competitor)] = 1;
+    }
+    for (long i = 0; i < run.size(); ++i) {
+        if (ranked[static_cast<std::size_t>(i)] == 0) {
+            order.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    run.keepRaceOrder(r, std::move(order));
+}
+
 } // namespace
 
 bool RaceType1And2Points(ScoringRun& run)
@@ -446,12 +465,12 @@ bool RaceType1And2Points(ScoringRun& run)
                 continue;
             }
             for (long i = 0; i < run.size(); ++i) {
-                run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; });
+                if (run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; })) {
+                    run.points.read(i, r, run.resultOf(i, r));
+                }
             }
         }
     }
-    // From here on the run's steps work on the points as numbers.
-    run.points.load(run);
 
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
@@ -470,10 +489,10 @@ bool RaceType1And2Points(ScoringRun& run)
             if (open[static_cast<std::size_t>(r)] == 0) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            CountResult(counts[static_cast<std::size_t>(r)], res);
+            const ResultRow& row = run.row(i, r);
+            CountResult(counts[static_cast<std::size_t>(r)], run.rows, row);
             PlaceEntry e;
-            if (PlaceEntryOf(run, i, r, res, e)) {
+            if (PlaceEntryOf(run, i, r, row, e)) {
                 entries[entryIndex(i, r)] = e;
                 placed[entryIndex(i, r)] = 1;
             }
@@ -495,15 +514,13 @@ bool RaceType1And2Points(ScoringRun& run)
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
             if (placed[entryIndex(i, r)] != 0) {
-                eq.push_back(entries[entryIndex(i, r)]);
-                eq.back().start = flights ? run.start(i, r).STARTNUM : 0;
+                PlaceEntry& e = eq.emplace_back(entries[entryIndex(i, r)]);
+                e.start = flights ? run.start(i, r).STARTNUM : 0;
+                e.key = RankingKey(e.start, e.order);
             }
         }
         std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            if (a.start != b.start) {
-                return a.start < b.start;
-            }
-            return a.order != b.order ? a.order < b.order : a.competitor < b.competitor;
+            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
         });
 
         // Places within each start; equal order values share the place of the first of them.
@@ -517,6 +534,8 @@ bool RaceType1And2Points(ScoringRun& run)
                 eq[j].place = static_cast<std::int32_t>(j - f0 + 1);
             }
         }
+
+        KeepRaceOrder(run, r, eq);
 
         for (const auto& e : eq) {
             if (e.penaltyCode) {
@@ -555,28 +574,34 @@ bool RaceType1And2Points(ScoringRun& run)
 
 // ---- Step 20 ------------------------------------------------------------------------------------
 
+namespace {
+
+// A key that orders points as numbers do, ascending, whole in 64 bits: the sign bit turned for a
+// positive number, every bit for a negative one. A number that is not one orders after every other.
+std::uint64_t PointsOrderKey(double points, bool high)
+{
+    if (std::isnan(points)) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(points + 0.0); // -0 orders as 0
+    const std::uint64_t key = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    return high ? ~key : key;
+}
+
+} // namespace
+
 bool RacePositions(ScoringRun& run)
 {
     struct Entry {
+        std::uint64_t key;
+        std::int32_t competitor;
         double points;
-        long competitor;
     };
     std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
         open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
     }
-    // Every result's points, read competitor by competitor (the order the results lie in).
-    std::vector<double> points(static_cast<std::size_t>(run.size() * run.races()), 0);
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0) {
-                points[static_cast<std::size_t>(i * run.races() + r - 1)] = run.points.at(i, r);
-            }
-        }
-    }
     std::vector<Entry> eq;
-    WholeDigits digits;
-    ResultTexts<10> positions(run);
     const bool high = run.highPoint != 0;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
@@ -584,27 +609,34 @@ bool RacePositions(ScoringRun& run)
         }
         sv::SpinBusyCursor();
         eq.clear();
-        for (long i = 0; i < run.size(); ++i) {
-            eq.push_back({points[static_cast<std::size_t>(i * run.races() + r - 1)], i});
-        }
-        // Listed in competitor order, which breaks ties as a stable sort would.
-        // (A number that is not one sorts last either way, so that the order stays consistent.)
-        std::sort(eq.begin(), eq.end(), [high](const Entry& a, const Entry& b) {
-            const int c = platform::tables::CompareValues(a.points, b.points);
-            if (c != 0) {
-                return std::isnan(a.points) || std::isnan(b.points) ? c < 0 : (high ? c > 0 : c < 0);
+        auto add = [&](std::int32_t i) {
+            const double points = run.points.at(i, r);
+            eq.push_back({PointsOrderKey(points, high), i, points});
+        };
+        const std::vector<std::int32_t>& kept = run.raceOrder(r);
+        if (kept.size() == static_cast<std::size_t>(run.size())) {
+            std::for_each(kept.begin(), kept.end(), add);
+        } else {
+            for (long i = 0; i < run.size(); ++i) {
+                add(static_cast<std::int32_t>(i));
             }
-            return a.competitor < b.competitor;
-        });
-        long position = 0;
+        }
+        // Equal points keep competitor order, as a stable sort would. The key and the competitor
+        // order the entries wholly, so the order kept, when it is this one, needs no sort.
+        auto before = [](const Entry& a, const Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
+        };
+        if (!std::is_sorted(eq.begin(), eq.end(), before)) {
+            std::sort(eq.begin(), eq.end(), before);
+        }
+        std::int32_t position = 0;
         for (std::size_t j = 0; j < eq.size(); ++j) {
             if (j == 0 || !PointsEqual(eq[j].points, eq[j - 1].points)) {
-                position = static_cast<long>(j) + 1;
+                position = static_cast<std::int32_t>(j) + 1;
             }
-            positions.set(eq[j].competitor, r, WholeText(position, digits));
+            run.points.setPosition(eq[j].competitor, r, position);
         }
     }
-    positions.store(run, &ResRecord::POSITION);
     return false;
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 // The width of the points field of a result: a longer text is cut there.
 constexpr std::size_t kPointsWidth = 10;
+constexpr std::size_t kPositionWidth = 10;
 
 // Whole numbers below this magnitude are written as their digits within the field's width.
 constexpr double kSmallWhole = 1e9;
@@ -23,7 +24,7 @@ bool IsSmallWhole(double value)
 
 } // namespace
 
-void PointsSheet::load(const ScoringRun& run)
+void PointsSheet::begin(const ScoringRun& run)
 {
     races_ = run.races();
     const std::size_t size = static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(races_);
@@ -31,17 +32,18 @@ void PointsSheet::load(const ScoringRun& run)
     state_.assign(size, 0);
     textAt_.assign(size, 0);
     texts_.clear();
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= races_; ++r) {
-            if (run.resPos(i, r) == 0) {
-                continue;
-            }
-            const std::size_t k = index(i, r);
-            const auto& res = run.resultOf(i, r);
-            state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
-            values_[k] = NumberOf(res.POINTS.str());
-        }
+    positions_.assign(size, 0);
+}
+
+void PointsSheet::read(long i, long r, const series::ResRecord& res)
+{
+    const std::size_t k = index(i, r);
+    if (k >= state_.size()) {
+        return;
     }
+    state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
+    values_[k] = NumberOf(res.POINTS.str());
+    textAt_[k] = 0;
 }
 
 std::size_t PointsSheet::index(long i, long r) const
@@ -86,7 +88,16 @@ void PointsSheet::markDiscarded(long i, long r)
 {
     const std::size_t k = index(i, r);
     if (k < state_.size() && (state_[k] & kPresent) != 0) {
-        state_[k] |= kDiscarded;
+        state_[k] |= kDiscarded | kNewlyDiscarded;
+    }
+}
+
+void PointsSheet::setPosition(long i, long r, std::int32_t position)
+{
+    const std::size_t k = index(i, r);
+    if (k < state_.size() && (state_[k] & kPresent) != 0) {
+        state_[k] |= kPositioned;
+        positions_[k] = position;
     }
 }
 
@@ -114,12 +125,27 @@ void PointsSheet::store(const ScoringRun& run)
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= races_; ++r) {
             const std::size_t k = index(i, r);
-            if (k >= state_.size() || (state_[k] & kChanged) == 0) {
+            if (k >= state_.size() || (state_[k] & kToStore) == 0) {
                 continue;
             }
-            const std::string text = changedText(k);
-            run.changeResult(i, r, [&text](series::ResRecord& res) { res.POINTS.assign(text, kPointsWidth); });
-            state_[k] &= static_cast<unsigned char>(~kChanged);
+            const unsigned char state = state_[k];
+            const std::string text = (state & kChanged) != 0 ? changedText(k) : std::string();
+            char digits[16];
+            const std::string_view position(
+                digits,
+                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, positions_[k]).ptr - digits));
+            run.changeResult(i, r, [&](series::ResRecord& res) {
+                if ((state & kChanged) != 0) {
+                    res.POINTS.assign(text, kPointsWidth);
+                }
+                if ((state & kNewlyDiscarded) != 0) {
+                    res.DISCARD = 1;
+                }
+                if ((state & kPositioned) != 0) {
+                    res.POSITION.assign(position, kPositionWidth);
+                }
+            });
+            state_[k] &= static_cast<unsigned char>(~kToStore);
         }
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The points of a run's results as numbers, and which results are discarded. The steps that score races work out,
-// adjust, average and compare points many times over; held as the texts of the results they would be parsed and written
-// again at every step. The sheet reads the texts once, holds each result's points as the number its text reads as, and
-// writes the texts changed back once when the run ends.
+// The points of a run's results as numbers, which results are discarded and their positions in the race. The steps that
+// score races work out, adjust, average and compare points many times over; held as the texts of the results they would
+// be parsed and written again at every step. The sheet reads the texts once, holds each result's points as the number
+// its text reads as, and writes the texts changed back once when the run ends.
 //
 // A value set is held exactly as it will read back from the result: the text it is written as
 // (PointsText, cut to the field's width) is worked out where it is set, so that every later step
@@ -13,15 +13,21 @@
 #include <string>
 #include <vector>
 
+namespace km::series {
+struct ResRecord;
+}
+
 namespace km::scoring {
 
 struct ScoringRun;
 
 class PointsSheet {
 public:
-    // Reads the points of every result of the run (competitor list and races as they are now);
-    // forgets any value set before.
-    void load(const ScoringRun& run);
+    // Forgets every value and sizes the sheet for the run (competitor list and races as they are
+    // now); the run reads the results (ScoringRun::readResults) and hands each to `read`, which
+    // takes the points of competitor i's result in race r (again to read it anew).
+    void begin(const ScoringRun& run);
+    void read(long i, long r, const series::ResRecord& res);
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
     double at(long i, long r) const;
     // The text that competitor i's result in race r holds, or will hold once stored.
@@ -30,13 +36,18 @@ public:
     void set(long i, long r, double value);
     // Whether competitor i's result in race r is discarded; false when missing.
     bool discarded(long i, long r) const;
-    // Notes that the result is discarded (the result's own mark is set by the caller).
+    // Notes that the result is discarded; its own mark is set when the sheet is stored.
     void markDiscarded(long i, long r);
-    // Writes the points of every result given new ones into the result, then forgets them.
+    // Gives the result its position in the race (written as its digits); a missing result is left
+    // alone.
+    void setPosition(long i, long r, std::int32_t position);
+    // Writes the points of every result given new ones, the mark of every result newly discarded
+    // and every position given into the result, in one visit of each result, then forgets them.
     void store(const ScoringRun& run);
 
 private:
-    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4 };
+    enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8, kPositioned = 16 };
+    static constexpr unsigned char kToStore = kChanged | kNewlyDiscarded | kPositioned;
     std::size_t index(long i, long r) const;
     // The text of a changed result.
     std::string changedText(std::size_t k) const;
@@ -48,6 +59,7 @@ private:
     // texts_; 0 for a small whole number, written as its digits.
     std::vector<std::uint32_t> textAt_;
     std::vector<std::string> texts_;
+    std::vector<std::int32_t> positions_; // given positions (kPositioned)
 };
 
 } // namespace km::scoring

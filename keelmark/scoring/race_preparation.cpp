@@ -93,6 +93,15 @@ std::vector<long> RacesInRankOrder()
     return order;
 }
 
+// Empties a text field; one already empty is left untouched (most are at every rescore, and
+// assigning writes the field's memory all the same).
+void ClearText(platform::tables::TextField& field)
+{
+    if (!field.empty()) {
+        field.assign({}, 0);
+    }
+}
+
 long ResultPosition(std::int32_t com, std::int32_t rac)
 {
     ResRecord probe{};
@@ -138,7 +147,19 @@ std::string ScoringCompetitorLabel(std::int32_t comHandle)
 
 // ---- Preparations ------------------------------------------------------------------------------
 
-void ClearScores()
+namespace {
+
+// The text a field of `width` bytes keeps of `text`: cut at the width, without trailing spaces.
+std::string_view StoredView(std::string_view text, std::size_t width)
+{
+    text = text.substr(0, std::min(text.size(), width));
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void ClearCompetitorScores()
 {
     for (long i = 1; i <= COMQ.records(); ++i) {
         sv::SpinBusyCursor();
@@ -149,134 +170,209 @@ void ClearScores()
             com.ISHIGHPT = 0;
         });
     }
-    for (long i = 1; i <= RESQ.records(); ++i) {
-        if ((i & 1023) == 0) {
-            sv::SpinBusyCursor();
-        }
-        RESQ.change(i, [](ResRecord& res) {
-            if (!sv::IsBlank(res.POINTS)) {
-                res.CACHEPOINTS = res.POINTS;
-            }
-            res.POINTS = "";
-            res.POSITION = "";
-            res.CORRECTED = "";
-            res.AVESPEED = "";
-            res.EWIN = "";
-            res.RWIN = "";
-            res.DISCARD = 0;
-            if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
-                res.RESET = 0; // the user replaced the automatic DNC by a result of their own
-            }
-            if (res.RESET != 0) {
-                res.RESET = 0;
-                res.RESTYPE = 0;
-                res.CODE = "";
-                res.CODEPOINTS = "";
-            }
-        });
+}
+
+void ClearResultScores(long pos)
+{
+    if ((pos & 1023) == 0) {
+        sv::SpinBusyCursor();
     }
+    RESQ.change(pos, [](ResRecord& res) {
+        if (!sv::IsBlank(res.POINTS) && res.CACHEPOINTS != res.POINTS) {
+            res.CACHEPOINTS = res.POINTS;
+        }
+        ClearText(res.POINTS);
+        ClearText(res.POSITION);
+        ClearText(res.CORRECTED);
+        ClearText(res.AVESPEED);
+        ClearText(res.EWIN);
+        ClearText(res.RWIN);
+        res.DISCARD = 0;
+        if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
+            res.RESET = 0; // the user replaced the automatic DNC by a result of their own
+        }
+        if (res.RESET != 0) {
+            res.RESET = 0;
+            res.RESTYPE = 0;
+            ClearText(res.CODE);
+            ClearText(res.CODEPOINTS);
+        }
+    });
+}
+
+void ShowFinishesOfChangedSeries()
+{
     se::SER.serelapsedview = 1;
     se::SeriesChanged = true;
+}
+
+void TidyResult(long pos)
+{
+    const ResRecord& res = RESQ.at(pos);
+    bool empty = false;
+    switch (res.RESTYPE) {
+    case se::kResNone:
+        break;
+    case se::kResCode:
+        empty = sv::IsBlank(res.CODE);
+        break;
+    case se::kResPlace:
+        empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
+        break;
+    case se::kResElapsed:
+        empty = sv::IsBlank(res.ELAPSED);
+        break;
+    case se::kResFinish:
+        empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
+        break;
+    default:
+        empty = res.RESTYPE < 0;
+        break;
+    }
+    if (!empty) {
+        return;
+    }
+    RESQ.get(pos);
+    if (RESQ.rec.RESTYPE != se::kResNone) {
+        const std::int32_t com = RESQ.rec.COMHANDLE;
+        const std::int32_t rac = RESQ.rec.RACHANDLE;
+        RESQ.clearRecord();
+        RESQ.rec.COMHANDLE = com;
+        RESQ.rec.RACHANDLE = rac;
+    }
+    RESQ.put();
+}
+
+// Carries ratings forward competitor by competitor. The results of one competitor lie together in
+// RESQ (competitor, then race handle order): each block of them is one competitor's.
+class RatingCarrier {
+public:
+    RatingCarrier() : order_(RacesInRankOrder()), results_(order_.size(), 0)
+    {
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            rankIndex_.add(RACQ.at(order_[k]).HANDLE, k);
+        }
+        rankIndex_.sort();
+    }
+    // The end of the block of results that begins at `first` (one past its last).
+    static long blockEnd(long first)
+    {
+        const std::int32_t com = RESQ.at(first).COMHANDLE;
+        long last = first;
+        while (last <= RESQ.records() && RESQ.at(last).COMHANDLE == com) {
+            ++last;
+        }
+        return last;
+    }
+    // RATING2 (and the flight, with fixed flights) of each result of the block [first, end).
+    void carry(long first, long end)
+    {
+        std::fill(results_.begin(), results_.end(), 0);
+        for (long p = first; p < end; ++p) {
+            std::size_t k = 0;
+            if (rankIndex_.find(RESQ.at(p).RACHANDLE, k)) {
+                results_[k] = p;
+            }
+        }
+        probe_.HANDLE = RESQ.at(first).COMHANDLE;
+        const long c = COMQ.find(se::ComByHandle, probe_);
+        if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
+            return;
+        }
+        const std::string& flight = COMQ.at(c).FLIGHT.str();
+        std::string carried;
+        for (long pos : results_) {
+            if (pos == 0) {
+                continue;
+            }
+            const ResRecord& res = RESQ.at(pos);
+            std::string_view rating2 = carried;
+            if (!sv::IsBlank(res.RATING)) {
+                rating2 = res.RATING.str();
+                carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
+            }
+            const std::string_view newRating2 = StoredView(rating2, 10);
+            const std::string_view newFlight = fixedFlights_ ? StoredView(flight, 40) : res.RACEFLIGHT.str();
+            if (res.RATING2.str() == newRating2 && res.RACEFLIGHT.str() == newFlight) {
+                continue; // nothing to write
+            }
+            RESQ.change(pos, [&](ResRecord& changed) {
+                changed.RATING2 = newRating2;
+                if (changed.RACEFLIGHT.str() != newFlight) {
+                    changed.RACEFLIGHT = newFlight;
+                }
+            });
+        }
+    }
+    // Leaves the race last in rank order current, as the carrying always has.
+    void finish() const
+    {
+        if (!order_.empty()) {
+            RACQ.get(order_.back());
+        }
+    }
+
+private:
+    std::vector<long> order_;
+    RaceHandleIndex rankIndex_;
+    const bool fixedFlights_ = se::SER.serallowfixedflights != 0;
+    std::vector<long> results_;
+    se::ComRecord probe_{};
+};
+
+} // namespace
+
+void ClearScores()
+{
+    ClearCompetitorScores();
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        ClearResultScores(i);
+    }
+    ShowFinishesOfChangedSeries();
 }
 
 void TidyResults()
 {
     for (long i = 1; i <= RESQ.records(); ++i) {
-        const ResRecord& res = RESQ.at(i);
-        bool empty = false;
-        switch (res.RESTYPE) {
-        case se::kResNone:
-            break;
-        case se::kResCode:
-            empty = sv::IsBlank(res.CODE);
-            break;
-        case se::kResPlace:
-            empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
-            break;
-        case se::kResElapsed:
-            empty = sv::IsBlank(res.ELAPSED);
-            break;
-        case se::kResFinish:
-            empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
-            break;
-        default:
-            empty = res.RESTYPE < 0;
-            break;
-        }
-        if (!empty) {
-            continue;
-        }
-        RESQ.get(i);
-        if (RESQ.rec.RESTYPE != se::kResNone) {
-            const std::int32_t com = RESQ.rec.COMHANDLE;
-            const std::int32_t rac = RESQ.rec.RACHANDLE;
-            RESQ.clearRecord();
-            RESQ.rec.COMHANDLE = com;
-            RESQ.rec.RACHANDLE = rac;
-        }
-        RESQ.put();
+        TidyResult(i);
     }
 }
 
 void CarryRatingsForward()
 {
-    const std::vector<long> order = RacesInRankOrder();
-    std::unordered_map<std::int32_t, std::size_t> rankIndex;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        rankIndex[RACQ.at(order[k]).HANDLE] = k;
-    }
-    const bool fixedFlights = se::SER.serallowfixedflights != 0;
-    // The results of one competitor lie together in RESQ (competitor, then race handle order).
-    std::vector<long> results(order.size(), 0);
-    se::ComRecord probe{};
+    RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
-        const std::int32_t com = RESQ.at(first).COMHANDLE;
-        long last = first;
-        std::fill(results.begin(), results.end(), 0);
-        for (; last <= RESQ.records() && RESQ.at(last).COMHANDLE == com; ++last) {
-            const auto k = rankIndex.find(RESQ.at(last).RACHANDLE);
-            if (k != rankIndex.end()) {
-                results[k->second] = last;
-            }
-        }
-        first = last;
-        probe.HANDLE = com;
-        const long c = COMQ.find(se::ComByHandle, probe);
-        if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
-            continue;
-        }
-        const std::string flight = COMQ.at(c).FLIGHT.str();
-        std::string carried;
-        for (long pos : results) {
-            if (pos == 0) {
-                continue;
-            }
-            const ResRecord& res = RESQ.at(pos);
-            std::string rating2 = carried;
-            if (!sv::IsBlank(res.RATING)) {
-                rating2 = res.RATING.str();
-                carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
-            }
-            const platform::tables::Text<10> newRating2 = rating2;
-            const platform::tables::Text<40> newFlight = fixedFlights ? flight : res.RACEFLIGHT.str();
-            if (res.RATING2 == newRating2 && res.RACEFLIGHT == newFlight) {
-                continue; // nothing to write
-            }
-            RESQ.get(pos);
-            RESQ.rec.RATING2 = newRating2;
-            RESQ.rec.RACEFLIGHT = newFlight;
-            RESQ.put();
-        }
+        const long end = RatingCarrier::blockEnd(first);
+        carrier.carry(first, end);
+        first = end;
     }
-    if (!order.empty()) {
-        RACQ.get(order.back());
+    carrier.finish();
+}
+
+void PrepareResultsForScoring()
+{
+    // Each result is cleared, tidied and has its rating carried while its competitor's results are
+    // at hand, in one walk through the results instead of three; each step touches only the result
+    // (or the competitor's block) it is at, so the outcome is that of the three in turn.
+    ClearCompetitorScores();
+    RatingCarrier carrier;
+    for (long first = 1; first <= RESQ.records();) {
+        const long end = RatingCarrier::blockEnd(first);
+        for (long p = first; p < end; ++p) {
+            ClearResultScores(p);
+            TidyResult(p);
+        }
+        carrier.carry(first, end);
+        first = end;
     }
+    ShowFinishesOfChangedSeries();
+    carrier.finish();
 }
 
 void CopyAliasResults(std::int32_t copyAll)
 {
     for (long c = 1; c <= COMQ.records(); ++c) {
-        const auto com = COMQ.at(c);
+        const auto& com = COMQ.at(c);
         if (com.ALIAS == 0 || com.EXCLUDE != 0) {
             continue;
         }
@@ -342,19 +438,24 @@ std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std:
             group.insert(COMQ.at(c).HANDLE);
         }
     }
-    std::unordered_map<std::int32_t, long> raceOf;
+    RaceHandleIndex raceOf;
     for (long r = 1; r <= RACQ.records(); ++r) {
-        raceOf[RACQ.at(r).HANDLE] = r;
+        raceOf.add(RACQ.at(r).HANDLE, static_cast<std::size_t>(r));
     }
+    raceOf.sort();
     std::vector<std::int32_t> sailed(static_cast<std::size_t>(RACQ.records()) + 1, 0);
-    for (long i = 1; i <= RESQ.records(); ++i) {
+    // Once every race is found sailed, the results left can change nothing: mostly the first few
+    // competitors' results show it.
+    long unsailed = RACQ.records();
+    for (long i = 1; i <= RESQ.records() && unsailed > 0; ++i) {
         const ResRecord& res = RESQ.at(i);
-        const auto race = raceOf.find(res.RACHANDLE);
-        if (race == raceOf.end() || sailed[static_cast<std::size_t>(race->second)] != 0) {
+        std::size_t race = 0;
+        if (!raceOf.find(res.RACHANDLE, race) || sailed[race] != 0) {
             continue;
         }
         if (group.count(res.COMHANDLE) != 0 && IsRealResult(res)) {
-            sailed[static_cast<std::size_t>(race->second)] = 1;
+            sailed[race] = 1;
+            --unsailed;
         }
     }
     const bool finals = IsYesText(SCRQ.rec.FINALS);
@@ -689,13 +790,17 @@ bool BuildCache(ScoringRun& run)
 
 bool ClearLaps(ScoringRun& run)
 {
+    // The steps from here on read the results' rows; this one and the next two read each result
+    // they rewrite anew.
+    run.readResults();
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0 && sv::Trimmed(run.resultOf(i, r).LAPS.str()) == "0" &&
+            if (open[static_cast<std::size_t>(r)] != 0 && run.row(i, r).has(ResultRow::kZeroLaps) &&
                 run.getResult(i, r)) {
                 RESQ.rec.LAPS = "";
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }
@@ -707,12 +812,13 @@ bool AutoSetDNC(ScoringRun& run)
     const std::vector<char> sailed = SailedRaces(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (sailed[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE <= 0 && run.getResult(i, r)) {
+            if (sailed[static_cast<std::size_t>(r)] != 0 && run.row(i, r).kind <= 0 && run.getResult(i, r)) {
                 RESQ.rec.RESTYPE = se::kResCode;
                 RESQ.rec.CODE = "DNC";
                 RESQ.rec.CODEPOINTS = "";
                 RESQ.rec.RESET = 1;
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }
@@ -724,10 +830,10 @@ bool SetElapsedTimes(ScoringRun& run)
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] != 0 && run.resultOf(i, r).RESTYPE == se::kResFinish &&
-                run.getResult(i, r)) {
+            if (open[static_cast<std::size_t>(r)] != 0 && run.row(i, r).kind == se::kResFinish && run.getResult(i, r)) {
                 RESQ.rec.ELAPSED = sv::ElapsedBetween(RESQ.rec.FINISHTIME.str(), RESQ.rec.STARTTIME.str());
                 RESQ.put();
+                run.readResultAgain(i, r);
             }
         }
     }
@@ -747,8 +853,8 @@ bool CalcMaxBoatsThatCameToStartArea(ScoringRun& run)
             if (sailed[static_cast<std::size_t>(r)] == 0) {
                 continue;
             }
-            const auto& res = run.resultOf(i, r);
-            if (res.RESTYPE != se::kResCode || CodeCameToStartArea(res.CODE.str()) != 0) {
+            const ResultRow& row = run.row(i, r);
+            if (row.kind != se::kResCode || run.rows.code(row).cameToStartArea != 0) {
                 ++count[static_cast<std::size_t>(r)];
             }
         }

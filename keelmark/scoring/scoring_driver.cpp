@@ -160,9 +160,7 @@ ScoringOutcome ScoreSeriesGroups()
         LoadRatings();
     }
     SelectTopScoringSystem();
-    ClearScores();
-    TidyResults();
-    CarryRatingsForward();
+    PrepareResultsForScoring();
     CopyAliasResults(1);
     std::int32_t cached = 0;
     std::int32_t hits = 0;

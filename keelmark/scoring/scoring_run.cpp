@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "keelmark/series/comp_fields.h"
@@ -26,10 +25,11 @@ void ScoringRun::indexResults()
     raceCount_ = static_cast<std::size_t>(RACQ.records());
     comPos_.assign(competitors.size(), 0);
     resPos_.assign(competitors.size() * raceCount_, 0);
-    std::unordered_map<std::int32_t, std::size_t> raceIndex;
+    RaceHandleIndex raceIndex;
     for (std::size_t r = 0; r < raceCount_; ++r) {
-        raceIndex[RACQ.at(static_cast<long>(r) + 1).HANDLE] = r;
+        raceIndex.add(RACQ.at(static_cast<long>(r) + 1).HANDLE, r);
     }
+    raceIndex.sort();
     // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
     // knows when it is in that order; only otherwise are the entries looked at.
     const bool ordered = [] {
@@ -45,6 +45,9 @@ void ScoringRun::indexResults()
     }();
     ComRecord com{};
     ResRecord res{};
+    // The competitors are in ascending handles, as RESQ's blocks are: each block is looked for from
+    // the end of the one before, mostly where it begins.
+    long from = 1;
     for (std::size_t i = 0; i < competitors.size(); ++i) {
         com.HANDLE = competitors[i];
         comPos_[i] = COMQ.find(km::series::ComByHandle, com);
@@ -56,8 +59,13 @@ void ScoringRun::indexResults()
             }
             continue;
         }
-        long lo = 1;
-        long hi = RESQ.records() + 1;
+        long lo = from; // every result before lo is of a smaller handle
+        long hi = lo;
+        for (long step = 1; hi <= RESQ.records() && RESQ.at(hi).COMHANDLE < competitors[i]; step *= 2) {
+            lo = hi + 1;
+            hi += step;
+        }
+        hi = std::min(hi, RESQ.records() + 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo) / 2;
             if (RESQ.at(mid).COMHANDLE < competitors[i]) {
@@ -66,18 +74,49 @@ void ScoringRun::indexResults()
                 hi = mid;
             }
         }
-        for (long p = lo; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
-            const auto found = raceIndex.find(RESQ.at(p).RACHANDLE);
-            if (found != raceIndex.end() && resPos_[i * raceCount_ + found->second] == 0) {
-                resPos_[i * raceCount_ + found->second] = p;
+        long p = lo;
+        for (; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
+            std::size_t r = 0;
+            if (raceIndex.find(RESQ.at(p).RACHANDLE, r) && resPos_[i * raceCount_ + r] == 0) {
+                resPos_[i * raceCount_ + r] = p;
             }
         }
+        from = p;
     }
     resetStartCache();
 }
 
+void ScoringRun::readResults()
+{
+    rows.reset(competitors.size() * raceCount_);
+    points.begin(*this);
+    // Competitor by competitor, the order the results lie in.
+    for (long i = 0; i < size(); ++i) {
+        for (long r = 1; r <= races(); ++r) {
+            const long pos = resPos(i, r);
+            if (pos == 0) {
+                continue;
+            }
+            const ResRecord& res = RESQ.at(pos);
+            rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+            points.read(i, r, res);
+        }
+    }
+}
+
+void ScoringRun::readResultAgain(long i, long r)
+{
+    const long pos = resPos(i, r);
+    if (pos != 0) {
+        const ResRecord& res = RESQ.at(pos);
+        rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+        points.read(i, r, res);
+    }
+}
+
 void ScoringRun::resetStartCache()
 {
+    raceOrders_.clear();
     startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
     startTexts_.assign(1, StartTexts{});
     elapsed_.assign(competitors.size() * raceCount_, -1);
@@ -91,6 +130,22 @@ void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
     }
+}
+
+void ScoringRun::keepRaceOrder(long r, std::vector<std::int32_t> order)
+{
+    if (r < 1 || static_cast<std::size_t>(r) > raceCount_) {
+        return;
+    }
+    raceOrders_.resize(raceCount_);
+    raceOrders_[static_cast<std::size_t>(r - 1)] = std::move(order);
+}
+
+const std::vector<std::int32_t>& ScoringRun::raceOrder(long r) const
+{
+    static const std::vector<std::int32_t> kNone;
+    const auto k = static_cast<std::size_t>(r - 1);
+    return r >= 1 && k < raceOrders_.size() ? raceOrders_[k] : kNone;
 }
 
 std::uint32_t ScoringRun::keepStartTexts(std::string_view distance, std::string_view windStrength)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "keelmark/scoring/points_sheet.h"
+#include "keelmark/scoring/result_rows.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -83,8 +84,10 @@ struct ScoringRun {
 
     std::vector<TimingRow> timing;
 
-    // The results' points as numbers from step 13 on; written into the results when the run ends.
+    // The results' points as numbers from step 5 on; written into the results when the run ends.
     PointsSheet points;
+    // What the steps read of each result from step 5 on (result_rows.h).
+    ResultRows rows;
 
     // ---- Positions ------------------------------------------------------------------------------
 
@@ -117,6 +120,15 @@ struct ScoringRun {
         const long pos = resPos(i, r);
         return pos != 0 && series::RESQ.change(pos, change) == 0;
     }
+    // Reads every result of the run once, into the rows and the points sheet.
+    void readResults();
+    // Reads competitor i's result in race r anew, after a step rewrote it.
+    void readResultAgain(long i, long r);
+    // The row of competitor i's result in race r (an empty row when it is missing).
+    const ResultRow& row(long i, long r) const
+    {
+        return rows.at(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1));
+    }
     // The start cache row of competitor i in race r.
     StartCacheRow& start(long i, long r);
     const StartCacheRow& start(long i, long r) const;
@@ -132,6 +144,12 @@ struct ScoringRun {
     double correctedSeconds(long i, long r) const { return timeAt(corrected_, i, r); }
     void setTimes(long i, long r, double elapsed, double corrected);
 
+    // The order in which step 13 ranked the results of race r (competitor indices, every competitor
+    // once), which step 20 tries before sorting: the points mostly keep it, and checking an order
+    // takes one look at each result where sorting takes many. Empty when none was kept.
+    void keepRaceOrder(long r, std::vector<std::int32_t> order);
+    const std::vector<std::int32_t>& raceOrder(long r) const;
+
 private:
     static const series::ResRecord& noResult();
     double timeAt(const std::vector<double>& times, long i, long r) const
@@ -145,66 +163,57 @@ private:
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;
-    std::vector<StartTexts> startTexts_; // [0]: the empty texts of no start
-};
-
-// ---- Texts stored competitor by competitor ------------------------------------------------------
-
-// Texts of one field of `Width` bytes that a step works out race by race and stores afterwards
-// competitor by competitor. One competitor's results lie together in RESQ, one race's results a
-// whole competitor apart: stored in this order the writes walk through memory instead of missing
-// the cache at every result. Each text is kept in a place of the field's width (what the field would
-// keep of it), so that the texts of a whole series stay small enough to stay in the cache. A result
-// given two texts keeps the last, as writing each at once would.
-template <std::size_t Width> class ResultTexts {
-public:
-    explicit ResultTexts(const ScoringRun& run)
-        : competitors_(run.size()), races_(run.races()),
-          slots_(static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(run.races()))
-    {
-    }
-    void set(long i, long r, std::string_view text)
-    {
-        if (i < 0 || i >= competitors_ || r < 1 || r > races_) {
-            return;
-        }
-        Slot& slot = slots_[index(i, r)];
-        slot.size = static_cast<unsigned char>(std::min(text.size(), Width));
-        std::copy_n(text.data(), slot.size, slot.text);
-        slot.given = true;
-    }
-    // Stores every text given into that field of its result (missing results are left alone).
-    void store(const ScoringRun& run, platform::tables::Text<Width> series::ResRecord::*field) const
-    {
-        for (long i = 0; i < run.size(); ++i) {
-            for (long r = 1; r <= races_; ++r) {
-                const Slot& slot = slots_[index(i, r)];
-                if (slot.given) {
-                    run.changeResult(i, r, [&](series::ResRecord& res) {
-                        (res.*field).assign(std::string_view(slot.text, slot.size), Width);
-                    });
-                }
-            }
-        }
-    }
-
-private:
-    static_assert(Width < 256);
-    struct Slot {
-        bool given = false;
-        unsigned char size = 0;
-        char text[Width];
-    };
-    std::size_t index(long i, long r) const
-    {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
-    }
-    long competitors_;
-    long races_;
-    std::vector<Slot> slots_;
+    std::vector<StartTexts> startTexts_;                // [0]: the empty texts of no start
+    std::vector<std::vector<std::int32_t>> raceOrders_; // [r - 1]
 };
 
 // ---- Shared helpers ---------------------------------------------------------------------------
+
+// Finds a value kept for each race handle (a race's RACQ position, its rank order, ...). A
+// competitor's results lie in race handle order, so the handle looked for is mostly the one after
+// the last found: that one is tried first, before a binary search.
+class RaceHandleIndex {
+public:
+    void add(std::int32_t handle, std::size_t value) { entries_.push_back({handle, value}); }
+    // Call once every race is added. A handle added twice keeps the value added last.
+    void sort()
+    {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            if (k + 1 < entries_.size() && entries_[k + 1].handle == entries_[k].handle) {
+                continue;
+            }
+            entries_[kept++] = entries_[k];
+        }
+        entries_.resize(kept);
+    }
+    // The value of the race; false when no race has the handle.
+    bool find(std::int32_t handle, std::size_t& value)
+    {
+        std::size_t k = next_;
+        if (k >= entries_.size() || entries_[k].handle != handle) {
+            const auto at = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                                             [](const Entry& e, std::int32_t h) { return e.handle < h; });
+            if (at == entries_.end() || at->handle != handle) {
+                return false;
+            }
+            k = static_cast<std::size_t>(at - entries_.begin());
+        }
+        value = entries_[k].value;
+        next_ = k + 1;
+        return true;
+    }
+
+private:
+    struct Entry {
+        std::int32_t handle;
+        std::size_t value;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
 
 // "Yes" in any case, surrounding blanks ignored; anything else (blank included) is no, silently.
 bool IsYesText(std::string_view text);

@@ -71,9 +71,10 @@ bool CustomPointsFault(ScoringRun& run)
 // misses the cache at every result of a big series. A fault found in an earlier race takes the
 // place of one found in a later race, so that the fault reported is the same.
 //
-// `isFault(i, r, res)` says whether competitor i's result in race r is at fault (a check that keeps
-// state per race sees each race's results in competitor order); `report(i, r, res)` reports the
-// first fault and stops the run. Only the races that `visit` marks (by RACQ position) are checked.
+// `isFault(i, r, row)` says whether competitor i's result in race r is at fault, from its row (a
+// check that keeps state per race sees each race's results in competitor order); `report(i, r,
+// res)` reports the first fault from the result itself and stops the run. Only the races that
+// `visit` marks (by RACQ position) are checked.
 template <class IsFault, class Report>
 bool FirstResultFault(ScoringRun& run, const std::vector<char>& visit, IsFault&& isFault, Report&& report)
 {
@@ -82,7 +83,7 @@ bool FirstResultFault(ScoringRun& run, const std::vector<char>& visit, IsFault&&
     for (long i = 0; i < run.size(); ++i) {
         const long last = faultR == 0 ? run.races() : faultR - 1;
         for (long r = 1; r <= last; ++r) {
-            if (visit[static_cast<std::size_t>(r)] != 0 && isFault(i, r, run.resultOf(i, r))) {
+            if (visit[static_cast<std::size_t>(r)] != 0 && isFault(i, r, run.row(i, r))) {
                 faultI = i;
                 faultR = r;
                 break;
@@ -111,8 +112,8 @@ bool MixedResultsFault(ScoringRun& run)
 {
     run.raceKind.assign(static_cast<std::size_t>(run.races()), 0);
     // The first place or time of a race gives its kind; a result of the other kind is a fault.
-    auto isFault = [&run](long, long r, const ResRecord& res) {
-        const std::int32_t type = res.RESTYPE;
+    auto isFault = [&run](long, long r, const ResultRow& row) {
+        const std::int32_t type = row.kind;
         if (type == se::kResNone || type == se::kResCode) {
             return false;
         }
@@ -142,32 +143,6 @@ bool MixedResultsFault(ScoringRun& run)
     return FirstResultFault(run, RacesToCheck(run, true), isFault, report);
 }
 
-// What is wrong with the recorded place of a result of a race sailed on places; nullptr when nothing.
-const char* RecordedPlaceProblem(const ResRecord& res)
-{
-    const bool place = res.RESTYPE == se::kResPlace;
-    const bool penalty =
-        res.RESTYPE == se::kResCode && CodeHasPenaltyFlag(res.CODE.str()) != 0 && !sv::IsBlank(res.RECORDEDPOS);
-    if (!place && !penalty) {
-        return nullptr;
-    }
-    const std::string text = res.RECORDEDPOS.str();
-    if (place && sv::IsBlank(text)) {
-        return "Missing recorded place";
-    }
-    if (!sv::IsNumberText(text)) {
-        return "Non-numeric recorded place";
-    }
-    const double value = sv::TextToReal(text);
-    if (value <= 0) {
-        return "Recorded places must be positive numbers";
-    }
-    if (value != std::trunc(value)) {
-        return "Recorded places must be integers";
-    }
-    return nullptr;
-}
-
 bool RecordedPlaceFault(ScoringRun& run)
 {
     std::vector<char> visit = RacesToCheck(run, true);
@@ -177,15 +152,10 @@ bool RecordedPlaceFault(ScoringRun& run)
         }
     }
     return FirstResultFault(
-        run, visit, [](long, long, const ResRecord& res) { return RecordedPlaceProblem(res) != nullptr; },
+        run, visit, [](long, long, const ResultRow& row) { return row.has(ResultRow::kRecordedPlaceProblem); },
         [&run](long i, long r, const ResRecord& res) {
             return Fault(run, sv::Translate(RecordedPlaceProblem(res)), CompetitorHandle(run, i), RACQ.at(r).HANDLE);
         });
-}
-
-bool InvalidRaceRating(const ResRecord& res)
-{
-    return !sv::IsBlank(res.RATING) && !sv::IsNumberText(res.RATING.str());
 }
 
 bool RatingAndLapsFault(ScoringRun& run)
@@ -193,14 +163,14 @@ bool RatingAndLapsFault(ScoringRun& run)
     // Per race: whether a timed result with laps, and one without, has been seen.
     std::vector<char> withLaps(static_cast<std::size_t>(run.races()) + 1, 0);
     std::vector<char> withoutLaps(withLaps.size(), 0);
-    auto isFault = [&](long, long r, const ResRecord& res) {
-        if (InvalidRaceRating(res)) {
+    auto isFault = [&](long, long r, const ResultRow& row) {
+        if (row.has(ResultRow::kInvalidRating)) {
             return true;
         }
-        if (!IsTimeKind(res.RESTYPE)) {
+        if (!IsTimeKind(row.kind)) {
             return false;
         }
-        (sv::IsBlank(res.LAPS) ? withoutLaps : withLaps)[static_cast<std::size_t>(r)] = 1;
+        (row.has(ResultRow::kBlankLaps) ? withoutLaps : withLaps)[static_cast<std::size_t>(r)] = 1;
         return withLaps[static_cast<std::size_t>(r)] != 0 && withoutLaps[static_cast<std::size_t>(r)] != 0;
     };
     auto report = [&run](long i, long r, const ResRecord& res) {
@@ -219,59 +189,18 @@ bool RatingAndLapsFault(ScoringRun& run)
     return FirstResultFault(run, RacesToCheck(run, false), isFault, report);
 }
 
-// What is wrong with the laps or elapsed time of a result; nullptr when nothing.
-const char* LapsAndElapsedProblem(const ScoringRun& run, long r, const ResRecord& res)
-{
-    const bool timedRace = IsTimeKind(run.raceKind[static_cast<std::size_t>(r - 1)]);
-    const bool timed = IsTimeKind(res.RESTYPE);
-    const bool penalty = res.RESTYPE == se::kResCode && timedRace && CodeHasPenaltyFlag(res.CODE.str()) != 0;
-    if (!timed && !penalty) {
-        return nullptr;
-    }
-    if (!sv::IsBlank(res.LAPS) && !sv::IsNumberText(res.LAPS.str())) {
-        return "Non-numeric recorded laps";
-    }
-    const std::int32_t seconds = sv::DeformatElapsed(res.ELAPSED.str());
-    if (seconds < 0) {
-        return "Elapsed time is less than zero";
-    }
-    if (timed && seconds == 0) {
-        return "Elapsed time is zero";
-    }
-    return nullptr;
-}
-
 bool LapsAndElapsedFault(ScoringRun& run)
 {
+    auto timedRace = [&run](long r) { return IsTimeKind(run.raceKind[static_cast<std::size_t>(r - 1)]); };
     return FirstResultFault(
         run, RacesToCheck(run, true),
-        [&run](long, long r, const ResRecord& res) { return LapsAndElapsedProblem(run, r, res) != nullptr; },
-        [&run](long i, long r, const ResRecord& res) {
-            return Fault(run, sv::Translate(LapsAndElapsedProblem(run, r, res)), CompetitorHandle(run, i),
+        [&](long, long r, const ResultRow& row) {
+            return row.has(ResultRow::kLapsOrElapsedProblem) && (IsTimeKind(row.kind) || timedRace(r));
+        },
+        [&](long i, long r, const ResRecord& res) {
+            return Fault(run, sv::Translate(LapsAndElapsedProblem(res, timedRace(r))), CompetitorHandle(run, i),
                          RACQ.at(r).HANDLE);
         });
-}
-
-enum class CodeProblem { None, Unknown, NoPoints, BadPoints };
-
-CodeProblem CodeProblemOf(const ResRecord& res)
-{
-    if (res.RESTYPE != se::kResCode) {
-        return CodeProblem::None;
-    }
-    const std::string code = res.CODE.str();
-    if (CodeExists(code) == 0) {
-        return CodeProblem::Unknown;
-    }
-    if (IsSetPointsByHand(code) != 0) {
-        if (sv::IsBlank(res.CODEPOINTS)) {
-            return CodeProblem::NoPoints;
-        }
-        if (!sv::IsNumberText(res.CODEPOINTS.str())) {
-            return CodeProblem::BadPoints;
-        }
-    }
-    return CodeProblem::None;
 }
 
 bool CodeFault(ScoringRun& run)
@@ -294,8 +223,8 @@ bool CodeFault(ScoringRun& run)
                      com, rac);
     };
     return FirstResultFault(
-        run, RacesToCheck(run, true),
-        [](long, long, const ResRecord& res) { return CodeProblemOf(res) != CodeProblem::None; }, report);
+        run, RacesToCheck(run, true), [](long, long, const ResultRow& row) { return row.has(ResultRow::kCodeProblem); },
+        report);
 }
 
 } // namespace

@@ -82,7 +82,6 @@ struct TieEntry {
     long competitor; // index in the run's list
     double points;
     std::int32_t medal = 1;
-    KeyRange key0, key1, key2;
     long position = 0;
 };
 
@@ -132,8 +131,6 @@ bool ResolveTies(ScoringRun& run)
     };
 
     std::vector<TieEntry> tieq;
-    std::vector<std::uint64_t> scores; // each tie-break race's score as a unit, in race order
-    std::vector<char> discarded;       // and whether it is discarded
     for (long i = 0; i < run.size(); ++i) {
         const long pos = run.comPos(i);
         if (pos == 0 || sv::SameText(COMQ.at(pos).RANK.str(), "DNQ")) {
@@ -143,6 +140,44 @@ bool ResolveTies(ScoringRun& run)
         TieEntry e;
         e.competitor = i;
         e.points = NumberOf(COMQ.at(pos).NETT.str());
+        tieq.push_back(e);
+    }
+    // Competitors whose keys are their medal race's score alone.
+    std::vector<char> medalKey(static_cast<std::size_t>(run.size()), 0);
+    if (run.medalRace != 0 && medalPos != 0) {
+        const bool medalistsTie = IsYesText(SCRQ.rec.MEDALYESTIE);
+        const bool othersTie = IsYesText(SCRQ.rec.MEDALNOTIE);
+        for (auto& e : tieq) {
+            const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
+            medalKey[static_cast<std::size_t>(e.competitor)] = (medalist ? medalistsTie : othersTie) ? 1 : 0;
+            if (medalist) {
+                e.medal = 0;
+            }
+        }
+    }
+
+    // A competitor's keys are built when a comparison first needs them: only competitors whose
+    // points equal another's are compared by keys, mostly few of them.
+    struct Keys {
+        bool built = false;
+        KeyRange key0, key1, key2;
+    };
+    std::vector<Keys> keys(static_cast<std::size_t>(run.size()));
+    std::vector<std::uint64_t> scores; // each tie-break race's score as a unit, in race order
+    std::vector<char> discarded;       // and whether it is discarded
+    auto build = [&](long i) {
+        Keys& k = keys[static_cast<std::size_t>(i)];
+        if (k.built) {
+            return;
+        }
+        k.built = true;
+        if (medalKey[static_cast<std::size_t>(i)] != 0) {
+            KeyRange key = open();
+            units.push_back(TieKeyUnit(run.points.at(i, medalPos), places));
+            close(key);
+            k.key0 = k.key1 = k.key2 = key;
+            return;
+        }
         // Each race's score and discard are read once for the three keys.
         scores.clear();
         discarded.clear();
@@ -151,62 +186,49 @@ bool ResolveTies(ScoringRun& run)
             discarded.push_back(run.points.discarded(i, r) ? 1 : 0);
         }
         if (tie0) {
-            e.key0 = open();
-            for (std::size_t k = 0; k < races.size(); ++k) {
-                if (discarded[k] != 0) {
-                    units.push_back(scores[k]);
+            k.key0 = open();
+            for (std::size_t j = 0; j < races.size(); ++j) {
+                if (discarded[j] != 0) {
+                    units.push_back(scores[j]);
                 }
             }
-            bestFirst(e.key0);
+            bestFirst(k.key0);
         }
         if (tie1) {
-            e.key1 = open();
-            for (std::size_t k = 0; k < races.size(); ++k) {
-                if (includeDiscards || discarded[k] == 0) {
-                    units.push_back(scores[k]);
+            k.key1 = open();
+            for (std::size_t j = 0; j < races.size(); ++j) {
+                if (includeDiscards || discarded[j] == 0) {
+                    units.push_back(scores[j]);
                 }
             }
-            bestFirst(e.key1);
+            bestFirst(k.key1);
         }
         if (tie2) {
             // Race by race from the last (or the first), each score after its start's number.
-            e.key2 = open();
-            for (std::size_t k = 0; k < races.size(); ++k) {
-                const std::size_t at = tie2Back ? k : races.size() - 1 - k;
+            k.key2 = open();
+            for (std::size_t j = 0; j < races.size(); ++j) {
+                const std::size_t at = tie2Back ? j : races.size() - 1 - j;
                 if (tie2Starts) {
                     units.push_back(static_cast<std::uint64_t>(std::clamp(run.start(i, races[at]).STARTNUM, 0, 999)));
                 }
                 units.push_back(scores[at]);
             }
-            close(e.key2);
+            close(k.key2);
         }
-        tieq.push_back(e);
-    }
-
-    if (run.medalRace != 0 && medalPos != 0) {
-        const bool medalistsTie = IsYesText(SCRQ.rec.MEDALYESTIE);
-        const bool othersTie = IsYesText(SCRQ.rec.MEDALNOTIE);
-        for (auto& e : tieq) {
-            const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
-            if (medalist ? medalistsTie : othersTie) {
-                KeyRange key = open();
-                units.push_back(TieKeyUnit(run.points.at(e.competitor, medalPos), places));
-                close(key);
-                e.key0 = e.key1 = e.key2 = key;
-            }
-            if (medalist) {
-                e.medal = 0;
-            }
-        }
-    }
+    };
 
     auto keyOf = [&units](const KeyRange& key) {
         return std::span<const std::uint64_t>(units.data() + key.begin, key.size);
     };
-    // The three keys in turn; low first, or high first for high points.
+    // The three keys in turn; low first, or high first for high points. Both competitors' keys are
+    // built before either is looked at, since building one may move the units.
     auto compareKeys = [&](const TieEntry& a, const TieEntry& b) {
-        for (auto key : {&TieEntry::key0, &TieEntry::key1, &TieEntry::key2}) {
-            const int c = CompareTieKeys(keyOf(a.*key), keyOf(b.*key));
+        build(a.competitor);
+        build(b.competitor);
+        const Keys& ka = keys[static_cast<std::size_t>(a.competitor)];
+        const Keys& kb = keys[static_cast<std::size_t>(b.competitor)];
+        for (auto key : {&Keys::key0, &Keys::key1, &Keys::key2}) {
+            const int c = CompareTieKeys(keyOf(ka.*key), keyOf(kb.*key));
             if (c != 0) {
                 return high ? -c : c;
             }

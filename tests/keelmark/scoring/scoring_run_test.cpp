@@ -189,6 +189,71 @@ TEST_F(ScoringRunTest, FaultsStopTheRunWithTheirTexts)
     }
 }
 
+TEST_F(ScoringRunTest, TheChecksOfTimesRatingsAndCodesStopTheRunWithTheirTexts)
+{
+    // A race of two elapsed times with laps; each case gives the third boat its result (blank: the
+    // run completes).
+    struct Case {
+        const char* name;
+        void (*setUp)(std::int32_t com, std::int32_t race, const std::vector<std::int32_t>& others);
+        const char* text;
+    } cases[] = {
+        {"laps", [](std::int32_t com, std::int32_t race, const auto&) { Elapsed(com, race, "1:20:00", "x"); },
+         "Non-numeric recorded laps"},
+        {"zero time", [](std::int32_t com, std::int32_t race, const auto&) { Elapsed(com, race, "0:00:00", "2"); },
+         "Elapsed time is zero"},
+        {"penalty code in a race on times",
+         [](std::int32_t com, std::int32_t race, const auto&) {
+             Code(com, race, "ZP");
+             Result(com, race).LAPS = "x";
+             se::RESQ.put();
+         },
+         "Non-numeric recorded laps"},
+        {"penalty code in a race on places",
+         [](std::int32_t com, std::int32_t race, const std::vector<std::int32_t>& others) {
+             Finish(race, others);
+             Code(com, race, "ZP");
+             Result(com, race).LAPS = "x";
+             se::RESQ.put();
+         },
+         ""},
+        {"race rating",
+         [](std::int32_t com, std::int32_t race, const auto&) {
+             Elapsed(com, race, "1:20:00", "2");
+             Result(com, race).RATING = "fast";
+             se::RESQ.put();
+         },
+         "Invalid race specific rating for competitor/race"},
+        {"points by hand", [](std::int32_t com, std::int32_t race, const auto&) { Code(com, race, "RDG", "", "x"); },
+         "Code has invalid points - RDG - x"},
+        {"negative place",
+         [](std::int32_t com, std::int32_t race, const std::vector<std::int32_t>& others) {
+             Finish(race, others);
+             Place(com, race, "-2");
+         },
+         "Recorded places must be positive numbers"},
+    };
+    for (const auto& c : cases) {
+        km::wiring::ResetAll();
+        ClearMessages();
+        const auto race = Race();
+        const auto coms = Competitors(3);
+        System();
+        AddCode("ZP", "Percentage penalty", "20", "Yes", "Yes");
+        Elapsed(coms[0], race, "1:00:00", "2");
+        Elapsed(coms[1], race, "1:10:00", "2");
+        c.setUp(coms[2], race, {coms[0], coms[1]});
+        const bool fault = *c.text != 0;
+        EXPECT_EQ(ScoreSeriesGroups(), fault ? ScoringOutcome::Stopped : ScoringOutcome::Completed) << c.name;
+        ASSERT_EQ(problems().size(), fault ? 1u : 0u) << c.name;
+        if (fault) {
+            EXPECT_EQ(problems()[0].text, c.text) << c.name;
+            EXPECT_EQ(problems()[0].com, coms[2]) << c.name;
+            EXPECT_EQ(problems()[0].rac, race) << c.name;
+        }
+    }
+}
+
 TEST_F(ScoringRunTest, TheFirstFaultRaceByRaceIsTheOneReported)
 {
     using Coms = std::vector<std::int32_t>;

@@ -1,0 +1,202 @@
+#include "keelmark/scoring/result_rows.h"
+
+#include <cmath>
+
+#include "keelmark/scoring/scoring_run.h"
+#include "keelmark/series/code_lookup.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/elapsed_time.h"
+#include "keelmark/services/text.h"
+
+namespace km::scoring {
+
+namespace se = km::series;
+namespace sv = km::services;
+
+namespace {
+
+bool IsTimeKind(std::int32_t kind)
+{
+    return kind == se::kResElapsed || kind == se::kResFinish;
+}
+
+bool IsPenaltyCodeResult(const se::ResRecord& res)
+{
+    return res.RESTYPE == se::kResCode && se::CodeHasPenaltyFlag(res.CODE.str()) != 0;
+}
+
+// A recorded place as results mostly hold it, one to nine digits: its value; false for any other
+// text, which is then read as the checks and the places read it.
+bool PlainWhole(std::string_view text, std::int32_t& value)
+{
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    std::int32_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+} // namespace
+
+const ResultRow ResultRows::kEmpty{};
+
+const char* RecordedPlaceProblem(const se::ResRecord& res)
+{
+    const bool place = res.RESTYPE == se::kResPlace;
+    const bool penalty = IsPenaltyCodeResult(res) && !sv::IsBlank(res.RECORDEDPOS);
+    if (!place && !penalty) {
+        return nullptr;
+    }
+    const std::string& text = res.RECORDEDPOS.str();
+    if (place && sv::IsBlank(text)) {
+        return "Missing recorded place";
+    }
+    if (!sv::IsNumberText(text)) {
+        return "Non-numeric recorded place";
+    }
+    const double value = sv::TextToReal(text);
+    if (value <= 0) {
+        return "Recorded places must be positive numbers";
+    }
+    if (value != std::trunc(value)) {
+        return "Recorded places must be integers";
+    }
+    return nullptr;
+}
+
+bool InvalidRaceRating(const se::ResRecord& res)
+{
+    return !sv::IsBlank(res.RATING) && !sv::IsNumberText(res.RATING.str());
+}
+
+const char* LapsAndElapsedProblem(const se::ResRecord& res, bool timedRace)
+{
+    const bool timed = IsTimeKind(res.RESTYPE);
+    if (!timed && !(timedRace && IsPenaltyCodeResult(res))) {
+        return nullptr;
+    }
+    if (!sv::IsBlank(res.LAPS) && !sv::IsNumberText(res.LAPS.str())) {
+        return "Non-numeric recorded laps";
+    }
+    const std::int32_t seconds = sv::DeformatElapsed(res.ELAPSED.str());
+    if (seconds < 0) {
+        return "Elapsed time is less than zero";
+    }
+    if (timed && seconds == 0) {
+        return "Elapsed time is zero";
+    }
+    return nullptr;
+}
+
+CodeProblem CodeProblemOf(const se::ResRecord& res)
+{
+    if (res.RESTYPE != se::kResCode) {
+        return CodeProblem::None;
+    }
+    const std::string& code = res.CODE.str();
+    if (se::CodeExists(code) == 0) {
+        return CodeProblem::Unknown;
+    }
+    if (se::IsSetPointsByHand(code) != 0) {
+        if (sv::IsBlank(res.CODEPOINTS)) {
+            return CodeProblem::NoPoints;
+        }
+        if (!sv::IsNumberText(res.CODEPOINTS.str())) {
+            return CodeProblem::BadPoints;
+        }
+    }
+    return CodeProblem::None;
+}
+
+void ResultRows::reset(std::size_t results)
+{
+    rows_.assign(results, ResultRow{});
+    codes_.assign(1, RunCode{});
+}
+
+void ResultRows::read(std::size_t k, const se::ResRecord& res)
+{
+    if (k >= rows_.size()) {
+        return;
+    }
+    ResultRow& row = rows_[k];
+    row.kind = res.RESTYPE;
+    const bool plainPlace = PlainWhole(res.RECORDEDPOS.str(), row.recorded);
+    if (!plainPlace) {
+        row.recorded = WholeOf(res.RECORDEDPOS.str());
+    }
+    row.code = res.CODE.empty() ? 0 : codeOf(res.CODE.str());
+    row.marks = 0;
+    // Most results are places or times with good texts; the checks' own questions are asked only
+    // of the others, and of the kinds each check looks at. Of a place in plain digits only a 0 is
+    // wrong (not positive).
+    const bool codeResult = row.kind == se::kResCode;
+    const bool penalty = codeResult && code(row).penalty;
+    if (plainPlace && (row.kind == se::kResPlace || penalty)) {
+        row.marks |= row.recorded == 0 ? ResultRow::kRecordedPlaceProblem : 0;
+    } else if (row.kind == se::kResPlace || penalty) {
+        row.marks |= RecordedPlaceProblem(res) != nullptr ? ResultRow::kRecordedPlaceProblem : 0;
+    }
+    if (!res.RATING.empty()) {
+        row.marks |= InvalidRaceRating(res) ? ResultRow::kInvalidRating : 0;
+    }
+    if (sv::IsBlank(res.LAPS)) {
+        row.marks |= ResultRow::kBlankLaps;
+    } else if (sv::Trimmed(res.LAPS.str()) == "0") {
+        row.marks |= ResultRow::kZeroLaps;
+    }
+    if (IsTimeKind(row.kind) || penalty) {
+        row.marks |= LapsAndElapsedProblem(res, true) != nullptr ? ResultRow::kLapsOrElapsedProblem : 0;
+    }
+    if (codeResult) {
+        row.marks |= CodeProblemOf(res) != CodeProblem::None ? ResultRow::kCodeProblem : 0;
+    }
+}
+
+std::uint32_t ResultRows::codeOf(std::string_view text)
+{
+    // A run meets few codes: a look along the list finds each.
+    for (std::size_t c = 1; c < codes_.size(); ++c) {
+        if (codes_[c].text == text) {
+            return static_cast<std::uint32_t>(c);
+        }
+    }
+    RunCode code;
+    code.text = std::string(text);
+    code.exists = se::CodeExists(text) != 0;
+    code.penalty = se::CodeHasPenaltyFlag(text) != 0;
+    code.dnc = sv::SameText(text, "DNC");
+    code.averaging = se::IsAverageCode(text) != 0;
+    code.setByHand = se::IsSetPointsByHand(text) != 0;
+    code.cameToStartArea = se::CodeCameToStartArea(text);
+    code.countsAsStarted = se::CodeCountsAsStarted(text);
+    code.countsAsFinished = se::CodeCountsAsFinished(text);
+    code.discardable = se::CodeIsDiscardable(text) != 0;
+    code.averageExceptDiscards = se::IsAverageExceptDiscards(text, code.averageExceptDiscardsN) != 0;
+    codes_.push_back(std::move(code));
+    return static_cast<std::uint32_t>(codes_.size() - 1);
+}
+
+bool ResultRows::isPenaltyCode(const ResultRow& row) const
+{
+    return row.kind == se::kResCode && code(row).penalty;
+}
+
+bool ResultRows::isTimed(const ResultRow& row) const
+{
+    return IsTimeKind(row.kind) || isPenaltyCode(row);
+}
+
+bool ResultRows::isDnc(const ResultRow& row) const
+{
+    return row.kind == se::kResCode && code(row).dnc;
+}
+
+} // namespace km::scoring
