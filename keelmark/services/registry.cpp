@@ -76,8 +76,8 @@ std::string ScrambleKey()
 void SetSettingsLocation(bool runFromRoot, const std::string& programFolder)
 {
     FlushSettings(); // gathered changes belong to the file they were made for
-    store::SetPortableMode(runFromRoot);
     store::SetProgramFolder(programFolder);
+    store::SetPortableMode(runFromRoot);
 }
 
 bool RunFromRoot()

@@ -334,6 +334,7 @@ constexpr const char* kMachineFile = "/etc/keelmark/keelmark.ini";
 
 bool gPortable = false;
 std::string gProgramFolder;
+std::string gPortableFolder; // the program folder when portable mode began
 std::string gMachineFile = kMachineFile;
 
 } // namespace
@@ -507,7 +508,7 @@ IniStore RegistryStore()
 
 IniStore PortableStore()
 {
-    return IniStore(gProgramFolder + "/keelmark.ini", {.readOnly = false, .userOnly = true});
+    return IniStore(gPortableFolder + "/keelmark.ini", {.readOnly = false, .userOnly = true});
 }
 
 IniStore MachineStore()
@@ -523,6 +524,7 @@ IniStore SettingsStore()
 void SetPortableMode(bool portable)
 {
     gPortable = portable;
+    gPortableFolder = portable ? gProgramFolder : std::string();
 }
 
 bool PortableMode()
@@ -552,6 +554,7 @@ void ResetStoreLocations()
 {
     gPortable = false;
     gProgramFolder.clear();
+    gPortableFolder.clear();
     gMachineFile = kMachineFile;
 }
 

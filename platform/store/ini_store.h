@@ -94,7 +94,9 @@ long FileReplacements();
 // (default "~/.config/Keelmark/registry.ini"), one section per settings section, user-only.
 IniStore RegistryStore();
 
-// The portable settings file beside the program: "<program folder>/keelmark.ini" (user-only).
+// The portable settings file beside the program: "<program folder>/keelmark.ini" (user-only), in
+// the program folder that was set when portable mode began, so that pointing the program folder
+// elsewhere later (a test borrowing another folder's templates) never moves the settings there.
 IniStore PortableStore();
 
 // The read-only machine-wide settings written at installation (section "Install"):
@@ -105,7 +107,8 @@ IniStore MachineStore();
 // otherwise the user's settings tree.
 IniStore SettingsStore();
 
-// Set once at start-up from the command line, before the first setting is read.
+// Set once at start-up from the command line, before the first setting is read: the program
+// folder first, then the mode.
 void SetPortableMode(bool portable);
 bool PortableMode();
 void SetProgramFolder(const std::string& folder);

@@ -483,6 +483,9 @@ TEST(SettingsStore, PortableModeUsesTheFileBesideTheProgram)
     platform::store::SetProgramFolder(dir.path() + "/");
     platform::store::SetPortableMode(true);
     EXPECT_EQ(platform::store::SettingsStore().path(), dir.path() + "/keelmark.ini");
+    // A program folder pointed elsewhere afterwards leaves the settings where they are.
+    platform::store::SetProgramFolder(dir.file("templates"));
+    EXPECT_EQ(platform::store::SettingsStore().path(), dir.path() + "/keelmark.ini");
     platform::store::SetPortableMode(false);
     EXPECT_EQ(platform::store::SettingsStore().path(), dir.file("config") + "/Keelmark/registry.ini");
 }
