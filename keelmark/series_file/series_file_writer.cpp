@@ -330,14 +330,16 @@ bool Walk::results()
     }
     for (long i = 1; i <= RESQ.records(); ++i) {
         const ResRecord& r = RESQ.at(i);
-        const std::string com = std::to_string(r.COMHANDLE);
-        const std::string rac = std::to_string(r.RACHANDLE);
-        if (e_.begin("result comHandle=\"" + com + "\" racHandle=\"" + rac + "\"", std::to_string(i))) {
-            return true;
-        }
-        if (e_.structured() && mode_ == 2) {
+        // Only the documents have items; the series file has tens of thousands of results whose
+        // tags would be built for nothing.
+        if (e_.structured()) {
+            const std::string com = std::to_string(r.COMHANDLE);
+            const std::string rac = std::to_string(r.RACHANDLE);
+            if (e_.begin("result comHandle=\"" + com + "\" racHandle=\"" + rac + "\"", std::to_string(i))) {
+                return true;
+            }
             // JSON carries the handles as the result's first members.
-            if (text("comHandle", com) || text("racHandle", rac)) {
+            if (mode_ == 2 && (text("comHandle", com) || text("racHandle", rac))) {
                 return true;
             }
         }
@@ -355,7 +357,7 @@ bool Walk::results()
             number("rrset", r.RESET, c, h);
         hasComHandle_ = false;
         hasRacHandle_ = false;
-        if (stop || e_.end("result")) {
+        if (stop || (e_.structured() && e_.end("result"))) {
             return true;
         }
     }
