@@ -26,7 +26,9 @@ void TextField::assign(std::string_view text, std::size_t width)
     }
     // The text may be this field's own: move the bytes before the length changes.
     unsigned char* at = bytes();
-    std::memmove(at + 1, text.data(), text.size());
+    if (!text.empty()) { // an empty text may have no bytes at all
+        std::memmove(at + 1, text.data(), text.size());
+    }
     at[1 + text.size()] = 0;
     at[0] = static_cast<unsigned char>(text.size() << 1);
 }

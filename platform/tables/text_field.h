@@ -110,75 +110,93 @@ protected:
     static_assert(std::endian::native == std::endian::little, "the tag is the lowest byte of the word");
 };
 
-// A text field of `Width` bytes: `COMQ.rec.SAILNO = "GBR 1234"`.
-template <std::size_t Width> class Text : public TextField {
-    static constexpr bool kInline = Width <= kInlineTextWidth;
-    // At least a word, so that every field can be read as the word of a wide one.
-    static constexpr std::size_t kStorage = std::max(kInline ? Width + 2 : 0, sizeof(std::uintptr_t));
+namespace detail {
 
-public:
-    static constexpr std::size_t width = Width;
+// The storage of a narrow text: twice the length, the bytes, a zero; at least a word, so that every
+// field can be read as the word of a wide one. It copies as its bytes, so that a record of narrow
+// texts and numbers copies as one block.
+template <std::size_t Width> class InlineText : public TextField {
+protected:
+    InlineText() = default;
 
-    Text() = default;
-    Text(std::string_view text) { assign(text, Width); }
-    Text(const std::string& text) : Text(std::string_view(text)) {}
-    Text(const char* text) : Text(text != nullptr ? std::string_view(text) : std::string_view()) {}
-    template <std::size_t Other> Text(const Text<Other>& text) : Text(text.view()) {}
-    // A narrow text copies as its bytes (a record of narrow texts and numbers copies as a block); a
-    // wide one copies its text into a block of its own, or takes the block over when moved.
-    Text(const Text&) requires kInline = default;
-    Text(const Text& other) requires(!kInline) : TextField() { copyOutOfLine(other); }
-    Text(Text&&) noexcept requires kInline = default;
-    Text(Text&& other) noexcept requires(!kInline) : TextField() { takeOutOfLine(other); }
-    ~Text() requires kInline = default;
-    ~Text() requires(!kInline) { freeOutOfLine(); }
-    Text& operator=(const Text&) requires kInline = default;
-    Text& operator=(const Text& other) requires(!kInline)
+private:
+    unsigned char storage_[std::max(Width + 2, sizeof(std::uintptr_t))]{};
+};
+
+// The storage of a wide text: the tagged address of its block, the tag alone while empty. A copy
+// copies the text into a block of its own; a move takes the block over.
+class OutOfLineText : public TextField {
+protected:
+    OutOfLineText() = default;
+    OutOfLineText(const OutOfLineText& other) : TextField() { copyOutOfLine(other); }
+    OutOfLineText(OutOfLineText&& other) noexcept : TextField() { takeOutOfLine(other); }
+    ~OutOfLineText() { freeOutOfLine(); }
+    OutOfLineText& operator=(const OutOfLineText& other)
     {
         if (this != &other) {
             copyOutOfLine(other);
         }
         return *this;
     }
-    Text& operator=(Text&&) noexcept requires kInline = default;
-    Text& operator=(Text&& other) noexcept requires(!kInline)
+    OutOfLineText& operator=(OutOfLineText&& other) noexcept
     {
         if (this != &other) {
             takeOutOfLine(other);
         }
         return *this;
     }
+
+private:
+    unsigned char storage_[sizeof(std::uintptr_t)]{kOutOfLine};
+};
+
+template <std::size_t Width>
+using TextStorage = std::conditional_t<(Width <= kInlineTextWidth), InlineText<Width>, OutOfLineText>;
+
+} // namespace detail
+
+// A text field of `Width` bytes: `COMQ.rec.SAILNO = "GBR 1234"`.
+template <std::size_t Width> class Text : public detail::TextStorage<Width> {
+public:
+    static constexpr std::size_t width = Width;
+
+    Text() = default;
+    Text(std::string_view text) { this->assign(text, Width); }
+    Text(const std::string& text) : Text(std::string_view(text)) {}
+    Text(const char* text) : Text(text != nullptr ? std::string_view(text) : std::string_view()) {}
+    template <std::size_t Other> Text(const Text<Other>& text) : Text(text.view()) {}
+    Text(const Text&) = default;
+    Text(Text&&) noexcept = default;
+    ~Text() = default;
+    Text& operator=(const Text&) = default;
+    Text& operator=(Text&&) noexcept = default;
     // A text of another width is cut like any other text.
     template <std::size_t Other> Text& operator=(const Text<Other>& text)
     {
-        assign(text.view(), Width);
+        this->assign(text.view(), Width);
         return *this;
     }
     Text& operator=(std::string_view text)
     {
-        assign(text, Width);
+        this->assign(text, Width);
         return *this;
     }
     Text& operator=(const std::string& text)
     {
-        assign(text, Width);
+        this->assign(text, Width);
         return *this;
     }
     Text& operator=(const char* text)
     {
-        assign(text != nullptr ? std::string_view(text) : std::string_view(), Width);
+        this->assign(text != nullptr ? std::string_view(text) : std::string_view(), Width);
         return *this;
     }
-
-private:
-    // Narrow: twice the length, the bytes, a zero. Wide: the tagged address of the block, the tag
-    // alone while empty.
-    unsigned char storage_[kStorage]{kInline ? 0 : kOutOfLine};
 };
 
 static_assert(std::is_standard_layout_v<Text<1>> && std::is_standard_layout_v<Text<100>>,
               "a field's storage lies at the field's own address");
 static_assert(std::is_trivially_copyable_v<Text<kInlineTextWidth>>);
+static_assert(sizeof(Text<kInlineTextWidth>) == kInlineTextWidth + 2);
 static_assert(sizeof(Text<kInlineTextWidth + 1>) == sizeof(void*));
 
 } // namespace platform::tables
