@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
 
 #include "keelmark/series/code_lookup.h"
@@ -198,10 +199,15 @@ namespace {
 // Points repeat all over a series (every race has its 1, 2, 3 ...), and the grid and the pages show
 // them by the hundred thousand: each points text is formatted once for the current system's
 // decimals and zero suppression, and remembered while those stay the same.
+// Looked up by the points text as it lies in the record, without a key string made for each look-up.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 struct PointsMemo {
     std::string places;
     bool suppressZero = false;
-    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
 };
 inline constexpr std::size_t kPointsMemoSize = 20000;
 
@@ -222,11 +228,10 @@ std::string FormatPoints(std::string_view points)
         memo.places = places;
         memo.suppressZero = suppressZero;
     }
-    const std::string key(points);
-    if (const auto found = memo.texts.find(key); found != memo.texts.end()) {
+    if (const auto found = memo.texts.find(points); found != memo.texts.end()) {
         return found->second;
     }
-    return memo.texts.emplace(key, FormatPointsNow(points, places, suppressZero)).first->second;
+    return memo.texts.emplace(std::string(points), FormatPointsNow(points, places, suppressZero)).first->second;
 }
 
 namespace {

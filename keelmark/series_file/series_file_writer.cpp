@@ -79,16 +79,33 @@ private:
     void key(std::string_view key, std::int64_t com = 0, std::int64_t rac = 0)
     {
         BLWF.PROPERTY.assign(key);
-        if (com != 0 || hasComHandle_) {
-            SetNumber(BLWF.COMHANDLE, com);
-        } else {
-            BLWF.COMHANDLE.clear();
+        setHandle(BLWF.COMHANDLE, com != 0 || hasComHandle_, com, comShown_);
+        setHandle(BLWF.RACHANDLE, rac != 0 || hasRacHandle_, rac, racShown_);
+    }
+    // A handle column of BLWF as key() last set it. The records of one entry repeat its handles (a
+    // result's 19, a few hundred thousand in a large series), so each is formatted once per entry.
+    struct ShownHandle {
+        bool known = false;
+        bool shown = false;
+        std::int64_t value = 0;
+    };
+    static void setHandle(std::string& field, bool shown, std::int64_t value, ShownHandle& last)
+    {
+        if (last.known && last.shown == shown && (!shown || last.value == value)) {
+            return;
         }
-        if (rac != 0 || hasRacHandle_) {
-            SetNumber(BLWF.RACHANDLE, rac);
+        if (shown) {
+            SetNumber(field, value);
         } else {
-            BLWF.RACHANDLE.clear();
+            field.clear();
         }
+        last = ShownHandle{true, shown, value};
+    }
+    // BLWF's handles were set by someone else: key() sets them again.
+    void forgetHandles()
+    {
+        comShown_ = ShownHandle{};
+        racShown_ = ShownHandle{};
     }
     bool text(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0,
               std::string_view jsonKey = {})
@@ -127,6 +144,8 @@ private:
     int mode_;
     bool hasComHandle_ = false;
     bool hasRacHandle_ = false;
+    ShownHandle comShown_;
+    ShownHandle racShown_;
     std::string scratch_;
 };
 
@@ -272,8 +291,9 @@ bool Walk::competitors()
             continue;
         }
         const std::string handle = std::to_string(COMQ.rec.HANDLE);
-        if (e_.begin("competitor handle=\"" + handle + "\"", handle) || WriteCompetitorRecords() ||
-            number("comphigh", COMQ.rec.ISHIGHPT, COMQ.rec.HANDLE) || e_.end("competitor")) {
+        const bool stop = e_.begin("competitor handle=\"" + handle + "\"", handle) || WriteCompetitorRecords();
+        forgetHandles();
+        if (stop || number("comphigh", COMQ.rec.ISHIGHPT, COMQ.rec.HANDLE) || e_.end("competitor")) {
             return true;
         }
     }
@@ -330,14 +350,16 @@ bool Walk::results()
     }
     for (long i = 1; i <= RESQ.records(); ++i) {
         const ResRecord& r = RESQ.at(i);
-        const std::string com = std::to_string(r.COMHANDLE);
-        const std::string rac = std::to_string(r.RACHANDLE);
-        if (e_.begin("result comHandle=\"" + com + "\" racHandle=\"" + rac + "\"", std::to_string(i))) {
-            return true;
-        }
-        if (e_.structured() && mode_ == 2) {
+        // Only the documents have items; the series file has tens of thousands of results whose
+        // tags would be built for nothing.
+        if (e_.structured()) {
+            const std::string com = std::to_string(r.COMHANDLE);
+            const std::string rac = std::to_string(r.RACHANDLE);
+            if (e_.begin("result comHandle=\"" + com + "\" racHandle=\"" + rac + "\"", std::to_string(i))) {
+                return true;
+            }
             // JSON carries the handles as the result's first members.
-            if (text("comHandle", com) || text("racHandle", rac)) {
+            if (mode_ == 2 && (text("comHandle", com) || text("racHandle", rac))) {
                 return true;
             }
         }
@@ -355,7 +377,7 @@ bool Walk::results()
             number("rrset", r.RESET, c, h);
         hasComHandle_ = false;
         hasRacHandle_ = false;
-        if (stop || e_.end("result")) {
+        if (stop || (e_.structured() && e_.end("result"))) {
             return true;
         }
     }

@@ -44,12 +44,14 @@ void AppendRecord(std::string& out, std::span<const std::string_view> fields, ch
             out += delimiter;
         }
         out += '"';
-        for (const char ch : WithoutTrailingBlanks(fields[i])) {
-            if (ch == '"') {
-                out += '"';
-            }
-            out += ch;
+        // Copied a run at a time up to each inner quote, which is doubled.
+        std::string_view rest = WithoutTrailingBlanks(fields[i]);
+        for (std::size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+            out.append(rest.substr(0, quote + 1));
+            out += '"';
+            rest.remove_prefix(quote + 1);
         }
+        out.append(rest);
         out += '"';
     }
     out += "\r\n";

@@ -42,7 +42,7 @@ inline int CompareValues(double a, double b)
 }
 inline int CompareValues(const TextField& a, const TextField& b)
 {
-    const int c = a.str().compare(b.str());
+    const int c = a.view().compare(b.view());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -1,0 +1,150 @@
+#include "platform/tables/table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+using platform::tables::Asc;
+using platform::tables::Table;
+using platform::tables::Text;
+using platform::tables::TextField;
+
+// The widths on either side of the change from texts held in the record to texts held out of line.
+constexpr std::size_t kNarrow = platform::tables::kInlineTextWidth;
+constexpr std::size_t kWide = platform::tables::kInlineTextWidth + 1;
+
+template <std::size_t W> void ExpectCutAndClipped(const char* text, const std::string& expected)
+{
+    Text<W> field = text;
+    EXPECT_EQ(field.str(), expected) << W << " '" << text << "'";
+    EXPECT_EQ(field.size(), expected.size());
+    EXPECT_STREQ(field.c_str(), expected.c_str());
+    EXPECT_EQ(field.empty(), expected.empty());
+    Text<W> again;
+    again = std::string(text);
+    EXPECT_TRUE(again == field);
+}
+
+TEST(TextField, NarrowAndWideTextsAreCutAndClippedAlike)
+{
+    const std::string longText(200, 'x');
+    ExpectCutAndClipped<kNarrow>("", "");
+    ExpectCutAndClipped<kWide>("", "");
+    ExpectCutAndClipped<kNarrow>("   ", "");
+    ExpectCutAndClipped<kWide>("   ", "");
+    ExpectCutAndClipped<kNarrow>("0123456789ABC", "0123456789");
+    ExpectCutAndClipped<kWide>("0123456789ABC", "0123456789A");
+    ExpectCutAndClipped<kNarrow>("01234567  AB", "01234567");
+    ExpectCutAndClipped<kWide>("012345678  AB", "012345678");
+    ExpectCutAndClipped<kNarrow>(" a b ", " a b");
+    ExpectCutAndClipped<kWide>(" a b ", " a b");
+    ExpectCutAndClipped<100>(longText.c_str(), std::string(100, 'x'));
+    ExpectCutAndClipped<1>("ab", "a");
+}
+
+TEST(TextField, WideTextsCopyMoveAndGrowWithoutSharing)
+{
+    Text<40> a = "short";
+    Text<40> b = a;
+    b = "a much longer text than before";
+    EXPECT_EQ(a.str(), "short");
+    EXPECT_EQ(b.str(), "a much longer text than before");
+    a = b;
+    b = "x";
+    EXPECT_EQ(a.str(), "a much longer text than before");
+    EXPECT_EQ(b.str(), "x");
+
+    Text<40> moved = std::move(a);
+    EXPECT_EQ(moved.str(), "a much longer text than before");
+    a = "used again"; // a moved-from field is an empty one
+    EXPECT_EQ(a.str(), "used again");
+    b = std::move(moved);
+    EXPECT_EQ(b.str(), "a much longer text than before");
+
+    auto& self = b;
+    b = self;
+    EXPECT_EQ(b.str(), "a much longer text than before");
+    b = ""; // emptied, then grown again in the block it keeps
+    EXPECT_TRUE(b.empty());
+    EXPECT_STREQ(b.c_str(), "");
+    b = "again";
+    EXPECT_EQ(b, "again");
+}
+
+TEST(TextField, AssigningAPartOfItsOwnTextKeepsThatPart)
+{
+    Text<kNarrow> narrow = "abcdefgh";
+    narrow = narrow.view().substr(2, 3);
+    EXPECT_EQ(narrow.str(), "cde");
+    Text<40> wide = "abcdefghijklmnop";
+    wide = wide.view().substr(4);
+    EXPECT_EQ(wide.str(), "efghijklmnop");
+    // A text longer than the block it came from, built from it and cut at the width.
+    wide = wide + "+" + wide.str() + "+" + wide.str() + "+" + wide.str();
+    EXPECT_EQ(wide.str(), "efghijklmnop+efghijklmnop+efghijklmnop+e");
+}
+
+TEST(TextField, TextsOfOtherWidthsConvertAndCompare)
+{
+    Text<4> narrow = "ABCDEF";
+    Text<40> wide = narrow;
+    EXPECT_EQ(wide.str(), "ABCD");
+    wide = "ABCDEFGH";
+    narrow = wide;
+    EXPECT_EQ(narrow.str(), "ABCD");
+    EXPECT_TRUE(narrow == Text<40>("ABCD  "));
+    EXPECT_LT(narrow, Text<40>("ABCE"));
+    const std::string_view view = wide;
+    EXPECT_EQ(view, "ABCDEFGH");
+    const std::string copy = wide;
+    EXPECT_EQ(copy, "ABCDEFGH");
+}
+
+#define WIDE_FIELDS(X)                                                                                                 \
+    X(HANDLE, LONG, 0)                                                                                                 \
+    X(CODE, STRING, 4)                                                                                                 \
+    X(NAME, STRING, 60)                                                                                                \
+    X(NOTES, STRING, 1000)
+
+struct Person {
+    WIDE_FIELDS(TABLE_DECLARE_FIELD)
+};
+#define WIDE_DESC(label, type, width) TABLE_FIELD_DESC(Person, label, type, width),
+const platform::tables::FieldDesc<Person> kPersonFields[] = {WIDE_FIELDS(WIDE_DESC)};
+
+TEST(TextField, EntriesHoldTheirOwnCopiesOfWideTexts)
+{
+    Table<Person> people{Asc<&Person::HANDLE>};
+    for (int h = 1; h <= 300; ++h) {
+        people.rec.HANDLE = h;
+        people.rec.NAME = "Person number " + std::to_string(h);
+        people.rec.NOTES = std::string(static_cast<std::size_t>(h), 'n');
+        people.add();
+    }
+    people.clearRecord();
+    EXPECT_TRUE(people.rec.NAME.empty());
+    ASSERT_EQ(people.get(7), 0);
+    people.rec.NAME = "changed in rec only";
+    EXPECT_EQ(people.at(7).NAME.str(), "Person number 7");
+    ASSERT_EQ(people.put(), 0);
+    EXPECT_EQ(people.at(7).NAME.str(), "changed in rec only");
+    EXPECT_EQ(people.at(300).NOTES.size(), 300u);
+
+    Table<Person> copy = people;
+    people.free();
+    EXPECT_EQ(copy.records(), 300);
+    EXPECT_EQ(copy.at(7).NAME.str(), "changed in rec only");
+    EXPECT_EQ(copy.at(250).NOTES.str(), std::string(250, 'n'));
+
+    const auto& notes = kPersonFields[3];
+    notes.of(copy.rec).setText(std::string(1200, 'y') + "  ");
+    EXPECT_EQ(notes.of(copy.rec).asText().size(), 1000u);
+    const auto& code = kPersonFields[1];
+    code.of(copy.rec).setText("ABCDEF");
+    EXPECT_EQ(static_cast<std::string_view>(code.of(copy.rec).asText()), "ABCD");
+}
+
+} // namespace
