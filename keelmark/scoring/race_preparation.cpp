@@ -288,11 +288,11 @@ public:
             const ResRecord& res = RESQ.at(pos);
             std::string_view rating2 = carried;
             if (!sv::IsBlank(res.RATING)) {
-                rating2 = res.RATING.str();
+                rating2 = res.RATING.view();
                 carried = res.STICKYRAT != 0 ? res.RATING.str() : std::string();
             }
             const std::string_view newRating2 = StoredView(rating2, 10);
-            const std::string_view newFlight = fixedFlights_ ? StoredView(flight, 40) : res.RACEFLIGHT.str();
+            const std::string_view newFlight = fixedFlights_ ? StoredView(flight, 40) : res.RACEFLIGHT.view();
             if (res.RATING2.str() == newRating2 && res.RACEFLIGHT.str() == newFlight) {
                 continue; // nothing to write
             }
