@@ -15,8 +15,8 @@
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_fit.h"
-#include "tests/fedlink/fake_keelmark.h"
 #include "tests/fedlink/xrr_fixture.h"
+#include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/test_servers.h"
@@ -107,10 +107,11 @@ TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
     const std::string competitors = Line("comphelmname", "Ann Smith", "11") + Line("compfleet", "Gold", "11") +
                                     Line("comphelmname", "Bob Jones", "12") + Line("compfleet", "Blue", "12") +
                                     Line("comphelmname", "Cat Brown", "13") + Line("compfleet", "G", "13") + "\r";
-    test::FakeKeelmark main(dir.file("main.sock"), {{11, Line("xtra", "E123", "1") + Line("xtra", "Spring", "4") +
-                                                             Line("xtra", "470", "5") + Line("xtra", "o", "6")},
-                                                    {8, ""},
-                                                    {7, competitors}});
+    km::test::FakeMainProgram main(dir.file("main.sock"),
+                                   {{11, Line("xtra", "E123", "1") + Line("xtra", "Spring", "4") +
+                                             Line("xtra", "470", "5") + Line("xtra", "o", "6")},
+                                    {8, ""},
+                                    {7, competitors}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     Script s;
     s.window("FormMain")
@@ -240,7 +241,7 @@ TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
 TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
 {
     km::test::TempDir dir;
-    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}});
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     state_.changed = true;
     Script s;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "helperlink/series_lines.h"
-#include "tests/fedlink/fake_keelmark.h"
+#include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
 namespace fedlink {
@@ -141,8 +141,9 @@ struct Shown {
 TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 {
     km::test::TempDir dir;
-    test::FakeKeelmark main(dir.file("main.sock"),
-                            {{11, Line("xtra", "E9", "1")}, {8, Line("racerank", "1", "")}, {7, Competitors()}});
+    km::test::FakeMainProgram main(dir.file("main.sock"),
+                                   {{11, Line("xtra", "E9", "1")}, {8, Line("racerank", "1", "")}, {7, Competitors()}},
+                                   {.acknowledgeRecords = true});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -176,7 +177,7 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMessage)
 {
     km::test::TempDir dir;
-    test::FakeKeelmark main(dir.file("main.sock"), {{11, ""}, {8, ""}}, 7);
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}}, {.silentOn = 7});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/kmhelper/fake_main.h"
+#include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
 namespace {
 
-using test::FakeMain;
+using km::test::FakeMainProgram;
 
 struct Shown {
     std::vector<std::string> messages;
@@ -44,7 +44,7 @@ std::string Line(const std::string& key, const std::string& value, const std::st
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
     km::test::TempDir dir;
-    FakeMain main(dir.file("main.sock"), {});
+    FakeMainProgram main(dir.file("main.sock"), {});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -65,7 +65,7 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     }
     const std::string races =
         Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") + Line("racerank", "2", "", "102");
-    FakeMain main(
+    FakeMainProgram main(
         dir.file("main.sock"),
         {{3, Line("serevent", "Club", "", "")}, {22, "11\r12\r13\r0\r"}, {7, competitors}, {8, races}, {9, results}});
     helperlink::HelperLink link;
@@ -75,7 +75,7 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
-    EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
+    EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
 }
 
 // Three finishers of race 1 in each fleet given, rated 1.000.
@@ -120,7 +120,7 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
         Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
     const std::string races =
         Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") + Line("racerank", "2", "", "102");
-    FakeMain main(dir.file("main.sock"), Answers(s, races));
+    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -134,7 +134,7 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     expected.insert(expected.end(), pass.begin(), pass.end());
     expected.insert(expected.end(), pass.begin(), pass.end());
     expected.push_back(21);
-    EXPECT_EQ(main.received(expected.size()), expected);
+    EXPECT_EQ(main.numbers(expected.size()), expected);
     EXPECT_EQ(conversation.tables().rows.size(), 3U);
     EXPECT_EQ(conversation.tables().rows[0].handle, 21); // the last pass was Blue
 }
@@ -144,7 +144,7 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
     km::test::TempDir dir;
     const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
     const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101");
-    FakeMain main(dir.file("main.sock"), Answers(s, races));
+    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -153,7 +153,7 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
                                                         "Ratings for 2\r\nPlease add a blank race"}));
     // No per-race rating without a race to hold it; the new ratings still go.
-    EXPECT_EQ(main.received(10), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27, 27, 27}));
+    EXPECT_EQ(main.numbers(10), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27, 27, 27}));
 }
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
@@ -166,11 +166,12 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
         Conversation::Outcome outcome = Conversation::Outcome::Finished;
         QElapsedTimer clock;
         {
-            FakeMain main(dir.file("main.sock"), {{3, Line("serevent", "Club", "", "")}}, gone ? 0 : 22);
+            FakeMainProgram main(dir.file("main.sock"), {{3, Line("serevent", "Club", "", "")}},
+                                 {.closingOn = gone ? 0 : 22});
             ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
             Conversation conversation(link, shown.display(), HandicapParameters{});
             if (gone) {
-                ASSERT_EQ(main.received(1).size(), 1U);
+                ASSERT_EQ(main.numbers(1).size(), 1U);
                 link.request(3, ""); // answered while the main program is there
             } else {
                 clock.start();

@@ -9,8 +9,8 @@
 
 #include "kmhelper/cxl.h"
 #include "kmhelper/helper_windows.h"
-#include "tests/kmhelper/fake_main.h"
 #include "tests/kmhelper/workbook_series.h"
+#include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/window_layout.h"
@@ -18,10 +18,10 @@
 namespace kmhelper {
 namespace {
 
+using km::test::FakeMainProgram;
 using platform::ui::ControlKind;
 using platform::ui::Script;
 using platform::ui::Window;
-using test::FakeMain;
 
 class HelperDialogTest : public ::testing::Test {
 protected:
@@ -51,22 +51,22 @@ TEST_F(HelperDialogTest, TheWindowShowsItsTextsAndButtons)
 
 TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItCloses)
 {
-    FakeMain main(dir_.file("main.sock"), {});
+    FakeMainProgram main(dir_.file("main.sock"), {});
     Script s;
     s.window("WinKMHelper").run([](Window& w) { EXPECT_EQ(w.text("RACENO"), "1"); }).close();
     EXPECT_EQ(RunHelperDialog(Arguments(0, ""), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 19}));
+    EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 19}));
 }
 
 TEST_F(HelperDialogTest, RegattaModeIsRefusedAndItCloses)
 {
-    FakeMain main(dir_.file("main.sock"), {});
+    FakeMainProgram main(dir_.file("main.sock"), {});
     Script s;
     s.message("Regatta Mode is no longer supported");
     EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC2"), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 19}));
+    EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 19}));
 }
 
 // Workbook mode with no template, or with no spreadsheet program: the message, and the helper ends
@@ -95,13 +95,13 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
             EndSpreadsheetSession();
             setenv("PATH", folder.path().c_str(), 1);
         }
-        FakeMain main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+        FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
         Script s;
         s.message(c.message);
         EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC3"), folder.path()), 0);
         setenv("PATH", savedPath.c_str(), 1);
         EXPECT_TRUE(s.finished());
-        EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 19}));
+        EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 19}));
     }
 }
 

@@ -12,14 +12,14 @@
 
 #include "helperlink/series_lines.h"
 #include "platform/process/piped_program.h"
-#include "tests/kmhelper/fake_main.h"
 #include "tests/kmhelper/workbook_series.h"
+#include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
 namespace {
 
-using test::FakeMain;
+using km::test::FakeMainProgram;
 
 struct Shown {
     std::vector<std::string> messages;
@@ -72,7 +72,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     test::WorkbookProgramFolder(dir.path(), true);
     // A workbook of the user's, of the name the copy would take, is never written over.
     std::ofstream(dir.file("club.xls")) << "the user's own";
-    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -83,7 +83,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
     EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
-    EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
 
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
@@ -114,7 +114,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     numbers.insert(numbers.end(), 12, 27);
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27);
-    EXPECT_EQ(main.received(numbers.size()), numbers);
+    EXPECT_EQ(main.numbers(numbers.size()), numbers);
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
@@ -128,7 +128,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
     MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
-    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -165,14 +165,14 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         km::test::TempDir linkDir;
-        FakeMain main(linkDir.file("main.sock"), test::WorkbookSeriesAnswers());
+        FakeMainProgram main(linkDir.file("main.sock"), test::WorkbookSeriesAnswers());
         helperlink::HelperLink link;
         ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
         Shown shown;
         Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
         EXPECT_EQ(conversation.start(20, c.mode), Conversation::Outcome::Stopped);
         EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+        EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
     }
 }
 

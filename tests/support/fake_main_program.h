@@ -1,0 +1,181 @@
+#pragma once
+
+// A main program played by a test on a thread of its own, for the helpers that talk to it over the
+// link (their exchanges wait in the test's thread). It answers the messages of its script, stays
+// silent for the others and keeps every message it was sent, so a test can see what would land in
+// the series.
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/link/link_messages.h"
+
+namespace km::test {
+
+using platform::link::LinkMessage;
+
+// How the main program strays from its script. A number of 0 names no message.
+struct FakeMainBehaviour {
+    std::int32_t silentOn = 0;       // a message number never answered
+    std::int32_t closingOn = 0;      // a message number answered with 19 (the main program closes)
+    bool acknowledgeRecords = false; // record messages 27 and 28 answered with their number
+};
+
+class FakeMainProgram {
+public:
+    FakeMainProgram(std::string name, std::map<std::int32_t, std::string> answers, FakeMainBehaviour behaviour = {})
+        : name_(std::move(name)), answers_(std::move(answers)), behaviour_(behaviour)
+    {
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        // A QThread, which the socket notifiers of Qt require of the thread they run on.
+        thread_.reset(QThread::create([this, &listening] { run(listening); }));
+        thread_->start();
+        ready.wait();
+    }
+    ~FakeMainProgram()
+    {
+        stop_ = true;
+        thread_->wait();
+    }
+    FakeMainProgram(const FakeMainProgram&) = delete;
+    FakeMainProgram& operator=(const FakeMainProgram&) = delete;
+
+    // Sends the main program's closing message 19, unasked.
+    void sendClosing() { closing_ = true; }
+
+    // The messages received (number and text), once there are at least `count` or two seconds
+    // have passed.
+    std::vector<LinkMessage> received(std::size_t count = 0) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (received_.size() >= count || std::chrono::steady_clock::now() > until) {
+                    return received_;
+                }
+            }
+            QThread::msleep(10);
+        }
+    }
+
+    // The numbers of the messages received, waiting as received() does.
+    std::vector<std::int32_t> numbers(std::size_t count = 0) const
+    {
+        std::vector<std::int32_t> out;
+        for (const auto& message : received(count)) {
+            out.push_back(message.number);
+        }
+        return out;
+    }
+
+    // The texts of the messages of one number received so far, in order.
+    std::vector<std::string> texts(std::int32_t number) const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const auto& message : received_) {
+            if (message.number == number) {
+                out.push_back(message.text);
+            }
+        }
+        return out;
+    }
+
+private:
+    void run(std::promise<void>& listening)
+    {
+        QLocalServer server;
+        QLocalServer::removeServer(QString::fromStdString(name_));
+        server.listen(QString::fromStdString(name_));
+        listening.set_value();
+        if (!server.waitForNewConnection(10000)) {
+            return;
+        }
+        QLocalSocket* socket = server.nextPendingConnection();
+        platform::link::LinkMessageReader reader(100000);
+        std::string greeting;
+        while (!stop_ && socket->state() == QLocalSocket::ConnectedState) {
+            if (closing_.exchange(false)) {
+                send(*socket, 19, "");
+            }
+            if (!socket->waitForReadyRead(50)) {
+                continue;
+            }
+            QByteArray bytes = socket->readAll();
+            skipGreeting(greeting, bytes);
+            reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            LinkMessage message;
+            std::uint32_t size = 0;
+            while (reader.next(message, size) == platform::link::LinkMessageReader::Next::Message) {
+                {
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(message);
+                }
+                answer(*socket, message.number);
+            }
+        }
+    }
+
+    // The helper's greeting comes before its first message and is not framed as one.
+    static void skipGreeting(std::string& greeting, QByteArray& bytes)
+    {
+        if (greeting.size() >= platform::link::kHelperGreeting.size()) {
+            return;
+        }
+        const auto take = std::min<qsizetype>(
+            bytes.size(), static_cast<qsizetype>(platform::link::kHelperGreeting.size() - greeting.size()));
+        greeting.append(bytes.constData(), static_cast<std::size_t>(take));
+        bytes.remove(0, take);
+    }
+
+    void answer(QLocalSocket& socket, std::int32_t number)
+    {
+        if (behaviour_.silentOn != 0 && number == behaviour_.silentOn) {
+            return;
+        }
+        if (behaviour_.closingOn != 0 && number == behaviour_.closingOn) {
+            send(socket, 19, "");
+            return;
+        }
+        const auto scripted = answers_.find(number);
+        if (scripted != answers_.end()) {
+            send(socket, number, scripted->second);
+        } else if (behaviour_.acknowledgeRecords && (number == 27 || number == 28)) {
+            send(socket, number, "");
+        }
+    }
+
+    static void send(QLocalSocket& socket, std::int32_t number, const std::string& text)
+    {
+        const std::string out = platform::link::EncodeLinkMessage(number, text);
+        socket.write(out.data(), static_cast<qint64>(out.size()));
+        socket.waitForBytesWritten(1000);
+    }
+
+    std::string name_;
+    std::map<std::int32_t, std::string> answers_;
+    FakeMainBehaviour behaviour_;
+    std::atomic<bool> closing_{false};
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<LinkMessage> received_;
+};
+
+} // namespace km::test
