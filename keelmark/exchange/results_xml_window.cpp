@@ -10,6 +10,7 @@
 #include "keelmark/series/published_groups.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/publish_group_list.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
@@ -34,15 +35,6 @@ struct ResultsXmlWindow {
     std::vector<se::PublishGroupRow> groups;
 };
 
-void ShowGroups(sv::Window& w, const ResultsXmlWindow& d)
-{
-    std::vector<platform::ui::ListRow> rows;
-    for (const se::PublishGroupRow& row : d.groups) {
-        rows.push_back(platform::ui::ListRow{{row.value}, 1, 0, row.chosen ? 1 : 0});
-    }
-    w.setListRows("VALUE", rows);
-}
-
 void LoadResultsXmlWindow(sv::Window& w, ResultsXmlWindow& d)
 {
     se::SelectTopScoringSystem();
@@ -57,7 +49,7 @@ void LoadResultsXmlWindow(sv::Window& w, ResultsXmlWindow& d)
     w.setText("RACENO", sv::Clip(se::SER.serpubincludedrace));
     w.setEnabled("RACENO", w.value("INCLUDERACES") == kJustTheseRaces);
     d.groups = se::LoadPublishGroups();
-    ShowGroups(w, d);
+    sv::ShowPublishGroups(w, d.groups);
 }
 
 // The choices into the series options before either output. The races specification is told when
@@ -75,21 +67,6 @@ bool StoreResultsXmlWindow(sv::Window& w, const ResultsXmlWindow& d)
     // The options are saved with the series, so a changed choice is a change to save.
     se::SeriesChanged = true;
     return d.groups.empty() || se::StorePublishGroups(d.groups);
-}
-
-void MoveGroup(sv::Window& w, ResultsXmlWindow& d, int by)
-{
-    const int row = w.selected("VALUE");
-    const int other = row + by;
-    if (row < 1 || other < 1 || other > static_cast<int>(d.groups.size())) {
-        return;
-    }
-    std::swap(d.groups[static_cast<std::size_t>(row - 1)], d.groups[static_cast<std::size_t>(other - 1)]);
-    for (std::size_t i = 0; i < d.groups.size(); ++i) {
-        d.groups[i].position = static_cast<int>(i) + 1;
-    }
-    ShowGroups(w, d);
-    w.select("VALUE", other);
 }
 
 // Save to File: true when the window may close (the file written, or the dialog cancelled).
@@ -138,15 +115,15 @@ void OnAccepted(sv::Window& w, ResultsXmlWindow& d, const platform::ui::Event& e
         for (se::PublishGroupRow& row : d.groups) {
             row.chosen = control == "ALL";
         }
-        ShowGroups(w, d);
+        sv::ShowPublishGroups(w, d.groups);
     } else if (control == "VALUE") {
         if (ev.number >= 1 && ev.number <= static_cast<int>(d.groups.size())) {
             d.groups[static_cast<std::size_t>(ev.number - 1)].chosen = w.rowTicked("VALUE", ev.number);
         }
     } else if (control == "BUTTON5") {
-        MoveGroup(w, d, -1);
+        sv::MovePublishGroup(w, d.groups, -1);
     } else if (control == "BUTTON6") {
-        MoveGroup(w, d, 1);
+        sv::MovePublishGroup(w, d.groups, 1);
     } else if (control == "OK") {
         if (StoreResultsXmlWindow(w, d) && SaveToFile()) {
             w.close(platform::ui::kCompleted);

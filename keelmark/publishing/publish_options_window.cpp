@@ -11,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/publish_group_list.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
@@ -83,15 +84,6 @@ struct PublishOptionsWindow {
     bool opened = false;
 };
 
-void ShowGroups(sv::Window& w, const PublishOptionsWindow& d)
-{
-    std::vector<platform::ui::ListRow> rows;
-    for (const PublishGroupRow& row : d.groups) {
-        rows.push_back(platform::ui::ListRow{{row.value}, 1, 0, row.chosen ? 1 : 0});
-    }
-    w.setListRows("VALUE", rows);
-}
-
 void Refresh(sv::Window& w, const PublishOptionsWindow& d)
 {
     for (const char* control : kGroupControls) {
@@ -141,7 +133,7 @@ void OnOpened(sv::Window& w, PublishOptionsWindow& d)
     w.setText("NOTES", se::SER.sernotes.str());
     d.hasGroupField = !PublishGroupField().empty();
     d.groups = LoadPublishGroups();
-    ShowGroups(w, d);
+    sv::ShowPublishGroups(w, d.groups);
     Refresh(w, d);
 }
 
@@ -168,21 +160,6 @@ bool StorePublishOptions(sv::Window& w, PublishOptionsWindow& d)
     return StorePublishGroups(d.groups);
 }
 
-void MoveGroup(sv::Window& w, PublishOptionsWindow& d, int by)
-{
-    const int row = w.selected("VALUE");
-    const int other = row + by;
-    if (row < 1 || other < 1 || other > static_cast<int>(d.groups.size())) {
-        return;
-    }
-    std::swap(d.groups[static_cast<std::size_t>(row - 1)], d.groups[static_cast<std::size_t>(other - 1)]);
-    for (std::size_t i = 0; i < d.groups.size(); ++i) {
-        d.groups[i].position = static_cast<int>(i) + 1;
-    }
-    ShowGroups(w, d);
-    w.select("VALUE", other);
-}
-
 void OnAccepted(sv::Window& w, PublishOptionsWindow& d, const platform::ui::Event& ev)
 {
     const std::string& control = ev.control;
@@ -194,15 +171,15 @@ void OnAccepted(sv::Window& w, PublishOptionsWindow& d, const platform::ui::Even
         for (PublishGroupRow& row : d.groups) {
             row.chosen = control == "ALL";
         }
-        ShowGroups(w, d);
+        sv::ShowPublishGroups(w, d.groups);
     } else if (control == "VALUE") {
         if (ev.number >= 1 && ev.number <= static_cast<int>(d.groups.size())) {
             d.groups[static_cast<std::size_t>(ev.number - 1)].chosen = w.rowTicked("VALUE", ev.number);
         }
     } else if (control == "BUTTON5") {
-        MoveGroup(w, d, -1);
+        sv::MovePublishGroup(w, d.groups, -1);
     } else if (control == "BUTTON6") {
-        MoveGroup(w, d, 1);
+        sv::MovePublishGroup(w, d.groups, 1);
     } else if (control == "BUTTON2") {
         if (StorePublishOptions(w, d)) {
             w.close(platform::ui::kCompleted);
