@@ -114,7 +114,8 @@ bool Conversation::findCustomTemplate()
         return false;
     }
     if (!found) {
-        display_.message("Template " + name + "(.xls) was not found", "KMHelper - Template File missing");
+        // The path of a template not found is its name behind a blank.
+        display_.message("Template  " + name + "(.xls) was not found", "KMHelper - Template File missing");
         return false;
     }
     customTemplate_ = *found;

@@ -84,6 +84,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
     EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_TRUE(conversation.stepsEnabled());
 
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
@@ -174,6 +175,96 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
         EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
     }
+}
+
+// Started for a custom template: the main program names it, the user's templates folder is looked
+// in before the program's (whose file of that name is no workbook at all), and the run goes on as
+// with the rating mode's template.
+TEST(WorkbookConversation, ACustomTemplateFromTheUsersFolderComputesTheRatings)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::ofstream(dir.file("keelmark.ini"), std::ios::app)
+        << "[Options]\nMyTemplatesPath=" << dir.file("mine") << "/\n";
+    std::filesystem::create_directories(dir.file("mine"));
+    std::filesystem::create_directories(dir.file("Templates"));
+    test::TemplateCopy(dir.file("mine"), "club handicaps.xls");
+    std::ofstream(dir.file("Templates/club handicaps.xls")) << "not a workbook";
+    auto answers = test::WorkbookSeriesAnswers();
+    answers[17] = " club handicaps \r";
+    FakeMain main(dir.file("main.sock"), answers);
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(main.received(7), (std::vector<std::int32_t>{1, 17, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<std::string> sent = main.texts(27);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+}
+
+// No template named, or none of that name in either folder: the message, and the helper ends before
+// asking for anything of the series.
+TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMessage)
+{
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    struct Case {
+        const char* reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\r", "KMHelper: No Template File was specified"},
+        {"  \r", "KMHelper: No Template File was specified"},
+        {"nowhere\r", "KMHelper - Template File missing: Template  nowhere(.xls) was not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        km::test::TempDir linkDir;
+        auto answers = test::WorkbookSeriesAnswers();
+        answers[17] = c.reply;
+        FakeMain main(linkDir.file("main.sock"), answers);
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Failed);
+        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(main.received(2), (std::vector<std::int32_t>{1, 17}));
+    }
+}
+
+// A final workbook (version "F...") goes through the races by itself once it is filled, sending the
+// ratings without a button, and leaves Next and Last off.
+TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    MakeVariants(dir, {{"KMNHC7", "version=F1"}});
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    EXPECT_EQ(conversation.start(20, "NHC7"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_TRUE(conversation.allRacesDone());
+    EXPECT_FALSE(conversation.stepsEnabled());
+    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
+    numbers.insert(numbers.end(), 12, 27);
+    numbers.push_back(21);
+    numbers.insert(numbers.end(), 4, 27); // the ranks, every race being done
+    EXPECT_EQ(main.received(numbers.size()), numbers);
+    // Update All finishes the fleet and the run.
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
 }
 
 } // namespace
