@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "helperlink/series_lines.h"
-#include "platform/process/piped_program.h"
 #include "tests/kmhelper/fake_main.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fixtures.h"
@@ -43,26 +42,6 @@ std::string FileText(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Variants of the template in the program folder's "Templates", each a rating mode's file
-// written from the template's source with one "Config" entry changed, converted by Calc at once.
-void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
-{
-    std::filesystem::create_directories(dir.file("Templates"));
-    std::vector<std::string> convert = {
-        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
-        "--convert-to",       "xls",         "--outdir",
-        dir.file("Templates")};
-    for (const auto& [name, entry] : variants) {
-        platform::process::PipedProgram make;
-        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
-        make.finish(30000);
-        convert.push_back(dir.file(name + ".fods"));
-    }
-    platform::process::PipedProgram soffice;
-    ASSERT_TRUE(soffice.start("soffice", convert));
-    soffice.finish(60000);
 }
 
 TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
@@ -128,7 +107,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
+    test::MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
     FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -154,7 +133,7 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    test::MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
     struct Case {
         const char* mode;
         const char* message;
@@ -247,7 +226,7 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    MakeVariants(dir, {{"KMNHC7", "version=F1"}});
+    test::MakeVariants(dir, {{"KMNHC7", "version=F1"}});
     FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
