@@ -246,5 +246,27 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
 }
 
+// The copy never goes over a workbook that is there, so nothing can hold its place locked; a copy
+// that still fails (the series folder takes no file) is reported, and the helper waits with nothing
+// opened and nothing sent into the series.
+TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWaits)
+{
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::ofstream(dir.file("Templates/KMNHC3.xls")) << "template";
+    std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("gone/club.blw") << "\n";
+    FakeMain main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages,
+              std::vector<std::string>{"KMHelper - Warning : Unable to Copy Template to " + dir.file("gone/club.xls")});
+    EXPECT_EQ(main.received(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+}
+
 } // namespace
 } // namespace kmhelper
