@@ -1,7 +1,9 @@
 #include "kmhelper/conversation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "helperlink/series_lines.h"
 #include "kmhelper/picklist.h"
@@ -63,11 +65,19 @@ Conversation::Outcome Conversation::start(std::int32_t step, const std::string& 
     mode_ = ratingMode;
     workbookMode_ = ratingMode.empty() || ratingMode > "NHC2";
     runMode_ = 0;
+    stepsEnabled_ = true;
     workbook_.reset();
-    if (step != 20) {
+    customTemplate_.clear();
+    if (step == 16) {
+        display_.trace("KMHelper starting in custom mode");
+        if (!findCustomTemplate()) {
+            return failed();
+        }
+    } else if (step == 20) {
+        display_.trace("KMHelper Initiate Progressive Handicap");
+    } else {
         return Outcome::Stopped; // nothing to start: the dialog waits
     }
-    display_.trace("KMHelper Initiate Progressive Handicap");
     raceIndex_ = 1;
     allDone_ = false;
     std::string reply;
@@ -83,6 +93,45 @@ Conversation::Outcome Conversation::start(std::int32_t step, const std::string& 
     fleet_.clear();
     fleetPosition_ = 0;
     return fleetPass();
+}
+
+// The custom template the main program names, looked for in the user's templates folder and then
+// in the program's "Templates".
+bool Conversation::findCustomTemplate()
+{
+    std::string reply;
+    if (!ask(17, "", reply)) {
+        return false;
+    }
+    std::string name = reply.substr(0, reply.find_first_of("\r\n"));
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    const auto found =
+        name.empty() ? std::nullopt : FindTemplate(programFolder_, UserTemplatesFolder(programFolder_), name);
+    display_.trace("KMH - Template file = " + found.value_or(" " + name));
+    if (name.empty()) {
+        display_.message("No Template File was specified", "KMHelper");
+        return false;
+    }
+    if (!found) {
+        // The path of a template not found is its name behind a blank.
+        display_.message("Template  " + name + "(.xls) was not found", "KMHelper - Template File missing");
+        return false;
+    }
+    customTemplate_ = *found;
+    return true;
+}
+
+// The workbook template: the custom one, else the rating mode's ("KMNHC3.xls" for NHC3). A rating
+// mode's template found nowhere is named in the program's "Templates" for the message.
+std::string Conversation::templateFile() const
+{
+    if (!customTemplate_.empty()) {
+        return customTemplate_;
+    }
+    const std::string name = "KM" + mode_ + ".xls";
+    return FindTemplate(programFolder_, UserTemplatesFolder(programFolder_), name)
+        .value_or(programFolder_ + "/Templates/" + name);
 }
 
 Conversation::Outcome Conversation::fleetPass()
@@ -134,12 +183,19 @@ Conversation::Outcome Conversation::workbookRace()
             return Outcome::Stopped;
         }
         workbook_ = std::make_unique<WorkbookExchange>(display_, programFolder_);
-        result = workbook_->build(tables_, seriesFile, mode_, raceIndex_);
+        const std::string templ = templateFile();
+        display_.trace("KMH - Template file = " + templ);
+        result = workbook_->build(tables_, seriesFile, templ, raceIndex_);
     } else if (workbook_) {
         result = workbook_->fill(tables_, raceIndex_);
     }
     switch (result) {
     case WorkbookExchange::Result::Filled:
+        // A final workbook runs through the races by itself: Next and Last are of no use.
+        stepsEnabled_ = !workbook_->finalVersion();
+        if (!stepsEnabled_) {
+            runMode_ = std::max(runMode_, 1);
+        }
         return Outcome::Finished;
     case WorkbookExchange::Result::Waiting:
         return Outcome::Stopped;

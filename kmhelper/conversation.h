@@ -43,9 +43,10 @@ public:
         Failed,   // a time-out, a lost link or a fatal error was shown; the helper closes
         Closing,  // the main program said it is closing, or has gone
     };
-    // Runs from the start step (20: progressive handicaps) until it finishes or stops. Without a
-    // rating mode, or with one after "NHC2", the handicaps come from a workbook: the helper stops
-    // after filling each race's sheet until a button says to go on.
+    // Runs from the start step (20: progressive handicaps; 16: a custom workbook template, whose
+    // name the main program gives) until it finishes or stops. Without a rating mode, or with one
+    // after "NHC2", the handicaps come from a workbook: the helper stops after filling each race's
+    // sheet until a button says to go on.
     Outcome start(std::int32_t step, const std::string& ratingMode);
     // The buttons: go on with the next race, on through every race of the fleet (Last), or on
     // through every race and fleet (Update All).
@@ -55,11 +56,16 @@ public:
 
     int raceIndex() const { return raceIndex_; }
     bool allRacesDone() const { return allDone_; }
+    // Whether Next and Last may be pressed: not once every race is done, nor while a final
+    // workbook (its version "F...") runs through the races by itself.
+    bool stepsEnabled() const { return stepsEnabled_ && !allDone_; }
     const HelperTables& tables() const { return tables_; }
 
 private:
     // A request and its reply; false after the time-out message (or when the main program closes).
     bool ask(std::int32_t number, const std::string& text, std::string& reply);
+    bool findCustomTemplate();
+    std::string templateFile() const;
     Outcome fleetPass();
     Outcome races(bool filled);
     Outcome workbookRace();
@@ -80,6 +86,8 @@ private:
     int runMode_ = 0; // 0 after Next, 1 after Last, 2 after Update All
     HelperTables tables_;
     std::string mode_;
+    std::string customTemplate_; // blank: the rating mode's template
+    bool stepsEnabled_ = true;
     std::string fleet_; // blank before the first competitor reply, "None" without a fleet field
     std::size_t fleetPosition_ = 0;
     int raceIndex_ = 1;

@@ -28,10 +28,8 @@ struct HelperDialog {
     void show(Conversation::Outcome outcome)
     {
         w.setText("RACENO", std::to_string(conversation.raceIndex()));
-        if (conversation.allRacesDone()) {
-            w.setEnabled("NEXT", false);
-            w.setEnabled("LAST", false);
-        }
+        w.setEnabled("NEXT", conversation.stepsEnabled());
+        w.setEnabled("LAST", conversation.stepsEnabled());
         switch (outcome) {
         case Conversation::Outcome::Stopped:
             break;
@@ -114,7 +112,6 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             if (ev.control == "NEXT") {
                 w.setEnabled("NEXT", false);
                 dialog.show(conversation.next());
-                w.setEnabled("NEXT", !conversation.allRacesDone());
             } else if (ev.control == "LAST") {
                 dialog.show(conversation.last());
             } else if (ev.control == "UPDATEALL") {

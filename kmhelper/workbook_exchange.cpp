@@ -161,12 +161,30 @@ void WorkbookExchange::close()
     }
 }
 
-WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::string& seriesFile,
-                                                 const std::string& ratingMode, int& raceIndex)
+std::optional<std::string> FindTemplate(const std::string& programFolder, const std::string& userFolder,
+                                        std::string name)
 {
-    const std::string templ =
-        (std::filesystem::path(programFolder_) / "Templates" / ("KM" + ratingMode + ".xls")).string();
-    display_.trace("KMH - Template file = " + templ);
+    name = Trimmed(name);
+    if (name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".xls") {
+        name += ".xls";
+    }
+    std::error_code error;
+    if (!userFolder.empty()) {
+        const auto own = std::filesystem::path(userFolder) / name;
+        if (std::filesystem::is_regular_file(own, error)) {
+            return own.string();
+        }
+    }
+    const auto shipped = std::filesystem::path(programFolder) / "Templates" / name;
+    if (std::filesystem::is_regular_file(shipped, error)) {
+        return shipped.string();
+    }
+    return std::nullopt;
+}
+
+WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::string& seriesFile,
+                                                 const std::string& templ, int& raceIndex)
+{
     std::error_code error;
     if (!std::filesystem::exists(templ, error)) {
         display_.message("Unable to Find " + templ + " - Please check you have installed it correctly.",

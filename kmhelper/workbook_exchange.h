@@ -29,6 +29,10 @@ std::optional<std::string> RatingFromSheet(double value, const std::string& rati
 // The workbook beside the series: its folder, its name without extension, ".xls"; when a workbook
 // of that name is already there (the user's own), the first free "<name> (2).xls", "(3)" ...
 std::string WorkbookPathFor(const std::string& seriesFile);
+// The template file of that name (".xls" added when it has no such ending): the user's templates
+// folder wins over the program's "Templates"; nothing when neither holds it.
+std::optional<std::string> FindTemplate(const std::string& programFolder, const std::string& userFolder,
+                                        std::string name);
 
 // A column of the sheet and its first row.
 struct SheetPlace {
@@ -51,7 +55,7 @@ public:
         Ended,   // the run cannot go on (no template, no spreadsheet): the helper closes
     };
     // Race 1 of a fleet: copies the template and fills it.
-    Result build(HelperTables& t, const std::string& seriesFile, const std::string& ratingMode, int& raceIndex);
+    Result build(HelperTables& t, const std::string& seriesFile, const std::string& templ, int& raceIndex);
     // Fills "Main" for the race and calculates.
     Result fill(HelperTables& t, int& raceIndex);
     // The record lines of the sheet's answers for the race (new per-race ratings, new ratings at

@@ -105,6 +105,47 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
     }
 }
 
+// Started for a custom template the main program does not name: the message, and the helper ends.
+TEST_F(HelperDialogTest, ACustomStartWithoutATemplateNameEndsTheHelper)
+{
+    auto answers = test::WorkbookSeriesAnswers();
+    answers[17] = "\r";
+    FakeMainProgram main(dir_.file("main.sock"), answers);
+    Script s;
+    s.message("No Template File was specified");
+    EXPECT_EQ(RunHelperDialog(Arguments(16, ""), dir_.path()), 0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(main.numbers(3), (std::vector<std::int32_t>{1, 17, 19}));
+}
+
+// A final workbook: once its races are through, Next and Last cannot be pressed; Update All ends
+// the run.
+TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir folder;
+    test::WorkbookProgramFolder(folder.path(), false);
+    test::MakeVariants(folder, {{"KMNHC7", "version=F1"}});
+    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    Script s;
+    s.window("WinKMHelper")
+        .run([](Window& w) {
+            EXPECT_FALSE(w.enabled("NEXT"));
+            EXPECT_FALSE(w.enabled("LAST"));
+            EXPECT_TRUE(w.enabled("UPDATEALL"));
+        })
+        .press("UPDATEALL");
+    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC7"), folder.path()), 0);
+    EXPECT_TRUE(s.finished());
+    // The ratings, the rescore and the ranks went without a button; then the closing.
+    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
+    numbers.insert(numbers.end(), 12, 27);
+    numbers.push_back(21);
+    numbers.insert(numbers.end(), 4, 27);
+    numbers.push_back(19);
+    EXPECT_EQ(main.numbers(numbers.size()), numbers);
+}
+
 TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)
 {
     Script s;

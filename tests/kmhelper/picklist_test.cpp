@@ -39,5 +39,29 @@ TEST(Picklist, ThePortableFileBesideTheHelperWinsOverTheUsersSettings)
     }
 }
 
+// The user's templates folder, as the main program keeps it, without the trailing separators that
+// would double in a path.
+TEST(Picklist, TheUsersTemplatesFolderComesFromTheMainProgramsOptions)
+{
+    km::test::TempDir dir;
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    std::filesystem::create_directories(dir.file("config/Keelmark"));
+    EXPECT_EQ(UserTemplatesFolder(dir.path()), "");
+    std::ofstream(dir.file("config/Keelmark/registry.ini")) << "[Options]\nMyTemplatesPath=/home/club/mine/ \n";
+    EXPECT_EQ(UserTemplatesFolder(dir.path()), "/home/club/mine");
+
+    std::ofstream(dir.file("keelmark.ini")) << "[Options]\nMyTemplatesPath=/stick/templates//\n";
+    EXPECT_EQ(UserTemplatesFolder(dir.path()), "/stick/templates");
+    std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=/stick/spring.blw\n";
+    EXPECT_EQ(UserTemplatesFolder(dir.path()), "");
+    if (home != nullptr) {
+        setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
 } // namespace
 } // namespace kmhelper

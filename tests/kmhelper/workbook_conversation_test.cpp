@@ -45,26 +45,6 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-// Variants of the template in the program folder's "Templates", each a rating mode's file
-// written from the template's source with one "Config" entry changed, converted by Calc at once.
-void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
-{
-    std::filesystem::create_directories(dir.file("Templates"));
-    std::vector<std::string> convert = {
-        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
-        "--convert-to",       "xls",         "--outdir",
-        dir.file("Templates")};
-    for (const auto& [name, entry] : variants) {
-        platform::process::PipedProgram make;
-        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
-        make.finish(30000);
-        convert.push_back(dir.file(name + ".fods"));
-    }
-    platform::process::PipedProgram soffice;
-    ASSERT_TRUE(soffice.start("soffice", convert));
-    soffice.finish(60000);
-}
-
 TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
 {
     SKIP_WITHOUT_CALC();
@@ -84,6 +64,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
     EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_TRUE(conversation.stepsEnabled());
 
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
@@ -127,7 +108,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
+    test::MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
     FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -153,7 +134,7 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    test::MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
     struct Case {
         const char* mode;
         const char* message;
@@ -174,6 +155,118 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
         EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
     }
+}
+
+// Started for a custom template: the main program names it, the user's templates folder is looked
+// in before the program's (whose file of that name is no workbook at all), and the run goes on as
+// with the rating mode's template.
+TEST(WorkbookConversation, ACustomTemplateFromTheUsersFolderComputesTheRatings)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::ofstream(dir.file("keelmark.ini"), std::ios::app)
+        << "[Options]\nMyTemplatesPath=" << dir.file("mine") << "/\n";
+    std::filesystem::create_directories(dir.file("mine"));
+    std::filesystem::create_directories(dir.file("Templates"));
+    test::TemplateCopy(dir.file("mine"), "club handicaps.xls");
+    std::ofstream(dir.file("Templates/club handicaps.xls")) << "not a workbook";
+    auto answers = test::WorkbookSeriesAnswers();
+    answers[17] = " club handicaps \r";
+    FakeMainProgram main(dir.file("main.sock"), answers);
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 17, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<std::string> sent = main.texts(27);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+}
+
+// No template named, or none of that name in either folder: the message, and the helper ends before
+// asking for anything of the series.
+TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMessage)
+{
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    struct Case {
+        const char* reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\r", "KMHelper: No Template File was specified"},
+        {"  \r", "KMHelper: No Template File was specified"},
+        {"nowhere\r", "KMHelper - Template File missing: Template  nowhere(.xls) was not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        km::test::TempDir linkDir;
+        auto answers = test::WorkbookSeriesAnswers();
+        answers[17] = c.reply;
+        FakeMainProgram main(linkDir.file("main.sock"), answers);
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Failed);
+        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 17}));
+    }
+}
+
+// A final workbook (version "F...") goes through the races by itself once it is filled, sending the
+// ratings without a button, and leaves Next and Last off.
+TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    test::MakeVariants(dir, {{"KMNHC7", "version=F1"}});
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+
+    EXPECT_EQ(conversation.start(20, "NHC7"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_TRUE(conversation.allRacesDone());
+    EXPECT_FALSE(conversation.stepsEnabled());
+    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
+    numbers.insert(numbers.end(), 12, 27);
+    numbers.push_back(21);
+    numbers.insert(numbers.end(), 4, 27); // the ranks, every race being done
+    EXPECT_EQ(main.numbers(numbers.size()), numbers);
+    // Update All finishes the fleet and the run.
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+}
+
+// The copy never goes over a workbook that is there, so nothing can hold its place locked; a copy
+// that still fails (the series folder takes no file) is reported, and the helper waits with nothing
+// opened and nothing sent into the series.
+TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWaits)
+{
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::ofstream(dir.file("Templates/KMNHC3.xls")) << "template";
+    std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("gone/club.blw") << "\n";
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages,
+              std::vector<std::string>{"KMHelper - Warning : Unable to Copy Template to " + dir.file("gone/club.xls")});
+    EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
 }
 
 } // namespace

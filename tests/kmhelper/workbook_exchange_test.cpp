@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -76,6 +77,45 @@ TEST(WorkbookExchange, TheWorkbookBesideTheSeriesNeverTakesTheNameOfOneThatIsThe
     EXPECT_EQ(WorkbookPathFor(dir.file("club.blw")), dir.file("club (2).xls"));
     std::ofstream(dir.file("club (2).xls")) << "mine too";
     EXPECT_EQ(WorkbookPathFor(dir.file("club.blw")), dir.file("club (3).xls"));
+}
+
+// The user's templates folder is looked in first, then the program's "Templates"; ".xls" is added
+// to a name without it.
+TEST(WorkbookExchange, ATemplateOfTheUsersOwnWinsOverTheProgramsOfTheSameName)
+{
+    km::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("program/Templates"));
+    std::filesystem::create_directories(dir.file("user/folder.xls"));
+    for (const char* file : {"program/Templates/club.xls", "user/club.xls", "program/Templates/KMNHC3.xls",
+                             "program/Templates/Open.XLS"}) {
+        std::ofstream(dir.file(file)) << file;
+    }
+    struct Case {
+        const char* name;
+        const char* userFolder;
+        const char* found; // blank: none
+    };
+    const Case cases[] = {
+        {"club", "user", "user/club.xls"},
+        {"  club.xls ", "user", "user/club.xls"},
+        {"club", "", "program/Templates/club.xls"},
+        {"club", "nowhere", "program/Templates/club.xls"},
+        {"KMNHC3.xls", "user", "program/Templates/KMNHC3.xls"},
+        {"Open.XLS", "user", "program/Templates/Open.XLS"},
+        {"Open", "user", ""},
+        {"folder", "user", ""}, // a folder of that name is no template
+        {"KMNHC4", "user", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string user = *c.userFolder == 0 ? "" : dir.file(c.userFolder);
+        const auto found = FindTemplate(dir.file("program"), user, c.name);
+        if (*c.found == 0) {
+            EXPECT_EQ(found, std::nullopt);
+        } else {
+            EXPECT_EQ(found, std::optional<std::string>(dir.file(c.found)));
+        }
+    }
 }
 
 } // namespace

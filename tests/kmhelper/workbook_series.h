@@ -8,8 +8,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/process/piped_program.h"
 #include "tests/kmhelper/calc_session.h"
+#include "tests/support/fixtures.h"
 
 namespace kmhelper::test {
 
@@ -62,6 +66,26 @@ inline void WorkbookProgramFolder(const std::string& folder, bool withTemplate)
         std::filesystem::copy_file(kProgramFolder + "/Templates/KMNHC3.xls", folder + "/Templates/KMNHC3.xls");
     }
     std::ofstream(folder + "/keelmark.ini") << "[Picklist]\nPick1=" << folder << "/club.blw\n";
+}
+
+// Variants of the template in the program folder's "Templates", each a rating mode's file
+// written from the template's source with one "Config" entry changed, converted by Calc at once.
+inline void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
+{
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::vector<std::string> convert = {
+        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
+        "--convert-to",       "xls",         "--outdir",
+        dir.file("Templates")};
+    for (const auto& [name, entry] : variants) {
+        platform::process::PipedProgram make;
+        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
+        make.finish(30000);
+        convert.push_back(dir.file(name + ".fods"));
+    }
+    platform::process::PipedProgram soffice;
+    ASSERT_TRUE(soffice.start("soffice", convert));
+    soffice.finish(60000);
 }
 
 } // namespace kmhelper::test
