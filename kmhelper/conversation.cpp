@@ -372,6 +372,7 @@ Conversation::Outcome Conversation::endOfFleet()
     }
     if (done != "None" && fleetPosition_ < tables_.fleets.size() && !tables_.fleets[fleetPosition_].empty()) {
         display_.trace("KMH FleetUse - " + tables_.fleets[fleetPosition_]);
+        runMode_ = 0; // each fleet starts stepping race by race again
         return fleetPass();
     }
     std::string reply;
