@@ -360,7 +360,11 @@ std::string ApplyDiscardFormat(std::string_view mode, std::string_view format, s
 
 std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 {
-    const ComRecord& c = COMQ.rec;
+    return CompetitorFieldText(mode, field, COMQ.rec);
+}
+
+std::string CompetitorFieldText(std::string_view mode, std::string_view field, const ComRecord& c)
+{
     std::string text;
     if (SortMode(mode)) {
         if (sv::SameText(field, "Rank")) {
@@ -373,7 +377,7 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
             }
             return text;
         }
-        return Cut(SortNumberIfNumeric(GetCompField(field)), 1000);
+        return Cut(SortNumberIfNumeric(GetCompField(c, field)), 1000);
     }
     const bool html = HtmlMode(mode);
     const std::string fieldKey = sv::Trimmed(field);
@@ -394,23 +398,23 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
     } else if (sv::SameText(field, "MedicalFlag")) {
         text = c.MEDICALFLAG != 0 ? "+" : "";
     } else if (html && SER.serflagspub != 0 && field == "Nat") {
-        const std::string nation = sv::Clip(GetCompField(field));
+        const std::string nation = sv::Clip(GetCompField(c, field));
         text = "<img class=\"natflag\" title=\"" + sv::HtmlEscape(nation) + "\" src=\"" +
                sv::HtmlEscape(sv::Clip(sv::FlagImageUrl(nation))) + "\">";
         if (SER.serflagstext != 0) {
             text += "<br><span class=\"nattext\">" + sv::HtmlEscape(nation) + "</span>";
         }
     } else if (html && SER.serisafpub != 0 && IsPersonAttribute("Id", fieldKey) != 0) {
-        const std::string id = GetCompField(field);
+        const std::string id = GetCompField(c, field);
         text = sv::IsBlank(id) ? std::string("&nbsp;") : sv::HtmlLink(sv::SailorBioUrl(id), id);
     } else if (html && IsPersonAttribute("Website", fieldKey) != 0) {
-        const std::string site = GetCompField(field);
+        const std::string site = GetCompField(c, field);
         text = sv::IsBlank(site) ? std::string("website") : sv::HtmlLink(site, "website");
     } else if (html && IsPersonAttribute("Name", fieldKey) != 0) {
         const std::string role = RoleOfPersonKey(fieldKey);
-        const std::string name = GetCompField(field);
-        const std::string site = GetCompField(role + "Website");
-        const std::string id = GetCompField(role + "Id");
+        const std::string name = GetCompField(c, field);
+        const std::string site = GetCompField(c, role + "Website");
+        const std::string id = GetCompField(c, role + "Id");
         if (!sv::IsBlank(site)) {
             text = sv::HtmlLink(site, name);
         } else if (!sv::IsBlank(id)) {
@@ -423,7 +427,7 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
     } else if (html && sv::SameText(field, "Sponsor")) {
         text = sv::HtmlLink(c.SPONSORWEBSITE, c.SPONSOR);
     } else {
-        text = GetCompField(field);
+        text = GetCompField(c, field);
         if (html) {
             text = sv::HtmlEscape(text);
         }

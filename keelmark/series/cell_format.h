@@ -28,6 +28,8 @@ namespace km::series {
 
 // The cell of a competitor-field column ("Rank", "HelmName") for COMQ.rec; at most 1000 characters.
 std::string CompetitorFieldText(std::string_view mode, std::string_view field);
+// The same cell of a competitor entry that the caller holds, read in place.
+std::string CompetitorFieldText(std::string_view mode, std::string_view field, const ComRecord& com);
 // The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
 // the result's race and competitor the current records of RACQ and COMQ.
 std::string ResultCellText(std::string_view mode);

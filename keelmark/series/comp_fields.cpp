@@ -162,12 +162,17 @@ void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view
 
 std::string GetCompField(std::string_view key)
 {
+    return GetCompField(COMQ.rec, key);
+}
+
+std::string GetCompField(const ComRecord& com, std::string_view key)
+{
     const ComField* f = FindCompField(key);
     if (f == nullptr) {
         CannotFindField(key);
         return {};
     }
-    return CompFieldText(COMQ.rec, *f);
+    return CompFieldText(com, *f);
 }
 
 void SetCompField(std::string_view key, std::string_view value)

@@ -45,6 +45,8 @@ int CompFieldNumber(std::string_view key);
 // field in decimal ("0", "-3"). An unknown key shows "Cannot find field " followed by the key as
 // passed and gives an empty text.
 std::string GetCompField(std::string_view key);
+// The same field of a competitor entry that the caller holds (read in place, nothing copied to rec).
+std::string GetCompField(const ComRecord& com, std::string_view key);
 // Stores `value` into the field named by `key` in COMQ.rec: a text cut at the field's width, a
 // whole number by TextToWhole. An unknown key shows the message and changes nothing.
 void SetCompField(std::string_view key, std::string_view value);

@@ -213,21 +213,25 @@ std::vector<se::RaceStarts> StartsOfRaces()
     return starts;
 }
 
-// The row of competitor c of COMQ, whose results `results` holds. The cell formatters read the
-// competitor from COMQ's current record, so the row makes c current before it formats any cell.
+// The row of competitor c of COMQ, whose results `results` holds. The field cells read the entry in
+// place; only the start views find the competitor's start through COMQ's current record, so only
+// they make c current (copying a whole entry for every row was a large part of a refresh).
 GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
                 std::vector<se::RaceStarts>& starts, std::int32_t view)
 {
-    se::COMQ.get(c);
+    if (view == 8 || view == 10) {
+        se::COMQ.get(c);
+    }
+    const se::ComRecord& com = se::COMQ.at(c);
     GridRow row;
-    row.COMHANDLE = se::COMQ.at(c).HANDLE;
+    row.COMHANDLE = com.HANDLE;
     row.cells.reserve(sources.size());
     se::ResRecord none; // stands for a result the series lacks
     int n = 0;
     for (const CellSource& s : sources) {
         ++n;
         if (s.what == se::kColField) {
-            StoreGridCell(row, n, se::CompetitorFieldText("s", s.field), s.sortStyle);
+            StoreGridCell(row, n, se::CompetitorFieldText("s", s.field, com), s.sortStyle);
         } else if (s.what == se::kColRaces && s.race != 0) {
             const se::ResRecord* r = results.at(s.race);
             if (r == nullptr) {
