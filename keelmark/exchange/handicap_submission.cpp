@@ -47,7 +47,7 @@ public:
     std::vector<RaceDocument> list;
 };
 
-// The races the specification names, in its order; false when it names none or cannot be read.
+// The races the race list names, in its order; false when it names none or cannot be read.
 bool NamedRaces(const std::string& races, std::vector<RaceDocument>& named)
 {
     sv::UQ picked;

@@ -52,8 +52,8 @@ void LoadResultsXmlWindow(sv::Window& w, ResultsXmlWindow& d)
     sv::ShowPublishGroups(w, d.groups);
 }
 
-// The choices into the series options before either output. The races specification is told when
-// it cannot be read, and the export goes on (its race list is then empty). False when the groups
+// The choices into the series options before either output. A race list that cannot be read is
+// told, and the export goes on (its race list is then empty). False when the groups
 // cannot be stored (the scoring system has groups and none is chosen).
 bool StoreResultsXmlWindow(sv::Window& w, const ResultsXmlWindow& d)
 {
@@ -108,22 +108,12 @@ void UploadThroughSender()
 
 void OnAccepted(sv::Window& w, ResultsXmlWindow& d, const platform::ui::Event& ev)
 {
+    if (sv::PublishGroupListEvent(w, d.groups, ev)) {
+        return;
+    }
     const std::string& control = ev.control;
     if (control == "INCLUDERACES") {
         w.setEnabled("RACENO", w.value("INCLUDERACES") == kJustTheseRaces);
-    } else if (control == "NONE" || control == "ALL") {
-        for (se::PublishGroupRow& row : d.groups) {
-            row.chosen = control == "ALL";
-        }
-        sv::ShowPublishGroups(w, d.groups);
-    } else if (control == "VALUE") {
-        if (ev.number >= 1 && ev.number <= static_cast<int>(d.groups.size())) {
-            d.groups[static_cast<std::size_t>(ev.number - 1)].chosen = w.rowTicked("VALUE", ev.number);
-        }
-    } else if (control == "BUTTON5") {
-        sv::MovePublishGroup(w, d.groups, -1);
-    } else if (control == "BUTTON6") {
-        sv::MovePublishGroup(w, d.groups, 1);
     } else if (control == "OK") {
         if (StoreResultsXmlWindow(w, d) && SaveToFile()) {
             w.close(platform::ui::kCompleted);

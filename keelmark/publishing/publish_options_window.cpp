@@ -162,24 +162,14 @@ bool StorePublishOptions(sv::Window& w, PublishOptionsWindow& d)
 
 void OnAccepted(sv::Window& w, PublishOptionsWindow& d, const platform::ui::Event& ev)
 {
+    if (sv::PublishGroupListEvent(w, d.groups, ev)) {
+        return;
+    }
     const std::string& control = ev.control;
     if (control == "BUTTON8") {
         w.setText("TITLE", "Results are final as of @ on #");
     } else if (control == "BUTTON7") {
         w.setText("TITLE", "Results are provisional as of @ on #");
-    } else if (control == "NONE" || control == "ALL") {
-        for (PublishGroupRow& row : d.groups) {
-            row.chosen = control == "ALL";
-        }
-        sv::ShowPublishGroups(w, d.groups);
-    } else if (control == "VALUE") {
-        if (ev.number >= 1 && ev.number <= static_cast<int>(d.groups.size())) {
-            d.groups[static_cast<std::size_t>(ev.number - 1)].chosen = w.rowTicked("VALUE", ev.number);
-        }
-    } else if (control == "BUTTON5") {
-        sv::MovePublishGroup(w, d.groups, -1);
-    } else if (control == "BUTTON6") {
-        sv::MovePublishGroup(w, d.groups, 1);
     } else if (control == "BUTTON2") {
         if (StorePublishOptions(w, d)) {
             w.close(platform::ui::kCompleted);

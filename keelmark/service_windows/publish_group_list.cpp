@@ -1,6 +1,7 @@
 #include "keelmark/service_windows/publish_group_list.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace km::services {
@@ -27,6 +28,29 @@ void MovePublishGroup(platform::ui::Window& w, std::vector<km::series::PublishGr
     }
     ShowPublishGroups(w, groups);
     w.select("VALUE", other);
+}
+
+bool PublishGroupListEvent(platform::ui::Window& w, std::vector<km::series::PublishGroupRow>& groups,
+                           const platform::ui::Event& ev)
+{
+    const std::string& control = ev.control;
+    if (control == "NONE" || control == "ALL") {
+        for (km::series::PublishGroupRow& row : groups) {
+            row.chosen = control == "ALL";
+        }
+        ShowPublishGroups(w, groups);
+    } else if (control == "VALUE") {
+        if (ev.number >= 1 && ev.number <= static_cast<int>(groups.size())) {
+            groups[static_cast<std::size_t>(ev.number - 1)].chosen = w.rowTicked("VALUE", ev.number);
+        }
+    } else if (control == "BUTTON5") {
+        MovePublishGroup(w, groups, -1);
+    } else if (control == "BUTTON6") {
+        MovePublishGroup(w, groups, 1);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace km::services

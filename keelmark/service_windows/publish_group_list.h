@@ -16,5 +16,9 @@ void ShowPublishGroups(platform::ui::Window& w, const std::vector<km::series::Pu
 // Moves the selected group `by` places up (-1) or down (1), numbers the places anew and keeps the
 // moved group selected; a move past either end changes nothing.
 void MovePublishGroup(platform::ui::Window& w, std::vector<km::series::PublishGroupRow>& groups, int by);
+// Handles the list's own buttons (None, All, up BUTTON5, down BUTTON6) and a tick in it; false for
+// any other event.
+bool PublishGroupListEvent(platform::ui::Window& w, std::vector<km::series::PublishGroupRow>& groups,
+                           const platform::ui::Event& ev);
 
 } // namespace km::services
