@@ -4,6 +4,7 @@
 // series' persons, boats and extra values as the main program sent them, the addresses it uses
 // and whether the persons hold changes that the main program has not had yet.
 
+#include <functional>
 #include <string>
 
 #include "fedlink/boats.h"
@@ -18,6 +19,21 @@ namespace fedlink {
 inline constexpr const char* kDefaultFeedAddress = "https://data.sailing.org/";
 inline constexpr const char* kDefaultHelpAddress = "https://www.keelmark.org/how-do-i-send-results-to-isaf";
 
+// The texts a person search starts from, and the person it read last or the user picked; they
+// outlive the "Find Competitor" window and prefill it the next time.
+struct PersonSearch {
+    std::string nationality;
+    std::string givenName;
+    std::string familyName;
+    std::string gender;
+    std::string FIRSTNAM;
+    std::string LASTNAME;
+    std::string GENDER;
+    std::string DOB;
+    std::string ISAFID;
+    std::string chosenId;
+};
+
 struct FedlinkState {
     helperlink::HelperLink link;
     cComp people;
@@ -29,6 +45,9 @@ struct FedlinkState {
     std::string helpAddress = kDefaultHelpAddress;
     std::string tempFolder;
     std::string documentsFolder;
+    PersonSearch search;
+    // Shows a text in the main window's status line while that window is open.
+    std::function<void(const std::string&)> status = [](const std::string&) {};
 };
 
 // The addresses from fedlink.ini in `programFolder`, else the defaults.

@@ -67,6 +67,7 @@ int RunMainForm(FedlinkState& state)
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
+            state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
             OpenMainForm(w, state);
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
             break;
@@ -100,6 +101,7 @@ int RunMainForm(FedlinkState& state)
         }
     }
     state.link.onReadable({});
+    state.status = [](const std::string&) {};
     return 0;
 }
 
