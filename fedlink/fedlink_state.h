@@ -5,12 +5,14 @@
 // and whether the persons hold changes that the main program has not had yet.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "fedlink/boats.h"
 #include "fedlink/people.h"
 #include "fedlink/series_exchange.h"
 #include "helperlink/helper_link.h"
+#include "platform/xml/xml_reader.h"
 
 namespace fedlink {
 
@@ -31,7 +33,9 @@ struct PersonSearch {
     std::string GENDER;
     std::string DOB;
     std::string ISAFID;
+    std::string NOC;
     std::string chosenId;
+    bool replyEnded = true; // the reply of the last query has been read to its end (or there is none)
 };
 
 struct FedlinkState {
@@ -46,6 +50,8 @@ struct FedlinkState {
     std::string tempFolder;
     std::string documentsFolder;
     PersonSearch search;
+    // The reply of the last person query while it is being read; dropped once read to its end.
+    std::unique_ptr<platform::xml::XmlReader> personReply;
     // Shows a text in the main window's status line while that window is open.
     std::function<void(const std::string&)> status = [](const std::string&) {};
 };

@@ -106,6 +106,11 @@ std::string WebTestServer::posts() const
     return ReadBytes(folder_ + "/posts.txt");
 }
 
+std::string WebTestServer::gets() const
+{
+    return ReadBytes(folder_ + "/gets.txt");
+}
+
 std::string WebTestServer::postHeaders() const
 {
     return ReadBytes(folder_ + "/headers.txt");

@@ -59,6 +59,8 @@ public:
     void page(const std::string& name, const std::string& bytes) const;
     std::string posts() const;
     std::string postHeaders() const;
+    // The path and query of every GET so far, one a line (gets.txt).
+    std::string gets() const;
 
 private:
     std::string folder_;
