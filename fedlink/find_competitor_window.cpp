@@ -69,7 +69,7 @@ void DISPISAF(Window& w, FedlinkState& state, const std::string& genderFilter)
 
 void OpenWindow(Window& w, FedlinkState& state)
 {
-    w.setListFormat("PERSONS", "22LM~NOC~@s3@46CM~Given Name~@s40@80CM~Family Name~@s60@29LM~Gender~@s1@49LM~ISAFID~@"
+    w.setListFormat("PERSONS", "24LM~NOC~@s3@56CM~Given Name~@s40@80CM~Family Name~@s60@36LM~Gender~@s1@49LM~ISAFID~@"
                                "s10@43LM~DOB~@s10@");
     w.setItems("GENDER", kGenders);
     LoadSearchTexts(w, state.search);
