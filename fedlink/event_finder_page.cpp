@@ -240,6 +240,10 @@ void EventFinderPage::divisionChosen(int row)
 
 void EventFinderPage::showWebPage(const std::string& address)
 {
+    if (Trimmed(address).empty()) {
+        platform::ui::MessageBox("There is no web page to show for this event.");
+        return;
+    }
     if (!IsWebAddress(address)) {
         platform::ui::MessageBox("Only web pages (http or https) are opened; this address is not one: " + address);
         return;

@@ -257,9 +257,28 @@ TEST_F(EventFinderPageTest, DivisionRowsAreMadeByTheirTypeInTheOrderTheyCome)
             EXPECT_TRUE(w.enabled("VIEWWEBPAGE"));
             EXPECT_FALSE(w.enabled("VIEWRESULTS"));
         })
+        .press("VIEWWEBPAGE");
+    s.message("There is no web page to show");
+    s.window("FormMain").close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+}
+
+TEST_F(EventFinderPageTest, AnEventThatNamesNoWebPageOpensThePageStoredLast)
+{
+    START_FEED();
+    feed_->page(kDay,
+                Reply(kSpring + "<Event Title=\"Late\" IFEventID=\"LATE1\">\n<Division Type=\"Match\"/>\n</Event>\n"));
+    Script s;
+    s.window("FormMain")
+        .pick("EVENTDAY", "2013-03-05")
+        .press("NEXTEVENT")
+        .expect("EVENTTITLE", "Late")
+        .press("VIEWWEBPAGE")
         .close();
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shownPages_, std::vector<std::string>{"https://www.sailing.example/events/spr13"});
 }
 
 TEST_F(EventFinderPageTest, AddressesThatAreNoWebPagesAreRefused)
