@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "fedlink/downloads.h"
 #include "fedlink/series_exchange.h"

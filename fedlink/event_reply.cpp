@@ -1,6 +1,7 @@
 #include "fedlink/event_reply.h"
 
-#include <optional>
+#include <algorithm>
+#include <cstddef>
 
 #include "fedlink/text_util.h"
 

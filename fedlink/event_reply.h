@@ -7,6 +7,7 @@
 // attributes that come before it have no row to go into.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
