@@ -1,5 +1,6 @@
 #include "fedlink/main_form.h"
 
+#include "fedlink/event_finder_page.h"
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
 #include "fedlink/window_display.h"
@@ -15,13 +16,17 @@ using platform::ui::Window;
 constexpr int kSailorTab = 2; // 1-based, as the window runtime counts tabs
 constexpr int kResultsTab = 3;
 
-void OpenMainForm(Window& w, FedlinkState& state)
+void OpenMainForm(Window& w, FedlinkState& state, EventFinderPage& finder)
 {
     w.select("GENDER", 0);
     w.select("CLASSID", 0);
+    finder.open();
     if (state.link.isOpen() && !state.fetched) {
         SeriesExchange exchange(state.link, ExchangeDisplayOf(w));
         state.fetched = exchange.fetch(state.people, state.boats, state.extras);
+        if (state.fetched) {
+            finder.showSeriesEvent();
+        }
     }
 }
 
@@ -62,13 +67,14 @@ bool MainProgramClosing(FedlinkState& state)
 int RunMainForm(FedlinkState& state)
 {
     Window w("FormMain");
+    EventFinderPage finder(w, state);
     int previousTab = 1;
     bool mainClosing = false;
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
-            OpenMainForm(w, state);
+            OpenMainForm(w, state, finder);
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
             break;
         case EventKind::Posted:
@@ -78,6 +84,7 @@ int RunMainForm(FedlinkState& state)
             }
             break;
         case EventKind::TabChanged:
+            finder.releaseReply();
             if (previousTab == kSailorTab) {
                 OfferToSendChanges(w, state);
             }
@@ -87,7 +94,12 @@ int RunMainForm(FedlinkState& state)
             }
             break;
         case EventKind::Accepted:
-            Accepted(w, state, ev.control);
+            if (!finder.handle(ev)) {
+                Accepted(w, state, ev.control);
+            }
+            break;
+        case EventKind::NewSelection:
+            finder.handle(ev);
             break;
         case EventKind::CloseWindow:
             // Changes the main program has not had yet are not dropped without asking, unless the

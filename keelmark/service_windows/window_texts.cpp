@@ -120,6 +120,7 @@ int ControlKindNumber(ControlKind kind)
     case ControlKind::Menu:
         return kKindMenu;
     case ControlKind::StatusBar:
+    case ControlKind::Calendar:
     case ControlKind::Unknown:
         break;
     }

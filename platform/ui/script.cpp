@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -343,6 +344,20 @@ bool Pick(Window& window, const Script::Action& a, int item)
     return false;
 }
 
+// A click on a day of a month calendar.
+bool PickDay(Window& window, const Script::Action& a, QCalendarWidget& calendar)
+{
+    const QDate day = DayOf(a.text);
+    if (!day.isValid() || day < calendar.minimumDate() || day > calendar.maximumDate()) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": no such day to choose");
+        return false;
+    }
+    window.focus(a.control);
+    calendar.setSelectedDate(day);
+    emit calendar.clicked(day);
+    return true;
+}
+
 // A click on the tick box of a list row: the row becomes the current one and its tick changes.
 bool TickRow(Window& window, const Script::Action& a)
 {
@@ -440,6 +455,9 @@ bool Apply(Window& window, Script::Action& a)
     case T::Pick:
         return Pick(window, a, a.number);
     case T::PickText: {
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(object)) {
+            return PickDay(window, a, *calendar);
+        }
         const int item = FindItem(window, a.control, a.text);
         if (item == 0) {
             Fault("window " + window.key() + ": cannot " + a.describe() + ": no such item");

@@ -46,6 +46,7 @@ public:
     // (1-based); `how` for lists and grids.
     Script& pick(const std::string& control, int item, Key how = Key::MouseLeft);
     Script& pick(const std::string& control, const std::string& itemText, Key how = Key::MouseLeft);
+    // A month calendar's day is picked by its text, "YYYY-MM-DD", as a click on it.
     Script& press(const std::string& button);      // a button or a menu item
     Script& rightClick(const std::string& button); // a button that takes right clicks
     // Grids: a cell clicked (MouseLeft), double-clicked (MouseLeft2) or right-clicked (MouseRight); a

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -310,6 +311,8 @@ const char* ControlKindName(ControlKind kind)
         return "LIST";
     case ControlKind::StatusBar:
         return "STATUSBAR";
+    case ControlKind::Calendar:
+        return "CALENDAR";
     case ControlKind::Unknown:
         break;
     }
@@ -496,6 +499,9 @@ ControlKind Window::Impl::kindOf(const QObject* object) const
     }
     if (qobject_cast<const QProgressBar*>(w) != nullptr) {
         return ControlKind::Progress;
+    }
+    if (qobject_cast<const QCalendarWidget*>(w) != nullptr) {
+        return ControlKind::Calendar;
     }
     if (qobject_cast<const QFrame*>(w) != nullptr) {
         return ControlKind::Box;
@@ -866,6 +872,8 @@ void Window::Impl::connectControls()
             connectList(list, name);
         } else if (auto* sheet = qobject_cast<QTabWidget*>(object)) {
             connectSheet(sheet, name);
+        } else if (auto* calendar = qobject_cast<QCalendarWidget*>(object)) {
+            connectCalendar(calendar, name);
         }
     }
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });

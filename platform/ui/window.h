@@ -140,6 +140,7 @@ enum class ControlKind {
     Menu, // a menu of the menu bar (or a sub-menu): enabling it enables the whole menu
     Grid, // a table of rows and columns with styled cells and frozen leading columns (QTableView)
     StatusBar,
+    Calendar, // a month calendar (QCalendarWidget): its text is the first day of its selection
 };
 
 // The program's own name of a kind ("BUTTON", "CHECK", "ENTRY", ...).
@@ -316,6 +317,14 @@ public:
     bool rowTicked(const std::string& name, int row) const;
     void setRowTicked(const std::string& name, int row, bool on);
     void setTabBarHidden(const std::string& sheet, bool hide); // wizard pages
+
+    // ---- Month calendars (ControlKind::Calendar). Days are "YYYY-MM-DD". The selection runs from
+    // text() to lastDay(); setText() selects one day. A day the user picks becomes the whole
+    // selection and raises Accepted.
+    // Selects the days from `first` to `last` (only `first` when `last` is before it) and shows
+    // the first one's month; false, changing nothing, when `first` is not a day.
+    bool setDayRange(const std::string& name, const std::string& first, const std::string& last);
+    std::string lastDay(const std::string& name) const;
 
     // ---- Grids (ControlKind::Grid). Events: NewSelection when the selected cell changes (`number`
     // row, `column`, `key` MouseLeft / MouseLeft2 / MouseRight or the moving key); AlertKey with

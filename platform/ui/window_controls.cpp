@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,6 +141,9 @@ std::string Window::text(const std::string& name) const
     if (auto* progress = qobject_cast<QProgressBar*>(w)) {
         return std::to_string(progress->value());
     }
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(w)) {
+        return FirstDayText(calendar);
+    }
     if (w == d.widget) {
         return S(w->windowTitle());
     }
@@ -185,6 +189,10 @@ void Window::setText(const std::string& name, const std::string& value)
             d.lastGood[name] = std::to_string(spin->value());
         } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
             progress->setValue(std::atoi(value.c_str()));
+        } else if (auto* calendar = qobject_cast<QCalendarWidget*>(w)) {
+            if (const QDate day = DayOf(value); day.isValid()) {
+                SelectDays(calendar, day, day);
+            }
         } else if (w == d.widget) {
             w->setWindowTitle(Q(value));
         }

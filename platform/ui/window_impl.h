@@ -3,6 +3,7 @@
 // Inside the window runtime: the state behind a Window, shared by the window, list and script code.
 // Nothing outside platform/ui includes this.
 
+#include <QDate>
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,7 @@
 class QAbstractButton;
 class QAbstractSpinBox;
 class QAction;
+class QCalendarWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -112,6 +114,7 @@ struct Window::Impl : QObject {
     void connectTree(QTreeWidget* tree, const std::string& name);
     void connectList(QListWidget* list, const std::string& name);
     void connectSheet(QTabWidget* sheet, const std::string& name);
+    void connectCalendar(QCalendarWidget* calendar, const std::string& name);
     // An alerted key raises AlertKey; Esc closes; Enter presses the default button. True when used.
     bool pressKey(Key key, bool ctrl, bool shift);
 
@@ -173,6 +176,12 @@ int RowOf(const class QTreeWidgetItem* item);
 // the row's other data raises no tick event.
 inline constexpr int kTickShownRole = Qt::UserRole + 1;
 Qt::Alignment AlignOf(char align);
+
+// Month calendars: the first day of the selection as "YYYY-MM-DD", and the selection set to run
+// from `first` to `last` (one day when `last` is before `first` or not a day).
+std::string FirstDayText(const QCalendarWidget* calendar);
+void SelectDays(QCalendarWidget* calendar, const QDate& first, const QDate& last);
+QDate DayOf(const std::string& text); // invalid when the text is not "YYYY-MM-DD"
 
 QString Q(const std::string& cp1252);
 std::string S(const QString& text);

@@ -46,7 +46,8 @@ private:
     std::unique_ptr<LocalServer> server_;
 };
 
-// tests/support/servers/http_server.py: serves the folder's files, records posts in posts.txt and
+// tests/support/servers/http_server.py: serves the folder's files (a page named with a query, such
+// as "query?type=Event&Date=2013-3-5", answers that query alone), records posts in posts.txt and
 // their header lines in headers.txt, and answers a post as the path's first part says ("quiet/"
 // accepts with an empty body, "reply/" answers a text, "refuse/" a 503, "garbage/" no HTTP at all,
 // "silent/" nothing).

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """A web server for tests: http_server.py PORT FOLDER.
 
-GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file), whatever query
-follows the name; each GET's path, query included, is appended to FOLDER/gets.txt with a line feed.
+GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file); a request with a
+query is answered from the file named by the whole path and query when there is one (a data
+feed's canned answer to that query), else from the file named by the path alone. Each GET's path,
+query included, is appended to FOLDER/gets.txt with a line feed.
 POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt, and the
 request's header lines followed by an empty line to FOLDER/headers.txt; the answer is chosen by
 the path's first part:
@@ -32,7 +34,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(os.path.join(FOLDER, "gets.txt"), "ab") as gets:
             gets.write(self.path.encode() + b"\n")
-        name = os.path.join(FOLDER, self.path.lstrip("/").split("?")[0])
+        name = os.path.join(FOLDER, self.path.lstrip("/"))
+        if not os.path.isfile(name):
+            name = os.path.join(FOLDER, self.path.lstrip("/").split("?")[0])
         if os.path.isfile(name):
             with open(name, "rb") as page:
                 self.answer(200, page.read())
