@@ -2,6 +2,7 @@
 
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
+#include "fedlink/sailor_id_page.h"
 #include "fedlink/window_display.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/window.h"
@@ -23,6 +24,7 @@ void OpenMainForm(Window& w, FedlinkState& state)
         SeriesExchange exchange(state.link, ExchangeDisplayOf(w));
         state.fetched = exchange.fetch(state.people, state.boats, state.extras);
     }
+    OpenSailorPage(w, state);
 }
 
 void OfferToSendChanges(Window& w, FedlinkState& state)
@@ -65,6 +67,9 @@ int RunMainForm(FedlinkState& state)
     int previousTab = 1;
     bool mainClosing = false;
     while (const auto ev = w.accept()) {
+        if (SailorPageEvent(w, state, ev)) {
+            continue;
+        }
         switch (ev.kind) {
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
