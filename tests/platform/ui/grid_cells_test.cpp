@@ -1,5 +1,6 @@
 // Grid cells that the user changes in place, blocks of selected cells, and single cells set by the
 // program: by scripted input and by real keys and clicks.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -123,8 +124,8 @@ TEST(GridCells, ColumnsNotOpenedForEditingRefuseIt)
     EXPECT_TRUE(faults.any("cell 1,1 of CELLS in WinCells: the cell cannot be changed"));
 }
 
-// The user's own keys: Esc drops the typing without closing the window, Enter keeps it without
-// pressing the window's default button.
+// The user's own mouse and keys: a double click or F2 opens a cell; Esc drops the typing without
+// closing the window, Enter keeps it without pressing the window's default button.
 TEST(GridCells, EscDropsAndEnterKeepsTheTypingInACellAndNeitherReachesTheWindow)
 {
     Script s;
@@ -132,9 +133,11 @@ TEST(GridCells, EscDropsAndEnterKeepsTheTypingInACellAndNeitherReachesTheWindow)
         .run([](Window&) {
             QTableView* view = CellsView();
             ASSERT_NE(view, nullptr);
+            QCoreApplication::processEvents(); // the cells are laid out
             const auto at = view->visualRect(view->model()->index(1, 1)).center();
+            // A double click as the mouse gives it: a click, then the second press.
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::keyClick(view, Qt::Key_F2);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
             auto* editor = OpenEditor(view);
             ASSERT_NE(editor, nullptr);
             editor->selectAll();
