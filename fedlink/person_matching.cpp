@@ -29,19 +29,6 @@ constexpr Nicknames kNicknames[] = {
     {"NICHOLAS", {"NICK", ""}},
 };
 
-// Upper case in Windows-1252: the ASCII letters and the accented ones that have a capital.
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
-            c = static_cast<char>(u - 0x20);
-        }
-    }
-    return out;
-}
-
 // A hyphen counts as a blank; apostrophes, backslashes and backticks do not count at all.
 std::string WithoutMarks(std::string_view text)
 {
@@ -118,8 +105,8 @@ std::string REPLACEA(std::string_view text)
 
 int COMPAREN(std::string_view a, std::string_view b)
 {
-    std::string x = Trimmed(Upper(a));
-    std::string y = Trimmed(Upper(b));
+    std::string x = Trimmed(UpperCase(a));
+    std::string y = Trimmed(UpperCase(b));
     if (x == y) {
         return 1;
     }
@@ -130,8 +117,8 @@ int COMPAREN(std::string_view a, std::string_view b)
     }
     // Folding turns a small accented letter that has no capital (ÿ) into a small plain one, so the
     // folded texts are put in upper case once more.
-    x = Upper(REPLACEA(x));
-    y = Upper(REPLACEA(y));
+    x = UpperCase(REPLACEA(x));
+    y = UpperCase(REPLACEA(y));
     if (x == y) {
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "fedlink/sailor_id_commands.h"
 
-#include <algorithm>
-
 #include "fedlink/person_matching.h"
 #include "fedlink/person_queries.h"
 #include "fedlink/question.h"
@@ -22,13 +20,6 @@ constexpr int kGreen = 4;
 constexpr int kAmber = 5;
 constexpr int kRed = 6;
 constexpr int kAutoColour = 7;
-
-std::string UpperAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return text;
-}
 
 // Colours the row again by its person.
 void Recolour(FedlinkState& state, SailorGrid& grid, int row, int element)
@@ -160,7 +151,7 @@ void FRMISAFID_GRIDEVENT(FedlinkState& state, SailorGrid& grid, int row, int col
         break;
     case kIdColumn:
         // Another id: the federation's details of the old one no longer belong to the person.
-        p.ISAFID = UpperAscii(text);
+        p.ISAFID = UpperCase(text);
         p.DUPLICATE = false;
         p.COLOUR = kAutoRed;
         p.FIRSTNAM.clear();
