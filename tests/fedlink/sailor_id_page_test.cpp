@@ -269,6 +269,40 @@ TEST_F(SailorIdPageTest, TheColourCommandsPaintTheIdCellWhateverTheDataSayUntilA
     EXPECT_TRUE(s.finished());
 }
 
+// The results may go out only when every person is amber or green.
+TEST_F(SailorIdPageTest, SaveAndSubmitOpenOnceEveryPersonIsAmberOrGreen)
+{
+    const auto main = MainProgram(TwoBoats());
+    const auto choose = [](Script& s, int row, const char* item) {
+        s.window("FormMain").pickCell(kGrid, row, kIdColumn + 1, Key::MouseRight);
+        s.popup(item);
+    };
+    Script s;
+    s.window("FormMain").pick("TABS", 3).run([](Window& w) {
+        EXPECT_FALSE(w.enabled("SUBMIT"));
+        EXPECT_FALSE(w.hidden("WARNING"));
+    });
+    s.window("FormMain").pick("TABS", 2);
+    choose(s, 1, "Green");
+    choose(s, 2, "Amber");
+    s.window("FormMain").pick("TABS", 3);
+    s.window("WinFedQuestion").press("NO");
+    s.window("FormMain").run([](Window& w) { EXPECT_FALSE(w.enabled("SAVETOFILE")); }).pick("TABS", 2);
+    choose(s, 3, "Amber");
+    s.window("FormMain").pick("TABS", 3);
+    s.window("WinFedQuestion").press("NO");
+    s.window("FormMain")
+        .run([this](Window& w) {
+            EXPECT_TRUE(w.enabled("SAVETOFILE"));
+            EXPECT_TRUE(w.enabled("SUBMIT"));
+            EXPECT_TRUE(w.hidden("WARNING"));
+            state_.changed = false;
+        })
+        .close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST_F(SailorIdPageTest, UseIsafDetailsTakesTheFederationsNameAndGenderAndKeepsANameItHasNoneFor)
 {
     const auto main = MainProgram(TwoBoats());
