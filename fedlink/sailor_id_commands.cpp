@@ -101,9 +101,8 @@ void IdMenuCommand(FedlinkState& state, SailorGrid& grid, int row, int item, int
 std::string FRMISAFID_GRIDMENU(int column)
 {
     if (column == kIdColumn) {
-        return "Double Click or F2 to edit cell|-|Display full details|-|Get Details form ISAF (Selected "
-               "cells)|-|Green|"
-               "-|Amber|-|Red|-|Auto Colour";
+        return "Double Click or F2 to edit cell|-|Display full details|"
+               "-|Get Details form ISAF (Selected cells)|-|Green|-|Amber|-|Red|-|Auto Colour";
     }
     if (column == kNameColumn) {
         return "Double Click or F2 to edit cell|-|Find ID from Name|-|Use ISAF Details";
