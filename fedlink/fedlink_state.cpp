@@ -10,6 +10,8 @@ void LoadFedlinkSettings(FedlinkState& state, const std::string& programFolder)
         helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "FeedAddress", kDefaultFeedAddress);
     state.helpAddress =
         helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "HelpAddress", kDefaultHelpAddress);
+    state.webSiteAddress =
+        helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "WebSiteAddress", kDefaultWebSiteAddress);
 }
 
 } // namespace fedlink

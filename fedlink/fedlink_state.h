@@ -20,6 +20,9 @@ namespace fedlink {
 // may name another ([Fedlink] FeedAddress=...).
 inline constexpr const char* kDefaultFeedAddress = "https://data.sailing.org/";
 inline constexpr const char* kDefaultHelpAddress = "https://www.keelmark.org/how-do-i-send-results-to-isaf";
+// The federation's web site, whose pages (a sailor's biography) the web window shows; fedlink.ini
+// may name another ([Fedlink] WebSiteAddress=...).
+inline constexpr const char* kDefaultWebSiteAddress = "https://www.sailing.org/";
 
 // The texts a person search starts from, and the person it read last or the user picked; they
 // outlive the "Find Competitor" window and prefill it the next time.
@@ -47,6 +50,7 @@ struct FedlinkState {
     bool changed = false; // persons changed since they were last sent
     std::string feedAddress = kDefaultFeedAddress;
     std::string helpAddress = kDefaultHelpAddress;
+    std::string webSiteAddress = kDefaultWebSiteAddress;
     std::string tempFolder;
     std::string documentsFolder;
     PersonSearch search;

@@ -3,6 +3,7 @@
 #include "fedlink/event_finder_page.h"
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
+#include "fedlink/sailor_id_page.h"
 #include "fedlink/window_display.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/window.h"
@@ -28,6 +29,7 @@ void OpenMainForm(Window& w, FedlinkState& state, EventFinderPage& finder)
             finder.showSeriesEvent();
         }
     }
+    OpenSailorPage(w, state);
 }
 
 void OfferToSendChanges(Window& w, FedlinkState& state)
@@ -71,6 +73,9 @@ int RunMainForm(FedlinkState& state)
     int previousTab = 1;
     bool mainClosing = false;
     while (const auto ev = w.accept()) {
+        if (SailorPageEvent(w, state, ev)) {
+            continue;
+        }
         switch (ev.kind) {
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };

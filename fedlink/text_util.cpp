@@ -12,6 +12,18 @@ std::string Trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+std::string UpperCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
+            c = static_cast<char>(u - 0x20);
+        }
+    }
+    return out;
+}
+
 std::string FirstUpper(std::string_view text)
 {
     if (text.empty()) {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -131,6 +133,71 @@ const GridCellValue& GridModel::cell(int row, int column) const
     return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : Blank();
 }
 
+bool GridModel::setCell(int row, int column, GridCellValue value)
+{
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) {
+        return false;
+    }
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(column) >= cells.size()) {
+        cells.resize(static_cast<std::size_t>(column) + 1);
+    }
+    cells[static_cast<std::size_t>(column)] = std::move(value);
+    emit dataChanged(index(row, column), index(row, column));
+    return true;
+}
+
+int GridModel::editLength(int column) const
+{
+    return column >= 0 && static_cast<std::size_t>(column) < editLengths_.size()
+               ? editLengths_[static_cast<std::size_t>(column)]
+               : -1;
+}
+
+void GridModel::setEditLength(int column, int length)
+{
+    if (column < 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(column) >= editLengths_.size()) {
+        editLengths_.resize(static_cast<std::size_t>(column) + 1, -1);
+    }
+    editLengths_[static_cast<std::size_t>(column)] = length < 0 ? -1 : length;
+}
+
+bool GridModel::anyEditable() const
+{
+    return std::any_of(editLengths_.begin(), editLengths_.end(), [](int length) { return length >= 0; });
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && editLength(index.column()) >= 0) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+// The user's text for a cell, from its editor. Only a changed text counts as an edit.
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || editLength(index.column()) < 0) {
+        return false;
+    }
+    GridCellValue changed = cell(index.row(), index.column());
+    const std::string text = S(value.toString());
+    if (text == changed.text) {
+        return true;
+    }
+    changed.text = text;
+    setCell(index.row(), index.column(), std::move(changed));
+    if (edited_) {
+        edited_(index.row(), index.column());
+    }
+    return true;
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -149,6 +216,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const GridCellValue& value = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return Q(value.text);
     case Qt::FontRole:
         return lookOf(value.style).font;

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/window.h"
@@ -27,6 +28,18 @@ public:
     QFont plainFont() const; // the grid font of style 0
     // The cell at 0-based row and column; a blank one beyond a short row or outside the grid.
     const GridCellValue& cell(int row, int column) const;
+    // Replaces one cell within the rows (a short row grows to reach it); false outside them.
+    bool setCell(int row, int column, GridCellValue value);
+    // The longest text the user may type into a cell of the 0-based column in place: 0 any, -1 the
+    // column's cells cannot be changed in place.
+    int editLength(int column) const;
+    void setEditLength(int column, int length);
+    bool anyEditable() const;
+    // Told of every cell whose text the user changed in place (0-based row and column).
+    void setEditedHandler(std::function<void(int row, int column)> edited) { edited_ = std::move(edited); }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,6 +65,8 @@ private:
     std::vector<Look> looks_;
     GridFont font_;
     bool fontSet_ = false;
+    std::vector<int> editLengths_; // by column; missing ones -1
+    std::function<void(int, int)> edited_;
 };
 
 } // namespace platform::ui

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,6 +50,33 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, whole.widget);
     }
 
+    // A plain line editor that takes no more characters than its column allows.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        if (const int length = model_.editLength(index.column()); length > 0) {
+            editor->setMaxLength(length);
+        }
+        return editor;
+    }
+
+    // Enter keeps the typing at once and goes no further: a dialog would take it for its default
+    // button.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     const GridModel& model_;
     QWidget* grid_;
@@ -84,8 +113,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 {
     setModel(model_);
     ShapeView(this);
-    auto* delegate = new IndentDelegate(*model_, this);
-    setItemDelegate(delegate);
+    setItemDelegate(new IndentDelegate(*model_, this));
 
     frozen_ = new QTableView(this);
     frozen_->setObjectName(QStringLiteral("qt_frozen"));
@@ -94,7 +122,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     frozen_->setSelectionModel(selectionModel());
     delete own;
     ShapeView(frozen_);
-    frozen_->setItemDelegate(delegate);
+    frozen_->setItemDelegate(new IndentDelegate(*model_, this)); // each view closes its own editors
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,6 +146,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     });
     watch(this);
     watch(frozen_);
+    model_->setEditedHandler(
+        [this](int row, int column) { report(GridEvent(EventKind::Accepted, Key::None, row + 1, column + 1)); });
 }
 
 // The user's clicks and drags in one of the two views.
@@ -245,8 +275,94 @@ void GridView::selectCell(int row, int column)
     quiet_ = false;
 }
 
+void GridView::setEditLength(int column, int length)
+{
+    model_->setEditLength(column - 1, length);
+    const EditTriggers triggers =
+        model_->anyEditable() ? EditTriggers(DoubleClicked | EditKeyPressed) : EditTriggers(NoEditTriggers);
+    for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        view->setEditTriggers(triggers);
+    }
+}
+
+void GridView::setBlockSelection(bool on)
+{
+    for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        view->setSelectionMode(on ? ContiguousSelection : SingleSelection);
+    }
+}
+
+GridBlock GridView::selectedBlock() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty()) {
+        return {};
+    }
+    GridBlock block{selection.front().top() + 1, selection.front().left() + 1, selection.front().bottom() + 1,
+                    selection.front().right() + 1};
+    for (const QItemSelectionRange& range : selection) {
+        block.firstRow = std::min(block.firstRow, range.top() + 1);
+        block.firstColumn = std::min(block.firstColumn, range.left() + 1);
+        block.lastRow = std::max(block.lastRow, range.bottom() + 1);
+        block.lastColumn = std::max(block.lastColumn, range.right() + 1);
+    }
+    return block;
+}
+
+bool GridView::editCellAsUser(int row, int column, const std::string& text)
+{
+    const QModelIndex cell = model_->index(row - 1, column - 1);
+    if (!cell.isValid() || (model_->flags(cell) & Qt::ItemIsEditable) == 0) {
+        return false;
+    }
+    edit(cell);
+    QLineEdit* editor = openEditor();
+    if (!editing() || editor == nullptr) {
+        return false;
+    }
+    editor->setText(Q(text)); // the editor's length limit cuts it, as typing would stop
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    return true;
+}
+
+QLineEdit* GridView::openEditor() const
+{
+    // A closed editor stays hidden on the viewport until it is deleted.
+    for (auto* editor : viewport()->findChildren<QLineEdit*>()) {
+        if (!editor->isHidden()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+bool GridView::selectBlockAsUser(const GridBlock& block)
+{
+    if (!blockSelection() || block.firstRow < 1 || block.firstColumn < 1 || block.lastRow > model_->rowCount() ||
+        block.lastColumn > model_->columnCount()) {
+        return false;
+    }
+    quiet_ = true;
+    const QModelIndex first = model_->index(block.firstRow - 1, block.firstColumn - 1);
+    const QModelIndex last = model_->index(block.lastRow - 1, block.lastColumn - 1);
+    selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    quiet_ = false;
+    report(GridEvent(EventKind::NewSelection, Key::MouseLeft, block.lastRow, block.lastColumn));
+    return true;
+}
+
 void GridView::pickCell(int row, int column, Key how)
 {
+    const QModelIndex cell = model_->index(row - 1, column - 1);
+    if (how == Key::MouseRight && cell.isValid() && selectionModel()->isSelected(cell)) {
+        quiet_ = true;
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        quiet_ = false;
+        report(GridEvent(EventKind::NewSelection, how, row, column));
+        return;
+    }
     selectCell(row, column);
     if (selectedRow() > 0) {
         report(GridEvent(EventKind::NewSelection, how, selectedRow(), selectedColumn()));

@@ -5,6 +5,7 @@
 // selection shows them above the left edge of the grid. The grid turns the user's clicks, keys and
 // column drags into window events; scripted input plays the same actions through the same calls.
 
+#include <QLineEdit>
 #include <QTableView>
 
 #include <functional>
@@ -44,8 +45,25 @@ public:
     // selection, others are taken as far as the grid reaches.
     void selectCell(int row, int column);
 
-    // What the user does, by mouse or by scripted input.
+    // Lets the user change a column's cells in place (GridModel::editLength).
+    void setEditLength(int column, int length);
+    // True while a cell is open for the user's typing, in the editor openEditor gives.
+    bool editing() const { return state() == EditingState; }
+    QLineEdit* openEditor() const;
+    // Lets the user select a block of cells instead of one cell.
+    void setBlockSelection(bool on);
+    bool blockSelection() const { return selectionMode() == ContiguousSelection; }
+    // The selected block (1-based); all 0 when nothing is selected.
+    GridBlock selectedBlock() const;
+
+    // What the user does, by mouse or by scripted input. A right click inside the selected block
+    // keeps the block and moves only the current cell.
     void pickCell(int row, int column, Key how);
+    // After a double click on the cell (pickCell): the text typed (as far as the column takes it)
+    // and Enter; false when the cell cannot be changed in place.
+    bool editCellAsUser(int row, int column, const std::string& text);
+    // A drag from the first cell to the last; false without block selection.
+    bool selectBlockAsUser(const GridBlock& block);
     void clickHeading(int column, Key how, bool ctrl);
     void resizeColumnAsUser(int column, int dialogUnits);
 

@@ -39,6 +39,8 @@ struct Script::Action {
         PickCell,
         ClickHeading,
         ResizeColumn,
+        EditCell,
+        SelectCells,
         Key,
         Close,
         Post,
@@ -65,6 +67,8 @@ struct Script::Action {
     std::string text;
     int number = 0;
     int number2 = 0;
+    int number3 = 0; // a block's last row and column
+    int number4 = 0;
     bool on = true;
     platform::ui::Key key = platform::ui::Key::None;
     std::function<void(Window&)> code;
@@ -240,6 +244,34 @@ bool PickCell(Window& window, const Script::Action& a, int row, int column)
     return true;
 }
 
+// A cell opened in place, typed into and left with Enter.
+bool EditCell(Window& window, const Script::Action& a)
+{
+    if (!PickCell(window, a, a.number, a.number2)) {
+        return false;
+    }
+    if (!GridOf(window, a)->editCellAsUser(a.number, a.number2, a.text)) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": the cell cannot be changed in place");
+        return false;
+    }
+    return true;
+}
+
+bool SelectCells(Window& window, const Script::Action& a)
+{
+    GridView* grid = GridOf(window, a);
+    if (grid == nullptr) {
+        return false;
+    }
+    window.focus(a.control);
+    if (!grid->selectBlockAsUser(GridBlock{a.number, a.number2, a.number3, a.number4})) {
+        Fault("window " + window.key() + ": cannot " + a.describe() +
+              (grid->blockSelection() ? ": the block is not within the grid" : ": the grid selects one cell"));
+        return false;
+    }
+    return true;
+}
+
 bool ClickHeading(Window& window, const Script::Action& a)
 {
     GridView* grid = GridOf(window, a);
@@ -392,7 +424,7 @@ bool Apply(Window& window, Script::Action& a)
     const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::TickRow || a.type == T::Pick ||
                               a.type == T::PickText || a.type == T::Press || a.type == T::Expect ||
                               a.type == T::RightClick || a.type == T::PickCell || a.type == T::ClickHeading ||
-                              a.type == T::ResizeColumn;
+                              a.type == T::ResizeColumn || a.type == T::EditCell || a.type == T::SelectCells;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {
@@ -491,6 +523,10 @@ bool Apply(Window& window, Script::Action& a)
         return ClickHeading(window, a);
     case T::ResizeColumn:
         return ResizeColumn(window, a);
+    case T::EditCell:
+        return EditCell(window, a);
+    case T::SelectCells:
+        return SelectCells(window, a);
     case T::Key:
         if (!a.control.empty()) {
             window.focus(a.control);
@@ -609,6 +645,12 @@ std::string Script::Action::describe() const
                            : on                   ? "ctrl-click"
                                                   : "click") +
                " heading " + std::to_string(number) + " of " + control + in;
+    case Type::EditCell:
+        return "type " + Quoted(text) + " into cell " + std::to_string(number) + "," + std::to_string(number2) +
+               " of " + control + in;
+    case Type::SelectCells:
+        return "select cells " + std::to_string(number) + "," + std::to_string(number2) + " to " +
+               std::to_string(number3) + "," + std::to_string(number4) + " of " + control + in;
     case Type::ResizeColumn:
         return "resize column " + std::to_string(number) + " of " + control + " to " + std::to_string(number2) + in;
     case Type::Key:
@@ -767,6 +809,21 @@ Script& Script::rightClick(const std::string& button)
 Script& Script::pickCell(const std::string& control, int row, int column, Key how)
 {
     return add(AtPlace(Action::Type::PickCell, control, row, column, how));
+}
+
+Script& Script::editCell(const std::string& control, int row, int column, const std::string& text)
+{
+    Action a = AtPlace(Action::Type::EditCell, control, row, column, Key::MouseLeft2);
+    a.text = text;
+    return add(std::move(a));
+}
+
+Script& Script::selectCells(const std::string& control, int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    Action a = AtPlace(Action::Type::SelectCells, control, firstRow, firstColumn);
+    a.number3 = lastRow;
+    a.number4 = lastColumn;
+    return add(std::move(a));
 }
 
 Script& Script::clickHeading(const std::string& control, int column, bool ctrl, Key how)

@@ -53,6 +53,11 @@ public:
     // heading clicked, with Ctrl held or not, or right-clicked; a column's edge dragged to a width.
     Script& pickCell(const std::string& control, int row, int column, Key how = Key::MouseLeft);
     Script& clickHeading(const std::string& control, int column, bool ctrl = false, Key how = Key::MouseLeft);
+    // A grid cell double-clicked, `text` typed in place of its text (as far as the column takes it)
+    // and Enter pressed (see Window::setGridCellEditing).
+    Script& editCell(const std::string& control, int row, int column, const std::string& text);
+    // A grid's cells dragged over from the first to the last (a grid with block selection).
+    Script& selectCells(const std::string& control, int firstRow, int firstColumn, int lastRow, int lastColumn);
     // Grids and lists with columns.
     Script& resizeColumn(const std::string& control, int column, int dialogUnits);
     Script& key(Key key, const std::string& control = "");

@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -146,6 +147,14 @@ Key KeyOf(int qtKey)
     default:
         return Key::None;
     }
+}
+
+// A cell's editor stands on the viewport of the view (a grid, or a grid's frozen columns).
+bool InGridCellEditor(const QWidget* target)
+{
+    const QWidget* viewport = target->parentWidget();
+    const auto* view = qobject_cast<const QAbstractItemView*>(viewport != nullptr ? viewport->parentWidget() : nullptr);
+    return view != nullptr && view->viewport() == viewport;
 }
 
 // Layouts name plain table views; the runtime makes each one a grid.
@@ -630,6 +639,11 @@ bool Window::Impl::eventFilter(QObject* watched, QEvent* event)
         if (target == nullptr || (target != widget && !widget->isAncestorOf(target))) {
             return false;
         }
+        // Keys typed into a grid cell open for editing are the cell's: Enter keeps the text and Esc
+        // drops it, and neither reaches the window.
+        if (InGridCellEditor(target)) {
+            return false;
+        }
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const Key k = KeyOf(keyEvent->key());
         if (k == Key::None) {
@@ -776,6 +790,7 @@ void Window::Impl::connectCombo(QComboBox* combo, const std::string& name)
 
 void Window::Impl::connectGrid(GridView* grid, const std::string& name)
 {
+    grid->setBlockSelection(grid->property("blockSelection").toBool());
     grid->setReporter([this, name](Event ev) {
         ev.control = name;
         report(std::move(ev));

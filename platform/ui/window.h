@@ -196,6 +196,13 @@ struct GridStyle {
     bool bold = false;
     bool italic = false;
 };
+struct GridBlock {
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+    friend bool operator==(const GridBlock&, const GridBlock&) = default;
+};
 struct GridFont {
     std::string face;
     int points = 8;
@@ -329,7 +336,10 @@ public:
     // ---- Grids (ControlKind::Grid). Events: NewSelection when the selected cell changes (`number`
     // row, `column`, `key` MouseLeft / MouseLeft2 / MouseRight or the moving key); AlertKey with
     // `number` 0 and `column` for a click on a heading (MouseLeft, `ctrl` held) or a right click on
-    // it (MouseRight); ColumnResized. Rows and columns are 1-based.
+    // it (MouseRight); ColumnResized; Accepted with `number` row and `column` when the user changed
+    // a cell's text in place (see setGridCellEditing). Rows and columns are 1-based. A grid whose
+    // layout has the dynamic property blockSelection=true lets the user select a block of cells
+    // (gridSelection); a right click inside the block keeps it.
     void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
     // The width in dialog units that a column needs to show `text` whole in a cell, in the grid's font.
@@ -342,6 +352,15 @@ public:
     GridCellValue gridCell(const std::string& name, int row, int column) const;
     int selectedColumn(const std::string& name) const; // 0 none
     void selectCell(const std::string& name, int row, int column);
+    // Replaces one cell's text and style, leaving the other rows and the selection as they are; a
+    // cell beyond the grid's rows is not set.
+    void setGridCell(const std::string& name, int row, int column, const GridCellValue& value);
+    // Lets the user change the cells of a column in place (a double click or F2 opens the cell,
+    // Enter keeps the text, Esc drops it), at most `maxLength` characters (0 any); -1 turns it off.
+    void setGridCellEditing(const std::string& name, int column, int maxLength);
+    // The selected block of cells; all 0 when no cell is selected. Without block selection the
+    // block is the selected cell.
+    GridBlock gridSelection(const std::string& name) const;
 
     // ---- Menus built while the program runs (the Publish and Windows menus)
     // Adds an item (a separator when `text` is "-") at the end of `menu`, named `item`. The item may

@@ -75,4 +75,24 @@ void Window::selectCell(const std::string& name, int row, int column)
     }
 }
 
+void Window::setGridCell(const std::string& name, int row, int column, const GridCellValue& value)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->gridModel().setCell(row - 1, column - 1, value);
+    }
+}
+
+void Window::setGridCellEditing(const std::string& name, int column, int maxLength)
+{
+    if (GridView* view = impl_->grid(name)) {
+        view->setEditLength(column, maxLength);
+    }
+}
+
+GridBlock Window::gridSelection(const std::string& name) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->selectedBlock() : GridBlock();
+}
+
 } // namespace platform::ui
