@@ -351,6 +351,9 @@ TEST_F(SailorIdPageTest, FindIdFromNameSearchesWithTheRowsNameNationalityAndGend
     const auto find = [](Script& s, int row) {
         s.window("FormMain").pickCell(kGrid, row, kNameColumn + 1, Key::MouseRight);
         s.popup("Find ID from Name");
+        // The search window opens on the last reply, of which there is none yet; closing it picks nobody.
+        s.message("TempISAF.xml");
+        s.window("FormFindCompetitor").close();
     };
     Script s;
     s.window("FormMain").pick("TABS", 2);
