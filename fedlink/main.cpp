@@ -2,6 +2,7 @@
 // Arguments: the main program's socket and "--token" with the token of this start; started by hand
 // it runs without the main program.
 
+#include "fedlink/downloads.h"
 #include "fedlink/fedlink_state.h"
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/main_form.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
         if (!arguments.server.empty()) {
             (void)state.link.open(arguments.server, arguments.token); // without it Fedlink works alone
         }
-        return fedlink::RunMainForm(state);
+        const int exitCode = fedlink::RunMainForm(state);
+        // A download given up on stops at its next look at the flag; the program ends after it.
+        fedlink::WaitForDownloadThreads();
+        return exitCode;
     });
 }

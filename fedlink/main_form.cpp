@@ -1,5 +1,6 @@
 #include "fedlink/main_form.h"
 
+#include "fedlink/downloads.h"
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
 #include "fedlink/window_display.h"
@@ -68,6 +69,7 @@ int RunMainForm(FedlinkState& state)
         switch (ev.kind) {
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
+            SetDownloadStatusDisplay(state.status);
             OpenMainForm(w, state);
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
             break;
@@ -102,6 +104,7 @@ int RunMainForm(FedlinkState& state)
     }
     state.link.onReadable({});
     state.status = [](const std::string&) {};
+    SetDownloadStatusDisplay({});
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A web server for tests: http_server.py PORT FOLDER.
 
-GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file).
+GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file); GET /slow/NAME
+sends the same answer one byte a second (a feed that takes its time), and stops when the client
+goes away.
 POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt, and the
 request's header lines followed by an empty line to FOLDER/headers.txt; the answer is chosen by
 the path's first part:
@@ -29,12 +31,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
-        name = os.path.join(FOLDER, self.path.lstrip("/").split("?")[0])
-        if os.path.isfile(name):
-            with open(name, "rb") as page:
-                self.answer(200, page.read())
-        else:
+        path = self.path.lstrip("/").split("?")[0]
+        slow = path.startswith("slow/")
+        name = os.path.join(FOLDER, path[len("slow/"):] if slow else path)
+        if not os.path.isfile(name):
             self.answer(404, b"not found")
+            return
+        with open(name, "rb") as page:
+            body = page.read()
+        if not slow:
+            self.answer(200, body)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for byte in body:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
+        self.close_connection = True
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
