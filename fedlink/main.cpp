@@ -6,6 +6,7 @@
 #include "fedlink/fedlink_state.h"
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/main_form.h"
+#include "fedlink/web_page_window.h"
 #include "helperlink/helper_link.h"
 #include "platform/files/file_system.h"
 #include "platform/store/ini_store.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
             (void)state.link.open(arguments.server, arguments.token); // without it Fedlink works alone
         }
         const int exitCode = fedlink::RunMainForm(state);
+        // The web window goes with the main window, and its browser before the application.
+        fedlink::CloseWebPageWindow();
         // A download given up on stops at its next look at the flag; the program ends after it.
         fedlink::WaitForDownloadThreads();
         return exitCode;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A web server for tests: http_server.py PORT FOLDER.
 
-GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file); GET /slow/NAME
+GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file), as a web page
+when the name ends in .htm or .html; GET /slow/NAME
 sends the same answer one byte a second (a feed that takes its time), and stops when the client
 goes away.
 POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt, and the
@@ -23,9 +24,9 @@ FOLDER = sys.argv[2]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
-    def answer(self, status, body):
+    def answer(self, status, body, content_type="text/plain"):
         self.send_response(status)
-        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -40,7 +41,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(name, "rb") as page:
             body = page.read()
         if not slow:
-            self.answer(200, body)
+            page = name.endswith(".htm") or name.endswith(".html")
+            self.answer(200, body, "text/html" if page else "text/plain")
             return
         self.send_response(200)
         self.send_header("Content-Type", "text/xml")
