@@ -19,6 +19,10 @@
 namespace fedlink {
 namespace {
 
+// The browser engine will not start inside its sandbox as the superuser, which the test machines
+// may be (it ends the process); the pages these tests show are their own.
+const bool kSandboxOff = (::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0), true);
+
 using platform::ui::Script;
 
 std::string Page(const std::string& title)

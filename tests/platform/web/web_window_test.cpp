@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/fixtures.h"
@@ -11,6 +12,10 @@
 
 namespace platform::web {
 namespace {
+
+// The browser engine will not start inside its sandbox as the superuser, which the test machines
+// may be (it ends the process); the pages these tests show are their own.
+const bool kSandboxOff = (::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0), true);
 
 class WebWindowTest : public ::testing::Test {
 protected:
