@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
     return platform::ui::RunApplication(argc, argv, [&arguments] {
         fedlink::RegisterFedlinkWindows();
+        platform::ui::SetProgramIcon(fedlink::kFedlinkIcon);
         fedlink::FedlinkState state;
         fedlink::LoadFedlinkSettings(state, platform::ui::ProgramFolderOfExecutable());
         state.tempFolder = platform::files::TempFolder();

@@ -1,6 +1,7 @@
 #include "fedlink/main_form.h"
 
 #include "fedlink/downloads.h"
+#include "fedlink/fedlink_windows.h"
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
 #include "fedlink/window_display.h"
@@ -18,6 +19,9 @@ constexpr int kResultsTab = 3;
 
 void OpenMainForm(Window& w, FedlinkState& state)
 {
+    for (const char* tab : {"EVENTFINDER", "SAILORID", "RESULTS"}) {
+        w.setImage(tab, kFedlinkIcon);
+    }
     w.select("GENDER", 0);
     w.select("CLASSID", 0);
     if (state.link.isOpen() && !state.fetched) {
