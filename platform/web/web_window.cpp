@@ -39,12 +39,12 @@ bool SandboxOff()
 }
 
 // Runs the event loop until `done` says so, the window goes or the longest wait has passed.
-template <typename Done> void WorkUntil(QWidget* window, Done done)
+template <typename Done> void WorkUntil(const QPointer<QWidget>& window, Done done)
 {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || window == nullptr) {
+        if (done() || window.isNull()) {
             loop.quit();
         }
     });
