@@ -1,38 +1,199 @@
 #include "fedlink/downloads.h"
 
-#include <cstdio>
-#include <fstream>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
-#include "platform/net/http.h"
+#include "fedlink/question.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_system.h"
+#include "platform/ui/application.h"
+#include "platform/ui/cursor.h"
 
 namespace fedlink {
-
 namespace {
-constexpr long kDownloadTimeoutMs = 60000;
+
+using platform::net::TransferStep;
+using platform::ui::CursorShape;
+
+// A download that no data reach for this long fails by itself; the user is asked much earlier.
+constexpr long kStallTimeoutMs = 60000;
+// The question comes when the count of steps waited exceeds this; Yes puts the count back to the
+// second number, so that the next question comes eleven steps later.
+constexpr int kStepsBeforeAsking = 20;
+constexpr int kStepsAfterYes = 10;
+
+std::chrono::milliseconds waitStep{1000};
+std::function<void(const std::string&)> statusDisplay;
+
+// What the waiting routine and the download thread share. Both hold it, so it lives until the later
+// of the two is done with it: the thread runs on for a moment after the waiter has given up.
+struct Download {
+    std::string address;
+    std::string file;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;  // the thread has done all it will do
+    bool abandoned = false; // nobody waits any more: stop, and leave no file
+    std::string status;     // the latest progress text
+};
+
+// The download threads still running, so that the program's end can wait for them.
+struct Threads {
+    std::mutex mutex;
+    std::condition_variable none;
+    int running = 0;
+};
+Threads& RunningThreads()
+{
+    static Threads threads;
+    return threads;
 }
+
+void DownloadThread(const std::shared_ptr<Download>& d)
+{
+    platform::net::TransferWatch watch;
+    watch.step = [&d](TransferStep step) {
+        const std::string text = ProgressText(step);
+        if (!text.empty()) {
+            const std::lock_guard lock(d->mutex);
+            d->status = text;
+        }
+    };
+    watch.wanted = [&d] {
+        const std::lock_guard lock(d->mutex);
+        return !d->abandoned;
+    };
+    // The reply is written beside the file under another name and renamed only when complete.
+    platform::files::OutputFile out;
+    platform::net::NetResult result;
+    if (!out.create(d->file).failed()) {
+        result = platform::net::HttpGetInto(d->address, out, kStallTimeoutMs, watch);
+    }
+    const std::lock_guard lock(d->mutex);
+    // Renamed under the lock that the waiter takes to give up: a reply it stopped waiting for never
+    // appears after it has looked, where a later download of the same file would take it as its own.
+    if (result.ok && !d->abandoned) {
+        (void)out.commit();
+    } else {
+        out.abandon();
+    }
+    d->finished = true;
+    d->ended.notify_all();
+}
+
+void StartThread(std::shared_ptr<Download> d)
+{
+    {
+        const std::lock_guard lock(RunningThreads().mutex);
+        ++RunningThreads().running;
+    }
+    std::thread([d = std::move(d)] {
+        DownloadThread(d);
+        Threads& threads = RunningThreads();
+        const std::lock_guard lock(threads.mutex);
+        --threads.running;
+        threads.none.notify_all();
+    }).detach();
+}
+
+// Waits one step for the thread; true when it has finished. Otherwise `status` is its latest text.
+bool WaitOneStep(Download& d, std::string& status)
+{
+    std::unique_lock lock(d.mutex);
+    if (d.ended.wait_for(lock, waitStep, [&d] { return d.finished; })) {
+        return true;
+    }
+    status = d.status;
+    return false;
+}
+
+bool KeepWaiting()
+{
+    return AskYesNo("The transfer of data from ISAF is taking longer than expected\r\n"
+                    "Would you like to continue waiting",
+                    "Transfer from ISAF");
+}
+
+} // namespace
 
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file)
 {
-    std::remove(file.c_str());
-    const platform::net::HttpResult reply = platform::net::HttpGet(address, kDownloadTimeoutMs);
-    if (!reply.ok || reply.status >= 400) {
-        return 0;
-    }
-    // Written under another name and renamed when complete, so that no caller reads half a reply.
-    const std::string partial = file + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reply.body.data(), static_cast<std::streamsize>(reply.body.size()));
-        if (!out.flush()) {
-            out.close();
-            std::remove(partial.c_str());
-            return 0;
+    (void)platform::files::RemoveFile(file);
+    platform::ui::SetProgramCursor(CursorShape::Background);
+    auto download = std::make_shared<Download>();
+    download->address = address;
+    download->file = file;
+    StartThread(download);
+    int steps = 0;
+    std::string status;
+    while (!WaitOneStep(*download, status)) {
+        if (statusDisplay) {
+            statusDisplay(status);
+            platform::ui::DrawPendingChanges();
         }
+        if (++steps > kStepsBeforeAsking) {
+            platform::ui::SetProgramCursor(CursorShape::Arrow);
+            if (!KeepWaiting()) {
+                break;
+            }
+            steps = kStepsAfterYes;
+        }
+        platform::ui::SetProgramCursor(CursorShape::Background);
     }
-    if (std::rename(partial.c_str(), file.c_str()) != 0) {
-        std::remove(partial.c_str());
+    {
+        const std::lock_guard lock(download->mutex);
+        download->abandoned = true;
     }
+    platform::ui::SetProgramCursor(CursorShape::Arrow);
     return 0;
+}
+
+std::string ProgressText(TransferStep step)
+{
+    switch (step) {
+    case TransferStep::Resolving:
+        return "Finding ISAF Resource ...";
+    case TransferStep::Connecting:
+        return "Connecting to ISAF ...";
+    case TransferStep::RequestSent:
+        return "Request for details sent to ISAF";
+    case TransferStep::ReplyStarted:
+        return "Starting download from ISAF";
+    case TransferStep::TypeKnown:
+        return "Mime Type Available";
+    case TransferStep::Receiving:
+        return "Downloading data from ISAF....";
+    case TransferStep::Received:
+        return "Data download complete";
+    case TransferStep::Redirected:
+        break;
+    }
+    return {};
+}
+
+void SetDownloadStatusDisplay(std::function<void(const std::string&)> show)
+{
+    statusDisplay = std::move(show);
+}
+
+void WaitForDownloadThreads()
+{
+    Threads& threads = RunningThreads();
+    std::unique_lock lock(threads.mutex);
+    threads.none.wait(lock, [&threads] { return threads.running == 0; });
+}
+
+DownloadWaitStepForTest::DownloadWaitStepForTest(std::chrono::milliseconds step) : saved_(waitStep)
+{
+    waitStep = step;
+}
+
+DownloadWaitStepForTest::~DownloadWaitStepForTest()
+{
+    waitStep = saved_;
 }
 
 } // namespace fedlink

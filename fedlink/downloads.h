@@ -1,14 +1,46 @@
 #pragma once
 
 // Every reply of the federation's data feed (events by day or by id, persons by id or by name)
-// arrives as a file. The callers learn the outcome only from whether the file exists afterwards.
+// arrives as a file. The download runs on a thread of its own while the user-interface thread waits
+// in steps of a second, showing the download's latest progress in the main window's status line and
+// asking, after a while, whether to go on waiting. The callers learn the outcome only from whether
+// the file exists afterwards.
 
+#include <chrono>
+#include <functional>
 #include <string>
+
+#include "platform/net/download.h"
 
 namespace fedlink {
 
 // Downloads `address` into `file`. The file is deleted first and exists afterwards only when the
-// download completed; a download given up leaves no file, not even part of one. Always 0.
+// download completed while it was waited for; a download given up or failed leaves no file, not
+// even part of one. Always 0.
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file);
+
+// The progress text for a step of the transfer; empty for a step that keeps the text shown before.
+std::string ProgressText(platform::net::TransferStep step);
+
+// Where the waiting shows the latest progress text: the main window's status line while that window
+// is open (it sets this), nowhere otherwise.
+void SetDownloadStatusDisplay(std::function<void(const std::string&)> show);
+
+// Waits until every download thread has ended, also those that nobody waits for any more: the
+// program's end, and tests that look at what such a thread left behind.
+void WaitForDownloadThreads();
+
+// Shortens the wait of one step (a second) while the object lives, so that a test's slow server
+// brings the question after its twenty steps in a moment; the steps are counted all the same.
+class DownloadWaitStepForTest {
+public:
+    explicit DownloadWaitStepForTest(std::chrono::milliseconds step);
+    ~DownloadWaitStepForTest();
+    DownloadWaitStepForTest(const DownloadWaitStepForTest&) = delete;
+    DownloadWaitStepForTest& operator=(const DownloadWaitStepForTest&) = delete;
+
+private:
+    std::chrono::milliseconds saved_;
+};
 
 } // namespace fedlink

@@ -2,9 +2,11 @@
 // Arguments: the main program's socket and "--token" with the token of this start; started by hand
 // it runs without the main program.
 
+#include "fedlink/downloads.h"
 #include "fedlink/fedlink_state.h"
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/main_form.h"
+#include "fedlink/web_page_window.h"
 #include "helperlink/helper_link.h"
 #include "platform/files/file_system.h"
 #include "platform/store/ini_store.h"
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
     return platform::ui::RunApplication(argc, argv, [&arguments] {
         fedlink::RegisterFedlinkWindows();
+        platform::ui::SetProgramIcon(fedlink::kFedlinkIcon);
         fedlink::FedlinkState state;
         fedlink::LoadFedlinkSettings(state, platform::ui::ProgramFolderOfExecutable());
         state.tempFolder = platform::files::TempFolder();
@@ -22,6 +25,11 @@ int main(int argc, char** argv)
         if (!arguments.server.empty()) {
             (void)state.link.open(arguments.server, arguments.token); // without it Fedlink works alone
         }
-        return fedlink::RunMainForm(state);
+        const int exitCode = fedlink::RunMainForm(state);
+        // The web window goes with the main window, and its browser before the application.
+        fedlink::CloseWebPageWindow();
+        // A download given up on stops at its next look at the flag; the program ends after it.
+        fedlink::WaitForDownloadThreads();
+        return exitCode;
     });
 }

@@ -1,6 +1,8 @@
 #include "fedlink/main_form.h"
 
+#include "fedlink/downloads.h"
 #include "fedlink/event_finder_page.h"
+#include "fedlink/fedlink_windows.h"
 #include "fedlink/question.h"
 #include "fedlink/results_page.h"
 #include "fedlink/sailor_id_page.h"
@@ -19,6 +21,9 @@ constexpr int kResultsTab = 3;
 
 void OpenMainForm(Window& w, FedlinkState& state, EventFinderPage& finder)
 {
+    for (const char* tab : {"EVENTFINDER", "SAILORID", "RESULTS"}) {
+        w.setImage(tab, kFedlinkIcon);
+    }
     w.select("GENDER", 0);
     w.select("CLASSID", 0);
     finder.open();
@@ -79,6 +84,7 @@ int RunMainForm(FedlinkState& state)
         switch (ev.kind) {
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
+            SetDownloadStatusDisplay(state.status);
             OpenMainForm(w, state, finder);
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
             break;
@@ -119,6 +125,7 @@ int RunMainForm(FedlinkState& state)
     }
     state.link.onReadable({});
     state.status = [](const std::string&) {};
+    SetDownloadStatusDisplay({});
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -36,6 +37,11 @@ int ShowPlaceholderWindow(const std::string& title, const std::string& text)
     window.show();
     QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();
+}
+
+void DrawPendingChanges()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SetProgramIcon(const std::string& path)

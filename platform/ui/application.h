@@ -14,6 +14,10 @@ int RunApplication(int argc, char** argv, const std::function<int()>& body);
 // A plain top-level window with a title, shown until the user closes it; returns 0 when it closes.
 int ShowPlaceholderWindow(const std::string& title, const std::string& text);
 
+// Draws what has changed in the windows (a status line's new text) without taking any of the user's
+// input: for a procedure that holds the user-interface thread while it waits for other work.
+void DrawPendingChanges();
+
 // The icon every window of the program shows (a resource ":/images/..." or a file).
 void SetProgramIcon(const std::string& path);
 

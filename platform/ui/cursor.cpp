@@ -15,9 +15,10 @@ bool overriding = false;
 
 // Each of the program's shapes and the Qt pointer that shows it.
 constexpr std::pair<CursorShape, Qt::CursorShape> kShapes[] = {
-    {CursorShape::Arrow, Qt::ArrowCursor},    {CursorShape::Wait, Qt::WaitCursor},
-    {CursorShape::SizeNS, Qt::SizeVerCursor}, {CursorShape::SizeNESW, Qt::SizeBDiagCursor},
-    {CursorShape::SizeWE, Qt::SizeHorCursor}, {CursorShape::SizeNWSE, Qt::SizeFDiagCursor},
+    {CursorShape::Arrow, Qt::ArrowCursor},        {CursorShape::Wait, Qt::WaitCursor},
+    {CursorShape::Background, Qt::BusyCursor},    {CursorShape::SizeNS, Qt::SizeVerCursor},
+    {CursorShape::SizeNESW, Qt::SizeBDiagCursor}, {CursorShape::SizeWE, Qt::SizeHorCursor},
+    {CursorShape::SizeNWSE, Qt::SizeFDiagCursor},
 };
 
 Qt::CursorShape QtShape(CursorShape shape)

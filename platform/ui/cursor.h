@@ -4,12 +4,13 @@ namespace platform::ui {
 
 // Pointer shapes the program sets for all of its windows at once.
 enum class CursorShape {
-    Arrow,    // the ordinary pointer
-    Wait,     // busy
-    SizeNS,   // north-south sizing arrow
-    SizeNESW, // north-east/south-west sizing arrow
-    SizeWE,   // west-east sizing arrow
-    SizeNWSE, // north-west/south-east sizing arrow
+    Arrow,      // the ordinary pointer
+    Wait,       // busy
+    Background, // the arrow with an hourglass: working in the background, the windows still drawn
+    SizeNS,     // north-south sizing arrow
+    SizeNESW,   // north-east/south-west sizing arrow
+    SizeWE,     // west-east sizing arrow
+    SizeNWSE,   // north-west/south-east sizing arrow
 };
 
 // Shows the shape over every window of the program until the next call; Arrow gives the windows

@@ -171,6 +171,19 @@ public:
     }
 };
 
+// The layouts use Qt's own widgets only. A loader reads every designer plugin of the library paths
+// as it is made, which would load whatever the machine has installed into every program (the web
+// engine's plugin, for one, starts a browser engine), so it is made while the paths are empty.
+QUiLoader* MakeLoader()
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    auto* loader = new WindowLoader;
+    QCoreApplication::setLibraryPaths(paths);
+    loader->clearPluginPaths();
+    return loader;
+}
+
 // A menu item can be chosen when it is shown and enabled, and so is a menu that holds it (or it
 // stands elsewhere: in the menu bar, on a tool bar, or nowhere but in its shortcut).
 bool UsableItem(const QAction* action, std::string* why)
@@ -907,7 +920,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             // One loader for the run: making one looks through the plugin folders.
-            static QUiLoader* loader = new WindowLoader;
+            static QUiLoader* loader = MakeLoader();
             loaded = loader->load(&file, nullptr);
         }
     }

@@ -297,11 +297,12 @@ public:
     void setPicture(const std::string& name, const std::string& picture);
     std::string picture(const std::string& name) const;
     void setRange(const std::string& name, int low, int high, int step = 1);
-    void setImage(const std::string& name, const std::string& path); // file or ":/resource"
+    // An image control's picture, a button's icon or a tab's icon: a file or ":/resource".
+    void setImage(const std::string& name, const std::string& path);
     // A swatch of one colour (0xRRGGBB) in an image control or as a button's icon, drawn in memory.
     void setImageColour(const std::string& name, int rgb);
-    // The colour (0xRRGGBB) in the middle of what an image control or a button's icon shows; -1 when
-    // it shows nothing.
+    // The colour (0xRRGGBB) in the middle of what an image control, a button's icon or a tab's icon
+    // shows; -1 when it shows nothing.
     int imageColour(const std::string& name) const;
     int fontSize(const std::string& name) const; // points
     void setFontSize(const std::string& name, int points);

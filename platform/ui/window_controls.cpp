@@ -571,10 +571,13 @@ void Window::setImage(const std::string& name, const std::string& path)
 {
     Impl& d = *impl_;
     QWidget* w = d.findWidget(name);
+    int index = 0;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setPixmap(QPixmap(Q(path)));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setIcon(QIcon(Q(path)));
+    } else if (QTabWidget* sheet = d.sheetOf(w, &index)) {
+        sheet->setTabIcon(index, QIcon(Q(path)));
     } else {
         d.fault("\"" + name + "\" shows no image");
     }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTabWidget>
 
 #include "platform/ui/window_impl.h"
 
@@ -52,6 +53,11 @@ int Window::imageColour(const std::string& name) const
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
         return button->icon().isNull() ? -1 : ColourAtMiddle(button->icon().pixmap(button->iconSize()));
+    }
+    int index = 0;
+    if (const QTabWidget* sheet = impl_->sheetOf(w, &index)) {
+        const QIcon icon = sheet->tabIcon(index);
+        return icon.isNull() ? -1 : ColourAtMiddle(icon.pixmap(sheet->iconSize()));
     }
     return -1;
 }

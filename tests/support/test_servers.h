@@ -50,7 +50,7 @@ private:
 // as "query?type=Event&Date=2013-3-5", answers that query alone), records posts in posts.txt and
 // their header lines in headers.txt, and answers a post as the path's first part says ("quiet/"
 // accepts with an empty body, "reply/" answers a text, "refuse/" a 503, "garbage/" no HTTP at all,
-// "silent/" nothing).
+// "silent/" nothing). A GET of "slow/NAME" sends the file NAME one byte a second.
 class WebTestServer {
 public:
     explicit WebTestServer(const std::string& folder);

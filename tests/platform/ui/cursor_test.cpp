@@ -19,8 +19,8 @@ TEST_P(ShapeCases, IsShownOverTheWindows)
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramCursor, ShapeCases,
-                         ::testing::Values(CursorShape::Wait, CursorShape::SizeNS, CursorShape::SizeNESW,
-                                           CursorShape::SizeWE, CursorShape::SizeNWSE));
+                         ::testing::Values(CursorShape::Wait, CursorShape::Background, CursorShape::SizeNS,
+                                           CursorShape::SizeNESW, CursorShape::SizeWE, CursorShape::SizeNWSE));
 
 TEST(ProgramCursor, ChangingTheShapeNeverStacksOverrides)
 {

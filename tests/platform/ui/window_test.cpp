@@ -1,6 +1,10 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -538,6 +542,22 @@ TEST(Script, TickBoxesOfListRowsFollowTheMouseAndTheSpaceBar)
     }
     EXPECT_EQ(events, (std::vector<std::string>{"Accepted ITEMS 2", "Accepted ITEMS 1", "Accepted ITEMS 1"}));
     EXPECT_EQ(ticks, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST(Window, ATabShowsTheIconGivenToIt)
+{
+    const QString picture = QDir::temp().filePath(QStringLiteral("tab-icon-test.png"));
+    QImage square(16, 16, QImage::Format_RGB32);
+    square.fill(QColor::fromRgb(0x2060A0));
+    ASSERT_TRUE(square.save(picture));
+    Window w("WinExample");
+    EXPECT_EQ(w.imageColour("TAB2"), -1);
+    w.setImage("TAB2", picture.toStdString());
+    EXPECT_EQ(w.imageColour("TAB2"), 0x2060A0);
+    EXPECT_EQ(w.imageColour("TAB1"), -1);
+    EXPECT_EQ(w.text("TAB2"), "&Second"); // the caption stays
+    w.endNow();
+    QFile::remove(picture);
 }
 
 TEST(Window, ColourSwatchesAreDrawnInMemory)

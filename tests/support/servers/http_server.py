@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """A web server for tests: http_server.py PORT FOLDER.
 
-GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file); a request with a
-query is answered from the file named by the whole path and query when there is one (a data
-feed's canned answer to that query), else from the file named by the path alone. Each GET's path,
-query included, is appended to FOLDER/gets.txt with a line feed.
+GET /NAME answers with the bytes of FOLDER/NAME (404 when there is no such file), as a web page
+when the name ends in .htm or .html; a request with a query is answered from the file named by the
+whole path and query when there is one (a data feed's canned answer to that query), else from the
+file named by the path alone. GET /slow/NAME sends the same answer one byte a second (a feed that
+takes its time), and stops when the client goes away. Each GET's path, query included, is
+appended to FOLDER/gets.txt with a line feed.
 POST appends the path, a line feed, the posted body and a line feed to FOLDER/posts.txt, and the
 request's header lines followed by an empty line to FOLDER/headers.txt; the answer is chosen by
 the path's first part:
@@ -24,9 +26,9 @@ FOLDER = sys.argv[2]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
-    def answer(self, status, body):
+    def answer(self, status, body, content_type="text/plain"):
         self.send_response(status)
-        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -34,14 +36,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(os.path.join(FOLDER, "gets.txt"), "ab") as gets:
             gets.write(self.path.encode() + b"\n")
+        path = self.path.lstrip("/").split("?")[0]
+        slow = path.startswith("slow/")
         name = os.path.join(FOLDER, self.path.lstrip("/"))
         if not os.path.isfile(name):
-            name = os.path.join(FOLDER, self.path.lstrip("/").split("?")[0])
-        if os.path.isfile(name):
-            with open(name, "rb") as page:
-                self.answer(200, page.read())
-        else:
+            name = os.path.join(FOLDER, path[len("slow/"):] if slow else path)
+        if not os.path.isfile(name):
             self.answer(404, b"not found")
+            return
+        with open(name, "rb") as page:
+            body = page.read()
+        if not slow:
+            page = name.endswith(".htm") or name.endswith(".html")
+            self.answer(200, body, "text/html" if page else "text/plain")
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for byte in body:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
+        self.close_connection = True
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
