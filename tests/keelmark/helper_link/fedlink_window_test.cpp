@@ -1,5 +1,6 @@
 // Fedlink's main window against the real main side: the open series fills the Sailor ISAFID page,
-// an id typed into a row goes back with "Send to Keelmark" and lands in the series. Fedlink's
+// the event and division found on the Event Finder tab (in a local feed) and an id typed into a row
+// go back with "Send to Keelmark" and land in the series. Fedlink's
 // exchanges wait for their replies on the test's thread, where its window runs, so the main side
 // listens and answers on a thread of its own.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/link/instances.h"
 #include "platform/ui/script.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/test_servers.h"
 
 namespace km::helper_link::test {
 namespace {
@@ -82,9 +84,31 @@ private:
     std::string server_;
 };
 
-TEST(FedlinkWindowOnTheMainSide, AnIdTypedInFedlinkLandsInTheSeries)
+// The series' extra value of a kind; "(none)" when it has none.
+std::string ExtraValue(std::int32_t kind)
 {
+    for (long i = 1; i <= se::XTRAQ.records(); ++i) {
+        if (se::XTRAQ.at(i).CONTENTTYPE == kind) {
+            return se::XTRAQ.at(i).CONTENT.str();
+        }
+    }
+    return "(none)";
+}
+
+TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeries)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
     km::test::TempDir dir;
+    km::test::TempDir site;
+    km::test::WebTestServer feed(site.path());
+    ASSERT_TRUE(feed.running());
+    feed.page("query?type=Event&Date=2013-6-14",
+              "<SailingXRR><Event Title=\"Harbour Week\" IFEventID=\"HBW13\">"
+              "<Division Type=\"FleetRace\" IFClassID=\"49ER\" Gender=\"Men\" DivisionID=\"D1\"/>"
+              "<Division Type=\"FleetRace\" IFClassID=\"470\" Gender=\"Open\" DivisionID=\"D2\"/>"
+              "</Event></SailingXRR>");
     ASSERT_EQ(km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false),
               0);
     fedlink::RegisterFedlinkWindows();
@@ -94,10 +118,13 @@ TEST(FedlinkWindowOnTheMainSide, AnIdTypedInFedlinkLandsInTheSeries)
     fedlink::FedlinkState state;
     state.tempFolder = dir.path();
     state.documentsFolder = dir.path();
+    state.feedAddress = feed.url("");
     ASSERT_TRUE(state.link.open(main.server(), kToken));
     constexpr const char* grid = fedlink::kSailorGridControl;
     Script s;
     s.window("FormMain")
+        .pick("EVENTDAY", "2013-06-14")
+        .pick("DIVISIONS", 2)
         .pick("TABS", 2)
         .run([](Window& w) { EXPECT_EQ(w.cell(grid, 2, fedlink::kNameColumn + 1), "Helm GBR2"); })
         .editCell(grid, 2, fedlink::kIdColumn + 1, "gbrhg2")
@@ -112,6 +139,10 @@ TEST(FedlinkWindowOnTheMainSide, AnIdTypedInFedlinkLandsInTheSeries)
     ASSERT_TRUE(se::GetCompetitor(12));
     EXPECT_EQ(se::COMQ.rec.HELMID.str(), "GBRHG2");
     EXPECT_EQ(se::COMQ.rec.HELMNAME.str(), "Helm GBR2");
+    EXPECT_EQ(ExtraValue(1), "HBW13");
+    EXPECT_EQ(ExtraValue(4), "Harbour Week");
+    EXPECT_EQ(ExtraValue(5), "470");
+    EXPECT_EQ(ExtraValue(7), "D2");
 }
 
 } // namespace
