@@ -2,6 +2,7 @@
 
 #include "fedlink/person_matching.h"
 #include "fedlink/person_queries.h"
+#include "fedlink/person_reply.h"
 #include "fedlink/question.h"
 #include "fedlink/sailor_page_grid.h"
 #include "fedlink/text_util.h"
@@ -96,6 +97,30 @@ void IdMenuCommand(FedlinkState& state, SailorGrid& grid, int row, int item, int
     }
 }
 
+// Reads the open reply of a name search to its end and counts its persons. The last person read
+// is left in `state.search` as the chosen one, whatever the persons after it lacked.
+int ReadFoundPersons(FedlinkState& state)
+{
+    PersonSearch& search = state.search;
+    PersonSearch chosen = search;
+    ClearPersonTexts(chosen);
+    int found = 0;
+    while (!search.replyEnded) {
+        ClearPersonTexts(search);
+        EXTRPERS(state);
+        if (search.ISAFID.empty()) {
+            continue;
+        }
+        state.status("Processing ID " + search.ISAFID);
+        ++found;
+        chosen = search;
+        chosen.chosenId = search.ISAFID;
+    }
+    chosen.replyEnded = search.replyEnded;
+    search = chosen;
+    return found;
+}
+
 } // namespace
 
 std::string FRMISAFID_GRIDMENU(int column)
@@ -175,13 +200,11 @@ void FindIdFromName(FedlinkState& state, SailorGrid& grid, int row)
     const auto blank = name.find(' ');
     search.givenName = blank == std::string::npos ? std::string() : Trimmed(name.substr(0, blank));
     search.familyName = blank == std::string::npos ? name : Trimmed(name.substr(blank));
-    search.FIRSTNAM.clear();
-    search.LASTNAME.clear();
-    search.GENDER.clear();
-    search.DOB.clear();
-    search.ISAFID.clear();
     search.chosenId.clear();
-    if (FRMFINDC_SHOW(state) != 1) {
+    FINDICOM(state);
+    // Only a search that finds exactly one person is taken without asking; with none or several
+    // the user searches again or picks in the window, which lists the same reply.
+    if (ReadFoundPersons(state) != 1 && FRMFINDC_SHOW(state) != 1) {
         return;
     }
     const int element = state.people.FINDROW(row);

@@ -23,9 +23,9 @@ void FRMISAFID_MENUCOMMAND(FedlinkState& state, SailorGrid& grid, int row, int c
 // it, and the row is coloured again where the match may have changed.
 void FRMISAFID_GRIDEVENT(FedlinkState& state, SailorGrid& grid, int row, int column);
 
-// Searches the federation by the row's name, nationality and gender (the "Find Competitor" window)
-// and gives the row's person the id and details of the person chosen; a person who had another id
-// keeps it unless the user confirms the change.
+// Searches the federation by the row's name, nationality and gender and gives the row's person the
+// id and details of the person chosen: the only person found, or else the one the user picks in the
+// "Find Competitor" window. A person who had another id keeps it unless the user confirms the change.
 void FindIdFromName(FedlinkState& state, SailorGrid& grid, int row);
 // Gives person `element` on `row` the person the search left in `state.search` (its chosenId and
 // details), after asking when it replaces another id.

@@ -19,6 +19,7 @@
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/window_layout.h"
 
 namespace fedlink {
@@ -348,10 +349,17 @@ TEST_F(SailorIdPageTest, FindIdFromNameSearchesWithTheRowsNameNationalityAndGend
     const auto main = MainProgram(Line("compnat", "NED", "11") + Line("comphelmname", " Jan van Dijk ", "11") +
                                   Line("comphelmsex", "male", "11") + Line("compnat", "GBR", "12") +
                                   Line("comphelmname", "Smith", "12") + "\r");
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer feed(site.path()); // it knows nobody: every search answers 404
+    ASSERT_TRUE(feed.running());
+    state_.feedAddress = feed.url("");
     const auto find = [](Script& s, int row) {
         s.window("FormMain").pickCell(kGrid, row, kNameColumn + 1, Key::MouseRight);
         s.popup("Find ID from Name");
-        // The search window opens on the last reply, of which there is none yet; closing it picks nobody.
+        // The search found nobody, so the window opens on a reply there is none of; closing it picks nobody.
         s.message("TempISAF.xml");
         s.window("FormFindCompetitor").close();
     };
@@ -378,6 +386,8 @@ TEST_F(SailorIdPageTest, FindIdFromNameSearchesWithTheRowsNameNationalityAndGend
         .close();
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
+    EXPECT_EQ(feed.gets(), "/query?type=Person&FamilyName=van%20Dijk&GivenName=Jan&NOC=NED&Gender=M\n"
+                           "/query?type=Person&FamilyName=Smith&GivenName=&NOC=GBR&Gender=\n");
 }
 
 TEST_F(SailorIdPageTest, APickedPersonReplacesAnotherIdOnlyWhenTheUserConfirms)
