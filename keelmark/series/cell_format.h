@@ -39,6 +39,10 @@ std::string ResultCellText(std::string_view mode);
 // the caller has read once, in the flight of `result` (the competitor's result entry in the race, or
 // a blank one when it has none).
 std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts);
+// The same cell of a competitor entry the caller holds, read in place, written into `cell` (which
+// it replaces), so that a caller showing many cells reuses one text.
+void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
+                     const RacRecord& race, RaceStarts& starts);
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.
@@ -48,8 +52,12 @@ std::string CompetitorLabel();
 
 // A rank with its ordinal suffix ("1st", "12th") when FormatPos is on and the text is a number.
 std::string AddOrdinal(std::string_view rank);
+// The same text appended to `out`.
+void AppendOrdinal(std::string& out, std::string_view rank);
 // Points with the current scoring system's decimals (and without trailing zeros when it says so).
 std::string FormatPoints(std::string_view points);
+// The same text appended to `out`.
+void AppendPoints(std::string& out, std::string_view points);
 // "rgb(r,g,b)" of a Windows colour value (red in the lowest byte).
 std::string CssRgb(std::int32_t colour);
 // A code cell made from its format: "c" the code, "C" it in capitals, "p" the points, "r" the rank.
