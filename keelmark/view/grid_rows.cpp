@@ -78,12 +78,19 @@ public:
         probe.COMHANDLE = comHandle;
         static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
         const bool ordered = se::RESQ.inOrderOf(se::ResByHandles);
+        // Competitors are mostly asked in the results' order: the block after the last one walked is
+        // then this competitor's, found without a search.
+        const bool follows =
+            ordered && next_ >= 1 && next_ <= se::RESQ.records() && se::RESQ.at(next_).COMHANDLE == comHandle;
+        long first = follows ? next_ : se::RESQ.find(byCompetitor, probe);
+        next_ = 0;
         std::size_t cursor = 0;
-        for (long n = se::RESQ.find(byCompetitor, probe); n != 0 && n <= se::RESQ.records(); ++n) {
+        for (long n = first; n != 0 && n <= se::RESQ.records(); ++n) {
             const se::ResRecord& r = se::RESQ.at(n);
             if (r.COMHANDLE != comHandle) {
                 break;
             }
+            next_ = n + 1;
             const long race = ordered ? races_.findFrom(r.RACHANDLE, cursor) : races_.find(r.RACHANDLE);
             if (race != 0 && slot(race) == nullptr) { // the first entry counts, as a look-up finds
                 slot(race) = &r;
@@ -108,6 +115,7 @@ private:
     HandlePositions races_;
     std::vector<const se::ResRecord*> slots_;
     se::ResRecord probe_; // the handles a look-up asks for
+    long next_ = 0;       // the position after the last competitor's results; 0 when it had none
 };
 
 // What fills one on-screen column.
@@ -237,16 +245,17 @@ std::vector<se::RaceStarts> StartsOfRaces()
     return starts;
 }
 
-// The row of competitor c of COMQ, whose results `results` holds. Every cell reads the entry in
-// place, the start views too (copying a whole entry for every row was a large part of a refresh);
-// the result cells' texts are built in one reused text.
-GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
-                std::vector<se::RaceStarts>& starts, std::int32_t view, std::string& text)
+// Fills `row` with competitor c of COMQ, whose results `results` holds. Every cell reads the entry
+// in place, the start views too (copying a whole entry for every row was a large part of a refresh);
+// the result cells' texts are built in one reused text. The row may be one of the last refresh's:
+// every cell is written again, into the texts it already has.
+void FillRow(GridRow& row, long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
+             std::vector<se::RaceStarts>& starts, std::int32_t view, std::string& text)
 {
     const se::ComRecord& com = se::COMQ.at(c);
-    GridRow row;
     row.COMHANDLE = com.HANDLE;
-    row.cells.reserve(sources.size());
+    row.RANK = 0;
+    row.cells.resize(sources.size());
     int n = 0;
     for (const CellSource& s : sources) {
         ++n;
@@ -263,9 +272,10 @@ GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<Cell
             StoreGridCell(row, n, "", 0);
         }
     }
-    return row;
 }
 
+// The rows of the competitors shown, written over the rows of the last refresh where there are
+// some, so that a refresh reuses their cells' texts instead of making and freeing them all again.
 void BuildRows(SeriesWindow& sw)
 {
     CompetitorResults results;
@@ -274,6 +284,7 @@ void BuildRows(SeriesWindow& sw)
     const std::string filter = FilterKey(sw.filterText);
     const std::int32_t view = se::SER.serelapsedview;
     std::string text;
+    std::size_t used = 0;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
         const se::ComRecord& com = se::COMQ.at(c);
         if (com.EXCLUDE != 0 && se::SER.serhideexcluded != 0) {
@@ -286,8 +297,12 @@ void BuildRows(SeriesWindow& sw)
         if (se::SER.serallowfixedflights == 0) {
             StoreCurrentFlight(results, c);
         }
-        sw.VQ.push_back(MakeRow(c, results, sources, starts, view, text));
+        if (used == sw.VQ.size()) {
+            sw.VQ.emplace_back();
+        }
+        FillRow(sw.VQ[used++], c, results, sources, starts, view, text);
     }
+    sw.VQ.resize(used);
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
     if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {
         std::stable_sort(sw.VQ.begin(), sw.VQ.end(), byHandle);
@@ -401,7 +416,6 @@ int BuildGridRows(SeriesWindow& sw)
     std::int32_t finalsSailed = 0;
     km::scoring::SetSailedRaces("", "", finalsSailed);
 
-    sw.VQ.clear();
     se::RACQ.sort(se::RacByRank);
     se::COLQ.sort(se::ColByRank);
     ShowDefaultSortColumns();
