@@ -392,6 +392,8 @@ void WriteRaceTables(ResultsPage& page)
     }
     ForEachGroup(page, true, [&page] {
         const TableResults results(page.raceTableRaces);
+        const std::size_t rowLines = CompetitorColumns().size() + TimedColumns().size() + 2;
+        ReserveLines(page, page.raceTableRaces.size() * static_cast<std::size_t>(se::SORTQ.records()) * rowLines);
         for (std::size_t k = 0; k < page.raceTableRaces.size(); ++k) {
             if (HasRaceTable(page, page.raceTableRaces[k])) {
                 WriteRaceTable(page, results, k);

@@ -74,6 +74,9 @@ struct ResultsPage {
 
 // Appends one line to the page.
 void Line(ResultsPage& page, std::string_view html);
+// Makes room for `more` lines after those the page has, so that a long table does not move the
+// page's lines again and again as it grows.
+void ReserveLines(ResultsPage& page, std::size_t more);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
 std::string RowOpen(long n, std::string_view kind);
 // Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column

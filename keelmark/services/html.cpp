@@ -199,7 +199,20 @@ void AppendHtmlCellRest(std::string& out, std::string_view text)
 
 std::string HtmlMarkupCell(std::string_view html, std::string_view name)
 {
-    return Cell("td", NbspIfBlank(Clip(html)), name, ".td");
+    std::string out = HtmlCellOpen(name);
+    AppendHtmlMarkupCellRest(out, html);
+    return out;
+}
+
+void AppendHtmlMarkupCellRest(std::string& out, std::string_view html)
+{
+    const std::string_view clipped = html.substr(0, html.find_last_not_of(' ') + 1); // none: empty
+    if (IsBlank(clipped)) {
+        out += "&nbsp;";
+    } else {
+        out += clipped;
+    }
+    out += "</td>";
 }
 
 std::string HtmlHeaderCell(std::string_view defaultHtml, std::string_view key)
