@@ -161,34 +161,6 @@ bool IsTimed(const ResultsPage& page, const TableResults& results, std::size_t r
     return false;
 }
 
-// The columns whose cells are the race's own rather than the competitor's.
-bool IsRaceOwnColumn(std::string_view code)
-{
-    return sv::SameText(code, "Rating") || sv::SameText(code, "Nett") || sv::SameText(code, "Rank");
-}
-
-// The competitor's cells that do not change from race to race, with the competitor's fields read in
-// the flight it sailed.
-const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<std::string>& codes)
-{
-    const auto key = std::make_pair(row.comHandle, row.result->RACEFLIGHT.str());
-    const auto found = page.rowCells.find(key);
-    if (found != page.rowCells.end()) {
-        return found->second;
-    }
-    se::GetCompetitor(row.comHandle);
-    if (!sv::IsBlank(row.result->RACEFLIGHT)) {
-        se::COMQ.rec.FLIGHT = row.result->RACEFLIGHT.str();
-    }
-    CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
-    for (const std::string& code : codes) {
-        cells.cells.push_back(IsRaceOwnColumn(code)
-                                  ? std::string()
-                                  : sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code)));
-    }
-    return page.rowCells.emplace(key, std::move(cells)).first->second;
-}
-
 // A competitor column of a race table: its code, whether its cells are the race's own, its
 // template key and its cells' opening tag, worked out once per table.
 enum class OwnCell { None, Rating, Points, Place };
@@ -213,6 +185,30 @@ std::vector<TableColumn> TableColumns(const std::vector<std::string>& codes)
         columns.push_back(std::move(column));
     }
     return columns;
+}
+
+// The competitor's cells that do not change from race to race, with the competitor's fields read in
+// the flight it sailed (blank for the race's own columns).
+const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
+{
+    const auto key = std::make_pair(row.comHandle, row.result->RACEFLIGHT.str());
+    const auto found = page.rowCells.find(key);
+    if (found != page.rowCells.end()) {
+        return found->second;
+    }
+    se::GetCompetitor(row.comHandle);
+    if (!sv::IsBlank(row.result->RACEFLIGHT)) {
+        se::COMQ.rec.FLIGHT = row.result->RACEFLIGHT.str();
+    }
+    CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
+    for (const TableColumn& column : columns) {
+        std::string& cell = cells.cells.emplace_back();
+        if (column.own == OwnCell::None) {
+            cell = column.open;
+            sv::AppendHtmlMarkupCellRest(cell, se::CompetitorFieldText("h", column.code));
+        }
+    }
+    return page.rowCells.emplace(key, std::move(cells)).first->second;
 }
 
 // The race's own cell of a competitor column (the race rating, the race points or the race place),
@@ -259,7 +255,6 @@ bool HasWindStrengths(const se::StartList& starts)
 // `cell` and `text` are room for the cells, reused from row to row.
 struct RowWriter {
     ResultsPage& page;
-    const std::vector<std::string>& codes;
     const std::vector<TableColumn>& columns;
     const std::vector<const TimedColumn*>& own;
     const std::vector<std::string>& ownOpens; // the opening tags of the race's own columns
@@ -270,7 +265,7 @@ struct RowWriter {
 
     void write(const RaceRow& row, long n)
     {
-        const CompetitorRowCells& cells = RowCells(page, row, codes);
+        const CompetitorRowCells& cells = RowCells(page, row, columns);
         const se::ResRecord& result = *row.result;
         if (!sv::IsBlank(result.CODE)) {
             CollectCode(page, result.CODE.str(), result.POINTS.str());
@@ -374,7 +369,7 @@ void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t 
     se::StartList starts;
     se::ReadStarts(starts, raceRecord.STARTS.str());
     const std::vector<TableColumn> columns = TableColumns(codes);
-    RowWriter writer{page, codes, columns, own, ownOpens, starts, HasWindStrengths(starts), {}, {}};
+    RowWriter writer{page, columns, own, ownOpens, starts, HasWindStrengths(starts), {}, {}};
     long n = 0;
     for (const RaceRow& row : RaceRows(page, results, raceIndex)) {
         se::RACQ.rec = raceRecord;
