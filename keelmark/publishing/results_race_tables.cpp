@@ -327,12 +327,6 @@ void WriteStartCaptions(ResultsPage& page)
     }
 }
 
-void WriteRaceTable(ResultsPage& page, const PageRace& race)
-{
-    const std::vector<PageRace> races{race};
-    WriteRaceTable(page, TableResults(races), 0);
-}
-
 void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t raceIndex)
 {
     const PageRace& race = results.race(raceIndex);

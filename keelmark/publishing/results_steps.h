@@ -150,8 +150,7 @@ void WriteSummaryCaption(ResultsPage& page);
 void WriteSeriesNotes(ResultsPage& page);
 void WritePrizesTable(ResultsPage& page);
 void WriteRaceTables(ResultsPage& page);
-void WriteRaceTable(ResultsPage& page, const PageRace& race);
-// The same for race `raceIndex` of the races `results` holds, with their results found once.
+// The race table of race `raceIndex` of the races `results` holds, with their results found once.
 void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t raceIndex);
 void WriteRaceTitle(ResultsPage& page, bool grouped);
 void WriteRaceNotes(ResultsPage& page);

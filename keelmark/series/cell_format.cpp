@@ -501,13 +501,6 @@ std::string ResultCellText(std::string_view mode)
     return cell;
 }
 
-std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts)
-{
-    std::string cell;
-    ResultCell(cell, mode, result, race, StartFinder{&starts, &COMQ.rec});
-    return cell;
-}
-
 void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
                      const RacRecord& race, RaceStarts& starts)
 {

@@ -33,14 +33,11 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field, c
 // The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
 // the result's race and competitor the current records of RACQ and COMQ.
 std::string ResultCellText(std::string_view mode);
-// The same cell of a result and race that the caller holds, with the competitor in COMQ.rec: nothing
-// is looked up, so that the grid can show a whole series at the cost of its cells. The start views
-// (8 start times, 10 start names) find the competitor's start among `starts`, the race's starts that
-// the caller has read once, in the flight of `result` (the competitor's result entry in the race, or
-// a blank one when it has none).
-std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts);
-// The same cell of a competitor entry the caller holds, read in place, written into `cell` (which
-// it replaces), so that a caller showing many cells reuses one text.
+// The same cell of a competitor entry, result and race that the caller holds, read in place and
+// written into `cell` (which it replaces), so that a caller showing a whole series reuses one text
+// and pays only for its cells. The start views (8 start times, 10 start names) find the competitor's
+// start among `starts`, the race's starts that the caller has read once, in the flight of `result`
+// (the competitor's result entry in the race, or a blank one when it has none).
 void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
                      const RacRecord& race, RaceStarts& starts);
 // The heading of the race in RACQ.rec.
