@@ -12,10 +12,14 @@ namespace sv = km::services;
 
 void AddHtmlLine(PublishRun& run, std::string_view line)
 {
-    run.HTMLQ.rec.BUF = line;
-    run.HTMLQ.add();
-    sv::SpinBusyCursor();
+    run.HTMLQ.rows.push_back(PageLineRecord{std::string(line)});
     run.HTMLQ.rec.BUF.clear();
+    // A page has hundreds of thousands of lines; the pointer turns at most a few times a second, so
+    // the clock is read once in a stretch of lines rather than at every line.
+    if (run.linesSinceSpin == 0) {
+        sv::SpinBusyCursor();
+    }
+    run.linesSinceSpin = (run.linesSinceSpin + 1) % PublishRun::kLinesPerSpin;
 }
 
 void DefaultPublishFile(PublishRun& run, std::string_view prefix, std::string& pathVariable)

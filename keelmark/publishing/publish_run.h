@@ -47,9 +47,14 @@ struct PublishRun {
     std::string savedEventBurgee;  // `sereventburgee` before delivery
 
     void clearFormFlags();
+
+    // Lines added since the busy pointer last turned (AddHtmlLine turns it at the first line and then
+    // once in every kLinesPerSpin).
+    int linesSinceSpin = 0;
+    static constexpr int kLinesPerSpin = 256;
 };
 
-// Appends a line to the run's page (HTMLQ) and turns the busy pointer once.
+// Appends a line to the run's page (HTMLQ) and turns the busy pointer now and then.
 void AddHtmlLine(PublishRun& run, std::string_view line);
 
 // Gives a page writer's remembered path (`pathVariable`) a default when it is blank (the series

@@ -1,6 +1,8 @@
 // The small pieces every part of the results page is written with.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keelmark/publishing/publish_run.h"
@@ -19,6 +21,15 @@ namespace sv = km::services;
 void Line(ResultsPage& page, std::string_view html)
 {
     AddHtmlLine(page.run, html);
+}
+
+void ReserveLines(ResultsPage& page, std::size_t more)
+{
+    auto& lines = page.run.HTMLQ.rows;
+    // Never less than doubling, so that many small reservations cost no more than growing would.
+    if (lines.capacity() < lines.size() + more) {
+        lines.reserve(std::max(lines.size() + more, 2 * lines.capacity()));
+    }
 }
 
 std::string RowOpen(long n, std::string_view kind)
@@ -65,6 +76,47 @@ const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t rac
     probe.RACHANDLE = raceHandle;
     const long pos = se::RESQ.find(se::ResByHandles, probe);
     return pos == 0 ? nullptr : &se::RESQ.at(pos);
+}
+
+TableResults::TableResults(const std::vector<PageRace>& races)
+    : races_(races), slots_(static_cast<std::size_t>(km::series::SORTQ.records()) * races.size(), nullptr)
+{
+    namespace se = km::series;
+    // Where each race stands in the list, by handle; the first place counts for a race listed twice.
+    std::vector<std::pair<std::int32_t, std::size_t>> byHandle;
+    for (std::size_t k = 0; k < races_.size(); ++k) {
+        byHandle.emplace_back(races_[k].handle, k);
+    }
+    std::stable_sort(byHandle.begin(), byHandle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool ordered = se::RESQ.inOrderOf(se::ResByHandles);
+    static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
+    se::ResRecord probe{};
+    for (long i = 1; i <= se::SORTQ.records(); ++i) {
+        const std::int32_t handle = se::SORTQ.at(i).HANDLE;
+        const se::ResRecord** slots = slots_.data() + static_cast<std::size_t>(i - 1) * races_.size();
+        if (!ordered) {
+            for (std::size_t k = 0; k < races_.size(); ++k) {
+                slots[k] = FindResult(handle, races_[k].handle);
+            }
+            continue;
+        }
+        // In (COMHANDLE, RACHANDLE) order the competitor's results lie together: the first entry of
+        // a race is the one a search finds.
+        probe.COMHANDLE = handle;
+        for (long n = se::RESQ.find(byCompetitor, probe); n != 0 && n <= se::RESQ.records(); ++n) {
+            const se::ResRecord& r = se::RESQ.at(n);
+            if (r.COMHANDLE != handle) {
+                break;
+            }
+            const auto race = std::lower_bound(byHandle.begin(), byHandle.end(), r.RACHANDLE,
+                                               [](const auto& p, std::int32_t h) { return p.first < h; });
+            for (auto it = race; it != byHandle.end() && it->first == r.RACHANDLE; ++it) {
+                if (slots[it->second] == nullptr) {
+                    slots[it->second] = &r;
+                }
+            }
+        }
+    }
 }
 
 bool InPageGroup(const ResultsPage& page, std::int32_t comHandle)

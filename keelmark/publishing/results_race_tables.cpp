@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/publishing/results_steps.h"
@@ -30,39 +31,40 @@ struct TimedColumn {
     const char* cssClass;
     const char* heading;
     const std::int32_t* option; // nullptr: always shown
-    std::string (*text)(const se::ResRecord&);
+    std::string_view (*text)(const se::ResRecord&);
 };
 
-std::string ElapsedText(const se::ResRecord& r)
+std::string_view ElapsedText(const se::ResRecord& r)
 {
     if (r.RESTYPE == se::kResCode) {
-        return r.CODE.str();
+        return r.CODE.view();
     }
-    return r.RESTYPE == se::kResNone ? std::string() : r.ELAPSED.str();
+    return r.RESTYPE == se::kResNone ? std::string_view() : r.ELAPSED.view();
 }
 
 const std::vector<TimedColumn>& TimedColumns()
 {
     static const std::vector<TimedColumn> columns = {
-        {"start", "Start", &se::SER.serincludestarttimes, [](const se::ResRecord& r) { return r.STARTTIME.str(); }},
-        {"finish", "Finish", &se::SER.serincludefinishtimes, [](const se::ResRecord& r) { return r.FINISHTIME.str(); }},
+        {"start", "Start", &se::SER.serincludestarttimes, [](const se::ResRecord& r) { return r.STARTTIME.view(); }},
+        {"finish", "Finish", &se::SER.serincludefinishtimes,
+         [](const se::ResRecord& r) { return r.FINISHTIME.view(); }},
         {"elapsed", "Elapsed", nullptr, &ElapsedText},
-        {"laps", "Laps", &se::SER.serincludelaps, [](const se::ResRecord& r) { return r.LAPS.str(); }},
+        {"laps", "Laps", &se::SER.serincludelaps, [](const se::ResRecord& r) { return r.LAPS.view(); }},
         {"corrected", "Corrected", &se::SER.serincludecorrected,
-         [](const se::ResRecord& r) { return r.CORRECTED.str(); }},
-        {"bce", "BCE", &se::SER.serincludeewin, [](const se::ResRecord& r) { return r.EWIN.str(); }},
-        {"bcr", "BCR", &se::SER.serincluderwin, [](const se::ResRecord& r) { return r.RWIN.str(); }},
-        {"speed", "Ave speed", &se::SER.serincludespeed, [](const se::ResRecord& r) { return r.AVESPEED.str(); }},
+         [](const se::ResRecord& r) { return r.CORRECTED.view(); }},
+        {"bce", "BCE", &se::SER.serincludeewin, [](const se::ResRecord& r) { return r.EWIN.view(); }},
+        {"bcr", "BCR", &se::SER.serincluderwin, [](const se::ResRecord& r) { return r.RWIN.view(); }},
+        {"speed", "Ave speed", &se::SER.serincludespeed, [](const se::ResRecord& r) { return r.AVESPEED.view(); }},
     };
     return columns;
 }
 
-std::string PlaceText(const se::ResRecord& r)
+std::string_view PlaceText(const se::ResRecord& r)
 {
     if (r.RESTYPE == se::kResCode) {
-        return r.CODE.str();
+        return r.CODE.view();
     }
-    return r.RESTYPE == se::kResNone ? std::string() : r.RECORDEDPOS.str();
+    return r.RESTYPE == se::kResNone ? std::string_view() : r.RECORDEDPOS.view();
 }
 
 const TimedColumn kPlaceColumn{"place", "Place", nullptr, &PlaceText};
@@ -105,10 +107,10 @@ std::string ColumnClass(std::string_view code)
     return sv::SameText(code, "Nett") ? std::string("points") : sv::Lower(code);
 }
 
-// A competitor of the table with its result.
+// A competitor of the table with its result, read in place.
 struct RaceRow {
     std::int32_t comHandle = 0;
-    se::ResRecord result;
+    const se::ResRecord* result = nullptr;
     double place = 0; // the race place as a number
     long order = 0;   // series order
 };
@@ -121,7 +123,7 @@ bool Listed(const se::ResRecord& r)
     return r.RESTYPE != se::kResNone && !(r.RESTYPE == se::kResCode && sv::SameText(r.CODE, "dnc"));
 }
 
-std::vector<RaceRow> RaceRows(const ResultsPage& page, const PageRace& race)
+std::vector<RaceRow> RaceRows(const ResultsPage& page, const TableResults& results, std::size_t race)
 {
     const bool seriesOrder = SortedByRace();
     const long firstN = se::SER.serpubfirstn;
@@ -131,26 +133,26 @@ std::vector<RaceRow> RaceRows(const ResultsPage& page, const PageRace& race)
             break;
         }
         const std::int32_t handle = se::SORTQ.at(i).HANDLE;
-        const se::ResRecord* result = FindResult(handle, race.handle);
+        const se::ResRecord* result = results.at(i, race);
         if (result == nullptr || !Listed(*result) || !InPageGroup(page, handle)) {
             continue;
         }
-        rows.push_back({handle, *result, sv::TextToReal(result->POSITION), i});
+        rows.push_back({handle, result, sv::TextToReal(result->POSITION), i});
     }
     std::stable_sort(rows.begin(), rows.end(), [seriesOrder](const RaceRow& a, const RaceRow& b) {
-        if (a.result.RACEFLIGHT != b.result.RACEFLIGHT) {
-            return a.result.RACEFLIGHT < b.result.RACEFLIGHT;
+        if (a.result->RACEFLIGHT != b.result->RACEFLIGHT) {
+            return a.result->RACEFLIGHT < b.result->RACEFLIGHT;
         }
         return seriesOrder ? a.order < b.order : a.place < b.place;
     });
     return rows;
 }
 
-bool IsTimed(const ResultsPage& page, std::int32_t raceHandle)
+bool IsTimed(const ResultsPage& page, const TableResults& results, std::size_t race)
 {
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         const std::int32_t handle = se::SORTQ.at(i).HANDLE;
-        const se::ResRecord* result = FindResult(handle, raceHandle);
+        const se::ResRecord* result = results.at(i, race);
         if (result != nullptr && (result->RESTYPE == se::kResElapsed || result->RESTYPE == se::kResFinish) &&
             InPageGroup(page, handle)) {
             return true;
@@ -159,52 +161,83 @@ bool IsTimed(const ResultsPage& page, std::int32_t raceHandle)
     return false;
 }
 
-// The columns whose cells are the race's own rather than the competitor's.
-bool IsRaceOwnColumn(std::string_view code)
+// A competitor column of a race table: its code, whether its cells are the race's own, its
+// template key and its cells' opening tag, worked out once per table.
+enum class OwnCell { None, Rating, Points, Place };
+struct TableColumn {
+    std::string code;
+    OwnCell own = OwnCell::None;
+    std::string open;
+};
+
+std::vector<TableColumn> TableColumns(const std::vector<std::string>& codes)
 {
-    return sv::SameText(code, "Rating") || sv::SameText(code, "Nett") || sv::SameText(code, "Rank");
+    std::vector<TableColumn> columns;
+    for (const std::string& code : codes) {
+        TableColumn column{code, OwnCell::None, sv::HtmlCellOpen(ColumnKey(code))};
+        if (sv::SameText(code, "Rating")) {
+            column.own = OwnCell::Rating;
+        } else if (sv::SameText(code, "Nett")) {
+            column.own = OwnCell::Points;
+        } else if (sv::SameText(code, "Rank")) {
+            column.own = OwnCell::Place;
+        }
+        columns.push_back(std::move(column));
+    }
+    return columns;
 }
 
 // The competitor's cells that do not change from race to race, with the competitor's fields read in
-// the flight it sailed.
-const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<std::string>& codes)
+// the flight it sailed (blank for the race's own columns).
+const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
 {
-    const auto key = std::make_pair(row.comHandle, row.result.RACEFLIGHT.str());
+    const auto key = std::make_pair(row.comHandle, row.result->RACEFLIGHT.str());
     const auto found = page.rowCells.find(key);
     if (found != page.rowCells.end()) {
         return found->second;
     }
     se::GetCompetitor(row.comHandle);
-    if (!sv::IsBlank(row.result.RACEFLIGHT)) {
-        se::COMQ.rec.FLIGHT = row.result.RACEFLIGHT.str();
+    if (!sv::IsBlank(row.result->RACEFLIGHT)) {
+        se::COMQ.rec.FLIGHT = row.result->RACEFLIGHT.str();
     }
     CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
-    for (const std::string& code : codes) {
-        cells.cells.push_back(IsRaceOwnColumn(code)
-                                  ? std::string()
-                                  : sv::HtmlMarkupCell(se::CompetitorFieldText("h", code), ColumnKey(code)));
+    for (const TableColumn& column : columns) {
+        std::string& cell = cells.cells.emplace_back();
+        if (column.own == OwnCell::None) {
+            cell = column.open;
+            sv::AppendHtmlMarkupCellRest(cell, se::CompetitorFieldText("h", column.code));
+        }
     }
     return page.rowCells.emplace(key, std::move(cells)).first->second;
 }
 
-// The race's own cell of a competitor column: the race rating, the race points or the race place.
-std::string RaceOwnCell(const std::string& code, const RaceRow& row, const CompetitorRowCells& cells,
-                        se::StartList& starts, bool windStrengths)
+// The race's own cell of a competitor column (the race rating, the race points or the race place),
+// written into `cell` after the column's opening tag; `text` is room for the points.
+void WriteRaceOwnCell(std::string& cell, std::string& text, const TableColumn& column, const RaceRow& row,
+                      const CompetitorRowCells& cells, se::StartList& starts, bool windStrengths)
 {
-    if (sv::SameText(code, "Rating")) {
+    const se::ResRecord& result = *row.result;
+    cell = column.open;
+    switch (column.own) {
+    case OwnCell::Rating: {
         std::string wind;
         if (windStrengths) {
             se::GetCompetitor(row.comHandle);
-            wind = se::CompetitorStartWindStrength(starts, row.result.RACHANDLE);
+            wind = se::CompetitorStartWindStrength(starts, result.RACHANDLE);
         }
-        return sv::HtmlCell(
-            km::scoring::EffectiveRating(row.result.RATING2.str(), wind, cells.windRatings, cells.rating),
-            ColumnKey(code));
+        sv::AppendHtmlCellRest(
+            cell, km::scoring::EffectiveRating(result.RATING2.str(), wind, cells.windRatings, cells.rating));
+        break;
     }
-    if (sv::SameText(code, "Nett")) {
-        return sv::HtmlCell(se::FormatPoints(row.result.POINTS.str()), ColumnKey(code));
+    case OwnCell::Points:
+        text.clear();
+        se::AppendPoints(text, result.POINTS);
+        sv::AppendHtmlCellRest(cell, text);
+        break;
+    default:
+        sv::AppendHtmlCellRest(cell, result.POSITION);
+        break;
     }
-    return sv::HtmlCell(row.result.POSITION.str(), ColumnKey(code));
 }
 
 bool HasWindStrengths(const se::StartList& starts)
@@ -217,25 +250,43 @@ bool HasWindStrengths(const se::StartList& starts)
     return false;
 }
 
-// One row of a race table; `windStrengths` tells whether any start of the race has a wind strength,
-// which the race rating of a wind-indexed rating system reads.
-void WriteRaceRow(ResultsPage& page, const RaceRow& row, long n, const std::vector<std::string>& codes,
-                  const std::vector<const TimedColumn*>& own, se::StartList& starts, bool windStrengths)
-{
-    const CompetitorRowCells& cells = RowCells(page, row, codes);
-    std::vector<std::string> line;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        line.push_back(IsRaceOwnColumn(codes[i]) ? RaceOwnCell(codes[i], row, cells, starts, windStrengths)
-                                                 : cells.cells[i]);
+// One row of a race table, each cell a line written as it is made; `windStrengths` tells whether any
+// start of the race has a wind strength, which the race rating of a wind-indexed rating system reads.
+// `cell` and `text` are room for the cells, reused from row to row.
+struct RowWriter {
+    ResultsPage& page;
+    const std::vector<TableColumn>& columns;
+    const std::vector<const TimedColumn*>& own;
+    const std::vector<std::string>& ownOpens; // the opening tags of the race's own columns
+    se::StartList& starts;
+    bool windStrengths = false;
+    std::string cell;
+    std::string text;
+
+    void write(const RaceRow& row, long n)
+    {
+        const CompetitorRowCells& cells = RowCells(page, row, columns);
+        const se::ResRecord& result = *row.result;
+        if (!sv::IsBlank(result.CODE)) {
+            CollectCode(page, result.CODE.str(), result.POINTS.str());
+        }
+        Line(page, RowOpen(n, "racerow"));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].own == OwnCell::None) {
+                Line(page, cells.cells[i]);
+            } else {
+                WriteRaceOwnCell(cell, text, columns[i], row, cells, starts, windStrengths);
+                Line(page, cell);
+            }
+        }
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            cell = ownOpens[i];
+            sv::AppendHtmlCellRest(cell, own[i]->text(result));
+            Line(page, cell);
+        }
+        Line(page, "</tr>");
     }
-    for (const TimedColumn* col : own) {
-        line.push_back(sv::HtmlCell(sv::Clip(col->text(row.result)), std::string("race.col.") + col->cssClass));
-    }
-    if (!sv::IsBlank(row.result.CODE)) {
-        CollectCode(page, row.result.CODE.str(), row.result.POINTS.str());
-    }
-    RowLines(page, RowOpen(n, "racerow"), line);
-}
+};
 
 } // namespace
 
@@ -276,9 +327,10 @@ void WriteStartCaptions(ResultsPage& page)
     }
 }
 
-void WriteRaceTable(ResultsPage& page, const PageRace& race)
+void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t raceIndex)
 {
-    const bool timed = IsTimed(page, race.handle);
+    const PageRace& race = results.race(raceIndex);
+    const bool timed = IsTimed(page, results, raceIndex);
     se::GetRace(race.handle);
     const se::RacRecord raceRecord = se::RACQ.rec;
     WriteRaceTitle(page, page.group.splitsSystems);
@@ -297,9 +349,11 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
                                         : sv::HtmlEscape(se::ColumnHeading(se::kColField, code, false));
         headings.push_back(sv::HtmlHeaderCell(heading, ColumnKey(code)));
     }
+    std::vector<std::string> ownOpens;
     for (const TimedColumn* col : own) {
         classes.emplace_back(col->cssClass);
         headings.push_back(sv::HtmlHeaderCell(col->heading, std::string("race.col.") + col->cssClass));
+        ownOpens.push_back(sv::HtmlCellOpen(std::string("race.col.") + col->cssClass));
     }
     ColumnGroupLines(page, classes);
     Line(page, "<thead>");
@@ -308,11 +362,12 @@ void WriteRaceTable(ResultsPage& page, const PageRace& race)
     Line(page, "<tbody>");
     se::StartList starts;
     se::ReadStarts(starts, raceRecord.STARTS.str());
-    const bool windStrengths = HasWindStrengths(starts);
+    const std::vector<TableColumn> columns = TableColumns(codes);
+    RowWriter writer{page, columns, own, ownOpens, starts, HasWindStrengths(starts), {}, {}};
     long n = 0;
-    for (const RaceRow& row : RaceRows(page, race)) {
+    for (const RaceRow& row : RaceRows(page, results, raceIndex)) {
         se::RACQ.rec = raceRecord;
-        WriteRaceRow(page, row, ++n, codes, own, starts, windStrengths);
+        writer.write(row, ++n);
     }
     Line(page, "</tbody>");
     Line(page, "</table>");
@@ -325,9 +380,12 @@ void WriteRaceTables(ResultsPage& page)
         return;
     }
     ForEachGroup(page, true, [&page] {
-        for (const PageRace& race : page.raceTableRaces) {
-            if (HasRaceTable(page, race)) {
-                WriteRaceTable(page, race);
+        const TableResults results(page.raceTableRaces);
+        const std::size_t rowLines = CompetitorColumns().size() + TimedColumns().size() + 2;
+        ReserveLines(page, page.raceTableRaces.size() * static_cast<std::size_t>(se::SORTQ.records()) * rowLines);
+        for (std::size_t k = 0; k < page.raceTableRaces.size(); ++k) {
+            if (HasRaceTable(page, page.raceTableRaces[k])) {
+                WriteRaceTable(page, results, k);
             }
         }
     });

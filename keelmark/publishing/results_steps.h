@@ -74,6 +74,9 @@ struct ResultsPage {
 
 // Appends one line to the page.
 void Line(ResultsPage& page, std::string_view html);
+// Makes room for `more` lines after those the page has, so that a long table does not move the
+// page's lines again and again as it grows.
+void ReserveLines(ResultsPage& page, std::size_t more);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
 std::string RowOpen(long n, std::string_view kind);
 // Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column
@@ -88,6 +91,24 @@ std::string TableOpen(std::string_view cssClass);
 
 // The stored result of a competitor in a race, read in place; nullptr when there is none.
 const km::series::ResRecord* FindResult(std::int32_t comHandle, std::int32_t raceHandle);
+// The stored results of the competitors of SORTQ (by their positions there) in a list of races (by
+// their places in it), read in place: FindResult's answers, found in one walk of each competitor's
+// results instead of one search per race. Valid while RESQ and SORTQ stay as they are.
+class TableResults {
+public:
+    explicit TableResults(const std::vector<PageRace>& races);
+    // The result of the competitor at `sortPosition` (from 1) in race `race` (from 0); null when none.
+    const km::series::ResRecord* at(long sortPosition, std::size_t race) const
+    {
+        return slots_[static_cast<std::size_t>(sortPosition - 1) * races_.size() + race];
+    }
+    const PageRace& race(std::size_t race) const { return races_[race]; }
+
+private:
+    std::vector<PageRace> races_;
+    std::vector<const km::series::ResRecord*> slots_;
+};
+
 // Whether the competitor belongs to the page's current group; loads the competitor into COMQ.rec
 // only when there is a group to compare with.
 bool InPageGroup(const struct ResultsPage& page, std::int32_t comHandle);
@@ -129,7 +150,8 @@ void WriteSummaryCaption(ResultsPage& page);
 void WriteSeriesNotes(ResultsPage& page);
 void WritePrizesTable(ResultsPage& page);
 void WriteRaceTables(ResultsPage& page);
-void WriteRaceTable(ResultsPage& page, const PageRace& race);
+// The race table of race `raceIndex` of the races `results` holds, with their results found once.
+void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t raceIndex);
 void WriteRaceTitle(ResultsPage& page, bool grouped);
 void WriteRaceNotes(ResultsPage& page);
 void WriteStartCaptions(ResultsPage& page);

@@ -31,6 +31,8 @@ struct SummaryColumn {
     se::StartList* starts = nullptr;       // with start columns: the race's starts that hold the group
     const se::RacRecord* record = nullptr; // a race column's race, read once
     se::RaceStarts* cellStarts = nullptr;  // the race's starts as its result cells read them
+    std::size_t raceIndex = 0;             // a race column's race among the page's summary races
+    std::string open;                      // a field column's cells' opening tag
 };
 
 // What the race columns of a summary read once per race rather than once per cell.
@@ -43,21 +45,28 @@ struct SummaryRace {
 
 // The race columns of one race: one, or with start columns one per start that holds competitors of
 // the group (one when its starts name none).
-void AddRaceColumns(const ResultsPage& page, const PageRace& race, std::deque<SummaryRace>& races,
+void AddRaceColumns(const ResultsPage& page, std::size_t raceIndex, std::deque<SummaryRace>& races,
                     std::vector<SummaryColumn>& columns)
 {
+    const PageRace& race = page.summaryRaces[raceIndex];
     se::GetRace(race.handle);
     SummaryRace& r = races.emplace_back(se::RACQ.rec);
     if (se::SER.serpubstartcols != 0) {
         se::ReadStartsOfCompetitors(r.groupStarts, page.group.value, page.group.field, r.record.STARTS.str());
     }
     if (r.groupStarts.records() == 0) {
-        columns.push_back({"", race, "", nullptr, &r.record, &r.starts});
+        columns.push_back({"", race, "", nullptr, &r.record, &r.starts, raceIndex, {}});
         return;
     }
     for (long n = 1; n <= r.groupStarts.records(); ++n) {
-        columns.push_back({"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts});
+        columns.push_back(
+            {"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts, raceIndex, {}});
     }
+}
+
+std::string FieldKey(std::string_view code)
+{
+    return "summary.col." + sv::Lower(code);
 }
 
 std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::deque<SummaryRace>& races)
@@ -65,19 +74,14 @@ std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::deque<Su
     std::vector<SummaryColumn> columns;
     for (const PageColumn& col : PublishedColumns()) {
         if (!col.races) {
-            columns.push_back({col.code, {}, "", nullptr, nullptr, nullptr});
+            columns.push_back({col.code, {}, "", nullptr, nullptr, nullptr, 0, sv::HtmlCellOpen(FieldKey(col.code))});
             continue;
         }
-        for (const PageRace& race : page.summaryRaces) {
-            AddRaceColumns(page, race, races, columns);
+        for (std::size_t k = 0; k < page.summaryRaces.size(); ++k) {
+            AddRaceColumns(page, k, races, columns);
         }
     }
     return columns;
-}
-
-std::string FieldKey(std::string_view code)
-{
-    return "summary.col." + sv::Lower(code);
 }
 
 std::string RaceHeading(const ResultsPage& page, const SummaryColumn& col)
@@ -136,45 +140,64 @@ void WriteDateOrTimeRow(ResultsPage& page, const std::vector<SummaryColumn>& col
     RowLines(page, RowOpen(n, kind), cells);
 }
 
-// The class key of a race cell: places 1 to 3 have keys of their own.
-std::string RaceCellKey(std::string_view place)
-{
-    const std::string text = sv::Trimmed(place);
-    if (text == "1" || text == "2" || text == "3") {
-        return "summary.col.race.rank" + text;
-    }
-    return "summary.col.race";
-}
+// The opening tags of the race cells: places 1 to 3 have class keys of their own.
+struct RaceCellOpens {
+    std::string race = sv::HtmlCellOpen("summary.col.race");
+    std::string ranks[3] = {sv::HtmlCellOpen("summary.col.race.rank1"), sv::HtmlCellOpen("summary.col.race.rank2"),
+                            sv::HtmlCellOpen("summary.col.race.rank3")};
 
-// The cell of the competitor in COMQ.rec under a race column.
-std::string RaceCell(ResultsPage& page, const SummaryColumn& col)
-{
-    const se::ResRecord* result = FindResult(se::COMQ.rec.HANDLE, col.race.handle);
-    if (result == nullptr) {
-        return "<td>&nbsp;</td>";
+    const std::string& of(std::string_view place) const
+    {
+        const std::string_view text = sv::TrimmedView(place);
+        return text == "1" ? ranks[0] : text == "2" ? ranks[1] : text == "3" ? ranks[2] : race;
     }
-    if (col.starts != nullptr && sv::Clip(se::CompetitorStartName(*col.starts, col.race.handle, 0)) != col.start) {
-        return "<td>&nbsp;</td>";
-    }
-    const std::string cell = se::ResultCellText("h", *result, *col.record, *col.cellStarts);
-    if (!sv::IsBlank(result->CODE)) {
-        CollectCode(page, result->CODE.str(), result->POINTS.str());
-    }
-    return sv::HtmlMarkupCell(cell, RaceCellKey(result->POSITION.str()));
-}
+};
 
-void WriteCompetitorRow(ResultsPage& page, const std::vector<SummaryColumn>& columns, long n)
-{
-    std::vector<std::string> cells;
-    for (const SummaryColumn& col : columns) {
-        if (col.code.empty()) {
-            cells.push_back(RaceCell(page, col));
-        } else {
-            cells.push_back(sv::HtmlMarkupCell(se::CompetitorFieldText("h", col.code), FieldKey(col.code)));
+// The rows of competitors under the heading, each cell a line written as it is made; `cell` and
+// `text` are room for the cells, reused from cell to cell.
+struct SummaryRowWriter {
+    ResultsPage& page;
+    const std::vector<SummaryColumn>& columns;
+    const TableResults& results;
+    RaceCellOpens opens;
+    std::string cell;
+    std::string text;
+
+    // The cell of the competitor in COMQ.rec, at `sortPosition` in SORTQ, under a race column.
+    const std::string& raceCell(const SummaryColumn& col, long sortPosition)
+    {
+        static const std::string kBlankCell = "<td>&nbsp;</td>";
+        const se::ResRecord* result = results.at(sortPosition, col.raceIndex);
+        if (result == nullptr) {
+            return kBlankCell;
         }
+        if (col.starts != nullptr && sv::Clip(se::CompetitorStartName(*col.starts, col.race.handle, 0)) != col.start) {
+            return kBlankCell;
+        }
+        se::WriteResultCell(text, "h", se::COMQ.rec, *result, *col.record, *col.cellStarts);
+        if (!sv::IsBlank(result->CODE)) {
+            CollectCode(page, result->CODE.str(), result->POINTS.str());
+        }
+        cell = opens.of(result->POSITION);
+        sv::AppendHtmlMarkupCellRest(cell, text);
+        return cell;
     }
-    RowLines(page, RowOpen(n, "summaryrow"), cells);
-}
+
+    void write(long n, long sortPosition)
+    {
+        Line(page, RowOpen(n, "summaryrow"));
+        for (const SummaryColumn& col : columns) {
+            if (col.code.empty()) {
+                Line(page, raceCell(col, sortPosition));
+            } else {
+                cell = col.open;
+                sv::AppendHtmlMarkupCellRest(cell, se::CompetitorFieldText("h", col.code));
+                Line(page, cell);
+            }
+        }
+        Line(page, "</tr>");
+    }
+};
 
 void WriteSummaryHeading(ResultsPage& page)
 {
@@ -248,6 +271,9 @@ void WriteSummary(ResultsPage& page)
     Line(page, "</thead>");
     Line(page, "<tbody>");
     long rows = 0;
+    const TableResults results(page.summaryRaces);
+    SummaryRowWriter writer{page, columns, results, {}, {}, {}};
+    ReserveLines(page, static_cast<std::size_t>(se::SORTQ.records()) * (columns.size() + 2));
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         if (se::SER.serpubfirstn > 0 && rows >= se::SER.serpubfirstn) {
             break;
@@ -255,7 +281,7 @@ void WriteSummary(ResultsPage& page)
         if (!se::GetCompetitor(se::SORTQ.at(i).HANDLE) || se::CompFieldDiffers(g.field, g.value) != 0) {
             continue;
         }
-        WriteCompetitorRow(page, columns, ++n);
+        writer.write(++n, i);
         ++rows;
     }
     Line(page, "</tbody>");

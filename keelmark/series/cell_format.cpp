@@ -1,10 +1,9 @@
 #include "keelmark/series/cell_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <unordered_map>
 
 #include "keelmark/series/code_lookup.h"
 #include "keelmark/series/col.h"
@@ -148,30 +147,33 @@ std::string StartNameOfCompetitor(const ResRecord& r, const RacRecord& race)
 }
 
 // How a cell finds the competitor's start: by reading the race's starts and looking its flight up,
-// or among starts the caller has read, in the flight of the result it holds.
+// or among starts the caller has read, for the competitor entry it holds in the flight of the result.
 struct StartFinder {
     RaceStarts* starts = nullptr;
+    const ComRecord* com = nullptr;
 
     std::string time(const ResRecord& r, const RacRecord& race) const
     {
-        return starts != nullptr ? starts->StartTime(r.RACEFLIGHT) : StartTimeOfCompetitor(r, race);
+        return starts != nullptr ? starts->StartTime(*com, r.RACEFLIGHT) : StartTimeOfCompetitor(r, race);
     }
     std::string name(const ResRecord& r, const RacRecord& race) const
     {
-        return starts != nullptr ? starts->StartName(r.RACEFLIGHT, 1) : StartNameOfCompetitor(r, race);
+        return starts != nullptr ? starts->StartName(*com, r.RACEFLIGHT, 1) : StartNameOfCompetitor(r, race);
     }
 };
 
-std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start);
+void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, const RacRecord& race,
+                const StartFinder& start);
 
 } // namespace
 
 // ---- Formatters -------------------------------------------------------------------------------------
 
-std::string AddOrdinal(std::string_view rank)
+void AppendOrdinal(std::string& out, std::string_view rank)
 {
     if (km::services::Options.FormatPos == 0 || !sv::IsNumberText(rank)) {
-        return std::string(rank);
+        out += rank;
+        return;
     }
     const double value = sv::TextToReal(rank);
     const long n = static_cast<long>(std::fabs(std::trunc(value))) % 100;
@@ -191,70 +193,110 @@ std::string AddOrdinal(std::string_view rank)
             break;
         }
     }
-    return sv::Clip(rank) + sv::Translate(suffix);
+    out += rank.substr(0, rank.find_last_not_of(' ') + 1); // without trailing blanks (none: empty)
+    out += sv::Translate(suffix);
 }
 
-namespace {
-
-// Points repeat all over a series (every race has its 1, 2, 3 ...), and the grid and the pages show
-// them by the hundred thousand: each points text is formatted once for the current system's
-// decimals and zero suppression, and remembered while those stay the same.
-// Looked up by the points text as it lies in the record, without a key string made for each look-up.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-struct PointsMemo {
-    std::string places;
-    bool suppressZero = false;
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
-};
-inline constexpr std::size_t kPointsMemoSize = 20000;
-
-std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero);
-
-} // namespace
-
-std::string FormatPoints(std::string_view points)
+std::string AddOrdinal(std::string_view rank)
 {
-    if (sv::IsBlank(points)) {
-        return {};
-    }
-    static PointsMemo memo;
-    const std::string places = sv::Trimmed(SCRQ.rec.POINTSPLACES);
-    const bool suppressZero = SCRQ.rec.SUPPRESSZERO == std::string_view("Yes");
-    if (places != memo.places || suppressZero != memo.suppressZero || memo.texts.size() >= kPointsMemoSize) {
-        memo.texts.clear();
-        memo.places = places;
-        memo.suppressZero = suppressZero;
-    }
-    if (const auto found = memo.texts.find(points); found != memo.texts.end()) {
-        return found->second;
-    }
-    return memo.texts.emplace(std::string(points), FormatPointsNow(points, places, suppressZero)).first->second;
-}
-
-namespace {
-
-std::string FormatPointsNow(std::string_view points, const std::string& places, bool suppressZero)
-{
-    if (!sv::IsNumberText(points)) {
-        return std::string(points);
-    }
-    std::string text = sv::Trimmed(
-        platform::pictures::FormatNumber(sv::TextToReal(points), "@n-10." + (places.empty() ? "0" : places)));
-    if (suppressZero && text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') {
-            text.pop_back();
-        }
-        if (!text.empty() && text.back() == '.') {
-            text.pop_back();
-        }
-    }
+    std::string text;
+    AppendOrdinal(text, rank);
     return text;
 }
 
+namespace {
+
+// The picture points are written in, read again only when the current scoring system's decimals
+// or zero suppression change: the grid and the pages show points by the hundred thousand.
+struct PointsFormat {
+    std::string places = "?"; // the decimals text the picture was read for; none matches at first
+    bool suppressZero = false;
+    platform::pictures::NumberPicture picture;
+};
+
+const PointsFormat& CurrentPointsFormat()
+{
+    static PointsFormat format;
+    const std::string_view places = sv::TrimmedView(SCRQ.rec.POINTSPLACES);
+    const bool suppressZero = SCRQ.rec.SUPPRESSZERO == std::string_view("Yes");
+    if (places != format.places || suppressZero != format.suppressZero) {
+        format.places = places;
+        format.suppressZero = suppressZero;
+        format.picture = platform::pictures::ReadNumberPicture("@n-10." + (places.empty() ? "0" : format.places));
+    }
+    return format;
+}
+
+// Points as most series hold them ("12", "7.5", "-3.25"): a sign, at most eleven digits, and no more
+// decimals than the picture shows, read as their whole count of the picture's last place. Rounding
+// such a number at the picture's places changes nothing, so it is written from its digits without a
+// conversion to a binary fraction and back. Any other text (more decimals, an exponent, blanks
+// around it) gives false and goes the general way.
+bool ReadPlainPoints(std::string_view text, int places, std::uint64_t& scaled, bool& negative)
+{
+    constexpr std::size_t kMostDigits = 11; // far within what the general way rounds exactly
+    negative = !text.empty() && text.front() == '-';
+    text.remove_prefix(negative ? 1 : 0);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction) || (point != std::string_view::npos && fraction.empty()) ||
+        fraction.size() > static_cast<std::size_t>(places) ||
+        whole.size() + static_cast<std::size_t>(places) > kMostDigits) {
+        return false;
+    }
+    scaled = 0;
+    for (const char c : whole) {
+        scaled = scaled * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    for (int i = 0; i < places; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        scaled = scaled * 10 + (k < fraction.size() ? static_cast<std::uint64_t>(fraction[k] - '0') : 0);
+    }
+    return true;
+}
+
 } // namespace
+
+void AppendPoints(std::string& out, std::string_view points)
+{
+    if (sv::IsBlank(points)) {
+        return;
+    }
+    const PointsFormat& format = CurrentPointsFormat();
+    const std::size_t start = out.size();
+    std::uint64_t scaled = 0;
+    bool negative = false;
+    if (ReadPlainPoints(points, format.picture.places, scaled, negative)) {
+        platform::pictures::AppendScaledNumber(out, scaled, negative, format.picture);
+    } else if (sv::IsNumberText(points)) {
+        platform::pictures::AppendNumber(out, sv::TextToReal(points), format.picture);
+    } else {
+        out += points;
+        return;
+    }
+    // The picture right-aligns the number in its width; the cell shows it without the blanks.
+    const std::size_t first = out.find_first_not_of(' ', start);
+    out.erase(start, (first == std::string::npos ? out.size() : first) - start);
+    if (format.suppressZero && out.find('.', start) != std::string::npos) {
+        while (out.size() > start && out.back() == '0') {
+            out.pop_back();
+        }
+        if (out.size() > start && out.back() == '.') {
+            out.pop_back();
+        }
+    }
+}
+
+std::string FormatPoints(std::string_view points)
+{
+    std::string text;
+    AppendPoints(text, points);
+    return text;
+}
 
 std::string CssRgb(std::int32_t colour)
 {
@@ -453,28 +495,45 @@ std::string ResultCellText(std::string_view mode)
     GetRace(r.RACHANDLE);
     GetCompetitor(r.COMHANDLE);
     RESQ.rec = r;
-    std::string cell = ResultCell(mode, r, RACQ.rec, StartFinder{});
+    std::string cell;
+    ResultCell(cell, mode, r, RACQ.rec, StartFinder{});
     RESQ.rec = r;
     return cell;
 }
 
-std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts)
+void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
+                     const RacRecord& race, RaceStarts& starts)
 {
-    return ResultCell(mode, result, race, StartFinder{&starts});
+    ResultCell(cell, mode, result, race, StartFinder{&starts, &com});
 }
 
 namespace {
 
-std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecord& race, const StartFinder& start)
+// A text field, or "???" when it is blank.
+void AppendQueryIfBlank(std::string& cell, std::string_view text)
+{
+    if (sv::IsBlank(text)) {
+        cell += "???";
+    } else {
+        cell += text;
+    }
+}
+
+// The cell's text is built in `cell`, which the caller may reuse from cell to cell: the common views
+// (places, points, positions) append straight from the record's fields; the rarer ones build their
+// text as before.
+void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, const RacRecord& race,
+                const StartFinder& start)
 {
     const bool sort = SortMode(mode);
     const bool none = r.RESTYPE == kResNone;
-    std::string cell;
+    const bool code = r.RESTYPE == kResCode;
+    cell.clear();
     const std::int32_t view = SER.serelapsedview;
     switch (view) {
     case 1:
         if (r.RESTYPE == kResPlace) {
-            cell = QueryIfBlank(r.RECORDEDPOS);
+            AppendQueryIfBlank(cell, r.RECORDEDPOS);
         } else if (r.RESTYPE == kResElapsed) {
             cell = sort ? (sv::IsBlank(r.ELAPSED) ? std::string("???") : std::to_string(sv::DeformatElapsed(r.ELAPSED)))
                         : WithLaps(QueryIfBlank(r.ELAPSED), r);
@@ -483,12 +542,14 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
                                                      : std::to_string(sv::DeformatDateTime(r.FINISHTIME)))
                         : WithLaps(QueryIfBlank(r.FINISHTIME), r);
         }
-        cell = CodeCellText(r, cell);
+        if (code) {
+            cell = CodeCellText(r, cell);
+        }
         if (!sv::IsBlank(r.RACEFLIGHT)) {
             if (sort) {
                 cell = SortNumberIfNumeric(cell);
             }
-            cell = std::string(1, r.RACEFLIGHT.str().front()) + " " + cell;
+            cell.insert(cell.begin(), {r.RACEFLIGHT.view().front(), ' '});
         }
         break;
     case 2:
@@ -500,24 +561,28 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
     case 3:
     case 12:
         if (!none) {
-            cell = FormatPoints(r.POINTS);
+            AppendPoints(cell, r.POINTS);
         }
-        if (view == 3 && !sort) {
+        if (view == 3 && !sort && code) {
             cell = CodeCellWithFormat(mode, r, cell);
         }
         break;
     case 4:
     case 13:
         if (!none) {
-            cell = sort ? r.POSITION.str() : AddOrdinal(r.POSITION);
+            if (sort) {
+                cell += r.POSITION.view();
+            } else {
+                AppendOrdinal(cell, r.POSITION);
+            }
         }
-        if (view == 4 && !sort) {
+        if (view == 4 && !sort && code) {
             cell = CodeCellWithFormat(mode, r, cell);
         }
         break;
     case 5:
         if (!sv::IsBlank(r.RATING)) {
-            cell = r.RATING.str();
+            cell += r.RATING.view();
         } else if (!sv::IsBlank(r.RATING2)) {
             cell = sort ? sv::Clip(r.RATING2) : ">" + sv::Clip(r.RATING2);
         }
@@ -543,7 +608,7 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
         break;
     }
     case 9:
-        cell = r.RACEFLIGHT.str();
+        cell += r.RACEFLIGHT.view();
         break;
     case 10:
         cell = start.name(r, race);
@@ -552,25 +617,29 @@ std::string ResultCell(std::string_view mode, const ResRecord& r, const RacRecor
         if (!none) {
             cell = sort ? std::to_string(sv::DeformatElapsed(r.ELAPSED)) : WithLaps(r.ELAPSED.str(), r);
         }
-        cell = CodeCellText(r, cell);
+        if (code) {
+            cell = CodeCellText(r, cell);
+        }
         break;
     default:
         break;
     }
-    cell = sv::LeftJustify(cell);
+    cell.erase(0, std::min(cell.find_first_not_of(' '), cell.size()));
     if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
         cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell,
                                   km::services::Options.DiscardStrike != 0);
     } else if (HtmlMode(mode)) {
         cell = sv::HtmlEscape(cell); // codes and their formats are the series' texts
     }
-    if (sort) {
-        cell = SortNumberIfNumeric(cell);
+    if (sort && sv::IsNumberText(cell)) {
+        cell = SortNumber(sv::TextToReal(cell));
     }
-    if (HtmlMode(mode)) {
+    if (HtmlMode(mode) && sv::IsBlank(cell)) {
         cell = sv::NbspIfBlank(cell);
     }
-    return Cut(cell, 100);
+    if (cell.size() > 100) {
+        cell.resize(100);
+    }
 }
 
 } // namespace

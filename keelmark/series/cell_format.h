@@ -33,12 +33,13 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field, c
 // The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
 // the result's race and competitor the current records of RACQ and COMQ.
 std::string ResultCellText(std::string_view mode);
-// The same cell of a result and race that the caller holds, with the competitor in COMQ.rec: nothing
-// is looked up, so that the grid can show a whole series at the cost of its cells. The start views
-// (8 start times, 10 start names) find the competitor's start among `starts`, the race's starts that
-// the caller has read once, in the flight of `result` (the competitor's result entry in the race, or
-// a blank one when it has none).
-std::string ResultCellText(std::string_view mode, const ResRecord& result, const RacRecord& race, RaceStarts& starts);
+// The same cell of a competitor entry, result and race that the caller holds, read in place and
+// written into `cell` (which it replaces), so that a caller showing a whole series reuses one text
+// and pays only for its cells. The start views (8 start times, 10 start names) find the competitor's
+// start among `starts`, the race's starts that the caller has read once, in the flight of `result`
+// (the competitor's result entry in the race, or a blank one when it has none).
+void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
+                     const RacRecord& race, RaceStarts& starts);
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.
@@ -48,8 +49,12 @@ std::string CompetitorLabel();
 
 // A rank with its ordinal suffix ("1st", "12th") when FormatPos is on and the text is a number.
 std::string AddOrdinal(std::string_view rank);
+// The same text appended to `out`.
+void AppendOrdinal(std::string& out, std::string_view rank);
 // Points with the current scoring system's decimals (and without trailing zeros when it says so).
 std::string FormatPoints(std::string_view points);
+// The same text appended to `out`.
+void AppendPoints(std::string& out, std::string_view points);
 // "rgb(r,g,b)" of a Windows colour value (red in the lowest byte).
 std::string CssRgb(std::int32_t colour);
 // A code cell made from its format: "c" the code, "C" it in capitals, "p" the points, "r" the rank.

@@ -46,14 +46,33 @@ Op OperatorOf(std::string_view text)
 }
 
 // One term: the current competitor's field `key` compared with `value`.
-bool TermHolds(ComExprList& list, std::string_view key, std::string_view op, std::string_view value)
+// The competitor a selection is tested on: an entry read in place, and the flight it is tested in
+// when that is not its own (a race's starts select the competitor in the flight it sails there).
+struct TestedCompetitor {
+    const ComRecord& com;
+    const std::string_view* flight = nullptr;
+};
+
+// The competitor's field as the term reads it: the flight it is tested in for FLIGHT, cut and
+// clipped as the field would hold it.
+std::string TestedField(const TestedCompetitor& tested, const ComField& field)
+{
+    static const ComField* const flightField = FindCompField("flight");
+    if (tested.flight != nullptr && &field == flightField) {
+        return decltype(ComRecord::FLIGHT)(*tested.flight).str();
+    }
+    return CompFieldText(tested.com, field);
+}
+
+bool TermHolds(ComExprList& list, const TestedCompetitor& tested, std::string_view key, std::string_view op,
+               std::string_view value)
 {
     if (IsBlank(key)) {
         return true;
     }
     std::string x;
-    if (km::series::IsCompFieldKey(key) != 0) {
-        x = km::series::GetCompField(key);
+    if (const ComField* field = FindCompField(key); field != nullptr) {
+        x = TestedField(tested, *field);
         if (x.size() > kFieldValueWidth) {
             x.resize(kFieldValueWidth);
         }
@@ -165,19 +184,33 @@ void ParseComExpr(ComExprList& list, std::string_view packed)
     }
 }
 
-std::int32_t EvalComExpr(ComExprList& list)
+namespace {
+
+std::int32_t Evaluate(ComExprList& list, const TestedCompetitor& tested)
 {
     if (list.records() == 0) {
         return 1;
     }
     for (long i = 1; i <= list.records(); ++i) {
         const ComExprRecord& row = list.at(i);
-        if (TermHolds(list, row.F1.str(), row.C1.str(), row.V1.str()) &&
-            TermHolds(list, row.F2.str(), row.C2.str(), row.V2.str())) {
+        if (TermHolds(list, tested, row.F1.view(), row.C1.view(), row.V1.view()) &&
+            TermHolds(list, tested, row.F2.view(), row.C2.view(), row.V2.view())) {
             return 1;
         }
     }
     return 0;
+}
+
+} // namespace
+
+std::int32_t EvalComExpr(ComExprList& list)
+{
+    return Evaluate(list, TestedCompetitor{COMQ.rec});
+}
+
+std::int32_t EvalComExpr(ComExprList& list, const ComRecord& com, std::string_view flight)
+{
+    return Evaluate(list, TestedCompetitor{com, &flight});
 }
 
 std::int32_t ComExprMatches(std::string_view packed)

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/tables.h"
 #include "platform/tables/table.h"
 
 namespace km::series {
@@ -49,6 +50,8 @@ void ParseComExpr(ComExprList& list, std::string_view packed);
 // 1 when the competitor in COMQ's current record satisfies a line of the list (or the list is
 // empty), else 0.
 std::int32_t EvalComExpr(ComExprList& list);
+// The same for a competitor entry read in place, tested as if its FLIGHT were `flight`.
+std::int32_t EvalComExpr(ComExprList& list, const ComRecord& com, std::string_view flight);
 // ParseComExpr and EvalComExpr in one call, with a list of its own.
 std::int32_t ComExprMatches(std::string_view packed);
 // The selection for people: "(Fleet=Gold AND Class=Laser) OR SailNo>100", headings of the grid's

@@ -449,26 +449,32 @@ RaceStarts::RaceStarts(std::string_view startsText)
     }
 }
 
-std::pair<long, long> RaceStarts::Matching(std::string_view flight, bool wantSecond)
+std::pair<long, long> RaceStarts::Matching(const ComRecord& com, std::string_view flight, bool wantSecond)
 {
-    // The selections see the competitor in the flight of this race; its own FLIGHT comes back after.
-    std::string own = se::COMQ.rec.FLIGHT.str();
-    se::COMQ.rec.FLIGHT = flight;
-    const auto starts = FirstStarts(list_.records(), wantSecond, [&](long i) {
-        return EvalComExpr(selections_[static_cast<std::size_t>(i - 1)]) != 0;
+    // The selections see the competitor in the flight of this race, whatever its own FLIGHT holds.
+    return FirstStarts(list_.records(), wantSecond, [&](long i) {
+        return EvalComExpr(selections_[static_cast<std::size_t>(i - 1)], com, flight) != 0;
     });
-    se::COMQ.rec.FLIGHT = own;
-    return starts;
 }
 
 std::string RaceStarts::StartTime(std::string_view flight)
 {
-    return StartTimeOf(list_, Matching(flight, false).first);
+    return StartTime(se::COMQ.rec, flight);
 }
 
 std::string RaceStarts::StartName(std::string_view flight, int markMultiple)
 {
-    return StartNameOf(list_, Matching(flight, markMultiple == 1));
+    return StartName(se::COMQ.rec, flight, markMultiple);
+}
+
+std::string RaceStarts::StartTime(const ComRecord& com, std::string_view flight)
+{
+    return StartTimeOf(list_, Matching(com, flight, false).first);
+}
+
+std::string RaceStarts::StartName(const ComRecord& com, std::string_view flight, int markMultiple)
+{
+    return StartNameOf(list_, Matching(com, flight, markMultiple == 1));
 }
 
 // ---- Editing a start list ----------------------------------------------------------------------

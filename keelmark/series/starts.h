@@ -101,9 +101,12 @@ public:
     // As CompetitorStartTime and CompetitorStartName, for the competitor in COMQ.rec sailing in `flight`.
     std::string StartTime(std::string_view flight);
     std::string StartName(std::string_view flight, int markMultiple);
+    // The same for a competitor entry that the caller holds, read in place.
+    std::string StartTime(const ComRecord& com, std::string_view flight);
+    std::string StartName(const ComRecord& com, std::string_view flight, int markMultiple);
 
 private:
-    std::pair<long, long> Matching(std::string_view flight, bool wantSecond);
+    std::pair<long, long> Matching(const ComRecord& com, std::string_view flight, bool wantSecond);
     StartList list_;
     std::vector<ComExprList> selections_;
 };

@@ -98,11 +98,6 @@ std::string Cell(std::string_view tag, std::string_view content, std::string_vie
     return out;
 }
 
-std::string CellText(std::string_view text)
-{
-    return Clip(text.substr(0, std::min(text.size(), kCellWidth)));
-}
-
 } // namespace
 
 // ---- Template strings -------------------------------------------------------------------------
@@ -172,12 +167,52 @@ std::string NbspIfBlank(std::string_view text)
 
 std::string HtmlCell(std::string_view text, std::string_view name)
 {
-    return Cell("td", NbspIfBlank(EscapeMarkup(CellText(text))), name, ".td");
+    std::string out = HtmlCellOpen(name);
+    AppendHtmlCellRest(out, text);
+    return out;
+}
+
+std::string HtmlCellOpen(std::string_view name)
+{
+    return "<td" + ClassAttribute(name, ".td") + ">";
+}
+
+void AppendHtmlCellRest(std::string& out, std::string_view text)
+{
+    const std::string_view cut = text.substr(0, std::min(text.size(), kCellWidth));
+    const std::string_view clipped = cut.substr(0, cut.find_last_not_of(' ') + 1); // none: empty
+    // Escaping neither makes nor removes a blank, so the escaped text is blank when this one is.
+    if (IsBlank(clipped)) {
+        out += "&nbsp;";
+    } else {
+        for (const char c : clipped) {
+            const std::string_view entity = Entity(c);
+            if (entity.empty()) {
+                out.push_back(c);
+            } else {
+                out.append(entity);
+            }
+        }
+    }
+    out += "</td>";
 }
 
 std::string HtmlMarkupCell(std::string_view html, std::string_view name)
 {
-    return Cell("td", NbspIfBlank(Clip(html)), name, ".td");
+    std::string out = HtmlCellOpen(name);
+    AppendHtmlMarkupCellRest(out, html);
+    return out;
+}
+
+void AppendHtmlMarkupCellRest(std::string& out, std::string_view html)
+{
+    const std::string_view clipped = html.substr(0, html.find_last_not_of(' ') + 1); // none: empty
+    if (IsBlank(clipped)) {
+        out += "&nbsp;";
+    } else {
+        out += clipped;
+    }
+    out += "</td>";
 }
 
 std::string HtmlHeaderCell(std::string_view defaultHtml, std::string_view key)

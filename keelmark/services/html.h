@@ -55,9 +55,15 @@ std::string NbspIfBlank(std::string_view text);
 // 150 characters; "&nbsp;" when blank) + "</td>". When the template defines "<name>.td", the cell
 // has that class.
 std::string HtmlCell(std::string_view text, std::string_view name);
+// The same cell in two parts, for a page that writes many cells of one column: the opening tag
+// (with the column's class), made once; then, appended to `out`, the escaped text and "</td>".
+std::string HtmlCellOpen(std::string_view name);
+void AppendHtmlCellRest(std::string& out, std::string_view text);
 // The same for content that is already HTML, built by the page code from escaped values (result
 // cells with links and flag images); it goes into the cell as it is.
 std::string HtmlMarkupCell(std::string_view html, std::string_view name);
+// Its part after the opening tag (HtmlCellOpen), appended to `out`.
+void AppendHtmlMarkupCellRest(std::string& out, std::string_view html);
 // A heading cell: the template's value of `key` when it defines one, else `defaultHtml`; with the
 // class the template defines as "<key>.th". The heading is HTML as the template or the page code
 // wrote it (the page code escapes the series values it puts into a default).

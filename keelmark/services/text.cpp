@@ -123,6 +123,11 @@ std::string Trimmed(std::string_view text)
     return std::string(TrimView(text));
 }
 
+std::string_view TrimmedView(std::string_view text)
+{
+    return TrimView(text);
+}
+
 char UpperChar(char c)
 {
     return Cases().upper[static_cast<unsigned char>(c)];

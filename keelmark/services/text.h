@@ -21,6 +21,8 @@ std::string Clip(std::string_view text);
 std::string LeftJustify(std::string_view text);
 // Without leading and trailing spaces.
 std::string Trimmed(std::string_view text);
+// The same, as a view into the caller's text.
+std::string_view TrimmedView(std::string_view text);
 // Windows-1252 upper and lower case (ASCII and the accented letters of the code page).
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);

@@ -50,6 +50,14 @@ public:
                                          [](const auto& p, std::int32_t h) { return p.first < h; });
         return it != pairs_.end() && it->first == handle ? it->second : 0;
     }
+    // The same for handles asked in rising order: `cursor` (0 before the first) moves on with them.
+    long findFrom(std::int32_t handle, std::size_t& cursor) const
+    {
+        while (cursor < pairs_.size() && pairs_[cursor].first < handle) {
+            ++cursor;
+        }
+        return cursor < pairs_.size() && pairs_[cursor].first == handle ? pairs_[cursor].second : 0;
+    }
 
 private:
     std::vector<std::pair<std::int32_t, long>> pairs_;
@@ -57,7 +65,8 @@ private:
 
 // The results of one competitor in every race, by the races' places in RACQ (rank order here). RESQ
 // is kept in (COMHANDLE, RACHANDLE) order, so the competitor's results are found once and read in
-// one walk instead of one look-up per cell; a race the walk does not meet is looked up on its own.
+// one walk, beside the races in handle order, instead of one look-up per cell. Only when RESQ is not
+// known to be in that order is a race the walk does not meet looked up on its own.
 class CompetitorResults {
 public:
     CompetitorResults() : races_(se::RACQ), slots_(static_cast<std::size_t>(se::RACQ.records())) {}
@@ -65,18 +74,30 @@ public:
     void find(std::int32_t comHandle)
     {
         std::fill(slots_.begin(), slots_.end(), nullptr);
-        se::ResRecord probe;
+        se::ResRecord& probe = probe_;
         probe.COMHANDLE = comHandle;
         static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
-        for (long n = se::RESQ.find(byCompetitor, probe); n != 0 && n <= se::RESQ.records(); ++n) {
+        const bool ordered = se::RESQ.inOrderOf(se::ResByHandles);
+        // Competitors are mostly asked in the results' order: the block after the last one walked is
+        // then this competitor's, found without a search.
+        const bool follows =
+            ordered && next_ >= 1 && next_ <= se::RESQ.records() && se::RESQ.at(next_).COMHANDLE == comHandle;
+        long first = follows ? next_ : se::RESQ.find(byCompetitor, probe);
+        next_ = 0;
+        std::size_t cursor = 0;
+        for (long n = first; n != 0 && n <= se::RESQ.records(); ++n) {
             const se::ResRecord& r = se::RESQ.at(n);
             if (r.COMHANDLE != comHandle) {
                 break;
             }
-            const long race = races_.find(r.RACHANDLE);
+            next_ = n + 1;
+            const long race = ordered ? races_.findFrom(r.RACHANDLE, cursor) : races_.find(r.RACHANDLE);
             if (race != 0 && slot(race) == nullptr) { // the first entry counts, as a look-up finds
                 slot(race) = &r;
             }
+        }
+        if (ordered) {
+            return; // the walk met every result the competitor has
         }
         for (long race = 1; race <= static_cast<long>(slots_.size()); ++race) {
             if (slot(race) == nullptr) {
@@ -93,6 +114,8 @@ private:
     const se::ResRecord*& slot(long race) { return slots_[static_cast<std::size_t>(race - 1)]; }
     HandlePositions races_;
     std::vector<const se::ResRecord*> slots_;
+    se::ResRecord probe_; // the handles a look-up asks for
+    long next_ = 0;       // the position after the last competitor's results; 0 when it had none
 };
 
 // What fills one on-screen column.
@@ -202,6 +225,15 @@ void StoreCurrentFlight(const CompetitorResults& results, long c)
     }
 }
 
+// What a cell shows for a result the series lacks: a blank result of the competitor in the race.
+const se::ResRecord& BlankResult(std::int32_t comHandle, std::int32_t raceHandle)
+{
+    static se::ResRecord none;
+    none.COMHANDLE = comHandle;
+    none.RACHANDLE = raceHandle;
+    return none;
+}
+
 // The starts of every race, by the races' places in RACQ, read once for all the rows.
 std::vector<se::RaceStarts> StartsOfRaces()
 {
@@ -213,20 +245,17 @@ std::vector<se::RaceStarts> StartsOfRaces()
     return starts;
 }
 
-// The row of competitor c of COMQ, whose results `results` holds. The field cells read the entry in
-// place; only the start views find the competitor's start through COMQ's current record, so only
-// they make c current (copying a whole entry for every row was a large part of a refresh).
-GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
-                std::vector<se::RaceStarts>& starts, std::int32_t view)
+// Fills `row` with competitor c of COMQ, whose results `results` holds. Every cell reads the entry
+// in place, the start views too (copying a whole entry for every row was a large part of a refresh);
+// the result cells' texts are built in one reused text. The row may be one of the last refresh's:
+// every cell is written again, into the texts it already has.
+void FillRow(GridRow& row, long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
+             std::vector<se::RaceStarts>& starts, std::int32_t view, std::string& text)
 {
-    if (view == 8 || view == 10) {
-        se::COMQ.get(c);
-    }
     const se::ComRecord& com = se::COMQ.at(c);
-    GridRow row;
     row.COMHANDLE = com.HANDLE;
-    row.cells.reserve(sources.size());
-    se::ResRecord none; // stands for a result the series lacks
+    row.RANK = 0;
+    row.cells.resize(sources.size());
     int n = 0;
     for (const CellSource& s : sources) {
         ++n;
@@ -235,20 +264,18 @@ GridRow MakeRow(long c, const CompetitorResults& results, const std::vector<Cell
         } else if (s.what == se::kColRaces && s.race != 0) {
             const se::ResRecord* r = results.at(s.race);
             if (r == nullptr) {
-                none.COMHANDLE = row.COMHANDLE;
-                none.RACHANDLE = se::RACQ.at(s.race).HANDLE;
-                r = &none;
+                r = &BlankResult(row.COMHANDLE, se::RACQ.at(s.race).HANDLE);
             }
-            StoreGridCell(
-                row, n, se::ResultCellText("s", *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]),
-                ResultCellStyle(*r, view, s.sortStyle));
+            se::WriteResultCell(text, "s", com, *r, se::RACQ.at(s.race), starts[static_cast<std::size_t>(s.race - 1)]);
+            StoreGridCell(row, n, text, ResultCellStyle(*r, view, s.sortStyle));
         } else {
             StoreGridCell(row, n, "", 0);
         }
     }
-    return row;
 }
 
+// The rows of the competitors shown, written over the rows of the last refresh where there are
+// some, so that a refresh reuses their cells' texts instead of making and freeing them all again.
 void BuildRows(SeriesWindow& sw)
 {
     CompetitorResults results;
@@ -256,6 +283,8 @@ void BuildRows(SeriesWindow& sw)
     std::vector<se::RaceStarts> starts = StartsOfRaces();
     const std::string filter = FilterKey(sw.filterText);
     const std::int32_t view = se::SER.serelapsedview;
+    std::string text;
+    std::size_t used = 0;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
         const se::ComRecord& com = se::COMQ.at(c);
         if (com.EXCLUDE != 0 && se::SER.serhideexcluded != 0) {
@@ -268,8 +297,12 @@ void BuildRows(SeriesWindow& sw)
         if (se::SER.serallowfixedflights == 0) {
             StoreCurrentFlight(results, c);
         }
-        sw.VQ.push_back(MakeRow(c, results, sources, starts, view));
+        if (used == sw.VQ.size()) {
+            sw.VQ.emplace_back();
+        }
+        FillRow(sw.VQ[used++], c, results, sources, starts, view, text);
     }
+    sw.VQ.resize(used);
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
     if (!std::is_sorted(sw.VQ.begin(), sw.VQ.end(), byHandle)) {
         std::stable_sort(sw.VQ.begin(), sw.VQ.end(), byHandle);
@@ -383,7 +416,6 @@ int BuildGridRows(SeriesWindow& sw)
     std::int32_t finalsSailed = 0;
     km::scoring::SetSailedRaces("", "", finalsSailed);
 
-    sw.VQ.clear();
     se::RACQ.sort(se::RacByRank);
     se::COLQ.sort(se::ColByRank);
     ShowDefaultSortColumns();

@@ -512,23 +512,31 @@ std::int32_t DeformatTime(std::string_view text, std::string_view /*picture*/)
 
 namespace {
 
-struct NumberPicture {
-    char leadingSign = 0;  // '-' or '('
-    char trailingSign = 0; // '-' or ')'
-    char fill = ' ';       // ' ', '0' or '*'
-    int width = 0;
-    char grouping = ','; // 0 for none
-    char decimal = '.';  // '.', ',' or 'v' (implied)
-    int places = 0;
-    bool blankWhenZero = false;
-};
-
 bool IsGroupingMark(char c)
 {
     return c == ',' || c == '.' || c == '-' || c == '_';
 }
 
-NumberPicture ParseNumberPicture(std::string_view picture)
+// The digits of a whole number (at most 64 of them), written into `buffer`; 0 when it has more.
+std::size_t WholeDigits(long double rounded, char (&buffer)[64])
+{
+    // A whole number that 64 bits hold exactly is written as one: the same digits, without the C
+    // library's formatting of a long double (which dominated the grid's refresh).
+    constexpr long double kExactWhole = 18446744073709551615.0L; // 2^64 - 1
+    const auto written = rounded < kExactWhole
+                             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(rounded))
+                             : std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
+    return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - buffer) : 0;
+}
+
+void AppendHashes(std::string& out, const NumberPicture& p)
+{
+    out.append(static_cast<std::size_t>(p.width), '#');
+}
+
+} // namespace
+
+NumberPicture ReadNumberPicture(std::string_view picture)
 {
     NumberPicture p;
     std::size_t i = 0;
@@ -581,83 +589,127 @@ NumberPicture ParseNumberPicture(std::string_view picture)
     return p;
 }
 
-} // namespace
+namespace {
 
-std::string FormatNumber(double value, std::string_view picture)
+// 10 to the power 0 to 15, each exact in a long double.
+long double PowerOfTen(int places)
 {
-    const NumberPicture p = ParseNumberPicture(picture);
-    if (!std::isfinite(value)) {
-        return std::string(static_cast<std::size_t>(p.width), '#');
-    }
-    // Rounded half away from zero at the picture's places; the tiny nudge keeps values such as
-    // 2.675, which binary fractions hold as 2.67499.., rounding as they are written.
-    const long double scale = std::pow(10.0L, p.places);
-    const long double magnitude = std::fabs(static_cast<long double>(value)) * scale;
-    const long double rounded = std::floor(magnitude + 0.5L + magnitude * 1e-12L);
-    if (rounded == 0 && p.blankWhenZero) {
-        return {};
-    }
-    const bool negative = value < 0 && rounded != 0;
-    char buffer[64];
-    // A whole number that 64 bits hold exactly is written as one: the same digits, without the C
-    // library's formatting of a long double (which dominated the grid's refresh).
-    constexpr long double kExactWhole = 18446744073709551615.0L; // 2^64 - 1
-    const auto written = rounded < kExactWhole
-                             ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(rounded))
-                             : std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
-    if (written.ec != std::errc{}) {
-        return std::string(static_cast<std::size_t>(p.width), '#');
-    }
-    std::string digits(buffer, written.ptr);
-    if (digits.size() > 40) {
-        return std::string(static_cast<std::size_t>(p.width), '#');
-    }
-    if (static_cast<int>(digits.size()) <= p.places) {
-        digits = std::string(static_cast<std::size_t>(p.places + 1) - digits.size(), '0') + digits;
-    }
-    const std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(p.places));
-    const std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(p.places));
-    std::string grouped;
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-        if (k > 0 && p.grouping != 0 && (whole.size() - k) % 3 == 0) {
-            grouped += p.grouping;
+    static const auto powers = [] {
+        std::array<long double, 16> table{};
+        long double power = 1;
+        for (long double& entry : table) {
+            entry = power;
+            power *= 10;
         }
-        grouped += whole[k];
+        return table;
+    }();
+    return powers[static_cast<std::size_t>(std::clamp(places, 0, 15))];
+}
+
+// Lays out the digits of a number rounded at the picture's places (its whole count of the last
+// place: 1234 is 12.34 at 2 places) as the picture shows it.
+void AppendDigits(std::string& out, const char* number, std::size_t count, bool negative, const NumberPicture& p)
+{
+    // Zeros in front of a number shorter than its places, so that a whole digit stands before the
+    // decimal mark.
+    const auto places = static_cast<std::size_t>(p.places);
+    char digits[64];
+    const std::size_t zeros = count <= places ? places + 1 - count : 0;
+    std::fill_n(digits, zeros, '0');
+    std::copy_n(number, count, digits + zeros);
+    count += zeros;
+    const std::size_t whole = count - places;
+
+    // The text is built in place: sign, grouped whole digits, decimal mark, places, sign.
+    char body[128];
+    std::size_t length = 0;
+    const bool brackets = negative && (p.leadingSign == '(' || p.trailingSign == ')');
+    const bool leadingMinus = negative && !brackets && p.trailingSign != '-' && p.leadingSign == '-';
+    const bool trailingMinus = negative && !brackets && p.trailingSign == '-';
+    if (brackets) {
+        body[length++] = '(';
+    } else if (leadingMinus) {
+        body[length++] = '-';
     }
-    std::string body = grouped;
-    if (p.places > 0) {
+    const std::size_t bodyStart = length;
+    for (std::size_t k = 0; k < whole; ++k) {
+        if (k > 0 && p.grouping != 0 && (whole - k) % 3 == 0) {
+            body[length++] = p.grouping;
+        }
+        body[length++] = digits[k];
+    }
+    if (places > 0) {
         if (p.decimal != 'v') {
-            body += p.decimal;
+            body[length++] = p.decimal;
         }
-        body += fraction;
+        std::copy_n(digits + whole, places, body + length);
+        length += places;
     }
-    std::string before;
-    std::string after;
-    if (negative) {
-        if (p.leadingSign == '(' || p.trailingSign == ')') {
-            before = "(";
-            after = ")";
-        } else if (p.trailingSign == '-') {
-            after = "-";
-        } else if (p.leadingSign == '-') {
-            before = "-";
-        }
+    if (brackets) {
+        body[length++] = ')';
+    } else if (trailingMinus) {
+        body[length++] = '-';
     }
-    const std::size_t length = before.size() + body.size() + after.size();
     const auto width = static_cast<std::size_t>(p.width);
     if (width > 0 && length > width) {
-        return std::string(width, '#');
+        AppendHashes(out, p);
+        return;
     }
     const std::size_t padding = width > length ? width - length : 0;
     if (p.fill == '0' || p.fill == '*') {
-        return before + std::string(padding, p.fill) + body + after;
+        out.append(body, bodyStart);
+        out.append(padding, p.fill);
+        out.append(body + bodyStart, length - bodyStart);
+        return;
     }
-    return std::string(padding, ' ') + before + body + after;
+    out.append(padding, ' ');
+    out.append(body, length);
+}
+
+} // namespace
+
+void AppendNumber(std::string& out, double value, const NumberPicture& p)
+{
+    if (!std::isfinite(value)) {
+        AppendHashes(out, p);
+        return;
+    }
+    // Rounded half away from zero at the picture's places; the tiny nudge keeps values such as
+    // 2.675, which binary fractions hold as 2.67499.., rounding as they are written.
+    const long double magnitude = std::fabs(static_cast<long double>(value)) * PowerOfTen(p.places);
+    const long double rounded = std::floor(magnitude + 0.5L + magnitude * 1e-12L);
+    if (rounded == 0 && p.blankWhenZero) {
+        return;
+    }
+    char number[64];
+    const std::size_t count = WholeDigits(rounded, number);
+    if (count == 0 || count > 40) {
+        AppendHashes(out, p);
+        return;
+    }
+    AppendDigits(out, number, count, value < 0 && rounded != 0, p);
+}
+
+void AppendScaledNumber(std::string& out, std::uint64_t scaled, bool negative, const NumberPicture& p)
+{
+    if (scaled == 0 && p.blankWhenZero) {
+        return;
+    }
+    char number[24];
+    const auto written = std::to_chars(number, number + sizeof number, scaled);
+    AppendDigits(out, number, static_cast<std::size_t>(written.ptr - number), negative && scaled != 0, p);
+}
+
+std::string FormatNumber(double value, std::string_view picture)
+{
+    std::string out;
+    AppendNumber(out, value, ReadNumberPicture(picture));
+    return out;
 }
 
 double DeformatNumber(std::string_view text, std::string_view picture)
 {
-    const NumberPicture p = ParseNumberPicture(picture);
+    const NumberPicture p = ReadNumberPicture(picture);
     const char decimal = p.decimal == ',' ? ',' : '.';
     std::string number;
     bool negative = false;

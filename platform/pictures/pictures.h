@@ -72,6 +72,24 @@ std::int32_t DeformatTime(std::string_view text, std::string_view picture);
 // mark); places rounded half away from zero; "B" leaves zero blank. The text is right-aligned in
 // the width; a number that does not fit gives "#" characters.
 std::string FormatNumber(double value, std::string_view picture);
+
+// A number picture read once, for code that writes many numbers in one picture.
+struct NumberPicture {
+    char leadingSign = 0;  // '-' or '('
+    char trailingSign = 0; // '-' or ')'
+    char fill = ' ';       // ' ', '0' or '*'
+    int width = 0;
+    char grouping = ','; // 0 for none
+    char decimal = '.';  // '.', ',' or 'v' (implied)
+    int places = 0;
+    bool blankWhenZero = false;
+};
+NumberPicture ReadNumberPicture(std::string_view picture);
+// Appends to `out` what FormatNumber gives for the picture, without a text of its own.
+void AppendNumber(std::string& out, double value, const NumberPicture& picture);
+// The same for a number already rounded at the picture's places, given as its whole count of the
+// last place (12.34 at 2 places is 1234) and its sign.
+void AppendScaledNumber(std::string& out, std::uint64_t scaled, bool negative, const NumberPicture& picture);
 // Reads a number shown in that picture: grouping marks are skipped, the decimal mark read, "-" or
 // "(" make it negative. A text without digits gives 0.
 double DeformatNumber(std::string_view text, std::string_view picture);

@@ -77,6 +77,86 @@ TEST_F(CellFormat, PointsFollowTheScoringSystemsDecimals)
     EXPECT_EQ(FormatPoints("7"), "7.0");
 }
 
+// Points as the grid and the pages show them, for the scoring system's decimals and zero suppression
+// as they change from one call to the next.
+TEST_F(CellFormat, PointsShowTheDecimalsOfTheCurrentSystem)
+{
+    struct Case {
+        const char* places;
+        const char* suppressZero;
+        const char* points;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2", "No", "2.675", "2.68"},
+        {"2", "No", "-3.5", "-3.50"},
+        {"2", "No", "12345678.9", "##########"},
+        {"2", "No", "123456.25", "123,456.25"},
+        {"", "No", "7.5", "8"},
+        {"0", "No", "1234", "1,234"},
+        {" 1 ", "No", "0.04", "0.0"},
+        {"1", "No", "-0.04", "0.0"},
+        {"3", "Yes", "10.500", "10.5"},
+        {"1", "Yes", "10", "10"},
+        {"1", "Yes", "0", "0"},
+        {"0", "Yes", "100", "100"},
+        {"2B", "No", "0", ""},
+        {"2B", "No", "1.5", "1.50"},
+        {"1", "No", "  7.25  ", "7.3"},
+        {"1", "No", "DNC", "DNC"},
+        {"1", "No", " 12 x", " 12 x"},
+        {"1", "No", "\t", ""},
+        {"20", "No", "1.5", "##########"},
+        {"1", "No", "99999999.96", "##########"},
+    };
+    for (const Case& c : cases) {
+        SCRQ.rec.POINTSPLACES = c.places;
+        SCRQ.rec.SUPPRESSZERO = c.suppressZero;
+        EXPECT_EQ(FormatPoints(c.points), c.shown) << c.places << " " << c.suppressZero << " " << c.points;
+        std::string cell = "<td>";
+        AppendPoints(cell, c.points);
+        EXPECT_EQ(cell, std::string("<td>") + c.shown) << c.places << " " << c.points;
+    }
+}
+
+// Most points are written straight from their digits; every one must read as the picture shows the
+// number the text holds, in every decimals setting.
+TEST_F(CellFormat, PointsAreThePicturesTextOfTheNumber)
+{
+    std::vector<std::string> texts = {"007",          "-0",          "-0.0",  "0.50",        "12.",
+                                      ".5",           "+3",          "1e3",   "99999999999", "9999999.9",
+                                      "123456789012", "-123456.789", "0.005", "2.675",       "1.05"};
+    for (int hundredths = -30000; hundredths <= 30000; hundredths += 7) {
+        const int whole = std::abs(hundredths) / 100;
+        const int fraction = std::abs(hundredths) % 100;
+        const std::string sign = hundredths < 0 ? "-" : "";
+        texts.push_back(sign + std::to_string(whole));
+        texts.push_back(sign + std::to_string(whole) + "." + std::to_string(fraction / 10));
+        texts.push_back(sign + std::to_string(whole) + "." + std::to_string(fraction / 10) +
+                        std::to_string(fraction % 10));
+    }
+    for (const char* places : {"0", "1", "2", "3", "9", "2B"}) {
+        for (const char* suppress : {"No", "Yes"}) {
+            SCRQ.rec.POINTSPLACES = places;
+            SCRQ.rec.SUPPRESSZERO = suppress;
+            for (const std::string& text : texts) {
+                std::string expected = text;
+                if (km::services::IsNumberText(text)) {
+                    expected = km::services::Trimmed(platform::pictures::FormatNumber(km::services::TextToReal(text),
+                                                                                      std::string("@n-10.") + places));
+                    if (std::string_view(suppress) == "Yes" && expected.find('.') != std::string::npos) {
+                        expected.erase(expected.find_last_not_of('0') + 1);
+                        if (expected.back() == '.') {
+                            expected.pop_back();
+                        }
+                    }
+                }
+                ASSERT_EQ(FormatPoints(text), expected) << text << " at " << places << " " << suppress;
+            }
+        }
+    }
+}
+
 TEST_F(CellFormat, RankSortKeysSortAsNumbersAndDnqLast)
 {
     COMQ.rec.RANK = "2";

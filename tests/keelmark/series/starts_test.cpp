@@ -507,6 +507,33 @@ TEST_F(CompetitorStarts, StartsReadOnceAnswerAsTheListRoutinesInTheFlightGiven)
     EXPECT_EQ(RaceStarts("").StartTime(""), "");
 }
 
+// The grid reads each competitor's entry in place, with another competitor current in COMQ.rec.
+TEST_F(CompetitorStarts, StartsReadOnceAnswerForAnEntryReadInPlace)
+{
+    const std::string text = "fleet^Silver|10:00|Place|Silver~flight^Red|10:05|Place|~fleet^Gold|10:10|Place|Gold";
+    RaceStarts starts(text);
+    StartList list = Read(text);
+    for (const std::int32_t competitor : {1, 2, 3}) {
+        Load(competitor);
+        const std::string flight = se::GetResultFlight(competitor, 100);
+        const std::string time = CompetitorStartTime(list, 100);
+        const std::string name = CompetitorStartName(list, 100, 1);
+        Load(competitor == 3 ? 2 : 3);
+        const se::ComRecord& entry = se::COMQ.at(competitor);
+        EXPECT_EQ(starts.StartTime(entry, flight), time) << competitor;
+        EXPECT_EQ(starts.StartName(entry, flight, 1), name) << competitor;
+    }
+    // The flight given stands for the entry's own; neither the entry nor the current record changes.
+    Load(2);
+    const se::ComRecord& first = se::COMQ.at(1);
+    EXPECT_EQ(starts.StartName(first, "Red", 1), "++Start 2");
+    EXPECT_EQ(starts.StartName(first, "", 1), "Gold");
+    EXPECT_EQ(starts.StartTime(first, "Red  "), "10:05"); // held as the field holds it, without trailing blanks
+    EXPECT_EQ(first.FLIGHT.str(), "Blue");
+    EXPECT_EQ(se::COMQ.rec.HANDLE, 2);
+    EXPECT_EQ(se::COMQ.rec.FLIGHT.str(), "");
+}
+
 TEST_F(CompetitorStarts, StartsReadOnceReportAnUnknownFieldOnce)
 {
     km::services::MessageCatcher caught;

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"SeriesTextEscaped", "<script>alert('x')</script>", "x",
                                "<td>&lt;script&gt;alert(&#039;x&#039;)&lt;/script&gt;</td>"},
                       CellCase{"AmpersandEscaped", "Smith & Sons", "x", "<td>Smith &amp; Sons</td>"},
+                      CellCase{"TabsAreBlank", "\t ", "x", "<td>&nbsp;</td>"},
                       CellCase{"CutAt150BeforeEscaping", std::string(149, 'a') + "<<", "x",
                                "<td>" + std::string(149, 'a') + "&lt;</td>"}),
     [](const auto& testCase) { return testCase.param.name; });

@@ -283,6 +283,40 @@ TEST_F(GridRows, TheStartViewsShowTheStartOfTheFlightSailedInEachRace)
     cellsAsShownAlone();
 }
 
+// A refresh writes over the last refresh's rows, and meets a competitor's results in one walk while
+// they are in handle order: a narrower refresh before it, or the results in another order, must not
+// change a cell.
+TEST_F(GridRows, EveryRefreshShowsTheSameCellsWhateverCameBeforeIt)
+{
+    const auto shown = [this] {
+        std::vector<std::string> cells;
+        for (const GridRow& row : sw.VQ) {
+            cells.push_back("row " + std::to_string(row.COMHANDLE));
+            for (const GridCell& cell : row.cells) {
+                cells.push_back(cell.text + " / " + std::to_string(cell.style));
+            }
+        }
+        return cells;
+    };
+    ChangeResult(kTom, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
+    for (const std::int32_t view : {1, 3, 4, 8, 9, 10}) {
+        se::SER.serelapsedview = view;
+        sw.filterText.clear();
+        se::RESQ.sort(se::ResByHandles);
+        BuildGridRows(sw);
+        const std::vector<std::string> first = shown();
+        ASSERT_EQ(sw.VQ.size(), 4u);
+
+        sw.filterText = "sally";
+        BuildGridRows(sw);
+        ASSERT_EQ(RowOrder(), (std::vector<std::int32_t>{kSally}));
+        sw.filterText.clear();
+        se::RESQ.sort(se::Key<se::ResRecord>{se::Asc<&se::ResRecord::COMHANDLE>, se::Desc<&se::ResRecord::RACHANDLE>});
+        BuildGridRows(sw);
+        EXPECT_EQ(shown(), first) << "view " << view;
+    }
+}
+
 TEST_F(GridRows, TheRepairRunsAtTheFirstRefreshAndThenAtEveryHundredAndFirst)
 {
     const auto dropResult = [] {

@@ -344,6 +344,13 @@ TEST_P(FormatNumbers, ShowTheNumberInThePicture)
         << GetParam().picture << " " << GetParam().value;
 }
 
+TEST_P(FormatNumbers, AppendTheSameTextAfterWhatIsThere)
+{
+    std::string out = "<td>";
+    AppendNumber(out, GetParam().value, ReadNumberPicture(GetParam().picture));
+    EXPECT_EQ(out, std::string("<td>") + GetParam().text) << GetParam().picture << " " << GetParam().value;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FormatNumbers,
     testing::Values(NumberCase{"@n10.2", 1234.5, "  1,234.50"}, NumberCase{"@n10.2", 12.5, "     12.50"},
