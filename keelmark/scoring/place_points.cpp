@@ -347,11 +347,12 @@ void CountResult(RaceCounts& k, const ResultRows& rows, const ResultRow& row)
 std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char>& races)
 {
     std::vector<RaceCounts> counts(races.size(), EmptyRaceCounts(run));
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (races[static_cast<std::size_t>(r)] != 0) {
-                CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
-            }
+    for (long r = 1; r <= run.races(); ++r) {
+        if (races[static_cast<std::size_t>(r)] == 0) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
         }
     }
     return counts;
@@ -429,6 +430,51 @@ bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResultRow& row, P
     return true;
 }
 
+// Orders the entries of a race by start and order, equal ones in competitor order, given them in
+// competitor order. Within a start the places mostly run 1, 2, 3 ..., so the keys of most entries
+// lie in a range not much wider than the race has entries: those are placed by counting, two looks
+// at each entry where a sort takes many. The few beyond that range (a later start, no place) come
+// after all of them and are sorted.
+class PlaceOrdering {
+public:
+    void order(std::vector<PlaceEntry>& eq)
+    {
+        if (eq.size() < 2) {
+            return;
+        }
+        std::uint64_t low = eq.front().key;
+        for (const PlaceEntry& e : eq) {
+            low = std::min(low, e.key);
+        }
+        const std::size_t span = 2 * eq.size() + 16;
+        auto slot = [&](const PlaceEntry& e) { return e.key - low; };
+        counts_.assign(span + 1, 0);
+        for (const PlaceEntry& e : eq) {
+            if (slot(e) < span) {
+                ++counts_[slot(e) + 1];
+            }
+        }
+        for (std::size_t j = 1; j <= span; ++j) {
+            counts_[j] += counts_[j - 1];
+        }
+        const std::size_t counted = counts_[span];
+        sorted_.resize(eq.size());
+        std::size_t beyond = counted;
+        for (const PlaceEntry& e : eq) {
+            sorted_[slot(e) < span ? counts_[slot(e)]++ : beyond++] = e;
+        }
+        std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(counted), sorted_.end(),
+                  [](const PlaceEntry& a, const PlaceEntry& b) {
+                      return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
+                  });
+        eq.swap(sorted_);
+    }
+
+private:
+    std::vector<std::size_t> counts_;
+    std::vector<PlaceEntry> sorted_;
+};
+
 // The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
 double SharedTiePoints(const PointsRule& rule, std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
 {
@@ -493,50 +539,30 @@ bool RaceType1And2Points(ScoringRun& run)
     for (long r = 1; r <= run.races(); ++r) {
         open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
     }
-    // What the step needs of each result of the open races, read competitor by competitor (the
-    // order the results lie in) rather than race by race, a whole competitor apart.
-    std::vector<RaceCounts> counts(static_cast<std::size_t>(run.races()) + 1, EmptyRaceCounts(run));
-    std::vector<PlaceEntry> entries(static_cast<std::size_t>(run.size() * run.races()));
-    std::vector<char> placed(entries.size(), 0);
-    auto entryIndex = [&run](long i, long r) { return static_cast<std::size_t>(i * run.races() + r - 1); };
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] == 0) {
-                continue;
-            }
-            const ResultRow& row = run.row(i, r);
-            CountResult(counts[static_cast<std::size_t>(r)], run.rows, row);
-            PlaceEntry e;
-            if (PlaceEntryOf(run, i, r, row, e)) {
-                entries[entryIndex(i, r)] = e;
-                placed[entryIndex(i, r)] = 1;
-            }
-        }
-    }
-
     std::int32_t y = 0;
     std::vector<PlaceEntry> eq;
+    PlaceOrdering ordering;
     PointsSheet& points = run.points;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
-        RaceCounts k = counts[static_cast<std::size_t>(r)];
-        RaceLargestStart(run, r, 'B', y);
-        k.y = y;
-
+        RaceCounts k = EmptyRaceCounts(run);
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
-            if (placed[entryIndex(i, r)] != 0) {
-                PlaceEntry& e = eq.emplace_back(entries[entryIndex(i, r)]);
+            const ResultRow& row = run.row(i, r);
+            CountResult(k, run.rows, row);
+            PlaceEntry e;
+            if (PlaceEntryOf(run, i, r, row, e)) {
                 e.start = flights ? run.start(i, r).STARTNUM : 0;
                 e.key = RankingKey(e.start, e.order);
+                eq.push_back(e);
             }
         }
-        std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
-        });
+        RaceLargestStart(run, r, 'B', y);
+        k.y = y;
+        ordering.order(eq);
 
         // Places within each start; equal order values share the place of the first of them.
         for (std::size_t j = 0, f0 = 0; j < eq.size(); ++j) {

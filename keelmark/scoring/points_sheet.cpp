@@ -26,8 +26,8 @@ bool IsSmallWhole(double value)
 
 void PointsSheet::begin(const ScoringRun& run)
 {
-    races_ = run.races();
-    const std::size_t size = static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(races_);
+    cells_ = run.cells();
+    const std::size_t size = cells_.count();
     values_.assign(size, 0.0);
     state_.assign(size, 0);
     textAt_.assign(size, 0);
@@ -48,7 +48,7 @@ void PointsSheet::read(long i, long r, const series::ResRecord& res)
 
 std::size_t PointsSheet::index(long i, long r) const
 {
-    return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
+    return cells_.of(i, r);
 }
 
 double PointsSheet::at(long i, long r) const
@@ -123,7 +123,7 @@ std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
 void PointsSheet::store(const ScoringRun& run)
 {
     for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= races_; ++r) {
+        for (long r = 1; r <= run.races(); ++r) {
             const std::size_t k = index(i, r);
             if (k >= state_.size() || (state_[k] & kToStore) == 0) {
                 continue;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/scoring/run_cells.h"
+
 namespace km::series {
 struct ResRecord;
 }
@@ -52,7 +54,7 @@ private:
     // The text of a changed result.
     std::string changedText(std::size_t k) const;
 
-    long races_ = 0;
+    RunCells cells_;
     std::vector<double> values_;
     std::vector<unsigned char> state_;
     // For a changed result whose value is not a small whole number: 1 + its text's place in

@@ -23,6 +23,7 @@ using km::series::ResRecord;
 void ScoringRun::indexResults()
 {
     raceCount_ = static_cast<std::size_t>(RACQ.records());
+    cells_ = RunCells(competitors.size(), raceCount_);
     comPos_.assign(competitors.size(), 0);
     resPos_.assign(competitors.size() * raceCount_, 0);
     RaceHandleIndex raceIndex;
@@ -88,7 +89,7 @@ void ScoringRun::indexResults()
 
 void ScoringRun::readResults()
 {
-    rows.reset(competitors.size() * raceCount_);
+    rows.reset(cells_.count());
     points.begin(*this);
     // Competitor by competitor, the order the results lie in.
     for (long i = 0; i < size(); ++i) {
@@ -98,7 +99,7 @@ void ScoringRun::readResults()
                 continue;
             }
             const ResRecord& res = RESQ.at(pos);
-            rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+            rows.read(cells_.of(i, r), res);
             points.read(i, r, res);
         }
     }
@@ -109,7 +110,7 @@ void ScoringRun::readResultAgain(long i, long r)
     const long pos = resPos(i, r);
     if (pos != 0) {
         const ResRecord& res = RESQ.at(pos);
-        rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
+        rows.read(cells_.of(i, r), res);
         points.read(i, r, res);
     }
 }
@@ -117,15 +118,15 @@ void ScoringRun::readResultAgain(long i, long r)
 void ScoringRun::resetStartCache()
 {
     raceOrders_.clear();
-    startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
+    startCache_.assign(cells_.count(), StartCacheRow{});
     startTexts_.assign(1, StartTexts{});
-    elapsed_.assign(competitors.size() * raceCount_, -1);
-    corrected_.assign(competitors.size() * raceCount_, -1);
+    elapsed_.assign(cells_.count(), -1);
+    corrected_.assign(cells_.count(), -1);
 }
 
 void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
 {
-    const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
+    const std::size_t k = cells_.of(i, r);
     if (k < elapsed_.size()) {
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
@@ -178,12 +179,12 @@ bool ScoringRun::getResult(long i, long r) const
 
 StartCacheRow& ScoringRun::start(long i, long r)
 {
-    return startCache_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
+    return startCache_[cells_.of(i, r)];
 }
 
 const StartCacheRow& ScoringRun::start(long i, long r) const
 {
-    return startCache_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
+    return startCache_[cells_.of(i, r)];
 }
 
 bool IsYesText(std::string_view text)
