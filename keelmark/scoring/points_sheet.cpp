@@ -42,7 +42,7 @@ void PointsSheet::read(long i, long r, const series::ResRecord& res)
         return;
     }
     state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
-    values_[k] = NumberOf(res.POINTS.str());
+    values_[k] = res.POINTS.empty() ? 0.0 : NumberOf(res.POINTS.view());
     textAt_[k] = 0;
 }
 
@@ -101,21 +101,22 @@ void PointsSheet::setPosition(long i, long r, std::int32_t position)
     }
 }
 
-std::string PointsSheet::changedText(std::size_t k) const
+std::string_view PointsSheet::changedText(std::size_t k, Digits& digits) const
 {
     if (textAt_[k] != 0) {
         return texts_[textAt_[k] - 1];
     }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(values_[k])).ptr;
-    return std::string(digits, end);
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<long long>(values_[k])).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
 {
     const std::size_t k = index(i, r);
     if (k < state_.size() && (state_[k] & kChanged) != 0) {
-        return changedText(k);
+        Digits digits;
+        return std::string(changedText(k, digits));
     }
     return run.resultOf(i, r).POINTS.str();
 }
@@ -129,11 +130,13 @@ void PointsSheet::store(const ScoringRun& run)
                 continue;
             }
             const unsigned char state = state_[k];
-            const std::string text = (state & kChanged) != 0 ? changedText(k) : std::string();
-            char digits[16];
+            Digits pointsDigits;
+            const std::string_view text = (state & kChanged) != 0 ? changedText(k, pointsDigits) : std::string_view();
+            Digits digits;
             const std::string_view position(
-                digits,
-                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, positions_[k]).ptr - digits));
+                digits.data(),
+                static_cast<std::size_t>(
+                    std::to_chars(digits.data(), digits.data() + digits.size(), positions_[k]).ptr - digits.data()));
             run.changeResult(i, r, [&](series::ResRecord& res) {
                 if ((state & kChanged) != 0) {
                     res.POINTS.assign(text, kPointsWidth);

@@ -9,8 +9,10 @@
 // (PointsText, cut to the field's width) is worked out where it is set, so that every later step
 // sees the number it would have parsed from the result.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/scoring/run_cells.h"
@@ -51,8 +53,9 @@ private:
     enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8, kPositioned = 16 };
     static constexpr unsigned char kToStore = kChanged | kNewlyDiscarded | kPositioned;
     std::size_t index(long i, long r) const;
-    // The text of a changed result.
-    std::string changedText(std::size_t k) const;
+    // The text of a changed result: a kept text, or a whole number written into `digits`.
+    using Digits = std::array<char, 24>;
+    std::string_view changedText(std::size_t k, Digits& digits) const;
 
     RunCells cells_;
     std::vector<double> values_;

@@ -349,18 +349,24 @@ void CarryRatingsForward()
     carrier.finish();
 }
 
-void PrepareResultsForScoring()
+void PrepareResultsForScoring(ResultHandles* handles)
 {
     // Each result is cleared, tidied and has its rating carried while its competitor's results are
     // at hand, in one walk through the results instead of three; each step touches only the result
     // (or the competitor's block) it is at, so the outcome is that of the three in turn.
     ClearCompetitorScores();
+    if (handles != nullptr) {
+        handles->clear();
+    }
     RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
         const long end = RatingCarrier::blockEnd(first);
         for (long p = first; p < end; ++p) {
             ClearResultScores(p);
             TidyResult(p);
+            if (handles != nullptr) {
+                handles->add(RESQ.at(p));
+            }
         }
         carrier.carry(first, end);
         first = end;

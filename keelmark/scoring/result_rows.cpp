@@ -128,11 +128,11 @@ void ResultRows::read(std::size_t k, const se::ResRecord& res)
     }
     ResultRow& row = rows_[k];
     row.kind = res.RESTYPE;
-    const bool plainPlace = PlainWhole(res.RECORDEDPOS.str(), row.recorded);
+    const bool plainPlace = PlainWhole(res.RECORDEDPOS.view(), row.recorded);
     if (!plainPlace) {
-        row.recorded = WholeOf(res.RECORDEDPOS.str());
+        row.recorded = WholeOf(res.RECORDEDPOS.view());
     }
-    row.code = res.CODE.empty() ? 0 : codeOf(res.CODE.str());
+    row.code = res.CODE.empty() ? 0 : codeOf(res.CODE.view());
     row.marks = 0;
     // Most results are places or times with good texts; the checks' own questions are asked only
     // of the others, and of the kinds each check looks at. Of a place in plain digits only a 0 is
@@ -149,7 +149,7 @@ void ResultRows::read(std::size_t k, const se::ResRecord& res)
     }
     if (sv::IsBlank(res.LAPS)) {
         row.marks |= ResultRow::kBlankLaps;
-    } else if (sv::Trimmed(res.LAPS.str()) == "0") {
+    } else if (sv::Trimmed(res.LAPS.view()) == "0") {
         row.marks |= ResultRow::kZeroLaps;
     }
     if (IsTimeKind(row.kind) || penalty) {

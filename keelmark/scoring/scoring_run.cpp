@@ -31,14 +31,19 @@ void ScoringRun::indexResults()
         raceIndex.add(RACQ.at(static_cast<long>(r) + 1).HANDLE, r);
     }
     raceIndex.sort();
+    // The handles as the preparation walk took them, while they still stand for RESQ; otherwise as
+    // the records hold them.
+    const bool taken = handles != nullptr && handles->current();
+    auto comAt = [&](long p) { return taken ? handles->competitor(p) : RESQ.at(p).COMHANDLE; };
+    auto raceAt = [&](long p) { return taken ? handles->race(p) : RESQ.at(p).RACHANDLE; };
     // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
     // knows when it is in that order; only otherwise are the entries looked at.
-    const bool ordered = [] {
+    const bool ordered = [&] {
         if (RESQ.inOrderOf(km::series::ResByHandles)) {
             return true;
         }
         for (long p = 2; p <= RESQ.records(); ++p) {
-            if (km::series::ResByHandles.compare(RESQ.at(p - 1), RESQ.at(p)) > 0) {
+            if (comAt(p - 1) != comAt(p) ? comAt(p - 1) > comAt(p) : raceAt(p - 1) > raceAt(p)) {
                 return false;
             }
         }
@@ -62,23 +67,23 @@ void ScoringRun::indexResults()
         }
         long lo = from; // every result before lo is of a smaller handle
         long hi = lo;
-        for (long step = 1; hi <= RESQ.records() && RESQ.at(hi).COMHANDLE < competitors[i]; step *= 2) {
+        for (long step = 1; hi <= RESQ.records() && comAt(hi) < competitors[i]; step *= 2) {
             lo = hi + 1;
             hi += step;
         }
         hi = std::min(hi, RESQ.records() + 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo) / 2;
-            if (RESQ.at(mid).COMHANDLE < competitors[i]) {
+            if (comAt(mid) < competitors[i]) {
                 lo = mid + 1;
             } else {
                 hi = mid;
             }
         }
         long p = lo;
-        for (; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
+        for (; p <= RESQ.records() && comAt(p) == competitors[i]; ++p) {
             std::size_t r = 0;
-            if (raceIndex.find(RESQ.at(p).RACHANDLE, r) && resPos_[i * raceCount_ + r] == 0) {
+            if (raceIndex.find(raceAt(p), r) && resPos_[i * raceCount_ + r] == 0) {
                 resPos_[i * raceCount_ + r] = p;
             }
         }

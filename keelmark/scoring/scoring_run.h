@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "keelmark/scoring/points_sheet.h"
+#include "keelmark/scoring/result_handles.h"
 #include "keelmark/scoring/result_rows.h"
 #include "keelmark/scoring/run_cells.h"
 #include "keelmark/series/tables.h"
@@ -63,6 +64,8 @@ struct ScoringRun {
     std::string groupValue;
     std::string groupField;
     std::int32_t result = 0;
+    // The results' handles as the preparation walk took them (nullptr: read from the records).
+    const ResultHandles* handles = nullptr;
 
     std::vector<std::int32_t> competitors; // step 1, ascending handles
 
@@ -92,7 +95,8 @@ struct ScoringRun {
 
     // ---- Positions ------------------------------------------------------------------------------
 
-    // Builds the result and competitor positions for the competitor list and the races as they are.
+    // Builds the result and competitor positions for the competitor list and the races as they are,
+    // from `handles` when they still stand for RESQ.
     void indexResults();
     long races() const { return static_cast<long>(raceCount_); }
     // The cells of the working set (rows, points, starts, times), laid out race by race.

@@ -330,6 +330,46 @@ TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
     EXPECT_EQ(Result(coms[0], races[0]).CACHEPOINTS.str(), "1");
 }
 
+TEST_F(ScoringRunTest, HandlesTakenByThePreparationFindTheResultsOnlyWhileTheyStand)
+{
+    const auto races = Races(2);
+    auto coms = Competitors(3);
+    System();
+    ResultHandles handles;
+    PrepareResultsForScoring(&handles);
+    ASSERT_TRUE(handles.current());
+    EXPECT_EQ(handles.competitor(3), coms[1]);
+    EXPECT_EQ(handles.race(3), races[0]);
+    EXPECT_EQ(handles.race(4), races[1]);
+    Place(coms[0], races[0], "1"); // a result rewritten where it lies
+    EXPECT_TRUE(handles.current());
+
+    // A competitor added before the others: every result after its own moves on.
+    se::COMQ.clearRecord();
+    se::COMQ.rec.HANDLE = 1;
+    se::COMQ.rec.SAILNO = "S0";
+    se::COMQ.add(se::ComByHandle);
+    for (const auto race : races) {
+        se::RESQ.clearRecord();
+        se::RESQ.rec.COMHANDLE = 1;
+        se::RESQ.rec.RACHANDLE = race;
+        se::RESQ.add(se::ResByHandles);
+    }
+    coms.insert(coms.begin(), 1);
+    EXPECT_FALSE(handles.current());
+    ScoringRun run;
+    run.handles = &handles;
+    ASSERT_FALSE(CacheCompetitors(run));
+    ASSERT_EQ(run.competitors, coms);
+    for (long i = 0; i < run.size(); ++i) {
+        for (long r = 1; r <= run.races(); ++r) {
+            ASSERT_NE(run.resPos(i, r), 0);
+            EXPECT_EQ(se::RESQ.at(run.resPos(i, r)).COMHANDLE, coms[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(se::RESQ.at(run.resPos(i, r)).RACHANDLE, se::RACQ.at(r).HANDLE);
+        }
+    }
+}
+
 TEST_F(ScoringRunTest, StickyRatingsCarryForwardUntilTheNextRaceRating)
 {
     const auto races = Races(4);
