@@ -37,12 +37,17 @@ void PointsSheet::begin(const ScoringRun& run)
 
 void PointsSheet::read(long i, long r, const series::ResRecord& res)
 {
+    read(i, r, ReadResultFacts(res));
+}
+
+void PointsSheet::read(long i, long r, const ResultFacts& facts)
+{
     const std::size_t k = index(i, r);
     if (k >= state_.size()) {
         return;
     }
-    state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
-    values_[k] = res.POINTS.empty() ? 0.0 : NumberOf(res.POINTS.view());
+    state_[k] = facts.has(ResultFacts::kDiscarded) ? kPresent | kDiscarded : kPresent;
+    values_[k] = facts.points;
     textAt_[k] = 0;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keelmark/scoring/result_rows.h"
 #include "keelmark/scoring/run_cells.h"
 
 namespace km::series {
@@ -32,6 +33,7 @@ public:
     // takes the points of competitor i's result in race r (again to read it anew).
     void begin(const ScoringRun& run);
     void read(long i, long r, const series::ResRecord& res);
+    void read(long i, long r, const ResultFacts& facts);
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
     double at(long i, long r) const;
     // The text that competitor i's result in race r holds, or will hold once stored.

@@ -45,9 +45,9 @@ namespace {
 
 std::function<std::int32_t()> gClock;
 
-// Scores one group as RescoreSeries does, its results found from the handles the preparation walk
-// took (nullptr: read from the records).
-std::int32_t RescoreGroup(std::string_view value, std::string_view field, const ResultHandles* handles);
+// Scores one group as RescoreSeries does, from what the preparation walk found of the results
+// while it stands (nullptr: read from the records).
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared);
 std::int32_t gHlpStart = 0;
 std::int32_t gHlpEnd = 0;
 
@@ -164,8 +164,8 @@ ScoringOutcome ScoreSeriesGroups()
         LoadRatings();
     }
     SelectTopScoringSystem();
-    ResultHandles handles;
-    PrepareResultsForScoring(&handles);
+    PreparedResults prepared;
+    PrepareResultsForScoring(&prepared);
     CopyAliasResults(1);
     std::int32_t cached = 0;
     std::int32_t hits = 0;
@@ -178,7 +178,7 @@ ScoringOutcome ScoreSeriesGroups()
     const std::string field = sv::Clip(SCRQ.rec.FIELD);
     const std::string field2 = sv::Clip(SCRQ.rec.FIELD2);
     if (sv::IsBlank(field)) {
-        if (RescoreGroup("", "", &handles) != 0) {
+        if (RescoreGroup("", "", &prepared) != 0) {
             ScoringAborted();
             return ScoringOutcome::Stopped;
         }
@@ -200,7 +200,7 @@ ScoringOutcome ScoreSeriesGroups()
                 continue;
             }
             const long queuedBefore = HlpComQ.records();
-            if (RescoreGroup(value, field, &handles) != 0) {
+            if (RescoreGroup(value, field, &prepared) != 0) {
                 ScoringAborted();
                 return ScoringOutcome::Stopped;
             }
@@ -236,11 +236,11 @@ std::int32_t RescoreSeries(std::string_view value, std::string_view field)
 
 namespace {
 
-std::int32_t RescoreGroup(std::string_view value, std::string_view field, const ResultHandles* handles)
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared)
 {
     const sv::SettingsBatch oneWrite;
     ScoringRun run;
-    run.handles = handles;
+    run.prepared = prepared;
     run.groupValue = std::string(value);
     run.groupField = std::string(field);
     SelectFleetScoringSystem(SCRQ.rec.HANDLE, field, value);

@@ -33,9 +33,9 @@ void ScoringRun::indexResults()
     raceIndex.sort();
     // The handles as the preparation walk took them, while they still stand for RESQ; otherwise as
     // the records hold them.
-    const bool taken = handles != nullptr && handles->current();
-    auto comAt = [&](long p) { return taken ? handles->competitor(p) : RESQ.at(p).COMHANDLE; };
-    auto raceAt = [&](long p) { return taken ? handles->race(p) : RESQ.at(p).RACHANDLE; };
+    const bool taken = prepared != nullptr && prepared->current();
+    auto comAt = [&](long p) { return taken ? prepared->competitor(p) : RESQ.at(p).COMHANDLE; };
+    auto raceAt = [&](long p) { return taken ? prepared->race(p) : RESQ.at(p).RACHANDLE; };
     // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
     // knows when it is in that order; only otherwise are the entries looked at.
     const bool ordered = [&] {
@@ -96,7 +96,9 @@ void ScoringRun::readResults()
 {
     rows.reset(cells_.count());
     points.begin(*this);
-    // Competitor by competitor, the order the results lie in.
+    // Competitor by competitor, the order the results lie in; from what the preparation walk found
+    // while no result has changed since.
+    const bool fromFacts = prepared != nullptr && prepared->factsCurrent();
     for (long i = 0; i < size(); ++i) {
         for (long r = 1; r <= races(); ++r) {
             const long pos = resPos(i, r);
@@ -104,8 +106,9 @@ void ScoringRun::readResults()
                 continue;
             }
             const ResRecord& res = RESQ.at(pos);
-            rows.read(cells_.of(i, r), res);
-            points.read(i, r, res);
+            const ResultFacts facts = fromFacts ? prepared->facts(pos) : ReadResultFacts(res);
+            rows.read(cells_.of(i, r), facts, res);
+            points.read(i, r, facts);
         }
     }
 }
@@ -115,8 +118,9 @@ void ScoringRun::readResultAgain(long i, long r)
     const long pos = resPos(i, r);
     if (pos != 0) {
         const ResRecord& res = RESQ.at(pos);
-        rows.read(cells_.of(i, r), res);
-        points.read(i, r, res);
+        const ResultFacts facts = ReadResultFacts(res);
+        rows.read(cells_.of(i, r), facts, res);
+        points.read(i, r, facts);
     }
 }
 

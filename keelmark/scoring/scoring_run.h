@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "keelmark/scoring/points_sheet.h"
-#include "keelmark/scoring/result_handles.h"
+#include "keelmark/scoring/prepared_results.h"
 #include "keelmark/scoring/result_rows.h"
 #include "keelmark/scoring/run_cells.h"
 #include "keelmark/series/tables.h"
@@ -64,8 +64,8 @@ struct ScoringRun {
     std::string groupValue;
     std::string groupField;
     std::int32_t result = 0;
-    // The results' handles as the preparation walk took them (nullptr: read from the records).
-    const ResultHandles* handles = nullptr;
+    // What the preparation walk found of the results (nullptr: read from the records).
+    const PreparedResults* prepared = nullptr;
 
     std::vector<std::int32_t> competitors; // step 1, ascending handles
 
@@ -96,7 +96,7 @@ struct ScoringRun {
     // ---- Positions ------------------------------------------------------------------------------
 
     // Builds the result and competitor positions for the competitor list and the races as they are,
-    // from `handles` when they still stand for RESQ.
+    // from the handles in `prepared` when they still stand for RESQ.
     void indexResults();
     long races() const { return static_cast<long>(raceCount_); }
     // The cells of the working set (rows, points, starts, times), laid out race by race.

@@ -330,19 +330,26 @@ TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
     EXPECT_EQ(Result(coms[0], races[0]).CACHEPOINTS.str(), "1");
 }
 
-TEST_F(ScoringRunTest, HandlesTakenByThePreparationFindTheResultsOnlyWhileTheyStand)
+TEST_F(ScoringRunTest, WhatThePreparationFoundStandsOnlyWhileTheResultsDo)
 {
     const auto races = Races(2);
     auto coms = Competitors(3);
     System();
-    ResultHandles handles;
-    PrepareResultsForScoring(&handles);
-    ASSERT_TRUE(handles.current());
-    EXPECT_EQ(handles.competitor(3), coms[1]);
-    EXPECT_EQ(handles.race(3), races[0]);
-    EXPECT_EQ(handles.race(4), races[1]);
+    Place(coms[1], races[0], "2");
+    Code(coms[1], races[1], "DNF");
+    PreparedResults prepared;
+    PrepareResultsForScoring(&prepared);
+    ASSERT_TRUE(prepared.factsCurrent());
+    EXPECT_EQ(prepared.competitor(3), coms[1]);
+    EXPECT_EQ(prepared.race(3), races[0]);
+    EXPECT_EQ(prepared.race(4), races[1]);
+    EXPECT_EQ(prepared.facts(3).recorded, 2);
+    EXPECT_EQ(prepared.facts(4).code, "DNF");
+    EXPECT_EQ(prepared.facts(1).kind, kResNone);
+
     Place(coms[0], races[0], "1"); // a result rewritten where it lies
-    EXPECT_TRUE(handles.current());
+    EXPECT_TRUE(prepared.current());
+    EXPECT_FALSE(prepared.factsCurrent());
 
     // A competitor added before the others: every result after its own moves on.
     se::COMQ.clearRecord();
@@ -356,9 +363,9 @@ TEST_F(ScoringRunTest, HandlesTakenByThePreparationFindTheResultsOnlyWhileTheySt
         se::RESQ.add(se::ResByHandles);
     }
     coms.insert(coms.begin(), 1);
-    EXPECT_FALSE(handles.current());
+    EXPECT_FALSE(prepared.current());
     ScoringRun run;
-    run.handles = &handles;
+    run.prepared = &prepared;
     ASSERT_FALSE(CacheCompetitors(run));
     ASSERT_EQ(run.competitors, coms);
     for (long i = 0; i < run.size(); ++i) {
