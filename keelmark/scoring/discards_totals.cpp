@@ -43,6 +43,7 @@ bool RaceWeights(ScoringRun& run)
     const bool multiply = IsYesText(SCRQ.rec.LOWWEIGHT) ? !high : high;
     const bool medalistsDouble = IsYesText(SCRQ.rec.MEDALYESMULTIPLY);
     const bool othersDouble = IsYesText(SCRQ.rec.MEDALNOMULTIPLY);
+    const PointsRule rule = PointsRule::OfCurrentSystem();
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -61,7 +62,7 @@ bool RaceWeights(ScoringRun& run)
                 continue;
             }
             const double points = run.points.at(i, r);
-            run.points.set(i, r, RoundPoints(multiply ? points * w : points / w));
+            run.points.set(i, r, rule.round(multiply ? points * w : points / w));
         }
     }
     return false;
@@ -146,6 +147,7 @@ bool MarkDiscards(ScoringRun& run)
 bool AccumulatePoints(ScoringRun& run)
 {
     const bool average = LowerTrim(SCRQ.rec.POINTSACCUMULATION) == "average";
+    const PointsRule rule = PointsRule::OfCurrentSystem();
     for (long i = 0; i < run.size(); ++i) {
         sv::SpinBusyCursor();
         if (run.comPos(i) == 0) {
@@ -168,8 +170,8 @@ bool AccumulatePoints(ScoringRun& run)
         }
         // An average over no counted race is no average: the nett is what was carried in.
         COMQ.change(run.comPos(i), [&](se::ComRecord& changed) {
-            changed.NETT = PointsText(RoundPoints(average && counted > 0 ? nett / static_cast<double>(counted) : nett));
-            changed.TOTAL = PointsText(RoundPoints(total));
+            changed.NETT = PointsText(rule.round(average && counted > 0 ? nett / static_cast<double>(counted) : nett));
+            changed.TOTAL = PointsText(rule.round(total));
         });
     }
     return false;

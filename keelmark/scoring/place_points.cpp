@@ -146,61 +146,6 @@ bool PointsEqual(double a, double b)
 
 namespace {
 
-// A setting of the current system as a step reads it for every result: worked out again only when
-// its text changes, which a run does not do between the results of a race.
-template <class T> class SettingMemo {
-public:
-    explicit SettingMemo(T (*read)(std::string_view)) : read_(read) {}
-    const T& of(const std::string& text)
-    {
-        if (!known_ || text != text_) {
-            value_ = read_(text);
-            text_ = text;
-            known_ = true;
-        }
-        return value_;
-    }
-
-private:
-    T (*read_)(std::string_view);
-    bool known_ = false;
-    std::string text_;
-    T value_{};
-};
-
-std::int32_t PointsPlaces(const std::string& text)
-{
-    static SettingMemo<std::int32_t> memo(&WholeOf);
-    return memo.of(text);
-}
-
-const std::string& PointsSystem(const std::string& text)
-{
-    static SettingMemo<std::string> memo(&LowerTrim);
-    return memo.of(text);
-}
-
-} // namespace
-
-double RoundPoints(double value)
-{
-    return RoundDecimal(value, PointsPlaces(SCRQ.rec.POINTSPLACES));
-}
-
-std::int32_t IsHighPointSystem()
-{
-    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
-    if (system == "low point") {
-        return 0;
-    }
-    return (system == "chips" || system == "rinderle b" || system == "custom high point" ||
-            system == "high point formula" || system == "austrian")
-               ? 1
-               : 0;
-}
-
-namespace {
-
 double BonusPoints(std::int32_t p)
 {
     static constexpr std::array<double, 7> kTable{0, 3, 5.7, 8, 10, 11.7, 13};
@@ -263,29 +208,79 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
 
 } // namespace
 
-double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
-                   std::int32_t x, std::int32_t m, std::int32_t c)
+PointsRule PointsRule::OfCurrentSystem()
 {
-    const std::string& system = PointsSystem(SCRQ.rec.POINTSSYSTEM);
+    PointsRule rule;
+    rule.system_ = SystemOf(LowerTrim(SCRQ.rec.POINTSSYSTEM.view()));
+    rule.places_ = WholeOf(SCRQ.rec.POINTSPLACES.view());
+    return rule;
+}
+
+PointsRule::System PointsRule::SystemOf(std::string_view lowered)
+{
+    static constexpr std::pair<std::string_view, System> kNames[] = {
+        {"low point", System::LowPoint},
+        {"low point 0.75", System::LowPoint075},
+        {"bonus point", System::BonusPoint},
+        {"custom", System::Custom},
+        {"custom high point", System::CustomHighPoint},
+        {"chips", System::Chips},
+        {"rinderle b", System::RinderleB},
+        {"austrian", System::Austrian},
+        {"low point formula", System::LowPointFormula},
+        {"high point formula", System::HighPointFormula},
+    };
+    for (const auto& [name, system] : kNames) {
+        if (lowered == name) {
+            return system;
+        }
+    }
+    return System::Other;
+}
+
+double PointsRule::round(double value) const
+{
+    return RoundDecimal(value, places_);
+}
+
+bool PointsRule::highPoint() const
+{
+    return system_ == System::Chips || system_ == System::RinderleB || system_ == System::CustomHighPoint ||
+           system_ == System::HighPointFormula || system_ == System::Austrian;
+}
+
+double PointsRule::placePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q,
+                               std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c) const
+{
     double points = p;
-    if (system == "low point") {
-        points = p;
-    } else if (system == "low point 0.75") {
+    switch (system_) {
+    case System::LowPoint:
+    case System::Other:
+        break;
+    case System::LowPoint075:
         points = p == 1 ? 0.75 : p;
-    } else if (system == "bonus point") {
+        break;
+    case System::BonusPoint:
         points = BonusPoints(p);
-    } else if (system == "custom") {
+        break;
+    case System::Custom:
         points = CustomPoints(SCRQ.rec.CUSTOMPOINTS, p, false);
-    } else if (system == "custom high point") {
+        break;
+    case System::CustomHighPoint:
         points = CustomPoints(SCRQ.rec.CUSTOMHIGHPOINTS, p, true);
-    } else if (system == "chips") {
+        break;
+    case System::Chips: {
         const double l = std::pow(2.7183, Significant15(-0.1622 * s));
         const double share = s == 0 ? 0.0 : Significant15(static_cast<double>(s + 1 - p) / s);
         points = 5 + 95 * ((1 - 0.986682 * l) * share + 0.81475 * l);
-    } else if (system == "rinderle b") {
+        break;
+    }
+    case System::RinderleB: {
         const double k = RinderleCoefficient(s);
         points = k * (s - p) + 10.5 + (p == 1 ? k / 4 : 0.0);
-    } else if (system == "austrian") {
+        break;
+    }
+    case System::Austrian:
         // The logarithm needs a positive ratio; without boats at the start area (or without a
         // place) there is nothing to score.
         if (r <= 0 || p <= 0) {
@@ -293,10 +288,29 @@ double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t 
         } else {
             points = 1000 * std::log10(Significant15(static_cast<double>(r) / p)) + 101;
         }
-    } else if (system == "low point formula" || system == "high point formula") {
-        return FormulaPoints(system == "high point formula", p, s, f, r, q, y, x, m, c);
+        break;
+    case System::LowPointFormula:
+    case System::HighPointFormula:
+        // The formula's own result stands unrounded.
+        return FormulaPoints(system_ == System::HighPointFormula, p, s, f, r, q, y, x, m, c);
     }
-    return RoundPoints(points);
+    return round(points);
+}
+
+double RoundPoints(double value)
+{
+    return PointsRule::OfCurrentSystem().round(value);
+}
+
+std::int32_t IsHighPointSystem()
+{
+    return PointsRule::OfCurrentSystem().highPoint() ? 1 : 0;
+}
+
+double PlacePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
+                   std::int32_t x, std::int32_t m, std::int32_t c)
+{
+    return PointsRule::OfCurrentSystem().placePoints(p, s, f, r, q, y, x, m, c);
 }
 
 // ---- Race counts ------------------------------------------------------------------------------
@@ -333,11 +347,12 @@ void CountResult(RaceCounts& k, const ResultRows& rows, const ResultRow& row)
 std::vector<RaceCounts> CountRaces(const ScoringRun& run, const std::vector<char>& races)
 {
     std::vector<RaceCounts> counts(races.size(), EmptyRaceCounts(run));
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (races[static_cast<std::size_t>(r)] != 0) {
-                CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
-            }
+    for (long r = 1; r <= run.races(); ++r) {
+        if (races[static_cast<std::size_t>(r)] == 0) {
+            continue;
+        }
+        for (long i = 0; i < run.size(); ++i) {
+            CountResult(counts[static_cast<std::size_t>(r)], run.rows, run.row(i, r));
         }
     }
     return counts;
@@ -415,21 +430,66 @@ bool PlaceEntryOf(const ScoringRun& run, long i, long r, const ResultRow& row, P
     return true;
 }
 
+// Orders the entries of a race by start and order, equal ones in competitor order, given them in
+// competitor order. Within a start the places mostly run 1, 2, 3 ..., so the keys of most entries
+// lie in a range not much wider than the race has entries: those are placed by counting, two looks
+// at each entry where a sort takes many. The few beyond that range (a later start, no place) come
+// after all of them and are sorted.
+class PlaceOrdering {
+public:
+    void order(std::vector<PlaceEntry>& eq)
+    {
+        if (eq.size() < 2) {
+            return;
+        }
+        std::uint64_t low = eq.front().key;
+        for (const PlaceEntry& e : eq) {
+            low = std::min(low, e.key);
+        }
+        const std::size_t span = 2 * eq.size() + 16;
+        auto slot = [&](const PlaceEntry& e) { return e.key - low; };
+        counts_.assign(span + 1, 0);
+        for (const PlaceEntry& e : eq) {
+            if (slot(e) < span) {
+                ++counts_[slot(e) + 1];
+            }
+        }
+        for (std::size_t j = 1; j <= span; ++j) {
+            counts_[j] += counts_[j - 1];
+        }
+        const std::size_t counted = counts_[span];
+        sorted_.resize(eq.size());
+        std::size_t beyond = counted;
+        for (const PlaceEntry& e : eq) {
+            sorted_[slot(e) < span ? counts_[slot(e)]++ : beyond++] = e;
+        }
+        std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(counted), sorted_.end(),
+                  [](const PlaceEntry& a, const PlaceEntry& b) {
+                      return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
+                  });
+        eq.swap(sorted_);
+    }
+
+private:
+    std::vector<std::size_t> counts_;
+    std::vector<PlaceEntry> sorted_;
+};
+
 // The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
-double SharedTiePoints(std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
+double SharedTiePoints(const PointsRule& rule, std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
 {
-    const std::string rule = LowerTrim(SCRQ.rec.RACETIES);
-    if (rule == "averaged") {
+    const std::string ties = LowerTrim(SCRQ.rec.RACETIES);
+    if (ties == "averaged") {
         double sum = 0;
         for (std::size_t j = a; j <= b; ++j) {
             const auto place = static_cast<std::int32_t>(j - f0 + 1);
-            sum += PlacePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
+            sum += rule.placePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
         }
         return sum / static_cast<double>(b - a + 1);
     }
-    if (rule == "flat") {
+    if (ties == "flat") {
         const auto place = static_cast<std::int32_t>(a - f0 + 1);
-        return PlacePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
+        return rule.placePoints(place, k.s, k.f, k.r, place, k.y, k.x, k.m, k.c);
     }
     return 0;
 }
@@ -472,56 +532,37 @@ bool RaceType1And2Points(ScoringRun& run)
         }
     }
 
+    const PointsRule rule = PointsRule::OfCurrentSystem();
     const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
     const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
     std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
         open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;
     }
-    // What the step needs of each result of the open races, read competitor by competitor (the
-    // order the results lie in) rather than race by race, a whole competitor apart.
-    std::vector<RaceCounts> counts(static_cast<std::size_t>(run.races()) + 1, EmptyRaceCounts(run));
-    std::vector<PlaceEntry> entries(static_cast<std::size_t>(run.size() * run.races()));
-    std::vector<char> placed(entries.size(), 0);
-    auto entryIndex = [&run](long i, long r) { return static_cast<std::size_t>(i * run.races() + r - 1); };
-    for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= run.races(); ++r) {
-            if (open[static_cast<std::size_t>(r)] == 0) {
-                continue;
-            }
-            const ResultRow& row = run.row(i, r);
-            CountResult(counts[static_cast<std::size_t>(r)], run.rows, row);
-            PlaceEntry e;
-            if (PlaceEntryOf(run, i, r, row, e)) {
-                entries[entryIndex(i, r)] = e;
-                placed[entryIndex(i, r)] = 1;
-            }
-        }
-    }
-
     std::int32_t y = 0;
     std::vector<PlaceEntry> eq;
+    PlaceOrdering ordering;
     PointsSheet& points = run.points;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
             continue;
         }
         sv::SpinBusyCursor();
-        RaceCounts k = counts[static_cast<std::size_t>(r)];
-        RaceLargestStart(run, r, 'B', y);
-        k.y = y;
-
+        RaceCounts k = EmptyRaceCounts(run);
         eq.clear();
         for (long i = 0; i < run.size(); ++i) {
-            if (placed[entryIndex(i, r)] != 0) {
-                PlaceEntry& e = eq.emplace_back(entries[entryIndex(i, r)]);
+            const ResultRow& row = run.row(i, r);
+            CountResult(k, run.rows, row);
+            PlaceEntry e;
+            if (PlaceEntryOf(run, i, r, row, e)) {
                 e.start = flights ? run.start(i, r).STARTNUM : 0;
                 e.key = RankingKey(e.start, e.order);
+                eq.push_back(e);
             }
         }
-        std::sort(eq.begin(), eq.end(), [](const PlaceEntry& a, const PlaceEntry& b) {
-            return a.key != b.key ? a.key < b.key : a.competitor < b.competitor;
-        });
+        RaceLargestStart(run, r, 'B', y);
+        k.y = y;
+        ordering.order(eq);
 
         // Places within each start; equal order values share the place of the first of them.
         for (std::size_t j = 0, f0 = 0; j < eq.size(); ++j) {
@@ -541,7 +582,7 @@ bool RaceType1And2Points(ScoringRun& run)
             if (e.penaltyCode) {
                 points.set(e.competitor, r, e.place);
             } else {
-                points.set(e.competitor, r, PlacePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c));
+                points.set(e.competitor, r, rule.placePoints(e.place, k.s, k.f, k.r, e.recorded, k.y, k.x, k.m, k.c));
             }
         }
 
@@ -559,7 +600,7 @@ bool RaceType1And2Points(ScoringRun& run)
             }
             if (b > a) {
                 sv::SpinBusyCursor();
-                const double shared = RoundPoints(SharedTiePoints(a, b, f0, k));
+                const double shared = rule.round(SharedTiePoints(rule, a, b, f0, k));
                 for (std::size_t j = a; j <= b; ++j) {
                     if (!eq[j].penaltyCode) {
                         points.set(eq[j].competitor, r, shared);

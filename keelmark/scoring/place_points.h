@@ -29,6 +29,41 @@ bool PointsEqual(double a, double b);
 
 // ---- Points systems ---------------------------------------------------------------------------
 
+// The points rules of a scoring system: its points system and the decimal places its points keep.
+// Worked out once from the system's texts, so that a step scoring thousands of results compares
+// no texts per result. The custom lists and the formulas are still read from the current system
+// where a place is scored by them, as they are rarely used and may be long.
+class PointsRule {
+public:
+    // The rules of the current system (SCRQ.rec).
+    static PointsRule OfCurrentSystem();
+    // Rounds to the system's decimal places.
+    double round(double value) const;
+    // Points for place p; the arguments are those of PlacePoints.
+    double placePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
+                       std::int32_t x, std::int32_t m, std::int32_t c) const;
+    // A system that gives the best boat the most points.
+    bool highPoint() const;
+
+private:
+    enum class System {
+        LowPoint,
+        LowPoint075,
+        BonusPoint,
+        Custom,
+        CustomHighPoint,
+        Chips,
+        RinderleB,
+        Austrian,
+        LowPointFormula,
+        HighPointFormula,
+        Other,
+    };
+    static System SystemOf(std::string_view lowered);
+    System system_ = System::LowPoint;
+    std::int32_t places_ = 0;
+};
+
 // Rounds to the decimal places of the current system's POINTSPLACES (blank or not a number: 0).
 double RoundPoints(double value);
 // 1 when the current system's POINTSSYSTEM is a high-point system ("chips", "rinderle b", "custom

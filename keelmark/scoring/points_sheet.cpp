@@ -26,8 +26,8 @@ bool IsSmallWhole(double value)
 
 void PointsSheet::begin(const ScoringRun& run)
 {
-    races_ = run.races();
-    const std::size_t size = static_cast<std::size_t>(run.size()) * static_cast<std::size_t>(races_);
+    cells_ = run.cells();
+    const std::size_t size = cells_.count();
     values_.assign(size, 0.0);
     state_.assign(size, 0);
     textAt_.assign(size, 0);
@@ -37,18 +37,23 @@ void PointsSheet::begin(const ScoringRun& run)
 
 void PointsSheet::read(long i, long r, const series::ResRecord& res)
 {
+    read(i, r, ReadResultFacts(res));
+}
+
+void PointsSheet::read(long i, long r, const ResultFacts& facts)
+{
     const std::size_t k = index(i, r);
     if (k >= state_.size()) {
         return;
     }
-    state_[k] = res.DISCARD != 0 ? kPresent | kDiscarded : kPresent;
-    values_[k] = NumberOf(res.POINTS.str());
+    state_[k] = facts.has(ResultFacts::kDiscarded) ? kPresent | kDiscarded : kPresent;
+    values_[k] = facts.points;
     textAt_[k] = 0;
 }
 
 std::size_t PointsSheet::index(long i, long r) const
 {
-    return static_cast<std::size_t>(i) * static_cast<std::size_t>(races_) + static_cast<std::size_t>(r - 1);
+    return cells_.of(i, r);
 }
 
 double PointsSheet::at(long i, long r) const
@@ -101,21 +106,22 @@ void PointsSheet::setPosition(long i, long r, std::int32_t position)
     }
 }
 
-std::string PointsSheet::changedText(std::size_t k) const
+std::string_view PointsSheet::changedText(std::size_t k, Digits& digits) const
 {
     if (textAt_[k] != 0) {
         return texts_[textAt_[k] - 1];
     }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(values_[k])).ptr;
-    return std::string(digits, end);
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<long long>(values_[k])).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
 {
     const std::size_t k = index(i, r);
     if (k < state_.size() && (state_[k] & kChanged) != 0) {
-        return changedText(k);
+        Digits digits;
+        return std::string(changedText(k, digits));
     }
     return run.resultOf(i, r).POINTS.str();
 }
@@ -123,17 +129,19 @@ std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
 void PointsSheet::store(const ScoringRun& run)
 {
     for (long i = 0; i < run.size(); ++i) {
-        for (long r = 1; r <= races_; ++r) {
+        for (long r = 1; r <= run.races(); ++r) {
             const std::size_t k = index(i, r);
             if (k >= state_.size() || (state_[k] & kToStore) == 0) {
                 continue;
             }
             const unsigned char state = state_[k];
-            const std::string text = (state & kChanged) != 0 ? changedText(k) : std::string();
-            char digits[16];
+            Digits pointsDigits;
+            const std::string_view text = (state & kChanged) != 0 ? changedText(k, pointsDigits) : std::string_view();
+            Digits digits;
             const std::string_view position(
-                digits,
-                static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, positions_[k]).ptr - digits));
+                digits.data(),
+                static_cast<std::size_t>(
+                    std::to_chars(digits.data(), digits.data() + digits.size(), positions_[k]).ptr - digits.data()));
             run.changeResult(i, r, [&](series::ResRecord& res) {
                 if ((state & kChanged) != 0) {
                     res.POINTS.assign(text, kPointsWidth);

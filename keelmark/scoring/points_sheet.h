@@ -9,9 +9,14 @@
 // (PointsText, cut to the field's width) is worked out where it is set, so that every later step
 // sees the number it would have parsed from the result.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "keelmark/scoring/result_rows.h"
+#include "keelmark/scoring/run_cells.h"
 
 namespace km::series {
 struct ResRecord;
@@ -28,6 +33,7 @@ public:
     // takes the points of competitor i's result in race r (again to read it anew).
     void begin(const ScoringRun& run);
     void read(long i, long r, const series::ResRecord& res);
+    void read(long i, long r, const ResultFacts& facts);
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
     double at(long i, long r) const;
     // The text that competitor i's result in race r holds, or will hold once stored.
@@ -49,10 +55,11 @@ private:
     enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8, kPositioned = 16 };
     static constexpr unsigned char kToStore = kChanged | kNewlyDiscarded | kPositioned;
     std::size_t index(long i, long r) const;
-    // The text of a changed result.
-    std::string changedText(std::size_t k) const;
+    // The text of a changed result: a kept text, or a whole number written into `digits`.
+    using Digits = std::array<char, 24>;
+    std::string_view changedText(std::size_t k, Digits& digits) const;
 
-    long races_ = 0;
+    RunCells cells_;
     std::vector<double> values_;
     std::vector<unsigned char> state_;
     // For a changed result whose value is not a small whole number: 1 + its text's place in

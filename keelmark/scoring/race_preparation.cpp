@@ -349,24 +349,33 @@ void CarryRatingsForward()
     carrier.finish();
 }
 
-void PrepareResultsForScoring()
+void PrepareResultsForScoring(PreparedResults* prepared)
 {
     // Each result is cleared, tidied and has its rating carried while its competitor's results are
     // at hand, in one walk through the results instead of three; each step touches only the result
     // (or the competitor's block) it is at, so the outcome is that of the three in turn.
     ClearCompetitorScores();
+    if (prepared != nullptr) {
+        prepared->clear();
+    }
     RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
         const long end = RatingCarrier::blockEnd(first);
         for (long p = first; p < end; ++p) {
             ClearResultScores(p);
             TidyResult(p);
+            if (prepared != nullptr) {
+                prepared->add(RESQ.at(p));
+            }
         }
         carrier.carry(first, end);
         first = end;
     }
     ShowFinishesOfChangedSeries();
     carrier.finish();
+    if (prepared != nullptr) {
+        prepared->finish();
+    }
 }
 
 void CopyAliasResults(std::int32_t copyAll)

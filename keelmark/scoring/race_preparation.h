@@ -41,8 +41,9 @@ void ClearScores();
 void TidyResults();
 // RATING2 of every result: the race's own rating, or the last sticky rating before it.
 void CarryRatingsForward();
-// ClearScores, TidyResults and CarryRatingsForward in turn, in one walk through the results.
-void PrepareResultsForScoring();
+// ClearScores, TidyResults and CarryRatingsForward in turn, in one walk through the results; keeps
+// what it found of each result (prepared_results.h) when given where.
+void PrepareResultsForScoring(PreparedResults* prepared = nullptr);
 // An alias competitor takes the results of the competitor it stands for (copyAll 0: only the races
 // where that one has a result).
 void CopyAliasResults(std::int32_t copyAll);

@@ -43,21 +43,9 @@ bool PlainWhole(std::string_view text, std::int32_t& value)
     return true;
 }
 
-} // namespace
-
-const ResultRow ResultRows::kEmpty{};
-
-const char* RecordedPlaceProblem(const se::ResRecord& res)
+// What is wrong with a recorded place that is not blank: not a number, not positive or not whole.
+const char* RecordedPlaceText(std::string_view text)
 {
-    const bool place = res.RESTYPE == se::kResPlace;
-    const bool penalty = IsPenaltyCodeResult(res) && !sv::IsBlank(res.RECORDEDPOS);
-    if (!place && !penalty) {
-        return nullptr;
-    }
-    const std::string& text = res.RECORDEDPOS.str();
-    if (place && sv::IsBlank(text)) {
-        return "Missing recorded place";
-    }
     if (!sv::IsNumberText(text)) {
         return "Non-numeric recorded place";
     }
@@ -69,6 +57,24 @@ const char* RecordedPlaceProblem(const se::ResRecord& res)
         return "Recorded places must be integers";
     }
     return nullptr;
+}
+
+} // namespace
+
+const ResultRow ResultRows::kEmpty{};
+
+const char* RecordedPlaceProblem(const se::ResRecord& res)
+{
+    const bool place = res.RESTYPE == se::kResPlace;
+    const bool penalty = IsPenaltyCodeResult(res) && !sv::IsBlank(res.RECORDEDPOS);
+    if (!place && !penalty) {
+        return nullptr;
+    }
+    const std::string_view text = res.RECORDEDPOS.view();
+    if (place && sv::IsBlank(text)) {
+        return "Missing recorded place";
+    }
+    return RecordedPlaceText(text);
 }
 
 bool InvalidRaceRating(const se::ResRecord& res)
@@ -121,42 +127,79 @@ void ResultRows::reset(std::size_t results)
     codes_.assign(1, RunCode{});
 }
 
+ResultFacts ReadResultFacts(const se::ResRecord& res)
+{
+    ResultFacts f;
+    f.kind = res.RESTYPE;
+    f.code = res.CODE.view();
+    std::uint16_t facts = 0;
+    const std::string_view recorded = res.RECORDEDPOS.view();
+    if (PlainWhole(recorded, f.recorded)) {
+        // Of a place in plain digits only a 0 is wrong (not positive).
+        facts |= ResultFacts::kPlainPlace;
+        facts |= f.recorded == 0 ? ResultFacts::kPlaceProblemAsPlace | ResultFacts::kPlaceProblemAsPenalty : 0;
+    } else {
+        f.recorded = WholeOf(recorded);
+        const bool blank = sv::IsBlank(recorded);
+        const bool wrong = !blank && RecordedPlaceText(recorded) != nullptr;
+        facts |= blank || wrong ? ResultFacts::kPlaceProblemAsPlace : 0;
+        facts |= wrong ? ResultFacts::kPlaceProblemAsPenalty : 0;
+    }
+    if (!res.RATING.empty() && InvalidRaceRating(res)) {
+        facts |= ResultFacts::kInvalidRating;
+    }
+    if (sv::IsBlank(res.LAPS)) {
+        facts |= ResultFacts::kBlankLaps;
+    } else if (sv::Trimmed(res.LAPS.view()) == "0") {
+        facts |= ResultFacts::kZeroLaps;
+    }
+    if (res.RESTYPE == se::kResCode) {
+        if (sv::IsBlank(res.CODEPOINTS)) {
+            facts |= ResultFacts::kCodePointsBlank;
+        } else if (!sv::IsNumberText(res.CODEPOINTS.view())) {
+            facts |= ResultFacts::kCodePointsNotNumber;
+        }
+    }
+    facts |= res.DISCARD != 0 ? ResultFacts::kDiscarded : 0;
+    f.facts = facts;
+    f.points = res.POINTS.empty() ? 0.0 : NumberOf(res.POINTS.view());
+    return f;
+}
+
 void ResultRows::read(std::size_t k, const se::ResRecord& res)
+{
+    read(k, ReadResultFacts(res), res);
+}
+
+void ResultRows::read(std::size_t k, const ResultFacts& facts, const se::ResRecord& res)
 {
     if (k >= rows_.size()) {
         return;
     }
     ResultRow& row = rows_[k];
-    row.kind = res.RESTYPE;
-    const bool plainPlace = PlainWhole(res.RECORDEDPOS.str(), row.recorded);
-    if (!plainPlace) {
-        row.recorded = WholeOf(res.RECORDEDPOS.str());
-    }
-    row.code = res.CODE.empty() ? 0 : codeOf(res.CODE.str());
+    row.kind = facts.kind;
+    row.recorded = facts.recorded;
+    row.code = facts.code.empty() ? 0 : codeOf(facts.code);
     row.marks = 0;
     // Most results are places or times with good texts; the checks' own questions are asked only
-    // of the others, and of the kinds each check looks at. Of a place in plain digits only a 0 is
-    // wrong (not positive).
+    // of the kinds each check looks at.
     const bool codeResult = row.kind == se::kResCode;
-    const bool penalty = codeResult && code(row).penalty;
-    if (plainPlace && (row.kind == se::kResPlace || penalty)) {
-        row.marks |= row.recorded == 0 ? ResultRow::kRecordedPlaceProblem : 0;
-    } else if (row.kind == se::kResPlace || penalty) {
-        row.marks |= RecordedPlaceProblem(res) != nullptr ? ResultRow::kRecordedPlaceProblem : 0;
+    const RunCode& runCode = code(row);
+    const bool penalty = codeResult && runCode.penalty;
+    if (row.kind == se::kResPlace) {
+        row.marks |= facts.has(ResultFacts::kPlaceProblemAsPlace) ? ResultRow::kRecordedPlaceProblem : 0;
+    } else if (penalty) {
+        row.marks |= facts.has(ResultFacts::kPlaceProblemAsPenalty) ? ResultRow::kRecordedPlaceProblem : 0;
     }
-    if (!res.RATING.empty()) {
-        row.marks |= InvalidRaceRating(res) ? ResultRow::kInvalidRating : 0;
-    }
-    if (sv::IsBlank(res.LAPS)) {
-        row.marks |= ResultRow::kBlankLaps;
-    } else if (sv::Trimmed(res.LAPS.str()) == "0") {
-        row.marks |= ResultRow::kZeroLaps;
-    }
+    row.marks |= facts.has(ResultFacts::kInvalidRating) ? ResultRow::kInvalidRating : 0;
+    row.marks |= facts.has(ResultFacts::kBlankLaps) ? ResultRow::kBlankLaps : 0;
+    row.marks |= facts.has(ResultFacts::kZeroLaps) ? ResultRow::kZeroLaps : 0;
     if (IsTimeKind(row.kind) || penalty) {
         row.marks |= LapsAndElapsedProblem(res, true) != nullptr ? ResultRow::kLapsOrElapsedProblem : 0;
     }
     if (codeResult) {
-        row.marks |= CodeProblemOf(res) != CodeProblem::None ? ResultRow::kCodeProblem : 0;
+        const bool badPoints = facts.has(ResultFacts::kCodePointsBlank) || facts.has(ResultFacts::kCodePointsNotNumber);
+        row.marks |= !runCode.exists || (runCode.setByHand && badPoints) ? ResultRow::kCodeProblem : 0;
     }
 }
 

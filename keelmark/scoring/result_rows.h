@@ -68,12 +68,43 @@ const char* LapsAndElapsedProblem(const series::ResRecord& res, bool timedRace);
 enum class CodeProblem { None, Unknown, NoPoints, BadPoints };
 CodeProblem CodeProblemOf(const series::ResRecord& res);
 
+// What the result alone decides of its row and its points, whatever the scoring system: how its
+// place and texts would fare as a place, a time or a code with a penalty, which of those it is
+// the system then says. Read from the record, or kept from the walk that prepares the results.
+// The times of a time or a code are not among them: they are looked at in the record, so that the
+// elapsed times are read when and as often as the steps always read them.
+struct ResultFacts {
+    enum Fact : std::uint16_t {
+        kPlainPlace = 1,            // the recorded place is one to nine digits
+        kPlaceProblemAsPlace = 2,   // RecordedPlaceProblem of a place
+        kPlaceProblemAsPenalty = 4, // RecordedPlaceProblem of a penalty code
+        kInvalidRating = 8,         // InvalidRaceRating
+        kBlankLaps = 16,            //
+        kZeroLaps = 32,             // laps of 0
+        kCodePointsBlank = 64,      // no points given by hand
+        kCodePointsNotNumber = 128, // points given by hand that are not a number
+        kDiscarded = 256,           // DISCARD
+    };
+    std::int32_t kind = 0;     // RESTYPE
+    std::int32_t recorded = 0; // RECORDEDPOS as a whole number
+    std::string_view code;     // CODE, valid while its holder is
+    std::uint16_t facts = 0;
+    double points = 0; // POINTS as a number
+
+    bool has(Fact fact) const { return (facts & fact) != 0; }
+};
+// The facts of a result as its record holds them; the code is a view of the record's own.
+ResultFacts ReadResultFacts(const series::ResRecord& res);
+
 class ResultRows {
 public:
     // Forgets every row and code; `results` rows of empty results.
     void reset(std::size_t results);
     // Reads the result at row k.
     void read(std::size_t k, const series::ResRecord& res);
+    // Makes row k of the facts of the result `res` (whose times are read only when it is a time or
+    // a penalty code).
+    void read(std::size_t k, const ResultFacts& facts, const series::ResRecord& res);
 
     const ResultRow& at(std::size_t k) const { return k < rows_.size() ? rows_[k] : kEmpty; }
     // The code of a row (code 0: the empty code of no code).

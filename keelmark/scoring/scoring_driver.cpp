@@ -44,6 +44,10 @@ sv::Slot<void(std::int32_t message)> HelperLinkSend("helper link's message");
 namespace {
 
 std::function<std::int32_t()> gClock;
+
+// Scores one group as RescoreSeries does, from what the preparation walk found of the results
+// while it stands (nullptr: read from the records).
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared);
 std::int32_t gHlpStart = 0;
 std::int32_t gHlpEnd = 0;
 
@@ -160,7 +164,8 @@ ScoringOutcome ScoreSeriesGroups()
         LoadRatings();
     }
     SelectTopScoringSystem();
-    PrepareResultsForScoring();
+    PreparedResults prepared;
+    PrepareResultsForScoring(&prepared);
     CopyAliasResults(1);
     std::int32_t cached = 0;
     std::int32_t hits = 0;
@@ -173,7 +178,7 @@ ScoringOutcome ScoreSeriesGroups()
     const std::string field = sv::Clip(SCRQ.rec.FIELD);
     const std::string field2 = sv::Clip(SCRQ.rec.FIELD2);
     if (sv::IsBlank(field)) {
-        if (RescoreSeries("", "") != 0) {
+        if (RescoreGroup("", "", &prepared) != 0) {
             ScoringAborted();
             return ScoringOutcome::Stopped;
         }
@@ -195,7 +200,7 @@ ScoringOutcome ScoreSeriesGroups()
                 continue;
             }
             const long queuedBefore = HlpComQ.records();
-            if (RescoreSeries(value, field) != 0) {
+            if (RescoreGroup(value, field, &prepared) != 0) {
                 ScoringAborted();
                 return ScoringOutcome::Stopped;
             }
@@ -226,8 +231,16 @@ ScoringOutcome ScoreSeriesGroups()
 
 std::int32_t RescoreSeries(std::string_view value, std::string_view field)
 {
+    return RescoreGroup(value, field, nullptr);
+}
+
+namespace {
+
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared)
+{
     const sv::SettingsBatch oneWrite;
     ScoringRun run;
+    run.prepared = prepared;
     run.groupValue = std::string(value);
     run.groupField = std::string(field);
     SelectFleetScoringSystem(SCRQ.rec.HANDLE, field, value);
@@ -273,6 +286,8 @@ std::int32_t RescoreSeries(std::string_view value, std::string_view field)
     run.result = 0;
     return 0;
 }
+
+} // namespace
 
 void RankSubGroup(std::string_view value, std::string_view field)
 {

@@ -23,6 +23,7 @@ using km::series::ResRecord;
 void ScoringRun::indexResults()
 {
     raceCount_ = static_cast<std::size_t>(RACQ.records());
+    cells_ = RunCells(competitors.size(), raceCount_);
     comPos_.assign(competitors.size(), 0);
     resPos_.assign(competitors.size() * raceCount_, 0);
     RaceHandleIndex raceIndex;
@@ -30,14 +31,19 @@ void ScoringRun::indexResults()
         raceIndex.add(RACQ.at(static_cast<long>(r) + 1).HANDLE, r);
     }
     raceIndex.sort();
+    // The handles as the preparation walk took them, while they still stand for RESQ; otherwise as
+    // the records hold them.
+    const bool taken = prepared != nullptr && prepared->current();
+    auto comAt = [&](long p) { return taken ? prepared->competitor(p) : RESQ.at(p).COMHANDLE; };
+    auto raceAt = [&](long p) { return taken ? prepared->race(p) : RESQ.at(p).RACHANDLE; };
     // RESQ rests in (competitor, race) order, so a competitor's results lie together. The table
     // knows when it is in that order; only otherwise are the entries looked at.
-    const bool ordered = [] {
+    const bool ordered = [&] {
         if (RESQ.inOrderOf(km::series::ResByHandles)) {
             return true;
         }
         for (long p = 2; p <= RESQ.records(); ++p) {
-            if (km::series::ResByHandles.compare(RESQ.at(p - 1), RESQ.at(p)) > 0) {
+            if (comAt(p - 1) != comAt(p) ? comAt(p - 1) > comAt(p) : raceAt(p - 1) > raceAt(p)) {
                 return false;
             }
         }
@@ -61,23 +67,23 @@ void ScoringRun::indexResults()
         }
         long lo = from; // every result before lo is of a smaller handle
         long hi = lo;
-        for (long step = 1; hi <= RESQ.records() && RESQ.at(hi).COMHANDLE < competitors[i]; step *= 2) {
+        for (long step = 1; hi <= RESQ.records() && comAt(hi) < competitors[i]; step *= 2) {
             lo = hi + 1;
             hi += step;
         }
         hi = std::min(hi, RESQ.records() + 1);
         while (lo < hi) {
             const long mid = lo + (hi - lo) / 2;
-            if (RESQ.at(mid).COMHANDLE < competitors[i]) {
+            if (comAt(mid) < competitors[i]) {
                 lo = mid + 1;
             } else {
                 hi = mid;
             }
         }
         long p = lo;
-        for (; p <= RESQ.records() && RESQ.at(p).COMHANDLE == competitors[i]; ++p) {
+        for (; p <= RESQ.records() && comAt(p) == competitors[i]; ++p) {
             std::size_t r = 0;
-            if (raceIndex.find(RESQ.at(p).RACHANDLE, r) && resPos_[i * raceCount_ + r] == 0) {
+            if (raceIndex.find(raceAt(p), r) && resPos_[i * raceCount_ + r] == 0) {
                 resPos_[i * raceCount_ + r] = p;
             }
         }
@@ -88,9 +94,11 @@ void ScoringRun::indexResults()
 
 void ScoringRun::readResults()
 {
-    rows.reset(competitors.size() * raceCount_);
+    rows.reset(cells_.count());
     points.begin(*this);
-    // Competitor by competitor, the order the results lie in.
+    // Competitor by competitor, the order the results lie in; from what the preparation walk found
+    // while no result has changed since.
+    const bool fromFacts = prepared != nullptr && prepared->factsCurrent();
     for (long i = 0; i < size(); ++i) {
         for (long r = 1; r <= races(); ++r) {
             const long pos = resPos(i, r);
@@ -98,8 +106,9 @@ void ScoringRun::readResults()
                 continue;
             }
             const ResRecord& res = RESQ.at(pos);
-            rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
-            points.read(i, r, res);
+            const ResultFacts facts = fromFacts ? prepared->facts(pos) : ReadResultFacts(res);
+            rows.read(cells_.of(i, r), facts, res);
+            points.read(i, r, facts);
         }
     }
 }
@@ -109,23 +118,24 @@ void ScoringRun::readResultAgain(long i, long r)
     const long pos = resPos(i, r);
     if (pos != 0) {
         const ResRecord& res = RESQ.at(pos);
-        rows.read(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1), res);
-        points.read(i, r, res);
+        const ResultFacts facts = ReadResultFacts(res);
+        rows.read(cells_.of(i, r), facts, res);
+        points.read(i, r, facts);
     }
 }
 
 void ScoringRun::resetStartCache()
 {
     raceOrders_.clear();
-    startCache_.assign(competitors.size() * raceCount_, StartCacheRow{});
+    startCache_.assign(cells_.count(), StartCacheRow{});
     startTexts_.assign(1, StartTexts{});
-    elapsed_.assign(competitors.size() * raceCount_, -1);
-    corrected_.assign(competitors.size() * raceCount_, -1);
+    elapsed_.assign(cells_.count(), -1);
+    corrected_.assign(cells_.count(), -1);
 }
 
 void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
 {
-    const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
+    const std::size_t k = cells_.of(i, r);
     if (k < elapsed_.size()) {
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
@@ -178,12 +188,12 @@ bool ScoringRun::getResult(long i, long r) const
 
 StartCacheRow& ScoringRun::start(long i, long r)
 {
-    return startCache_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
+    return startCache_[cells_.of(i, r)];
 }
 
 const StartCacheRow& ScoringRun::start(long i, long r) const
 {
-    return startCache_[static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1)];
+    return startCache_[cells_.of(i, r)];
 }
 
 bool IsYesText(std::string_view text)

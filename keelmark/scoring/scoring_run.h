@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "keelmark/scoring/points_sheet.h"
+#include "keelmark/scoring/prepared_results.h"
 #include "keelmark/scoring/result_rows.h"
+#include "keelmark/scoring/run_cells.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -62,6 +64,8 @@ struct ScoringRun {
     std::string groupValue;
     std::string groupField;
     std::int32_t result = 0;
+    // What the preparation walk found of the results (nullptr: read from the records).
+    const PreparedResults* prepared = nullptr;
 
     std::vector<std::int32_t> competitors; // step 1, ascending handles
 
@@ -91,9 +95,12 @@ struct ScoringRun {
 
     // ---- Positions ------------------------------------------------------------------------------
 
-    // Builds the result and competitor positions for the competitor list and the races as they are.
+    // Builds the result and competitor positions for the competitor list and the races as they are,
+    // from the handles in `prepared` when they still stand for RESQ.
     void indexResults();
     long races() const { return static_cast<long>(raceCount_); }
+    // The cells of the working set (rows, points, starts, times), laid out race by race.
+    const RunCells& cells() const { return cells_; }
     long size() const { return static_cast<long>(competitors.size()); }
     // Position in COMQ of competitor i of the list (0-based); 0 when it has gone.
     long comPos(long i) const { return comPos_[static_cast<std::size_t>(i)]; }
@@ -125,10 +132,7 @@ struct ScoringRun {
     // Reads competitor i's result in race r anew, after a step rewrote it.
     void readResultAgain(long i, long r);
     // The row of competitor i's result in race r (an empty row when it is missing).
-    const ResultRow& row(long i, long r) const
-    {
-        return rows.at(static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1));
-    }
+    const ResultRow& row(long i, long r) const { return rows.at(cells_.of(i, r)); }
     // The start cache row of competitor i in race r.
     StartCacheRow& start(long i, long r);
     const StartCacheRow& start(long i, long r) const;
@@ -154,12 +158,13 @@ private:
     static const series::ResRecord& noResult();
     double timeAt(const std::vector<double>& times, long i, long r) const
     {
-        const std::size_t k = static_cast<std::size_t>(i) * raceCount_ + static_cast<std::size_t>(r - 1);
+        const std::size_t k = cells_.of(i, r);
         return k < times.size() ? times[k] : -1;
     }
     std::vector<double> elapsed_;
     std::vector<double> corrected_;
     std::size_t raceCount_ = 0;
+    RunCells cells_;
     std::vector<long> comPos_;
     std::vector<long> resPos_; // [i * races + (r - 1)]
     std::vector<StartCacheRow> startCache_;

@@ -28,6 +28,8 @@
 //   inOrderOf(key)       true when the entries are known to be in order of key
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
+//   placesGeneration()   changes whenever entries are added, removed or moved (not on put or
+//                        change), so that a caller can keep positions of entries until then
 //
 // A key is a list of fields of the record: `Asc<&ComRecord::HANDLE>`, or
 // `Key<ResRecord>{Asc<&ResRecord::COMHANDLE>, Asc<&ResRecord::RACHANDLE>}`; `Desc<...>` sorts that
@@ -159,7 +161,7 @@ public:
             order_ = other.order_;
             pointer_ = other.pointer_;
             error_ = other.error_;
-            generation_ = NextGeneration();
+            placesGeneration_ = generation_ = NextGeneration();
         }
         return *this;
     }
@@ -183,7 +185,7 @@ public:
             order_ = other.order_;
             pointer_ = other.pointer_;
             error_ = other.error_;
-            generation_ = NextGeneration();
+            placesGeneration_ = generation_ = NextGeneration();
             other.forgetEntries();
         }
         return *this;
@@ -197,6 +199,9 @@ public:
     int error() const { return error_; }
     // A number that changes whenever the entries change.
     unsigned long long generation() const { return generation_; }
+    // A number that changes whenever entries are added, removed or moved, but not when one is
+    // changed where it lies (put, change): while it stays, every position holds the same record.
+    unsigned long long placesGeneration() const { return placesGeneration_; }
 
     // Entry n (1..records()) without touching the current record.
     const R& at(long n) const
@@ -325,7 +330,7 @@ public:
         R* removed = *at;
         entries_.erase(at);
         records_.release(removed);
-        generation_ = NextGeneration();
+        placesGeneration_ = generation_ = NextGeneration();
         pointer_ = 0;
         return error_ = 0;
     }
@@ -335,7 +340,7 @@ public:
         dropEntries();
         pointer_ = 0;
         order_ = restOrder_;
-        generation_ = NextGeneration();
+        placesGeneration_ = generation_ = NextGeneration();
     }
     void clearRecord()
     {
@@ -354,7 +359,7 @@ public:
                          [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
         order_ = key;
         pointer_ = 0;
-        generation_ = NextGeneration();
+        placesGeneration_ = generation_ = NextGeneration();
     }
 
 private:
@@ -363,7 +368,7 @@ private:
     {
         pointer_ = 0;
         order_ = restOrder_;
-        generation_ = NextGeneration();
+        placesGeneration_ = generation_ = NextGeneration();
     }
     void insertAt(std::size_t i)
     {
@@ -375,7 +380,7 @@ private:
             throw;
         }
         pointer_ = static_cast<long>(i) + 1;
-        generation_ = NextGeneration();
+        placesGeneration_ = generation_ = NextGeneration();
         keepOrderAround(static_cast<long>(i));
         error_ = 0;
     }
@@ -405,6 +410,7 @@ private:
     long pointer_ = 0;
     int error_ = 0;
     unsigned long long generation_ = NextGeneration();
+    unsigned long long placesGeneration_ = generation_;
 };
 
 } // namespace platform::tables

@@ -197,6 +197,32 @@ TEST_F(PlacePointsTest, TiedPlacesShareByTheRaceTieRule)
     }
 }
 
+TEST_F(PlacePointsTest, RecordedPlacesFarApartAndOutOfOrderRankInTheirOrder)
+{
+    // Recorded places close together, shared, with gaps and far beyond the number of boats, given
+    // in no order: the race ranks them by place, equal places in competitor order.
+    struct Case {
+        const char* recorded;
+        const char* points;
+        const char* position;
+    } cases[] = {
+        {"1000", "8", "8"}, {"3", "3.5", "3"}, {"3", "3.5", "3"}, {"33", "7", "7"},
+        {"2", "2", "2"},    {"32", "6", "6"},  {"1", "1", "1"},   {"5", "5", "5"},
+    };
+    const auto race = Race();
+    const auto coms = Competitors(static_cast<int>(std::size(cases)));
+    System();
+    Set([](ScrRecord& s) { s.RACETIES = "Averaged"; });
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        Place(coms[k], race, cases[k].recorded);
+    }
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(Points(coms[k], race), cases[k].points) << "place " << cases[k].recorded;
+        EXPECT_EQ(Position(coms[k], race), cases[k].position) << "place " << cases[k].recorded;
+    }
+}
+
 TEST_F(PlacePointsTest, CorrectedTimesInTheSameWholeSecondSharePlaces)
 {
     const auto race = Race();

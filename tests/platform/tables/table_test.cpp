@@ -300,6 +300,32 @@ TEST(Table, GenerationChangesWithTheEntriesOnly)
     EXPECT_NE(t.generation(), g);
 }
 
+TEST(Table, PlacesGenerationChangesWhenEntriesComeGoOrMoveOnly)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    auto g = t.placesGeneration();
+    ASSERT_EQ(t.get(2), 0);
+    t.rec.SAILNO = "put";
+    t.put();
+    t.change(1, [](Boat& b) { b.SAILNO = "changed"; });
+    EXPECT_EQ(t.placesGeneration(), g); // changed where they lie
+    for (auto change : std::vector<void (*)(Table<Boat>&)>{
+             [](Table<Boat>& x) { x.add(); }, [](Table<Boat>& x) { x.addAt(1); }, [](Table<Boat>& x) { x.remove(); },
+             [](Table<Boat>& x) { x.sort(Desc<&Boat::HANDLE>); }, [](Table<Boat>& x) { x.free(); }}) {
+        g = t.placesGeneration();
+        t.get(1);
+        change(t);
+        EXPECT_NE(t.placesGeneration(), g);
+    }
+    g = t.placesGeneration();
+    t = Boats({{1, "A"}});
+    EXPECT_NE(t.placesGeneration(), g);
+    g = t.placesGeneration();
+    Table<Boat> moved = std::move(t);
+    EXPECT_NE(moved.placesGeneration(), g);
+    EXPECT_NE(t.placesGeneration(), g);
+}
+
 TEST(Table, AMoveChangesTheGenerationOfBothTables)
 {
     auto t = Boats({{1, "A"}, {2, "B"}});
