@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fedlink/downloads.h"
+#include "fedlink/person_matching.h"
 #include "fedlink/person_queries.h"
 #include "fedlink/text_util.h"
 #include "platform/net/http.h"
@@ -16,16 +17,6 @@
 namespace fedlink {
 namespace {
 
-// The grid's columns, as the Sailor ISAFID page lays them out.
-constexpr int kNatColumn = 1;
-constexpr int kSailNoColumn = 2;
-constexpr int kNameColumn = 3;
-constexpr int kIdColumn = 5;
-constexpr int kFirstNameColumn = 6;
-constexpr int kLastNameColumn = 7;
-constexpr int kGenderColumn = 8;
-
-constexpr int kRed = 3;
 // A query carries the ids of at most this many rows; batches end at rows 99, 199, 299 ...
 constexpr int kRowsPerQuery = 100;
 // Shorter ids are no federation ids and are never asked for.
@@ -150,7 +141,7 @@ std::string UpdateRow(FedlinkState& state, SailorGrid& grid, int row)
     const std::string sailNo = grid.cellText(row, kSailNoColumn);
     if (id.size() < kShortestId) {
         if (!id.empty()) {
-            grid.paintIdCell(row, kRed);
+            grid.paintIdCell(row, kRedPaint);
         }
         return TraceLine({nat, sailNo, id, "", "", "", "Too short"});
     }
@@ -160,12 +151,12 @@ std::string UpdateRow(FedlinkState& state, SailorGrid& grid, int row)
     }
     const CompRecord& person = state.people.at(i);
     const int personRow = person.ROW;
-    grid.setCellText(personRow, kFirstNameColumn, person.FIRSTNAM);
-    grid.setCellText(personRow, kLastNameColumn, person.LASTNAME);
-    grid.setCellText(personRow, kGenderColumn, Trimmed(person.GENDERI));
+    grid.setCellText(personRow, kGivenNameColumn, person.FIRSTNAM);
+    grid.setCellText(personRow, kFamilyNameColumn, person.LASTNAME);
+    grid.setCellText(personRow, kFederationGenderColumn, Trimmed(person.GENDERI));
     grid.colourRow(personRow);
-    return TraceLine({nat, sailNo, id, grid.cellText(row, kNameColumn), grid.cellText(row, kFirstNameColumn),
-                      grid.cellText(row, kLastNameColumn), std::to_string(person.COLOUR)});
+    return TraceLine({nat, sailNo, id, grid.cellText(row, kNameColumn), grid.cellText(row, kGivenNameColumn),
+                      grid.cellText(row, kFamilyNameColumn), std::to_string(person.COLOUR)});
 }
 
 } // namespace

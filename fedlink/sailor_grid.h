@@ -8,6 +8,17 @@
 
 namespace fedlink {
 
+// The page's columns.
+inline constexpr int kNatColumn = 1;
+inline constexpr int kSailNoColumn = 2;
+inline constexpr int kNameColumn = 3;
+inline constexpr int kMainGenderColumn = 4;
+inline constexpr int kIdColumn = 5;
+inline constexpr int kGivenNameColumn = 6;
+inline constexpr int kFamilyNameColumn = 7;
+inline constexpr int kFederationGenderColumn = 8;
+inline constexpr int kHandleColumn = 9;
+
 class SailorGrid {
 public:
     // The selected block (all 0 when nothing is selected) and the current cell.

@@ -15,17 +15,6 @@ namespace fedlink {
 
 inline constexpr const char* kSailorGridControl = "SAILORGRID";
 
-// The page's columns.
-inline constexpr int kNatColumn = 1;
-inline constexpr int kSailNoColumn = 2;
-inline constexpr int kNameColumn = 3;
-inline constexpr int kMainGenderColumn = 4;
-inline constexpr int kIdColumn = 5;
-inline constexpr int kGivenNameColumn = 6;
-inline constexpr int kFamilyNameColumn = 7;
-inline constexpr int kFederationGenderColumn = 8;
-inline constexpr int kHandleColumn = 9;
-
 // The rows the grid has before any person comes, and keeps at least.
 inline constexpr int kSailorGridRows = 150;
 
