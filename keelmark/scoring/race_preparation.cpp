@@ -1,6 +1,7 @@
 #include "keelmark/scoring/race_preparation.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -338,15 +339,68 @@ void TidyResults()
     }
 }
 
+namespace {
+
+// Everything a carry reads: the results' entries, the races' rank order, each competitor's
+// exclusion (and flight, with fixed flights). Carrying again over the same inputs writes nothing,
+// so while they stand the walk through every result is skipped; the grid carries at every refresh,
+// a live-filter keystroke included.
+struct CarryInputs {
+    struct Competitor {
+        std::int32_t handle = 0;
+        bool excluded = false;
+        std::string flight;
+        friend bool operator==(const Competitor&, const Competitor&) = default;
+    };
+    unsigned long long results = 0;
+    bool fixedFlights = false;
+    std::vector<std::int32_t> races;
+    std::vector<Competitor> competitors;
+    friend bool operator==(const CarryInputs&, const CarryInputs&) = default;
+
+    static CarryInputs now()
+    {
+        CarryInputs in;
+        in.results = RESQ.generation();
+        in.fixedFlights = se::SER.serallowfixedflights != 0;
+        for (long r : RacesInRankOrder()) {
+            in.races.push_back(RACQ.at(r).HANDLE);
+        }
+        in.competitors.reserve(static_cast<std::size_t>(COMQ.records()));
+        for (long c = 1; c <= COMQ.records(); ++c) {
+            const se::ComRecord& com = COMQ.at(c);
+            in.competitors.push_back(
+                {com.HANDLE, com.EXCLUDE != 0, in.fixedFlights ? com.FLIGHT.str() : std::string()});
+        }
+        std::sort(in.competitors.begin(), in.competitors.end(),
+                  [](const Competitor& a, const Competitor& b) { return a.handle < b.handle; });
+        return in;
+    }
+};
+
+std::optional<CarryInputs> LastCarried;
+
+} // namespace
+
 void CarryRatingsForward()
 {
+    CarryInputs inputs = CarryInputs::now();
     RatingCarrier carrier;
-    for (long first = 1; first <= RESQ.records();) {
-        const long end = RatingCarrier::blockEnd(first);
-        carrier.carry(first, end);
-        first = end;
+    if (LastCarried != inputs) {
+        for (long first = 1; first <= RESQ.records();) {
+            const long end = RatingCarrier::blockEnd(first);
+            carrier.carry(first, end);
+            first = end;
+        }
+        inputs.results = RESQ.generation(); // the carry's own writes are part of what it leaves
+        LastCarried = std::move(inputs);
     }
     carrier.finish();
+}
+
+void ForgetCarriedRatings()
+{
+    LastCarried.reset();
 }
 
 void PrepareResultsForScoring(PreparedResults* prepared)

@@ -41,6 +41,8 @@ void ClearScores();
 void TidyResults();
 // RATING2 of every result: the race's own rating, or the last sticky rating before it.
 void CarryRatingsForward();
+// Makes the next CarryRatingsForward walk through every result, whatever it carried before.
+void ForgetCarriedRatings();
 // ClearScores, TidyResults and CarryRatingsForward in turn, in one walk through the results; keeps
 // what it found of each result (prepared_results.h) when given where.
 void PrepareResultsForScoring(PreparedResults* prepared = nullptr);

@@ -2,6 +2,7 @@
 
 #include "keelmark/scoring/corrected_times.h"
 #include "keelmark/scoring/expr.h"
+#include "keelmark/scoring/race_preparation.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/scoring/scoring_driver.h"
 
@@ -13,6 +14,7 @@ void ResetScoring()
     RATLIBQ.clear();
     NhcRatingKind = 0;
     ResetScoringDriver();
+    ForgetCarriedRatings();
 }
 
 } // namespace km::scoring

@@ -395,6 +395,54 @@ TEST_F(ScoringRunTest, StickyRatingsCarryForwardUntilTheNextRaceRating)
     EXPECT_EQ(Result(com, races[3]).RATING2.str(), "");
 }
 
+TEST_F(ScoringRunTest, CarryingAgainSeesEveryChangeOfWhatItCarriesFrom)
+{
+    // The grid carries the ratings at every refresh and skips the walk while nothing it reads has
+    // changed: each of the results, the races' order, a competitor's exclusion and flight must bring
+    // the walk back.
+    const auto races = Races(3);
+    const auto com = Competitor("A");
+    const auto rating2 = [&](int race) { return Result(com, races[static_cast<std::size_t>(race)]).RATING2.str(); };
+    SetComField(com, [](se::ComRecord& c) { c.EXCLUDE = 1; });
+    Result(com, races[0]);
+    se::RESQ.rec.RATING = "1050";
+    se::RESQ.rec.STICKYRAT = 1;
+    se::RESQ.put();
+    CarryRatingsForward();
+    EXPECT_EQ(rating2(2), ""); // an excluded competitor's results are left alone
+    const auto untouched = se::RESQ.generation();
+    CarryRatingsForward();
+    EXPECT_EQ(se::RESQ.generation(), untouched);
+
+    SetComField(com, [](se::ComRecord& c) { c.EXCLUDE = 0; });
+    CarryRatingsForward();
+    EXPECT_EQ(rating2(2), "1050");
+
+    se::RACQ.rec.HANDLE = races[0];
+    se::RACQ.get(se::RacByHandle);
+    se::RACQ.rec.RANK = 4; // now sailed last: its sticky rating reaches no other race
+    se::RACQ.put();
+    CarryRatingsForward();
+    EXPECT_EQ(rating2(1), "");
+    EXPECT_EQ(rating2(2), "");
+
+    Result(com, races[1]);
+    se::RESQ.rec.RATING = "990";
+    se::RESQ.rec.STICKYRAT = 1;
+    se::RESQ.put();
+    CarryRatingsForward();
+    EXPECT_EQ(rating2(2), "990");
+
+    se::SER.serallowfixedflights = 1;
+    SetComField(com, [](se::ComRecord& c) { c.FLIGHT = "Blue"; });
+    CarryRatingsForward();
+    EXPECT_EQ(Result(com, races[2]).RACEFLIGHT.str(), "Blue");
+    SetComField(com, [](se::ComRecord& c) { c.FLIGHT = "Red"; });
+    CarryRatingsForward();
+    EXPECT_EQ(Result(com, races[2]).RACEFLIGHT.str(), "Red");
+    se::SER.serallowfixedflights = 0;
+}
+
 TEST_F(ScoringRunTest, ProfilesGiveCountsForRacesSailed)
 {
     Races(8);
