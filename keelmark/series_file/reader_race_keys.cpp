@@ -198,8 +198,7 @@ void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
 {
     switch (rule.target) {
     case Target::Competitor:
-        FindOrAddCompetitor(ctx);
-        Apply(rule, &COMQ.rec, ctx);
+        Apply(rule, &FindOrAddCompetitor(ctx), ctx);
         PutCompetitor();
         break;
     case Target::Race:
@@ -209,8 +208,8 @@ void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
         }
         break;
     case Target::Result:
-        if (FindOrAddResult(ctx)) {
-            Apply(rule, &RESQ.rec, ctx);
+        if (ResRecord* result = FindOrAddResult(ctx)) {
+            Apply(rule, result, ctx);
             PutResult();
         }
         break;
@@ -286,8 +285,8 @@ void ReadCompKey(RecordContext& ctx)
     if (key.substr(0, 4) == "comp") {
         const ComField* field = FindCompField(key.substr(4));
         if (field != nullptr && !field->key.empty()) {
-            FindOrAddCompetitor(ctx);
-            SetCompFieldText(COMQ.rec, *field, field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+            SetCompFieldText(FindOrAddCompetitor(ctx), *field,
+                             field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
             PutCompetitor();
             return;
         }
@@ -301,18 +300,16 @@ void ReadRaceResultKey(RecordContext& ctx)
     ctx.recordKeyApplied = true;
     switch (reading.kind) {
     case KeyReading::Kind::Alias:
-        FindOrAddCompetitor(ctx);
-        COMQ.rec.ALIAS = WholeOfValue(ctx.value);
+        FindOrAddCompetitor(ctx).ALIAS = WholeOfValue(ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::HighPoint:
-        FindOrAddCompetitor(ctx);
-        COMQ.rec.ISHIGHPT = WholeOfValue(ctx.value);
+        FindOrAddCompetitor(ctx).ISHIGHPT = WholeOfValue(ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::CompField:
-        FindOrAddCompetitor(ctx);
-        SetCompFieldText(COMQ.rec, *reading.field, reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+        SetCompFieldText(FindOrAddCompetitor(ctx), *reading.field,
+                         reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::Rule:

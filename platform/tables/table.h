@@ -13,6 +13,7 @@
 //   add()                appends rec as the new last entry
 //   add(key)             inserts rec before the first entry whose key is greater
 //   addAt(n)             inserts rec as entry n (n past the end appends)
+//   addToFill(from)      appends a copy of `from` and gives the new entry to be filled in place
 //   remove()             deletes the entry last read (error 30 when there is none)
 //   free()               removes every entry; rec is kept
 //   clearRecord()        blank texts, zero numbers in rec
@@ -290,6 +291,17 @@ public:
         insertAt(entries_.size());
     }
 
+    // Appends a copy of `from` as the new last entry, as add() would rec, and gives that entry to be
+    // filled in place: a reader that builds thousands of entries field by field so writes each field
+    // once, where it stays, instead of into rec and then copying rec. Until the caller has filled it
+    // nothing else may read the entry, and its key fields must stay as `from` has them (the known
+    // order was checked with those). rec is left as it was.
+    R& addToFill(const R& from)
+    {
+        insertCopyAt(entries_.size(), from);
+        return *entries_.back();
+    }
+
     void add(const Key<R>& key)
     {
         std::size_t at = entries_.size();
@@ -367,7 +379,11 @@ private:
     }
     void insertAt(std::size_t i)
     {
-        R* added = records_.make(rec);
+        insertCopyAt(i, rec);
+    }
+    void insertCopyAt(std::size_t i, const R& from)
+    {
+        R* added = records_.make(from);
         try {
             entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), added);
         } catch (...) {
