@@ -259,21 +259,41 @@ KeyReading WorkOutKeyReading(std::string_view key)
     return {};
 }
 
+// A key worked out, and the key that followed it last time.
+struct KnownKey {
+    KeyReading reading;
+    const std::string* key = nullptr;
+    KnownKey* followedBy = nullptr;
+};
+
 const KeyReading& ReadingOfKey(const std::string& key)
 {
     // Damaged files can hold any number of different keys: those beyond are worked out each time.
     constexpr std::size_t kMostKeysKept = 4096;
-    static std::unordered_map<std::string, KeyReading> known;
-    const auto it = known.find(key);
-    if (it != known.end()) {
-        return it->second;
+    static std::unordered_map<std::string, KnownKey> known;
+    // The records of each entry repeat their keys in the same order, so the key that followed the
+    // last one last time is asked first, before the key is looked up.
+    static KnownKey* last = nullptr;
+    if (last != nullptr && last->followedBy != nullptr && *last->followedBy->key == key) {
+        last = last->followedBy;
+        return last->reading;
     }
-    static KeyReading unkept;
-    unkept = WorkOutKeyReading(key);
-    if (known.size() >= kMostKeysKept) {
-        return unkept;
+    auto it = known.find(key);
+    if (it == known.end()) {
+        static KeyReading unkept;
+        unkept = WorkOutKeyReading(key);
+        if (known.size() >= kMostKeysKept) {
+            last = nullptr;
+            return unkept;
+        }
+        it = known.emplace(key, KnownKey{unkept}).first;
+        it->second.key = &it->first;
     }
-    return known.emplace(key, unkept).first->second;
+    if (last != nullptr) {
+        last->followedBy = &it->second;
+    }
+    last = &it->second;
+    return last->reading;
 }
 
 } // namespace

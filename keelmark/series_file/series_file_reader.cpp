@@ -396,7 +396,10 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     }
     ctx.key.assign(k);
     for (char& c : ctx.key) {
-        c = services::LowerChar(c);
+        // Keys are mostly written in lower case already.
+        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 128) {
+            c = services::LowerChar(c);
+        }
     }
     // Only the extra records look at the short value.
     if (ctx.key == "xtra") {

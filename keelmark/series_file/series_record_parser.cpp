@@ -32,6 +32,10 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
     }
     ++records_;
     recordLine_ = line_;
+    if (plainRecord(fields)) {
+        return Status::Record;
+    }
+    fields = {};
     for (std::size_t i = 0;; ++i) {
         const bool kept = i < fields.size();
         const std::size_t width = kept ? kSeriesRecordWidths[i] : 0;
@@ -51,6 +55,36 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
         // Otherwise c is the delimiter: the next field follows.
     }
     return Status::Record;
+}
+
+bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
+{
+    // The record as this program writes it: four quoted values, none with a quote, a line break or
+    // a Ctrl-Z inside, separated by delimiters and ended by CR LF. Anything else is left to the
+    // rules field by field, which read these records the same way.
+    const std::size_t size = data_.size();
+    std::size_t p = pos_;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (p >= size || data_[p] != '"') {
+            return false;
+        }
+        const std::size_t from = ++p;
+        while (p < size && data_[p] != '"' && data_[p] != '\n' && data_[p] != kCtrlZ) {
+            ++p;
+        }
+        const char after = i + 1 < fields.size() ? ',' : '\r';
+        if (p + 1 >= size || data_[p] != '"' || data_[p + 1] != after) {
+            return false;
+        }
+        fields[i] = data_.substr(from, std::min(p - from, kSeriesRecordWidths[i]));
+        p += 2;
+    }
+    if (p >= size || data_[p] != '\n') {
+        return false;
+    }
+    pos_ = p + 1;
+    ++line_;
+    return true;
 }
 
 bool SeriesRecordParser::endsField(std::size_t pos) const

@@ -50,6 +50,8 @@ public:
 
 private:
     enum class Value { Ok, Damaged };
+    // Reads the usual record in one pass; false for any other (`fields` then holds nothing sure).
+    bool plainRecord(std::array<std::string_view, 4>& fields);
     Value readField(std::string_view* out, std::string* built, std::size_t width);
     Value readQuoted(std::string* field, std::size_t width);
     bool atEnd() const { return pos_ >= data_.size() || data_[pos_] == '\x1A'; }
