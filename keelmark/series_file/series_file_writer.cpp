@@ -92,7 +92,7 @@ bool EmitCompetitorFields(SeriesEmitter& emitter, const ComRecord& com, std::str
         } else {
             value = ref.asText().view();
         }
-        if (emitter.emit(field->fileKey, Cut(value), handle, {}, {})) {
+        if (emitter.emitRecord(field->fileKey, Cut(value), handle, {}, {})) {
             return true;
         }
     }
@@ -135,8 +135,8 @@ private:
     bool text(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0,
               std::string_view jsonKey = {})
     {
-        return e_.emit(k, Cut(value), comText_.of(com != 0 || hasComHandle_, com),
-                       racText_.of(rac != 0 || hasRacHandle_, rac), jsonKey);
+        return e_.emitRecord(k, Cut(value), comText_.of(com != 0 || hasComHandle_, com),
+                             racText_.of(rac != 0 || hasRacHandle_, rac), jsonKey);
     }
     bool multiLine(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0)
     {
@@ -444,10 +444,10 @@ class FileEmitter : public SeriesEmitter {
 public:
     bool record(std::string_view jsonKey) override
     {
-        return emit(BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE, jsonKey);
+        return emitRecord(BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE, jsonKey);
     }
-    bool emit(std::string_view key, std::string_view value, std::string_view comHandle, std::string_view racHandle,
-              std::string_view) override
+    bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                    std::string_view racHandle, std::string_view) override
     {
         if ((++count & 63) == 0) {
             sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
@@ -587,8 +587,8 @@ bool WriteCompetitorRecords()
     return g_emitter != nullptr && EmitCompetitorFields(*g_emitter, COMQ.rec, scratch);
 }
 
-bool detail::SeriesEmitter::emit(std::string_view key, std::string_view value, std::string_view comHandle,
-                                 std::string_view racHandle, std::string_view jsonKey)
+bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                                       std::string_view racHandle, std::string_view jsonKey)
 {
     BLWF.PROPERTY.assign(key);
     BLWF.VALUE.assign(value);
