@@ -555,6 +555,9 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     g_load.active = true;
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
+    // The largest tables: what they hold now is about what they keep.
+    COMQ.fitMemory();
+    RESQ.fitMemory();
     if (resetSettings) {
         NumberUnnumberedScoringSystem();
     }

@@ -27,6 +27,7 @@
 //                        would, but without copying the record in and out; rec and pointer() are
 //                        left as they were; n outside 1..records() is error 30 and f is not called
 //   inOrderOf(key)       true when the entries are known to be in order of key
+//   fitMemory()          gives back the room the list of entries grew beyond them (after a load)
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
 //
@@ -358,6 +359,13 @@ public:
         free();
         clearRecord();
         error_ = 0;
+    }
+
+    // The list of entries grows by doubling while a load adds them one by one, and would keep up to
+    // half again their room; the entries themselves do not change.
+    void fitMemory()
+    {
+        entries_.shrink_to_fit();
     }
 
     void sort(const Key<R>& key)
