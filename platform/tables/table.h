@@ -370,8 +370,12 @@ public:
 
     void sort(const Key<R>& key)
     {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
+        // Entries are often in order already (a series is kept and saved in key order): one look
+        // along them costs far less than sorting them again, which would leave them as they are.
+        const auto before = [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; };
+        if (!std::is_sorted(entries_.begin(), entries_.end(), before)) {
+            std::stable_sort(entries_.begin(), entries_.end(), before);
+        }
         order_ = key;
         pointer_ = 0;
         generation_ = NextGeneration();
