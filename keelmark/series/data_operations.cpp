@@ -1,8 +1,10 @@
 #include "keelmark/series/data_operations.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/col.h"
@@ -409,43 +411,58 @@ void RepairSeries()
     RESQ.sort(ResByHandles);
 
     // Results of a competitor or race that no longer exists are left-overs of a fault: they go.
-    std::set<std::int32_t> competitors;
-    std::set<std::int32_t> races;
+    // Both tables are in handle order now, so a handle is looked up by halving.
+    std::vector<std::int32_t> competitors;
+    std::vector<std::int32_t> races;
     for (long i = 1; i <= COMQ.records(); ++i) {
-        competitors.insert(COMQ.at(i).HANDLE);
+        competitors.push_back(COMQ.at(i).HANDLE);
     }
     for (long i = 1; i <= RACQ.records(); ++i) {
-        races.insert(RACQ.at(i).HANDLE);
+        races.push_back(RACQ.at(i).HANDLE);
     }
     for (long i = RESQ.records(); i >= 1; --i) {
         const ResRecord& r = RESQ.at(i);
-        if (competitors.count(r.COMHANDLE) == 0 || races.count(r.RACHANDLE) == 0) {
+        if (!std::binary_search(competitors.begin(), competitors.end(), r.COMHANDLE) ||
+            !std::binary_search(races.begin(), races.end(), r.RACHANDLE)) {
             RESQ.get(i);
             RESQ.remove();
         }
     }
 
-    bool added = false;
-    for (long c = 1; c <= COMQ.records(); ++c) {
-        const std::int32_t comHandle = COMQ.at(c).HANDLE;
-        for (long r = 1; r <= RACQ.records(); ++r) {
-            const std::int32_t racHandle = RACQ.at(r).HANDLE;
-            if (GetResult(comHandle, racHandle)) {
-                continue;
+    // Every competitor has a result in every race. The results are in the order of the pairs walked
+    // here, so one pass over them finds the missing ones.
+    std::vector<std::pair<std::int32_t, std::int32_t>> missing;
+    long next = 1;
+    for (const std::int32_t comHandle : competitors) {
+        for (const std::int32_t racHandle : races) {
+            const std::pair<std::int32_t, std::int32_t> pair{comHandle, racHandle};
+            while (next <= RESQ.records() && std::pair{RESQ.at(next).COMHANDLE, RESQ.at(next).RACHANDLE} < pair) {
+                ++next;
             }
-            if (!added) {
-                km::services::MyMessage(
-                    services::Translate("Keelmark has detected missing results in the series.") + " " +
-                    services::Translate("This should not happen.") + " " + services::Translate("Please email") + " " +
-                    std::string(kSupportEmail) + " " +
-                    services::Translate("explaining that you got this error message and") + " " +
-                    services::Translate("if possible describe the actions you just peformed; deleted "
-                                        "a race for example.  Thanks.") +
-                    " " + services::Translate("Keelmark will now attempt to fix the series..."));
-                added = true;
+            const bool found =
+                next <= RESQ.records() && std::pair{RESQ.at(next).COMHANDLE, RESQ.at(next).RACHANDLE} == pair;
+            // A handle that two entries share (a damaged series) names one pair, added once.
+            if (!found && (missing.empty() || missing.back() != pair)) {
+                missing.push_back(pair);
             }
-            AddBlankResult(comHandle, racHandle);
         }
+    }
+    const bool added = !missing.empty();
+    if (added) {
+        km::services::MyMessage(services::Translate("Keelmark has detected missing results in the series.") + " " +
+                                services::Translate("This should not happen.") + " " +
+                                services::Translate("Please email") + " " + std::string(kSupportEmail) + " " +
+                                services::Translate("explaining that you got this error message and") + " " +
+                                services::Translate("if possible describe the actions you just peformed; deleted "
+                                                    "a race for example.  Thanks.") +
+                                " " + services::Translate("Keelmark will now attempt to fix the series..."));
+    }
+    for (const auto& [comHandle, racHandle] : missing) {
+        AddBlankResult(comHandle, racHandle);
+    }
+    // The current result is the last pair's, as a look-up of each pair in turn would leave it.
+    if (!competitors.empty() && !races.empty()) {
+        GetResult(competitors.back(), races.back());
     }
     if (added) {
         km::services::PlainMessage(services::Translate(

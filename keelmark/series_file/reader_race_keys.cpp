@@ -198,8 +198,7 @@ void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
 {
     switch (rule.target) {
     case Target::Competitor:
-        FindOrAddCompetitor(ctx);
-        Apply(rule, &COMQ.rec, ctx);
+        Apply(rule, &FindOrAddCompetitor(ctx), ctx);
         PutCompetitor();
         break;
     case Target::Race:
@@ -209,8 +208,8 @@ void ApplyRule(const KeyRule& rule, const RecordContext& ctx)
         }
         break;
     case Target::Result:
-        if (FindOrAddResult(ctx)) {
-            Apply(rule, &RESQ.rec, ctx);
+        if (ResRecord* result = FindOrAddResult(ctx)) {
+            Apply(rule, result, ctx);
             PutResult();
         }
         break;
@@ -260,21 +259,41 @@ KeyReading WorkOutKeyReading(std::string_view key)
     return {};
 }
 
+// A key worked out, and the key that followed it last time.
+struct KnownKey {
+    KeyReading reading;
+    const std::string* key = nullptr;
+    KnownKey* followedBy = nullptr;
+};
+
 const KeyReading& ReadingOfKey(const std::string& key)
 {
     // Damaged files can hold any number of different keys: those beyond are worked out each time.
     constexpr std::size_t kMostKeysKept = 4096;
-    static std::unordered_map<std::string, KeyReading> known;
-    const auto it = known.find(key);
-    if (it != known.end()) {
-        return it->second;
+    static std::unordered_map<std::string, KnownKey> known;
+    // The records of each entry repeat their keys in the same order, so the key that followed the
+    // last one last time is asked first, before the key is looked up.
+    static KnownKey* last = nullptr;
+    if (last != nullptr && last->followedBy != nullptr && *last->followedBy->key == key) {
+        last = last->followedBy;
+        return last->reading;
     }
-    static KeyReading unkept;
-    unkept = WorkOutKeyReading(key);
-    if (known.size() >= kMostKeysKept) {
-        return unkept;
+    auto it = known.find(key);
+    if (it == known.end()) {
+        static KeyReading unkept;
+        unkept = WorkOutKeyReading(key);
+        if (known.size() >= kMostKeysKept) {
+            last = nullptr;
+            return unkept;
+        }
+        it = known.emplace(key, KnownKey{unkept}).first;
+        it->second.key = &it->first;
     }
-    return known.emplace(key, unkept).first->second;
+    if (last != nullptr) {
+        last->followedBy = &it->second;
+    }
+    last = &it->second;
+    return last->reading;
 }
 
 } // namespace
@@ -286,8 +305,8 @@ void ReadCompKey(RecordContext& ctx)
     if (key.substr(0, 4) == "comp") {
         const ComField* field = FindCompField(key.substr(4));
         if (field != nullptr && !field->key.empty()) {
-            FindOrAddCompetitor(ctx);
-            SetCompFieldText(COMQ.rec, *field, field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+            SetCompFieldText(FindOrAddCompetitor(ctx), *field,
+                             field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
             PutCompetitor();
             return;
         }
@@ -301,18 +320,16 @@ void ReadRaceResultKey(RecordContext& ctx)
     ctx.recordKeyApplied = true;
     switch (reading.kind) {
     case KeyReading::Kind::Alias:
-        FindOrAddCompetitor(ctx);
-        COMQ.rec.ALIAS = WholeOfValue(ctx.value);
+        FindOrAddCompetitor(ctx).ALIAS = WholeOfValue(ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::HighPoint:
-        FindOrAddCompetitor(ctx);
-        COMQ.rec.ISHIGHPT = WholeOfValue(ctx.value);
+        FindOrAddCompetitor(ctx).ISHIGHPT = WholeOfValue(ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::CompField:
-        FindOrAddCompetitor(ctx);
-        SetCompFieldText(COMQ.rec, *reading.field, reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+        SetCompFieldText(FindOrAddCompetitor(ctx), *reading.field,
+                         reading.field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
         PutCompetitor();
         return;
     case KeyReading::Kind::Rule:

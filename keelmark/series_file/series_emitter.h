@@ -19,6 +19,11 @@ public:
     virtual bool structured() const { return false; }
     // Emits BLWF; jsonKey names the member in JSON when it is not the record's key. True: stop.
     virtual bool record(std::string_view jsonKey) = 0;
+    // Emits one record given as its four texts (the value already cut at its width). The documents
+    // and the helper text take it through BLWF; the series file writes it as it stands, which spares
+    // copying hundreds of thousands of texts into BLWF on the way.
+    virtual bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                            std::string_view racHandle, std::string_view jsonKey);
     // A section or item: its XML opening tag's content ("race handle=\"7\"") and its JSON key.
     virtual bool begin(std::string_view xmlTag, std::string_view jsonKey)
     {

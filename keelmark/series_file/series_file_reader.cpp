@@ -42,50 +42,59 @@ std::string g_fileVersion = "1.0.0";
 
 // ---- Entries kept current between the records of one load -------------------------------------
 
-// While a file is loaded, the entry that the last record addressed stays in its table's current
-// record and is written back only when another entry is needed or the load ends: the records of
-// one competitor, race or result follow each other, so each entry is looked up once.
-struct OpenEntry {
+// While a file is loaded, the entry that the last record addressed stays current and is written
+// back only when another entry is needed or the load ends: the records of one competitor, race or
+// result follow each other, so each entry is looked up once.
+template <class R> struct OpenEntry {
     bool open = false;
-    bool fresh = false; // not in its table yet: added when written back, so that it is copied in once
+    bool fresh = false;   // in rec, not in its table yet: added when written back, so that it is copied in once
+    R* inPlace = nullptr; // in its table already, where its records fill it (rec is not used)
     std::int32_t first = 0;
     std::int32_t second = 0;
 };
 
 struct LoadState {
     bool active = false;
-    OpenEntry com, rac, res, scr, lrac, lres;
+    OpenEntry<ComRecord> com;
+    OpenEntry<RacRecord> rac;
+    OpenEntry<ResRecord> res;
+    OpenEntry<km::series::ScrRecord> scr;
+    OpenEntry<LRacRecord> lrac;
+    OpenEntry<LResRecord> lres;
     std::unordered_set<std::int32_t> refusedRaces;
     long refusedRaceRecords = 0;
 };
 LoadState g_load;
 
-// True when the entry that rec names would follow every entry of the table. Files list their
+// True when the entry that `record` names would follow every entry of the table. Files list their
 // competitors, races and results in key order, and those tables are emptied before a load reads
 // them, so a new entry is usually found to be new, and its place, without a search.
-template <class R> bool PastLastEntry(const Table<R>& table, const Key<R>& key)
+template <class R> bool PastLastEntry(const Table<R>& table, const Key<R>& key, const R& record)
 {
-    return table.records() > 0 && key.compare(table.at(table.records()), table.rec) < 0;
+    return table.records() > 0 && key.compare(table.at(table.records()), record) < 0;
 }
 
-template <class R> void Flush(Table<R>& table, OpenEntry& entry, const Key<R>& key)
+template <class R> void Flush(Table<R>& table, OpenEntry<R>& entry, const Key<R>& key)
 {
     if (!entry.open) {
         return;
     }
-    if (!entry.fresh) {
+    if (entry.inPlace != nullptr) {
+        // Filled where it lies.
+    } else if (!entry.fresh) {
         table.put();
-    } else if (PastLastEntry(table, key)) {
+    } else if (PastLastEntry(table, key, table.rec)) {
         table.add();
     } else {
         table.add(key);
     }
     entry.open = false;
     entry.fresh = false;
+    entry.inPlace = nullptr;
 }
 
 template <class R>
-bool StillOpen(Table<R>& table, OpenEntry& entry, const Key<R>& key, std::int32_t first, std::int32_t second)
+bool StillOpen(Table<R>& table, OpenEntry<R>& entry, const Key<R>& key, std::int32_t first, std::int32_t second)
 {
     if (!g_load.active) {
         return false;
@@ -97,13 +106,19 @@ bool StillOpen(Table<R>& table, OpenEntry& entry, const Key<R>& key, std::int32_
     return false;
 }
 
-void Opened(OpenEntry& entry, std::int32_t first, std::int32_t second)
+template <class R> void Opened(OpenEntry<R>& entry, std::int32_t first, std::int32_t second)
 {
     entry.first = first;
     entry.second = second;
 }
 
-template <class R> void PutOpen(Table<R>& table, OpenEntry& entry)
+// The record that the open entry's records fill.
+template <class R> R& Filled(Table<R>& table, OpenEntry<R>& entry)
+{
+    return entry.inPlace != nullptr ? *entry.inPlace : table.rec;
+}
+
+template <class R> void PutOpen(Table<R>& table, OpenEntry<R>& entry)
 {
     if (g_load.active) {
         entry.open = true;
@@ -112,61 +127,77 @@ template <class R> void PutOpen(Table<R>& table, OpenEntry& entry)
     }
 }
 
-// Gets the entry whose key fields rec holds; adds rec in key order when there is none. addLater: the
-// competitors and results, which a load empties before it reads them and which nothing else looks at
-// until it ends: while a file is loaded, a new one is added when it is written back.
-template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry& entry, bool addLater = false)
+// Gets the entry whose key fields rec holds; adds rec in key order when there is none.
+template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry<R>& entry)
 {
-    const bool later = g_load.active && addLater;
     entry.fresh = false;
-    if (later && PastLastEntry(table, key)) {
-        entry.fresh = true;
-    } else if (table.get(key) != 0) {
-        if (later) {
-            entry.fresh = true;
-        } else {
-            table.add(key);
-        }
+    entry.inPlace = nullptr;
+    if (table.get(key) != 0) {
+        table.add(key);
     }
 }
 
-// Every character below a space is taken out (line breaks, tabs, the CR of the record end).
-void StripBelowSpace(std::string& text)
+// The same for the competitors and results, which a load empties before it reads them and which
+// nothing else looks at until it ends. While a file is loaded, a new entry that follows every other
+// (the usual case) is added at once and filled in place, and any other new one is added when it is
+// written back. `keyed` is a cleared record with the entry's key fields.
+template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, OpenEntry<R>& entry, const R& keyed)
+{
+    entry.fresh = false;
+    entry.inPlace = nullptr;
+    if (!g_load.active) {
+        table.rec = keyed;
+        GetOrAdd(table, key, entry);
+    } else if (table.records() == 0 || PastLastEntry(table, key, keyed)) {
+        entry.inPlace = &table.addToFill(keyed);
+    } else {
+        table.rec = keyed;
+        entry.fresh = table.get(key) != 0;
+    }
+    return Filled(table, entry);
+}
+
+// Every character below a space is taken out (line breaks, tabs, the CR of the record end). A text
+// without any stays where it is; one with some is copied into `stripped`.
+std::string_view StripBelowSpace(std::string_view text, std::string& stripped)
 {
     bool any = false;
     for (const char c : text) {
         any = any || static_cast<unsigned char>(c) < 32;
     }
     if (!any) {
-        return;
+        return text;
     }
-    std::size_t out = 0;
+    stripped.clear();
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 32) {
-            text[out++] = c;
+            stripped += c;
         }
     }
-    text.resize(out);
+    return stripped;
 }
 
 bool IsVersionKey(std::string_view key)
 {
-    return services::SameText(key, "SerVersion");
+    // Asked of every record: only a key of the right length, blanks aside, can be it.
+    constexpr std::string_view kVersionKey = "SerVersion";
+    return key.size() >= kVersionKey.size() && services::SameText(key, kVersionKey);
 }
 
 } // namespace
 
 // ---- Get-or-add helpers -----------------------------------------------------------------------------
 
-void FindOrAddCompetitor(const RecordContext& ctx)
+ComRecord& FindOrAddCompetitor(const RecordContext& ctx)
 {
     if (StillOpen(COMQ, g_load.com, ComByHandle, ctx.comHandle, 0)) {
-        return;
+        return Filled(COMQ, g_load.com);
     }
-    COMQ.clearRecord();
-    COMQ.rec.HANDLE = ctx.comHandle;
-    GetOrAdd(COMQ, ComByHandle, g_load.com, true);
+    static ComRecord keyed; // cleared but for the handle
+    keyed.HANDLE = ctx.comHandle;
+    ComRecord& com = GetOrAddWhileLoading(COMQ, ComByHandle, g_load.com, keyed);
     Opened(g_load.com, ctx.comHandle, 0);
+    return com;
 }
 void PutCompetitor()
 {
@@ -206,21 +237,21 @@ void PutRace()
     PutOpen(RACQ, g_load.rac);
 }
 
-bool FindOrAddResult(const RecordContext& ctx)
+ResRecord* FindOrAddResult(const RecordContext& ctx)
 {
     if (StillOpen(RESQ, g_load.res, ResByHandles, ctx.comHandle, ctx.racHandle)) {
-        return true;
+        return &Filled(RESQ, g_load.res);
     }
     if (g_load.active && g_load.refusedRaces.count(ctx.racHandle) != 0) {
         ++g_load.refusedRaceRecords;
-        return false;
+        return nullptr;
     }
-    RESQ.clearRecord();
-    RESQ.rec.COMHANDLE = ctx.comHandle;
-    RESQ.rec.RACHANDLE = ctx.racHandle;
-    GetOrAdd(RESQ, ResByHandles, g_load.res, true);
+    static ResRecord keyed; // cleared but for the handles
+    keyed.COMHANDLE = ctx.comHandle;
+    keyed.RACHANDLE = ctx.racHandle;
+    ResRecord& result = GetOrAddWhileLoading(RESQ, ResByHandles, g_load.res, keyed);
     Opened(g_load.res, ctx.comHandle, ctx.racHandle);
-    return true;
+    return &result;
 }
 void PutResult()
 {
@@ -365,7 +396,10 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     }
     ctx.key.assign(k);
     for (char& c : ctx.key) {
-        c = services::LowerChar(c);
+        // Keys are mostly written in lower case already.
+        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 128) {
+            c = services::LowerChar(c);
+        }
     }
     // Only the extra records look at the short value.
     if (ctx.key == "xtra") {
@@ -427,7 +461,8 @@ struct AppliedRecords {
 AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool resetData)
 {
     SeriesRecordParser parser(bytes);
-    std::array<std::string, 4> fields;
+    std::array<std::string_view, 4> fields;
+    std::array<std::string, 4> stripped;
     AppliedRecords applied;
     long& damaged = applied.damaged;
     for (;;) {
@@ -435,17 +470,14 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
         if (status == SeriesRecordParser::Status::End) {
             break;
         }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = StripBelowSpace(fields[i], stripped[i]);
+        }
         if (status == SeriesRecordParser::Status::Damaged) {
             ++damaged;
-            for (auto& f : fields) {
-                StripBelowSpace(f);
-            }
             services::AddToLog("Damaged record in file at line " + std::to_string(parser.lineNumber()) +
                                " not read = " + services::Trimmed(fields[0]));
             continue;
-        }
-        for (auto& f : fields) {
-            StripBelowSpace(f);
         }
         ++applied.read;
         if (ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
@@ -523,6 +555,9 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     g_load.active = true;
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
+    // The largest tables: what they hold now is about what they keep.
+    COMQ.fitMemory();
+    RESQ.fitMemory();
     if (resetSettings) {
         NumberUnnumberedScoringSystem();
     }

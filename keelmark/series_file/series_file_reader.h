@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/tables.h"
+
 namespace km::series_file {
 
 // ---- What one record gives the key readers --------------------------------------------------------
@@ -81,14 +83,16 @@ void NoteRecentSeries(const std::string& fileName);
 // consecutive records of one entry share one look-up and the entry is written back when the next
 // entry is needed or the load ends; FlushLoadedEntries does that at once.
 
-void FindOrAddCompetitor(const RecordContext& ctx);
+// The competitor and result helpers give the record to fill: during a load a new entry is filled
+// where it lies in its table; otherwise, and for the other tables, it is the table's rec.
+km::series::ComRecord& FindOrAddCompetitor(const RecordContext& ctx);
 void PutCompetitor();
 // False when the race cannot be added: a series holds at most 250 races, and while a file is loaded
 // the races beyond are not read (their results neither).
 bool FindOrAddRace(const RecordContext& ctx);
 void PutRace();
-// False for a result of a race that the load did not read.
-bool FindOrAddResult(const RecordContext& ctx);
+// Null for a result of a race that the load did not read.
+km::series::ResRecord* FindOrAddResult(const RecordContext& ctx);
 void PutResult();
 void FindOrAddScoringSystem(const RecordContext& ctx);
 void PutScoringSystem();

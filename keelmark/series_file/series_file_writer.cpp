@@ -39,11 +39,11 @@ SeriesEmitter* g_emitter = nullptr;
 
 // ---- Building one record --------------------------------------------------------------------------
 
-void SetNumber(std::string& field, std::int64_t value)
+// A whole number as the series file writes it, in `buffer`.
+std::string_view NumberText(std::int64_t value, char (&buffer)[24])
 {
-    char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    field.assign(buffer, result.ptr);
+    return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
 }
 
 // A stored multi-line text: every LF becomes "|", every CR is dropped.
@@ -66,6 +66,39 @@ void Cut(std::string& value)
     }
 }
 
+std::string_view Cut(std::string_view value)
+{
+    return value.substr(0, kValueWidth);
+}
+
+// Emits the competitor records of `com` (not "comphigh"), each with the competitor's handle.
+bool EmitCompetitorFields(SeriesEmitter& emitter, const ComRecord& com, std::string& scratch)
+{
+    char handleBuffer[24];
+    const std::string_view handle = NumberText(com.HANDLE, handleBuffer);
+    for (const ComField* field : ComFileFields()) {
+        if (field->key.empty()) {
+            continue; // "comphigh" ends the competitor's records
+        }
+        // Texts are read in place; only numbers and multi-line texts are built.
+        const platform::tables::FieldRef ref = field->desc.of(com);
+        std::string_view value;
+        if (ref.type != platform::tables::FieldType::String) {
+            scratch = CompFieldText(com, *field);
+            value = scratch;
+        } else if (field->multiLine) {
+            SetMultiLine(scratch, ref.asText().view());
+            value = scratch;
+        } else {
+            value = ref.asText().view();
+        }
+        if (emitter.emitRecord(field->fileKey, Cut(value), handle, {}, {})) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class Walk {
 public:
     Walk(SeriesEmitter& emitter, int mode) : e_(emitter), mode_(mode) {}
@@ -75,58 +108,45 @@ public:
 private:
     bool emits(int familyMode) const { return mode_ == 0 || mode_ == 1 || mode_ == 2 || mode_ == familyMode; }
 
-    // BLWF := key, handles; the value is set by the caller before emit().
-    void key(std::string_view key, std::int64_t com = 0, std::int64_t rac = 0)
-    {
-        BLWF.PROPERTY.assign(key);
-        setHandle(BLWF.COMHANDLE, com != 0 || hasComHandle_, com, comShown_);
-        setHandle(BLWF.RACHANDLE, rac != 0 || hasRacHandle_, rac, racShown_);
-    }
-    // A handle column of BLWF as key() last set it. The records of one entry repeat its handles (a
-    // result's 19, a few hundred thousand in a large series), so each is formatted once per entry.
-    struct ShownHandle {
-        bool known = false;
-        bool shown = false;
-        std::int64_t value = 0;
+    // A handle column. The records of one entry repeat its handles (a result's 19, a few hundred
+    // thousand in a large series), so each is formatted once per entry.
+    class HandleText {
+    public:
+        std::string_view of(bool shown, std::int64_t value)
+        {
+            if (!shown) {
+                return {};
+            }
+            if (!known_ || value_ != value) {
+                text_ = NumberText(value, buffer_);
+                value_ = value;
+                known_ = true;
+            }
+            return text_;
+        }
+
+    private:
+        bool known_ = false;
+        std::int64_t value_ = 0;
+        char buffer_[24];
+        std::string_view text_;
     };
-    static void setHandle(std::string& field, bool shown, std::int64_t value, ShownHandle& last)
-    {
-        if (last.known && last.shown == shown && (!shown || last.value == value)) {
-            return;
-        }
-        if (shown) {
-            SetNumber(field, value);
-        } else {
-            field.clear();
-        }
-        last = ShownHandle{true, shown, value};
-    }
-    // BLWF's handles were set by someone else: key() sets them again.
-    void forgetHandles()
-    {
-        comShown_ = ShownHandle{};
-        racShown_ = ShownHandle{};
-    }
+
     bool text(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0,
               std::string_view jsonKey = {})
     {
-        key(k, com, rac);
-        BLWF.VALUE.assign(value);
-        Cut(BLWF.VALUE);
-        return e_.record(jsonKey);
+        return e_.emitRecord(k, Cut(value), comText_.of(com != 0 || hasComHandle_, com),
+                             racText_.of(rac != 0 || hasRacHandle_, rac), jsonKey);
     }
     bool multiLine(std::string_view k, std::string_view value, std::int64_t com = 0, std::int64_t rac = 0)
     {
-        key(k, com, rac);
-        SetMultiLine(BLWF.VALUE, value);
-        Cut(BLWF.VALUE);
-        return e_.record({});
+        SetMultiLine(multiLine_, value);
+        return text(k, multiLine_, com, rac);
     }
     bool number(std::string_view k, std::int64_t value, std::int64_t com = 0, std::int64_t rac = 0)
     {
-        key(k, com, rac);
-        SetNumber(BLWF.VALUE, value);
-        return e_.record({});
+        char buffer[24];
+        return text(k, NumberText(value, buffer), com, rac);
     }
 
     bool options();
@@ -144,9 +164,10 @@ private:
     int mode_;
     bool hasComHandle_ = false;
     bool hasRacHandle_ = false;
-    ShownHandle comShown_;
-    ShownHandle racShown_;
+    HandleText comText_;
+    HandleText racText_;
     std::string scratch_;
+    std::string multiLine_;
 };
 
 bool Walk::run()
@@ -286,14 +307,14 @@ bool Walk::competitors()
         return true;
     }
     for (long i = 1; i <= COMQ.records(); ++i) {
-        COMQ.get(i);
-        if (mode_ == 1 && SER.serhideexcluded == 1 && COMQ.rec.EXCLUDE != 0) {
+        // Read in place: a competitor is a large record, and the save changes nothing in memory.
+        const ComRecord& com = COMQ.at(i);
+        if (mode_ == 1 && SER.serhideexcluded == 1 && com.EXCLUDE != 0) {
             continue;
         }
-        const std::string handle = std::to_string(COMQ.rec.HANDLE);
-        const bool stop = e_.begin("competitor handle=\"" + handle + "\"", handle) || WriteCompetitorRecords();
-        forgetHandles();
-        if (stop || number("comphigh", COMQ.rec.ISHIGHPT, COMQ.rec.HANDLE) || e_.end("competitor")) {
+        const std::string handle = std::to_string(com.HANDLE);
+        if (e_.begin("competitor handle=\"" + handle + "\"", handle) || EmitCompetitorFields(e_, com, scratch_) ||
+            number("comphigh", com.ISHIGHPT, com.HANDLE) || e_.end("competitor")) {
             return true;
         }
     }
@@ -421,15 +442,20 @@ bool Walk::extras()
 
 class FileEmitter : public SeriesEmitter {
 public:
-    bool record(std::string_view) override
+    bool record(std::string_view jsonKey) override
+    {
+        return emitRecord(BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE, jsonKey);
+    }
+    bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                    std::string_view racHandle, std::string_view) override
     {
         if ((++count & 63) == 0) {
             sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
-        if (sv::IsBlank(BLWF.VALUE)) {
+        if (sv::IsBlank(value)) {
             return false;
         }
-        const platform::files::FileError e = writer.append({BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE});
+        const platform::files::FileError e = writer.append({key, value, comHandle, racHandle});
         if (e.failed()) {
             error = e;
             return true;
@@ -491,7 +517,7 @@ long SaveSeriesFile(const std::string& fileName)
     }
     const std::string backup = BackupName(fileName);
     if (platform::files::FileExists(fileName)) {
-        const platform::files::FileError copied = platform::files::CopyFile(fileName, backup);
+        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup);
         if (copied.failed()) {
             km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
             return copied.code;
@@ -557,24 +583,18 @@ bool WriteSeriesRecord()
 
 bool WriteCompetitorRecords()
 {
-    const std::string handle = std::to_string(COMQ.rec.HANDLE);
-    for (const ComField* field : ComFileFields()) {
-        if (field->key.empty()) {
-            continue; // "comphigh" ends the competitor's records
-        }
-        BLWF.PROPERTY.assign(field->fileKey);
-        if (field->multiLine) {
-            SetMultiLine(BLWF.VALUE, CompFieldText(COMQ.rec, *field));
-        } else {
-            BLWF.VALUE = CompFieldText(COMQ.rec, *field);
-        }
-        BLWF.COMHANDLE = handle;
-        BLWF.RACHANDLE.clear();
-        if (WriteSeriesRecord()) {
-            return true;
-        }
-    }
-    return false;
+    static std::string scratch;
+    return g_emitter != nullptr && EmitCompetitorFields(*g_emitter, COMQ.rec, scratch);
+}
+
+bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                                       std::string_view racHandle, std::string_view jsonKey)
+{
+    BLWF.PROPERTY.assign(key);
+    BLWF.VALUE.assign(value);
+    BLWF.COMHANDLE.assign(comHandle);
+    BLWF.RACHANDLE.assign(racHandle);
+    return record(jsonKey);
 }
 
 long SaveSeries(const std::string& fileName, int mode)

@@ -23,21 +23,23 @@ std::size_t PlainRunEnd(std::string_view data, std::size_t pos, char stop)
 
 } // namespace
 
-SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string, 4>& fields)
+SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view, 4>& fields)
 {
-    for (auto& f : fields) {
-        f.clear();
-    }
+    fields = {};
     if (ended_ || atEnd()) {
         ended_ = true;
         return Status::End;
     }
     ++records_;
     recordLine_ = line_;
+    if (plainRecord(fields)) {
+        return Status::Record;
+    }
+    fields = {};
     for (std::size_t i = 0;; ++i) {
-        std::string* target = i < fields.size() ? &fields[i] : nullptr;
-        const std::size_t width = i < fields.size() ? kSeriesRecordWidths[i] : 0;
-        if (readField(target, width) == Value::Damaged) {
+        const bool kept = i < fields.size();
+        const std::size_t width = kept ? kSeriesRecordWidths[i] : 0;
+        if (readField(kept ? &fields[i] : nullptr, kept ? &built_[i] : nullptr, width) == Value::Damaged) {
             return Status::Damaged;
         }
         if (atEnd()) {
@@ -55,7 +57,89 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string, 4>& 
     return Status::Record;
 }
 
-SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std::size_t width)
+bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
+{
+    // The record as this program writes it: four quoted values, none with a quote, a line break or
+    // a Ctrl-Z inside, separated by delimiters and ended by CR LF. Anything else is left to the
+    // rules field by field, which read these records the same way.
+    const std::size_t size = data_.size();
+    std::size_t p = pos_;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (p >= size || data_[p] != '"') {
+            return false;
+        }
+        const std::size_t from = ++p;
+        while (p < size && data_[p] != '"' && data_[p] != '\n' && data_[p] != kCtrlZ) {
+            ++p;
+        }
+        const char after = i + 1 < fields.size() ? ',' : '\r';
+        if (p + 1 >= size || data_[p] != '"' || data_[p + 1] != after) {
+            return false;
+        }
+        fields[i] = data_.substr(from, std::min(p - from, kSeriesRecordWidths[i]));
+        p += 2;
+    }
+    if (p >= size || data_[p] != '\n') {
+        return false;
+    }
+    pos_ = p + 1;
+    ++line_;
+    return true;
+}
+
+bool SeriesRecordParser::endsField(std::size_t pos) const
+{
+    return pos >= data_.size() || data_[pos] == ',' || data_[pos] == '\n' || data_[pos] == kCtrlZ;
+}
+
+std::size_t SeriesRecordParser::pastBlanks(std::size_t pos) const
+{
+    while (pos < data_.size() && (data_[pos] == ' ' || data_[pos] == '\t' || data_[pos] == '\r')) {
+        ++pos;
+    }
+    return pos;
+}
+
+SeriesRecordParser::Value SeriesRecordParser::readField(std::string_view* out, std::string* built, std::size_t width)
+{
+    pos_ = pastBlanks(pos_);
+    if (atEnd()) {
+        return Value::Ok;
+    }
+    if (data_[pos_] != '"') {
+        const std::size_t end = PlainRunEnd(data_, pos_, ',');
+        if (out != nullptr) {
+            *out = data_.substr(pos_, std::min(end - pos_, width));
+        }
+        pos_ = end;
+        return Value::Ok;
+    }
+    // Most values are a run of plain bytes between their quotes, followed by the end of the field:
+    // they are read where they stand.
+    const std::size_t from = pos_ + 1;
+    const std::size_t close = PlainRunEnd(data_, from, '"');
+    if (close < data_.size() && data_[close] == '"' && (close + 1 == data_.size() || data_[close + 1] != '"')) {
+        const std::size_t after = pastBlanks(close + 1);
+        if (endsField(after)) {
+            if (out != nullptr) {
+                *out = data_.substr(from, std::min(close - from, width));
+            }
+            pos_ = after;
+            return Value::Ok;
+        }
+    }
+    // The rest (doubled quotes, line breaks, damage) is put together byte by byte.
+    if (built != nullptr) {
+        built->clear();
+    }
+    const Value value = readQuoted(built, width);
+    if (out != nullptr) {
+        *out = *built;
+    }
+    return value;
+}
+
+SeriesRecordParser::Value SeriesRecordParser::readQuoted(std::string* field, std::size_t width)
 {
     auto keep = [&](char c) {
         if (field != nullptr && field->size() < width) {
@@ -69,17 +153,6 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
         }
         pos_ = end;
     };
-    while (!atEnd() && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r')) {
-        ++pos_;
-    }
-    if (atEnd()) {
-        return Value::Ok;
-    }
-    if (data_[pos_] != '"') {
-        keepUpTo(PlainRunEnd(data_, pos_, ','));
-        return Value::Ok;
-    }
-
     const std::size_t open = pos_++;
     const long openLine = line_;
     std::size_t firstLf = std::string_view::npos;
@@ -133,11 +206,8 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string* field, std:
 
     // Only blanks may stand between a closing quote and the end of its field. Anything else means
     // the quote did not close this value: its own closing quote is missing.
-    std::size_t p = pos_;
-    while (p < data_.size() && (data_[p] == ' ' || data_[p] == '\t' || data_[p] == '\r')) {
-        ++p;
-    }
-    if (p < data_.size() && data_[p] != ',' && data_[p] != '\n' && data_[p] != kCtrlZ) {
+    const std::size_t p = pastBlanks(pos_);
+    if (!endsField(p)) {
         if (firstLf != std::string_view::npos) {
             return resync();
         }

@@ -40,7 +40,9 @@ public:
 
     // Reads the next record into `fields` (key, value, first handle, second handle). Damaged: the
     // record's line could not be read as a whole; `fields` holds what was read before the damage.
-    Status next(std::array<std::string, 4>& fields);
+    // The texts lie in the data where they stand there as they read (most do), else in the
+    // parser's own buffers; they stay valid until the next call.
+    Status next(std::array<std::string_view, 4>& fields);
     // Records (damaged ones included) read so far.
     long recordNumber() const { return records_; }
     // 1-based line of the data on which the last record began.
@@ -48,10 +50,17 @@ public:
 
 private:
     enum class Value { Ok, Damaged };
-    Value readField(std::string* field, std::size_t width);
+    // Reads the usual record in one pass; false for any other (`fields` then holds nothing sure).
+    bool plainRecord(std::array<std::string_view, 4>& fields);
+    Value readField(std::string_view* out, std::string* built, std::size_t width);
+    Value readQuoted(std::string* field, std::size_t width);
     bool atEnd() const { return pos_ >= data_.size() || data_[pos_] == '\x1A'; }
+    // Whether a field ends at `pos` (a delimiter, a line feed, a Ctrl-Z or the end of the data).
+    bool endsField(std::size_t pos) const;
+    std::size_t pastBlanks(std::size_t pos) const;
 
     std::string_view data_;
+    std::array<std::string, 4> built_; // fields that had to be put together (doubled quotes, line breaks)
     std::size_t pos_ = 0;
     long records_ = 0;
     long line_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/files/delimited.h"
 
 #include <array>
+#include <cstring>
 
 namespace platform::files {
 namespace {
@@ -37,24 +38,36 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-void AppendRecord(std::string& out, std::span<const std::string_view> fields, char delimiter)
+// The most bytes AppendRecord writes for the fields: every byte a quote, doubled.
+std::size_t MostRecordBytes(std::span<const std::string_view> fields)
+{
+    std::size_t most = 2;
+    for (const std::string_view field : fields) {
+        most += 2 * field.size() + 3;
+    }
+    return most;
+}
+
+// Writes one record at `out` and gives the end of what it wrote (at most MostRecordBytes).
+char* AppendRecord(char* out, std::span<const std::string_view> fields, char delimiter)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
-            out += delimiter;
+            *out++ = delimiter;
         }
-        out += '"';
-        // Copied a run at a time up to each inner quote, which is doubled.
-        std::string_view rest = WithoutTrailingBlanks(fields[i]);
-        for (std::size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
-            out.append(rest.substr(0, quote + 1));
-            out += '"';
-            rest.remove_prefix(quote + 1);
+        *out++ = '"';
+        // Byte by byte: most fields are a few bytes long, shorter than a search for quotes is worth.
+        for (const char c : WithoutTrailingBlanks(fields[i])) {
+            *out++ = c;
+            if (c == '"') {
+                *out++ = '"';
+            }
         }
-        out.append(rest);
-        out += '"';
+        *out++ = '"';
     }
-    out += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 } // namespace
@@ -201,9 +214,8 @@ FileError DelimitedWriter::create(std::string_view name, Permissions permissions
 
 FileError DelimitedWriter::append(std::span<const std::string_view> fields)
 {
-    line_.clear();
-    AppendRecord(line_, fields, delimiter_);
-    return output_.write(line_);
+    char* start = output_.room(MostRecordBytes(fields));
+    return output_.wrote(static_cast<std::size_t>(AppendRecord(start, fields, delimiter_) - start));
 }
 
 FileError DelimitedWriter::append(std::initializer_list<std::string_view> fields)
@@ -229,8 +241,8 @@ void DelimitedWriter::abandon()
 
 std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter)
 {
-    std::string out;
-    AppendRecord(out, fields, delimiter);
+    std::string out(MostRecordBytes(fields), '\0');
+    out.resize(static_cast<std::size_t>(AppendRecord(out.data(), fields, delimiter) - out.data()));
     return out;
 }
 

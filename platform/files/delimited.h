@@ -90,8 +90,7 @@ public:
 
 private:
     char delimiter_;
-    OutputFile output_;
-    std::string line_;
+    OutputFile output_; // each record is formatted straight into its buffer
 };
 
 // One record as the writer writes it, CR LF included.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -17,7 +18,7 @@ namespace platform::files {
 namespace {
 
 constexpr std::size_t kInputChunk = 64 * 1024;
-constexpr std::size_t kOutputChunk = 64 * 1024;
+constexpr std::size_t kOutputChunk = 1024 * 1024;
 
 // The test seam's remaining bytes; a negative value means no fault is armed.
 std::atomic<std::int64_t> g_faultBytes{-1};
@@ -58,6 +59,10 @@ FileError WriteAll(int fd, const char* data, std::size_t size)
     return {};
 }
 
+} // namespace
+
+namespace detail {
+
 std::string RandomSuffix()
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -69,10 +74,6 @@ std::string RandomSuffix()
     }
     return out;
 }
-
-} // namespace
-
-namespace detail {
 
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName)
 {
@@ -223,7 +224,7 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     const std::string folder = target.parent_path().string();
     const std::string base = target.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + base + "." + RandomSuffix();
+        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + base + "." + detail::RandomSuffix();
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0 && errno == EEXIST) {
             continue;
@@ -238,8 +239,12 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
         fd_ = fd;
         target_ = target.string();
         temp_ = std::move(temp);
-        buffer_.clear();
-        buffer_.reserve(kOutputChunk);
+        used_ = 0;
+        if (capacity_ < kOutputChunk) {
+            // Not zeroed: only the bytes written are ever touched.
+            buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
+            capacity_ = kOutputChunk;
+        }
         return {};
     }
     return error_ = ErrorOfCode(kAccessDenied);
@@ -262,25 +267,59 @@ FileError OutputFile::write(std::string_view bytes)
     if (FaultStrikes(bytes.size())) {
         return fail(ErrorOfErrno(ENOSPC));
     }
-    if (buffer_.size() + bytes.size() > kOutputChunk) {
+    if (used_ + bytes.size() > capacity_) {
         if (const FileError error = flush(); error.failed()) {
             return fail(error);
         }
-        if (bytes.size() >= kOutputChunk) {
+        if (bytes.size() >= capacity_) {
             if (const FileError error = WriteAll(fd_, bytes.data(), bytes.size()); error.failed()) {
                 return fail(error);
             }
             return {};
         }
     }
-    buffer_.append(bytes);
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return {};
+}
+
+char* OutputFile::room(std::size_t most)
+{
+    if (used_ + most > capacity_) {
+        // A failure here is kept for wrote() to give; the room is still there to be filled.
+        if (fd_ >= 0 && !error_.failed()) {
+            if (const FileError error = flush(); error.failed()) {
+                error_ = error;
+            }
+        }
+        used_ = 0;
+        if (most > capacity_) {
+            buffer_ = std::make_unique_for_overwrite<char[]>(most);
+            capacity_ = most;
+        }
+    }
+    return buffer_.get() + used_;
+}
+
+FileError OutputFile::wrote(std::size_t bytes)
+{
+    if (error_.failed()) {
+        return error_;
+    }
+    if (fd_ < 0) {
+        return fail(ErrorOfCode(kFileNotOpen));
+    }
+    if (FaultStrikes(bytes)) {
+        return fail(ErrorOfErrno(ENOSPC));
+    }
+    used_ += bytes;
     return {};
 }
 
 FileError OutputFile::flush()
 {
-    const FileError error = WriteAll(fd_, buffer_.data(), buffer_.size());
-    buffer_.clear();
+    const FileError error = WriteAll(fd_, buffer_.get(), used_);
+    used_ = 0;
     return error;
 }
 
@@ -331,7 +370,7 @@ void OutputFile::abandon()
         ::unlink(temp_.c_str());
         temp_.clear();
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 // ---- ScopedWriteFault ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,12 @@ public:
     FileError createNative(std::filesystem::path target, Permissions permissions = Permissions::Default);
     // Appends bytes (buffered). After a failure every further call fails with the same error.
     FileError write(std::string_view bytes);
+    // Formats straight into the buffer: room() gives space for at most `most` bytes at its end
+    // (writing out what is buffered first when they would not fit); the caller fills some of it and
+    // hands over how many with wrote(), which counts as a write() of those bytes. A writer of many
+    // small records so formats each once, where it is written.
+    char* room(std::size_t most);
+    FileError wrote(std::size_t bytes);
     // Writes out what is buffered, makes it durable and renames the new file over the target.
     FileError commit();
     // Drops the new file; the target stays as it was.
@@ -106,7 +113,9 @@ private:
     int fd_ = -1;
     std::string target_; // native names (UTF-8)
     std::string temp_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_; // capacity_ bytes, of which used_ wait to be written out
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
     FileError error_;
 };
 
@@ -135,6 +144,8 @@ namespace detail {
 // The error for a failed open of `nativeName`: "Path Not Found" rather than "File Not Found" when
 // the folder is missing.
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);
+// Six random letters and digits, for the name of a new file beside another.
+std::string RandomSuffix();
 } // namespace detail
 
 } // namespace platform::files

@@ -117,6 +117,34 @@ FileError CopyFile(std::string_view from, std::string_view to)
     return out.commit();
 }
 
+FileError BackupFile(std::string_view from, std::string_view to)
+{
+    const fs::path source = ToNativePath(from);
+    const fs::path target = ToNativePath(to);
+    if (source.empty() || !target.has_filename()) {
+        return ErrorOfCode(kInvalidFileName);
+    }
+    // The second name is made beside `to` and renamed over it, so that an old backup stays until
+    // the new one is whole. A link to a link names the file it points at.
+    const std::string folder = target.parent_path().string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + target.filename().string() +
+                                 "." + detail::RandomSuffix();
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            break; // no second names here (or none allowed): copy
+        }
+        if (::rename(temp.c_str(), target.c_str()) == 0) {
+            return {};
+        }
+        ::unlink(temp.c_str());
+        break;
+    }
+    return CopyFile(from, to);
+}
+
 FileError RenameFile(std::string_view from, std::string_view to)
 {
     const std::string source = ToNativePath(from).string();

@@ -26,6 +26,11 @@ bool SetCurrentFolder(std::string_view folder);
 // Copies a file over `to` (replacing it). The copy is written beside `to` and renamed into place,
 // so `to` is either its old self or a whole copy, never half a file.
 FileError CopyFile(std::string_view from, std::string_view to);
+// Makes `to` (replacing it) hold what `from` holds now, for a backup kept while `from` is replaced
+// by an OutputFile: a second name of the same file where the file system gives one, which copies
+// nothing (the replacement renames a new file over `from`, so the second name keeps the old bytes);
+// a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup.
+FileError BackupFile(std::string_view from, std::string_view to);
 // Renames a file, replacing `to`; both must be on one file system.
 FileError RenameFile(std::string_view from, std::string_view to);
 // Removes a file; a file that is not there gives kFileNotFound.

@@ -13,6 +13,7 @@
 //   add()                appends rec as the new last entry
 //   add(key)             inserts rec before the first entry whose key is greater
 //   addAt(n)             inserts rec as entry n (n past the end appends)
+//   addToFill(from)      appends a copy of `from` and gives the new entry to be filled in place
 //   remove()             deletes the entry last read (error 30 when there is none)
 //   free()               removes every entry; rec is kept
 //   clearRecord()        blank texts, zero numbers in rec
@@ -26,6 +27,7 @@
 //                        would, but without copying the record in and out; rec and pointer() are
 //                        left as they were; n outside 1..records() is error 30 and f is not called
 //   inOrderOf(key)       true when the entries are known to be in order of key
+//   fitMemory()          gives back the room the list of entries grew beyond them (after a load)
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
 //   placesGeneration()   changes whenever entries are added, removed or moved (not on put or
@@ -295,6 +297,17 @@ public:
         insertAt(entries_.size());
     }
 
+    // Appends a copy of `from` as the new last entry, as add() would rec, and gives that entry to be
+    // filled in place: a reader that builds thousands of entries field by field so writes each field
+    // once, where it stays, instead of into rec and then copying rec. Until the caller has filled it
+    // nothing else may read the entry, and its key fields must stay as `from` has them (the known
+    // order was checked with those). rec is left as it was.
+    R& addToFill(const R& from)
+    {
+        insertCopyAt(entries_.size(), from);
+        return *entries_.back();
+    }
+
     void add(const Key<R>& key)
     {
         std::size_t at = entries_.size();
@@ -353,10 +366,21 @@ public:
         error_ = 0;
     }
 
+    // The list of entries grows by doubling while a load adds them one by one, and would keep up to
+    // half again their room; the entries themselves do not change.
+    void fitMemory()
+    {
+        entries_.shrink_to_fit();
+    }
+
     void sort(const Key<R>& key)
     {
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; });
+        // Entries are often in order already (a series is kept and saved in key order): one look
+        // along them costs far less than sorting them again, which would leave them as they are.
+        const auto before = [&](const R* a, const R* b) { return key.compare(*a, *b) < 0; };
+        if (!std::is_sorted(entries_.begin(), entries_.end(), before)) {
+            std::stable_sort(entries_.begin(), entries_.end(), before);
+        }
         order_ = key;
         pointer_ = 0;
         placesGeneration_ = generation_ = NextGeneration();
@@ -372,7 +396,11 @@ private:
     }
     void insertAt(std::size_t i)
     {
-        R* added = records_.make(rec);
+        insertCopyAt(i, rec);
+    }
+    void insertCopyAt(std::size_t i, const R& from)
+    {
+        R* added = records_.make(from);
         try {
             entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), added);
         } catch (...) {

@@ -128,6 +128,33 @@ TEST_F(DataOperations, RepairAddsMissingResultsAndDropsOrphans)
     EXPECT_EQ(messages().size(), 2u);
 }
 
+TEST_F(DataOperations, RepairFindsEveryMissingResultWhereverItIsAndKeepsTheOthers)
+{
+    Series(3, 3);
+    // The first, a middle and the last pair lose their results; one kept result carries a code.
+    const std::int32_t firstCom = COMQ.at(1).HANDLE;
+    const std::int32_t lastRace = RACQ.at(3).HANDLE;
+    SetResult(firstCom, RACQ.at(2).HANDLE, [](ResRecord& r) { r.CODE = "DNF"; });
+    for (const long n : {9L, 5L, 1L}) {
+        RESQ.get(n);
+        RESQ.remove();
+    }
+    RepairSeries();
+    ASSERT_EQ(RESQ.records(), 9);
+    for (long c = 1; c <= 3; ++c) {
+        for (long r = 1; r <= 3; ++r) {
+            const ResRecord& result = RESQ.at((c - 1) * 3 + r);
+            EXPECT_EQ(result.COMHANDLE, COMQ.at(c).HANDLE);
+            EXPECT_EQ(result.RACHANDLE, RACQ.at(r).HANDLE);
+        }
+    }
+    EXPECT_EQ(Result(firstCom, RACQ.at(2).HANDLE).CODE, "DNF");
+    // The current result is the last pair's.
+    EXPECT_EQ(RESQ.rec.COMHANDLE, COMQ.at(3).HANDLE);
+    EXPECT_EQ(RESQ.rec.RACHANDLE, lastRace);
+    EXPECT_EQ(messages().size(), 2u);
+}
+
 TEST_F(DataOperations, CompetitorsWhoOnlyHaveDncHaveNotSailed)
 {
     Series(2, 2);

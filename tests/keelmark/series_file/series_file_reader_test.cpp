@@ -209,6 +209,48 @@ TEST_F(SeriesFileReader, HandleBeyondThirtyTwoBitsLeavesTheCounterAlone)
     EXPECT_EQ(Competitor(1).CLUB, "Still read");
 }
 
+TEST_F(SeriesFileReader, EntriesOutOfOrderOrSplitAcrossTheFileReadAsInOrder)
+{
+    // Competitor 20 before 10, and its records in two runs; the results of one competitor out of
+    // race order, with one result's records split by another's.
+    const std::string text = "\"compsailno\",\"GBR 20\",\"20\",\"\"\r\n"
+                             "\"compsailno\",\"GBR 10\",\"10\",\"\"\r\n"
+                             "\"compboat\",\"Second run\",\"20\",\"\"\r\n"
+                             "\"compboat\",\"Ten\",\"10\",\"\"\r\n"
+                             "\"rcod\",\"DNF\",\"10\",\"32\"\r\n"
+                             "\"rrecpos\",\"3\",\"10\",\"31\"\r\n"
+                             "\"rft\",\"12:01:02\",\"10\",\"32\"\r\n"
+                             "\"rrecpos\",\"1\",\"20\",\"31\"\r\n"
+                             "\"rflt\",\"Yellow fleet of the day\",\"10\",\"31\"\r\n";
+    ASSERT_EQ(LoadSeriesFromText(text, true, true), 0);
+    ASSERT_EQ(COMQ.records(), 2);
+    EXPECT_EQ(COMQ.at(1).HANDLE, 10);
+    EXPECT_EQ(COMQ.at(1).SAILNO, "GBR 10");
+    EXPECT_EQ(COMQ.at(1).BOAT, "Ten");
+    EXPECT_EQ(COMQ.at(2).SAILNO, "GBR 20");
+    EXPECT_EQ(COMQ.at(2).BOAT, "Second run");
+    ASSERT_EQ(RESQ.records(), 3);
+    const struct {
+        std::int32_t com, race;
+        const char *code, *place, *finish, *flight;
+    } expected[] = {
+        {10, 31, "", "3", "", "Yellow fleet of the day"},
+        {10, 32, "DNF", "", "12:01:02", ""},
+        {20, 31, "", "1", "", ""},
+    };
+    for (long i = 1; i <= 3; ++i) {
+        const auto& want = expected[i - 1];
+        const ResRecord& r = RESQ.at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.COMHANDLE, want.com);
+        EXPECT_EQ(r.RACHANDLE, want.race);
+        EXPECT_EQ(r.CODE, want.code);
+        EXPECT_EQ(r.RECORDEDPOS, want.place);
+        EXPECT_EQ(r.FINISHTIME, want.finish);
+        EXPECT_EQ(r.RACEFLIGHT, want.flight);
+    }
+}
+
 // ---- Records one by one ------------------------------------------------------------------------
 
 TEST_F(SeriesFileReader, KeysAreReadInLowerCaseWithoutLeadingBlanks)

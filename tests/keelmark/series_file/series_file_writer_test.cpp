@@ -200,8 +200,8 @@ TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
     SER.serevent = "Changed";
     long result = 0;
     {
-        // The backup copy goes through; the new file fails part of the way.
-        platform::files::ScopedWriteFault fault(before.size() + 2000);
+        // The backup is a second name of the file, which writes nothing; the new file fails half-way.
+        platform::files::ScopedWriteFault fault(before.size() / 2);
         result = SaveSeries(File("club.blw"), kModeSeriesFile);
     }
     EXPECT_NE(result, 0);

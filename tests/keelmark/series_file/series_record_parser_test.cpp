@@ -18,9 +18,9 @@ std::vector<std::pair<Status, Fields>> Parse(const std::string& data)
 {
     SeriesRecordParser parser(data);
     std::vector<std::pair<Status, Fields>> records;
-    Fields f;
+    std::array<std::string_view, 4> f;
     for (Status s = parser.next(f); s != Status::End; s = parser.next(f)) {
-        records.emplace_back(s, f);
+        records.emplace_back(s, Fields{std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3])});
     }
     return records;
 }
@@ -50,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "LineBreakInsideQuotes", "\"serentrynotes\",\"a\r\nb\",\"\",\"\"\r\n", {"serentrynotes", "a\r\nb", "", ""}},
         ParseCase{"BlanksBeforeAValueSkipped", " \t\"k\", \"v\",\t7,\"\"\n", {"k", "v", "7", ""}},
+        ParseCase{"BlanksAfterAClosingQuoteSkipped", "\"k\"  ,\"v w\"\t,\"3\" \r\n", {"k", "v w", "3", ""}},
+        ParseCase{"LineFeedAloneEndsARecord", "\"a\",\"b\",\"1\",\"2\"\n", {"a", "b", "1", "2"}},
+        ParseCase{"FifthFieldBeforeCrLfIgnored", "\"a\",\"b\",\"1\",\"2\",\"x\"\r\n", {"a", "b", "1", "2"}},
+        ParseCase{"QuotesDoubledInTheLastField", "\"a\",\"b\",\"1\",\"\"\"\"\r\n", {"a", "b", "1", "\""}},
+        ParseCase{"LastRecordWithoutLineEnd", "\"k\",\"v\",\"1\",\"2\"", {"k", "v", "1", "2"}},
         ParseCase{"MissingFieldsEmpty", "\"sertitle\",\"T\"\r\n", {"sertitle", "T", "", ""}},
         ParseCase{"FieldsBeyondTheFourthIgnored", "\"a\",\"b\",\"1\",\"2\",\"x\",\"y\"\n", {"a", "b", "1", "2"}},
         ParseCase{"CutAtTheFieldWidth",
@@ -89,7 +94,7 @@ TEST(SeriesRecordParser, AMissingClosingQuoteDamagesOnlyItsRecord)
 TEST(SeriesRecordParser, ATruncatedLastRecordIsDamaged)
 {
     SeriesRecordParser parser("\"a\",\"1\",\"\",\"\"\r\n\"compboat\",\"Quick Sil");
-    Fields f;
+    std::array<std::string_view, 4> f;
     EXPECT_EQ(parser.next(f), Status::Record);
     EXPECT_EQ(parser.next(f), Status::Damaged);
     EXPECT_EQ(parser.lineNumber(), 2);

@@ -236,6 +236,52 @@ TEST(CopyFile, KeepsThePermissionsOfTheFileItReplaces)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// Replaces `name` as a save does: a new file renamed over it.
+void ReplaceAsASaveDoes(const std::string& name, const std::string& line)
+{
+    files::LineTextWriter writer;
+    ASSERT_FALSE(writer.create(name).failed());
+    ASSERT_FALSE(writer.writeLine(line).failed());
+    ASSERT_FALSE(writer.commit().failed());
+}
+
+TEST(BackupFile, KeepsTheOldBytesWhenTheFileIsReplacedAndReplacesAnOldBackup)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.blw"), "as it was");
+    WriteBytes(dir.file("club.bl~"), "older backup");
+    ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "as it was");
+    ReplaceAsASaveDoes(dir.file("club.blw"), "saved");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), "saved\r\n");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "as it was");
+    // Nothing else is left in the folder.
+    EXPECT_EQ(files::ListFiles(dir.path(), "*").size(), 2u);
+    EXPECT_EQ(files::ListFiles(dir.path(), ".*").size(), 0u);
+}
+
+TEST(BackupFile, OfALinkKeepsTheFileItPointsAt)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("real.blw"), "old");
+    std::filesystem::create_symlink(dir.file("real.blw"), dir.file("link.blw"));
+    ASSERT_FALSE(files::BackupFile(dir.file("link.blw"), dir.file("link.bl~")).failed());
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("link.bl~")));
+    ReplaceAsASaveDoes(dir.file("link.blw"), "new");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("real.blw")), "new\r\n");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("link.bl~")), "old");
+}
+
+TEST(BackupFile, MissingSourceLeavesTheOldBackup)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.bl~"), "kept");
+    const FileError error = files::BackupFile(dir.file("club.blw"), dir.file("club.bl~"));
+    EXPECT_EQ(error.code, files::kFileNotFound);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "kept");
+    EXPECT_EQ(files::ListFiles(dir.path(), ".*").size(), 0u);
+}
+
 TEST(RenameFile, ReplacesTheTarget)
 {
     km::test::TempDir dir;
