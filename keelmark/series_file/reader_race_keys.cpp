@@ -183,11 +183,29 @@ void Apply(const KeyRule& rule, void* record, const RecordContext& ctx)
         static_cast<platform::tables::TextField*>(field)->assign(MultiLineValue(ctx.value), rule.width);
         break;
     case Conversion::AppendStart: {
+        // A value may hold several starts joined by "~" (the writer gives each its own record);
+        // each start loses its leading blanks as a value of its own does, so that a series saved
+        // and read again holds the same starts.
+        std::string value;
+        for (std::size_t from = 0;;) {
+            const std::size_t tilde = ctx.value.find('~', from);
+            std::string_view piece =
+                std::string_view(ctx.value).substr(from, tilde == std::string::npos ? tilde : tilde - from);
+            while (!piece.empty() && piece.front() == ' ') {
+                piece.remove_prefix(1);
+            }
+            value += piece;
+            if (tilde == std::string::npos) {
+                break;
+            }
+            value += '~';
+            from = tilde + 1;
+        }
         auto* starts = static_cast<platform::tables::TextField*>(field);
         if (services::IsBlank(starts->str())) {
-            starts->assign(ctx.value, rule.width);
+            starts->assign(value, rule.width);
         } else if (starts->size() < rule.width) {
-            starts->assign(starts->str() + "~" + ctx.value, rule.width);
+            starts->assign(starts->str() + "~" + value, rule.width);
         }
         break;
     }

@@ -34,8 +34,13 @@ TEST_F(ReaderRaceKeys, StartRecordsAreJoinedInFileOrder)
     Read("racestart", "B|2", 0, 7);
     Read("racestart", "C|3", 0, 7);
     EXPECT_EQ(Race(7).STARTS, "A|1~B|2~C|3");
+    // Starts joined in one value lose their leading blanks as starts in records of their own do,
+    // so that the starts the writer splits into records read back the same.
+    Read("racestart", " D|4~  E|5~F|6", 0, 8);
+    Read("racestart", " G|7", 0, 8);
+    EXPECT_EQ(Race(8).STARTS, "D|4~E|5~F|6~G|7");
     // A race read before any competitor is made at once; no competitor for it.
-    EXPECT_EQ(RACQ.records(), 1);
+    EXPECT_EQ(RACQ.records(), 2);
     EXPECT_EQ(COMQ.records(), 0);
 }
 
