@@ -15,6 +15,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/test_servers.h"
+#include "tests/support/web_engine.h"
 
 namespace fedlink {
 namespace {
@@ -34,6 +35,9 @@ class WebPageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (km::test::kBrowserEngineUnderSanitizer) {
+            GTEST_SKIP() << "the browser engine's own code trips the address sanitizer";
+        }
         if (!km::test::WebTestServer::available()) {
             GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
         }
