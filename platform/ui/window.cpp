@@ -157,7 +157,10 @@ bool InGridCellEditor(const QWidget* target)
     return view != nullptr && view->viewport() == viewport;
 }
 
-// Layouts name plain table views; the runtime makes each one a grid.
+// Layouts name plain table views; the runtime makes each one a grid. A label shows its text as it
+// stands: the program's texts come from series, files and servers, and one that looks like markup
+// (an event title "<b>x</b><img src=...>") must not be rendered bold or fetch a picture. A layout
+// that wants rich text in a label says so with the label's textFormat, which the loader sets after.
 class WindowLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
@@ -167,7 +170,11 @@ public:
             grid->setObjectName(name);
             return grid;
         }
-        return QUiLoader::createWidget(className, parent, name);
+        QWidget* widget = QUiLoader::createWidget(className, parent, name);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setTextFormat(Qt::PlainText);
+        }
+        return widget;
     }
 };
 
