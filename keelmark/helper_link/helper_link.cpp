@@ -314,14 +314,16 @@ bool HelperMessage(bool modal)
         (void)km::scoring::ScoreSeriesGroups();
     }
     const KeptRecords kept(modal);
-    state.modal = modal;
+    // A message shown while handling (a window of its own) may take the next messages from its loop.
+    const bool outerModal = state.modal;
+    state.modal = modal || outerModal;
     bool gone = false;
     link::PeerMessage message;
     while (link::TakeHelperMessage(message)) {
         gone = gone || message.number == 19;
         Handle(message);
     }
-    state.modal = false;
+    state.modal = outerModal;
     return gone;
 }
 
