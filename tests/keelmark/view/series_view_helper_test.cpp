@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        km::helper_link::ResetHelperLink(); // no helper left attached for the next test
         platform::link::ResetHelperEndpoint();
         platform::link::UnregisterInstance();
         platform::link::SetInstanceFolder("");
