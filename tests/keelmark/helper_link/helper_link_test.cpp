@@ -355,7 +355,7 @@ TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
     helper_.send(27, "compsailno,FIRST,11,");
     EXPECT_FALSE(helper_.await(300).has_value());
     EXPECT_EQ(SailNumber(11), "GBR1");
-    EXPECT_TRUE(LogHas("not the attached helper"));
+    EXPECT_TRUE(LogHas("not an attached helper"));
     // Reading stays open to both.
     EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
     EXPECT_EQ(later.exchange(27, "compsailno,LATER,11,")->number, 27);
