@@ -73,8 +73,8 @@ TEST_F(ImportRaceResults, ABadLineIsNamedAndNothingBeforeItIsRecorded)
          false,
          "Error: Line 6: The finish time cannot be read: \"11:1x:30\". Type it as hours:minutes:seconds, for "
          "example 15:30:30."},
-        {"SailNo,Race,Start,Finish\r\nGBR 202,1,10;00;00,10:50:00\r\n", false,
-         "Error: Line 2: The start time cannot be read: \"10;00;00\"."},
+        {"SailNo,Race,Start,Finish\r\nGBR 202,1,10:0o:00,10:50:00\r\n", false,
+         "Error: Line 2: The start time cannot be read: \"10:0o:00\"."},
         {"SailNo,Race,Elapsed\r\nGBR 202,1,0:45:30\r\nGBR 101,1,abc\r\n", false,
          "Error: Line 3: The elapsed time cannot be read: \"abc\"."},
     };
