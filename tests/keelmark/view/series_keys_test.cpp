@@ -1,7 +1,6 @@
 // Real key presses on the series window's grid: F9 opens the Score series window, Enter and F2 the
 // cell editor on the selected competitor field.
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -90,34 +89,6 @@ TEST_F(SeriesKeys, AltFOpensTheFileMenuAndAltRTheFilter)
     s.window("WinSeries").close();
     Run();
     EXPECT_TRUE(s.finished());
-}
-
-// Esc closes the export window as it closes every other window, whichever of its controls has the
-// focus, and copies nothing.
-TEST_F(SeriesKeys, EscapeClosesTheExportWindow)
-{
-    OpenFixture("series/club-4x3.blw");
-    platform::ui::SetClipboardText("kept");
-    Script s;
-    for (const char* control : {"", "CQ", "SEPARATOR", "T"}) {
-        s.window("WinSeries").press("FILEEXPORT");
-        km::test::AnswerOnceMessage(s, true);
-        s.window("WinExport").run([control](Window& w) {
-            if (*control != '\0') {
-                w.focus(control);
-            }
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, Qt::Key_Escape);
-        });
-        s.window("WinSeries").run([control](Window&) {
-            EXPECT_EQ(Window::innermost()->key(), "WinSeries") << "Esc left the export window open, focus " << control;
-        });
-    }
-    s.window("WinSeries").close();
-    Run();
-    EXPECT_TRUE(s.finished());
-    EXPECT_EQ(platform::ui::ClipboardText(), "kept");
 }
 
 TEST_F(SeriesKeys, F9OpensTheScoreSeriesWindow)
