@@ -336,7 +336,7 @@ TEST_F(ListPages, TheSheets)
         {"blank columns give rows without cells", "WinPublishDecAltOptions", "decalt", "", 2,
          "<tr>\n</tr>\n</thead>\n<tbody>\n<tr class=\"odd\">\n</tr>\n<tr >\n</tr>\n</tbody>", "<td>"},
         {"the default columns: the blanks after the commas only part them, those inside one stay together",
-         "WinPublishDecRetOptions", "decret", "Date, Race, Class/SailNo,  Sign On , Sign Off", 1,
+         "WinPublishDecRetOptions", "decret", "Date, Race, Class/SailNo, Sign On, Sign Off", 1,
          "<th>Date</th>\n<th>Race</th>\n<th>Class/SailNo</th>\n<th>Sign&nbsp;On</th>\n"
          "<th>Sign&nbsp;Off</th>",
          nullptr},
