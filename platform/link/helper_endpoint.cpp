@@ -3,12 +3,15 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <deque>
 #include <map>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/link/socket_listener.h"
 
 namespace platform::link {
 namespace {
@@ -220,8 +223,33 @@ void AdoptHelperSocket(QLocalSocket* socket)
         }
     });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(ConnectionWaitMs(), socket, [id] {
+        const auto found = State().peers.find(id);
+        if (found != State().peers.end() && !found->second.attached) {
+            DropPeer(id, "Helper link: a program that did not attach in time was refused");
+        }
+    });
     if (socket->bytesAvailable() > 0) {
         ReadPeer(id);
+    }
+}
+
+int HelpersNotYetAttached()
+{
+    int waiting = 0;
+    for (const auto& [id, peer] : State().peers) {
+        waiting += peer.attached ? 0 : 1;
+    }
+    return waiting;
+}
+
+void DropOldestUnattachedHelper()
+{
+    for (const auto& [id, peer] : State().peers) { // peer numbers grow with time
+        if (!peer.attached) {
+            DropPeer(id, "Helper link: a program waiting to attach gave way to a newer one");
+            return;
+        }
     }
 }
 

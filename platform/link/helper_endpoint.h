@@ -54,6 +54,11 @@ void ClosePeer(std::int32_t peer);
 void ResetHelperEndpoint();
 
 // For the socket listener: a connection that has sent the greeting (already read) becomes a peer.
+// One that has not attached within the listener's wait is closed.
 void AdoptHelperSocket(QLocalSocket* socket);
+// How many peers have sent the greeting but not yet attached, and closing the one that has waited
+// longest.
+int HelpersNotYetAttached();
+void DropOldestUnattachedHelper();
 
 } // namespace platform::link
