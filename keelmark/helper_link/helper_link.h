@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keelmark/series_file/series_file_writer.h"
 
@@ -30,6 +31,10 @@ void SendToHelper(std::int32_t number);
 // Starts KMHelper with the start step and, for a step other than 0, the rating mode that scoring
 // left in the outgoing text.
 void StartHelper(std::int32_t step);
+// Starts a helper program that may attach to this instance once: a new token goes to it in its
+// environment, never on its command line, and is forgotten once the helper has attached with it.
+// False when the program could not be started.
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args);
 // Tells an attached helper that the main window or the series closes (message 19).
 void TellHelperClosing();
 

@@ -43,6 +43,12 @@ void Failed(const std::string& text)
 
 } // namespace
 
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    return platform::process::StartProgram(
+        program, args, {{platform::link::kHelperTokenVariable, platform::link::IssueHelperToken()}});
+}
+
 void StartHelper(std::int32_t step)
 {
     const std::string path = HelperPath();
@@ -60,17 +66,12 @@ void StartHelper(std::int32_t step)
         Failed(sv::Translate("The helper link is not open:") + " " + path + " " + sv::Translate("not started"));
         return;
     }
-    // A new token for every start: only the helper started now can attach.
-    const std::string token = platform::link::NewHelperToken();
-    platform::link::SetHelperToken(token);
     std::vector<std::string> args{server};
     if (step != 0) {
         args.push_back(std::to_string(step));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
-    args.push_back("--token");
-    args.push_back(token);
-    if (!platform::process::StartProgram(path, args)) {
+    if (!StartHelperProgram(path, args)) {
         Failed(path + " " + sv::Translate("not found"));
     }
 }

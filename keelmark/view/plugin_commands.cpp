@@ -3,6 +3,7 @@
 #include <string>
 
 #include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/publishing/news_wizard.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/services/file_names.h"
@@ -76,9 +77,7 @@ int StartFedlinkCommand(SeriesWindow&)
         sv::MyMessage("Can not find Fedlink.exe");
         return 0;
     }
-    const std::string token = platform::link::NewHelperToken();
-    platform::link::SetHelperToken(token);
-    if (!platform::process::StartProgram(program, {platform::link::OwnInstanceEntry().server, "--token", token})) {
+    if (!km::helper_link::StartHelperProgram(program, {platform::link::OwnInstanceEntry().server})) {
         sv::MyMessage(program + " not found");
     }
     return 0;

@@ -5,8 +5,10 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ struct Peer {
 };
 
 struct Endpoint {
-    std::string token;
+    std::vector<std::string> tokens; // issued and not yet used
     std::function<void()> arrived;
     std::function<void(const std::string&)> refused;
     std::map<std::int32_t, Peer> peers;
@@ -96,15 +98,17 @@ bool ReadPeer(std::int32_t id)
             break;
         }
         if (!peer.attached) {
-            const bool proven = got == LinkMessageReader::Next::Message && message.number == 1 &&
-                                !state.token.empty() && message.text == state.token;
+            const auto token = std::find(state.tokens.begin(), state.tokens.end(), message.text);
+            const bool proven =
+                got == LinkMessageReader::Next::Message && message.number == 1 && token != state.tokens.end();
             if (!proven) {
                 DropPeer(id, "Helper link: a program without this run's token was refused (message " +
                                  std::to_string(message.number) + ")");
                 return false;
             }
             peer.attached = true;
-            message.text.clear(); // the token is not kept
+            state.tokens.erase(token); // used once
+            message.text.clear();
         } else if (got == LinkMessageReader::Next::TooLarge) {
             Refuse("Helper link: message " + std::to_string(message.number) + " of " + std::to_string(size) +
                    " bytes is larger than " + std::to_string(kMainReceiveLimit) + " and was refused");
@@ -123,7 +127,7 @@ bool ReadPeer(std::int32_t id)
 
 } // namespace
 
-std::string NewHelperToken()
+std::string IssueHelperToken()
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
@@ -134,12 +138,15 @@ std::string NewHelperToken()
             word >>= 4;
         }
     }
+    AcceptHelperTokenOnce(token);
     return token;
 }
 
-void SetHelperToken(const std::string& token)
+void AcceptHelperTokenOnce(const std::string& token)
 {
-    State().token = token;
+    if (!token.empty()) {
+        State().tokens.push_back(token);
+    }
 }
 
 void SetHelperArrival(std::function<void()> arrived)
@@ -189,7 +196,7 @@ void ResetHelperEndpoint()
         DropPeer(State().peers.begin()->first, "");
     }
     State().queue.clear();
-    State().token.clear();
+    State().tokens.clear();
 }
 
 void AdoptHelperSocket(QLocalSocket* socket)

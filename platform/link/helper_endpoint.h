@@ -3,7 +3,8 @@
 // The main program's end of the helper link on its own local socket (instances.h listens). A helper
 // program connects, sends the greeting of link_messages.h and then messages. Only a helper that
 // this instance started may attach: its first message must be message 1 whose text is the token
-// the program gave it on its command line, and the peer must run as the same user (the socket's
+// the program gave it when it started it (in its environment, which only the user can read), and
+// the peer must run as the same user (the socket's
 // peer credentials). Anything else is refused: the connection is closed, nothing it sent is kept,
 // and the refusal is told for the log. Messages of attached peers wait in a queue, in the order
 // they came, until the program takes them; an attached peer whose connection ends without its
@@ -31,10 +32,13 @@ struct PeerMessage {
     std::string text;
 };
 
-// A new token: 32 hex digits from the system's random source.
-std::string NewHelperToken();
-// The token that a helper must present; blank: no helper may attach.
-void SetHelperToken(const std::string& token);
+// A new token for one helper about to be started (32 hex digits from the system's random source),
+// accepted for one attachment.
+std::string IssueHelperToken();
+// Accepts `token` for one attachment: the first peer that presents it attaches and the token is
+// forgotten, so that neither a second process nor the same helper after it has gone can use it.
+// Several may wait at once, one for each helper started.
+void AcceptHelperTokenOnce(const std::string& token);
 // The socket a helper connects to (blank while the program does not listen).
 std::string HelperLinkServer();
 
@@ -50,7 +54,7 @@ bool TakeHelperMessage(PeerMessage& message);
 bool SendToPeer(std::int32_t peer, std::int32_t number, std::string_view text);
 // Closes a peer's connection.
 void ClosePeer(std::int32_t peer);
-// Forgets every peer and queued message (program end, tests).
+// Forgets every peer, queued message and unused token (program end, tests).
 void ResetHelperEndpoint();
 
 // For the socket listener: a connection that has sent the greeting (already read) becomes a peer.

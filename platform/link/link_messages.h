@@ -20,6 +20,10 @@
 namespace platform::link {
 
 inline constexpr std::string_view kHelperGreeting = "helper\n";
+// The environment variable in which the main program hands a helper it starts the token that lets
+// it attach (message 1): a command line can be read by every user of the machine, an environment
+// only by the user.
+inline constexpr char kHelperTokenVariable[] = "KEELMARK_HELPER_TOKEN";
 
 struct LinkMessage {
     std::int32_t number = 0;

@@ -18,6 +18,11 @@ ProgramStarter& Starter()
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& args)
 {
+    return StartProgram(program, args, {});
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& args, const Environment& environment)
+{
     if (Starter()) {
         return Starter()(program, args);
     }
@@ -25,7 +30,17 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     for (const auto& arg : args) {
         arguments << qtext::ToQString(arg);
     }
-    return QProcess::startDetached(qtext::ToQString(program), arguments);
+    QProcess process;
+    process.setProgram(qtext::ToQString(program));
+    process.setArguments(arguments);
+    if (!environment.empty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment) {
+            variables.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        process.setProcessEnvironment(variables);
+    }
+    return process.startDetached();
 }
 
 void SetProgramStarter(ProgramStarter starter)

@@ -42,11 +42,9 @@ TEST_F(StartFedlink, ItStartsFromTheProgramFolderWithThisInstancesLinkNameAndATo
     WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
     EXPECT_EQ(StartFedlinkCommand(sw_), 0);
     EXPECT_EQ(programs_, std::vector<std::string>{dir_.file("fedlink")});
-    // The token of this start goes with it, so that it can attach to the link.
-    ASSERT_EQ(args_.size(), 3u);
+    // The token of this start goes in its environment: nothing but the socket is on its command line.
+    ASSERT_EQ(args_.size(), 1u);
     EXPECT_EQ(args_[0], platform::link::OwnInstanceEntry().server);
-    EXPECT_EQ(args_[1], "--token");
-    EXPECT_EQ(args_[2].size(), 32u);
 }
 
 TEST_F(StartFedlink, WithoutItInTheProgramFolderItIsNotFoundEvenWhenItLiesElsewhere)

@@ -28,7 +28,7 @@ protected:
         SeriesWindowTest::SetUp();
         platform::link::SetInstanceFolder(link_.path());
         ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
-        platform::link::SetHelperToken(kToken);
+        platform::link::AcceptHelperTokenOnce(kToken);
         OpenFixture("series/club-4x3.blw");
     }
     void TearDown() override

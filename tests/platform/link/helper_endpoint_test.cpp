@@ -62,7 +62,7 @@ TEST(HelperEndpoint, APeerOfAnotherUserIsRefusedEvenWithTheToken)
     QLocalServer server;
     server.setSocketOptions(QLocalServer::WorldAccessOption);
     ASSERT_TRUE(server.listen(QString::fromStdString(path)));
-    platform::link::SetHelperToken(kToken);
+    platform::link::AcceptHelperTokenOnce(kToken);
     std::string refusal;
     platform::link::SetHelperRefusal([&refusal](const std::string& reason) { refusal = reason; });
     bool arrived = false;

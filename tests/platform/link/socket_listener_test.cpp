@@ -96,7 +96,7 @@ protected:
     SocketListenerTest()
     {
         platform::link::SetInstanceFolder(dir_.path());
-        platform::link::SetHelperToken(kToken);
+        platform::link::AcceptHelperTokenOnce(kToken);
         platform::link::SetHelperArrival([this] { ++arrivals_; });
         platform::link::SetHelperRefusal([this](const std::string& reason) { refusals_.push_back(reason); });
         EXPECT_TRUE(platform::link::RegisterInstance("ListenerTestMain"));
