@@ -1,6 +1,6 @@
 // Fedlink: the program that exchanges the open series with the world federation's data feed.
-// Arguments: the main program's socket and "--token" with the token of this start; started by hand
-// it runs without the main program.
+// Argument: the main program's socket, with the token of this start in the environment; started by
+// hand it runs without the main program.
 
 #include "fedlink/downloads.h"
 #include "fedlink/fedlink_state.h"

@@ -1,6 +1,7 @@
 #include "helperlink/helper_link.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 namespace helperlink {
@@ -74,12 +75,11 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
     HelperArguments arguments;
     std::vector<std::string> positional;
     for (int k = 1; k < argc; ++k) {
-        const std::string argument = argv[k];
-        if (argument == "--token" && k + 1 < argc) {
-            arguments.token = argv[++k];
-        } else {
-            positional.push_back(argument);
-        }
+        positional.emplace_back(argv[k]);
+    }
+    if (const char* token = std::getenv(platform::link::kHelperTokenVariable); token != nullptr) {
+        arguments.token = token;
+        ::unsetenv(platform::link::kHelperTokenVariable);
     }
     if (!positional.empty()) {
         arguments.server = positional[0];

@@ -67,8 +67,10 @@ private:
     std::function<void(std::int32_t, std::uint32_t)> tooLarge_;
 };
 
-// The arguments the main program starts a helper with: the socket's name, the start step and the
-// rating mode (blank when absent), and "--token" with the run's token, which is never cut.
+// What the main program starts a helper with: the socket's name, the start step and the rating mode
+// (blank when absent) as arguments, and the token of this start in the environment variable the link
+// names, where only the user can read it. The variable is taken out of this process's environment
+// once read, so that no program the helper starts inherits it.
 struct HelperArguments {
     std::string server;
     std::int32_t step = 0;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keelmark/series_file/series_file_writer.h"
 #include "platform/link/link_messages.h"
@@ -46,6 +47,10 @@ void SendToHelper(std::int32_t number);
 void StartHelper(std::int32_t step);
 // Starts Fedlink (its program file found by the caller) with the link's socket and a token of its own.
 void StartFedlink(const std::string& program);
+// Starts a helper program of a kind ("kmhelper", "fedlink") that may then attach to this instance
+// once: a new token goes to it in its environment, never on its command line, which every user can
+// read, and is forgotten once a helper has attached with it. False when it could not be started.
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper);
 // Tells every attached helper that the main window or the series closes (message 19).
 void TellHelperClosing();
 

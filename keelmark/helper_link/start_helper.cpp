@@ -52,16 +52,14 @@ std::string LinkServer(const std::string& program)
     return server;
 }
 
-// A new token for every start: only the helper started now can attach as its kind. Each kind has
-// its own, so that a helper still on its way is not locked out by the start of the other.
-std::string NewToken(const char* helper)
+} // namespace
+
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper)
 {
     const std::string token = platform::link::NewHelperToken();
     platform::link::SetHelperToken(token, helper);
-    return token;
+    return platform::process::StartProgram(program, args, {{platform::link::kHelperTokenVariable, token}});
 }
-
-} // namespace
 
 void StartHelper(std::int32_t step)
 {
@@ -80,15 +78,12 @@ void StartHelper(std::int32_t step)
         State().window = -1;
         return;
     }
-    const std::string token = NewToken(kKMHelper);
     std::vector<std::string> args{server};
     if (step != 0) {
         args.push_back(std::to_string(step));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
-    args.push_back("--token");
-    args.push_back(token);
-    if (!platform::process::StartProgram(path, args)) {
+    if (!StartHelperProgram(path, args, kKMHelper)) {
         Failed(path + " " + sv::Translate("not found"));
     }
 }
@@ -99,7 +94,7 @@ void StartFedlink(const std::string& program)
     if (server.empty()) {
         return;
     }
-    if (!platform::process::StartProgram(program, {server, "--token", NewToken(kFedlink)})) {
+    if (!StartHelperProgram(program, {server}, kFedlink)) {
         sv::MyMessage(program + " not found");
     }
 }

@@ -3,6 +3,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -10,6 +11,8 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/link/socket_listener.h"
 
 namespace platform::link {
 namespace {
@@ -106,7 +109,8 @@ bool ReadPeer(std::int32_t id)
             }
             peer.attached = true;
             peer.helper = proven->first;
-            message.text.clear(); // the token is not kept
+            state.tokens.erase(proven); // a token attaches one helper once
+            message.text.clear();
         } else if (got == LinkMessageReader::Next::TooLarge) {
             Refuse("Helper link: message " + std::to_string(message.number) + " of " + std::to_string(size) +
                    " bytes is larger than " + std::to_string(kMainReceiveLimit) + " and was refused");
@@ -230,8 +234,33 @@ void AdoptHelperSocket(QLocalSocket* socket)
         }
     });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(ConnectionWaitMs(), socket, [id] {
+        const auto found = State().peers.find(id);
+        if (found != State().peers.end() && !found->second.attached) {
+            DropPeer(id, "Helper link: a program that did not attach in time was refused");
+        }
+    });
     if (socket->bytesAvailable() > 0) {
         ReadPeer(id);
+    }
+}
+
+int HelpersNotYetAttached()
+{
+    int waiting = 0;
+    for (const auto& [id, peer] : State().peers) {
+        waiting += peer.attached ? 0 : 1;
+    }
+    return waiting;
+}
+
+void DropOldestUnattachedHelper()
+{
+    for (const auto& [id, peer] : State().peers) { // peer numbers grow with time
+        if (!peer.attached) {
+            DropPeer(id, "Helper link: a program waiting to attach gave way to a newer one");
+            return;
+        }
     }
 }
 

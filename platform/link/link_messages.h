@@ -20,6 +20,10 @@
 namespace platform::link {
 
 inline constexpr std::string_view kHelperGreeting = "helper\n";
+// The environment variable in which the main program hands a helper it starts the token that lets
+// it attach (message 1): a command line can be read by every user of the machine, an environment
+// only by the user.
+inline constexpr char kHelperTokenVariable[] = "KEELMARK_HELPER_TOKEN";
 
 // The longest text the main program sends a helper. A series text of a large fleet is several
 // megabytes (a race of 2,000 boats about one and a half, all results of 40 such races some fifty),

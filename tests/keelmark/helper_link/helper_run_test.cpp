@@ -167,14 +167,9 @@ TEST_F(HelperRunTest, TheHelperIsStartedWithTheSocketAndAFreshTokenThatNothingCu
 
     ASSERT_EQ(starts.size(), 2U);
     const std::string server = platform::link::HelperLinkServer();
-    ASSERT_EQ(starts[0].size(), 5U);
-    EXPECT_EQ(starts[0][0], server);
-    EXPECT_EQ(starts[0][1], "20");
-    EXPECT_EQ(starts[0][2], "NHC1 with a name lon"); // the rating mode alone is cut
-    EXPECT_EQ(starts[0][3], "--token");
-    EXPECT_EQ(starts[0][4].size(), 32U);
-    EXPECT_EQ(starts[1], (std::vector<std::string>{server, "--token", starts[1][2]}));
-    EXPECT_NE(starts[1][2], starts[0][4]); // every start has its own
+    // The token of each start goes in the helper's environment, never on its command line.
+    EXPECT_EQ(starts[0], (std::vector<std::string>{server, "20", "NHC1 with a name lon"})); // the mode alone is cut
+    EXPECT_EQ(starts[1], (std::vector<std::string>{server}));
     // The new ratings are blanked for the helper to fill.
     for (long i = 1; i <= se::COMQ.records(); ++i) {
         EXPECT_EQ(se::COMQ.at(i).NEWRATING.str(), "");

@@ -26,9 +26,11 @@ protected:
     void SetUp() override
     {
         SeriesWindowTest::SetUp();
-        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args) {
+        platform::process::SetProgramStarter([this](const std::string& program, const std::vector<std::string>& args,
+                                                    const platform::process::Environment& environment) {
             programs_.push_back(program);
             args_ = args;
+            environment_ = environment;
             return startWorks_;
         });
     }
@@ -36,6 +38,7 @@ protected:
 
     std::vector<std::string> programs_;
     std::vector<std::string> args_;
+    platform::process::Environment environment_;
     bool startWorks_ = true;
 };
 
@@ -48,16 +51,19 @@ TEST_F(StartFedlink, ItIsGivenTheHelperLinksSocketAndATokenThatAttachItAsFedlink
     WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
     EXPECT_EQ(StartFedlinkCommand(sw_), 0);
     EXPECT_EQ(programs_, std::vector<std::string>{dir_.file("fedlink")});
-    ASSERT_EQ(args_.size(), 3u);
+    // The token goes in its environment, where only the user can read it, not on its command line.
+    ASSERT_EQ(args_.size(), 1u);
     EXPECT_FALSE(args_[0].empty());
     EXPECT_EQ(args_[0], platform::link::HelperLinkServer());
-    EXPECT_EQ(args_[1], "--token");
-    EXPECT_EQ(args_[2].size(), 32u);
+    ASSERT_EQ(environment_.size(), 1u);
+    EXPECT_EQ(environment_[0].first, platform::link::kHelperTokenVariable);
+    const std::string token = environment_[0].second;
+    EXPECT_EQ(token.size(), 32u);
 
     // What it was given reaches this program: it attaches as Fedlink, leaving KMHelper's place free.
     km::helper_link::OnHelperMessageArrived(nullptr); // answered at once, without the window's loop
     km::helper_link::test::ScriptedHelper fedlink;
-    ASSERT_TRUE(fedlink.attach(args_[2]));
+    ASSERT_TRUE(fedlink.attach(token));
     ASSERT_TRUE(fedlink.pumpUntil([] { return km::helper_link::FedlinkWindow() > 0; }));
     EXPECT_EQ(km::helper_link::HelperWindow(), 0);
     const auto answer = fedlink.exchange(2, "");
