@@ -158,10 +158,7 @@ bool InGridCellEditor(const QWidget* target)
     return view != nullptr && view->viewport() == viewport;
 }
 
-// Layouts name plain table views; the runtime makes each one a grid. A label shows its text as it
-// stands: the program's texts come from series, files and servers, and one that looks like markup
-// (an event title "<b>x</b><img src=...>") must not be rendered bold or fetch a picture. A layout
-// that wants rich text in a label says so with the label's textFormat, which the loader sets after.
+// Layouts name plain table views; the runtime makes each one a grid.
 class WindowLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
@@ -171,13 +168,21 @@ public:
             grid->setObjectName(name);
             return grid;
         }
-        QWidget* widget = QUiLoader::createWidget(className, parent, name);
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            label->setTextFormat(Qt::PlainText);
-        }
-        return widget;
+        return QUiLoader::createWidget(className, parent, name);
     }
 };
+
+// A label shows its text as it stands: the program's texts come from series, files and servers, and
+// one that looks like markup (an event title "<b>x</b><img src=...>") must not be rendered bold or
+// fetch a picture. Qt would guess; a layout that wants rich text in a label says RichText.
+void ShowLabelsAsPlainText(QWidget& window)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::AutoText) {
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
+}
 
 // The layouts use Qt's own widgets only. A loader reads every designer plugin of the library paths
 // as it is made, which would load whatever the machine has installed into every program (the web
@@ -972,6 +977,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     impl_->widget = loaded;
     impl_->hadLayout = true;
+    ShowLabelsAsPlainText(*loaded);
     loaded->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
