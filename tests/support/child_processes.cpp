@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 namespace km::test {
 namespace {
@@ -65,9 +66,16 @@ std::vector<Child> RunningChildren()
         }
         char state = 0;
         int parent = 0;
-        if (StateAndParent(pid, state, parent) && parent == self && state != 'Z' && state != 'X') {
-            children.push_back({pid, CommandLine(pid)});
+        if (!StateAndParent(pid, state, parent) || parent != self || state == 'Z' || state == 'X') {
+            continue;
         }
+        std::string commandLine = CommandLine(pid);
+        // The browser engine's own helpers (Qt WebEngine's zygotes) belong to the engine inside
+        // this process and end with it; they are not a test's leftovers.
+        if (commandLine.find("/QtWebEngineProcess ") != std::string::npos) {
+            continue;
+        }
+        children.push_back({pid, std::move(commandLine)});
     }
     return children;
 }

@@ -14,7 +14,8 @@ namespace km::test {
 void AdoptOrphans();
 
 // The processes still running beneath this one, each as "pid: command line", after waiting up to
-// `grace` for them to end by themselves; those still there are then killed, and reaped.
+// `grace` for them to end by themselves; those still there are then killed, and reaped. The
+// browser engine's helpers, which end with this process, are not counted.
 std::vector<std::string> EndLeftChildren(std::chrono::milliseconds grace);
 
 // Runs the check above at the end of a test program: reports each process left behind on the
