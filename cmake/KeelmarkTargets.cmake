@@ -32,7 +32,11 @@ endfunction()
 # km_test(<name> LINKS <lib>... [SOURCES ...] [COMMA_LOCALE])
 # One test program per module folder: every *_test.cpp in the calling folder, run by CTest with the
 # offscreen platform, a fixed locale and time zone, and a time-out so that nothing can hang CI.
-# COMMA_LOCALE runs the program a second time (<name>.comma-locale) as a German user would, with
+# A program of several test files is one CTest entry per file (<name>.<file>, the file's tests
+# chosen by a filter), so that the files run side by side and no entry waits on another's slow
+# tests; <name>.rest runs whatever test no file's filter names (none, unless a test is written in a
+# way the filters miss), so that no test is left out.
+# COMMA_LOCALE runs the program a second time (<entry>.comma-locale) as a German user would, with
 # the C library's numbers in the comma form too; it is skipped where de_DE.UTF-8 is not installed.
 # The test main comes from KM_TEST_SUPPORT: km_testsupport (the default) connects and resets the
 # program's modules before each test; the platform's folders set platform_testsupport, which links
@@ -52,14 +56,66 @@ function(km_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${ARG_TIMEOUT}
+    list(LENGTH sources files)
+    if(files LESS 2)
+        km_test_entry(${name} ${name} "" ${ARG_TIMEOUT} ${ARG_COMMA_LOCALE})
+        return()
+    endif()
+    set(everything "")
+    foreach(source ${sources})
+        km_test_filter(${source} filter)
+        if(NOT filter)
+            continue()
+        endif()
+        get_filename_component(file ${source} NAME_WE)
+        string(REGEX REPLACE "_test$" "" file ${file})
+        km_test_entry(${name}.${file} ${name} "--gtest_filter=${filter}" ${ARG_TIMEOUT} ${ARG_COMMA_LOCALE})
+        list(APPEND everything ${filter})
+    endforeach()
+    string(REPLACE ";" ":" everything "${everything}")
+    km_test_entry(${name}.rest ${name} "--gtest_filter=-${everything}" ${ARG_TIMEOUT} ${ARG_COMMA_LOCALE})
+endfunction()
+
+# km_test_filter(<source> <variable>): the GoogleTest filter that names every test of a test file:
+# Suite.Test for a plain test, and the names GoogleTest gives the instances of a value- or
+# type-parameterized one.
+function(km_test_filter source variable)
+    set(macro "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+)")
+    file(STRINGS ${source} lines REGEX "${macro}")
+    set(filter "")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "${macro}" found "${line}")
+        set(suite ${CMAKE_MATCH_2})
+        set(test ${CMAKE_MATCH_3})
+        if(CMAKE_MATCH_1 STREQUAL "TEST_P")
+            set(names "*/${suite}.${test}/*")
+        elseif(CMAKE_MATCH_1 STREQUAL "TYPED_TEST")
+            set(names "${suite}/*.${test}")
+        elseif(CMAKE_MATCH_1 STREQUAL "TYPED_TEST_P")
+            set(names "*/${suite}/*.${test}")
+        else()
+            set(names "${suite}.${test}")
+        endif()
+        if(filter)
+            string(APPEND filter ":")
+        endif()
+        string(APPEND filter "${names}")
+    endforeach()
+    set(${variable} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# km_test_entry(<entry> <program> <filter argument> <timeout> <comma locale>): the CTest entry of a
+# test program (of some of its tests when a filter is given), and its comma-locale re-run when
+# <comma locale> is true.
+function(km_test_entry entry program filter timeout comma_locale)
+    add_test(NAME ${entry} COMMAND ${program} ${filter})
+    set_tests_properties(${entry} PROPERTIES
+        TIMEOUT ${timeout}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TZ=UTC;KM_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-    if(ARG_COMMA_LOCALE)
-        add_test(NAME ${name}.comma-locale COMMAND ${name})
-        set_tests_properties(${name}.comma-locale PROPERTIES
-            TIMEOUT ${ARG_TIMEOUT}
+    if(comma_locale)
+        add_test(NAME ${entry}.comma-locale COMMAND ${program} ${filter})
+        set_tests_properties(${entry}.comma-locale PROPERTIES
+            TIMEOUT ${timeout}
             SKIP_RETURN_CODE 77
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;KM_TEST_NUMERIC_LOCALE=de_DE.UTF-8;TZ=UTC;KM_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     endif()
