@@ -292,9 +292,9 @@ struct BrowserRun {
         std::vector<Run> runs{{shot + "-dump", framedProbe, window}, {shot, framedPage, window}};
         runs[0].extra.push_back("--dump-dom");
         runs[1].extra.push_back("--screenshot=" + (outDir / (shot + ".png")).string());
+        // The run that dumps the probed page takes its picture too: one browser fewer.
         if (!scrolledShot.empty()) {
-            runs.push_back({scrolledShot, framedProbe, window});
-            runs.back().extra.push_back("--screenshot=" + (outDir / (scrolledShot + ".png")).string());
+            runs[0].extra.push_back("--screenshot=" + (outDir / (scrolledShot + ".png")).string());
         }
         failures += runAll(runs);
         return ProbeValues(ReadWholeFile((outDir / (shot + "-dump.out")).string()));
