@@ -5,6 +5,26 @@
 #include <vector>
 
 namespace helperlink {
+namespace {
+
+int replyWaitMs = kReplyWaitMs;
+
+} // namespace
+
+int ReplyWaitMs()
+{
+    return replyWaitMs;
+}
+
+ReplyWaitForTest::ReplyWaitForTest(int waitMs) : saved_(replyWaitMs)
+{
+    replyWaitMs = waitMs;
+}
+
+ReplyWaitForTest::~ReplyWaitForTest()
+{
+    replyWaitMs = saved_;
+}
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)
 {

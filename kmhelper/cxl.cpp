@@ -15,7 +15,7 @@
 namespace kmhelper {
 namespace {
 
-constexpr int kStartMs = 90000;   // Calc's first start builds its profile
+constexpr int kStartMs = 180000;  // Calc's first start builds its profile (the bridge waits 150 s)
 constexpr int kRequestMs = 60000; // a large workbook takes a while to open or calculate
 
 std::unique_ptr<platform::process::PipedProgram>& Session()

@@ -9,6 +9,7 @@ removes the temporary profile.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -66,14 +67,19 @@ class Calc:
     def start(self):
         profile_url = uno.systemPathToFileUrl(os.path.join(self.profile, "user"))
         accept = "pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext"
+        # Calc runs in a process group of its own (soffice starts soffice.bin beneath it), so that
+        # the whole of it can be ended when it does not come up or will not close.
         self.process = subprocess.Popen(
             [self.soffice, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
              "--nolockcheck", "-env:UserInstallation=" + profile_url, "--accept=" + accept],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
-        until = time.monotonic() + 60
+        # Calc's first start builds its profile; on a machine busy with other work that has taken
+        # well over a minute.
+        until = time.monotonic() + 150
         while True:
             try:
                 context = resolver.resolve(
@@ -81,6 +87,7 @@ class Calc:
                 break
             except Exception:
                 if self.process.poll() is not None or time.monotonic() > until:
+                    self.end_calc()
                     raise RuntimeError("Calc did not start")
                 time.sleep(0.2)
         self.desktop = context.ServiceManager.createInstanceWithContext(
@@ -100,11 +107,20 @@ class Calc:
                 pass
         if self.process is not None:
             try:
-                self.process.wait(timeout=10)
+                # Calc closes itself once told to; one that never came up is ended at once.
+                self.process.wait(timeout=10 if self.desktop is not None else 0)
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                pass
+            self.end_calc()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def end_calc(self):
+        """Ends every process of Calc's group that is still there."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        self.process.wait()
 
     # ---- requests: each returns the fields of its answer after "ok"
     def open(self, path):

@@ -61,12 +61,9 @@ protected:
     }
     ~EventFinderPageTest() override { SetEventFinderWebWindow(nullptr); }
 
-    // The local feed; false (the test then skips) without the server's interpreter.
+    // The local feed; false when it did not start (the server said why).
     bool startFeed()
     {
-        if (!km::test::WebTestServer::available()) {
-            return false;
-        }
         feed_ = std::make_unique<km::test::WebTestServer>(site_.path());
         state_.feedAddress = feed_->url("");
         return feed_->running();
@@ -80,9 +77,10 @@ protected:
 };
 
 #define START_FEED()                                                                                                   \
-    if (!startFeed()) {                                                                                                \
+    if (!km::test::WebTestServer::available()) {                                                                       \
         GTEST_SKIP() << "no /usr/bin/python3 for the test web server";                                                 \
-    }
+    }                                                                                                                  \
+    ASSERT_TRUE(startFeed())
 
 TEST_F(EventFinderPageTest, TheTabShowsItsTextsAndTips)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "helperlink/helper_link.h"
 #include "helperlink/series_lines.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -176,6 +177,8 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 
 TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMessage)
 {
+    // Long enough for the answers before the unanswered message on a busy machine.
+    const helperlink::ReplyWaitForTest shortWait(1500);
     km::test::TempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}}, {.silentOn = 7});
     helperlink::HelperLink link;

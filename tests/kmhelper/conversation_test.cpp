@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "helperlink/helper_link.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
@@ -43,6 +44,7 @@ std::string Line(const std::string& key, const std::string& value, const std::st
 
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
+    const helperlink::ReplyWaitForTest shortWait(200);
     km::test::TempDir dir;
     FakeMainProgram main(dir.file("main.sock"), {});
     helperlink::HelperLink link;
@@ -55,6 +57,8 @@ TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 
 TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
 {
+    // Long enough for the main program's answers before the acknowledgement on a busy machine.
+    const helperlink::ReplyWaitForTest shortWait(1500);
     km::test::TempDir dir;
     std::string competitors;
     std::string results;

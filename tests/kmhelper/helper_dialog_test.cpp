@@ -125,7 +125,7 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
     SKIP_WITHOUT_CALC();
     km::test::TempDir folder;
     test::WorkbookProgramFolder(folder.path(), false);
-    test::MakeVariants(folder, {{"KMNHC7", "version=F1"}});
+    test::MakeVariants(folder, {"KMNHC7"});
     FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
     Script s;
     s.window("WinKMHelper")

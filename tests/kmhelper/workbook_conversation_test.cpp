@@ -108,7 +108,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
+    test::MakeVariants(dir, {"KMNHC4"});
     FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -134,7 +134,7 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    test::MakeVariants(dir, {"KMNHC5", "KMNHC6"});
     struct Case {
         const char* mode;
         const char* message;
@@ -227,7 +227,7 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC7", "version=F1"}});
+    test::MakeVariants(dir, {"KMNHC7"});
     FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));

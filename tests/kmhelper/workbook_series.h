@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process/piped_program.h"
 #include "tests/kmhelper/calc_session.h"
 #include "tests/support/fixtures.h"
 
@@ -68,24 +67,17 @@ inline void WorkbookProgramFolder(const std::string& folder, bool withTemplate)
     std::ofstream(folder + "/keelmark.ini") << "[Picklist]\nPick1=" << folder << "/club.blw\n";
 }
 
-// Variants of the template in the program folder's "Templates", each a rating mode's file
-// written from the template's source with one "Config" entry changed, converted by Calc at once.
-inline void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
+// The named variants of the template (each written with one "Config" entry changed; see
+// tests/kmhelper/CMakeLists.txt) in the program folder's "Templates", as Calc converted them when
+// the tests were built.
+inline void MakeVariants(const km::test::TempDir& dir, const std::vector<std::string>& names)
 {
     std::filesystem::create_directories(dir.file("Templates"));
-    std::vector<std::string> convert = {
-        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
-        "--convert-to",       "xls",         "--outdir",
-        dir.file("Templates")};
-    for (const auto& [name, entry] : variants) {
-        platform::process::PipedProgram make;
-        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
-        make.finish(30000);
-        convert.push_back(dir.file(name + ".fods"));
+    for (const std::string& name : names) {
+        const std::string variant = std::string(KM_TEMPLATE_VARIANTS) + "/" + name + ".xls";
+        ASSERT_TRUE(std::filesystem::exists(variant)) << variant << " was not built (Calc was missing at the build)";
+        std::filesystem::copy_file(variant, dir.file("Templates/" + name + ".xls"));
     }
-    platform::process::PipedProgram soffice;
-    ASSERT_TRUE(soffice.start("soffice", convert));
-    soffice.finish(60000);
 }
 
 } // namespace kmhelper::test
