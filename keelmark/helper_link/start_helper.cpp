@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,14 @@ void StartHelper(std::int32_t step)
     }
     args.push_back("--token");
     args.push_back(token);
-    if (!platform::process::StartProgram(path, args)) {
-        Failed(path + " " + sv::Translate("not found"));
+    // The file is there: a start that fails says why the system could not run it.
+    platform::process::StartFailure failure;
+    if (!platform::process::StartProgram(path, args, &failure)) {
+        if (failure.code == ENOENT) {
+            Failed(path + " " + sv::Translate("not found"));
+        } else {
+            Failed("ShellExecute() error code " + std::to_string(failure.code) + " (" + failure.reason + ")");
+        }
     }
 }
 
