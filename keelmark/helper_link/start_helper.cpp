@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -71,14 +70,11 @@ void StartHelper(std::int32_t step)
     }
     args.push_back("--token");
     args.push_back(token);
-    // The file is there: a start that fails says why the system could not run it.
+    // The file is there: a start that fails says why the system could not run it (a script whose
+    // interpreter is missing fails as "No such file or directory", which is not the file's absence).
     platform::process::StartFailure failure;
     if (!platform::process::StartProgram(path, args, &failure)) {
-        if (failure.code == ENOENT) {
-            Failed(path + " " + sv::Translate("not found"));
-        } else {
-            Failed("ShellExecute() error code " + std::to_string(failure.code) + " (" + failure.reason + ")");
-        }
+        Failed("ShellExecute() error code " + std::to_string(failure.code) + " (" + failure.reason + ")");
     }
 }
 

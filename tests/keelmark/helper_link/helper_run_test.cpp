@@ -192,6 +192,8 @@ TEST_F(HelperRunTest, AHelperProgramThatCannotRunIsReportedWithTheSystemsReason)
         {"#!/bin/sh\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
          "ShellExecute() error code 13 (Permission denied)"},
         {"not a program", std::filesystem::perms::owner_all, "ShellExecute() error code 8 (Exec format error)"},
+        {"#!/nowhere/sh\n", std::filesystem::perms::owner_all,
+         "ShellExecute() error code 2 (No such file or directory)"}, // its interpreter is missing
     };
     OpenFixture("nhc1-two-races.blw");
     for (const Case& c : cases) {
