@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     const helperlink::HelperArguments arguments = helperlink::ParseHelperArguments(argc, argv);
     return platform::ui::RunApplication(argc, argv, [&arguments] {
         kmhelper::RegisterHelperWindows();
+        platform::ui::SetProgramIcon(kmhelper::kHelperIcon);
         return kmhelper::RunHelperDialog(arguments, platform::ui::ProgramFolderOfExecutable());
     });
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "keelmark/series_file/series_file_writer.h"
+#include "platform/process/start_program.h"
 #include "platform/link/link_messages.h"
 
 namespace km::helper_link {
@@ -50,7 +51,8 @@ void StartFedlink(const std::string& program);
 // Starts a helper program of a kind ("kmhelper", "fedlink") that may then attach to this instance
 // once: a new token goes to it in its environment, never on its command line, which every user can
 // read, and is forgotten once a helper has attached with it. False when it could not be started.
-bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper);
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper,
+                        platform::process::StartFailure* failure = nullptr);
 // Tells every attached helper that the main window or the series closes (message 19).
 void TellHelperClosing();
 

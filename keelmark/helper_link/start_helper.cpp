@@ -54,11 +54,12 @@ std::string LinkServer(const std::string& program)
 
 } // namespace
 
-bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper)
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper,
+                        platform::process::StartFailure* failure)
 {
     const std::string token = platform::link::NewHelperToken();
     platform::link::SetHelperToken(token, helper);
-    return platform::process::StartProgram(program, args, {{platform::link::kHelperTokenVariable, token}});
+    return platform::process::StartProgram(program, args, {{platform::link::kHelperTokenVariable, token}}, failure);
 }
 
 void StartHelper(std::int32_t step)
@@ -83,8 +84,11 @@ void StartHelper(std::int32_t step)
         args.push_back(std::to_string(step));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
-    if (!StartHelperProgram(path, args, kKMHelper)) {
-        Failed(path + " " + sv::Translate("not found"));
+    // The file is there: a start that fails says why the system could not run it (a script whose
+    // interpreter is missing fails as "No such file or directory", which is not the file's absence).
+    platform::process::StartFailure failure;
+    if (!StartHelperProgram(path, args, kKMHelper, &failure)) {
+        Failed("ShellExecute() error code " + std::to_string(failure.code) + " (" + failure.reason + ")");
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <system_error>
+
 #include "platform/qtext/qt_text.h"
 
 namespace platform::process {
@@ -16,12 +18,13 @@ ProgramStarterWithEnvironment& Starter()
 
 } // namespace
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& args)
+bool StartProgram(const std::string& program, const std::vector<std::string>& args, StartFailure* failure)
 {
-    return StartProgram(program, args, {});
+    return StartProgram(program, args, Environment{}, failure);
 }
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& args, const Environment& environment)
+bool StartProgram(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
+                  StartFailure* failure)
 {
     if (Starter()) {
         return Starter()(program, args, environment);
@@ -40,7 +43,26 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
         }
         process.setProcessEnvironment(variables);
     }
-    return process.startDetached();
+    if (process.startDetached()) {
+        return true;
+    }
+    if (failure != nullptr) {
+        // The runtime tells why the program could not be run in the system's words only ("execv:
+        // Permission denied"); the number is the one those words stand for.
+        std::string reason = qtext::FromQString(process.errorString());
+        if (const auto colon = reason.rfind(": "); colon != std::string::npos) {
+            reason.erase(0, colon + 2);
+        }
+        failure->reason = reason;
+        failure->code = 0;
+        for (int code = 1; code < 256; ++code) {
+            if (std::generic_category().message(code) == reason) {
+                failure->code = code;
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 void SetProgramStarter(ProgramStarter starter)

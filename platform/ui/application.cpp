@@ -49,6 +49,12 @@ void SetProgramIcon(const std::string& path)
     QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));
 }
 
+bool OnScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
 std::string ProgramFolderOfExecutable()
 {
     return platform::qtext::FromQString(QCoreApplication::applicationDirPath());

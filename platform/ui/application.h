@@ -21,6 +21,10 @@ void DrawPendingChanges();
 // The icon every window of the program shows (a resource ":/images/..." or a file).
 void SetProgramIcon(const std::string& path);
 
+// Whether windows appear on a display that the user sees: not under the offscreen or minimal
+// platform of the tests and of a machine without a display.
+bool OnScreen();
+
 // The folder the running program was started from (its executable's folder).
 std::string ProgramFolderOfExecutable();
 

@@ -979,6 +979,10 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     impl_->hadLayout = true;
     ShowLabelsAsPlainText(*loaded);
     loaded->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A small window that other programs' windows must not cover (a helper beside the main program).
+    if (loaded->property("stayOnTop").toBool()) {
+        loaded->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
     }
@@ -1194,6 +1198,11 @@ void Window::setGeometry(const Rect& rect)
 bool Window::resizable() const
 {
     return impl_->widget != nullptr && impl_->widget->property("resizable").toBool();
+}
+
+bool Window::stayOnTop() const
+{
+    return impl_->widget != nullptr && (impl_->widget->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
 }
 
 bool Window::maximized() const

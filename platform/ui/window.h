@@ -391,6 +391,7 @@ public:
     Rect geometry() const;
     void setGeometry(const Rect& rect);
     bool resizable() const; // the layout's dynamic property resizable=true
+    bool stayOnTop() const; // above other windows: the layout's dynamic property stayOnTop=true
     bool maximized() const;
     bool minimized() const;
     void setMaximized(bool on);

@@ -277,5 +277,37 @@ TEST_F(HelperRunTest, WithFedlinkAttachedScoringStartsKMHelper)
     ResetHelperLink();
 }
 
+// A helper program that is there but cannot be run: the system's reason, not "not found".
+TEST_F(HelperRunTest, AHelperProgramThatCannotRunIsReportedWithTheSystemsReason)
+{
+    struct Case {
+        const char* content;
+        std::filesystem::perms perms;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+         "ShellExecute() error code 13 (Permission denied)"},
+        {"not a program", std::filesystem::perms::owner_all, "ShellExecute() error code 8 (Exec format error)"},
+        {"#!/nowhere/sh\n", std::filesystem::perms::owner_all,
+         "ShellExecute() error code 2 (No such file or directory)"}, // its interpreter is missing
+    };
+    OpenFixture("nhc1-two-races.blw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        km::test::TempDir folder;
+        std::ofstream(folder.file("kmhelper")) << c.content;
+        std::filesystem::permissions(folder.file("kmhelper"), c.perms);
+        km::services::SetProgramFolder(folder.path());
+        {
+            platform::ui::Script s;
+            km::test::AnswerMyMessage(s, c.message);
+            StartHelper(20);
+            EXPECT_TRUE(s.finished());
+        }
+        EXPECT_EQ(HelperWindow(), -1);
+    }
+}
+
 } // namespace
 } // namespace km::helper_link::test
