@@ -8,6 +8,7 @@ Fields are separated by tabs; a tab, a line end or a backslash inside a field is
 removes the temporary profile.
 """
 import os
+import secrets
 import shutil
 import subprocess
 import sys
@@ -57,7 +58,9 @@ class Calc:
     def __init__(self, soffice):
         self.soffice = soffice
         self.profile = tempfile.mkdtemp(prefix="kmhelper-calc-")
-        self.pipe = "kmhelper" + str(os.getpid())
+        # Calc's pipe is a name in the shared temporary folder: one nobody can guess, so that no
+        # other user can be listening under it first.
+        self.pipe = "kmhelper-" + secrets.token_hex(16)
         self.process = None
         self.desktop = None
         self.documents = {}
