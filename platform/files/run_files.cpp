@@ -169,6 +169,14 @@ FileError WriteNewFile(std::string_view name, std::string_view bytes)
     return error;
 }
 
+bool MadeFileExists(std::string_view name)
+{
+    const std::string native = ToNativePath(name).string();
+    struct stat info {};
+    return ::lstat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           Files().madeHere(native, Identity{info.st_dev, info.st_ino});
+}
+
 FileError RemoveMadeFile(std::string_view name)
 {
     const std::string native = ToNativePath(name).string();
@@ -176,7 +184,7 @@ FileError RemoveMadeFile(std::string_view name)
     if (::lstat(native.c_str(), &info) != 0) {
         return errno == ENOENT ? FileError{} : ErrorOfErrno(errno);
     }
-    if (!S_ISREG(info.st_mode) || !Files().madeHere(native, Identity{info.st_dev, info.st_ino})) {
+    if (!MadeFileExists(name)) {
         return ErrorOfErrno(EEXIST);
     }
     if (::unlink(native.c_str()) != 0) {

@@ -29,6 +29,9 @@ FileError WriteNewFile(std::string_view name, std::string_view bytes);
 // nothing under the name is no failure.
 FileError RemoveMadeFile(std::string_view name);
 
+// True when `name` is the file that this run made there (and not something put in its place).
+bool MadeFileExists(std::string_view name);
+
 namespace detail {
 // Records the open file `fd` as the one this run made under `nativeName`.
 void RememberMadeFile(const std::string& nativeName, int fd);
