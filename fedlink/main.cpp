@@ -31,8 +31,11 @@ int main(int argc, char** argv)
             return 1;
         }
         state.documentsFolder = platform::store::UserDocumentsFolder();
-        if (!arguments.server.empty()) {
-            (void)state.link.open(arguments.server, arguments.token); // without it Fedlink works alone
+        // Started by hand (no socket, no token) it works alone; started by the main program it says
+        // when it cannot reach it, since "Get from Keelmark" would then do nothing.
+        const bool fromMain = !arguments.server.empty() || !arguments.token.empty();
+        if (fromMain && (arguments.server.empty() || !state.link.open(arguments.server, arguments.token))) {
+            platform::ui::MessageBox("Can not reach Keelmark", "Fedlink");
         }
         const int exitCode = fedlink::RunMainForm(state);
         // The web window goes with the main window, and its browser before the application.

@@ -25,8 +25,8 @@ using platform::link::LinkMessage;
 // The longest text a helper sends (its send buffer of 10000 bytes with the terminating zero); a
 // longer text is cut.
 inline constexpr std::size_t kSendLimit = 9999;
-// The longest text a helper takes (its receive buffer of 400000 bytes with the terminating zero).
-inline constexpr std::size_t kReceiveLimit = 399999;
+// The longest text a helper takes: every series text the main program sends, whole.
+inline constexpr std::size_t kReceiveLimit = platform::link::kLongestSeriesText;
 // How long a request waits for its reply.
 inline constexpr int kReplyWaitMs = 5000;
 

@@ -1,7 +1,8 @@
 // "Import race results" (WinImportCSVResults): each data line of a CSV file holds one result: the
 // columns that identify the competitor, the race number and the result's parts. Every line is
-// checked before anything is recorded, so that a bad line stops the import with the series as it
-// was.
+// checked before anything is recorded (its times by the check that typed times go through, so that
+// no time is stored that scoring would read as something else), so that a bad line stops the
+// import with the series as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 
 namespace km::exchange {
 namespace {
@@ -57,7 +59,21 @@ std::string Clip32(std::string_view v)
     return std::string(v.substr(0, 32));
 }
 
-// Reads a line's parts and looks for its competitor; an empty text when the line can be recorded.
+// The first of the line's times that cannot be read, as its message; empty when every one reads.
+std::string UnreadableTime(const ResultLine& r)
+{
+    const std::pair<sv::TimeKind, const std::string*> times[] = {
+        {sv::TimeKind::Elapsed, &r.elapsed}, {sv::TimeKind::Start, &r.start}, {sv::TimeKind::Finish, &r.finish}};
+    for (const auto& [kind, text] : times) {
+        if (std::string message = sv::UnreadableTimeMessage(kind, *text); !message.empty()) {
+            return message;
+        }
+    }
+    return {};
+}
+
+// Reads a line's parts and looks for its competitor; an empty text when the line can be recorded,
+// else what is wrong with it (translated).
 std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNew, ResultLine& r)
 {
     r.number = line.number;
@@ -97,6 +113,9 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
             r.place = Clip32(v);
         }
     }
+    if (const std::string message = UnreadableTime(r); !message.empty()) {
+        return ": " + message;
+    }
     long matched = 0;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
         if (passes[static_cast<std::size_t>(c - 1)] != 0) {
@@ -105,16 +124,16 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
         }
     }
     if (matched > 1) {
-        return ": more then one competitor matched.";
+        return sv::Translate(": more then one competitor matched.");
     }
     if (matched == 0 && !createNew) {
-        return ": no competitors matched.";
+        return sv::Translate(": no competitors matched.");
     }
     if (r.race == 0) {
-        return ": no race number specified.";
+        return sv::Translate(": no race number specified.");
     }
     if (r.race < 0 || r.race > se::kMaxRaces) {
-        return ": the specified race does not exist.";
+        return sv::Translate(": the specified race does not exist.");
     }
     return {};
 }
@@ -191,8 +210,7 @@ bool Import(Window& w, const CsvWizardState& s)
     std::vector<ResultLine> results(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const std::string error = ReadLine(lines[i], s.map, createNew, results[i]); !error.empty()) {
-            sv::PlainMessage(sv::Translate("Error: Line") + " " + std::to_string(lines[i].number) +
-                             sv::Translate(error));
+            sv::PlainMessage(sv::Translate("Error: Line") + " " + std::to_string(lines[i].number) + error);
             return false;
         }
     }

@@ -41,6 +41,26 @@ void Failed(const std::string& text)
     State().window = -1;
 }
 
+// The socket a helper reaches the program by; blank, after a message, when the link is not open.
+std::string LinkServer(const std::string& program)
+{
+    const std::string server = platform::link::HelperLinkServer();
+    if (server.empty()) {
+        sv::MyMessage(sv::Translate("The helper link is not open:") + " " + program + " " +
+                      sv::Translate("not started"));
+    }
+    return server;
+}
+
+// A new token for every start: only the helper started now can attach as its kind. Each kind has
+// its own, so that a helper still on its way is not locked out by the start of the other.
+std::string NewToken(const char* helper)
+{
+    const std::string token = platform::link::NewHelperToken();
+    platform::link::SetHelperToken(token, helper);
+    return token;
+}
+
 } // namespace
 
 void StartHelper(std::int32_t step)
@@ -55,14 +75,12 @@ void StartHelper(std::int32_t step)
         se::COMQ.rec.NEWRATING = "";
         se::COMQ.put();
     }
-    const std::string server = platform::link::HelperLinkServer();
+    const std::string server = LinkServer(path);
     if (server.empty()) {
-        Failed(sv::Translate("The helper link is not open:") + " " + path + " " + sv::Translate("not started"));
+        State().window = -1;
         return;
     }
-    // A new token for every start: only the helper started now can attach.
-    const std::string token = platform::link::NewHelperToken();
-    platform::link::SetHelperToken(token);
+    const std::string token = NewToken(kKMHelper);
     std::vector<std::string> args{server};
     if (step != 0) {
         args.push_back(std::to_string(step));
@@ -72,6 +90,17 @@ void StartHelper(std::int32_t step)
     args.push_back(token);
     if (!platform::process::StartProgram(path, args)) {
         Failed(path + " " + sv::Translate("not found"));
+    }
+}
+
+void StartFedlink(const std::string& program)
+{
+    const std::string server = LinkServer(program);
+    if (server.empty()) {
+        return;
+    }
+    if (!platform::process::StartProgram(program, {server, "--token", NewToken(kFedlink)})) {
+        sv::MyMessage(program + " not found");
     }
 }
 

@@ -4,6 +4,7 @@
 // process). The routines of the series window take it as their first argument and, as every routine
 // of a window, return 0 to go on or non-zero to leave the window.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,11 @@ struct SeriesWindow {
     // What the window shows already, so that a refresh writes only what changed.
     GridFormat shownGridFormat;
     std::string shownPropertyFormat;
+
+    // A helper's run redraws the window a few times a second and once when it ends: when it was
+    // last redrawn for a helper, and whether a redraw waits for the window's timer.
+    std::chrono::steady_clock::time_point helperRedrawn{};
+    bool helperRedrawDue = false;
 
     std::vector<OtherInstance> otherInstances;
     std::vector<std::string> publishMenuItems; // use names of the Publish menu items made last

@@ -220,4 +220,16 @@ FileError CreateTempFile(std::string_view prefix, std::string_view extension, st
     return {};
 }
 
+FileError CreateTempFolder(std::string_view prefix, std::string& name)
+{
+    name.clear();
+    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    pattern += "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return detail::ErrorOfOpen(errno, pattern);
+    }
+    name = FromNativePath(pattern);
+    return {};
+}
+
 } // namespace platform::files

@@ -4,6 +4,7 @@
 // that never answers cannot hold the program.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,12 @@ struct HttpResult {
     std::string body;      // the answer's bytes as they came
     std::string error;     // why there was no answer (blank when ok)
     bool timedOut = false; // the time-out ended the wait
+    bool stopped = false;  // the caller no longer wanted the answer and stopped the wait
 };
+
+// Asked about once a second while a request waits, and whenever data move (on the thread that
+// sends the request); false stops the request at once.
+using StillWanted = std::function<bool()>;
 
 // GETs `url`, giving up after `timeoutMs` without a connection or without data. `maxBytes` (0 =
 // no limit) stops reading once that much has arrived; that is still a success.
@@ -29,9 +35,9 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
 
 // Posts `body` as it stands (bytes already encoded by the caller) under `contentType`, with the
 // further header lines of `headers` ("Name: value"), and returns the answer. libcurl gives the
-// length.
+// length. A `wanted` that turns false ends the wait without an answer (`stopped`).
 HttpResult HttpPostBody(const std::string& url, const std::string& contentType, const std::string& body,
-                        const std::vector<std::string>& headers, long timeoutMs);
+                        const std::vector<std::string>& headers, long timeoutMs, const StillWanted& wanted = {});
 
 // `text` (Windows-1252) percent-encoded as UTF-8 for a query string or form value.
 std::string UrlEncode(const std::string& text);

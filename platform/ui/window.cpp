@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QUiLoader>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -157,7 +158,10 @@ bool InGridCellEditor(const QWidget* target)
     return view != nullptr && view->viewport() == viewport;
 }
 
-// Layouts name plain table views; the runtime makes each one a grid.
+// Layouts name plain table views; the runtime makes each one a grid. A label shows its text as it
+// stands: the program's texts come from series, files and servers, and one that looks like markup
+// (an event title "<b>x</b><img src=...>") must not be rendered bold or fetch a picture. A layout
+// that wants rich text in a label says so with the label's textFormat, which the loader sets after.
 class WindowLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
@@ -167,7 +171,11 @@ public:
             grid->setObjectName(name);
             return grid;
         }
-        return QUiLoader::createWidget(className, parent, name);
+        QWidget* widget = QUiLoader::createWidget(className, parent, name);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setTextFormat(Qt::PlainText);
+        }
+        return widget;
     }
 };
 
@@ -907,6 +915,39 @@ void Window::Impl::connectControls()
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });
 }
 
+// A window taller than its content would share the spare height out around each row, and the
+// controls would float down the window under an empty band. Rows stay together at the top, a row of
+// buttons at the foot, and the spare height falls between them, as on every desktop; a window with
+// a control that grows (a list, a text box) gives that control the room instead.
+namespace {
+void KeepContentAtTop(QWidget* window)
+{
+    QWidget* host = window;
+    if (auto* main = qobject_cast<QMainWindow*>(window); main != nullptr && main->centralWidget() != nullptr) {
+        host = main->centralWidget();
+    }
+    auto* box = qobject_cast<QVBoxLayout*>(host->layout());
+    if (box == nullptr || box->count() == 0 || (box->expandingDirections() & Qt::Vertical) != 0) {
+        return;
+    }
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemAt(i)->spacerItem() != nullptr || box->stretch(i) != 0) {
+            return; // the layout places its spare room itself
+        }
+    }
+    QLayoutItem* last = box->itemAt(box->count() - 1);
+    const bool buttonRow = last->layout() != nullptr && [&last] {
+        for (int i = 0; i < last->layout()->count(); ++i) {
+            if (qobject_cast<QAbstractButton*>(last->layout()->itemAt(i)->widget()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    box->insertStretch(buttonRow && box->count() > 1 ? box->count() - 1 : box->count(), 1);
+}
+} // namespace
+
 // ---- Window
 
 Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
@@ -937,6 +978,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     Stack().push_back(this);
 
+    KeepContentAtTop(loaded);
     // The layout's geometry is the window's own size; plain layouts may ask for more.
     QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
     if (!resizable()) {

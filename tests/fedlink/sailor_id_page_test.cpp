@@ -116,10 +116,10 @@ TEST_F(SailorIdPageTest, ThePageShowsItsButtonsAndTheColumnsTitled)
             EXPECT_EQ(w.cell(kGrid, 150, 1), " 150");
             EXPECT_EQ(Cell(w, 1, kNameColumn), "");
         })
-        .press("GETSENDBUTTON") // nothing to get it from: the button stays as it was
-        .expect("GETSENDBUTTON", "Get from Keelmark")
-        .press("GETFROMISAF")
-        .close();
+        .press("GETSENDBUTTON");
+    // Nothing to get it from: the user is told, and the button stays as it was.
+    s.message("Can not reach Keelmark");
+    s.window("FormMain").expect("GETSENDBUTTON", "Get from Keelmark").press("GETFROMISAF").close();
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
 }

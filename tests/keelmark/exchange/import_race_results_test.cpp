@@ -66,6 +66,17 @@ TEST_F(ImportRaceResults, ABadLineIsNamedAndNothingBeforeItIsRecorded)
          "Error: Line 3: the specified race does not exist."},
         {"SailNo,Race,Place\r\nGBR 202,-1,1\r\n", true, "Error: Line 2: the specified race does not exist."},
         {"SailNo,Race,Place\r\nGBR 202,1e30,1\r\n", true, "Error: Line 2: the specified race does not exist."},
+        // A time is checked as Edit result checks it when typed: one whose digits would read as
+        // another time is refused by its line, not stored.
+        {"SailNo,Race,Finish\r\nGBR 202,1,10:50:00\r\nGBR 101,1,10:52:10\r\n\r\nIRL 7,1,10:55:00\r\n"
+         "GBR 33,1,11:1x:30\r\n",
+         false,
+         "Error: Line 6: The finish time cannot be read: \"11:1x:30\". Type it as hours:minutes:seconds, for "
+         "example 15:30:30."},
+        {"SailNo,Race,Start,Finish\r\nGBR 202,1,10:0o:00,10:50:00\r\n", false,
+         "Error: Line 2: The start time cannot be read: \"10:0o:00\"."},
+        {"SailNo,Race,Elapsed\r\nGBR 202,1,0:45:30\r\nGBR 101,1,abc\r\n", false,
+         "Error: Line 3: The elapsed time cannot be read: \"abc\"."},
     };
     for (const Case& c : cases) {
         const std::string before = Snapshot();

@@ -130,7 +130,7 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
     s.press("PUBLISHITEM4");
     s.window("WinPublishFlightOptions").type("RACENO", "1").press("BUTTON2");
     s.window("WinSeries").run([&page](Window&) {
-        EXPECT_NE(page.find("<br style=\"page-break-after:always\" />"), std::string::npos) << page;
+        EXPECT_NE(page.find("<div style=\"page-break-after:always\"></div>"), std::string::npos) << page;
         EXPECT_NE(page.find("<td>GBR1</td>"), std::string::npos) << page;
     });
     s.close();
