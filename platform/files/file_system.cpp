@@ -223,7 +223,11 @@ FileError CreateTempFile(std::string_view prefix, std::string_view extension, st
 FileError CreateTempFolder(std::string_view prefix, std::string& name)
 {
     name.clear();
-    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    const std::string folder = RunFolder();
+    if (folder.empty()) {
+        return RunFolderError();
+    }
+    std::string pattern = (ToNativePath(folder) / Cp1252ToUtf8(prefix)).string();
     pattern += "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         return detail::ErrorOfOpen(errno, pattern);

@@ -48,7 +48,7 @@ std::string TempFolder();
 // "<prefix>XXXXXX<extension>" ("blw" and ".htm" give "<run folder>/blwA1b2C3.htm"), and gives its
 // full name; the file is left in place for the caller and goes with the folder when the run ends.
 FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name);
-// Creates a new, empty folder with a unique name in the temporary folder, "<prefix>XXXXXX", open to
+// Creates a new, empty folder with a unique name in the run's own folder, "<prefix>XXXXXX", open to
 // its owner only, and gives its full name (without a trailing "/"); a file put in it may then carry
 // a name of the caller's choosing without meeting another's.
 FileError CreateTempFolder(std::string_view prefix, std::string& name);
