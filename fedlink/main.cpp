@@ -8,7 +8,7 @@
 #include "fedlink/main_form.h"
 #include "fedlink/web_page_window.h"
 #include "helperlink/helper_link.h"
-#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/store/ini_store.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -21,7 +21,15 @@ int main(int argc, char** argv)
         platform::ui::SetProgramIcon(fedlink::kFedlinkIcon);
         fedlink::FedlinkState state;
         fedlink::LoadFedlinkSettings(state, platform::ui::ProgramFolderOfExecutable());
-        state.tempFolder = platform::files::TempFolder();
+        // The feed's replies and the documents sent live in the run's own folder, which goes when
+        // Fedlink ends.
+        state.tempFolder = platform::files::RunFolder();
+        if (state.tempFolder.empty()) {
+            platform::ui::MessageBox("Cannot create a folder for temporary files (" +
+                                         platform::files::RunFolderError().reason() + ")",
+                                     "Keelmark ISAF Error");
+            return 1;
+        }
         state.documentsFolder = platform::store::UserDocumentsFolder();
         // Started by hand (no socket, no token) it works alone; started by the main program it says
         // when it cannot reach it, since "Get from Keelmark" would then do nothing.

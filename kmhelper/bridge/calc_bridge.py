@@ -16,6 +16,7 @@ with it.
 """
 import ctypes
 import os
+import secrets
 import shutil
 import signal
 import subprocess
@@ -76,7 +77,9 @@ class Calc:
         self.visible = visible
         self.start_seconds = start_seconds
         self.profile = tempfile.mkdtemp(prefix="kmhelper-calc-")
-        self.pipe = "kmhelper" + str(os.getpid())
+        # Calc's pipe is a name in the shared temporary folder: one nobody can guess, so that no
+        # other user can be listening under it first.
+        self.pipe = "kmhelper-" + secrets.token_hex(16)
         self.process = None
         self.errors = None
         self.desktop = None

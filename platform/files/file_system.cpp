@@ -2,6 +2,7 @@
 
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
+#include "platform/files/run_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -201,14 +202,19 @@ std::string TempFolder()
 FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name)
 {
     name.clear();
-    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    const std::string folder = RunFolder();
+    if (folder.empty()) {
+        return RunFolderError();
+    }
+    std::string pattern = (ToNativePath(folder) / Cp1252ToUtf8(prefix)).string();
     pattern += "XXXXXX";
     const std::string suffix = Cp1252ToUtf8(extension);
     pattern += suffix;
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) {
         return detail::ErrorOfOpen(errno, pattern);
     }
+    detail::RememberMadeFile(pattern, fd);
     ::close(fd);
     name = FromNativePath(pattern);
     return {};
@@ -217,7 +223,11 @@ FileError CreateTempFile(std::string_view prefix, std::string_view extension, st
 FileError CreateTempFolder(std::string_view prefix, std::string& name)
 {
     name.clear();
-    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    const std::string folder = RunFolder();
+    if (folder.empty()) {
+        return RunFolderError();
+    }
+    std::string pattern = (ToNativePath(folder) / Cp1252ToUtf8(prefix)).string();
     pattern += "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         return detail::ErrorOfOpen(errno, pattern);

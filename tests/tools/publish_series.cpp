@@ -19,6 +19,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
 #include "tests/tools/publish_series_run.h"
 
 int main(int argc, char** argv)
@@ -59,8 +60,8 @@ int main(int argc, char** argv)
 
     // Settings go to a folder of their own, so that publishing never touches the user's.
     std::error_code ec;
-    const auto settings = std::filesystem::temp_directory_path(ec) / ("publish-series-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings, ec);
+    const auto settings = std::filesystem::path(platform::files::RunFolder()) / "settings";
+    std::filesystem::create_directory(settings, ec);
     km::services::SetSettingsLocation(true, settings.string());
 
     km::wiring::ConnectModules(km::services::MessageMode::Headless);

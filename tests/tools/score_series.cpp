@@ -22,6 +22,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
 #include "tests/tools/score_series_run.h"
 
 int main(int argc, char** argv)
@@ -49,8 +50,8 @@ int main(int argc, char** argv)
 
     // Settings go to a folder of their own, so that scoring never touches the user's.
     std::error_code ec;
-    const auto settings = std::filesystem::temp_directory_path(ec) / ("score-series-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings, ec);
+    const auto settings = std::filesystem::path(platform::files::RunFolder()) / "settings";
+    std::filesystem::create_directory(settings, ec);
     km::services::SetSettingsLocation(true, settings.string());
 
     km::wiring::ConnectModulesWithoutWindows(km::services::MessageMode::Headless);

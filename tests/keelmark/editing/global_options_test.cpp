@@ -11,6 +11,8 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -509,12 +511,10 @@ TEST_F(GlobalOptionsTest, ColourSwatchesTakeTheChosenColour)
 
 TEST_F(GlobalOptionsTest, ColourSwatchesShowTheirColoursWithoutWritingFiles)
 {
-    const std::string temp = dir_.file("temp");
-    std::filesystem::create_directories(temp);
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string keptTemp = oldTemp != nullptr ? oldTemp : "";
-    setenv("TMPDIR", temp.c_str(), 1);
-    auto nothingWritten = [&temp] { return std::filesystem::is_empty(temp); };
+    // Temporary files go to the run's own folder: what it holds before is noted.
+    const std::string temp = platform::files::RunFolder();
+    const auto before = platform::files::ListFiles(temp, "*");
+    auto nothingWritten = [&temp, &before] { return platform::files::ListFiles(temp, "*") == before; };
 
     Script s;
     s.window("WinOptions")
@@ -536,11 +536,6 @@ TEST_F(GlobalOptionsTest, ColourSwatchesShowTheirColoursWithoutWritingFiles)
         })
         .press("OK");
     GlobalOptions(0);
-    if (oldTemp != nullptr) {
-        setenv("TMPDIR", keptTemp.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
     EXPECT_TRUE(s.finished());
     EXPECT_TRUE(nothingWritten());
     EXPECT_EQ(Options.ColSort2, 0x302010);

@@ -16,6 +16,8 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/shell/open_with_desktop.h"
 #include "tests/keelmark/exchange/export_series_support.h"
 #include "tests/support/test_servers.h"
@@ -55,25 +57,17 @@ protected:
         return km::test::ReadBytes(file);
     }
 
-    // The documents go to a folder of the test's own, to see that none is left behind.
+    // The documents go to the run's own temporary folder; what it holds before is noted, to see
+    // that no document is left behind.
     void SetUp() override
     {
         ExportSeriesTest::SetUp();
-        std::filesystem::create_directories(temp_);
-        const char* before = std::getenv("TMPDIR");
-        savedTmp_ = before == nullptr ? "" : before;
-        setenv("TMPDIR", temp_.c_str(), 1);
+        before_ = platform::files::ListFiles(platform::files::RunFolder(), "*");
     }
-    void TearDown() override
+    bool TemporaryFolderEmpty() const
     {
-        if (savedTmp_.empty()) {
-            unsetenv("TMPDIR");
-        } else {
-            setenv("TMPDIR", savedTmp_.c_str(), 1);
-        }
-        ExportSeriesTest::TearDown();
+        return platform::files::ListFiles(platform::files::RunFolder(), "*") == before_;
     }
-    bool TemporaryFolderEmpty() const { return std::filesystem::is_empty(temp_); }
 
     // A web server of the test's own, as both services' address, answering within `timeoutMs`.
     std::unique_ptr<km::test::WebTestServer> Service(const std::string& kind, long timeoutMs = 5000)
@@ -87,8 +81,7 @@ protected:
         return web;
     }
 
-    const std::string temp_ = File("tmp");
-    std::string savedTmp_;
+    std::vector<std::string> before_;
 };
 
 #define SKIP_WITHOUT_WEB_SERVER()                                                                                      \

@@ -4,6 +4,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
+#include "platform/files/run_files.h"
 #include "tests/support/fixtures.h"
 
 #include <fcntl.h>
@@ -368,7 +369,7 @@ protected:
     std::string oldTmpDir_;
 };
 
-TEST_F(TempFiles, AreNewEmptyAndUniqueInTheTemporaryFolder)
+TEST_F(TempFiles, AreNewEmptyUniqueAndPrivateInTheRunsOwnFolder)
 {
     EXPECT_EQ(files::TempFolder(), dir_.path());
     std::set<std::string> names;
@@ -376,12 +377,18 @@ TEST_F(TempFiles, AreNewEmptyAndUniqueInTheTemporaryFolder)
         std::string name;
         ASSERT_FALSE(files::CreateTempFile("blw", ".htm", name).failed());
         const std::filesystem::path path(name);
-        EXPECT_EQ(path.parent_path().string(), dir_.path());
+        EXPECT_EQ(path.parent_path().string(), files::RunFolder());
         EXPECT_EQ(path.filename().string().substr(0, 3), "blw");
         EXPECT_EQ(path.extension().string(), ".htm");
         EXPECT_TRUE(files::FileExists(name));
         EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         names.insert(name);
+        // Made by this run, so the run may remove it again.
+        if (i % 2 == 0) {
+            EXPECT_FALSE(files::RemoveMadeFile(name).failed());
+        }
     }
     EXPECT_EQ(names.size(), 50u);
 }
@@ -390,10 +397,6 @@ TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
 {
     setenv("TMPDIR", dir_.file("gone").c_str(), 1);
     EXPECT_EQ(files::TempFolder(), "/tmp");
-    std::string name;
-    ASSERT_FALSE(files::CreateTempFile("blw", ".xml", name).failed());
-    EXPECT_EQ(std::filesystem::path(name).parent_path(), "/tmp");
-    EXPECT_FALSE(files::RemoveFile(name).failed());
 }
 
 } // namespace
