@@ -3,6 +3,7 @@
 // HTTP(S) requests: a GET of a page and a form post, each bounded by a time-out so that a server
 // that never answers cannot hold the program.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -21,6 +22,9 @@ struct HttpResult {
 // GETs `url`, giving up after `timeoutMs` without a connection or without data. `maxBytes` (0 =
 // no limit) stops reading once that much has arrived; that is still a success.
 HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes = 0);
+// The same GET on a thread of its own that may be called off: once `stop` is set the transfer ends
+// within about a second, as a failure.
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const std::atomic<bool>& stop);
 
 // Posts `fields` as an HTML form (application/x-www-form-urlencoded; names and values are
 // Windows-1252 text, sent as UTF-8) and returns the answer.
