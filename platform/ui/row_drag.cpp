@@ -20,13 +20,6 @@ int RowAt(QTreeWidget* list, QPoint at)
     return item == nullptr ? 0 : list->indexOfTopLevelItem(item) + 1;
 }
 
-// What the list's own model puts into a drag of its rows: a drag from anywhere else is not ours.
-bool FromThisList(QTreeWidget* list, const QMimeData* data)
-{
-    const QStringList types = list->model()->mimeTypes();
-    return data != nullptr && !types.isEmpty() && data->hasFormat(types.first());
-}
-
 } // namespace
 
 RowDrag::RowDrag(QTreeWidget* list, std::function<void(int, int)> dropped)
@@ -37,7 +30,8 @@ RowDrag::RowDrag(QTreeWidget* list, std::function<void(int, int)> dropped)
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
     list->setDropIndicatorShown(true);
-    list->setDragDropMode(QAbstractItemView::InternalMove);
+    // The view takes drags of its own rows (and draws where they would go); a drop is handled here.
+    list->setDragDropMode(QAbstractItemView::DragDrop);
     list->setDefaultDropAction(Qt::MoveAction);
     list->viewport()->installEventFilter(this);
 }
@@ -48,17 +42,17 @@ bool RowDrag::eventFilter(QObject*, QEvent* event)
         return false;
     }
     auto* drop = static_cast<QDropEvent*>(event);
-    if (!FromThisList(list_, drop->mimeData())) {
-        return false;
-    }
-    // The list moves no item itself (a move would also remove the dragged row once the drag ends):
-    // the drop is taken here and the program reorders.
+    // The list moves no item itself (a move would also remove the dragged row once the drag ends),
+    // and rows dragged from anywhere else are not taken.
     drop->setDropAction(Qt::IgnoreAction);
     drop->accept();
+    list_->viewport()->update();
+    if (drop->source() != list_ && !scripted_) {
+        return true;
+    }
     const int onto = RowAt(list_, drop->position().toPoint());
     QTreeWidgetItem* dragged = list_->currentItem();
     const int from = dragged == nullptr ? 0 : list_->indexOfTopLevelItem(dragged) + 1;
-    list_->viewport()->update();
     if (from > 0 && onto > 0) {
         dropped_(from, onto);
     }
@@ -69,7 +63,9 @@ void RowDrag::DragAsUser(QTreeWidget* list, int from, int onto)
 {
     QTreeWidgetItem* dragged = list->topLevelItem(from - 1);
     QTreeWidgetItem* target = list->topLevelItem(onto - 1);
-    if (dragged == nullptr || target == nullptr) {
+    auto* watch =
+        static_cast<RowDrag*>(list->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
+    if (dragged == nullptr || target == nullptr || watch == nullptr) {
         return;
     }
     list->setCurrentItem(dragged);
@@ -77,12 +73,16 @@ void RowDrag::DragAsUser(QTreeWidget* list, int from, int onto)
     const QPoint at = list->visualItemRect(target).center();
     const std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(from - 1, 0)}));
     QWidget* viewport = list->viewport();
+    // The events a drag from this list delivers, which carry the list as their source only while a
+    // real drag runs.
+    watch->scripted_ = true;
     QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
     QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
+    watch->scripted_ = false;
 }
 
 } // namespace platform::ui

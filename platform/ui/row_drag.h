@@ -28,6 +28,7 @@ protected:
 private:
     QTreeWidget* list_;
     std::function<void(int, int)> dropped_;
+    bool scripted_ = false; // a scripted drag's events are under way
 };
 
 } // namespace platform::ui
