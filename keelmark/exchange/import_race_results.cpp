@@ -50,8 +50,15 @@ struct ResultLine {
     long number = 0;
     std::int32_t race = 0;
     std::string elapsed, start, finish, code, place, laps, flight;
-    std::int32_t competitor = 0;                                     // 0: to be created
-    std::vector<std::pair<const se::ComField*, std::string>> fields; // the line's competitor fields
+    std::int32_t competitor = 0; // 0: to be created
+    // The line's competitor fields, all written to a competitor the line creates. Flight is among
+    // them but is a result part: it does not tell one boat from another.
+    struct Field {
+        const se::ComField* field = nullptr;
+        std::string value;
+        bool identifies = true;
+    };
+    std::vector<Field> fields;
 };
 
 std::string Clip32(std::string_view v)
@@ -86,9 +93,11 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
         }
         if (sv::SameText(target, "Flight")) {
             r.flight = Clip32(v);
-            r.fields.emplace_back(se::FindCompField(target), v);
+            if (const se::ComField* field = se::FindCompField(target); field != nullptr) {
+                r.fields.push_back({field, v, false});
+            }
         } else if (const se::ComField* field = se::FindCompField(target); field != nullptr) {
-            r.fields.emplace_back(field, v);
+            r.fields.push_back({field, v, true});
             for (long c = 1; c <= se::COMQ.records(); ++c) {
                 if (passes[static_cast<std::size_t>(c - 1)] != 0 &&
                     !sv::SameText(se::CompFieldText(se::COMQ.at(c), *field), v)) {
@@ -172,17 +181,28 @@ void RecordResult(const ResultLine& r, std::int32_t com, std::int32_t rac)
     se::RESQ.put();
 }
 
+// True when two lines name the same competitor: every identifying field of one equals that of the
+// other (the lines share the file's columns, so their fields come in the same order).
+bool SameCompetitor(const ResultLine& a, const ResultLine& b)
+{
+    if (a.fields.empty() || a.fields.size() != b.fields.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        if (a.fields[i].identifies &&
+            (a.fields[i].field != b.fields[i].field || !sv::SameText(a.fields[i].value, b.fields[i].value))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A line whose competitor is not in the series yet adds one, with the line's competitor fields. A
 // line with the same identifying fields later in the file finds the one added before it.
 std::int32_t CreatedCompetitor(const ResultLine& r, std::vector<std::pair<const ResultLine*, std::int32_t>>& created)
 {
     for (const auto& [other, handle] : created) {
-        bool same = other->fields.size() == r.fields.size();
-        for (std::size_t i = 0; same && i < r.fields.size(); ++i) {
-            same = r.fields[i].first == other->fields[i].first &&
-                   sv::SameText(r.fields[i].second, other->fields[i].second);
-        }
-        if (same && !r.fields.empty()) {
+        if (SameCompetitor(r, *other)) {
             return handle;
         }
     }
@@ -190,8 +210,8 @@ std::int32_t CreatedCompetitor(const ResultLine& r, std::vector<std::pair<const 
     if (com == 0 || !se::GetCompetitor(com)) {
         return 0;
     }
-    for (const auto& [field, value] : r.fields) {
-        se::SetCompFieldText(se::COMQ.rec, *field, value);
+    for (const ResultLine::Field& f : r.fields) {
+        se::SetCompFieldText(se::COMQ.rec, *f.field, f.value);
     }
     se::COMQ.put();
     created.emplace_back(&r, com);

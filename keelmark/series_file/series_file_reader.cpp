@@ -132,7 +132,7 @@ template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry<R
 {
     entry.fresh = false;
     entry.inPlace = nullptr;
-    if (table.get(key) != 0) {
+    if (!table.get(key)) {
         table.add(key);
     }
 }
@@ -152,7 +152,7 @@ template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, O
         entry.inPlace = &table.addToFill(keyed);
     } else {
         table.rec = keyed;
-        entry.fresh = table.get(key) != 0;
+        entry.fresh = !table.get(key);
     }
     return Filled(table, entry);
 }
@@ -212,7 +212,7 @@ bool FindOrAddRace(const RecordContext& ctx)
     g_load.rac.fresh = false;
     RACQ.clearRecord();
     RACQ.rec.HANDLE = ctx.racHandle;
-    if (RACQ.get(RacByHandle) != 0) {
+    if (!RACQ.get(RacByHandle)) {
         if (g_load.active && RACQ.records() >= kMaxRaces) {
             // A series holds at most 250 races: the races beyond are not read, nor their results.
             if (g_load.refusedRaces.insert(ctx.racHandle).second) {
@@ -501,7 +501,7 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
 void NumberUnnumberedScoringSystem()
 {
     SCRQ.clearRecord();
-    if (SCRQ.get(ScrHandleKey()) != 0) {
+    if (!SCRQ.get(ScrHandleKey())) {
         return;
     }
     km::series::ScrRecord system = SCRQ.rec;

@@ -23,6 +23,7 @@
 #include "keelmark/view/series_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/sort_and_filter.h"
+#include "keelmark/view/update_commands.h"
 #include "keelmark/view/view_commands.h"
 
 namespace km::view {
@@ -257,6 +258,9 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         if (ev.number == kOpenRecentSeriesEvent) {
             return FindCommand("FILEPICK")(sw);
         }
+        if (ev.number == kUpdateCheckAnsweredEvent) {
+            return OnUpdateCheckAnswered(sw);
+        }
         if (ev.number == platform::ui::kHelperRequestEvent) {
             return RedrawForHelpers(sw, w, km::helper_link::HelperMessage());
         }
@@ -305,6 +309,7 @@ int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
         }
     }
     km::helper_link::OnHelperMessageArrived(nullptr);
+    EndUpdateCheck(sw);
     sw.window = nullptr;
     return 0;
 }

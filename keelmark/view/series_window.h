@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct OtherInstance {
     std::string menuItem; // use name of the menu item made for it
 };
 
+struct StartUpUpdateCheck; // update_commands.cpp
+
 struct SeriesWindow {
     platform::ui::Window* window = nullptr; // the open series window; null in logic-only tests
 
@@ -63,12 +66,13 @@ struct SeriesWindow {
 
     bool FileBacked = false; // the open series has a file of its own on disk
 
-    std::int32_t selectedCompetitor = 0; // competitor of the selected grid row, 0 none
-    std::string selectedField;           // competitor field key of the selected column
-    std::int32_t selectedRace = 0;       // race of the selected column, 0 none
-    std::int32_t presetRace = 0;         // the next Edit race works on this race (once)
-    std::string filterText;              // the live filter (at most 20 characters)
-    bool firstOpenDone = false;          // OnSeriesViewFirstOpen has run
+    std::int32_t selectedCompetitor = 0;             // competitor of the selected grid row, 0 none
+    std::string selectedField;                       // competitor field key of the selected column
+    std::int32_t selectedRace = 0;                   // race of the selected column, 0 none
+    std::int32_t presetRace = 0;                     // the next Edit race works on this race (once)
+    std::string filterText;                          // the live filter (at most 20 characters)
+    bool firstOpenDone = false;                      // OnSeriesViewFirstOpen has run
+    std::shared_ptr<StartUpUpdateCheck> updateCheck; // the start-up's version check, while it is under way
 
     // Refresh state.
     int integrityCountdown = 0;

@@ -49,11 +49,28 @@ HttpResult Fetch(detail::CurlSession& session, const std::string& url, long time
     return result;
 }
 
+int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 } // namespace
 
 HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes)
 {
     detail::CurlSession session(timeoutMs);
+    return Fetch(session, url, timeoutMs, maxBytes);
+}
+
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const std::atomic<bool>& stop)
+{
+    detail::CurlSession session(timeoutMs);
+    if (session.handle() != nullptr) {
+        // libcurl asks about progress often while data moves and about once a second while it waits.
+        curl_easy_setopt(session.handle(), CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(session.handle(), CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+        curl_easy_setopt(session.handle(), CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
+    }
     return Fetch(session, url, timeoutMs, maxBytes);
 }
 

@@ -3,6 +3,7 @@
 // HTTP(S) requests: a GET of a page and a form post, each bounded by a time-out so that a server
 // that never answers cannot hold the program.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ using StillWanted = std::function<bool()>;
 // GETs `url`, giving up after `timeoutMs` without a connection or without data. `maxBytes` (0 =
 // no limit) stops reading once that much has arrived; that is still a success.
 HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes = 0);
+// The same GET on a thread of its own that may be called off: once `stop` is set the transfer ends
+// within about a second, as a failure.
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const std::atomic<bool>& stop);
 
 // Posts `fields` as an HTML form (application/x-www-form-urlencoded; names and values are
 // Windows-1252 text, sent as UTF-8) and returns the answer.

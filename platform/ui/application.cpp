@@ -44,6 +44,14 @@ void DrawPendingChanges()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void RunOnWindowThread(std::function<void()> task)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr) {
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    }
+}
+
 void SetProgramIcon(const std::string& path)
 {
     QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));

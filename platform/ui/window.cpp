@@ -43,6 +43,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
+#include "platform/ui/row_drag.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
@@ -829,6 +830,13 @@ void Window::Impl::connectTree(QTreeWidget* tree, const std::string& name)
         report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
     });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (tree->property("rowDrag").toBool()) {
+        new RowDrag(tree, [this, name](int from, int onto) {
+            Event ev = MakeEvent(EventKind::RowDropped, name, Key::MouseLeft, onto);
+            ev.from = from;
+            report(std::move(ev));
+        });
+    }
     QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
                      [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
                          if (!blockSignals && item != nullptr) {
@@ -892,6 +900,10 @@ void Window::Impl::connectControls()
         const std::string name = nameOf(object);
         if (name.empty()) {
             continue;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            // A menu item's tip shows while the pointer rests on it (items without one show none).
+            menu->setToolTipsVisible(true);
         }
         if (auto* action = qobject_cast<QAction*>(object)) {
             connectAction(action, name);

@@ -13,6 +13,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/files/file_system.h"
 #include "platform/files/run_files.h"
+#include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -576,6 +577,30 @@ TEST_F(GlobalOptionsTest, ViewFolderContentBeepsWithoutAFolder)
     s.window("WinOptions").pick("SHEET", kFolders).press("MYSCRIPTSVIEW").press("CANCEL");
     GlobalOptions(0);
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
+}
+
+// "View folder content" hands the folder, as a full path, to the desktop's file manager; a folder
+// the desktop cannot show beeps, as a blank one does, and says nothing else.
+TEST_F(GlobalOptionsTest, ViewFolderContentShowsTheFolderWithTheDesktop)
+{
+    km::test::TempDir dir;
+    platform::shell::ClearDesktopRequests();
+    const int beeps = platform::ui::BeepCount();
+    Script s;
+    s.window("WinOptions")
+        .pick("SHEET", kFolders)
+        .type("MYTEMPLATES", dir.path())
+        .press("MYTEMPLATESVIEW")
+        .run([&dir](Window&) {
+            EXPECT_EQ(platform::shell::DesktopRequests(), std::vector<std::string>{dir.path() + "/"});
+            platform::shell::SetDesktopOpener([](const std::string&) { return false; });
+        })
+        .press("MYTEMPLATESVIEW")
+        .run([](Window&) { platform::shell::SetDesktopOpener(nullptr); })
+        .press("CANCEL");
+    GlobalOptions(0);
+    EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
+    EXPECT_EQ(platform::shell::DesktopRequests().size(), 2u);
 }
 
 TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerThenSendsToTheSender)
