@@ -19,6 +19,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/codepage.h"
 #include "tests/tools/publish_series_run.h"
 
 int main(int argc, char** argv)
@@ -27,17 +28,18 @@ int main(int argc, char** argv)
     bool bad = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        // Names and texts come as the system gives them (UTF-8); the program holds them as its texts.
+        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
         const bool hasValue = i + 1 < argc;
         if (arg == "--set" && hasValue) {
-            const std::string setting = argv[++i];
+            const std::string setting = platform::files::Utf8ToCp1252(argv[++i]);
             const auto eq = setting.find('=');
             bad = bad || eq == std::string::npos;
             request.options.emplace_back(setting.substr(0, eq), eq == std::string::npos ? "" : setting.substr(eq + 1));
         } else if (arg == "--style" && hasValue) {
-            request.styleName = argv[++i];
+            request.styleName = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (arg == "--expect" && hasValue) {
-            request.expect = argv[++i];
+            request.expect = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (positional == 0) {
             request.in = arg;
             ++positional;

@@ -22,6 +22,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/codepage.h"
 #include "tests/tools/score_series_run.h"
 
 int main(int argc, char** argv)
@@ -30,9 +31,10 @@ int main(int argc, char** argv)
     std::string out;
     std::string expect;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        // Names and texts come as the system gives them (UTF-8); the program holds them as its texts.
+        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
         if (arg == "--expect" && i + 1 < argc) {
-            expect = argv[++i];
+            expect = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (in.empty()) {
             in = arg;
         } else if (out.empty()) {
