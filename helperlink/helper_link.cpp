@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/files/codepage.h"
+
 namespace helperlink {
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)
@@ -73,8 +75,10 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
 {
     HelperArguments arguments;
     std::vector<std::string> positional;
+    // The arguments come as the system gives them (UTF-8); the program holds names as its texts,
+    // so that a socket in a folder with accents in its name is found.
     for (int k = 1; k < argc; ++k) {
-        const std::string argument = argv[k];
+        const std::string argument = platform::files::Utf8ToCp1252(argv[k]);
         if (argument == "--token" && k + 1 < argc) {
             arguments.token = argv[++k];
         } else {

@@ -2,7 +2,7 @@
 // numbers from the attached helper, over the program's real socket, must be answered without a
 // crash, a hang or undefined behaviour; and whatever the record messages stored must save, load
 // and save again to the identical series.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <array>
@@ -22,7 +22,6 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "keelmark/wiring/modules.h"
 #include "platform/files/delimited.h"
 #include "platform/link/helper_client.h"
 #include "platform/link/helper_endpoint.h"
@@ -63,13 +62,12 @@ std::string seriesCopy;
 
 bool Init()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "helper_message_fuzz";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new QCoreApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    km::wiring::ConnectModules(km::services::MessageMode::Headless);
+    km::services::SetMessageMode(km::services::MessageMode::Headless);
     const std::string folder = "/tmp/km-helper-fuzz-" + std::to_string(getpid());
     std::system(("mkdir -p " + folder).c_str());
     km::services::SetSettingsLocation(true, folder);

@@ -84,7 +84,8 @@ void RecordLine(std::string_view bytes)
     if (read.key != parts[0] || read.value != parts[1] || read.first != parts[2] || read.second != parts[3]) {
         Fail("a record line reads back other fields");
     }
-    helperlink::LineReader lines(line + "\r" + line + "\r");
+    const std::string text = line + "\r" + line + "\r";
+    helperlink::LineReader lines(text);
     if (lines.next() != line || lines.next() != line || lines.next() != "" || !lines.atEnd()) {
         Fail("the lines of a series text read back otherwise");
     }

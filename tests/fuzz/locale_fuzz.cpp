@@ -1,7 +1,7 @@
 // libFuzzer target for the locale files: any bytes, as the locale file of the Locale option, must
 // read without a crash, a hang or undefined behaviour; and the entries read, once every window has
 // met them, must save, load and save again to the identical file.
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <clocale>
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/wiring/modules.h"
 
 namespace {
 
@@ -26,13 +25,12 @@ std::string localeFile;
 
 bool Init()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "locale_fuzz";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new QCoreApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    km::wiring::ConnectModules(sv::MessageMode::Headless);
+    sv::SetMessageMode(sv::MessageMode::Headless);
     const std::string folder = "/tmp/km-locale-fuzz-" + std::to_string(getpid());
     std::system(("mkdir -p " + folder).c_str());
     sv::SetSettingsLocation(true, folder);

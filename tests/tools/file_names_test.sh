@@ -31,4 +31,16 @@ Régates d'été.blw|Régates d'été (classement).blw
 Ærø Øresund.blw|ÆRØ.BLW
 $long|$long
 NAMES
+# Bytes that are no UTF-8 (a name written by a Latin-1 system): refused, nothing read or made.
+mkdir -p "$dir/latin"
+bad=$(printf 'r\351sultat.blw')
+cp "$fixture" "$dir/latin/$bad"
+if "$tool" "$dir/latin/$bad" "$dir/latin/$bad.out.blw" >"$dir/log" 2>&1; then
+    echo "FAIL: a name of bytes that are no UTF-8 was taken"
+    failed=1
+fi
+if [ "$(ls -A "$dir/latin")" != "$bad" ]; then
+    echo "FAIL: a refused name left: $(ls -A "$dir/latin")"
+    failed=1
+fi
 exit $failed
