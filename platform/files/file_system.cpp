@@ -157,13 +157,18 @@ FileError BackupFile(std::string_view from, std::string_view to)
 
 std::string LinkedFileName(std::string_view name)
 {
-    const fs::path native = ToNativePath(name);
+    fs::path path = ToNativePath(name);
     std::error_code ec;
-    if (native.empty() || !fs::is_symlink(native, ec)) {
-        return std::string(name);
+    // Followed link by link, so that a link to a file not there yet names that file too; a loop of
+    // links ends after as many steps as the system follows.
+    for (int step = 0; step < 40 && !path.empty() && fs::is_symlink(path, ec); ++step) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            return std::string(name);
+        }
+        path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
     }
-    const fs::path resolved = fs::weakly_canonical(native, ec);
-    return ec ? std::string(name) : FromNativePath(resolved);
+    return FromNativePath(path);
 }
 
 FileError RenameFile(std::string_view from, std::string_view to)

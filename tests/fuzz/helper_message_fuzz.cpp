@@ -78,6 +78,8 @@ bool Init()
         std::abort();
     }
     link::SetHelperToken(kToken);
+    // Without windows, a message is handled as soon as it has come.
+    km::helper_link::OnHelperMessageArrived(nullptr);
     seriesCopy = folder + "/series.blw";
     std::system(("cp '" KM_FUZZ_SERIES "' '" + seriesCopy + "'").c_str());
     helper = new link::LinkClient(1000000);
