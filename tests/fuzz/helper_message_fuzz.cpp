@@ -82,6 +82,11 @@ bool Init()
     km::helper_link::OnHelperMessageArrived(nullptr);
     seriesCopy = folder + "/series.blw";
     std::system(("cp '" KM_FUZZ_SERIES "' '" + seriesCopy + "'").c_str());
+    // The link is taken down before the objects it lives in are destroyed at exit.
+    std::atexit([] {
+        km::helper_link::ResetHelperLink();
+        link::UnregisterInstance();
+    });
     helper = new link::LinkClient(1000000);
     if (!helper->connectTo(link::HelperLinkServer(), 5000)) {
         std::abort();
