@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/files/codepage.h"
+
 namespace helperlink {
 namespace {
 
@@ -94,8 +96,10 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
 {
     HelperArguments arguments;
     std::vector<std::string> positional;
+    // The arguments come as the system gives them (UTF-8); the program holds names as its texts,
+    // so that a socket in a folder with accents in its name is found.
     for (int k = 1; k < argc; ++k) {
-        positional.emplace_back(argv[k]);
+        positional.push_back(platform::files::Utf8ToCp1252(argv[k]));
     }
     if (const char* token = std::getenv(platform::link::kHelperTokenVariable); token != nullptr) {
         arguments.token = token;

@@ -14,6 +14,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/eval/eval.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/link_messages.h"
 
@@ -71,12 +72,15 @@ bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t r
     return competitor && race;
 }
 
-// Messages 27 and 28: one record applied to the series; false when it was refused.
+// Messages 27 and 28: one record applied to the series; false when it was refused. The link carries
+// line breaks and other control characters inside a value, which the series file cannot give back
+// (its reader takes them out of every field): the record is stored as a read of the saved file would
+// give it, so that saving and opening the series again changes nothing.
 bool ApplyRecord(const link::PeerMessage& message)
 {
     const bool recordKeys = message.number == 27;
-    const std::string key = sv::Lower(sv::Trimmed(FieldAt(message.text, 1)));
-    const std::string value = FieldAt(message.text, 2);
+    const std::string key = sv::Lower(sv::Trimmed(km::series_file::AsReadFromFile(FieldAt(message.text, 1))));
+    const std::string value = km::series_file::AsReadFromFile(FieldAt(message.text, 2));
     const std::int32_t com = HandleField(message.text, 3);
     const std::int32_t rac = HandleField(message.text, 4);
     if (recordKeys && !NamesExistingEntries(key, com, rac)) {
@@ -118,7 +122,8 @@ bool SeriesSection(const link::PeerMessage& message)
 {
     auto& state = State();
     state.oneRace = message.number == 9 && !sv::IsBlank(message.text);
-    state.resultRace = state.oneRace ? static_cast<std::int32_t>(sv::TextToReal(sv::Clip(message.text))) : 0;
+    // Any text may come: a number beyond a race handle's range (or none) is held within 32 bits.
+    state.resultRace = state.oneRace ? platform::eval::TruncateToInt32(sv::TextToReal(sv::Clip(message.text))) : 0;
     km::series_file::SaveSeries("", message.number);
     state.oneRace = false;
     return !state.cut;

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/run_files.h"
+#include "platform/files/temp_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -268,16 +269,20 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
         mode = existing.st_mode & 07777;
     }
 
-    const std::string folder = target.parent_path().string();
-    const std::string base = target.filename().string();
+    // What earlier runs that were killed mid-way left of this name goes now.
+    detail::RemoveLeftoverTemps(target.string());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + base + "." + detail::RandomSuffix();
+        std::string temp = detail::NewTempName(target.string());
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
         if (fd < 0) {
             return error_ = detail::ErrorOfOpen(errno, target.string());
+        }
+        if (!detail::HoldNewTemp(fd, temp)) {
+            ::close(fd);
+            continue;
         }
         if (mode) {
             // Best kept: a file system that cannot set them still gets the file.
@@ -375,16 +380,9 @@ FileError OutputFile::commit()
     if (!error.failed() && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         error = ErrorOfErrno(errno);
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (new_ && !error.failed()) {
-        detail::RememberMadeFile(target_, fd);
-    }
-    if (::close(fd) != 0 && !error.failed()) {
-        error = ErrorOfErrno(errno);
-    }
-    // A new file takes its name only while the name is free: whatever appeared there meanwhile
-    // stays as it is.
+    // The new file stays open, and so held, until it has its place: a removal of leftovers running
+    // meanwhile must not take it for one. A new file takes its name only while the name is free:
+    // whatever appeared there meanwhile stays as it is.
     if (!error.failed()) {
         const int renamed = new_ ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
                                  : ::rename(temp_.c_str(), target_.c_str());
@@ -394,10 +392,18 @@ FileError OutputFile::commit()
     }
     if (error.failed()) {
         ::unlink(temp_.c_str());
-        temp_.clear();
-        return fail(error);
     }
     temp_.clear();
+    const int fd = fd_;
+    fd_ = -1;
+    if (new_ && !error.failed()) {
+        detail::RememberMadeFile(target_, fd);
+    }
+    // The bytes were made durable before the rename; a close that fails now loses none of them.
+    (void)::close(fd);
+    if (error.failed()) {
+        return fail(error);
+    }
     // Make the rename itself durable; a folder that cannot be synced does not undo the save.
     const std::string folder = std::filesystem::path(target_).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

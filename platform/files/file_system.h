@@ -31,6 +31,10 @@ FileError CopyFile(std::string_view from, std::string_view to);
 // nothing (the replacement renames a new file over `from`, so the second name keeps the old bytes);
 // a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup.
 FileError BackupFile(std::string_view from, std::string_view to);
+// The name of the file that `name` stands for: a link followed to its end (a replacement by an
+// OutputFile replaces that file, and the link stays); the name itself when it is no link or its end
+// cannot be told.
+std::string LinkedFileName(std::string_view name);
 // Renames a file, replacing `to`; both must be on one file system.
 FileError RenameFile(std::string_view from, std::string_view to);
 // Removes a file; a file that is not there gives kFileNotFound.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helperlink/helper_link.h"
+#include "platform/files/codepage.h"
 
 namespace {
 
@@ -82,6 +83,25 @@ TEST(HelperArguments, TheTokenComesFromTheEnvironmentWholeAndLeavesIt)
     EXPECT_EQ(b.step, 0);
     EXPECT_EQ(b.mode, "");
     EXPECT_EQ(b.token, "") << "without a token the helper works alone";
+}
+
+TEST(HelperArguments, ASocketNameWithAccentsIsTakenAsTheSystemGivesIt)
+{
+    // The main program names its socket in the program's texts; the system hands it over in UTF-8.
+    const struct {
+        const char* argument;
+        const char* server;
+    } cases[] = {
+        {"/home/ren\xC3\xA9/.run/4242.sock", "/home/ren\xE9/.run/4242.sock"},
+        {"/tmp/R\xC3\xA9gates d'\xC3\xA9t\xC3\xA9/s.sock", "/tmp/R\xE9gates d'\xE9t\xE9/s.sock"},
+        {"/tmp/plain.sock", "/tmp/plain.sock"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"kmhelper", c.argument, "1", "--token", "0123"};
+        const auto parsed = helperlink::ParseHelperArguments(5, argv);
+        EXPECT_EQ(parsed.server, c.server);
+        EXPECT_EQ(platform::files::Cp1252ToUtf8(parsed.server), c.argument);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/log.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
@@ -168,6 +169,33 @@ TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
     EXPECT_EQ(se::SER.serevent, "Winter \"Frostbite\" Series");
     helper_.exchange(28, "serevent,Changed,,");
     EXPECT_EQ(se::SER.serevent, "Changed");
+}
+
+TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    helper_.exchange(27, "compsailno,GBR%0D%0A12%0A3,11,");
+    EXPECT_EQ(SailNumber(11), "GBR123");
+    helper_.exchange(28, "serevent,Two%0D%0Alines\tand a tab,,");
+    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+    // Saved and opened again, the series is as the helper left it.
+    const std::string file = dir_.file("saved.blw");
+    ASSERT_EQ(km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile), 0);
+    ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
+    EXPECT_EQ(SailNumber(11), "GBR123");
+    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+}
+
+TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    for (const char* text : {"1e10", "-1e10", "1e400", "nan", "99999999999"}) {
+        SCOPED_TRACE(text);
+        const auto reply = helper_.exchange(9, text);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->number, 9);
+        EXPECT_EQ(reply->text.find("\"rele\""), std::string::npos);
+    }
 }
 
 TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
