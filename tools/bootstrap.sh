@@ -35,6 +35,9 @@ build="$root/build"
 launcher=()
 if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$root"
+    # The build folder's own path stays out of the hash (it is only in the debug information), so
+    # that a clone in another folder finds the objects of this one.
+    export CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/build.ninja" ]; then
