@@ -25,8 +25,8 @@ using platform::link::LinkMessage;
 // The longest text a helper sends (its send buffer of 10000 bytes with the terminating zero); a
 // longer text is cut.
 inline constexpr std::size_t kSendLimit = 9999;
-// The longest text a helper takes (its receive buffer of 400000 bytes with the terminating zero).
-inline constexpr std::size_t kReceiveLimit = 399999;
+// The longest text a helper takes: every series text the main program sends, whole.
+inline constexpr std::size_t kReceiveLimit = platform::link::kLongestSeriesText;
 // How long a request waits for its reply.
 inline constexpr int kReplyWaitMs = 5000;
 // The wait of a request that names none: kReplyWaitMs, unless a test shortened it.
@@ -82,8 +82,10 @@ private:
     std::function<void(std::int32_t, std::uint32_t)> tooLarge_;
 };
 
-// The arguments the main program starts a helper with: the socket's name, the start step and the
-// rating mode (blank when absent), and "--token" with the run's token, which is never cut.
+// What the main program starts a helper with: the socket's name, the start step and the rating mode
+// (blank when absent) as arguments, and the token of this start in the environment variable the link
+// names, where only the user can read it. The variable is taken out of this process's environment
+// once read, so that no program the helper starts inherits it.
 struct HelperArguments {
     std::string server;
     std::int32_t step = 0;

@@ -33,6 +33,7 @@ struct CompetitorModel {
 
     // The series' texts.
     std::string event, venue, title, styleName, venueBurgee, eventBurgee;
+    std::string listFace; // the font of the series' list, which a style may name
     // The file's last-write time (DDMMYYYYhhmmss, empty when missing) and its time and date texts.
     std::string stamp, timeText, dateText;
 

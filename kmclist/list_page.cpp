@@ -58,13 +58,25 @@ std::vector<std::string> PageWriter::write(const std::vector<std::string>& style
     for (const std::string& line : styleLines) {
         add(line);
     }
+    // Rules of no weight, so that any rule of the style outweighs them: a style made for the results
+    // pages says nothing of this page's plain table, whose cells would otherwise run together.
+    add(":where(table) {border-collapse: collapse; margin: auto;}");
+    add(":where(td, th) {padding: 4px 6px; border: 1px #999 solid; vertical-align: top;}");
+    add(":where(caption) {padding: 5px; font-weight: bold;}");
+    add(":where(img.hardleft, img.hardright) {max-height: 6em;}");
     add("div.applicant-break {page-break-after:always;}");
     add("</style>", 1);
     add("</head>", 1);
     add("<body>");
     add("<div id=\"wrap\">", 1);
-    add("<img class=\"hardright\" src=\"" + HtmlEscaped(model_.eventBurgee) + "\" alt=\"event burgee\" />");
-    add("<img class=\"hardleft\"  src=\"" + HtmlEscaped(model_.venueBurgee) + "\" alt=\"venue burgee\" />", 1);
+    // A burgee the page cannot show is left out rather than shown broken.
+    if (!model_.eventBurgee.empty()) {
+        add("<img class=\"hardright\" src=\"" + HtmlEscaped(model_.eventBurgee) + "\" alt=\"event burgee\" />");
+    }
+    if (!model_.venueBurgee.empty()) {
+        add("<img class=\"hardleft\"  src=\"" + HtmlEscaped(model_.venueBurgee) + "\" alt=\"venue burgee\" />");
+    }
+    add("");
     add("<h1>" + HtmlEscaped(model_.event) + "</h1>");
     add("<h2>" + HtmlEscaped(model_.venue) + "</h2>", 1);
     add("<h3>");
@@ -160,7 +172,9 @@ void PageWriter::competitorRow(std::size_t position)
     const CompetitorRow& row = model_.rows[state_.listed[position]];
     for (const ShownColumn& column : columns_) {
         bool bold = false;
-        const std::string text = HtmlEscaped(CellText(model_, state_, column, row, bold));
+        // A boat not scored yet has no points to show: its cell stays empty rather than reading 0.0.
+        const bool unscored = column.kind == CellKind::Number && Trimmed(model_.value(row, column.keyColumn)).empty();
+        const std::string text = unscored ? std::string() : HtmlEscaped(CellText(model_, state_, column, row, bold));
         if (column.kind == CellKind::Signature) {
             add("<td></td>");
             continue;

@@ -57,10 +57,21 @@ std::vector<std::string> RulesOf(const std::vector<std::string>& lines)
     return anyStyle ? rules : lines;
 }
 
+std::vector<std::string> WithFontFace(std::vector<std::string> lines, const std::string& fontFace)
+{
+    const std::string variable = "`view.fontface`";
+    for (std::string& line : lines) {
+        for (auto at = line.find(variable); at != std::string::npos; at = line.find(variable, at + fontFace.size())) {
+            line.replace(at, variable.size(), fontFace);
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::string> StyleLines(const std::string& styleName, const std::string& stylesFolder,
-                                    const std::string& programFolder, bool useDefault)
+                                    const std::string& programFolder, bool useDefault, const std::string& fontFace)
 {
     std::string file = InFolder(stylesFolder, styleName + ".htm");
     if (stylesFolder.empty() || !platform::files::FileExists(file)) {
@@ -74,7 +85,7 @@ std::vector<std::string> StyleLines(const std::string& styleName, const std::str
     if (platform::files::IsValidUtf8(bytes)) {
         bytes = platform::files::Utf8ToCp1252(bytes);
     }
-    return RulesOf(Lines(bytes));
+    return WithFontFace(RulesOf(Lines(bytes)), fontFace);
 }
 
 } // namespace kmclist

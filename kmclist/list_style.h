@@ -9,7 +9,9 @@
 
 namespace kmclist {
 
+// The publishing styles name the series' list font as the variable `view.fontface` (in backticks):
+// the lines of a style file carry `fontFace` in its place.
 std::vector<std::string> StyleLines(const std::string& styleName, const std::string& stylesFolder,
-                                    const std::string& programFolder, bool useDefault);
+                                    const std::string& programFolder, bool useDefault, const std::string& fontFace);
 
 } // namespace kmclist

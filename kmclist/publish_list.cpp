@@ -1,11 +1,16 @@
 #include "kmclist/publish_list.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "kmclist/csv_list.h"
 #include "kmclist/file_changed.h"
 #include "kmclist/line_file.h"
 #include "kmclist/list_style.h"
 #include "kmclist/series_reader.h"
 #include "kmclist/sort_order.h"
+#include "kmclist/text.h"
+#include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
@@ -27,7 +32,42 @@ void TellWriteFailure(const std::string& path, const platform::files::FileError&
     platform::ui::MessageBox("Could not write " + path + ": " + error.reason(), kErrorCaption);
 }
 
+// A file name or path as a URL's path: its UTF-8 bytes, those that a URL may not hold as they are
+// written as "%XX".
+std::string UrlPath(const std::string& path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url;
+    for (const char c : platform::files::Cp1252ToUtf8(path)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::string_view("-._~/").find(c) != std::string_view::npos) {
+            url += c;
+        } else {
+            url += {'%', kHex[byte >> 4], kHex[byte & 15]};
+        }
+    }
+    return url;
+}
+
 } // namespace
+
+std::string PageBurgee(const std::string& burgee, const std::string& seriesFile)
+{
+    const auto seriesSlash = seriesFile.find_last_of('/');
+    const std::string folder = seriesSlash == std::string::npos ? std::string() : seriesFile.substr(0, seriesSlash + 1);
+    const auto slash = burgee.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? burgee : burgee.substr(slash + 1);
+    if (Trimmed(name).empty()) {
+        return {};
+    }
+    if (platform::files::FileExists(folder + name)) {
+        return UrlPath(name);
+    }
+    if (burgee.starts_with('/') && platform::files::FileExists(burgee)) {
+        return "file://" + UrlPath(burgee);
+    }
+    return {};
+}
 
 std::vector<Notice> ReadListSeries(ListRun& run)
 {
@@ -64,8 +104,12 @@ bool PublishList(ListRun& run)
     const std::string stylesFolder = ReadStylesPath(settings, notices);
     Tell(notices);
     const std::vector<std::string> styleLines =
-        StyleLines(run.model.styleName, stylesFolder, run.programFolder, run.options.defaultStyle);
-    const std::vector<std::string> page = CompetitorListPage(run.model, state, run.options, styleLines, run.parity);
+        StyleLines(run.model.styleName, stylesFolder, run.programFolder, run.options.defaultStyle, run.model.listFace);
+    // The burgees as the page beside the series file finds them.
+    CompetitorModel shown = run.model;
+    shown.eventBurgee = PageBurgee(run.model.eventBurgee, run.seriesFile);
+    shown.venueBurgee = PageBurgee(run.model.venueBurgee, run.seriesFile);
+    const std::vector<std::string> page = CompetitorListPage(shown, state, run.options, styleLines, run.parity);
     const std::string path = PagePath(run.seriesFile);
     if (const auto error = WriteLineFile(path, page, LineFileKind::Page); error.failed()) {
         TellWriteFailure(path, error);

@@ -30,6 +30,12 @@ std::vector<Notice> ReadListSeries(ListRun& run);
 // The page's path: "Competitors.htm" in the series file's folder.
 std::string PagePath(const std::string& seriesFile);
 
+// A burgee picture as the page beside the series file shows it: the picture of that name in the
+// series file's folder (a burgee chosen on another computer, or another system, is looked for there
+// too), else the picture where the path says, by its file address; blank when there is none, so
+// that the page leaves the picture out rather than show it broken.
+std::string PageBurgee(const std::string& burgee, const std::string& seriesFile);
+
 // Writes the page and opens it with the desktop; true when the changed series file was read again
 // first (the user was asked).
 bool PublishList(ListRun& run);

@@ -99,6 +99,8 @@ void ReadSeriesText(const std::string& name, const std::string& value, Competito
         model.title = ReplacedAll(title, '#', model.dateText);
     } else if (name == "serstylename") {
         model.styleName = value;
+    } else if (name == "serlistface") {
+        model.listFace = value;
     } else if (name == "servenueburgee") {
         model.venueBurgee = value;
     } else if (name == "sereventburgee") {

@@ -26,12 +26,16 @@ std::string XmlText(std::string_view text)
     return out;
 }
 
-bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines)
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes)
 {
-    platform::files::LineTextWriter writer;
+    constexpr std::size_t kLineWidth = 1000;
+    const bool utf8 = bytes == LineBytes::Utf8;
+    // In UTF-8 a line is cut while it is still one byte a character, so no character is split.
+    platform::files::LineTextWriter writer(utf8 ? 0 : kLineWidth);
     platform::files::FileError error = writer.create(fileName);
     for (auto line = lines.begin(); !error.failed() && line != lines.end(); ++line) {
-        error = writer.writeLine(*line);
+        error = utf8 ? writer.writeLine(platform::files::Cp1252ToUtf8(std::string_view(*line).substr(0, kLineWidth)))
+                     : writer.writeLine(*line);
     }
     if (!error.failed()) {
         error = writer.commit();

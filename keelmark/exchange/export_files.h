@@ -17,8 +17,13 @@ namespace km::exchange {
 // removed first.
 std::string XmlText(std::string_view text);
 
+// How the lines of a line file reach the disk: as the series texts are (Windows-1252), or in UTF-8
+// for a page that declares it (each line still cut at 1000 characters, never inside a character).
+enum class LineBytes { Cp1252, Utf8 };
+
 // Writes `lines` into `fileName` (created, or emptied when it exists). False after showing the
 // file layer's error with the file's name.
-bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines);
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines,
+                   LineBytes bytes = LineBytes::Cp1252);
 
 } // namespace km::exchange

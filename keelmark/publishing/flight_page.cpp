@@ -141,7 +141,8 @@ int FlightWiz(PublishRun& run)
     for (long i = 1; i <= starts.records(); ++i) {
         WriteFlight(run, codes, starts.at(i), race);
         if (i < starts.records()) {
-            AddHtmlLine(run, "<br style=\"page-break-after:always\" />");
+            // A block of its own: printing breaks the page after a block, never after a line break.
+            AddHtmlLine(run, "<div style=\"page-break-after:always\"></div>");
         }
     }
     return platform::ui::kCompleted;

@@ -44,7 +44,9 @@ void WriteHandColumnHeadings(PublishRun& run, std::string_view headings)
 {
     const int count = HandColumnCount(headings);
     for (int k = 1; k <= count; ++k) {
-        AddHtmlLine(run, "<th>" + sv::SpacesToNbsp(sv::HtmlEscape(sv::FieldAt(",", headings, k))) + "</th>");
+        // The blanks after a comma only part the headings as typed; those inside one stay together.
+        const std::string heading = sv::Trimmed(sv::FieldAt(",", headings, k));
+        AddHtmlLine(run, "<th>" + sv::SpacesToNbsp(sv::HtmlEscape(heading)) + "</th>");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "keelmark/publishing/news_article.h"
 
+#include <string_view>
+
 #include "keelmark/exchange/export_files.h"
 #include "keelmark/exchange/web_addresses.h"
 #include "keelmark/publishing/product_site.h"
@@ -13,6 +15,7 @@
 #include "keelmark/services/html.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
+#include "platform/files/file_system.h"
 #include "platform/pictures/pictures.h"
 
 namespace km::publishing {
@@ -119,12 +122,11 @@ void AddMoreInformation(std::vector<std::string>& lines)
 std::vector<std::string> NewsArticleLines(const NewsArticle& a)
 {
     const std::string where = sv::HtmlEscape(a.event) + " at " + sv::HtmlEscape(a.venue);
-    std::vector<std::string> lines{"<html>",
-                                   "<head>",
-                                   "<title>",
-                                   "Yachts and Yachting news article via Keelmark - " + where,
-                                   "</title>",
-                                   "",
+    std::vector<std::string> lines{"<html>", "<head>",
+                                   // The page is written in UTF-8 and says so, for the browser and
+                                   // the mail program alike.
+                                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "<title>",
+                                   "Yachts and Yachting news article via Keelmark - " + where, "</title>", "",
                                    "<style type=\"text/css\">"};
     lines.insert(lines.end(), std::begin(kStyleLines), std::end(kStyleLines));
     lines.insert(lines.end(), {"</style>", "", "</head>", "<body>",
@@ -132,8 +134,9 @@ std::vector<std::string> NewsArticleLines(const NewsArticle& a)
                                "<table border=0 cellpadding=4 cellspacing=1 width=\"100%\">", "<tr><th class=large>",
                                "News Article - " + where, "</th></tr>"});
     lines.insert(lines.end(), {"<tr><td bgcolor=\"ffffff\"><table border=0>", "<tr><td rowspan=2>", "",
+                               // The news desk sets its own picture here: the article carries none of
+                               // its own, so no picture stands broken in the page or the preview.
                                "<!-- vvvvvvvvvvvvvvvvvvvvvvv SET IMAGE HERE vvvvvvvvvvvvvvvvvvvvvvv -->",
-                               "<img src=\"images/news.gif\" width=60 height=60 border=0>",
                                "<!-- ^^^^^^^^^^^^^^^^^^^^^^^ SET IMAGE HERE ^^^^^^^^^^^^^^^^^^^^^^^ -->", "", "</td>"});
     lines.emplace_back("<td bgcolor=\"ffffff\" align=right class=medium><b>Author:</b></td>");
     lines.push_back("<td bgcolor=\"ffffff\" align=left class=medium><b>&nbsp;" + sv::HtmlEscape(a.author) +
@@ -158,10 +161,31 @@ std::vector<std::string> NewsArticleLines(const NewsArticle& a)
     return lines;
 }
 
+std::string NewsArticleFileName(const NewsArticle& article)
+{
+    constexpr std::size_t kNameWidth = 100;
+    constexpr std::string_view kNotInNames = "/\\:*?\"<>|";
+    std::string name = "News Article - " + sv::Clip(article.event) + " at " + sv::Clip(article.venue);
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || kNotInNames.find(c) != std::string_view::npos) {
+            c = '_';
+        }
+    }
+    return sv::Clip(name.substr(0, kNameWidth)) + ".htm";
+}
+
 std::string WriteNewsArticle(const NewsArticle& article)
 {
-    const std::string file = sv::PreviewFileName(false);
-    return km::exchange::WriteLineFile(file, NewsArticleLines(article)) ? file : std::string();
+    // The page goes into a folder of its own, so that it can bear the article's name (the name the
+    // news desk sees on the attachment) without meeting a file of another run.
+    std::string folder;
+    if (const platform::files::FileError error = platform::files::CreateTempFolder("blw", folder); error.failed()) {
+        sv::MyMessage(error.text);
+        return {};
+    }
+    const std::string file = folder + "/" + NewsArticleFileName(article);
+    return km::exchange::WriteLineFile(file, NewsArticleLines(article), km::exchange::LineBytes::Utf8) ? file
+                                                                                                       : std::string();
 }
 
 } // namespace km::publishing

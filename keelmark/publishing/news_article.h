@@ -22,7 +22,12 @@ struct NewsArticle {
 // series first).
 std::vector<std::string> NewsArticleLines(const NewsArticle& article);
 
-// Writes the page into a fresh temporary file: its name, or blank after the file error was shown.
+// The page's file name, from the article's heading: the event and the venue, with the characters
+// a file name cannot hold on any system put as "_"; ".htm" after it.
+std::string NewsArticleFileName(const NewsArticle& article);
+
+// Writes the page in UTF-8 into a fresh temporary folder under NewsArticleFileName: its full name,
+// or blank after the file error was shown.
 std::string WriteNewsArticle(const NewsArticle& article);
 
 } // namespace km::publishing

@@ -2,6 +2,7 @@
 #include "keelmark/view/grid_format.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "keelmark/series/cell_format.h"
@@ -30,7 +31,7 @@ int ColumnWidth(std::int32_t what, std::string_view spec)
     se::COLQ.clearRecord();
     se::COLQ.rec.WHAT = what;
     se::COLQ.rec.SPEC = spec;
-    return se::COLQ.get(se::ColByKind) == 0 ? se::COLQ.rec.WIDTH : 0;
+    return se::COLQ.get(se::ColByKind) ? se::COLQ.rec.WIDTH : 0;
 }
 
 // The heading of the column with its sort mark: before it when the sort goes up, after it when down.
@@ -132,6 +133,34 @@ bool SameFont(const ui::GridFont& a, const ui::GridFont& b)
            std::tie(a.points, a.colour, a.lineColour) == std::tie(b.points, b.colour, b.lineColour);
 }
 
+// The texts a race cell shows at its widest: the codes of the racing rules and points of two digits.
+constexpr std::array<const char*, 14> kRaceCellTexts{"DNC", "DNS", "OCS", "ZFP", "UFD", "BFD", "SCP",
+                                                     "NSC", "DNF", "RET", "DSQ", "DNE", "RDG", "99.0"};
+
+// The columns as the grid shows them: a race column keeps the series' width (dialog units of the
+// grid's font) unless its heading or a code would be cut, when it is as wide as they need.
+std::vector<ui::GridColumn> ShownColumns(const ui::Window& w, const std::string& grid,
+                                         std::vector<ui::GridColumn> columns)
+{
+    int cells = 0;
+    for (const char* text : kRaceCellTexts) {
+        cells = std::max(cells, w.gridTextWidth(grid, text));
+    }
+    for (ui::GridColumn& column : columns) {
+        if (column.align != 'C') { // the race columns are the centred ones
+            continue;
+        }
+        int needed = cells;
+        for (std::size_t start = 0; start <= column.heading.size();) {
+            const std::size_t end = std::min(column.heading.find('\n', start), column.heading.size());
+            needed = std::max(needed, w.gridTextWidth(grid, column.heading.substr(start, end - start)));
+            start = end + 1;
+        }
+        column.width = std::max(column.width, needed);
+    }
+    return columns;
+}
+
 } // namespace
 
 GridFormat MakeGridFormat()
@@ -149,18 +178,20 @@ GridFormat MakeGridFormat()
 
 void ApplyGridFormat(ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown)
 {
-    if (!std::equal(format.columns.begin(), format.columns.end(), shown.columns.begin(), shown.columns.end(),
-                    SameColumn)) {
-        w.setGridColumns(grid, format.columns);
+    // The font first: the columns' widths are measured in it.
+    const bool newFont = !SameFont(format.font, shown.font);
+    if (newFont) {
+        w.setGridFont(grid, format.font);
+    }
+    if (newFont || !std::equal(format.columns.begin(), format.columns.end(), shown.columns.begin(), shown.columns.end(),
+                               SameColumn)) {
+        w.setGridColumns(grid, ShownColumns(w, grid, format.columns));
     }
     for (int s = 1; s <= kGridStyles; ++s) {
         const auto i = static_cast<std::size_t>(s);
         if (!SameStyle(format.styles[i], shown.styles[i])) {
             w.setGridStyle(grid, s, format.styles[i]);
         }
-    }
-    if (!SameFont(format.font, shown.font)) {
-        w.setGridFont(grid, format.font);
     }
     shown = format;
 }

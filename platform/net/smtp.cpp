@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/files/codepage.h"
 #include "platform/files/whole_file.h"
@@ -100,6 +101,22 @@ std::string ContentType(const std::string& path)
     std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
     for (auto& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // Pictures go with their own type, so that the mail program shows a photo as a photo.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> pictures = {{
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"jpe", "image/jpeg"},
+        {"png", "image/png"},
+        {"gif", "image/gif"},
+        {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},
+        {"tiff", "image/tiff"},
+    }};
+    for (const auto& [known, picture] : pictures) {
+        if (extension == known) {
+            return std::string(picture);
+        }
     }
     std::string type = "application/octet-stream";
     if (extension == "htm" || extension == "html") {

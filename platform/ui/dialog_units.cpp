@@ -7,30 +7,45 @@
 
 namespace platform::ui {
 
-// A horizontal dialog unit is a quarter of the average character width of the control's font. Both
-// directions round to the nearest, so that a width given in dialog units reads back unchanged.
+// The layouts' widths were drawn on a system whose dialog unit across is a quarter of the font's
+// average character width, that average taken over the 52 letters of the alphabet and rounded as
+// that system rounds it (a font's own "average width" is narrower, and left DNF cut in a race
+// column). Both directions round to the nearest, so that a width given in dialog units reads back
+// unchanged.
 namespace {
-int CharWidth(const QWidget* widget)
+int CharWidth(const QFont& font)
 {
-    return std::max(1, widget->fontMetrics().averageCharWidth());
+    const int letters =
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return std::max(1, (letters / 26 + 1) / 2);
 }
 } // namespace
 
+int DialogUnitsToPixels(const QFont& font, int units)
+{
+    return (units * CharWidth(font) + 2) / 4;
+}
+
+int PixelsToDialogUnits(const QFont& font, int pixels)
+{
+    const int charWidth = CharWidth(font);
+    return (pixels * 4 + charWidth / 2) / charWidth;
+}
+
+int PixelsToDialogUnitsCovering(const QFont& font, int pixels)
+{
+    const int charWidth = CharWidth(font);
+    return (pixels * 4 + charWidth - 1) / charWidth;
+}
+
 int DialogUnitsToPixels(const QWidget* widget, int units)
 {
-    return (units * CharWidth(widget) + 2) / 4;
+    return DialogUnitsToPixels(widget->font(), units);
 }
 
 int PixelsToDialogUnits(const QWidget* widget, int pixels)
 {
-    const int charWidth = CharWidth(widget);
-    return (pixels * 4 + charWidth / 2) / charWidth;
-}
-
-int PixelsToDialogUnitsCovering(const QWidget* widget, int pixels)
-{
-    const int charWidth = CharWidth(widget);
-    return (pixels * 4 + charWidth - 1) / charWidth;
+    return PixelsToDialogUnits(widget->font(), pixels);
 }
 
 } // namespace platform::ui

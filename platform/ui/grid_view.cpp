@@ -24,15 +24,16 @@ namespace {
 // Draws a cell's text moved right by its column's indent; the background still fills the cell.
 class IndentDelegate : public QStyledItemDelegate {
 public:
-    IndentDelegate(const GridModel& model, QWidget* grid) : QStyledItemDelegate(grid), model_(model), grid_(grid) {}
+    IndentDelegate(const GridModel& model, QWidget* grid) : QStyledItemDelegate(grid), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto& columns = model_.columns();
         const int column = index.column();
-        const int indent = column >= 0 && column < static_cast<int>(columns.size())
-                               ? DialogUnitsToPixels(grid_, columns[static_cast<std::size_t>(column)].indent)
-                               : 0;
+        const int indent =
+            column >= 0 && column < static_cast<int>(columns.size())
+                ? DialogUnitsToPixels(model_.plainFont(), columns[static_cast<std::size_t>(column)].indent)
+                : 0;
         if (indent <= 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -79,7 +80,6 @@ public:
 
 private:
     const GridModel& model_;
-    QWidget* grid_;
 };
 
 // The settings both views of a grid share.
@@ -168,7 +168,8 @@ void GridView::watch(QTableView* view)
         }
     });
     new HeaderWatch(header, [this](int column, int pixels) {
-        report(GridEvent(EventKind::ColumnResized, Key::None, PixelsToDialogUnits(this, pixels), column + 1));
+        report(GridEvent(EventKind::ColumnResized, Key::None, PixelsToDialogUnits(model_->plainFont(), pixels),
+                         column + 1));
     });
 }
 
@@ -196,7 +197,7 @@ void GridView::setColumns(std::vector<GridColumn> columns)
         for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
             const GridColumn& column = shown[static_cast<std::size_t>(i)];
             header->setSectionResizeMode(i, column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-            header->resizeSection(i, DialogUnitsToPixels(this, column.width));
+            header->resizeSection(i, DialogUnitsToPixels(model_->plainFont(), column.width));
         }
     }
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
@@ -210,7 +211,7 @@ std::vector<GridColumn> GridView::columns() const
 {
     std::vector<GridColumn> columns = model_->columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        columns[i].width = PixelsToDialogUnits(this, columnWidth(static_cast<int>(i)));
+        columns[i].width = PixelsToDialogUnits(model_->plainFont(), columnWidth(static_cast<int>(i)));
     }
     return columns;
 }
@@ -220,7 +221,7 @@ int GridView::textWidth(const std::string& text) const
     // The item views keep this margin on either side of a cell's text.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int pixels = QFontMetrics(model_->plainFont()).horizontalAdvance(Q(text)) + 2 * margin;
-    return PixelsToDialogUnitsCovering(this, pixels);
+    return PixelsToDialogUnitsCovering(model_->plainFont(), pixels);
 }
 
 void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)
@@ -237,7 +238,18 @@ void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)
 
 void GridView::setGridFont(const GridFont& font)
 {
+    // The widths are dialog units of the grid's font: the columns keep them in the new one.
+    const std::vector<GridColumn> kept = columns();
     model_->setGridFont(font);
+    quiet_ = true;
+    for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            view->horizontalHeader()->resizeSection(static_cast<int>(i),
+                                                    DialogUnitsToPixels(model_->plainFont(), kept[i].width));
+        }
+    }
+    placeFrozenView();
+    quiet_ = false;
     const int rowHeight = QFontMetrics(model_->plainFont()).height() + 4;
     const QString lines = font.lineColour < 0 ? QString()
                                               : QStringLiteral("QTableView { gridline-color: #%1; }")
@@ -379,7 +391,8 @@ void GridView::clickHeading(int column, Key how, bool ctrl)
 void GridView::resizeColumnAsUser(int column, int dialogUnits)
 {
     QTableView* view = column <= frozenCount_ ? frozen_ : this;
-    HeaderWatch::ResizeAsUser(view->horizontalHeader(), column - 1, DialogUnitsToPixels(this, dialogUnits));
+    HeaderWatch::ResizeAsUser(view->horizontalHeader(), column - 1,
+                              DialogUnitsToPixels(model_->plainFont(), dialogUnits));
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QUiLoader>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
+#include "platform/ui/row_drag.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
@@ -170,6 +172,18 @@ public:
         return QUiLoader::createWidget(className, parent, name);
     }
 };
+
+// A label shows its text as it stands: the program's texts come from series, files and servers, and
+// one that looks like markup (an event title "<b>x</b><img src=...>") must not be rendered bold or
+// fetch a picture. Qt would guess; a layout that wants rich text in a label says RichText.
+void ShowLabelsAsPlainText(QWidget& window)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::AutoText) {
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
+}
 
 // The layouts use Qt's own widgets only. A loader reads every designer plugin of the library paths
 // as it is made, which would load whatever the machine has installed into every program (the web
@@ -816,6 +830,13 @@ void Window::Impl::connectTree(QTreeWidget* tree, const std::string& name)
         report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
     });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (tree->property("rowDrag").toBool()) {
+        new RowDrag(tree, [this, name](int from, int onto) {
+            Event ev = MakeEvent(EventKind::RowDropped, name, Key::MouseLeft, onto);
+            ev.from = from;
+            report(std::move(ev));
+        });
+    }
     QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
                      [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
                          if (!blockSignals && item != nullptr) {
@@ -880,6 +901,10 @@ void Window::Impl::connectControls()
         if (name.empty()) {
             continue;
         }
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            // A menu item's tip shows while the pointer rests on it (items without one show none).
+            menu->setToolTipsVisible(true);
+        }
         if (auto* action = qobject_cast<QAction*>(object)) {
             connectAction(action, name);
         } else if (auto* radio = qobject_cast<QRadioButton*>(object)) {
@@ -907,6 +932,39 @@ void Window::Impl::connectControls()
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });
 }
 
+// A window taller than its content would share the spare height out around each row, and the
+// controls would float down the window under an empty band. Rows stay together at the top, a row of
+// buttons at the foot, and the spare height falls between them, as on every desktop; a window with
+// a control that grows (a list, a text box) gives that control the room instead.
+namespace {
+void KeepContentAtTop(QWidget* window)
+{
+    QWidget* host = window;
+    if (auto* main = qobject_cast<QMainWindow*>(window); main != nullptr && main->centralWidget() != nullptr) {
+        host = main->centralWidget();
+    }
+    auto* box = qobject_cast<QVBoxLayout*>(host->layout());
+    if (box == nullptr || box->count() == 0 || (box->expandingDirections() & Qt::Vertical) != 0) {
+        return;
+    }
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemAt(i)->spacerItem() != nullptr || box->stretch(i) != 0) {
+            return; // the layout places its spare room itself
+        }
+    }
+    QLayoutItem* last = box->itemAt(box->count() - 1);
+    const bool buttonRow = last->layout() != nullptr && [&last] {
+        for (int i = 0; i < last->layout()->count(); ++i) {
+            if (qobject_cast<QAbstractButton*>(last->layout()->itemAt(i)->widget()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    box->insertStretch(buttonRow && box->count() > 1 ? box->count() - 1 : box->count(), 1);
+}
+} // namespace
+
 // ---- Window
 
 Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
@@ -931,12 +989,18 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     impl_->widget = loaded;
     impl_->hadLayout = true;
+    ShowLabelsAsPlainText(*loaded);
     loaded->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A small window that other programs' windows must not cover (a helper beside the main program).
+    if (loaded->property("stayOnTop").toBool()) {
+        loaded->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
     }
     Stack().push_back(this);
 
+    KeepContentAtTop(loaded);
     // The layout's geometry is the window's own size; plain layouts may ask for more.
     QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
     if (!resizable()) {
@@ -1146,6 +1210,11 @@ void Window::setGeometry(const Rect& rect)
 bool Window::resizable() const
 {
     return impl_->widget != nullptr && impl_->widget->property("resizable").toBool();
+}
+
+bool Window::stayOnTop() const
+{
+    return impl_->widget != nullptr && (impl_->widget->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
 }
 
 bool Window::maximized() const

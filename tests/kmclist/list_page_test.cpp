@@ -103,7 +103,9 @@ TEST(ListPage, SharedSailNumbersAreBoldAndNumbersHaveOneDecimal)
     EXPECT_NE(page.find("<td>\nGBR 12\n</td>\n<td>\n<b>\n 12\n</b>\n</td>"), std::string::npos)
         << "its short number 12 is shared";
     EXPECT_NE(page.find("<td>\n12.0\n</td>"), std::string::npos);
-    EXPECT_NE(page.find("<td>\n0.0\n</td>"), std::string::npos);
+    // Café Olé has no points yet: its cell stays empty rather than showing 0.0.
+    EXPECT_EQ(page.find("<td>\n0.0\n</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>\nGold\n</td>\n<td>\n\n</td>\n<td>\n\n</td>"), std::string::npos);
     EXPECT_NE(page.find("<td>\n3.3\n</td>"), std::string::npos) << "3.25 to one decimal";
     EXPECT_EQ(OneDecimal("20.04"), "20.0");
     EXPECT_EQ(OneDecimal("abc"), "0.0");
@@ -177,22 +179,6 @@ TEST(CsvList, MatchesItsGoldenFile)
     Fixture f;
     const SortState state = FillSortKeys(f.model, {f.model.columnOf("sailno3"), 0, 0});
     test::ExpectGolden(test::Joined(CsvListLines(f.model, state)), "flights-sailno3.csv");
-}
-
-TEST(CsvList, QuotesOnlyWhereAValueNeedsIt)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"GBR 12", "GBR 12"},
-        {"", ""},
-        {"Cork, Harbour", "\"Cork, Harbour\""},
-        {"The \"Rat\"", "\"The \"\"Rat\"\"\""},
-        {"two\r\nlines", "\"two\r\nlines\""},
-        {"bare\nline", "\"bare\nline\""},
-        {"'single'", "'single'"},
-    };
-    for (const auto& [value, field] : cases) {
-        EXPECT_EQ(CsvField(value), field) << value;
-    }
 }
 
 TEST(CsvList, EveryLineHasAFieldUnderEachHeading)

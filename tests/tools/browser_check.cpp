@@ -37,48 +37,6 @@ namespace se = km::series;
 
 constexpr int kSkipped = 77;
 
-// The text of an element's content as a reader sees it: tags dropped, the common entities decoded.
-std::string CellText(std::string html)
-{
-    std::string text;
-    bool inTag = false;
-    for (const char ch : html) {
-        if (ch == '<') {
-            inTag = true;
-        } else if (ch == '>') {
-            inTag = false;
-        } else if (!inTag) {
-            text += ch;
-        }
-    }
-    const std::pair<const char*, const char*> entities[] = {{"&nbsp;", " "}, {"\xc2\xa0", " "}, {"&lt;", "<"},
-                                                            {"&gt;", ">"},   {"&quot;", "\""},  {"&amp;", "&"}};
-    for (const auto& [entity, ch] : entities) {
-        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
-            text.replace(at, std::string(entity).size(), ch);
-        }
-    }
-    // A cell stands on lines of its own: the line breaks around its text are not part of it.
-    constexpr const char* kBlanks = " \r\n\t";
-    const auto first = text.find_first_not_of(kBlanks);
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// The parts of `html` between each `open` (up to its ">") and the next `close`.
-std::vector<std::string> Elements(const std::string& html, const std::string& open, const std::string& close)
-{
-    std::vector<std::string> parts;
-    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
-        const std::size_t start = html.find('>', at);
-        const std::size_t end = html.find(close, start);
-        if (start == std::string::npos || end == std::string::npos) {
-            break;
-        }
-        parts.push_back(html.substr(start + 1, end - start - 1));
-    }
-    return parts;
-}
-
 // The class of each column of a table's column group.
 std::vector<std::string> ColumnClasses(const std::string& table)
 {
@@ -93,14 +51,14 @@ std::vector<std::string> ColumnClasses(const std::string& table)
 
 int CheckSummary(const std::string& dom)
 {
-    const std::vector<std::string> tables = Elements(dom, "<table class=\"summarytable\"", "</table>");
+    const std::vector<std::string> tables = DomElements(dom, "<table class=\"summarytable\"", "</table>");
     if (tables.empty()) {
         std::fprintf(stderr, "browser-check: the browser laid out no summary table\n");
         return 1;
     }
     const std::vector<std::string> classes = ColumnClasses(tables.front());
     int failures = 0;
-    std::vector<std::string> rows = Elements(tables.front(), "summaryrow\"", "</tr>");
+    std::vector<std::string> rows = DomElements(tables.front(), "summaryrow\"", "</tr>");
     std::size_t row = 0;
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         se::GetCompetitor(se::SORTQ.at(i).HANDLE);
@@ -108,16 +66,16 @@ int CheckSummary(const std::string& dom)
             std::fprintf(stderr, "browser-check: row %zu (%s) is missing\n", row + 1, se::COMQ.rec.SAILNO.c_str());
             return failures + 1;
         }
-        const std::vector<std::string> cells = Elements(rows[row], "<td", "</td>");
+        const std::vector<std::string> cells = DomElements(rows[row], "<td", "</td>");
         for (std::size_t c = 0; c < classes.size() && c < cells.size(); ++c) {
             if (classes[c] != "rank" && classes[c] != "nett" && classes[c] != "total") {
                 continue;
             }
             const std::string code = classes[c] == "rank" ? "Rank" : classes[c] == "nett" ? "Nett" : "Total";
             const std::string expected = platform::files::Cp1252ToUtf8(se::CompetitorFieldText("t", code));
-            if (CellText(cells[c]) != CellText(expected)) {
+            if (DomText(cells[c]) != DomText(expected)) {
                 std::fprintf(stderr, "browser-check: row %zu %s shows \"%s\", the series has \"%s\"\n", row + 1,
-                             code.c_str(), CellText(cells[c]).c_str(), expected.c_str());
+                             code.c_str(), DomText(cells[c]).c_str(), expected.c_str());
                 ++failures;
             }
         }
@@ -135,10 +93,10 @@ std::vector<std::vector<std::string>> BodyRows(const std::string& table)
     if (body == std::string::npos) {
         return rows;
     }
-    for (const std::string& row : Elements(table.substr(body), "<tr", "</tr>")) {
+    for (const std::string& row : DomElements(table.substr(body), "<tr", "</tr>")) {
         std::vector<std::string> cells;
-        for (const std::string& cell : Elements(row, "<td", "</td>")) {
-            cells.push_back(CellText(cell));
+        for (const std::string& cell : DomElements(row, "<td", "</td>")) {
+            cells.push_back(DomText(cell));
         }
         rows.push_back(cells);
     }
@@ -147,17 +105,17 @@ std::vector<std::vector<std::string>> BodyRows(const std::string& table)
 
 int CheckCompetitorList(const std::string& dom)
 {
-    const std::vector<std::string> tables = Elements(dom, "<table class=\"entry\"", "</table>");
+    const std::vector<std::string> tables = DomElements(dom, "<table class=\"entry\"", "</table>");
     if (tables.empty()) {
         std::fprintf(stderr, "browser-check: the browser laid out no competitor list\n");
         return 1;
     }
     // The sail number's column, found by its heading.
-    const std::string heading = CellText(
+    const std::string heading = DomText(
         platform::files::Cp1252ToUtf8(km::services::HtmlEscape(se::ColumnHeading(se::kColField, "SailNo", false))));
-    const std::vector<std::string> headings = Elements(tables.front(), "<th>", "</th>");
+    const std::vector<std::string> headings = DomElements(tables.front(), "<th>", "</th>");
     std::size_t column = 0;
-    while (column < headings.size() && CellText(headings[column]) != heading) {
+    while (column < headings.size() && DomText(headings[column]) != heading) {
         ++column;
     }
     if (column == headings.size()) {
@@ -168,7 +126,7 @@ int CheckCompetitorList(const std::string& dom)
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         se::GetCompetitor(se::SORTQ.at(i).HANDLE);
         if (se::ComExprMatches(se::SER.serentrypacked.str()) != 0) {
-            expected.push_back(CellText(platform::files::Cp1252ToUtf8(km::services::HtmlEscape(se::COMQ.rec.SAILNO))));
+            expected.push_back(DomText(platform::files::Cp1252ToUtf8(km::services::HtmlEscape(se::COMQ.rec.SAILNO))));
         }
     }
     const std::vector<std::vector<std::string>> rows = BodyRows(tables.front());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -131,6 +132,51 @@ std::vector<std::string> PageErrors(const std::string& stderrText, const std::st
         }
     }
     return errors;
+}
+
+std::string DomRawText(const std::string& html)
+{
+    std::string text;
+    bool inTag = false;
+    for (const char ch : html) {
+        if (ch == '<') {
+            inTag = true;
+        } else if (ch == '>') {
+            inTag = false;
+        } else if (!inTag) {
+            text += ch;
+        }
+    }
+    const std::pair<const char*, const char*> entities[] = {{"&nbsp;", " "}, {"\xc2\xa0", " "}, {"&lt;", "<"},
+                                                            {"&gt;", ">"},   {"&quot;", "\""},  {"&amp;", "&"}};
+    for (const auto& [entity, ch] : entities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+            text.replace(at, std::string(entity).size(), ch);
+        }
+    }
+    return text;
+}
+
+std::string DomText(const std::string& html)
+{
+    const std::string text = DomRawText(html);
+    constexpr const char* kBlanks = " \r\n\t";
+    const auto first = text.find_first_not_of(kBlanks);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::vector<std::string> DomElements(const std::string& html, const std::string& open, const std::string& close)
+{
+    std::vector<std::string> parts;
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const std::size_t start = html.find('>', at);
+        const std::size_t end = html.find(close, start);
+        if (start == std::string::npos || end == std::string::npos) {
+            break;
+        }
+        parts.push_back(html.substr(start + 1, end - start - 1));
+    }
+    return parts;
 }
 
 std::string ReadWholeFile(const std::string& path)

@@ -42,5 +42,14 @@ std::vector<std::string> HeadlessArguments(const std::string& profileFolder);
 // The browser's words about the page: console messages, uncaught errors and errors that name it.
 std::vector<std::string> PageErrors(const std::string& stderrText, const std::string& pageName);
 
+// Reading a DOM the browser dumped.
+// An element's content as a reader sees it: tags dropped, the common entities decoded (a
+// no-break space as a blank), its blanks and line breaks kept as they stand.
+std::string DomRawText(const std::string& html);
+// The same without the blanks and line breaks around it (a cell stands on lines of its own).
+std::string DomText(const std::string& html);
+// The parts of `html` between each `open` (up to its ">") and the next `close`.
+std::vector<std::string> DomElements(const std::string& html, const std::string& open, const std::string& close);
+
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

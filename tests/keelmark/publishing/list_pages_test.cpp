@@ -179,7 +179,7 @@ TEST_F(ListPages, NextStoresTheChoicesWithTheTitleFirstInItsHistory)
     EXPECT_NE(page.find("<h3>\n" + title + "\n</h3>\n<p class=\"notes\">\nLine 1<br />Line &lt;2&gt;\n</p>\n"),
               std::string::npos)
         << page;
-    EXPECT_NE(page.find("<th>Race</th>\n<th>&nbsp;Sign&nbsp;On</th>\n</tr>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<th>Race</th>\n<th>Sign&nbsp;On</th>\n</tr>"), std::string::npos) << page;
     EXPECT_EQ(run_.PublishTitle, title);
     EXPECT_NE(run_.PublishFile.find("entries_"), std::string::npos) << run_.PublishFile;
 }
@@ -278,8 +278,7 @@ TEST_F(ListPages, ThePopulatedListHasItsSignColumnsEmptyOnEveryRow)
 {
     se::SER.serpoponoffcolumns = " Race, Sign On, Sign Off";
     const std::string page = Entries("WinPublishPopOnOffOptions");
-    EXPECT_NE(page.find("<th>Race</th>\n<th>&nbsp;Sign&nbsp;On</th>\n<th>&nbsp;Sign&nbsp;Off</th>\n</tr>"),
-              std::string::npos)
+    EXPECT_NE(page.find("<th>Race</th>\n<th>Sign&nbsp;On</th>\n<th>Sign&nbsp;Off</th>\n</tr>"), std::string::npos)
         << page;
     EXPECT_EQ(Count(page, "<td>&nbsp;</td>\n<td>&nbsp;</td>\n<td>&nbsp;</td>\n</tr>"), 4);
     EXPECT_NE(page.find("<table class=\"entry\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"), std::string::npos);
@@ -336,10 +335,10 @@ TEST_F(ListPages, TheSheets)
          "<p class=\"notes\">\nNotes\n</p>", "<table"},
         {"blank columns give rows without cells", "WinPublishDecAltOptions", "decalt", "", 2,
          "<tr>\n</tr>\n</thead>\n<tbody>\n<tr class=\"odd\">\n</tr>\n<tr >\n</tr>\n</tbody>", "<td>"},
-        {"the default columns: the blank after each comma is kept", "WinPublishDecRetOptions", "decret",
-         "Date, Race, Class/SailNo, Sign On, Sign Off", 1,
-         "<th>Date</th>\n<th>&nbsp;Race</th>\n<th>&nbsp;Class/SailNo</th>\n<th>&nbsp;Sign&nbsp;On</th>\n"
-         "<th>&nbsp;Sign&nbsp;Off</th>",
+        {"the default columns: the blanks after the commas only part them, those inside one stay together",
+         "WinPublishDecRetOptions", "decret", "Date, Race, Class/SailNo, Sign On, Sign Off", 1,
+         "<th>Date</th>\n<th>Race</th>\n<th>Class/SailNo</th>\n<th>Sign&nbsp;On</th>\n"
+         "<th>Sign&nbsp;Off</th>",
          nullptr},
         {"rows below 0 give the head without rows", "WinPublishDecRetOptions", "decret", "Date", -2,
          "<tbody>\n</tbody>", "<tr class"},
@@ -470,7 +469,7 @@ TEST_F(FlightPage, EachStartGetsItsTableOfTheCompetitorsItTakesInThatRace)
     EXPECT_EQ(Count(page, "<h1>\nCup &lt;2026&gt;\n</h1>"), 2);
     EXPECT_EQ(Count(page, "<table "), 2);
     EXPECT_EQ(Count(page, "<th>Sail &lt;No&gt;</th>"), 2);
-    EXPECT_EQ(Count(page, "<br style=\"page-break-after:always\" />"), 1);
+    EXPECT_EQ(Count(page, "<div style=\"page-break-after:always\"></div>"), 1);
     EXPECT_EQ(Count(page, "<p class=\"notes\">\nRig &amp; launch\n</p>"), 2);
     const std::string gold = Between(page, "Gold &lt;flight&gt; for race 2", "</table>");
     const std::string silver = Between(page, "Silver &lt;flight&gt; for race 2", "</table>");

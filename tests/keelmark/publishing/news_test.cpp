@@ -11,8 +11,10 @@
 
 #include "keelmark/publishing/news_article.h"
 #include "keelmark/publishing/news_wizard.h"
+#include "keelmark/services/html.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/pictures/pictures.h"
 #include "platform/process/start_program.h"
 #include "platform/ui/dialogs.h"
@@ -52,6 +54,19 @@ protected:
         }
         return text;
     }
+    // The headers of the mail's part that holds `marker` (a file name): from its boundary line to
+    // the empty line that ends them; empty when no part holds it.
+    static std::string PartHeaders(const std::string& mail, const std::string& marker)
+    {
+        const std::size_t at = mail.find(marker);
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::size_t start = mail.rfind("\r\n--", at);
+        const std::size_t end = mail.find("\r\n\r\n", at);
+        return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                      : mail.substr(start, end + 2 - start);
+    }
     // The wizard's pages up to the last, the report typed.
     static void ToTheLastPage(Script& s, const std::string& report)
     {
@@ -85,6 +100,38 @@ TEST_F(News, WithoutResultsOrWebSitesThePageSaysWhereTheyWouldGo)
     EXPECT_THAT(page, Not(HasSubstr("Overall Results")));
     EXPECT_THAT(page, HasSubstr("MORE-INFORMATION HERE"));
     EXPECT_THAT(page, Not(HasSubstr("More Information")));
+}
+
+// The page a mail program or browser opens: UTF-8, said so in the page, under a name taken from the
+// article's heading (characters no file name may hold put as "_"), in a folder of its own so that
+// two articles of one name never meet, and without a picture it does not carry.
+TEST_F(News, ThePageIsWrittenInUtf8UnderTheArticlesName)
+{
+    const struct {
+        std::string event, venue, name;
+    } cases[] = {
+        {"R\xe9gates d'\xe9t\xe9", "C\xf4te d'Azur", "News Article - R\xe9gates d'\xe9t\xe9 at C\xf4te d'Azur.htm"},
+        {"Cup: 1/2 \"final\"?", "Bay<North>", "News Article - Cup_ 1_2 _final__ at Bay_North_.htm"},
+    };
+    for (const auto& c : cases) {
+        const NewsArticle article{true, "Report \x80 5", "June 14, 2026", "Ros", c.event, c.venue};
+        const std::string first = WriteNewsArticle(article);
+        const std::string second = WriteNewsArticle(article);
+        ASSERT_FALSE(first.empty()) << c.event;
+        EXPECT_NE(first, second) << "two articles of one name share a file";
+        const std::filesystem::path onDisk(platform::files::Cp1252ToUtf8(first));
+        EXPECT_EQ(onDisk.filename().string(), platform::files::Cp1252ToUtf8(c.name));
+        const std::string bytes = km::test::ReadBytes(onDisk.string());
+        EXPECT_TRUE(platform::files::IsValidUtf8(bytes)) << c.name;
+        EXPECT_THAT(bytes, HasSubstr("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+        EXPECT_THAT(bytes, HasSubstr(platform::files::Cp1252ToUtf8(sv::HtmlEscape(c.event))));
+        EXPECT_THAT(bytes, HasSubstr("Report \xe2\x82\xac 5")); // the euro sign
+        EXPECT_THAT(bytes, Not(HasSubstr("<img")));
+        for (const std::string& page : {first, second}) {
+            const std::filesystem::path path(platform::files::Cp1252ToUtf8(page));
+            std::filesystem::remove_all(path.parent_path());
+        }
+    }
 }
 
 TEST_F(News, SendNowMailsTheArticleAndThePhotosToTheNewsDesk)
@@ -128,7 +175,11 @@ TEST_F(News, SendNowMailsTheArticleAndThePhotosToTheNewsDesk)
     EXPECT_THAT(mail, HasSubstr("------------------\r\nA fine breeze."));
     EXPECT_THAT(mail, HasSubstr("finish.jpg"));
     EXPECT_THAT(mail, HasSubstr("SlBFR0RBVEE=")); // the photo's bytes, base64
-    EXPECT_THAT(mail, HasSubstr(".htm"));         // the article page
+    // The photo goes as a picture, the page as UTF-8 text under the article's name.
+    EXPECT_THAT(PartHeaders(mail, "filename=\"finish.jpg\""), HasSubstr("Content-Type: image/jpeg\r\n"));
+    EXPECT_THAT(PartHeaders(mail, "filename=\"News Article - Wednesday Evening Series at Brixham Harbour.htm\""),
+                HasSubstr("Content-Type: text/html; charset=UTF-8\r\n"));
+    EXPECT_THAT(mail, Not(HasSubstr("application/octet-stream")));
     EXPECT_EQ(platform::ui::ClipboardText(), "A fine breeze.");
     EXPECT_EQ(sv::GetSetting("YY", "Name", ""), "Ros Officer");
     EXPECT_EQ(sv::GetSetting("YY", "Email", ""), "1");

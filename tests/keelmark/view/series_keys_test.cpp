@@ -1,6 +1,7 @@
 // Real key presses on the series window's grid: F9 opens the Score series window, Enter and F2 the
 // cell editor on the selected competitor field.
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
@@ -66,6 +67,28 @@ void PressOnGrid(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
         }
     }
     ADD_FAILURE() << "no series window";
+}
+
+// Alt and a letter as the user presses them: Alt+F opens the File menu, as on every desktop, and
+// the filter box has a letter of its own that no menu takes.
+TEST_F(SeriesKeys, AltFOpensTheFileMenuAndAltRTheFilter)
+{
+    OpenFixture("series/club-4x3.blw");
+    Script s;
+    s.window("WinSeries").run([](Window&) {
+        PressOnGrid(Qt::Key_F, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "Alt+F opened no menu";
+        EXPECT_EQ(menu->title().toStdString(), "&File");
+        menu->close();
+        PressOnGrid(Qt::Key_R, Qt::AltModifier);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), "SFILTER");
+    });
+    s.window("WinSeries").close();
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(SeriesKeys, F9OpensTheScoreSeriesWindow)
