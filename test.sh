@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test without a display: the layer and format
-# checks, then every test program with its tests in a shuffled order.
+# checks, then every test program with its tests in a shuffled order. Each stage says what it does;
+# at the end come the run's time, the machine's load and the ten slowest CTest entries.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+started=$SECONDS
 "$here/tools/bootstrap.sh"
 # Some tests run again as a German user would, with a decimal comma; they need de_DE.UTF-8.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    echo "== Generating the de_DE.UTF-8 locale for the comma-locale tests"
     if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
     "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 ||
         echo "test.sh: de_DE.UTF-8 could not be generated; the comma-locale tests are skipped"
 fi
+echo "== Checking the layers and the formatting"
 "$here/tools/check-layers.sh"
 "$here/tools/check-format.sh"
 export QT_QPA_PLATFORM=offscreen
 export GTEST_SHUFFLE=1
 cd "$here/build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+cores=$(nproc)
+echo "== Testing: $(ctest -N "$@" | sed -n 's/^Total Tests: //p') CTest entries, $cores at a time" \
+     "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+ctest --output-on-failure -j "$cores" "$@" | tee "$log" || status=$?
+echo "== The ten slowest entries"
+# CTest's line for an entry: "  n/m Test  #k: name .....   Passed   12.34 sec".
+awk '$2 == "Test" && $3 ~ /^#[0-9]+:$/ && $NF == "sec" { printf "%9.2f s  %s\n", $(NF - 1), $4 }' "$log" |
+    sort -rn | head -n 10
+echo "== test.sh took $((SECONDS - started)) s; load average now $(cut -d' ' -f1-3 /proc/loadavg)"
+exit "$status"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/run_files.h"
 #include "platform/ui/application.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window.h"
@@ -20,8 +21,8 @@ using platform::ui::GridCellValue;
 void WriteGridLayout()
 {
     static const bool written = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "km_grid_bench";
-        std::filesystem::create_directories(folder);
+        const auto folder = std::filesystem::path(platform::files::RunFolder()) / "grid";
+        std::filesystem::create_directory(folder);
         std::ofstream(folder / "BenchGrid.ui") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>BenchGrid</class>

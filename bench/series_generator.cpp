@@ -17,6 +17,7 @@
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
 
 namespace km::bench {
 
@@ -169,9 +170,8 @@ long ResultCount(const SeriesShape& shape)
 const std::string& BenchFolder()
 {
     static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "keelmark-bench";
-        std::filesystem::create_directories(path);
-        return path.string();
+        // The run's own folder: nothing of another user's is ever read or written over.
+        return platform::files::RunFolder();
     }();
     return folder;
 }

@@ -92,7 +92,7 @@ void BM_FormatColumnValue(benchmark::State& state)
         ColRecord probe;
         probe.WHAT = kColField;
         probe.SPEC = kColumns[c];
-        if (COLQ.get(COLQ.find(ColByKind, probe)) == 0) {
+        if (COLQ.get(COLQ.find(ColByKind, probe))) {
             COLQ.rec.HTML = c % 2 == 0 ? "<b>`*`</b><br>`HelmName` (`Club`)" : "`*` <i>`SailNo`</i>";
             COLQ.put();
         }

@@ -1,6 +1,7 @@
 #include "fedlink/downloads.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -8,9 +9,10 @@
 
 #include "fedlink/question.h"
 #include "platform/files/file_io.h"
-#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/ui/application.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/dialogs.h"
 
 namespace fedlink {
 namespace {
@@ -20,6 +22,8 @@ using platform::ui::CursorShape;
 
 // A download that no data reach for this long fails by itself; the user is asked much earlier.
 constexpr long kStallTimeoutMs = 60000;
+// No reply of the feed comes near this; a longer one is refused rather than held.
+constexpr std::uint64_t kLongestReply = 20 * 1024 * 1024;
 // The question comes when the count of steps waited exceeds this; Yes puts the count back to the
 // second number, so that the next question comes eleven steps later.
 constexpr int kStepsBeforeAsking = 20;
@@ -38,6 +42,7 @@ struct Download {
     bool finished = false;  // the thread has done all it will do
     bool abandoned = false; // nobody waits any more: stop, and leave no file
     std::string status;     // the latest progress text
+    std::string failure;    // what the user is told of a download that could not be kept
 };
 
 // The download threads still running, so that the program's end can wait for them.
@@ -50,6 +55,11 @@ Threads& RunningThreads()
 {
     static Threads threads;
     return threads;
+}
+
+std::string CannotCreate(const std::string& file, const platform::files::FileError& error)
+{
+    return "Cannot create the file (" + error.reason() + ")\nFile = " + file;
 }
 
 void DownloadThread(const std::shared_ptr<Download>& d)
@@ -66,20 +76,30 @@ void DownloadThread(const std::shared_ptr<Download>& d)
         const std::lock_guard lock(d->mutex);
         return !d->abandoned;
     };
-    // The reply is written beside the file under another name and renamed only when complete.
+    // The reply is written beside the file under another name and takes the file's name only when
+    // complete, and only while that name is free: nothing found there is ever followed or replaced.
     platform::files::OutputFile out;
     platform::net::NetResult result;
-    if (!out.create(d->file).failed()) {
-        result = platform::net::HttpGetInto(d->address, out, kStallTimeoutMs, watch);
+    std::string failure;
+    if (const platform::files::FileError error = out.createNew(d->file); error.failed()) {
+        failure = CannotCreate(d->file, error);
+    } else {
+        result = platform::net::HttpGetInto(d->address, out, kStallTimeoutMs, watch, kLongestReply);
+        if (result.tooLarge) {
+            failure = "The reply from ISAF is larger than 20 MB and was not kept";
+        }
     }
     const std::lock_guard lock(d->mutex);
     // Renamed under the lock that the waiter takes to give up: a reply it stopped waiting for never
     // appears after it has looked, where a later download of the same file would take it as its own.
     if (result.ok && !d->abandoned) {
-        (void)out.commit();
+        if (const platform::files::FileError error = out.commit(); error.failed()) {
+            failure = CannotCreate(d->file, error);
+        }
     } else {
         out.abandon();
     }
+    d->failure = failure;
     d->finished = true;
     d->ended.notify_all();
 }
@@ -121,7 +141,9 @@ bool KeepWaiting()
 
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file)
 {
-    (void)platform::files::RemoveFile(file);
+    // Only the reply this run downloaded goes; anything else under the name stays, and the
+    // download then says that it could not keep its reply.
+    (void)platform::files::RemoveMadeFile(file);
     platform::ui::SetProgramCursor(CursorShape::Background);
     auto download = std::make_shared<Download>();
     download->address = address;
@@ -143,11 +165,18 @@ int Urldownload_And_Delete_From_Cache(const std::string& address, const std::str
         }
         platform::ui::SetProgramCursor(CursorShape::Background);
     }
+    std::string failure;
     {
         const std::lock_guard lock(download->mutex);
         download->abandoned = true;
+        if (download->finished) {
+            failure = download->failure;
+        }
     }
     platform::ui::SetProgramCursor(CursorShape::Arrow);
+    if (!failure.empty()) {
+        platform::ui::MessageBox(failure, "Keelmark ISAF Error");
+    }
     return 0;
 }
 

@@ -14,9 +14,10 @@
 
 namespace fedlink {
 
-// Downloads `address` into `file`. The file is deleted first and exists afterwards only when the
-// download completed while it was waited for; a download given up or failed leaves no file, not
-// even part of one. Always 0.
+// Downloads `address` into `file`. The file that an earlier download of this run left there is
+// deleted first, and the file exists afterwards only when the download completed while it was
+// waited for; a download given up or failed leaves no file, not even part of one. A reply over
+// 20 MB, and a name taken by anything this run did not make, are refused with a message. Always 0.
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file);
 
 // The progress text for a step of the transfer; empty for a step that keeps the text shown before.

@@ -1,15 +1,14 @@
 #include "fedlink/event_finder_page.h"
 
 #include <charconv>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fedlink/downloads.h"
 #include "fedlink/series_exchange.h"
 #include "fedlink/text_util.h"
 #include "fedlink/web_page_window.h"
+#include "platform/files/run_files.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 
@@ -20,8 +19,8 @@ using platform::ui::Event;
 using platform::ui::EventKind;
 
 constexpr const char* kReplyFile = "TempISAF.xml";
-constexpr const char* kContactAddress = "https://www.sailing.org/about/isaf/contact/events_ranking.php";
 constexpr const char* kStartPrompt = "Click on a Date to start search ...";
+constexpr const char* kUnreadableReply = "The reply from ISAF could not be read";
 // Type, class, gender and division id; the last column, without a title and not shown, holds the
 // address of the division's results page.
 constexpr const char* kDivisionFormat = "52L~Type~52C~Class~52C~Gender~52L~DivisionID~0L";
@@ -111,7 +110,7 @@ bool EventFinderPage::handle(const Event& ev)
             showWebPage(w_.cell("DIVISIONS", row, kResultsAddressCell));
         }
     } else if (ev.control == "CONTACTISAF") {
-        showWebPage(kContactAddress);
+        showWebPage(state_.contactAddress);
     } else {
         return false;
     }
@@ -164,8 +163,8 @@ bool EventFinderPage::fetch(const std::string& query)
     state_.status("Fetching data from ISAF...");
     const std::string file = state_.tempFolder + "/" + kReplyFile;
     Urldownload_And_Delete_From_Cache(state_.feedAddress + query, file);
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    // Only the reply that this run downloaded is read, never anything else found under its name.
+    if (!platform::files::MadeFileExists(file)) {
         state_.status("Failed fetch from ISAF ");
         return false;
     }
@@ -186,6 +185,11 @@ void EventFinderPage::showNextEvent()
         state_.status("No Events Found for this Day  ");
     } else if (end == ReplyEnd::AllEvents) {
         state_.status("All Events for this day ");
+    } else if (end == ReplyEnd::Ended && reply_->unreadable()) {
+        // Not XML, cut short, or with a document type declaration (never expanded): what came is
+        // no reply that can be shown, and an empty page would pass for one.
+        state_.status(kUnreadableReply);
+        platform::ui::MessageBox(kUnreadableReply, "Keelmark ISAF Error");
     }
     if (end != ReplyEnd::EventShown) {
         releaseReply();

@@ -12,6 +12,12 @@ void LoadFedlinkSettings(FedlinkState& state, const std::string& programFolder)
         helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "HelpAddress", kDefaultHelpAddress);
     state.webSiteAddress =
         helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "WebSiteAddress", kDefaultWebSiteAddress);
+    std::string site = state.webSiteAddress;
+    if (!site.empty() && site.back() != '/') {
+        site += '/';
+    }
+    state.contactAddress =
+        helperlink::IniValue(programFolder, "fedlink.ini", "Fedlink", "ContactAddress", site + kContactPage);
 }
 
 } // namespace fedlink

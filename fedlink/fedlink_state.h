@@ -23,6 +23,9 @@ inline constexpr const char* kDefaultHelpAddress = "https://www.keelmark.org/how
 // The federation's web site, whose pages (a sailor's biography) the web window shows; fedlink.ini
 // may name another ([Fedlink] WebSiteAddress=...).
 inline constexpr const char* kDefaultWebSiteAddress = "https://www.sailing.org/";
+// The federation's contact page for events and rankings, which the event finder's contact button
+// shows: this page of the web site, unless fedlink.ini names another ([Fedlink] ContactAddress=...).
+inline constexpr const char* kContactPage = "about/isaf/contact/events_ranking.php";
 
 // The texts a person search starts from, and the person it read last or the user picked; they
 // outlive the "Find Competitor" window and prefill it the next time.
@@ -51,6 +54,7 @@ struct FedlinkState {
     std::string feedAddress = kDefaultFeedAddress;
     std::string helpAddress = kDefaultHelpAddress;
     std::string webSiteAddress = kDefaultWebSiteAddress;
+    std::string contactAddress = std::string(kDefaultWebSiteAddress) + kContactPage;
     std::string tempFolder;
     std::string documentsFolder;
     PersonSearch search;

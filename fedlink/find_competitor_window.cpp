@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fedlink/person_queries.h"
+#include "platform/files/run_files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -73,8 +74,13 @@ void OpenWindow(Window& w, FedlinkState& state)
                                "s10@43LM~DOB~@s10@");
     w.setItems("GENDER", kGenders);
     LoadSearchTexts(w, state.search);
+    // No reply file: the last query found nothing (and said so) or none was made; the list stays
+    // empty. A reply that is there but cannot be read is told.
+    const std::string file = PersonReplyFile(state);
     std::string error;
-    if (OpenPersonReply(state, PersonReplyFile(state), error)) {
+    if (!platform::files::MadeFileExists(file)) {
+        DropPersonReply(state);
+    } else if (OpenPersonReply(state, file, error)) {
         DISPISAF(w, state, kAnyGender);
     } else {
         platform::ui::MessageBox(error, "Keelmark XML Error (cXML)");

@@ -2,7 +2,6 @@
 // selection checked, the ids asked for in batches of rows, each reply read into the persons, then
 // the grid's federation columns and colours brought up to date and the fetch traced.
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "fedlink/person_matching.h"
 #include "fedlink/person_queries.h"
 #include "fedlink/text_util.h"
+#include "platform/files/run_files.h"
 #include "platform/net/http.h"
 #include "platform/ui/dialogs.h"
 
@@ -159,6 +159,17 @@ std::string UpdateRow(FedlinkState& state, SailorGrid& grid, int row)
                       grid.cellText(row, kFamilyNameColumn), std::to_string(person.COLOUR)});
 }
 
+// The trace replaces the one an earlier fetch of this run wrote; a name taken by anything else is
+// left as it stands and reported.
+void WriteTrace(const std::string& file, const std::string& trace)
+{
+    (void)platform::files::RemoveMadeFile(file);
+    if (const platform::files::FileError error = platform::files::WriteNewFile(file, trace); error.failed()) {
+        platform::ui::MessageBox("Cannot create the file (" + error.reason() + ")\nFile = " + file,
+                                 "Keelmark ISAF Error");
+    }
+}
+
 } // namespace
 
 int FRMISAFID_FETCHBYID(FedlinkState& state, SailorGrid& grid, bool wholeColumn)
@@ -173,11 +184,11 @@ int FRMISAFID_FETCHBYID(FedlinkState& state, SailorGrid& grid, bool wholeColumn)
             return 0;
         }
     }
-    std::ofstream trace(state.tempFolder + "/TempISAF.csv", std::ios::binary | std::ios::trunc);
+    std::string trace;
     for (int row = rows->first; row <= rows->last; ++row) {
-        trace << UpdateRow(state, grid, row);
+        trace += UpdateRow(state, grid, row);
     }
-    trace.close();
+    WriteTrace(state.tempFolder + "/TempISAF.csv", trace);
     grid.redraw();
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "fedlink/sailor_id_page.h"
 #include "fedlink/window_display.h"
 #include "platform/shell/open_with_desktop.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
 namespace fedlink {
@@ -85,6 +86,11 @@ int RunMainForm(FedlinkState& state)
         case EventKind::OpenWindow:
             state.status = [&w](const std::string& text) { w.setText("STATUS", text); };
             SetDownloadStatusDisplay(state.status);
+            // A message over the link's limit is dropped unread; the request that awaited it then
+            // runs into its time-out.
+            state.link.onTooLarge([](std::int32_t, std::uint32_t) {
+                platform::ui::MessageBox("Message received too large to process", "Keelmark ISAF");
+            });
             OpenMainForm(w, state, finder);
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
             break;
@@ -124,6 +130,7 @@ int RunMainForm(FedlinkState& state)
         }
     }
     state.link.onReadable({});
+    state.link.onTooLarge({});
     state.status = [](const std::string&) {};
     SetDownloadStatusDisplay({});
     return 0;

@@ -22,8 +22,11 @@ struct CompRecord {
     std::string GENDERI;   // gender as the federation gives it
     std::int32_t KMID = 0; // the main program's competitor handle (0: not from the main program)
     std::int32_t ROW = 0;
-    std::int32_t CREW = 0;   // 1: a crew member, 0: the helm
-    std::int32_t COLOUR = 0; // colour state 0 to 4, kept for this run only
+    std::int32_t CREW = 0; // 1: a crew member, 0: the helm
+    // Colour state 0 to 4; it lives in the main program's notes of the helm or crew, as the number
+    // at their start, so that it outlasts the run.
+    std::int32_t COLOUR = 0;
+    std::string NOTES; // the user's own text in those notes, after the colour state
     // The id was given to an earlier person as well (an id longer than 5 characters): shown as
     // such, while the id itself stays the person's own.
     bool DUPLICATE = false;

@@ -1,16 +1,16 @@
 #include "fedlink/person_queries.h"
 
-#include <cstdio>
-
 #include "fedlink/downloads.h"
+#include "platform/files/run_files.h"
 #include "platform/net/http.h"
+#include "platform/ui/dialogs.h"
 
 namespace fedlink {
 
 bool FINDICOM(FedlinkState& state)
 {
     const std::string file = PersonReplyFile(state);
-    std::remove(file.c_str());
+    (void)platform::files::RemoveMadeFile(file);
     const PersonSearch& s = state.search;
     if (s.familyName.size() > 1) {
         using platform::net::UrlEncode;
@@ -24,6 +24,9 @@ bool FINDICOM(FedlinkState& state)
     std::string error;
     if (!OpenPersonReply(state, file, error)) {
         state.status("No Data fetched from ISAF ");
+        // A name too short to search finds nobody; otherwise the feed gave no reply.
+        platform::ui::MessageBox(s.familyName.size() > 1 ? "No Data fetched from ISAF" : "No Persons Found",
+                                 "Keelmark ISAF search");
         return false;
     }
     return true;

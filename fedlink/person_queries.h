@@ -12,7 +12,8 @@ namespace fedlink {
 
 // Searches the feed by the family name, given name, nationality and gender of `state.search`
 // (only a family name of more than one character is searched). True when a reply is open for
-// EXTRPERS, with the end flag cleared.
+// EXTRPERS, with the end flag cleared; otherwise the user is told that nobody was found (a name too
+// short to search) or that no data came.
 bool FINDICOM(FedlinkState& state);
 
 // Fetches the federation's details of the selected ids (the whole ISAFID column when

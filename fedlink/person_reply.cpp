@@ -1,6 +1,7 @@
 #include "fedlink/person_reply.h"
 
 #include "fedlink/person_names.h"
+#include "platform/files/run_files.h"
 
 namespace fedlink {
 namespace {
@@ -71,6 +72,11 @@ bool OpenPersonReply(FedlinkState& state, const std::string& file, std::string& 
 {
     DropPersonReply(state);
     auto reader = std::make_unique<XmlReader>();
+    // Only a reply that this run downloaded is read, never anything else found under its name.
+    if (!platform::files::MadeFileExists(file)) {
+        error = "Cannot open the file (no reply of this run)\nFile = " + file;
+        return false;
+    }
     if (!reader->open(file)) {
         error = reader->error();
         return false;

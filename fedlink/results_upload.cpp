@@ -1,9 +1,7 @@
 #include "fedlink/results_upload.h"
 
-#include <cstdio>
-
 #include "fedlink/text_util.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/run_files.h"
 #include "platform/net/http.h"
 
 namespace fedlink {
@@ -25,16 +23,14 @@ bool UploadSucceeded(const std::string& reply)
 bool SubmitResults(const std::string& tempFolder, const std::string& address, const cComp& people, cBoat& boats,
                    const ResultsIdentity& identity, const UploadDisplay& display, long timeoutMs)
 {
+    // The document is posted from memory; the file beside it is a copy of what was sent, which
+    // replaces the one an earlier upload of this run left and never anything else under its name.
+    const std::string body = XrrDocument(people, boats, identity, GETDATET());
     const std::string file = tempFolder + "/ISAFout.xml";
-    std::remove(file.c_str());
-    std::string error;
-    if (!CREATEXM(file, people, boats, identity, GETDATET(), error)) {
-        display.message("Error creating XML File\n" + error, "ISAF Results");
-        return false;
-    }
-    std::string body;
-    if (platform::files::ReadWholeFile(file, body).failed()) {
-        display.message("Error creating XML File\nFile = " + file, "ISAF Results");
+    (void)platform::files::RemoveMadeFile(file);
+    if (const platform::files::FileError error = platform::files::WriteNewFile(file, body); error.failed()) {
+        display.message("Error creating XML File\nCannot create the file (" + error.reason() + ")\nFile = " + file,
+                        "ISAF Results");
         return false;
     }
     display.status("Uploading to ISAF .....");

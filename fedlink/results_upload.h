@@ -1,8 +1,9 @@
 #pragma once
 
-// Sending the series' results to the federation: the XRR document is written to a temporary file,
-// read back and posted to the root of the federation's data feed, whose upload service answers with
-// a text. A reply that begins with "Upload successful" means the results were accepted.
+// Sending the series' results to the federation: the XRR document is made in memory, kept as a
+// temporary file and posted, as it was made, to the root of the federation's data feed, whose
+// upload service answers with a text. A reply that begins with "Upload successful" means the
+// results were accepted.
 
 #include <functional>
 #include <string>
@@ -25,9 +26,9 @@ struct UploadDisplay {
     std::function<void(const std::string& text)> status;
 };
 
-// Writes the document into `tempFolder` + "/ISAFout.xml" (replacing it) and posts it to
-// `address`; true when the service accepted it. A document that could not be written is never
-// posted.
+// Writes the document into `tempFolder` + "/ISAFout.xml" (replacing the one this run wrote) and
+// posts it to `address`; true when the service accepted it. A document that could not be written
+// (its name taken by anything else) is never posted.
 bool SubmitResults(const std::string& tempFolder, const std::string& address, const cComp& people, cBoat& boats,
                    const ResultsIdentity& identity, const UploadDisplay& display, long timeoutMs = kUploadTimeoutMs);
 

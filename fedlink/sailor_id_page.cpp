@@ -32,6 +32,7 @@ void GetOrSend(Window& w, FedlinkState& state)
         return;
     }
     if (!state.link.isOpen()) {
+        platform::ui::MessageBox("Can not reach Keelmark", "Fedlink");
         return;
     }
     SeriesExchange exchange(state.link, ExchangeDisplayOf(w));

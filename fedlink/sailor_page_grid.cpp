@@ -39,6 +39,23 @@ GridCellValue Plain(std::string text)
     return GridCellValue{std::move(text), 0};
 }
 
+// The colour a person's id cell shows as the series comes: the state kept from an earlier run, as
+// it was painted then; a person not judged yet shows none.
+int StyleOfState(std::int32_t colour)
+{
+    switch (colour) {
+    case kUserRed:
+        return kRedStyle;
+    case kUserAmber:
+        return kAmberStyle;
+    case kUserGreen:
+    case kAutoGreen:
+        return kGreenStyle;
+    default:
+        return 0;
+    }
+}
+
 std::vector<GridCellValue> BlankRow(int row)
 {
     std::vector<GridCellValue> cells(std::size(kColumns));
@@ -148,7 +165,8 @@ void FillSailorGrid(Window& w, FedlinkState& state)
         cells[WindowColumn(kNameColumn) - 1] = Plain(p.NAME);
         cells[WindowColumn(kMainGenderColumn) - 1] = Plain(p.GENDERS);
         // An id that an earlier person holds as well is shown as such until the user sets another.
-        cells[WindowColumn(kIdColumn) - 1] = Plain(p.DUPLICATE ? "DUPLICATE" : p.ISAFID);
+        cells[WindowColumn(kIdColumn) - 1] =
+            GridCellValue{p.DUPLICATE ? "DUPLICATE" : p.ISAFID, StyleOfState(p.COLOUR)};
     }
     w.setGridRows(kSailorGridControl, std::move(rows));
 }

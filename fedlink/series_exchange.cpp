@@ -1,5 +1,7 @@
 #include "fedlink/series_exchange.h"
 
+#include <algorithm>
+
 #include "fedlink/text_util.h"
 #include "helperlink/series_lines.h"
 
@@ -15,6 +17,7 @@ struct Collected {
     std::string person, sailNo, gender, nat, id;
     std::string crewName, crewGender, crewId;
     std::string boat, total, nett, fleet;
+    std::string notes, crewNotes;
     std::int32_t rank = 0;
     bool skipper = false;
     std::string exclude;
@@ -53,6 +56,10 @@ void Collect(Collected& c, const std::string& field, const std::string& value)
         c.fleet = value;
     } else if (field == "exclude") {
         c.exclude = value;
+    } else if (field == "helmnotes") {
+        c.notes = value;
+    } else if (field == "crewnotes") {
+        c.crewNotes = value;
     }
     if (skipperValue && field == "skippername") {
         c.skipper = true;
@@ -60,7 +67,7 @@ void Collect(Collected& c, const std::string& field, const std::string& value)
 }
 
 std::int32_t AddPerson(cComp& people, const std::string& name, const std::string& gender, const std::string& id,
-                       const Collected& c, std::int32_t handle)
+                       const std::string& notes, const Collected& c, std::int32_t handle)
 {
     // An id already given to an earlier person is marked, never replaced: it is still the
     // person's own id and goes back to the series as such.
@@ -74,12 +81,15 @@ std::int32_t AddPerson(cComp& people, const std::string& name, const std::string
     p.ISAFID = id;
     p.DUPLICATE = duplicate;
     p.KMID = handle;
+    const PersonNotes kept = ReadPersonNotes(notes);
+    p.COLOUR = kept.colour;
+    p.NOTES = kept.text;
     return i;
 }
 
 void Store(const Collected& c, std::int32_t handle, cComp& people, cBoat& boats)
 {
-    const std::int32_t i = AddPerson(people, c.person, c.gender, c.id, c, handle);
+    const std::int32_t i = AddPerson(people, c.person, c.gender, c.id, c.notes, c, handle);
     people.at(i).SKIPPER = c.skipper;
     const std::int32_t j = boats.ADDBOAT();
     BoatRecord& b = boats.at(j);
@@ -93,13 +103,34 @@ void Store(const Collected& c, std::int32_t handle, cComp& people, cBoat& boats)
     b.RANK = c.rank;
     b.KMID = handle;
     if (!c.crewName.empty() || !c.crewId.empty()) {
-        const std::int32_t k = AddPerson(people, c.crewName, c.crewGender, c.crewId, c, handle);
+        const std::int32_t k = AddPerson(people, c.crewName, c.crewGender, c.crewId, c.crewNotes, c, handle);
         people.at(k).CREW = 1;
         b.CREW = k;
     }
 }
 
 } // namespace
+
+PersonNotes ReadPersonNotes(const std::string& notes)
+{
+    const std::size_t start = notes.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = std::min(notes.find_first_not_of("0123456789", start), notes.size());
+    // One digit of the states 0 to 4, standing alone: anything else ("12 years", "3rd") is the
+    // user's text.
+    const bool state = end == start + 1 && notes[start] <= '4' && (end == notes.size() || notes[end] == ' ');
+    if (!state) {
+        return {0, notes};
+    }
+    return {notes[start] - '0', notes.substr(std::min(end + 1, notes.size()))};
+}
+
+std::string PersonNotesText(std::int32_t colour, const std::string& text)
+{
+    return " " + std::to_string(colour) + (text.empty() ? "" : " " + text);
+}
 
 void ReadCompetitors(std::string_view reply, cComp& people, cBoat& boats)
 {
@@ -149,8 +180,15 @@ std::vector<std::string> PersonMessages(const cComp& people, std::int32_t i)
     const auto record = [&handle](const std::string& key, const std::string& value) {
         return helperlink::RecordMessage(key, value, handle, "");
     };
-    return {record("compnat", p.NOC), record("compsailno", p.SAILNO), record("comp" + role + "name", p.NAME),
-            record("comp" + role + "sex", p.GENDERS), record("comp" + role + "id", p.ISAFID)};
+    // The colour state comes from the helm's notes for the boat's person, skipper or not, and goes
+    // back there.
+    const std::string notesRole = p.CREW != 0 ? "crew" : "helm";
+    return {record("compnat", p.NOC),
+            record("compsailno", p.SAILNO),
+            record("comp" + role + "name", p.NAME),
+            record("comp" + role + "sex", p.GENDERS),
+            record("comp" + role + "id", p.ISAFID),
+            record("comp" + notesRole + "notes", PersonNotesText(p.COLOUR, p.NOTES))};
 }
 
 std::vector<std::string> ExtraValueMessages(const ExtraValues& extras)

@@ -36,6 +36,17 @@ void ReadCompetitors(std::string_view reply, cComp& people, cBoat& boats);
 // Reads the extra values' reply: entries 1 to 19.
 void ReadExtraValues(std::string_view reply, ExtraValues& extras);
 
+// The notes of a helm or crew as Fedlink keeps them: the person's colour state as the number at
+// their start (blanks before it skipped, a blank after it), then the user's own text. Notes that
+// start with no colour state are the user's text whole.
+struct PersonNotes {
+    std::int32_t colour = 0;
+    std::string text;
+};
+PersonNotes ReadPersonNotes(const std::string& notes);
+// The notes that go back: a blank and the colour state, then a blank and the user's text if any.
+std::string PersonNotesText(std::int32_t colour, const std::string& text);
+
 // The texts of the record messages that send person i back to its competitor.
 std::vector<std::string> PersonMessages(const cComp& people, std::int32_t i);
 // The texts that replace the main program's extra values 1 to 19 and set 1 to 20.

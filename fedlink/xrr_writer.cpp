@@ -52,16 +52,13 @@ std::string FleetFilter(const std::string& filterEntry)
     return filterEntry.starts_with("Fleet =") && filterEntry.size() > 8 ? filterEntry.substr(8) : std::string();
 }
 
-bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
-              const std::string& dateTime, std::string& error)
+namespace {
+
+void WriteDocument(XmlWriter& w, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
+                   const std::string& dateTime)
 {
     const std::string filter = FleetFilter(identity.filter);
     const auto keeps = [&](const BoatRecord& b) { return filter.empty() || b.FLEET == filter; };
-    XmlWriter w;
-    if (!w.open(fileName)) {
-        error = w.error();
-        return false;
-    }
     w.writeStart("", "SailingXRR", "");
     w.writeAttribute("xmlns", "xsi", "", "http://www.w3.org/2001/XMLSchema-instance");
     w.writeAttribute("xsi", "noNamespaceSchemaLocation", "", kXrrSchema);
@@ -116,11 +113,33 @@ bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, co
     w.writeEnd(); // Division
     w.writeEnd(); // Event
     w.writeEnd(); // SailingXRR
+}
+
+} // namespace
+
+bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
+              const std::string& dateTime, std::string& error)
+{
+    XmlWriter w;
+    if (!w.open(fileName)) {
+        error = w.error();
+        return false;
+    }
+    WriteDocument(w, people, boats, identity, dateTime);
     if (!w.close()) {
         error = w.error();
         return false;
     }
     return true;
+}
+
+std::string XrrDocument(const cComp& people, cBoat& boats, const ResultsIdentity& identity, const std::string& dateTime)
+{
+    XmlWriter w;
+    w.openInMemory();
+    WriteDocument(w, people, boats, identity, dateTime);
+    (void)w.close(); // memory takes every byte
+    return w.document();
 }
 
 std::string GETDATET()

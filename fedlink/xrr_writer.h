@@ -31,6 +31,10 @@ inline constexpr const char* kXrrSchema = "https://www.sailing.org/uploads/xml/s
 bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
               const std::string& dateTime, std::string& error);
 
+// The same document as its bytes (UTF-8), for a post that sends it from memory.
+std::string XrrDocument(const cComp& people, cBoat& boats, const ResultsIdentity& identity,
+                        const std::string& dateTime);
+
 // The local date and time as 2013-05-21T09:05:07.
 std::string GETDATET();
 

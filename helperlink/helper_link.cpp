@@ -1,9 +1,32 @@
 #include "helperlink/helper_link.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/files/codepage.h"
+
 namespace helperlink {
+namespace {
+
+int replyWaitMs = kReplyWaitMs;
+
+} // namespace
+
+int ReplyWaitMs()
+{
+    return replyWaitMs;
+}
+
+ReplyWaitForTest::ReplyWaitForTest(int waitMs) : saved_(replyWaitMs)
+{
+    replyWaitMs = waitMs;
+}
+
+ReplyWaitForTest::~ReplyWaitForTest()
+{
+    replyWaitMs = saved_;
+}
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)
 {
@@ -73,13 +96,14 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
 {
     HelperArguments arguments;
     std::vector<std::string> positional;
+    // The arguments come as the system gives them (UTF-8); the program holds names as its texts,
+    // so that a socket in a folder with accents in its name is found.
     for (int k = 1; k < argc; ++k) {
-        const std::string argument = argv[k];
-        if (argument == "--token" && k + 1 < argc) {
-            arguments.token = argv[++k];
-        } else {
-            positional.push_back(argument);
-        }
+        positional.push_back(platform::files::Utf8ToCp1252(argv[k]));
+    }
+    if (const char* token = std::getenv(platform::link::kHelperTokenVariable); token != nullptr) {
+        arguments.token = token;
+        ::unsetenv(platform::link::kHelperTokenVariable);
     }
     if (!positional.empty()) {
         arguments.server = positional[0];

@@ -25,10 +25,25 @@ using platform::link::LinkMessage;
 // The longest text a helper sends (its send buffer of 10000 bytes with the terminating zero); a
 // longer text is cut.
 inline constexpr std::size_t kSendLimit = 9999;
-// The longest text a helper takes (its receive buffer of 400000 bytes with the terminating zero).
-inline constexpr std::size_t kReceiveLimit = 399999;
+// The longest text a helper takes: every series text the main program sends, whole.
+inline constexpr std::size_t kReceiveLimit = platform::link::kLongestSeriesText;
 // How long a request waits for its reply.
 inline constexpr int kReplyWaitMs = 5000;
+// The wait of a request that names none: kReplyWaitMs, unless a test shortened it.
+int ReplyWaitMs();
+
+// Shortens the reply wait while the object lives, so that a test of a main program that never
+// answers sees the time-out in a moment; what the helper does then is the same.
+class ReplyWaitForTest {
+public:
+    explicit ReplyWaitForTest(int waitMs);
+    ~ReplyWaitForTest();
+    ReplyWaitForTest(const ReplyWaitForTest&) = delete;
+    ReplyWaitForTest& operator=(const ReplyWaitForTest&) = delete;
+
+private:
+    int saved_;
+};
 
 // The main program's messages to a helper.
 inline constexpr std::int32_t kNothingQueued = 18; // scoring queued no request for the helper
@@ -49,7 +64,7 @@ public:
     // Sends a message and waits for the reply of the same number; nothing when none came within the
     // time, the link is gone or the main program said it is closing. Messages of other numbers that
     // come meanwhile are kept for takeUnasked().
-    std::optional<std::string> request(std::int32_t number, std::string_view text, int waitMs = kReplyWaitMs);
+    std::optional<std::string> request(std::int32_t number, std::string_view text, int waitMs = ReplyWaitMs());
 
     // The oldest message that came unasked; reads what has arrived without waiting.
     std::optional<LinkMessage> takeUnasked();
@@ -67,8 +82,10 @@ private:
     std::function<void(std::int32_t, std::uint32_t)> tooLarge_;
 };
 
-// The arguments the main program starts a helper with: the socket's name, the start step and the
-// rating mode (blank when absent), and "--token" with the run's token, which is never cut.
+// What the main program starts a helper with: the socket's name, the start step and the rating mode
+// (blank when absent) as arguments, and the token of this start in the environment variable the link
+// names, where only the user can read it. The variable is taken out of this process's environment
+// once read, so that no program the helper starts inherits it.
 struct HelperArguments {
     std::string server;
     std::int32_t step = 0;

@@ -1,23 +1,9 @@
 #include "kmclist/csv_list.h"
 
 #include "kmclist/shown_columns.h"
+#include "platform/files/delimited.h"
 
 namespace kmclist {
-
-std::string CsvField(const std::string& value)
-{
-    if (value.find_first_of(",\"\r\n") == std::string::npos) {
-        return value;
-    }
-    std::string quoted = "\"";
-    for (const char c : value) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
 
 std::vector<std::string> CsvListLines(const CompetitorModel& model, const SortState& state)
 {
@@ -25,7 +11,7 @@ std::vector<std::string> CsvListLines(const CompetitorModel& model, const SortSt
     const auto joined = [&](const auto& fieldOf) {
         std::string line;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            line += (i == 0 ? "" : ",") + CsvField(fieldOf(columns[i]));
+            line += (i == 0 ? "" : ",") + platform::files::QuotedWhereNeeded(fieldOf(columns[i]));
         }
         return line;
     };

@@ -14,7 +14,4 @@ namespace kmclist {
 
 std::vector<std::string> CsvListLines(const CompetitorModel& model, const SortState& state);
 
-// One CSV field: as it stands, or in double quotes with its quotes doubled where it must be.
-std::string CsvField(const std::string& value);
-
 } // namespace kmclist

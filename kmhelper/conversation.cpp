@@ -7,6 +7,7 @@
 
 #include "helperlink/series_lines.h"
 #include "kmhelper/picklist.h"
+#include "kmhelper/whole_replies.h"
 #include "kmhelper/workbook_exchange.h"
 
 namespace kmhelper {
@@ -53,6 +54,16 @@ bool Conversation::ask(std::int32_t number, const std::string& text, std::string
     }
     reply = *answer;
     return true;
+}
+
+// A series text that was cut would rate a smaller fleet than the one sailed: the run ends on it,
+// before anything worked out from it is written.
+bool Conversation::whole(bool isWhole)
+{
+    if (!isWhole) {
+        display_.message(kCutTextMessage, "KMHelper Error");
+    }
+    return isWhole;
 }
 
 Conversation::Outcome Conversation::failed()
@@ -140,6 +151,9 @@ Conversation::Outcome Conversation::fleetPass()
     if (!ask(7, "", reply)) {
         return failed();
     }
+    if (!whole(CompetitorsWhole(tables_, reply))) {
+        return Outcome::Failed;
+    }
     std::string error;
     if (fleet_.empty()) {
         if (!ReadCompetitors(tables_, reply, "", error)) {
@@ -158,6 +172,9 @@ Conversation::Outcome Conversation::fleetPass()
     }
     if (!ask(8, "", reply)) {
         return failed();
+    }
+    if (!whole(RacesWhole(reply))) {
+        return Outcome::Failed;
     }
     raceIndex_ = 1;
     allDone_ = false;
@@ -217,6 +234,9 @@ Conversation::Outcome Conversation::races(bool filled)
             if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
                 return failed();
             }
+            if (!whole(ResultsWhole(tables_, reply, raceIndex_))) {
+                return Outcome::Failed;
+            }
             ReadResults(tables_, reply, raceIndex_);
             const Outcome sheet = workbookRace();
             if (sheet != Outcome::Finished) {
@@ -247,6 +267,9 @@ Conversation::Outcome Conversation::ownRace()
     std::string reply;
     if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
         return failed();
+    }
+    if (!whole(ResultsWhole(tables_, reply, raceIndex_))) {
+        return Outcome::Failed;
     }
     ReadResults(tables_, reply, raceIndex_);
     std::vector<HandicapRow> rows;

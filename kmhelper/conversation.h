@@ -64,6 +64,8 @@ public:
 private:
     // A request and its reply; false after the time-out message (or when the main program closes).
     bool ask(std::int32_t number, const std::string& text, std::string& reply);
+    // Says that a series text came cut when it did; false then.
+    bool whole(bool isWhole);
     bool findCustomTemplate();
     std::string templateFile() const;
     Outcome fleetPass();

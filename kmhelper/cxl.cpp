@@ -1,5 +1,6 @@
 #include "kmhelper/cxl.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -15,13 +16,23 @@
 namespace kmhelper {
 namespace {
 
-constexpr int kStartMs = 90000;   // Calc's first start builds its profile
 constexpr int kRequestMs = 60000; // a large workbook takes a while to open or calculate
+constexpr int kEndMs = 30000;     // Calc saves nothing, but takes a while to close
 
 std::unique_ptr<platform::process::PipedProgram>& Session()
 {
     static std::unique_ptr<platform::process::PipedProgram> session;
     return session;
+}
+
+struct SessionSettings {
+    bool onScreen = false;
+    int startSeconds = 150; // Calc's first start builds its profile; a busy machine has taken well over a minute
+};
+SessionSettings& Settings()
+{
+    static SessionSettings settings;
+    return settings;
 }
 
 // Fields go to the bridge separated by tabs; a tab, line end or backslash inside one is escaped.
@@ -112,18 +123,26 @@ bool CXL::INIT(const std::string& programFolder)
     if (!session || !session->running()) {
         session.reset();
         if (!SpreadsheetProgramFound()) {
-            error_ = "soffice not found";
+            error_ = "soffice: " + std::generic_category().message(ENOENT);
             return false;
         }
         auto started = std::make_unique<platform::process::PipedProgram>();
         const std::string bridge = (std::filesystem::path(programFolder) / "calc_bridge.py").string();
-        if (!started->start(KM_UNO_PYTHON, {bridge, "soffice"})) {
-            error_ = "the spreadsheet bridge could not be started";
+        const SessionSettings& settings = Settings();
+        std::vector<std::string> args{bridge, "soffice", "--start-seconds", std::to_string(settings.startSeconds)};
+        if (settings.onScreen) {
+            args.emplace_back("--visible");
+        }
+        if (!started->start(KM_UNO_PYTHON, args)) {
+            error_ = std::string(KM_UNO_PYTHON) + ": " + started->errorText();
             return false;
         }
-        const auto reply = started->ask("start", kStartMs);
+        // The bridge gives up on Calc first and ends it, then answers why.
+        const auto reply = started->ask("start", (settings.startSeconds + 30) * 1000);
         if (!reply || *reply != "ok") {
-            error_ = reply ? *reply : "the spreadsheet did not start";
+            const std::vector<std::string> answer = reply ? Fields(*reply) : std::vector<std::string>{};
+            error_ = answer.size() > 1 ? answer[1] : "Calc did not start";
+            started->finish(kEndMs);
             return false;
         }
         session = std::move(started);
@@ -263,9 +282,19 @@ void EndSpreadsheetSession()
 {
     auto& session = Session();
     if (session) {
-        session->finish(30000);
+        session->finish(kEndMs);
         session.reset();
     }
+}
+
+void SetSpreadsheetOnScreen(bool onScreen)
+{
+    Settings().onScreen = onScreen;
+}
+
+void SetSpreadsheetStartWait(int seconds)
+{
+    Settings().startSeconds = seconds;
 }
 
 bool SpreadsheetProgramFound()

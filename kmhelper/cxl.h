@@ -1,9 +1,12 @@
 #pragma once
 
-// The spreadsheet behind workbook mode: LibreOffice Calc, run headless with a user profile of its
-// own in a temporary folder, driven through the bridge program beside KMHelper. One Calc session
-// serves the whole helper process: the first CXL starts it, later ones attach to it, and
-// EndSpreadsheetSession ends it. One CXL holds one open workbook and its active sheet.
+// The spreadsheet behind workbook mode: LibreOffice Calc, with a user profile of its own in a
+// temporary folder, driven through the bridge program beside KMHelper. On a display it shows each
+// workbook, so that the user can look at the sheet before going on and save it; without one (and
+// in the tests) it runs headless. One Calc session serves the whole helper process: the first CXL
+// starts it, later ones attach to it, and EndSpreadsheetSession ends it. The bridge ends Calc
+// whenever it ends, also when Calc does not start and when the helper is killed. One CXL holds one
+// open workbook and its active sheet.
 
 #include <string>
 #include <vector>
@@ -32,8 +35,8 @@ public:
     CXL(const CXL&) = delete;
     CXL& operator=(const CXL&) = delete;
 
-    // Attaches to the helper's Calc session or starts it (`programFolder` holds the bridge); false
-    // when there is no spreadsheet program.
+    // Attaches to the helper's Calc session or starts it (`programFolder` holds the bridge); false,
+    // with the reason in error(), when there is no spreadsheet program or it does not start.
     bool INIT(const std::string& programFolder);
     bool OPEN(const std::string& path);
     // Only a blank text closes the workbook, without saving; the calculation mode it had is put
@@ -72,6 +75,10 @@ private:
 
 // Ends the Calc session (and removes its profile); the next INIT starts a new one.
 void EndSpreadsheetSession();
+// How the next session starts: shown on the display or headless (the default), and how long Calc
+// may take to start before it is given up (60 seconds).
+void SetSpreadsheetOnScreen(bool onScreen);
+void SetSpreadsheetStartWait(int seconds);
 // Whether Calc ("soffice") is on the search path.
 bool SpreadsheetProgramFound();
 // A cell reference from column letters and a row number: "C" and 5 give "C5".

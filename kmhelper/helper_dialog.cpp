@@ -4,6 +4,8 @@
 
 #include "kmhelper/conversation.h"
 #include "kmhelper/cxl.h"
+#include "kmhelper/workbook_copies.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -83,6 +85,8 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
         switch (ev.kind) {
         case EventKind::OpenWindow:
             Trace("KMHelper started");
+            RemoveLeftWorkbookCopies();
+            SetSpreadsheetOnScreen(platform::ui::OnScreen());
             if (!link.open(arguments.server, arguments.token)) {
                 platform::ui::MessageBox("Can not reach Keelmark", "KMHelper");
                 dialog.linkLost = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "helperlink/series_lines.h"
@@ -262,13 +263,23 @@ void ReadResults(HelperTables& t, const std::string& reply, int raceIndex)
                         SetProperty(t, *row, name, value(key));
                     }
                 }
-                Real laps = NumberOf(value("rlps"));
-                if (laps == 0) {
-                    laps = 1;
+                if (pending.count("rele") != 0) {
+                    // A time written with dots reads as one with colons; a race of several laps is
+                    // rated on the time of one lap.
+                    Real laps = NumberOf(value("rlps"));
+                    if (laps == 0) {
+                        laps = 1;
+                    }
+                    std::string elapsed = value("rele");
+                    std::replace(elapsed.begin(), elapsed.end(), '.', ':');
+                    SetProperty(t, *row, "rele", laps == 1 ? elapsed : TimeToString(TimeToDay(elapsed) / laps));
+                    row->calc.e = RoundSeconds(TimeToDay(elapsed) / laps);
+                } else {
+                    // Without an elapsed time the start and finish say nothing either.
+                    for (const char* key : {"rele", "rst", "rft"}) {
+                        SetProperty(t, *row, key, "");
+                    }
                 }
-                std::string elapsed = value("rele");
-                std::replace(elapsed.begin(), elapsed.end(), '.', ':');
-                row->calc.e = RoundSeconds(TimeToDay(elapsed) / laps);
                 const bool coded = Trimmed(value("rrestyp")) == "3";
                 row->calc.code = coded ? Trimmed(value("rcod")) : std::string();
                 SetProperty(t, *row, "rcod", row->calc.code);
@@ -280,6 +291,17 @@ void ReadResults(HelperTables& t, const std::string& reply, int raceIndex)
         }
         pending.clear();
     });
+}
+
+std::string TimeToString(Real day)
+{
+    // Whole seconds, half a second rounding up.
+    const auto total = static_cast<long long>(std::floor(day * 86400 + 0.5L));
+    const auto two = [](long long n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); };
+    const long long days = total / 86400;
+    const long long seconds = total % 86400;
+    return (days > 0 ? two(days) + ":" : std::string()) + two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" +
+           two(seconds % 60);
 }
 
 Real TimeToDay(const std::string& text)

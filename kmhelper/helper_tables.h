@@ -59,10 +59,14 @@ bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::strin
 // left out.
 void ReadRaces(HelperTables& t, const std::string& reply);
 // Reply 9 for the race at `raceIndex`: each row's rating for the race and, for the race itself, its
-// elapsed time per lap and result code. A result of a competitor that is not a row is left out.
+// elapsed time per lap (as a number and as the text the workbook gets) and result code; a result
+// without an elapsed time has no start or finish either. A result of a competitor that is not a row
+// is left out.
 void ReadResults(HelperTables& t, const std::string& reply, int raceIndex);
 
 // Times: "d:h:m:s", "h:m:s", "m:s" or "s" as a fraction of a day (0 for a blank text).
 Real TimeToDay(const std::string& text);
+// A fraction of a day as "hh:mm:ss" to the nearest second, "dd:hh:mm:ss" from one day on.
+std::string TimeToString(Real day);
 
 } // namespace kmhelper

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "helperlink/series_lines.h"
+#include "kmhelper/workbook_copies.h"
 
 namespace kmhelper {
 namespace {
@@ -152,11 +153,10 @@ void WorkbookExchange::close()
         xl_->CLOSE(""); // the helper's own copy: closed without saving
         xl_.reset();
     }
-    // The copy was never saved, so it holds only the template: it goes, and the next run can take
-    // the series' own name again.
+    // The copy holds only the template unless the user saved the sheet over it: then it stays.
+    // Otherwise it goes, and the next run can take the series' own name again.
     if (!workbook_.empty()) {
-        std::error_code error;
-        std::filesystem::remove(workbook_, error);
+        RemoveWorkbookCopy(workbook_);
         workbook_.clear();
     }
 }
@@ -202,10 +202,11 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
         return Result::Waiting;
     }
     workbook_ = workbook;
+    NoteWorkbookCopy(workbook_);
     xl_ = std::make_unique<CXL>();
     if (!xl_->INIT(programFolder_)) {
         display_.trace("Error  " + xl_->error());
-        display_.message(kNoSpreadsheetMessage, "KMHelper - Error");
+        display_.message(std::string(kNoSpreadsheetMessage) + "\r\n" + xl_->error(), "KMHelper - Error");
         xl_.reset();
         return Result::Ended;
     }

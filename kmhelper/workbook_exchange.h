@@ -67,7 +67,7 @@ public:
     bool hasRanks() const { return newRank_.set(); }
     bool finalVersion() const { return !version_.empty() && version_[0] == 'F'; }
     // Closes the workbook (unsaved: it is the helper's own copy), lets the spreadsheet go and
-    // removes the copy.
+    // removes the copy unless the user saved the sheet over it.
     void close();
     const std::string& workbookPath() const { return workbook_; }
 

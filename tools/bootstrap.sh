@@ -13,6 +13,7 @@ packages=(
     libreoffice-calc-nogui python3-uno
 )
 
+echo "== Checking the Debian packages (${#packages[@]})"
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -21,7 +22,7 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
+    echo "== Installing ${#missing[@]} missing package(s): ${missing[*]}"
     if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -37,6 +38,9 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/build.ninja" ]; then
+    echo "== Configuring the build in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
-cmake --build "$build"
+# Ninja numbers each step it takes: "[n/m]" is step n of the m still to do.
+echo "== Building in $build (each line: [step/steps to do])"
+NINJA_STATUS="[%f/%t %es] " cmake --build "$build"

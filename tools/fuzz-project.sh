@@ -12,7 +12,8 @@ build_fuzz_target() {
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
     cmake --build "$out" --target "$1" -j "${FUZZ_JOBS:-4}"
     export QT_QPA_PLATFORM=offscreen
-    export LSAN_OPTIONS="suppressions=$root/tests/fuzz/series/lsan.supp"
+    # The packed records keep pointers at unaligned offsets, which the leak checker must look at too.
+    export LSAN_OPTIONS="use_unaligned=1:suppressions=$root/tests/fuzz/series/lsan.supp"
 }
 
 # Replays the kept crashers of a folder first: each must now pass.

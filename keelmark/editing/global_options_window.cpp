@@ -17,6 +17,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_system.h"
+#include "platform/shell/open_with_desktop.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
@@ -182,8 +183,8 @@ void BrowseFolder(Window& w, const FolderChoice& choice)
     w.setText(choice.control, ec ? folder : platform::files::FromNativePath(full));
 }
 
-// A folder's content would be shown by the desktop's file manager; there is no desktop hand-off in
-// this version, so the user is told where the folder is.
+// The desktop's file manager shows the folder's content. A folder it cannot show (one that does not
+// exist, or no file manager) beeps, as a blank folder does.
 void ViewFolder(Window& w, const FolderChoice& choice)
 {
     const std::string folder = km::services::Clip(w.text(choice.control));
@@ -191,8 +192,12 @@ void ViewFolder(Window& w, const FolderChoice& choice)
         platform::ui::Beep();
         return;
     }
-    km::services::MyMessage(Translate("Showing a folder is not available in this version of Keelmark. The folder is:") +
-                            " " + folder + "/");
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(platform::files::ToNativePath(folder), ec);
+    const std::string path = ec ? folder : platform::files::FromNativePath(full);
+    if (!platform::shell::OpenWithDesktop(path.back() == '/' ? path : path + "/")) {
+        platform::ui::Beep();
+    }
 }
 
 void ChooseColour(Window& w, OptionsWindow& d, std::size_t i)

@@ -204,7 +204,7 @@ void EditPrize(long n)
                 packed = sv::Clip(packed);
                 w.setText("COMEXPR", se::ComExprText(packed));
             } else if (ev.control == "OK") {
-                if (se::SERPRIZEQ.get(n) == 0) {
+                if (se::SERPRIZEQ.get(n)) {
                     se::SERPRIZEQ.rec.NUM = w.value("NUM");
                     se::SERPRIZEQ.rec.CATEGORY = w.text("CATEGORY");
                     se::SERPRIZEQ.rec.PACKED = packed;

@@ -192,6 +192,11 @@ void EditPositions(std::int32_t raceHandle)
         case EventKind::AlertKey:
             OnKey(w, d, ev.key);
             break;
+        case EventKind::RowDropped:
+            if (ev.control == "CQ") {
+                ShowMove(w, d, se::DropPlace(d.places, ev.from, ev.number));
+            }
+            break;
         case EventKind::Accepted:
             if (ev.control == "RQ") {
                 ChooseRace(w, d);

@@ -66,7 +66,7 @@ void Refresh(Window& w)
 // Shows the choices the system of the list's row was last scored with.
 void LoadSystem(Window& w, ScoreSeriesWindow& d, int row)
 {
-    if (se::SelectScoringSystem(HandleOfRow(d, row)) != 0) {
+    if (!se::SelectScoringSystem(HandleOfRow(d, row))) {
         return;
     }
     const se::ScrRecord& scr = se::SCRQ.rec;
@@ -132,7 +132,7 @@ bool ScoreSeries(Window& w, ScoreSeriesWindow& d)
     if (oneGroup ? extract && FieldMissing(w, d.sortingField, "FIELD2") : FieldMissing(w, d.groupingField, "FIELD")) {
         return false;
     }
-    if (se::SelectScoringSystem(handle) != 0) {
+    if (!se::SelectScoringSystem(handle)) {
         platform::ui::Beep();
         return false;
     }

@@ -157,7 +157,7 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
 int scrEditCode(se::ScrCodeList& codes, long row)
 {
     // The harvest walk opens the window with no code to edit.
-    if (!km::services::HarvestMode && codes.get(row) != 0) {
+    if (!km::services::HarvestMode && !codes.get(row)) {
         return platform::ui::kCancelled;
     }
     const se::ScrCodeRecord original = codes.rec;

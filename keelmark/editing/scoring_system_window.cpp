@@ -137,7 +137,7 @@ void FillFleets(Window& w, Editor& d, std::int32_t selectHandle)
     se::ListFleetScoringSystems(list, d.handle);
     d.fleets.clear();
     for (const auto& row : list.rows) {
-        if (se::SelectScoringSystem(row.INT) == 0) {
+        if (se::SelectScoringSystem(row.INT)) {
             d.fleets.push_back(FleetRow{Clip(row.STR), Clip(row.STR2), se::FleetOverridesText(), row.INT});
         }
     }
@@ -602,7 +602,7 @@ void scrEdit(std::int32_t handle)
 {
     const ScoringSnapshot snapshot;
     // The harvest walk opens the window with no scoring system to edit.
-    if (!km::services::HarvestMode && se::SelectScoringSystem(handle) != 0) {
+    if (!km::services::HarvestMode && !se::SelectScoringSystem(handle)) {
         return;
     }
     Editor d;

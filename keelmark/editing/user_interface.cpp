@@ -47,7 +47,7 @@ void LoadSwitches(platform::ui::Window& w, long entry)
 // The switches go back into the entry; LITE marks a series that uses none of them.
 void StoreSwitches(const platform::ui::Window& w, long entry)
 {
-    if (se::UIQ.get(entry) != 0) {
+    if (!se::UIQ.get(entry)) {
         return;
     }
     bool anyOn = false;

@@ -26,6 +26,17 @@ bool SpecialInSettings(unsigned char c)
     return c < 0x20 || c == 0x7F || c == '=' || c == '[' || c == ']' || c == ';' || c == '#' || c == '%';
 }
 
+// A name made of text: no control character but tab and line breaks, and none of the bytes that
+// Windows-1252 leaves without a character. Bytes of a file that is not text make names that are not.
+bool IsTextName(std::string_view name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
+        return control || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    });
+}
+
 } // namespace
 
 std::vector<std::string> CsvColumnNames(const CsvLine& header)
@@ -116,6 +127,9 @@ bool CsvMapComplete(const CsvColumnMap& map)
 void RememberCsvMap(const CsvColumnMap& map)
 {
     for (const CsvMapEntry& entry : map) {
+        if (!IsTextName(entry.from)) {
+            continue; // no settings key is made of bytes that are not text
+        }
         sv::PutSetting(std::string(kSection), CsvMapKey(entry.from), WithoutTrailingBlanks(entry.to));
     }
 }

@@ -51,7 +51,9 @@ void IgnoreUnmapped(CsvColumnMap& map);
 // True when no entry is "Not mapped" any more.
 bool CsvMapComplete(const CsvColumnMap& map);
 
-// Writes every entry to "CSVMap" (after an import has completed).
+// Writes every entry to "CSVMap" (after an import has completed), except those whose column name
+// holds a byte that is no text (a control character other than tab and line breaks, or a byte
+// Windows-1252 has no character for).
 void RememberCsvMap(const CsvColumnMap& map);
 
 // The first item of a column's map pop-up: Map CSV field "<name>" to...

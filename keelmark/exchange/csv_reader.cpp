@@ -71,6 +71,9 @@ constexpr std::size_t kReadFields = kCsvFields + 1;
 CsvText ParseCsvText(std::string bytes, char delimiter)
 {
     CsvText text;
+    if (bytes.find('\0') != std::string::npos) {
+        return text;
+    }
     if (bytes.starts_with(kByteOrderMark) || HasHighBytes(bytes)) {
         std::string_view body = bytes;
         if (body.starts_with(kByteOrderMark)) {

@@ -32,12 +32,15 @@ struct CsvLine {
 };
 
 struct CsvText {
-    std::vector<CsvLine> lines;      // the non-blank lines, in file order
+    std::vector<CsvLine> lines;      // the non-blank lines, in file order; none in a binary file
     std::vector<std::string> faults; // "Line <n>: ..." for each line beyond the bounds or encoding
     bool converted = false;          // the bytes were UTF-8 and were converted
 };
 
 // Splits the bytes of a whole file. Never fails: what the rules cannot take is listed in `faults`.
+// A file that holds a NUL byte anywhere (a picture, a workbook, a UTF-16 text) is no text of lines
+// at all, even where a Ctrl-Z early in it would leave a few bytes that look like one: it gives no
+// lines, so that the import says it finds no data instead of taking those bytes as column names.
 CsvText ParseCsvText(std::string bytes, char delimiter);
 
 // The delimiter the imports read with: CSVFieldDelim, or "," when it is blank.

@@ -18,6 +18,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/files/delimited.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::exchange {
@@ -71,6 +72,16 @@ void Append(std::string& buffer, std::string_view piece)
     buffer += piece;
 }
 
+// With the comma separator the text is a CSV text: a piece that holds a comma, a double quote or a
+// line break is quoted, so that a spreadsheet keeps it in one cell ("Real Club Nautico, Vigo").
+// Other separators leave every piece as it stands.
+std::string Piece(std::string_view text, int separator)
+{
+    const std::size_t last = text.find_last_not_of(' ');
+    const std::string_view kept = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    return separator == kComma ? platform::files::QuotedWhereNeeded(kept, ',') : std::string(kept);
+}
+
 std::string HolderForSpaces(std::string text)
 {
     std::replace(text.begin(), text.end(), '*', kSpaceHolder);
@@ -113,11 +124,11 @@ std::string BuildClipboardText(const ExportChoice& choice)
             if (col.WHAT == se::kColRaces) {
                 for (const se::RacRecord& race : races) {
                     se::RACQ.rec = race;
-                    Append(buffer, se::RaceLabel());
+                    Append(buffer, Piece(se::RaceLabel(), choice.separator));
                     Append(buffer, separator);
                 }
             } else {
-                Append(buffer, sv::Trimmed(col.SPEC.str()));
+                Append(buffer, Piece(sv::Trimmed(col.SPEC.str()), choice.separator));
                 Append(buffer, separator);
             }
         }
@@ -135,14 +146,13 @@ std::string BuildClipboardText(const ExportChoice& choice)
             if (col.WHAT == se::kColRaces) {
                 for (const se::RacRecord& race : races) {
                     if (se::GetResult(com, race.HANDLE)) {
-                        Append(buffer, se::ResultCellText("t"));
+                        Append(buffer, Piece(se::ResultCellText("t"), choice.separator));
                     }
                     Append(buffer, separator);
                 }
                 se::GetCompetitor(com);
             } else {
-                std::string cell = se::CompetitorFieldText("t", sv::Trimmed(col.SPEC.str()));
-                Append(buffer, cell);
+                Append(buffer, Piece(se::CompetitorFieldText("t", sv::Trimmed(col.SPEC.str())), choice.separator));
                 Append(buffer, separator);
             }
         }

@@ -1,6 +1,11 @@
 #include "keelmark/exchange/handicap_submission.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "keelmark/exchange/export_files.h"
@@ -88,7 +93,54 @@ std::string ServiceSetting(const char* key, const char* fallback)
     return sv::GetSetting("Options", key, fallback);
 }
 
-// Posts one document; false after telling why the service did not accept it.
+std::chrono::milliseconds questionAfter{5000};
+
+// Posts on a thread of its own while this thread waits, so that a service that keeps the user
+// waiting can be given up: after a while the user is asked whether to go on waiting (and again
+// after as long each time Yes is answered), and No stops the post. A stopped post ends within about
+// a second, and the thread with it.
+platform::net::HttpResult PostWhileTheUserWaits(const std::string& url, const std::string& body)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        bool wanted = true;
+        platform::net::HttpResult result;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const long timeoutMs = SubmissionTimeoutMs();
+    std::thread poster([shared, url, body, timeoutMs] {
+        platform::net::HttpResult result = platform::net::HttpPostBody(
+            url, "application/x-www-form-urlencoded", body, {"Connection: Keep-Alive"}, timeoutMs, [&shared] {
+                const std::lock_guard lock(shared->mutex);
+                return shared->wanted;
+            });
+        const std::lock_guard lock(shared->mutex);
+        shared->result = std::move(result);
+        shared->finished = true;
+        shared->ended.notify_all();
+    });
+    {
+        std::unique_lock lock(shared->mutex);
+        while (!shared->ended.wait_for(lock, questionAfter, [&shared] { return shared->finished; })) {
+            lock.unlock();
+            const bool keepWaiting =
+                sv::Confirm(sv::Translate("The results service has not answered yet.  Do you want to keep waiting "
+                                          "for it?  (No stops sending.)")) == 1;
+            lock.lock();
+            if (!keepWaiting) {
+                shared->wanted = false;
+                break;
+            }
+        }
+    }
+    poster.join();
+    return shared->result;
+}
+
+// Posts one document; false after telling why the service did not accept it (or when the user
+// stopped waiting for the answer).
 bool PostDocument(const RaceDocument& race, const HandicapService& service)
 {
     std::string bytes;
@@ -102,9 +154,10 @@ bool PostDocument(const RaceDocument& race, const HandicapService& service)
         url += '/';
     }
     url += service.page;
-    const platform::net::HttpResult answer =
-        platform::net::HttpPostBody(url, "application/x-www-form-urlencoded", HandicapFormBody(bytes, race.rank),
-                                    {"Connection: Keep-Alive"}, SubmissionTimeoutMs());
+    const platform::net::HttpResult answer = PostWhileTheUserWaits(url, HandicapFormBody(bytes, race.rank));
+    if (answer.stopped) {
+        return false;
+    }
     if (!answer.ok) {
         sv::MyMessage("httpSendRequest failed\r\nError = " + answer.error + "\r\n");
         return false;
@@ -119,6 +172,28 @@ bool PostDocument(const RaceDocument& race, const HandicapService& service)
         return false;
     }
     return true;
+}
+
+// Letters and digits kept, a blank as "+", every other byte as "%" and two lower-case hexadecimal
+// digits (the CR LF line ends too).
+std::string FormEncoded(std::string_view bytes)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+            encoded += c;
+        } else if (byte == ' ') {
+            encoded += '+';
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
+        }
+    }
+    return encoded;
 }
 
 } // namespace
@@ -141,22 +216,18 @@ long SubmissionTimeoutMs()
 
 std::string HandicapFormBody(std::string_view documentBytes, std::int32_t rank)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string body = "xmlString=";
-    body.reserve(body.size() + documentBytes.size() * 3 + 40);
-    for (const char c : documentBytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
-            body += c;
-        } else if (byte == ' ') {
-            body += '+';
-        } else {
-            body += '%';
-            body += hex[byte >> 4];
-            body += hex[byte & 0x0F];
-        }
-    }
-    return body + "&fileName=Keelmark Race " + std::to_string(rank);
+    return "xmlString=" + FormEncoded(documentBytes) +
+           "&fileName=" + FormEncoded("Keelmark Race " + std::to_string(rank));
+}
+
+SubmissionQuestionForTest::SubmissionQuestionForTest(std::chrono::milliseconds after) : saved_(questionAfter)
+{
+    questionAfter = after;
+}
+
+SubmissionQuestionForTest::~SubmissionQuestionForTest()
+{
+    questionAfter = saved_;
 }
 
 int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::string_view seriesId,

@@ -5,6 +5,8 @@
 // service answers 200 with an empty body. The documents are written to the temporary folder and
 // removed once the submission is over.
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,26 @@ HandicapService VedoVivarPysService();
 long SubmissionTimeoutMs();
 
 // The form body of one race's document: "xmlString=" and the bytes with letters and digits kept, a
-// blank as "+" and every other byte as "%" and two lower-case hexadecimal digits, then
-// "&fileName=Keelmark Race " and the race's rank.
+// blank as "+" and every other byte as "%" and two lower-case hexadecimal digits, then "&fileName="
+// and "Keelmark Race " with the race's rank, encoded the same way ("Keelmark+Race+3").
 std::string HandicapFormBody(std::string_view documentBytes, std::int32_t rank);
 
+// A service that has not answered for 5 seconds makes the submission ask whether to go on waiting;
+// a test shortens that wait while the object lives.
+class SubmissionQuestionForTest {
+public:
+    explicit SubmissionQuestionForTest(std::chrono::milliseconds after);
+    ~SubmissionQuestionForTest();
+    SubmissionQuestionForTest(const SubmissionQuestionForTest&) = delete;
+    SubmissionQuestionForTest& operator=(const SubmissionQuestionForTest&) = delete;
+
+private:
+    std::chrono::milliseconds saved_;
+};
+
 // Writes and posts the documents of the races that `races` names. 0 when every document was
-// written and accepted; 1 after a failure was told; a file error's code after it was shown.
+// written and accepted; 1 after a failure was told, or when the user stopped waiting for a service;
+// a file error's code after it was shown.
 int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::string_view seriesId,
                   const std::string& races, const HandicapService& service);
 

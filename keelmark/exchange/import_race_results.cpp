@@ -1,7 +1,8 @@
 // "Import race results" (WinImportCSVResults): each data line of a CSV file holds one result: the
 // columns that identify the competitor, the race number and the result's parts. Every line is
-// checked before anything is recorded, so that a bad line stops the import with the series as it
-// was.
+// checked before anything is recorded (its times by the check that typed times go through, so that
+// no time is stored that scoring would read as something else), so that a bad line stops the
+// import with the series as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 
 namespace km::exchange {
 namespace {
@@ -48,8 +50,15 @@ struct ResultLine {
     long number = 0;
     std::int32_t race = 0;
     std::string elapsed, start, finish, code, place, laps, flight;
-    std::int32_t competitor = 0;                                     // 0: to be created
-    std::vector<std::pair<const se::ComField*, std::string>> fields; // the line's competitor fields
+    std::int32_t competitor = 0; // 0: to be created
+    // The line's competitor fields, all written to a competitor the line creates. Flight is among
+    // them but is a result part: it does not tell one boat from another.
+    struct Field {
+        const se::ComField* field = nullptr;
+        std::string value;
+        bool identifies = true;
+    };
+    std::vector<Field> fields;
 };
 
 std::string Clip32(std::string_view v)
@@ -57,7 +66,21 @@ std::string Clip32(std::string_view v)
     return std::string(v.substr(0, 32));
 }
 
-// Reads a line's parts and looks for its competitor; an empty text when the line can be recorded.
+// The first of the line's times that cannot be read, as its message; empty when every one reads.
+std::string UnreadableTime(const ResultLine& r)
+{
+    const std::pair<sv::TimeKind, const std::string*> times[] = {
+        {sv::TimeKind::Elapsed, &r.elapsed}, {sv::TimeKind::Start, &r.start}, {sv::TimeKind::Finish, &r.finish}};
+    for (const auto& [kind, text] : times) {
+        if (std::string message = sv::UnreadableTimeMessage(kind, *text); !message.empty()) {
+            return message;
+        }
+    }
+    return {};
+}
+
+// Reads a line's parts and looks for its competitor; an empty text when the line can be recorded,
+// else what is wrong with it (translated).
 std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNew, ResultLine& r)
 {
     r.number = line.number;
@@ -70,9 +93,11 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
         }
         if (sv::SameText(target, "Flight")) {
             r.flight = Clip32(v);
-            r.fields.emplace_back(se::FindCompField(target), v);
+            if (const se::ComField* field = se::FindCompField(target); field != nullptr) {
+                r.fields.push_back({field, v, false});
+            }
         } else if (const se::ComField* field = se::FindCompField(target); field != nullptr) {
-            r.fields.emplace_back(field, v);
+            r.fields.push_back({field, v, true});
             for (long c = 1; c <= se::COMQ.records(); ++c) {
                 if (passes[static_cast<std::size_t>(c - 1)] != 0 &&
                     !sv::SameText(se::CompFieldText(se::COMQ.at(c), *field), v)) {
@@ -97,6 +122,9 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
             r.place = Clip32(v);
         }
     }
+    if (const std::string message = UnreadableTime(r); !message.empty()) {
+        return ": " + message;
+    }
     long matched = 0;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
         if (passes[static_cast<std::size_t>(c - 1)] != 0) {
@@ -105,16 +133,16 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
         }
     }
     if (matched > 1) {
-        return ": more then one competitor matched.";
+        return sv::Translate(": more then one competitor matched.");
     }
     if (matched == 0 && !createNew) {
-        return ": no competitors matched.";
+        return sv::Translate(": no competitors matched.");
     }
     if (r.race == 0) {
-        return ": no race number specified.";
+        return sv::Translate(": no race number specified.");
     }
     if (r.race < 0 || r.race > se::kMaxRaces) {
-        return ": the specified race does not exist.";
+        return sv::Translate(": the specified race does not exist.");
     }
     return {};
 }
@@ -153,17 +181,28 @@ void RecordResult(const ResultLine& r, std::int32_t com, std::int32_t rac)
     se::RESQ.put();
 }
 
+// True when two lines name the same competitor: every identifying field of one equals that of the
+// other (the lines share the file's columns, so their fields come in the same order).
+bool SameCompetitor(const ResultLine& a, const ResultLine& b)
+{
+    if (a.fields.empty() || a.fields.size() != b.fields.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        if (a.fields[i].identifies &&
+            (a.fields[i].field != b.fields[i].field || !sv::SameText(a.fields[i].value, b.fields[i].value))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A line whose competitor is not in the series yet adds one, with the line's competitor fields. A
 // line with the same identifying fields later in the file finds the one added before it.
 std::int32_t CreatedCompetitor(const ResultLine& r, std::vector<std::pair<const ResultLine*, std::int32_t>>& created)
 {
     for (const auto& [other, handle] : created) {
-        bool same = other->fields.size() == r.fields.size();
-        for (std::size_t i = 0; same && i < r.fields.size(); ++i) {
-            same = r.fields[i].first == other->fields[i].first &&
-                   sv::SameText(r.fields[i].second, other->fields[i].second);
-        }
-        if (same && !r.fields.empty()) {
+        if (SameCompetitor(r, *other)) {
             return handle;
         }
     }
@@ -171,8 +210,8 @@ std::int32_t CreatedCompetitor(const ResultLine& r, std::vector<std::pair<const 
     if (com == 0 || !se::GetCompetitor(com)) {
         return 0;
     }
-    for (const auto& [field, value] : r.fields) {
-        se::SetCompFieldText(se::COMQ.rec, *field, value);
+    for (const ResultLine::Field& f : r.fields) {
+        se::SetCompFieldText(se::COMQ.rec, *f.field, f.value);
     }
     se::COMQ.put();
     created.emplace_back(&r, com);
@@ -191,8 +230,7 @@ bool Import(Window& w, const CsvWizardState& s)
     std::vector<ResultLine> results(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const std::string error = ReadLine(lines[i], s.map, createNew, results[i]); !error.empty()) {
-            sv::PlainMessage(sv::Translate("Error: Line") + " " + std::to_string(lines[i].number) +
-                             sv::Translate(error));
+            sv::PlainMessage(sv::Translate("Error: Line") + " " + std::to_string(lines[i].number) + error);
             return false;
         }
     }

@@ -21,6 +21,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "keelmark/services/typed_times.h"
 
 namespace km::exchange {
 namespace {
@@ -115,6 +116,17 @@ void SetResult(const std::string& v, int mode)
     }
 }
 
+// The message for a race cell whose elapsed time, stored as it stands, cannot be read; empty when
+// the cell stores no such time or it reads.
+std::string UnreadableElapsed(const std::string& v, int mode)
+{
+    if (mode == kPlaces || sv::IsNumberText(v) || sv::HasLetter(v)) {
+        return {};
+    }
+    const bool withLaps = std::count(v.begin(), v.end(), '|') == 1;
+    return sv::UnreadableTimeMessage(sv::TimeKind::Elapsed, withLaps ? v.substr(0, v.find('|')) : v);
+}
+
 struct SeriesColumns {
     std::vector<std::pair<std::size_t, const se::ComField*>> fields;
     std::vector<std::pair<std::size_t, long>> races;
@@ -162,6 +174,19 @@ long HighestRaceColumn(const CsvColumnMap& map)
     return ColumnsOf(map).highestRace;
 }
 
+std::string UnreadableSeriesLine(const std::vector<CsvLine>& lines, const CsvColumnMap& map, int mode)
+{
+    const SeriesColumns columns = ColumnsOf(map);
+    for (const CsvLine& line : lines) {
+        for (const auto& [i, rank] : columns.races) {
+            if (const std::string message = UnreadableElapsed(line.fields[i], mode); !message.empty()) {
+                return sv::Translate("Error: Line") + " " + std::to_string(line.number) + ": " + message;
+            }
+        }
+    }
+    return {};
+}
+
 void ImportSeriesLines(const std::vector<CsvLine>& lines, const CsvColumnMap& map, int mode, bool deleteSeries)
 {
     const SeriesColumns columns = ColumnsOf(map);
@@ -199,6 +224,10 @@ bool Import(Window& w, const CsvWizardState& s)
         return false;
     }
     const int mode = w.value("RACEFIELDS") == kElapsedTimes ? kElapsedTimes : kPlaces;
+    if (const std::string fault = UnreadableSeriesLine(lines, s.map, mode); !fault.empty()) {
+        sv::PlainMessage(fault);
+        return false;
+    }
     ImportSeriesLines(lines, s.map, mode, w.checked("DELETESERIES"));
     Remember("ImportCSVSumFile", sv::Trimmed(w.text("FILENAME")));
     Remember("ImportCSVDeleteSeries", w.checked("DELETESERIES") ? "1" : "0");

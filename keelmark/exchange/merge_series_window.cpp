@@ -124,7 +124,7 @@ void BrowseMergeFile(Window& w)
 {
     // The dialog starts in the folder last chosen, whatever the entry holds.
     std::string file;
-    if (ChooseSeriesFile(sv::Translate("Merge series"), kSection, file)) {
+    if (ChooseSeriesFile(sv::Translate("Merge series"), kSeriesFileFilter, kSection, file)) {
         w.setText("MERGEFILE", file);
     }
     ShowControlStates(w);

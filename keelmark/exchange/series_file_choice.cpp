@@ -25,7 +25,8 @@ std::string StartFolder(const std::string& pathsKey, const std::string& file)
 
 } // namespace
 
-bool ChooseSeriesFile(const std::string& caption, const std::string& pathsKey, std::string& file)
+bool ChooseSeriesFile(const std::string& caption, const std::string& filter, const std::string& pathsKey,
+                      std::string& file)
 {
     const std::string current = platform::files::CurrentFolder();
     const std::string folder = StartFolder(pathsKey, file);
@@ -34,7 +35,7 @@ bool ChooseSeriesFile(const std::string& caption, const std::string& pathsKey, s
     if (!sv::IsBlank(file)) {
         path += "/" + sv::FileNameOf(".blw", file);
     }
-    const bool chosen = platform::ui::FileDialog(caption, path, "Keelmark Files|*.blw");
+    const bool chosen = platform::ui::FileDialog(caption, path, filter);
     if (chosen) {
         file = sv::FullPathName(path);
         sv::PutSetting(kPaths, pathsKey, sv::FolderOf(file));

@@ -156,7 +156,7 @@ const se::ResRecord* FileResult(const FileTables& file, std::int32_t comHandle, 
     sought.COMHANDLE = comHandle;
     sought.RACHANDLE = racHandle;
     const long n = file.results.find(se::ResByHandles, sought);
-    return n == se::kEntryNotFound ? nullptr : &file.results.at(n);
+    return n == 0 ? nullptr : &file.results.at(n);
 }
 
 // Adds RESQ.rec in key order. The appended rows come in key order after every row the series holds,

@@ -1,5 +1,6 @@
 #include "keelmark/helper_link/helper_link.h"
 
+#include <optional>
 #include <string_view>
 
 #include "keelmark/helper_link/helper_state.h"
@@ -10,7 +11,10 @@
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/log.h"
+#include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/eval/eval.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/link_messages.h"
 
@@ -68,12 +72,15 @@ bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t r
     return competitor && race;
 }
 
-// Messages 27 and 28: one record applied to the series; false when it was refused.
+// Messages 27 and 28: one record applied to the series; false when it was refused. The link carries
+// line breaks and other control characters inside a value, which the series file cannot give back
+// (its reader takes them out of every field): the record is stored as a read of the saved file would
+// give it, so that saving and opening the series again changes nothing.
 bool ApplyRecord(const link::PeerMessage& message)
 {
     const bool recordKeys = message.number == 27;
-    const std::string key = sv::Lower(sv::Trimmed(FieldAt(message.text, 1)));
-    const std::string value = FieldAt(message.text, 2);
+    const std::string key = sv::Lower(sv::Trimmed(km::series_file::AsReadFromFile(FieldAt(message.text, 1))));
+    const std::string value = km::series_file::AsReadFromFile(FieldAt(message.text, 2));
     const std::int32_t com = HandleField(message.text, 3);
     const std::int32_t rac = HandleField(message.text, 4);
     if (recordKeys && !NamesExistingEntries(key, com, rac)) {
@@ -110,19 +117,72 @@ void TemplateName(std::string& out)
     out += "\r";
 }
 
-void SeriesSection(const link::PeerMessage& message)
+// Messages 3 to 11: false when the section did not fit in the outgoing text (the user has been told).
+bool SeriesSection(const link::PeerMessage& message)
 {
     auto& state = State();
     state.oneRace = message.number == 9 && !sv::IsBlank(message.text);
-    state.resultRace = state.oneRace ? static_cast<std::int32_t>(sv::TextToReal(sv::Clip(message.text))) : 0;
+    // Any text may come: a number beyond a race handle's range (or none) is held within 32 bits.
+    state.resultRace = state.oneRace ? platform::eval::TruncateToInt32(sv::TextToReal(sv::Clip(message.text))) : 0;
     km::series_file::SaveSeries("", message.number);
     state.oneRace = false;
+    return !state.cut;
 }
 
-// The messages that change the series are taken only from the attached helper.
+// A helper is told to stop (message 19, as when the program closes); its ending is then no surprise.
+void StopHelper(std::int32_t peer)
+{
+    State().stopped.insert(peer);
+    km::scoring::HelperOutText().clear();
+    link::SendToPeer(peer, 19, "");
+}
+
+// The messages that change the series are taken only from the helpers this program started.
 bool ChangesSeries(std::int32_t number)
 {
     return number == 21 || number == 27 || number == 28 || number == 30 || number == 31;
+}
+
+bool Attached(std::int32_t peer)
+{
+    return peer > 0 && (peer == State().window || peer == State().fedlink);
+}
+
+void Attach(const link::PeerMessage& message)
+{
+    auto& state = State();
+    if (message.helper == kFedlink) {
+        state.fedlink = message.peer;
+    } else {
+        state.window = message.peer;
+    }
+}
+
+// Message 19, or the end of a helper's connection without it. Fedlink never says that it closes, so
+// its connection ending is its normal end; KMHelper's ending without it (a crash, a kill, a time-out)
+// leaves its ratings part done, which the user is told.
+void Detach(const link::PeerMessage& message)
+{
+    auto& state = State();
+    const bool stopped = state.stopped.erase(message.peer) > 0;
+    if (message.peer == state.fedlink) {
+        state.fedlink = 0;
+        sv::AddToLog("Fedlink has closed");
+        return;
+    }
+    const bool current = state.window == message.peer;
+    if (current || state.window == -1) {
+        state.window = 0;
+    }
+    if (!message.ended || stopped) {
+        sv::AddToLog("KM-Msg19 KMHelper has closed");
+        return;
+    }
+    sv::AddToLog("KM-Msg19 KMHelper ended without closing: its work is incomplete");
+    if (current) {
+        sv::MyMessage(sv::Translate("KMHelper ended before its work was done: the handicaps it was working out are "
+                                    "incomplete. Score the series again to complete them."));
+    }
 }
 
 void Handle(const link::PeerMessage& message)
@@ -131,19 +191,16 @@ void Handle(const link::PeerMessage& message)
     std::string& out = km::scoring::HelperOutText();
     out.clear();
     if (message.number == 1) {
-        state.window = message.peer;
+        Attach(message);
         return;
     }
     if (message.number == 19) {
-        if (state.window == message.peer || state.window == -1) {
-            state.window = 0;
-        }
-        sv::AddToLog("KM-Msg19 KMHelper has closed");
+        Detach(message);
         return;
     }
-    if (ChangesSeries(message.number) && message.peer != state.window) {
+    if (ChangesSeries(message.number) && !Attached(message.peer)) {
         sv::AddToLog("Helper link: message " + std::to_string(message.number) +
-                     " from a program that is not the attached helper was not applied");
+                     " from a program that is not an attached helper was not applied");
         return;
     }
     switch (message.number) {
@@ -159,14 +216,23 @@ void Handle(const link::PeerMessage& message)
     case 9:
     case 10:
     case 11:
-        SeriesSection(message);
+        if (!SeriesSection(message)) {
+            sv::AddToLog("Helper link: the answer to message " + std::to_string(message.number) +
+                         " did not fit and was not sent; the helper was told to stop");
+            StopHelper(message.peer);
+            return;
+        }
         break;
     case 17:
         TemplateName(out);
         break;
     case 21:
-        (void)km::scoring::ScoreSeriesGroups(); // a run that stops has told the user why
-        out.clear();                            // scoring may have left its rating mode there
+        if (state.modal) {
+            state.rescoreDue = true; // not inside whatever the open window is doing
+        } else {
+            (void)km::scoring::ScoreSeriesGroups(); // a run that stops has told the user why
+            out.clear();                            // scoring may have left its rating mode there
+        }
         break;
     case 22:
         QueuedCompetitors(out);
@@ -190,6 +256,44 @@ void Handle(const link::PeerMessage& message)
     link::SendToPeer(message.peer, message.number, out);
 }
 
+// The current record and position of the series tables, put back when messages handled beside an
+// open window are done: that window's procedure may be in the middle of an entry.
+template <class T> class KeptRecord {
+public:
+    explicit KeptRecord(T& table) : table_(table), record_(table.rec), position_(table.pointer()) {}
+    ~KeptRecord()
+    {
+        if (position_ > 0 && position_ <= table_.records()) {
+            table_.get(position_);
+        }
+        table_.rec = record_;
+    }
+    KeptRecord(const KeptRecord&) = delete;
+    KeptRecord& operator=(const KeptRecord&) = delete;
+
+private:
+    T& table_;
+    decltype(T::rec) record_;
+    long position_;
+};
+
+class KeptRecords {
+public:
+    explicit KeptRecords(bool keep)
+    {
+        if (keep) {
+            competitors_.emplace(se::COMQ);
+            races_.emplace(se::RACQ);
+            results_.emplace(se::RESQ);
+        }
+    }
+
+private:
+    std::optional<KeptRecord<decltype(se::COMQ)>> competitors_;
+    std::optional<KeptRecord<decltype(se::RACQ)>> races_;
+    std::optional<KeptRecord<decltype(se::RESQ)>> results_;
+};
+
 } // namespace
 
 std::int32_t HelperWindow()
@@ -197,12 +301,35 @@ std::int32_t HelperWindow()
     return State().window;
 }
 
-void HelperMessage()
+std::int32_t FedlinkWindow()
 {
+    return State().fedlink;
+}
+
+bool HelperAttached()
+{
+    return State().window != 0 || State().fedlink != 0;
+}
+
+bool HelperMessage(bool modal)
+{
+    auto& state = State();
+    if (!modal && state.rescoreDue) {
+        state.rescoreDue = false;
+        (void)km::scoring::ScoreSeriesGroups();
+    }
+    const KeptRecords kept(modal);
+    // A message shown while handling (a window of its own) may take the next messages from its loop.
+    const bool outerModal = state.modal;
+    state.modal = modal || outerModal;
+    bool gone = false;
     link::PeerMessage message;
     while (link::TakeHelperMessage(message)) {
+        gone = gone || message.number == 19;
         Handle(message);
     }
+    state.modal = outerModal;
+    return gone;
 }
 
 void SendToHelper(std::int32_t number)
@@ -215,10 +342,18 @@ void SendToHelper(std::int32_t number)
 
 void TellHelperClosing()
 {
-    if (State().window != 0) {
-        km::scoring::HelperOutText().clear();
-        SendToHelper(19);
+    auto& state = State();
+    if (state.window > 0) {
+        StopHelper(state.window);
     }
+    if (state.fedlink > 0) {
+        StopHelper(state.fedlink);
+    }
+}
+
+void SetOutgoingLimit(std::size_t limit)
+{
+    State().outgoingLimit = limit == 0 ? kOutgoingLimit : limit;
 }
 
 void OnHelperMessageArrived(std::function<void()> arrived)

@@ -2,15 +2,29 @@
 
 // The helper link's state, shared by the files of the main side.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
+
+#include "keelmark/helper_link/helper_link.h"
 
 namespace km::helper_link {
 
+// The kinds of helper the program starts; each attaches with a token of its own.
+inline constexpr char kKMHelper[] = "kmhelper";
+inline constexpr char kFedlink[] = "fedlink";
+
 struct HelperState {
-    std::int32_t window = 0;     // see HelperWindow()
-    bool oneRace = false;        // message 9 asks for the results of one race,
-    std::int32_t resultRace = 0; // this one
+    std::int32_t window = 0;        // KMHelper's attachment, see HelperWindow()
+    std::int32_t fedlink = 0;       // Fedlink's peer; 0 none
+    std::set<std::int32_t> stopped; // peers told to stop (message 19) by this program
+    bool oneRace = false;           // message 9 asks for the results of one race,
+    std::int32_t resultRace = 0;    // this one
+    bool cut = false;               // the series text being built did not fit
+    std::size_t outgoingLimit = kOutgoingLimit;
+    bool modal = false;      // messages are handled while another window of the program waits
+    bool rescoreDue = false; // a rescore asked for then, run from the series window's loop
     std::function<void()> arrived;
 };
 HelperState& State();

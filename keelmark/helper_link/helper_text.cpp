@@ -27,6 +27,7 @@ void AppendField(std::string& line, const std::string& field, bool last)
 void HelperTextStart()
 {
     km::scoring::HelperOutText().clear();
+    State().cut = false;
 }
 
 bool HelperTextRecord(const km::series_file::SeriesRecord& record)
@@ -42,10 +43,11 @@ bool HelperTextRecord(const km::series_file::SeriesRecord& record)
     AppendField(line, record.RACHANDLE, true);
     line += '\r';
     std::string& out = km::scoring::HelperOutText();
-    // The text stays shorter than the buffer by at least one character, as the link's answer has
-    // always been.
-    if (out.size() + line.size() >= kOutgoingLimit) {
+    // The text stays shorter than the limit by at least one character, as the link's answer has
+    // always been. A text that does not fit is never sent (helper_link.cpp).
+    if (out.size() + line.size() >= state.outgoingLimit) {
         sv::MyMessage(sv::Translate("Buffer overflow at Addline - SaveToFile"));
+        state.cut = true;
         return true;
     }
     out += line;

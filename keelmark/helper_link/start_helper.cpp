@@ -41,7 +41,26 @@ void Failed(const std::string& text)
     State().window = -1;
 }
 
+// The socket a helper reaches the program by; blank, after a message, when the link is not open.
+std::string LinkServer(const std::string& program)
+{
+    const std::string server = platform::link::HelperLinkServer();
+    if (server.empty()) {
+        sv::MyMessage(sv::Translate("The helper link is not open:") + " " + program + " " +
+                      sv::Translate("not started"));
+    }
+    return server;
+}
+
 } // namespace
+
+bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper,
+                        platform::process::StartFailure* failure)
+{
+    const std::string token = platform::link::NewHelperToken();
+    platform::link::SetHelperToken(token, helper);
+    return platform::process::StartProgram(program, args, {{platform::link::kHelperTokenVariable, token}}, failure);
+}
 
 void StartHelper(std::int32_t step)
 {
@@ -55,23 +74,32 @@ void StartHelper(std::int32_t step)
         se::COMQ.rec.NEWRATING = "";
         se::COMQ.put();
     }
-    const std::string server = platform::link::HelperLinkServer();
+    const std::string server = LinkServer(path);
     if (server.empty()) {
-        Failed(sv::Translate("The helper link is not open:") + " " + path + " " + sv::Translate("not started"));
+        State().window = -1;
         return;
     }
-    // A new token for every start: only the helper started now can attach.
-    const std::string token = platform::link::NewHelperToken();
-    platform::link::SetHelperToken(token);
     std::vector<std::string> args{server};
     if (step != 0) {
         args.push_back(std::to_string(step));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
-    args.push_back("--token");
-    args.push_back(token);
-    if (!platform::process::StartProgram(path, args)) {
-        Failed(path + " " + sv::Translate("not found"));
+    // The file is there: a start that fails says why the system could not run it (a script whose
+    // interpreter is missing fails as "No such file or directory", which is not the file's absence).
+    platform::process::StartFailure failure;
+    if (!StartHelperProgram(path, args, kKMHelper, &failure)) {
+        Failed("ShellExecute() error code " + std::to_string(failure.code) + " (" + failure.reason + ")");
+    }
+}
+
+void StartFedlink(const std::string& program)
+{
+    const std::string server = LinkServer(program);
+    if (server.empty()) {
+        return;
+    }
+    if (!StartHelperProgram(program, {server}, kFedlink)) {
+        sv::MyMessage(program + " not found");
     }
 }
 

@@ -162,7 +162,7 @@ int WinSaveVolvoToHTML(PublishRun& run)
             break;
         case EventKind::Accepted:
             if (const int slot = BrowseButtonSlot(ev.control, kSlots); slot != 0) {
-                BrowseSlotFile(w, slot, kSection);
+                BrowseSlotFile(w, slot, kSection, false);
             } else if (ev.control == "NONSTD") {
                 ShowOptionStates(w);
             } else if (ev.control == "BUTTON13") {

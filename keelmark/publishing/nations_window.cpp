@@ -77,7 +77,8 @@ int WinPublishNations(NationTable table, PublishRun& run)
             break;
         case EventKind::Accepted:
             if (const int slot = BrowseButtonSlot(ev.control, kSlots); slot != 0) {
-                BrowseSlotFile(w, slot, kSection);
+                // The browse buttons of slots 2 and 5 have always shown the dialog's texts in English.
+                BrowseSlotFile(w, slot, kSection, slot != 2 && slot != 5);
             } else if (ev.control == "PUBLISH") {
                 if (PublishNations(w, table, slots, run)) {
                     w.close(platform::ui::kCompleted);

@@ -200,7 +200,7 @@ std::string ScoredViewText()
     if (sv::IsBlank(se::SCRQ.rec.FIELD)) {
         return sv::Translate("Viewing") + " " + view;
     }
-    return "Scored by " + sv::Clip(se::SCRQ.rec.FIELD) + ", viewing " + view;
+    return sv::Translate("Scored by") + " " + sv::Clip(se::SCRQ.rec.FIELD) + sv::Translate(", viewing") + " " + view;
 }
 
 int WinPublishOptions()

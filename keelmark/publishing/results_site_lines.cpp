@@ -6,6 +6,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
+#include "platform/files/delimited.h"
 
 namespace km::publishing {
 namespace {
@@ -17,24 +18,12 @@ std::string Joined(const std::vector<std::string>& values)
 {
     std::string line;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        line += (i == 0 ? "" : ",") + CsvValue(sv::Clip(values[i]));
+        line += (i == 0 ? "" : ",") + platform::files::QuotedWhereNeeded(sv::Clip(values[i]));
     }
     return line;
 }
 
 } // namespace
-
-std::string CsvValue(std::string_view value)
-{
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(value);
-    }
-    std::string quoted = "\"";
-    for (const char c : value) {
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    }
-    return quoted + "\"";
-}
 
 std::vector<std::string> BuildResultsCsv()
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "keelmark/exchange/web_addresses.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_site_lines.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -27,7 +28,7 @@ void ShowPage(sv::Window& w, int page)
 void LoadResultsSiteWizard(sv::Window& w)
 {
     w.setTabBarHidden("VIEW", true);
-    w.setCaption(sv::Translate("Send results to") + " " + std::string(kVedoVivarSite));
+    w.setCaption(sv::Translate("Send results to") + " " + ResultsSiteHost());
     w.setText("YOURNAME", sv::GetSetting("Remember", "VedoVivarName", sv::UserName()));
     w.setText("YOUREMAIL", sv::GetSetting("Remember", "VedoVivarEmail", sv::Options.SmtpFrom));
     w.setText("ORGANISATION", sv::GetSetting("Remember", "VedoVivarOrganisation", ""));
@@ -54,6 +55,21 @@ void AddResultsLines(PublishRun& run)
 }
 
 } // namespace
+
+std::string ResultsSiteFormAddress()
+{
+    return km::exchange::AddressWithScheme(
+        sv::GetSetting("Options", "VedoVivarFormAddress", "https://www.vedovivar.com/keelmark/results.asp"));
+}
+
+std::string ResultsSiteHost()
+{
+    std::string address = ResultsSiteFormAddress();
+    if (const std::size_t scheme = address.find("://"); scheme != std::string::npos) {
+        address.erase(0, scheme + 3);
+    }
+    return address.substr(0, address.find('/'));
+}
 
 std::int32_t WinSaveVedovivarToHTML(PublishRun& run)
 {

@@ -4,14 +4,19 @@
 // the results, then the results lines for the site's web form, added to the run's page.
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace km::publishing {
 
 struct PublishRun;
 
-// The results site's address, named in the wizard's caption.
-inline constexpr std::string_view kVedoVivarSite = "www.vedovivar.com";
+// The address of the results site's web form, to which the page of the plugin's template posts the
+// lines: the setting "Options"/"VedoVivarFormAddress" (a scheme in front is kept; an address without
+// one is taken as "http://"), like the addresses of the other services, so that a moved form needs
+// no new program. Its default is the public site's form.
+std::string ResultsSiteFormAddress();
+// The site the wizard's caption names: the form address's host.
+std::string ResultsSiteHost();
 
 // 1 after Finish (the lines are in the run's TEXTQ, and escaped for the page in its HTMLQ), 2 when
 // cancelled.

@@ -47,11 +47,14 @@ int BrowseButtonSlot(const std::string& control, std::size_t slots)
     return 0;
 }
 
-void BrowseSlotFile(platform::ui::Window& w, int slot, const std::string& pathsKey)
+void BrowseSlotFile(platform::ui::Window& w, int slot, const std::string& pathsKey, bool translated)
 {
     const std::string control = Control("F", static_cast<std::size_t>(slot));
     std::string file = w.text(control);
-    if (km::exchange::ChooseSeriesFile(km::services::Translate("Add series"), pathsKey, file)) {
+    const auto text = [translated](const std::string& english) {
+        return translated ? km::services::Translate(english) : english;
+    };
+    if (km::exchange::ChooseSeriesFile(text("Add series"), text(km::exchange::kSeriesFileFilter), pathsKey, file)) {
         w.setText(control, file);
     }
 }

@@ -18,8 +18,8 @@ void TakeSlots(const platform::ui::Window& w, std::vector<SeriesSlot>& slots, bo
 // The slot (from 1) whose browse button `control` is; 0 when it is none of them.
 int BrowseButtonSlot(const std::string& control, std::size_t slots);
 
-// Lets the user choose the slot's series file ("Add series"), the folder kept under
-// "Paths"/`pathsKey`.
-void BrowseSlotFile(platform::ui::Window& w, int slot, const std::string& pathsKey);
+// Lets the user choose the slot's series file (the dialog "Add series" with the series file filter,
+// both translated when `translated`), the folder kept under "Paths"/`pathsKey`.
+void BrowseSlotFile(platform::ui::Window& w, int slot, const std::string& pathsKey, bool translated);
 
 } // namespace km::publishing

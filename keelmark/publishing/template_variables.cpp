@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "keelmark/publishing/results_site_wizard.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/open_series.h"
@@ -54,6 +55,7 @@ sv::UQ TemplateVariables()
         {"vedovivar.name", Remembered("VedoVivarName")},
         {"vedovivar.email", Remembered("VedoVivarEmail")},
         {"zoruzirov.izianisation", Remembered("VedoVivarOrganisation")},
+        {"vedovivar.formaddress", ResultsSiteFormAddress()},
     };
     sv::UQ list;
     for (const auto& [name, value] : values) {

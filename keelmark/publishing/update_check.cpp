@@ -69,12 +69,7 @@ VersionCheck CheckVersionPage(std::string_view page, std::string_view running, l
         sv::MyMessage(Translate("Failed to get information on latest version; please try again later."));
         return check;
     }
-    const auto key = answer.body.find("latest=");
-    std::string newest;
-    if (key != std::string::npos) {
-        const auto start = key + 7;
-        newest = sv::Clip(answer.body.substr(start, answer.body.find('\n', start) - start));
-    }
+    const std::string newest = LatestVersionIn(answer.body);
     if (newest.empty()) {
         sv::MyMessage(Translate("Failed to retrieve latest version; please try again later."));
         return check;
@@ -89,6 +84,28 @@ VersionCheck CheckVersionPage(std::string_view page, std::string_view running, l
 std::string CheckLatestVersion()
 {
     return CheckVersionPage(kVersionPage, km::series::kProgramVersion, kUpdateTimeoutMs).newest;
+}
+
+std::string QuietLatestVersion(std::string_view page, std::string_view running, long timeoutMs,
+                               const std::atomic<bool>& stop)
+{
+    const auto answer = platform::net::HttpGet(std::string(page), timeoutMs, kReadLimit, stop);
+    if (!answer.ok) {
+        return {};
+    }
+    std::string newest = LatestVersionIn(answer.body);
+    return !newest.empty() && IsNewerVersion(newest, running) ? newest : std::string();
+}
+
+std::string LatestVersionIn(std::string_view answer)
+{
+    const auto key = answer.find("latest=");
+    if (key == std::string_view::npos) {
+        return {};
+    }
+    const auto start = key + 7;
+    const auto end = answer.find('\n', start);
+    return sv::Clip(std::string(answer.substr(start, end == std::string_view::npos ? end : end - start)));
 }
 
 } // namespace km::publishing

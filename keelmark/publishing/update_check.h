@@ -2,6 +2,7 @@
 
 // Asking the product's version page whether a newer Keelmark can be downloaded.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,16 @@ VersionCheck CheckVersionPage(std::string_view page, std::string_view running, l
 // The newest version when it is newer than the running program, else blank (also after a failure,
 // which it shows).
 std::string CheckLatestVersion();
+
+// The check made while the program starts, on a thread of its own: it shows nothing (a failure, a
+// page that names no version or a version not newer all give blank) and ends soon after `stop` is
+// set.
+std::string QuietLatestVersion(std::string_view page, std::string_view running, long timeoutMs,
+                               const std::atomic<bool>& stop);
+
+// The version that the version page's text names: the text after "latest=" up to the line feed,
+// trailing blanks removed; blank when it names none.
+std::string LatestVersionIn(std::string_view answer);
 
 // True when `newest` is a later version than `running`: the major, minor and patch numbers
 // compared in turn as whole numbers.

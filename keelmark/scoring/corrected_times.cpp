@@ -334,14 +334,14 @@ bool SetRatings(ScoringRun& run)
     list.sort(byClass);
 
     for (long i = 0; i < run.size(); ++i) {
-        if (run.comPos(i) != 0 && COMQ.get(run.comPos(i)) == 0) {
+        if (run.comPos(i) != 0 && COMQ.get(run.comPos(i))) {
             COMQ.rec.RATING = "";
             COMQ.rec.WINDRATS = "";
             COMQ.put();
         }
     }
     for (long i = 0; i < run.size(); ++i) {
-        if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+        if (run.comPos(i) == 0 || !COMQ.get(run.comPos(i))) {
             continue;
         }
         const std::int32_t com = COMQ.rec.HANDLE;
@@ -351,7 +351,7 @@ bool SetRatings(ScoringRun& run)
             return StopScoring(run);
         }
         list.rec.CLASS = sv::Lower(COMQ.rec.CLASS.str());
-        if (list.get(byClass) != 0) {
+        if (!list.get(byClass)) {
             sv::ScoringProblem(sv::Translate("Cannot find rating value for") + " " + sv::Clip(SCRQ.rec.RATINGSYSTEM) +
                                    "/" + sv::Clip(COMQ.rec.CLASS) + " " + sv::Translate("in rating files"),
                                com, 0);
@@ -402,7 +402,7 @@ void MakeCurrentForExpressions(std::string_view system, const ScoringRun& run, l
     if (FamilyOf(system) != RatingFamily::Custom) {
         return;
     }
-    if (run.comPos(i) == 0 || COMQ.get(run.comPos(i)) != 0) {
+    if (run.comPos(i) == 0 || !COMQ.get(run.comPos(i))) {
         COMQ.clearRecord();
     }
     RACQ.get(race);

@@ -38,7 +38,7 @@ namespace {
 void LoadCompetitorForRace(const ScoringRun& run, long i, long r)
 {
     const long pos = run.comPos(i);
-    if (pos == 0 || COMQ.get(pos) != 0) {
+    if (pos == 0 || !COMQ.get(pos)) {
         COMQ.clearRecord();
         COMQ.rec.HANDLE = run.competitors[static_cast<std::size_t>(i)];
     }

@@ -183,7 +183,7 @@ bool ScoringRun::getResult(long i, long r) const
         RESQ.clearRecord();
         return false;
     }
-    return RESQ.get(pos) == 0;
+    return static_cast<bool>(RESQ.get(pos));
 }
 
 StartCacheRow& ScoringRun::start(long i, long r)

@@ -125,7 +125,7 @@ struct ScoringRun {
     template <class F> bool changeResult(long i, long r, F&& change) const
     {
         const long pos = resPos(i, r);
-        return pos != 0 && series::RESQ.change(pos, change) == 0;
+        return pos != 0 && series::RESQ.change(pos, change);
     }
     // Reads every result of the run once, into the rows and the points sheet.
     void readResults();

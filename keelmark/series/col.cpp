@@ -261,7 +261,7 @@ const std::vector<std::size_t>& FieldsNamedIn(const std::string& format)
 bool GetColumn(std::int32_t what, std::string_view spec)
 {
     const long n = FindColumn(what, spec);
-    return n != 0 && COLQ.get(n) == 0;
+    return n != 0 && COLQ.get(n);
 }
 
 std::span<const FieldDesc<ColRecord>> ColFieldDescs()
@@ -523,7 +523,7 @@ std::string FormatColumnValue(std::string_view code, std::string_view value)
 
 bool GetViewColumn(long n, std::int32_t& what, std::string& spec)
 {
-    if (GRIDCOLQ.get(n) != 0) {
+    if (!GRIDCOLQ.get(n)) {
         what = 0;
         spec.clear();
         return false;

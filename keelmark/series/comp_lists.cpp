@@ -32,6 +32,18 @@ bool FieldListBefore(const UQRecord& a, const UQRecord& b)
     return std::tie(a.INT2, a.INT, a.STR) < std::tie(b.INT2, b.INT, b.STR);
 }
 
+// The code of the first field column of COLQ that `matches`; empty when none does.
+template <typename Matches> std::string FirstFieldColumn(const Matches& matches)
+{
+    for (long i = 1; i <= COLQ.records(); ++i) {
+        COLQ.get(i);
+        if (COLQ.rec.WHAT == kColField && matches(COLQ.rec)) {
+            return COLQ.rec.SPEC.str();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void FillCompFieldList(km::services::UQ& list, bool withHeadings)
@@ -59,20 +71,23 @@ std::string FindColumnByHeading(std::string_view text)
 {
     using km::services::ContainsText;
     using km::services::IsBlank;
-    for (long i = 1; i <= COLQ.records(); ++i) {
-        COLQ.get(i);
-        const ColRecord& c = COLQ.rec;
-        if (c.WHAT != kColField) {
-            continue;
-        }
+    using km::services::SameText;
+    // A column named exactly as the text is the one meant, wherever it stands: "SailNo" is not
+    // "AltSailNo", "Helm" not "HelmAddress". Only when none is does a name that merely contains the
+    // text, or lies inside it, count.
+    const auto equal = [text](const ColRecord& c) {
+        return (!IsBlank(c.NAME) && SameText(c.NAME, text)) || (!IsBlank(c.SPEC) && SameText(c.SPEC, text));
+    };
+    const auto overlapping = [text](const ColRecord& c) {
         const bool name = !IsBlank(c.NAME);
         const bool spec = !IsBlank(c.SPEC);
-        if ((name && ContainsText(text, c.NAME) > 0) || (name && ContainsText(c.NAME, text) > 0) ||
-            (spec && ContainsText(text, c.SPEC) > 0) || (spec && ContainsText(c.SPEC, text) > 0)) {
-            return c.SPEC.str();
-        }
+        return (name && ContainsText(text, c.NAME) > 0) || (name && ContainsText(c.NAME, text) > 0) ||
+               (spec && ContainsText(text, c.SPEC) > 0) || (spec && ContainsText(c.SPEC, text) > 0);
+    };
+    if (std::string code = FirstFieldColumn(equal); !code.empty()) {
+        return code;
     }
-    return {};
+    return FirstFieldColumn(overlapping);
 }
 
 void CollectCompFieldValues(km::services::UQ& list, std::string_view key)

@@ -17,8 +17,9 @@ namespace km::series {
 // 3 published only, 4 neither). The list is in order of INT2, then INT, then STR. COLQ's current
 // record ends on its last entry.
 void FillCompFieldList(km::services::UQ& list, bool withHeadings);
-// The code of the first field column whose heading text (NAME) or code (SPEC) lies inside `text` or
-// holds it (ContainsText); empty when none does or the text is blank.
+// The code of the field column whose heading text (NAME) or code (SPEC) is `text` (SameText), the
+// first in COLQ when several are; when none is, of the first whose heading text or code lies inside
+// `text` or holds it (ContainsText). Empty when none does or the text is blank.
 std::string FindColumnByHeading(std::string_view text);
 // Empties the list and fills STR with the distinct non-blank values of the field named by `key` over
 // all competitors, in ascending byte order. A blank key leaves the list empty and reads no

@@ -379,7 +379,7 @@ void CopyCompetitorQueue(const Table<ComRecord>& source, Table<ComRecord>& targe
 void AddPrize(long n)
 {
     SeriesChanged = true;
-    if (n != 0 && SERPRIZEQ.get(n) == 0) {
+    if (n != 0 && SERPRIZEQ.get(n)) {
         SERPRIZEQ.rec.CATEGORY = "New " + SERPRIZEQ.rec.CATEGORY.str();
     } else {
         SERPRIZEQ.clearRecord();
@@ -397,7 +397,7 @@ void DeletePrize(long n)
         return;
     }
     SeriesChanged = true;
-    if (SERPRIZEQ.get(n) == 0) {
+    if (SERPRIZEQ.get(n)) {
         SERPRIZEQ.remove();
     }
 }

@@ -164,7 +164,7 @@ std::int32_t NewScoringSystem(std::int32_t templateHandle)
     km::series::SeriesChanged = true;
     const long count = SCRQ.records();
     bool fromTemplate = false;
-    if (templateHandle != 0 && SelectScoringSystem(templateHandle) == 0) {
+    if (templateHandle != 0 && SelectScoringSystem(templateHandle)) {
         fromTemplate = true;
         SCRQ.rec.NAME = "Copy of " + SCRQ.rec.NAME;
     } else {
@@ -194,7 +194,7 @@ std::int32_t NewFleetScoringSystem(std::int32_t templateHandle, std::int32_t par
         ReportCall("Please report: Null template for new FV");
     }
     km::series::SeriesChanged = true;
-    if (SelectScoringSystem(templateHandle) != 0) {
+    if (!SelectScoringSystem(templateHandle)) {
         // No such template: start from a cleared record, which the flags below make follow its parent.
         SCRQ.clearRecord();
     }

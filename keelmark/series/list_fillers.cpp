@@ -94,7 +94,7 @@ void FillCompetitorList(services::UQ& list, int withoutAliases, std::int32_t exc
     for (long i = 1; i <= SORTQ.records(); ++i) {
         COMQ.clearRecord();
         COMQ.rec.HANDLE = SORTQ.at(i).HANDLE;
-        if (COMQ.get(ComByHandle) != 0) {
+        if (!COMQ.get(ComByHandle)) {
             continue;
         }
         if ((withoutAliases != 0 && COMQ.rec.ALIAS != 0) || (exceptHandle != 0 && exceptHandle == COMQ.rec.HANDLE)) {

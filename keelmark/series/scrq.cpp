@@ -220,13 +220,9 @@ void SortRows(services::UQ& list, std::string services::UQRecord::*text)
 
 } // namespace
 
-int SelectScoringSystem(std::int32_t handle)
+platform::tables::Found SelectScoringSystem(std::int32_t handle)
 {
-    const long n = FindSystem(handle);
-    if (n == 0) {
-        return platform::tables::kEntryNotFound;
-    }
-    return SCRQ.get(n);
+    return SCRQ.get(FindSystem(handle));
 }
 
 std::int32_t CurrentScoringSystemHandle()
@@ -318,7 +314,7 @@ void DeleteScoringSystem(std::int32_t handle)
     }
     for (std::int32_t h : doomed) {
         const long n = FindSystem(h);
-        if (n != 0 && SCRQ.get(n) == 0) {
+        if (n != 0 && SCRQ.get(n)) {
             SCRQ.remove();
         }
         DeleteSystemCodes(h, SCRCODEQ);

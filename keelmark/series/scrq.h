@@ -201,9 +201,9 @@ void ClearScoringTables();
 // Operations that only search or count leave the current system (its record buffer, unsaved changes
 // included) as they found it.
 
-// Makes the system with this handle current; 0, or the table error 30 when no system has it (the
-// current record is then unchanged).
-int SelectScoringSystem(std::int32_t handle);
+// Makes the system with this handle current; not found when no system has it (the current record is
+// then unchanged).
+platform::tables::Found SelectScoringSystem(std::int32_t handle);
 // HANDLE of the current system.
 std::int32_t CurrentScoringSystemHandle();
 // Makes the series' remembered top system (serscoringhandle) current; when that names no top-level

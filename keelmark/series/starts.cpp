@@ -225,7 +225,7 @@ std::string ResultFlight(std::int32_t comHandle, std::int32_t raceHandle)
     probe.COMHANDLE = comHandle;
     probe.RACHANDLE = raceHandle;
     const long n = se::RESQ.find(se::ResByHandles, probe);
-    if (n == 0 || se::RESQ.get(n) != 0) {
+    if (n == 0 || !se::RESQ.get(n)) {
         return {};
     }
     return se::RESQ.rec.RACEFLIGHT.str();
@@ -400,7 +400,7 @@ void ReadStartsOfCompetitors(StartList& list, std::string_view value, std::strin
         ParseComExpr(selection, start.PACKED.str());
         for (long s = 1; s <= se::SORTQ.records(); ++s) {
             se::COMQ.rec.HANDLE = se::SORTQ.at(s).HANDLE;
-            if (se::COMQ.get(se::ComByHandle) != 0) {
+            if (!se::COMQ.get(se::ComByHandle)) {
                 continue;
             }
             if (!anyCompetitor && !sv::SameText(se::GetCompField(key), value)) {
@@ -481,7 +481,7 @@ std::string RaceStarts::StartName(const ComRecord& com, std::string_view flight,
 
 std::string StartSummary(StartList& list, long n)
 {
-    if (list.get(n) != 0) {
+    if (!list.get(n)) {
         return {};
     }
     const StartRecord& r = list.rec;
@@ -529,7 +529,7 @@ long NewStart(StartList& list, long n)
 {
     const long count = list.records();
     if (n > 0) {
-        if (list.get(n) != 0) {
+        if (!list.get(n)) {
             return 0;
         }
         list.rec.NAME = StartName(count + 1);

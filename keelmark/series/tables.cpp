@@ -103,14 +103,14 @@ bool GetCompetitor(std::int32_t comHandle)
 {
     COMQ.clearRecord();
     COMQ.rec.HANDLE = comHandle;
-    return COMQ.get(ComByHandle) == 0;
+    return static_cast<bool>(COMQ.get(ComByHandle));
 }
 
 bool GetRace(std::int32_t racHandle)
 {
     RACQ.clearRecord();
     RACQ.rec.HANDLE = racHandle;
-    return RACQ.get(RacByHandle) == 0;
+    return static_cast<bool>(RACQ.get(RacByHandle));
 }
 
 bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
@@ -118,7 +118,7 @@ bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
     RESQ.clearRecord();
     RESQ.rec.COMHANDLE = comHandle;
     RESQ.rec.RACHANDLE = racHandle;
-    return RESQ.get(ResByHandles) == 0;
+    return static_cast<bool>(RESQ.get(ResByHandles));
 }
 
 std::int32_t NextId()

@@ -28,7 +28,7 @@ namespace km::series {
 using platform::tables::Asc;
 using platform::tables::Desc;
 using platform::tables::FieldDesc;
-using platform::tables::kEntryNotFound;
+using platform::tables::Found;
 using platform::tables::Key;
 using platform::tables::Table;
 using platform::tables::Text;

@@ -377,7 +377,7 @@ void ConvertFleetsAndRules()
     for (long r = 1; r <= LSERRULESQ.records(); ++r) {
         const LSerRulesRecord rule = LSERRULESQ.at(r);
         const std::int32_t handle = km::series::NewFleetScoringSystem(topHandle, topHandle);
-        if (km::series::SelectScoringSystem(handle) != 0) {
+        if (!km::series::SelectScoringSystem(handle)) {
             continue;
         }
         // The parts of an old composite value become values of their own, which the series file
@@ -474,7 +474,7 @@ void ConvertFlights()
             LRESQ.clearRecord();
             LRESQ.rec.COMHANDLE = comHandle;
             LRESQ.rec.RACHANDLE = race;
-            if (LRESQ.get(LResByHandles) != 0) {
+            if (!LRESQ.get(LResByHandles)) {
                 continue;
             }
             const LResRecord old = LRESQ.rec;

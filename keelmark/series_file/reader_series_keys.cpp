@@ -133,7 +133,7 @@ void ReadColumn(const RecordContext& ctx)
     }
     COLQ.rec.WHAT = what;
     COLQ.rec.SPEC = spec;
-    if (COLQ.get(ColByKind) != 0) {
+    if (!COLQ.get(ColByKind)) {
         return;
     }
     COLQ.rec.RANK = TextToWhole(parts[3]);
@@ -160,7 +160,7 @@ void ReadXtra(const RecordContext& ctx)
     }
     XTRAQ.clearRecord();
     XTRAQ.rec.CONTENTTYPE = ctx.comHandle;
-    if (XTRAQ.get(XtraByType) == 0) {
+    if (XTRAQ.get(XtraByType)) {
         XTRAQ.remove();
     }
     XTRAQ.clearRecord();

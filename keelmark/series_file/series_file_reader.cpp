@@ -132,7 +132,7 @@ template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry<R
 {
     entry.fresh = false;
     entry.inPlace = nullptr;
-    if (table.get(key) != 0) {
+    if (!table.get(key)) {
         table.add(key);
     }
 }
@@ -152,7 +152,7 @@ template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, O
         entry.inPlace = &table.addToFill(keyed);
     } else {
         table.rec = keyed;
-        entry.fresh = table.get(key) != 0;
+        entry.fresh = !table.get(key);
     }
     return Filled(table, entry);
 }
@@ -212,7 +212,7 @@ bool FindOrAddRace(const RecordContext& ctx)
     g_load.rac.fresh = false;
     RACQ.clearRecord();
     RACQ.rec.HANDLE = ctx.racHandle;
-    if (RACQ.get(RacByHandle) != 0) {
+    if (!RACQ.get(RacByHandle)) {
         if (g_load.active && RACQ.records() >= kMaxRaces) {
             // A series holds at most 250 races: the races beyond are not read, nor their results.
             if (g_load.refusedRaces.insert(ctx.racHandle).second) {
@@ -501,7 +501,7 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
 void NumberUnnumberedScoringSystem()
 {
     SCRQ.clearRecord();
-    if (SCRQ.get(ScrHandleKey()) != 0) {
+    if (!SCRQ.get(ScrHandleKey())) {
         return;
     }
     km::series::ScrRecord system = SCRQ.rec;
@@ -537,6 +537,43 @@ bool HoldsNoRecord(std::string_view bytes)
         }
     }
     return true;
+}
+
+// No series comes near this size; a larger file is not read at all.
+constexpr std::size_t kLargestSeriesFile = std::size_t{512} << 20;
+// A file larger than this is read on only once its first records have shown it to be a series.
+constexpr std::size_t kFirstRecordsSpan = 256 * 1024;
+
+// Whether one of the whole records of the bytes (the start of a file) is a series record. What the
+// records change is applied to the tables, which the caller empties again.
+bool HoldsSeriesRecord(std::string_view bytes, bool resetSettings, bool resetData)
+{
+    const std::size_t lastLine = bytes.rfind('\n');
+    SeriesRecordParser parser(bytes.substr(0, lastLine == std::string_view::npos ? 0 : lastLine + 1));
+    std::array<std::string_view, 4> fields;
+    std::array<std::string, 4> stripped;
+    g_load = LoadState{};
+    g_load.active = true;
+    bool found = false;
+    for (;;) {
+        const auto status = parser.next(fields);
+        if (status == SeriesRecordParser::Status::End) {
+            break;
+        }
+        if (status == SeriesRecordParser::Status::Damaged) {
+            continue;
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = StripBelowSpace(fields[i], stripped[i]);
+        }
+        if (ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
+                             resetData)) {
+            found = true;
+            break;
+        }
+    }
+    g_load = LoadState{};
+    return found;
 }
 
 // The one message of a series file that could not be opened: which file, and why.
@@ -616,6 +653,20 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
     }
     ResetBeforeLoad(resetSettings, resetData);
 
+    // A device, a pipe or a socket is no series file, whatever it would give: it is not read at all,
+    // nor is a file larger than any series can be.
+    const auto notSeriesFile = [&] {
+        ResetBeforeLoad(resetSettings, resetData);
+        CouldNotOpen(fileName, services::Translate("It is not a series file: not one of its records could be read."));
+        return kNotSeriesFile;
+    };
+    const std::filesystem::path native = platform::files::ToNativePath(fileName);
+    std::error_code statusError;
+    const auto status = std::filesystem::status(native, statusError);
+    if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        return notSeriesFile();
+    }
     platform::files::InputBytes input;
     const platform::files::FileError opened = input.open(fileName);
     if (opened.failed()) {
@@ -625,10 +676,14 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
     std::string bytes;
     // One buffer of the file's size: growing it step by step would copy and first touch it twice over.
     std::error_code sizeError;
-    const auto fileSize = std::filesystem::file_size(platform::files::ToNativePath(fileName), sizeError);
+    const auto fileSize = std::filesystem::file_size(native, sizeError);
+    if (!sizeError && fileSize > kLargestSeriesFile) {
+        return notSeriesFile();
+    }
     if (!sizeError) {
         bytes.reserve(static_cast<std::size_t>(fileSize));
     }
+    bool firstRecordsRead = !(resetSettings && resetData);
     for (;;) {
         const std::string_view chunk = input.buffered();
         if (chunk.empty()) {
@@ -636,6 +691,18 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         }
         bytes.append(chunk);
         input.skip(chunk.size());
+        // The file may have grown since its size was asked.
+        if (bytes.size() > kLargestSeriesFile) {
+            return notSeriesFile();
+        }
+        if (!firstRecordsRead && bytes.size() >= kFirstRecordsSpan) {
+            firstRecordsRead = true;
+            const bool series = HoldsSeriesRecord(bytes, resetSettings, resetData);
+            ResetBeforeLoad(resetSettings, resetData);
+            if (!series) {
+                return notSeriesFile();
+            }
+        }
     }
     const bool notOpen = input.error().code == platform::files::kFileNotOpen;
     const std::string errorText = input.error().reason();
@@ -656,6 +723,12 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         NoteRecentSeries(fileName);
     }
     return result;
+}
+
+std::string AsReadFromFile(std::string_view field)
+{
+    std::string stripped;
+    return std::string(StripBelowSpace(field, stripped));
 }
 
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)

@@ -56,6 +56,11 @@ long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData);
 bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
                       bool seriesKeys, bool recordKeys);
 
+// A field as the reader takes it from a file: every character below a space (line breaks, tabs) taken
+// out. A value that comes by another road than the file (the helper link) is stored in this form, so
+// that the series reads back from its saved file as it was.
+std::string AsReadFromFile(std::string_view field);
+
 // The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a
 // non-blank "serversion" record is read during a load.
 const std::string& FileVersionOfLoad();

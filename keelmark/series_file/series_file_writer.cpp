@@ -509,24 +509,43 @@ void RememberFormSettings()
     }
 }
 
+bool HasSeriesExtension(std::string_view fileName)
+{
+    return fileName.size() >= 4 && sv::Lower(fileName.substr(fileName.size() - 4)) == ".blw";
+}
+
+// The one message of a failed save: what failed with the system's reason, the file, and that the file
+// is as it was (a save replaces the file only once the new one is whole).
+void SaveFailed(const platform::files::FileError& error, const std::string& phrase, const std::string& fileName,
+                bool existed)
+{
+    std::string text =
+        error.reason() + " " + phrase + "\r\n" + sv::Translate("The series was not saved to") + " " + fileName + ". ";
+    text +=
+        existed ? sv::Translate("The previous version of the file is untouched.") : sv::Translate("No file was made.");
+    km::services::MyMessage(text);
+}
+
 long SaveSeriesFile(const std::string& fileName)
 {
-    if (fileName.size() < 4 || sv::Lower(std::string_view(fileName).substr(fileName.size() - 4)) != ".blw") {
+    // A link is followed and the file it points at replaced: that file must be a series file too.
+    if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
         km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
         return 1;
     }
     const std::string backup = BackupName(fileName);
-    if (platform::files::FileExists(fileName)) {
+    const bool existed = platform::files::FileExists(fileName);
+    if (existed) {
         const platform::files::FileError copied = platform::files::BackupFile(fileName, backup);
         if (copied.failed()) {
-            km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
+            SaveFailed(copied, sv::Translate(std::string(platform::files::kWhenCopying)), fileName, existed);
             return copied.code;
         }
     }
     FileEmitter file;
     const platform::files::FileError created = file.writer.create(fileName);
     if (created.failed()) {
-        km::services::MyMessage(created.message(sv::Translate(std::string(platform::files::kWhenCreating))));
+        SaveFailed(created, sv::Translate(std::string(platform::files::kWhenCreating)), fileName, existed);
         return created.code;
     }
     const bool stopped = detail::WalkSeries(file, kModeSeriesFile);
@@ -538,8 +557,12 @@ long SaveSeriesFile(const std::string& fileName)
         // The new file never replaced the series file, which is as it was; the backup stays.
         file.writer.abandon();
         sv::ClearBusyCursor();
-        km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
-                                                std::to_string(file.count)));
+        if (!failure.failed()) {
+            failure = platform::files::ErrorOfCode(platform::files::kFileSystemError);
+        }
+        SaveFailed(failure,
+                   sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " + std::to_string(file.count),
+                   fileName, existed);
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
     RememberFormSettings();

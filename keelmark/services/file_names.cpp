@@ -11,6 +11,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "platform/files/line_text.h"
+#include "platform/files/run_files.h"
 #include "platform/store/ini_store.h"
 
 namespace km::services {
@@ -126,7 +127,7 @@ bool FolderExists(std::string_view folder)
 
 std::string TempFolder()
 {
-    std::string folder = platform::files::TempFolder();
+    std::string folder = platform::files::RunFolder();
     if (folder.empty()) {
         return {};
     }

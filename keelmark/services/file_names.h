@@ -26,7 +26,8 @@ std::string FullPathName(std::string_view path);
 
 // True when the folder exists and may be entered.
 bool FolderExists(std::string_view folder);
-// The system's temporary folder with its trailing "/", or empty when there is none.
+// The run's own folder for temporary files (platform/files/run_files.h) with its trailing "/", or
+// empty when none could be made.
 std::string TempFolder();
 // The folder the program runs from, set once at start-up; the same folder that holds the settings
 // file under /stick (SetSettingsLocation sets it too).

@@ -162,7 +162,8 @@ bool ReadLocaleFile(const std::string& fileName)
         line = Cleaned(std::move(line));
         const std::string clipped = Clip(line);
         if (!clipped.empty() && clipped.front() == '[' && clipped.back() == ']') {
-            in.window = clipped.substr(1, std::min(clipped.size() - 2, kSectionWidth));
+            // Kept as the table keeps a window key, so that "[ Obsolete]" is the obsolete section too.
+            in.window = Trimmed(clipped.substr(1, std::min(clipped.size() - 2, kSectionWidth)));
             continue;
         }
         LocaleEntry entry;
@@ -217,12 +218,22 @@ void ReadMessageFile(const std::string& fileName)
 
 // ---- Writing
 
+// An entry as two lines (the key, then the translation) and a blank line; the type takes at least its
+// column, a longer one stands whole. A key line that would read as a section (a type that begins with
+// "[" and a key that ends with "]") carries its translation on the same line instead, which then ends
+// with the translation, never with "]": such an entry was read from that form.
 void WriteEntry(platform::files::LineTextWriter& out, const LocaleEntry& e, platform::files::FileError& error)
 {
-    std::string type = e.TYP.substr(0, kTypeColumn);
-    type.resize(kTypeColumn, ' ');
-    for (const std::string& line :
-         {type + " : " + e.ENG, std::string(kTypeColumn, ' ') + " = " + e.LOC, std::string()}) {
+    std::string type = e.TYP;
+    if (type.size() < kTypeColumn) {
+        type.resize(kTypeColumn, ' ');
+    }
+    const bool readsAsSection = !e.TYP.empty() && e.TYP.front() == '[' && !e.ENG.empty() && e.ENG.back() == ']';
+    const std::vector<std::string> lines =
+        readsAsSection ? std::vector<std::string>{type + " : " + e.ENG + " = " + e.LOC, std::string()}
+                       : std::vector<std::string>{type + " : " + e.ENG, std::string(kTypeColumn, ' ') + " = " + e.LOC,
+                                                  std::string()};
+    for (const std::string& line : lines) {
         if (!error.failed()) {
             error = out.writeLine(line);
         }
@@ -265,7 +276,9 @@ platform::files::FileError WriteLocaleFile(platform::files::LineTextWriter& out)
             continue;
         }
         SpinBusyCursor();
-        if (first || !SameText(e->WIN, previous)) {
+        // Window keys are told apart byte for byte, as the table looks them up: "[WinA]" and "[wina]"
+        // stay two sections.
+        if (first || e->WIN != previous) {
             WriteSectionLine(out, e->WIN, error);
             previous = e->WIN;
             first = false;

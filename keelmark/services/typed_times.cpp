@@ -37,15 +37,23 @@ bool IsTypedTimeReadable(TimeKind kind, std::string_view text, std::string_view 
     return dateOrder.empty() ? IsReadableMoment(text) : IsReadableMoment(text, dateOrder);
 }
 
-bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind, std::string_view dateOrder)
+std::string UnreadableTimeMessage(TimeKind kind, std::string_view text, std::string_view dateOrder)
 {
-    const std::string typed = w.text(control);
-    if (IsTypedTimeReadable(kind, typed, dateOrder)) {
-        return true;
+    if (IsTypedTimeReadable(kind, text, dateOrder)) {
+        return {};
     }
     const TimeText t = TextOf(kind);
-    MyMessage(Translate(t.what) + " \"" + Clip(typed) + "\". " +
-              Translate("Type it as hours:minutes:seconds, for example") + " " + t.example + ".");
+    return Translate(t.what) + " \"" + Clip(text) + "\". " +
+           Translate("Type it as hours:minutes:seconds, for example") + " " + t.example + ".";
+}
+
+bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind, std::string_view dateOrder)
+{
+    const std::string message = UnreadableTimeMessage(kind, w.text(control), dateOrder);
+    if (message.empty()) {
+        return true;
+    }
+    MyMessage(message);
     w.focus(control);
     return false;
 }

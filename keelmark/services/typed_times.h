@@ -20,6 +20,11 @@ enum class TimeKind { Start, Finish, Elapsed };
 // empty), an elapsed time d:h:m:s for an elapsed time (IsReadableElapsed).
 bool IsTypedTimeReadable(TimeKind kind, std::string_view text, std::string_view dateOrder = {});
 
+// Empty when the text reads as that kind of time (IsTypedTimeReadable); else the message that says
+// which time cannot be read and how to type it. Whatever stores a time checks it here first: a
+// window as it is typed (CheckTypedTime), an import line by line.
+std::string UnreadableTimeMessage(TimeKind kind, std::string_view text, std::string_view dateOrder = {});
+
 // The time typed into a control of a window: true when it reads; else the user is told which time
 // cannot be read and how to type it, the cursor goes back to the control and the result is false.
 bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind,

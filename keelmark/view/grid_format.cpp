@@ -31,7 +31,7 @@ int ColumnWidth(std::int32_t what, std::string_view spec)
     se::COLQ.clearRecord();
     se::COLQ.rec.WHAT = what;
     se::COLQ.rec.SPEC = spec;
-    return se::COLQ.get(se::ColByKind) == 0 ? se::COLQ.rec.WIDTH : 0;
+    return se::COLQ.get(se::ColByKind) ? se::COLQ.rec.WIDTH : 0;
 }
 
 // The heading of the column with its sort mark: before it when the sort goes up, after it when down.

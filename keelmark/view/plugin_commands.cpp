@@ -3,15 +3,13 @@
 #include <string>
 
 #include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/helper_link/helper_link.h"
 #include "keelmark/publishing/news_wizard.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/view/refresh.h"
 #include "platform/files/file_system.h"
-#include "platform/link/helper_endpoint.h"
-#include "platform/link/instances.h"
-#include "platform/process/start_program.h"
 
 namespace km::view {
 namespace {
@@ -67,8 +65,8 @@ std::string FedlinkProgramFile()
     return sv::ProgramFolder() + "/fedlink";
 }
 
-// The interface program is given the name of this instance's local socket, by which it reaches the
-// main window, and a new token, without which the link lets no program attach.
+// The interface program is given the helper link's socket, by which it reaches the main window,
+// and a new token, without which the link lets no program attach.
 int StartFedlinkCommand(SeriesWindow&)
 {
     const std::string program = FedlinkProgramFile();
@@ -76,11 +74,7 @@ int StartFedlinkCommand(SeriesWindow&)
         sv::MyMessage("Can not find Fedlink.exe");
         return 0;
     }
-    const std::string token = platform::link::NewHelperToken();
-    platform::link::SetHelperToken(token);
-    if (!platform::process::StartProgram(program, {platform::link::OwnInstanceEntry().server, "--token", token})) {
-        sv::MyMessage(program + " not found");
-    }
+    km::helper_link::StartFedlink(program);
     return 0;
 }
 

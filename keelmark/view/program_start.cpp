@@ -23,6 +23,7 @@
 #include "keelmark/view/harvest_walk.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_file_commands.h"
+#include "keelmark/view/update_commands.h"
 #include "kmdll/kmdll.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
@@ -365,6 +366,7 @@ int OnSeriesViewFirstOpen(SeriesWindow& sw)
         ShowBackground(sw);
         ApplyShear(sw);
     }
+    StartUpdateCheck(sw);
     if (const int result = OpenStartUpSeries(sw); result != 0) {
         return result;
     }

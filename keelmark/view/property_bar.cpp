@@ -129,7 +129,7 @@ void AddScoringSystems(SeriesWindow& sw)
     sv::UQ tops;
     se::ListTopScoringSystems(tops);
     for (const sv::UQRecord& top : tops.rows) {
-        if (se::SelectScoringSystem(top.INT) != 0) {
+        if (!se::SelectScoringSystem(top.INT)) {
             continue;
         }
         AddHeading(sw, "Scoring system", sv::Clip(se::SCRQ.rec.NAME), kEditScoringSystem, top.INT);
@@ -141,7 +141,7 @@ void AddScoringSystems(SeriesWindow& sw)
         sv::UQ fleets;
         se::ListFleetScoringSystems(fleets, top.INT);
         for (const sv::UQRecord& fleet : fleets.rows) {
-            if (se::SelectScoringSystem(fleet.INT) != 0) {
+            if (!se::SelectScoringSystem(fleet.INT)) {
                 continue;
             }
             const std::string label = " " + sv::Translate("+ When");

@@ -23,6 +23,7 @@
 #include "keelmark/view/series_commands.h"
 #include "keelmark/view/series_file_commands.h"
 #include "keelmark/view/sort_and_filter.h"
+#include "keelmark/view/update_commands.h"
 #include "keelmark/view/view_commands.h"
 
 namespace km::view {
@@ -180,6 +181,30 @@ int OnColumnResized(SeriesWindow& sw, const Event& ev)
     return 0;
 }
 
+// Every message of a helper's run may change the series; redrawing the whole grid after each would
+// cost far more than the helper's own work. The window is redrawn when a helper has gone, and
+// otherwise at most every kHelperRedrawGap, the window's timer catching the last change.
+constexpr auto kHelperRedrawGap = std::chrono::milliseconds(300);
+constexpr int kHelperRedrawTimer = 30; // hundredths of a second
+
+int RedrawForHelpers(SeriesWindow& sw, platform::ui::Window& w, bool now)
+{
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - sw.helperRedrawn < kHelperRedrawGap) {
+        if (!sw.helperRedrawDue) {
+            sw.helperRedrawDue = true;
+            w.setTimer(kHelperRedrawTimer);
+        }
+        return 0;
+    }
+    if (sw.helperRedrawDue) {
+        sw.helperRedrawDue = false;
+        w.setTimer(0);
+    }
+    sw.helperRedrawn = time;
+    return RefreshView(sw);
+}
+
 // One event; non-zero asks the window to close.
 int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
 {
@@ -233,11 +258,15 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         if (ev.number == kOpenRecentSeriesEvent) {
             return FindCommand("FILEPICK")(sw);
         }
+        if (ev.number == kUpdateCheckAnsweredEvent) {
+            return OnUpdateCheckAnswered(sw);
+        }
         if (ev.number == platform::ui::kHelperRequestEvent) {
-            km::helper_link::HelperMessage();
-            return RefreshView(sw);
+            return RedrawForHelpers(sw, w, km::helper_link::HelperMessage());
         }
         return 0;
+    case EventKind::Timer:
+        return sw.helperRedrawDue ? RedrawForHelpers(sw, w, true) : 0;
     default:
         // Rejected values were already beeped at and refocused.
         return 0;
@@ -245,9 +274,17 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
 }
 
 // The helper programs' messages are handled from the window's loop: their arrival posts event 2000.
+// While another window of the program is open above it, they are answered from that window's loop
+// at once, so that a helper does not give up waiting; the series window redraws when it is back.
 void HelperWindowHook(platform::ui::Window& w)
 {
-    km::helper_link::OnHelperMessageArrived([&w] { w.post(platform::ui::kHelperRequestEvent); });
+    km::helper_link::OnHelperMessageArrived([&w] {
+        const platform::ui::Window* top = platform::ui::Window::innermost();
+        if (top != nullptr && top != &w) {
+            (void)km::helper_link::HelperMessage(true);
+        }
+        w.post(platform::ui::kHelperRequestEvent);
+    });
 }
 
 } // namespace
@@ -272,6 +309,7 @@ int RunSeriesWindow(SeriesWindow& sw, int (*startUp)(SeriesWindow&))
         }
     }
     km::helper_link::OnHelperMessageArrived(nullptr);
+    EndUpdateCheck(sw);
     sw.window = nullptr;
     return 0;
 }

@@ -4,7 +4,9 @@
 // process). The routines of the series window take it as their first argument and, as every routine
 // of a window, return 0 to go on or non-zero to leave the window.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct OtherInstance {
     std::string menuItem; // use name of the menu item made for it
 };
 
+struct StartUpUpdateCheck; // update_commands.cpp
+
 struct SeriesWindow {
     platform::ui::Window* window = nullptr; // the open series window; null in logic-only tests
 
@@ -62,12 +66,13 @@ struct SeriesWindow {
 
     bool FileBacked = false; // the open series has a file of its own on disk
 
-    std::int32_t selectedCompetitor = 0; // competitor of the selected grid row, 0 none
-    std::string selectedField;           // competitor field key of the selected column
-    std::int32_t selectedRace = 0;       // race of the selected column, 0 none
-    std::int32_t presetRace = 0;         // the next Edit race works on this race (once)
-    std::string filterText;              // the live filter (at most 20 characters)
-    bool firstOpenDone = false;          // OnSeriesViewFirstOpen has run
+    std::int32_t selectedCompetitor = 0;             // competitor of the selected grid row, 0 none
+    std::string selectedField;                       // competitor field key of the selected column
+    std::int32_t selectedRace = 0;                   // race of the selected column, 0 none
+    std::int32_t presetRace = 0;                     // the next Edit race works on this race (once)
+    std::string filterText;                          // the live filter (at most 20 characters)
+    bool firstOpenDone = false;                      // OnSeriesViewFirstOpen has run
+    std::shared_ptr<StartUpUpdateCheck> updateCheck; // the start-up's version check, while it is under way
 
     // Refresh state.
     int integrityCountdown = 0;
@@ -88,6 +93,11 @@ struct SeriesWindow {
     // What the window shows already, so that a refresh writes only what changed.
     GridFormat shownGridFormat;
     std::string shownPropertyFormat;
+
+    // A helper's run redraws the window a few times a second and once when it ends: when it was
+    // last redrawn for a helper, and whether a redraw waits for the window's timer.
+    std::chrono::steady_clock::time_point helperRedrawn{};
+    bool helperRedrawDue = false;
 
     std::vector<OtherInstance> otherInstances;
     std::vector<std::string> publishMenuItems; // use names of the Publish menu items made last

@@ -1,24 +1,41 @@
 #!/usr/bin/python3
 """KMHelper's spreadsheet bridge: drives LibreOffice Calc through UNO for the helper.
 
-It starts Calc headless with a user profile of its own in a temporary folder (never the user's),
-then answers one request line at a time on standard input with one line on standard output.
-Fields are separated by tabs; a tab, a line end or a backslash inside a field is written as \\t,
-\\n or \\\\. Every answer begins with "ok" or "error". When its input ends it closes Calc and
-removes the temporary profile.
+Usage: calc_bridge.py SOFFICE [--visible] [--start-seconds N]
+
+It starts Calc with a user profile of its own in a temporary folder (never the user's): headless
+and invisible, or, with --visible, on the user's display with each workbook shown in its own
+window. It then answers one request line at a time on standard input with one line on standard
+output. Fields are separated by tabs; a tab, a line end or a backslash inside a field is written
+as \\t, \\n or \\\\. Every answer begins with "ok" or "error"; an error gives the reason.
+
+Calc never outlives the bridge's work: it runs in a process group of its own, which is ended
+when the input ends, when Calc cannot start (before the answer says so), when the bridge is told
+to stop (SIGTERM) and when the helper that started the bridge dies. The temporary profile goes
+with it.
 """
+import ctypes
 import os
+import secrets
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
-
-import uno
-from com.sun.star.beans import PropertyValue
 
 MANUAL = -4135
 AUTOMATIC = -4105
+PR_SET_PDEATHSIG = 1
+
+# A fresh profile would greet the user with the tip of the day.
+PROFILE_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+"""
 
 
 def escape(text):
@@ -47,6 +64,7 @@ def number_text(value):
 
 
 def prop(name, value):
+    from com.sun.star.beans import PropertyValue
     p = PropertyValue()
     p.Name = name
     p.Value = value
@@ -54,37 +72,101 @@ def prop(name, value):
 
 
 class Calc:
-    def __init__(self, soffice):
+    def __init__(self, soffice, visible, start_seconds):
         self.soffice = soffice
+        self.visible = visible
+        self.start_seconds = start_seconds
         self.profile = tempfile.mkdtemp(prefix="kmhelper-calc-")
-        self.pipe = "kmhelper" + str(os.getpid())
+        # Calc's pipe is a name in the shared temporary folder: one nobody can guess, so that no
+        # other user can be listening under it first.
+        self.pipe = "kmhelper-" + secrets.token_hex(16)
         self.process = None
+        self.errors = None
         self.desktop = None
         self.documents = {}
         self.next_id = 1
 
     def start(self):
-        profile_url = uno.systemPathToFileUrl(os.path.join(self.profile, "user"))
+        import uno  # here, so that a missing UNO bridge is an answer, not the bridge's end
+        user = os.path.join(self.profile, "user")
+        os.makedirs(user, exist_ok=True)
+        with open(os.path.join(user, "registrymodifications.xcu"), "w", encoding="utf-8") as f:
+            f.write(PROFILE_SETTINGS)
         accept = "pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext"
-        self.process = subprocess.Popen(
-            [self.soffice, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-             "--nolockcheck", "-env:UserInstallation=" + profile_url, "--accept=" + accept],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        args = [self.soffice]
+        if not self.visible:
+            args += ["--headless", "--invisible"]
+        args += ["--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                 "-env:UserInstallation=" + uno.systemPathToFileUrl(user), "--accept=" + accept]
+        self.errors = tempfile.TemporaryFile(dir=self.profile)
+        try:
+            self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=self.errors, start_new_session=True)
+        except OSError as error:
+            raise RuntimeError(self.soffice + ": " + error.strerror)
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
-        until = time.monotonic() + 60
+        until = time.monotonic() + self.start_seconds
         while True:
             try:
                 context = resolver.resolve(
                     "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
                 break
             except Exception:
-                if self.process.poll() is not None or time.monotonic() > until:
-                    raise RuntimeError("Calc did not start")
+                status = self.process.poll()
+                if status is not None:
+                    raise RuntimeError(self.ended_at_start(status))
+                if time.monotonic() > until:
+                    self.end_process()
+                    raise RuntimeError("Calc did not start within %d seconds" % self.start_seconds)
                 time.sleep(0.2)
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
+
+    def ended_at_start(self, status):
+        """Why Calc ended before it could be reached: its exit status and its last words."""
+        self.end_process()
+        reason = ("Calc ended at start with exit status %d" % status if status >= 0
+                  else "Calc ended at start on signal %d" % -status)
+        self.errors.seek(0)
+        said = [line.strip() for line in self.errors.read().decode("utf-8", "replace").splitlines()]
+        said = [line for line in said if line]
+        return reason + (": " + said[-1] if said else "")
+
+    def end_process(self):
+        """Ends Calc's whole process group (the launcher and the office it started)."""
+        if self.process is None:
+            return
+        group = self.process.pid
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            if not self.group_alive(group):
+                break
+            try:
+                os.killpg(group, sig)
+            except ProcessLookupError:
+                break
+            until = time.monotonic() + 5
+            while self.group_alive(group) and time.monotonic() < until:
+                time.sleep(0.05)
+        self.process = None
+
+    def group_alive(self, group):
+        """Whether a process of the group still runs (one that has ended but is not yet reaped
+        does not count)."""
+        self.process.poll()  # reaps the launcher once it has ended
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/" + entry + "/stat", "rb") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            fields = stat[stat.rfind(b")") + 2:].split()
+            if len(fields) > 2 and fields[0] != b"Z" and int(fields[2]) == group:
+                return True
+        return False
 
     def stop(self):
         for doc in list(self.documents.values()):
@@ -94,30 +176,50 @@ class Calc:
                 pass
         self.documents.clear()
         if self.desktop is not None:
-            try:
-                self.desktop.terminate()
-            except Exception:
-                pass
-        if self.process is not None:
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            # A Calc that does not answer must not keep the bridge: it is ended all the same.
+            ending = threading.Thread(target=self.terminate_desktop, daemon=True)
+            ending.start()
+            ending.join(10)
+            self.desktop = None
+            if self.process is not None:
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    pass
+        self.end_process()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def terminate_desktop(self):
+        try:
+            self.desktop.terminate()
+        except Exception:
+            pass
 
     # ---- requests: each returns the fields of its answer after "ok"
     def open(self, path):
+        import uno
         url = uno.systemPathToFileUrl(os.path.abspath(path))
         # Links are not updated; macros never run.
-        args = (prop("Hidden", True), prop("UpdateDocMode", 0), prop("MacroExecutionMode", 0))
+        args = (prop("Hidden", not self.visible), prop("UpdateDocMode", 0), prop("MacroExecutionMode", 0))
         doc = self.desktop.loadComponentFromURL(url, "_blank", 0, args)
         if doc is None or not hasattr(doc, "Sheets"):
             raise RuntimeError("not a workbook: " + path)
         ident = str(self.next_id)
         self.next_id += 1
         self.documents[ident] = doc
+        if self.visible:
+            self.to_front(doc)
         return [ident]
+
+    @staticmethod
+    def to_front(doc):
+        """Shows the workbook's window in front, where the user looks at it before going on."""
+        try:
+            window = doc.getCurrentController().getFrame().getContainerWindow()
+            window.setVisible(True)
+            window.toFront()
+        except Exception:
+            pass
 
     def close(self, ident):
         doc = self.documents.pop(ident)
@@ -179,8 +281,28 @@ class Calc:
         return []
 
 
+def stop_on_signal(number, frame):
+    raise SystemExit(0)
+
+
 def main():
-    calc = Calc(sys.argv[1] if len(sys.argv) > 1 else "soffice")
+    # The bridge ends with the helper that started it, even one that was killed; ending, it ends
+    # Calc (the finally below).
+    parent = os.getppid()
+    signal.signal(signal.SIGTERM, stop_on_signal)
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, int(signal.SIGTERM), 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+    if os.getppid() != parent:
+        return
+    args = sys.argv[1:]
+    soffice = args[0] if args and not args[0].startswith("--") else "soffice"
+    visible = "--visible" in args
+    start_seconds = 150
+    if "--start-seconds" in args and args.index("--start-seconds") + 1 < len(args):
+        start_seconds = int(args[args.index("--start-seconds") + 1])
+    calc = Calc(soffice, visible, start_seconds)
     try:
         for line in sys.stdin:
             fields = [unescape(f) for f in line.rstrip("\n").split("\t")]

@@ -11,7 +11,9 @@ corrected time, and works out each boat's new rating:
   new rating       moves 30 % of the way towards the achieved rating when that is higher, 15 %
                    when it is lower; a boat without a time keeps its rating
   new rank         by corrected time; boats without a time after the finishers
-  notes            the corrected seconds, rounded (0 without a time)
+
+The competitors' private notes are theirs: the template names no "*privatenotes" place, so the
+helper writes nothing into them.
 
 Usage: make_template.py OUTPUT.fods [NAME=VALUE ...]
 Each NAME=VALUE replaces the value of that "Config" entry (or adds the entry), so that a club's
@@ -40,11 +42,10 @@ CONFIG = [
     ("resultcode", "F%d" % FIRST),
     ("*newrating", "P%d" % FIRST),
     ("*newrank", "Q%d" % FIRST),
-    ("*privatenotes", "R%d" % FIRST),
 ]
 
 HEADINGS = ["Id", "Sail no", "Boat", "Rating", "Elapsed", "Code", "d:h:m:s", "1st :", "2nd :",
-            "3rd :", "Seconds", "Corrected", "Achieved", "", "", "New rating", "New rank", "Notes"]
+            "3rd :", "Seconds", "Corrected", "Achieved", "", "", "New rating", "New rank"]
 
 
 def formulas(r):
@@ -74,8 +75,6 @@ def formulas(r):
         % (r, ach, rating, ach, rating, rating, ach, rating, rating, ach, rating),
         # Q: new rank
         'IF([.A%d]="";"";IF(%s="";COUNT(%s)+1;RANK(%s;%s;1)))' % (r, corr, finished, corr, finished),
-        # R: notes
-        'IF([.A%d]="";"";IF(%s="";0;ROUND(%s;0)))' % (r, corr, corr),
     ]
 
 

@@ -246,4 +246,20 @@ std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char
     return out;
 }
 
+std::string QuotedWhereNeeded(std::string_view value, char delimiter)
+{
+    const char needsQuotes[] = {delimiter, '"', '\r', '\n', '\0'};
+    if (value.find_first_of(needsQuotes) == std::string_view::npos) {
+        return std::string(value);
+    }
+    std::string quoted = "\"";
+    for (const char c : value) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
 } // namespace platform::files

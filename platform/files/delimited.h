@@ -96,4 +96,9 @@ private:
 // One record as the writer writes it, CR LF included.
 std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter = ',');
 
+// One value of a list for other programs (spreadsheets) in the common CSV form: the value as it
+// stands, or, when it holds the delimiter, a double quote, a CR or a LF, in double quotes with each
+// of its double quotes doubled, so that a reader by the rules above gets the value back whole.
+std::string QuotedWhereNeeded(std::string_view value, char delimiter = ',');
+
 } // namespace platform::files

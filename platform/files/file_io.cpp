@@ -1,6 +1,8 @@
 #include "platform/files/file_io.h"
 
 #include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
+#include "platform/files/temp_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -189,10 +192,55 @@ FileError OutputFile::create(std::string_view name, Permissions permissions)
     return createNative(ToNativePath(name), permissions);
 }
 
+void OutputFile::opened(int fd, std::string target, std::string temp)
+{
+    fd_ = fd;
+    target_ = std::move(target);
+    temp_ = std::move(temp);
+    used_ = 0;
+    if (capacity_ < kOutputChunk) {
+        // Not zeroed: only the bytes written are ever touched.
+        buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
+        capacity_ = kOutputChunk;
+    }
+}
+
+FileError OutputFile::createNew(std::string_view name)
+{
+    abandon();
+    error_ = {};
+    new_ = false;
+    const std::filesystem::path target = ToNativePath(name);
+    if (target.empty() || !target.has_filename()) {
+        return error_ = ErrorOfCode(kInvalidFileName);
+    }
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0) {
+        return error_ = ErrorOfErrno(EEXIST);
+    }
+    const std::string folder = target.parent_path().string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + target.filename().string() + "." +
+                           detail::RandomSuffix();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            return error_ = detail::ErrorOfOpen(errno, target.string());
+        }
+        opened(fd, target.string(), std::move(temp));
+        new_ = true;
+        return {};
+    }
+    return error_ = ErrorOfCode(kAccessDenied);
+}
+
 FileError OutputFile::createNative(std::filesystem::path target, Permissions permissions)
 {
     abandon();
     error_ = {};
+    new_ = false;
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }
@@ -221,10 +269,10 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
         mode = existing.st_mode & 07777;
     }
 
-    const std::string folder = target.parent_path().string();
-    const std::string base = target.filename().string();
+    // What earlier runs that were killed mid-way left of this name goes now.
+    detail::RemoveLeftoverTemps(target.string());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + base + "." + detail::RandomSuffix();
+        std::string temp = detail::NewTempName(target.string());
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0 && errno == EEXIST) {
             continue;
@@ -232,19 +280,15 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
         if (fd < 0) {
             return error_ = detail::ErrorOfOpen(errno, target.string());
         }
+        if (!detail::HoldNewTemp(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
         if (mode) {
             // Best kept: a file system that cannot set them still gets the file.
             (void)::fchmod(fd, *mode);
         }
-        fd_ = fd;
-        target_ = target.string();
-        temp_ = std::move(temp);
-        used_ = 0;
-        if (capacity_ < kOutputChunk) {
-            // Not zeroed: only the bytes written are ever touched.
-            buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
-            capacity_ = kOutputChunk;
-        }
+        opened(fd, target.string(), std::move(temp));
         return {};
     }
     return error_ = ErrorOfCode(kAccessDenied);
@@ -336,20 +380,30 @@ FileError OutputFile::commit()
     if (!error.failed() && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         error = ErrorOfErrno(errno);
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && !error.failed()) {
-        error = ErrorOfErrno(errno);
-    }
-    if (!error.failed() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error = ErrorOfErrno(errno);
+    // The new file stays open, and so held, until it has its place: a removal of leftovers running
+    // meanwhile must not take it for one. A new file takes its name only while the name is free:
+    // whatever appeared there meanwhile stays as it is.
+    if (!error.failed()) {
+        const int renamed = new_ ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
+                                 : ::rename(temp_.c_str(), target_.c_str());
+        if (renamed != 0) {
+            error = ErrorOfErrno(errno);
+        }
     }
     if (error.failed()) {
         ::unlink(temp_.c_str());
-        temp_.clear();
-        return fail(error);
     }
     temp_.clear();
+    const int fd = fd_;
+    fd_ = -1;
+    if (new_ && !error.failed()) {
+        detail::RememberMadeFile(target_, fd);
+    }
+    // The bytes were made durable before the rename; a close that fails now loses none of them.
+    (void)::close(fd);
+    if (error.failed()) {
+        return fail(error);
+    }
     // Make the rename itself durable; a folder that cannot be synced does not undo the save.
     const std::string folder = std::filesystem::path(target_).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

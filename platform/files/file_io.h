@@ -92,6 +92,10 @@ public:
     // The same for a name already in the system's form (UTF-8 bytes as they stand, as the
     // environment gives them), which may hold characters that Windows-1252 lacks.
     FileError createNative(std::filesystem::path target, Permissions permissions = Permissions::Default);
+    // A new file that the user alone may read, for the run's temporary files (run_files.h): a
+    // `name` that is taken (a file, a link) is never followed or replaced and fails with "File
+    // exists", now or at commit(); the new file beside it is opened O_CREAT|O_EXCL|O_NOFOLLOW.
+    FileError createNew(std::string_view name);
     // Appends bytes (buffered). After a failure every further call fails with the same error.
     FileError write(std::string_view bytes);
     // Formats straight into the buffer: room() gives space for at most `most` bytes at its end
@@ -107,6 +111,7 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
 private:
+    void opened(int fd, std::string target, std::string temp);
     FileError flush();
     FileError fail(FileError error);
 
@@ -117,6 +122,7 @@ private:
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     FileError error_;
+    bool new_ = false; // made by createNew: the target's name is taken only while it is free
 };
 
 // Test seam: while an object lives, output files fail as a full disk would once `bytes` more bytes

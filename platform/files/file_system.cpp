@@ -2,8 +2,11 @@
 
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
+#include "platform/files/run_files.h"
+#include "platform/files/temp_names.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,23 +129,47 @@ FileError BackupFile(std::string_view from, std::string_view to)
     }
     // The second name is made beside `to` and renamed over it, so that an old backup stays until
     // the new one is whole. A link to a link names the file it points at.
-    const std::string folder = target.parent_path().string();
+    detail::RemoveLeftoverTemps(target.string());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + target.filename().string() +
-                                 "." + detail::RandomSuffix();
+        const std::string temp = detail::NewTempName(target.string());
         if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) {
                 continue;
             }
             break; // no second names here (or none allowed): copy
         }
+        // A rename onto a name of the same file does nothing and reports success, and the new name
+        // would stay behind: `to` then already is the backup, and the new name goes.
+        struct stat made {};
+        const bool madeKnown = ::lstat(temp.c_str(), &made) == 0;
         if (::rename(temp.c_str(), target.c_str()) == 0) {
+            struct stat left {};
+            if (madeKnown && ::lstat(temp.c_str(), &left) == 0 && left.st_dev == made.st_dev &&
+                left.st_ino == made.st_ino) {
+                ::unlink(temp.c_str());
+            }
             return {};
         }
         ::unlink(temp.c_str());
         break;
     }
     return CopyFile(from, to);
+}
+
+std::string LinkedFileName(std::string_view name)
+{
+    fs::path path = ToNativePath(name);
+    std::error_code ec;
+    // Followed link by link, so that a link to a file not there yet names that file too; a loop of
+    // links ends after as many steps as the system follows.
+    for (int step = 0; step < 40 && !path.empty() && fs::is_symlink(path, ec); ++step) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            return std::string(name);
+        }
+        path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+    }
+    return FromNativePath(path);
 }
 
 FileError RenameFile(std::string_view from, std::string_view to)
@@ -201,14 +228,19 @@ std::string TempFolder()
 FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name)
 {
     name.clear();
-    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    const std::string folder = RunFolder();
+    if (folder.empty()) {
+        return RunFolderError();
+    }
+    std::string pattern = (ToNativePath(folder) / Cp1252ToUtf8(prefix)).string();
     pattern += "XXXXXX";
     const std::string suffix = Cp1252ToUtf8(extension);
     pattern += suffix;
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) {
         return detail::ErrorOfOpen(errno, pattern);
     }
+    detail::RememberMadeFile(pattern, fd);
     ::close(fd);
     name = FromNativePath(pattern);
     return {};
@@ -217,7 +249,11 @@ FileError CreateTempFile(std::string_view prefix, std::string_view extension, st
 FileError CreateTempFolder(std::string_view prefix, std::string& name)
 {
     name.clear();
-    std::string pattern = (ToNativePath(TempFolder()) / Cp1252ToUtf8(prefix)).string();
+    const std::string folder = RunFolder();
+    if (folder.empty()) {
+        return RunFolderError();
+    }
+    std::string pattern = (ToNativePath(folder) / Cp1252ToUtf8(prefix)).string();
     pattern += "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         return detail::ErrorOfOpen(errno, pattern);

@@ -31,6 +31,10 @@ FileError CopyFile(std::string_view from, std::string_view to);
 // nothing (the replacement renames a new file over `from`, so the second name keeps the old bytes);
 // a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup.
 FileError BackupFile(std::string_view from, std::string_view to);
+// The name of the file that `name` stands for: a link followed to its end (a replacement by an
+// OutputFile replaces that file, and the link stays); the name itself when it is no link or its end
+// cannot be told.
+std::string LinkedFileName(std::string_view name);
 // Renames a file, replacing `to`; both must be on one file system.
 FileError RenameFile(std::string_view from, std::string_view to);
 // Removes a file; a file that is not there gives kFileNotFound.
@@ -41,13 +45,14 @@ FileError RemoveFile(std::string_view name);
 // the folder cannot be read.
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern);
 
-// The system's temporary folder (TMPDIR, else /tmp).
+// The system's temporary folder (TMPDIR, else /tmp), shared with every user: files of the program
+// go into the run's own folder inside it (run_files.h), never straight into it.
 std::string TempFolder();
-// Creates a new, empty file with a unique name in the temporary folder, "<prefix>XXXXXX<extension>"
-// ("blw" and ".htm" give "/tmp/blwA1b2C3.htm"), and gives its full name; the file is left in
-// place for the caller.
+// Creates a new, empty file with a unique name in the run's own folder (run_files.h),
+// "<prefix>XXXXXX<extension>" ("blw" and ".htm" give "<run folder>/blwA1b2C3.htm"), and gives its
+// full name; the file is left in place for the caller and goes with the folder when the run ends.
 FileError CreateTempFile(std::string_view prefix, std::string_view extension, std::string& name);
-// Creates a new, empty folder with a unique name in the temporary folder, "<prefix>XXXXXX", open to
+// Creates a new, empty folder with a unique name in the run's own folder, "<prefix>XXXXXX", open to
 // its owner only, and gives its full name (without a trailing "/"); a file put in it may then carry
 // a name of the caller's choosing without meeting another's.
 FileError CreateTempFolder(std::string_view prefix, std::string& name);

@@ -3,12 +3,16 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/link/socket_listener.h"
 
 namespace platform::link {
 namespace {
@@ -20,10 +24,11 @@ struct Peer {
     LinkMessageReader reader{kMainReceiveLimit};
     bool attached = false;
     bool saidClosed = false; // it sent message 19
+    std::string helper;      // the kind its token was issued for
 };
 
 struct Endpoint {
-    std::string token;
+    std::map<std::string, std::string> tokens; // kind of helper -> its token
     std::function<void()> arrived;
     std::function<void(const std::string&)> refused;
     std::map<std::int32_t, Peer> peers;
@@ -93,22 +98,26 @@ bool ReadPeer(std::int32_t id)
             break;
         }
         if (!peer.attached) {
-            const bool proven = got == LinkMessageReader::Next::Message && message.number == 1 &&
-                                !state.token.empty() && message.text == state.token;
-            if (!proven) {
+            const auto proven = got == LinkMessageReader::Next::Message && message.number == 1
+                                    ? std::find_if(state.tokens.begin(), state.tokens.end(),
+                                                   [&message](const auto& kind) { return kind.second == message.text; })
+                                    : state.tokens.end();
+            if (proven == state.tokens.end()) {
                 DropPeer(id, "Helper link: a program without this run's token was refused (message " +
                                  std::to_string(message.number) + ")");
                 return false;
             }
             peer.attached = true;
-            message.text.clear(); // the token is not kept
+            peer.helper = proven->first;
+            state.tokens.erase(proven); // a token attaches one helper once
+            message.text.clear();
         } else if (got == LinkMessageReader::Next::TooLarge) {
             Refuse("Helper link: message " + std::to_string(message.number) + " of " + std::to_string(size) +
                    " bytes is larger than " + std::to_string(kMainReceiveLimit) + " and was refused");
             continue;
         }
         peer.saidClosed = peer.saidClosed || message.number == kClosedMessage;
-        state.queue.push_back({id, message.number, std::move(message.text)});
+        state.queue.push_back({id, message.number, std::move(message.text), peer.helper});
         message.text.clear();
         queued = true;
     }
@@ -134,9 +143,13 @@ std::string NewHelperToken()
     return token;
 }
 
-void SetHelperToken(const std::string& token)
+void SetHelperToken(const std::string& token, const std::string& helper)
 {
-    State().token = token;
+    if (token.empty()) {
+        State().tokens.erase(helper);
+    } else {
+        State().tokens[helper] = token;
+    }
 }
 
 void SetHelperArrival(std::function<void()> arrived)
@@ -186,7 +199,7 @@ void ResetHelperEndpoint()
         DropPeer(State().peers.begin()->first, "");
     }
     State().queue.clear();
-    State().token.clear();
+    State().tokens.clear();
 }
 
 void AdoptHelperSocket(QLocalSocket* socket)
@@ -211,17 +224,43 @@ void AdoptHelperSocket(QLocalSocket* socket)
             return;
         }
         const bool silent = found->second.attached && !found->second.saidClosed;
+        const std::string helper = found->second.helper;
         endpoint.peers.erase(found);
         if (silent) {
-            endpoint.queue.push_back({id, kClosedMessage, ""});
+            endpoint.queue.push_back({id, kClosedMessage, "", helper, true});
             if (endpoint.arrived) {
                 endpoint.arrived();
             }
         }
     });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(ConnectionWaitMs(), socket, [id] {
+        const auto found = State().peers.find(id);
+        if (found != State().peers.end() && !found->second.attached) {
+            DropPeer(id, "Helper link: a program that did not attach in time was refused");
+        }
+    });
     if (socket->bytesAvailable() > 0) {
         ReadPeer(id);
+    }
+}
+
+int HelpersNotYetAttached()
+{
+    int waiting = 0;
+    for (const auto& [id, peer] : State().peers) {
+        waiting += peer.attached ? 0 : 1;
+    }
+    return waiting;
+}
+
+void DropOldestUnattachedHelper()
+{
+    for (const auto& [id, peer] : State().peers) { // peer numbers grow with time
+        if (!peer.attached) {
+            DropPeer(id, "Helper link: a program waiting to attach gave way to a newer one");
+            return;
+        }
     }
 }
 

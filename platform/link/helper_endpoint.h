@@ -3,11 +3,12 @@
 // The main program's end of the helper link on its own local socket (instances.h listens). A helper
 // program connects, sends the greeting of link_messages.h and then messages. Only a helper that
 // this instance started may attach: its first message must be message 1 whose text is the token
-// the program gave it on its command line, and the peer must run as the same user (the socket's
-// peer credentials). Anything else is refused: the connection is closed, nothing it sent is kept,
-// and the refusal is told for the log. Messages of attached peers wait in a queue, in the order
-// they came, until the program takes them; an attached peer whose connection ends without its
-// message 19 (it has closed) leaves one after its last message.
+// the program gave it in its environment (one of the tokens issued, one per kind of helper, each
+// good for one attachment), and
+// the peer must run as the same user (the socket's peer credentials). Anything else is refused: the connection is
+// closed, nothing it sent is kept, and the refusal is told for the log. Messages of attached peers wait in a queue, in
+// the order they came, until the program takes them; an attached peer whose connection ends without its message 19 (it
+// has closed) leaves one after its last message, marked as ended.
 
 #include <cstdint>
 #include <functional>
@@ -29,12 +30,17 @@ struct PeerMessage {
     std::int32_t peer = 0;
     std::int32_t number = 0;
     std::string text;
+    std::string helper; // the kind of helper whose token the peer presented
+    bool ended = false; // the message 19 queued for a peer whose connection ended without one
 };
 
 // A new token: 32 hex digits from the system's random source.
 std::string NewHelperToken();
-// The token that a helper must present; blank: no helper may attach.
-void SetHelperToken(const std::string& token);
+// The token that a helper of a kind must present. Each kind has its own, so that starting one
+// helper does not lock out another that is still on its way; a new token replaces the kind's last,
+// and a blank one lets no helper of that kind attach. A token attaches one helper once and is then
+// forgotten: neither a second process holding it nor the same helper after it has gone can use it.
+void SetHelperToken(const std::string& token, const std::string& helper = "");
 // The socket a helper connects to (blank while the program does not listen).
 std::string HelperLinkServer();
 
@@ -54,6 +60,11 @@ void ClosePeer(std::int32_t peer);
 void ResetHelperEndpoint();
 
 // For the socket listener: a connection that has sent the greeting (already read) becomes a peer.
+// One that has not attached within the listener's wait is closed.
 void AdoptHelperSocket(QLocalSocket* socket);
+// How many peers have sent the greeting but not yet attached, and closing the one that has waited
+// longest.
+int HelpersNotYetAttached();
+void DropOldestUnattachedHelper();
 
 } // namespace platform::link

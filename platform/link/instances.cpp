@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 
@@ -24,6 +23,7 @@
 #include "platform/files/file_system.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/link_messages.h"
+#include "platform/link/socket_listener.h"
 #include "platform/qtext/qt_text.h"
 
 namespace platform::link {
@@ -42,7 +42,7 @@ public:
     std::string folder;
     std::string mainWindowKey;
     InstanceEntry entry;
-    QLocalServer server;
+    SocketListener listener{[this](QLocalSocket* socket) { return Answer(socket); }};
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -71,23 +71,30 @@ public:
         }
     }
 
-    // A helper program's connection opens with the greeting and is handed to the helper link; any
-    // other asks to come to the front.
-    void Answer(QLocalSocket* socket) const
+    // A helper program's connection opens with the greeting and is handed to the helper link (where
+    // the oldest of too many peers waiting to attach gives way); any other asks to come to the front.
+    SocketListener::Arrival Answer(QLocalSocket* socket) const
     {
         const QByteArray greeting(kHelperGreeting.data(), static_cast<qsizetype>(kHelperGreeting.size()));
         const QByteArray head = socket->peek(greeting.size());
         if (head == greeting) {
+            if (HelpersNotYetAttached() >= kMostWaitingConnections) {
+                DropOldestUnattachedHelper();
+            }
             socket->read(greeting.size());
             AdoptHelperSocket(socket);
-            return;
+            return SocketListener::Arrival::TakenOver;
         }
         if (greeting.startsWith(head)) {
-            return; // more of the greeting is still to come
+            return SocketListener::Arrival::Incomplete; // more of the greeting is still to come
         }
-        if (socket->readAll().contains(kRaiseRequest)) {
+        const QByteArray request = socket->peek(static_cast<qint64>(sizeof kRaiseRequest) - 1);
+        if (request == kRaiseRequest) {
             Raise();
+            return SocketListener::Arrival::Answered;
         }
+        return QByteArray(kRaiseRequest).startsWith(request) ? SocketListener::Arrival::Incomplete
+                                                             : SocketListener::Arrival::Answered;
     }
 };
 
@@ -103,17 +110,46 @@ std::unique_ptr<InstanceSelf>& Self()
     return self;
 }
 
-// A folder of this user's only: made with mode 0700, or, when it exists, a real folder (not a link)
-// that this user owns, then closed to others.
+// A folder that only this user may enter: made with mode 0700, or, when it is there already, a real
+// folder (not a link) that this user owns and that nobody else may enter. One that another user made
+// first, or that others may enter (and so may have left something in), is never used.
+bool IsPrivateFolder(const fs::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
 bool MakePrivateFolder(const std::string& folder)
 {
     const fs::path path = files::ToNativePath(folder);
     ::mkdir(path.c_str(), 0700);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
-        return false;
+    return IsPrivateFolder(path);
+}
+
+// The user's runtime folder, when it is set and private as it should be; blank otherwise.
+std::string RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0' || !IsPrivateFolder(fs::path(runtime))) {
+        return {};
     }
-    return (info.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+    return files::FromNativePath(fs::path(runtime));
+}
+
+// A folder of this process's own in the temporary folder, made once per run: the way out when the
+// shared name there is taken by someone else. Other instances cannot find this one's entry there.
+std::string FreshPrivateFolder(const std::string& temp)
+{
+    static std::string made;
+    if (made.empty()) {
+        std::string pattern =
+            (files::ToNativePath(temp) / ("keelmark-" + std::to_string(::getuid()) + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            made = files::FromNativePath(fs::path(pattern));
+        }
+    }
+    return made;
 }
 
 std::string EntryFileName(const std::string& folder, std::int64_t pid)
@@ -195,23 +231,18 @@ bool WriteOwnEntry()
 
 std::string InstanceFolder()
 {
-    std::string folder = FolderOverride();
-    if (folder.empty()) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime != nullptr && *runtime != '\0' && files::FolderExists(files::Utf8ToCp1252(runtime))) {
-            folder = files::Utf8ToCp1252(runtime) + "/keelmark";
-        } else {
-            std::string temp = files::TempFolder();
-            if (temp.empty()) {
-                return {};
-            }
-            if (temp.back() != '/') {
-                temp += '/';
-            }
-            folder = temp + "keelmark-" + std::to_string(::getuid());
-        }
+    if (!FolderOverride().empty()) {
+        return MakePrivateFolder(FolderOverride()) ? FolderOverride() : std::string();
     }
-    return MakePrivateFolder(folder) ? folder : std::string();
+    if (const std::string runtime = RuntimeFolder(); !runtime.empty() && MakePrivateFolder(runtime + "/keelmark")) {
+        return runtime + "/keelmark";
+    }
+    const std::string temp = files::TempFolder();
+    if (temp.empty()) {
+        return {};
+    }
+    const std::string shared = (temp.back() == '/' ? temp : temp + "/") + "keelmark-" + std::to_string(::getuid());
+    return MakePrivateFolder(shared) ? shared : FreshPrivateFolder(temp);
 }
 
 void SetInstanceFolder(const std::string& folder)
@@ -278,16 +309,7 @@ bool RegisterInstance(const std::string& mainWindowKey)
     self->mainWindowKey = mainWindowKey;
     self->entry = OwnInstanceEntry();
     self->entry.server = folder + "/" + self->entry.id() + ".sock";
-    QLocalServer::removeServer(qtext::ToQString(self->entry.server));
-    if (self->server.listen(qtext::ToQString(self->entry.server))) {
-        InstanceSelf* raw = self.get();
-        QObject::connect(&self->server, &QLocalServer::newConnection, raw, [raw] {
-            while (QLocalSocket* socket = raw->server.nextPendingConnection()) {
-                QObject::connect(socket, &QLocalSocket::readyRead, raw, [raw, socket] { raw->Answer(socket); });
-                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    } else {
+    if (!self->listener.listen(files::ToNativePath(self->entry.server).string())) {
         self->entry.server.clear(); // listed, but it cannot be raised
     }
     if (QCoreApplication::instance() != nullptr) {
@@ -303,7 +325,7 @@ void UnregisterInstance()
     if (self == nullptr) {
         return;
     }
-    self->server.close();
+    self->listener.close();
     RemoveEntry(self->folder, self->entry);
     self.reset();
 }

@@ -20,6 +20,16 @@
 namespace platform::link {
 
 inline constexpr std::string_view kHelperGreeting = "helper\n";
+// The environment variable in which the main program hands a helper it starts the token that lets
+// it attach (message 1): a command line can be read by every user of the machine, an environment
+// only by the user.
+inline constexpr char kHelperTokenVariable[] = "KEELMARK_HELPER_TOKEN";
+
+// The longest text the main program sends a helper. A series text of a large fleet is several
+// megabytes (a race of 2,000 boats about one and a half, all results of 40 such races some fifty),
+// so the link takes the whole of it; the limit only keeps a wrong length from making a program hold
+// more than this.
+inline constexpr std::size_t kLongestSeriesText = 64 * 1024 * 1024;
 
 struct LinkMessage {
     std::int32_t number = 0;

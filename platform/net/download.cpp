@@ -1,5 +1,6 @@
 #include "platform/net/download.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,11 @@ namespace {
 struct Transfer {
     const TransferWatch& watch;
     files::OutputFile& out;
+    std::uint64_t maxBytes = 0;
+    std::uint64_t received = 0;
     bool unwanted = false;
     bool writeFailed = false;
+    bool tooLarge = false;
     long lastStatus = 0;
 
     // Tells the step and says whether the transfer goes on.
@@ -99,6 +103,11 @@ size_t OnData(char* data, size_t size, size_t count, void* transfer)
     if (!t.reach(TransferStep::Receiving)) {
         return 0;
     }
+    t.received += size * count;
+    if (t.maxBytes != 0 && t.received > t.maxBytes) {
+        t.tooLarge = true;
+        return 0;
+    }
     if (t.out.write(std::string_view(data, size * count)).failed()) {
         t.writeFailed = true;
         return 0;
@@ -114,7 +123,8 @@ int OnProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeoutMs, const TransferWatch& watch)
+NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeoutMs, const TransferWatch& watch,
+                      std::uint64_t maxBytes)
 {
     NetResult result;
     detail::CurlSession session(timeoutMs);
@@ -124,7 +134,7 @@ NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeo
         result.error = "Cannot initialise an internet connection";
         return result;
     }
-    Transfer transfer{watch, out};
+    Transfer transfer{watch, out, maxBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -141,6 +151,10 @@ NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeo
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (maxBytes != 0) {
+        // An answer that announces a greater length is refused before any of its data come.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    }
 
     CURLcode code = CURLE_ABORTED_BY_CALLBACK;
     if (transfer.reach(TransferStep::Resolving)) {
@@ -153,7 +167,10 @@ NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeo
         return result;
     }
     result.code = code == CURLE_OK ? status : static_cast<long>(code);
-    if (transfer.unwanted) {
+    result.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+    if (result.tooLarge) {
+        result.error = "The answer is longer than " + std::to_string(maxBytes) + " bytes";
+    } else if (transfer.unwanted) {
         result.error = "The transfer was stopped";
     } else if (transfer.writeFailed) {
         result.error = "The answer could not be written to the file";

@@ -4,6 +4,7 @@
 // step as the transfer reaches it and asked, all the while, whether it still wants the transfer.
 // Runs on the caller's thread; a caller that must not block runs it on a thread of its own.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,10 @@ struct TransferWatch {
 // commits or abandons: the result is ok only for a complete answer with a status below 400, so that
 // an error page, a failure, the time-out (`timeoutMs` without a connection or without data) and a
 // transfer that was no longer wanted all leave the caller nothing to commit. A failure's code is
-// libcurl's, or the HTTP status of an error answer.
-NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeoutMs, const TransferWatch& watch);
+// libcurl's, or the HTTP status of an error answer. An answer longer than `maxBytes` (0: no limit)
+// is refused as soon as that shows (its announced length, or its data as they come), with
+// `tooLarge` set.
+NetResult HttpGetInto(const std::string& url, files::OutputFile& out, long timeoutMs, const TransferWatch& watch,
+                      std::uint64_t maxBytes = 0);
 
 } // namespace platform::net

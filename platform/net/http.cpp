@@ -6,7 +6,14 @@
 namespace platform::net {
 namespace {
 
-HttpResult Fetch(detail::CurlSession& session, const std::string& url, long timeoutMs, std::size_t maxBytes)
+// libcurl calls this about once a second while nothing moves, and more often while data flow.
+int OnProgress(void* wanted, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return (*static_cast<const StillWanted*>(wanted))() ? 0 : 1;
+}
+
+HttpResult Fetch(detail::CurlSession& session, const std::string& url, long timeoutMs, std::size_t maxBytes,
+                 const StillWanted& wanted = {})
 {
     HttpResult result;
     detail::Sink sink;
@@ -24,6 +31,11 @@ HttpResult Fetch(detail::CurlSession& session, const std::string& url, long time
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, detail::WriteToSink);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (wanted) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<StillWanted*>(&wanted));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = session.perform();
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     result.body = std::move(sink.data);
@@ -32,8 +44,14 @@ HttpResult Fetch(detail::CurlSession& session, const std::string& url, long time
         return result;
     }
     result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    result.stopped = code == CURLE_ABORTED_BY_CALLBACK;
     result.error = session.errorText(code);
     return result;
+}
+
+int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
 } // namespace
@@ -41,6 +59,18 @@ HttpResult Fetch(detail::CurlSession& session, const std::string& url, long time
 HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes)
 {
     detail::CurlSession session(timeoutMs);
+    return Fetch(session, url, timeoutMs, maxBytes);
+}
+
+HttpResult HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const std::atomic<bool>& stop)
+{
+    detail::CurlSession session(timeoutMs);
+    if (session.handle() != nullptr) {
+        // libcurl asks about progress often while data moves and about once a second while it waits.
+        curl_easy_setopt(session.handle(), CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(session.handle(), CURLOPT_XFERINFOFUNCTION, StopWhenAsked);
+        curl_easy_setopt(session.handle(), CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
+    }
     return Fetch(session, url, timeoutMs, maxBytes);
 }
 
@@ -62,7 +92,7 @@ HttpResult HttpPostForm(const std::string& url, const FormFields& fields, long t
 }
 
 HttpResult HttpPostBody(const std::string& url, const std::string& contentType, const std::string& body,
-                        const std::vector<std::string>& headers, long timeoutMs)
+                        const std::vector<std::string>& headers, long timeoutMs, const StillWanted& wanted)
 {
     detail::CurlSession session(timeoutMs);
     curl_slist* lines = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
@@ -74,7 +104,7 @@ HttpResult HttpPostBody(const std::string& url, const std::string& contentType, 
         curl_easy_setopt(session.handle(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         curl_easy_setopt(session.handle(), CURLOPT_COPYPOSTFIELDS, body.c_str());
     }
-    HttpResult result = Fetch(session, url, timeoutMs, 0);
+    HttpResult result = Fetch(session, url, timeoutMs, 0, wanted);
     curl_slist_free_all(lines);
     return result;
 }

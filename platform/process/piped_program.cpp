@@ -65,10 +65,19 @@ void PipedProgram::finish(int waitMs)
         return;
     }
     process_->process.closeWriteChannel();
+    // Asked to stop before it is killed, so that it can end what it started itself.
     if (!process_->process.waitForFinished(waitMs)) {
-        process_->process.kill();
-        process_->process.waitForFinished(waitMs);
+        process_->process.terminate();
+        if (!process_->process.waitForFinished(waitMs)) {
+            process_->process.kill();
+            process_->process.waitForFinished(waitMs);
+        }
     }
+}
+
+std::string PipedProgram::errorText() const
+{
+    return process_->process.errorString().toStdString();
 }
 
 } // namespace platform::process

@@ -24,8 +24,11 @@ public:
     // when the program ended or did not answer in time.
     std::optional<std::string> ask(const std::string& line, int waitMs);
     bool running() const;
-    // Closes its input and waits at most `waitMs` for it to end, then ends it.
+    // Closes its input and waits at most `waitMs` for it to end; then asks it to stop (SIGTERM) and
+    // waits as long again before it is killed.
     void finish(int waitMs);
+    // Why it could not be started, in the system's words.
+    std::string errorText() const;
 
 private:
     struct Process;

@@ -5,16 +5,18 @@
 // sail number in the competitor table's current record.
 //
 //   records()            number of entries
-//   get(n)               copies entry n (1-based) into rec; n outside 1..records() is error 30
-//                        ("Entry Not Found") and leaves rec unchanged
+//   get(n)               copies entry n (1-based) into rec; n outside 1..records() is not found
+//                        and leaves rec unchanged
 //   get(key)             copies the first entry whose key fields equal those of rec into rec;
-//                        none is error 30 and rec is unchanged
-//   put()                writes rec back over the entry last read (error 30 when there is none)
+//                        none is not found and rec is unchanged
+//   find(key, record)    position of the first entry whose key fields equal those of record;
+//                        0 when none
+//   put()                writes rec back over the entry last read (not found when there is none)
 //   add()                appends rec as the new last entry
 //   add(key)             inserts rec before the first entry whose key is greater
 //   addAt(n)             inserts rec as entry n (n past the end appends)
 //   addToFill(from)      appends a copy of `from` and gives the new entry to be filled in place
-//   remove()             deletes the entry last read (error 30 when there is none)
+//   remove()             deletes the entry last read (not found when there is none)
 //   free()               removes every entry; rec is kept
 //   clearRecord()        blank texts, zero numbers in rec
 //   clear()              free() and clearRecord(): the table as it was at start-up
@@ -25,7 +27,7 @@
 //   at(n)                entry n read-only, without touching rec
 //   change(n, f)         calls f(entry) on entry n in place, as get(n), changing rec and put()
 //                        would, but without copying the record in and out; rec and pointer() are
-//                        left as they were; n outside 1..records() is error 30 and f is not called
+//                        left as they were; n outside 1..records() is not found and f is not called
 //   inOrderOf(key)       true when the entries are known to be in order of key
 //   fitMemory()          gives back the room the list of entries grew beyond them (after a load)
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
@@ -38,6 +40,10 @@
 // field downwards. The table knows the key its entries are in order of (the order it was built with,
 // or the last sort, as long as no operation broke it) and then finds entries and insertion points by
 // binary search; otherwise it looks through the entries in order. Either way the result is the same.
+//
+// "None" is said one way only: a position is 1..records() and 0 when there is none, and get, put,
+// change and remove answer a `Found`, which is true or false and never a number, so that neither
+// can be taken for the other.
 
 #include <algorithm>
 #include <array>
@@ -52,10 +58,17 @@
 
 namespace platform::tables {
 
-// The table error of a get, put or delete that finds no entry.
-inline constexpr int kEntryNotFound = 30;
-// "Entry Not Found" for 30; the error's text for the other table errors, empty for 0.
-const char* TableErrorText(int code);
+// Whether a get, put, change or remove found its entry. It reads as a truth value only (`if`, `!`,
+// `&&`) and compares with no number, so it cannot be mistaken for a position.
+class Found {
+public:
+    constexpr explicit Found(bool found) noexcept : found_(found) {}
+    constexpr explicit operator bool() const noexcept { return found_; }
+
+private:
+    bool found_;
+};
+
 // A number never given out before in this process: the generation of a table's entries.
 unsigned long long NextGeneration();
 // Reports a position outside 1..records on standard error and aborts: reached only from a checked
@@ -162,7 +175,6 @@ public:
             restOrder_ = other.restOrder_;
             order_ = other.order_;
             pointer_ = other.pointer_;
-            error_ = other.error_;
             placesGeneration_ = generation_ = NextGeneration();
         }
         return *this;
@@ -170,7 +182,7 @@ public:
     // A move leaves both tables with a new generation: the entries of each have changed.
     Table(Table&& other) noexcept
         : rec(std::move(other.rec)), entries_(std::move(other.entries_)), records_(std::move(other.records_)),
-          restOrder_(other.restOrder_), order_(other.order_), pointer_(other.pointer_), error_(other.error_)
+          restOrder_(other.restOrder_), order_(other.order_), pointer_(other.pointer_)
     {
         other.entries_.clear();
         other.forgetEntries();
@@ -186,7 +198,6 @@ public:
             restOrder_ = other.restOrder_;
             order_ = other.order_;
             pointer_ = other.pointer_;
-            error_ = other.error_;
             placesGeneration_ = generation_ = NextGeneration();
             other.forgetEntries();
         }
@@ -197,8 +208,6 @@ public:
     long records() const { return static_cast<long>(entries_.size()); }
     // Position of the entry last read, put or added; 0 when there is none.
     long pointer() const { return pointer_; }
-    // The error of the last get, put or remove: 0 or kEntryNotFound.
-    int error() const { return error_; }
     // A number that changes whenever the entries change.
     unsigned long long generation() const { return generation_; }
     // A number that changes whenever entries are added, removed or moved, but not when one is
@@ -218,23 +227,19 @@ public:
         return *entries_[static_cast<std::size_t>(n - 1)];
     }
 
-    int get(long n)
+    Found get(long n)
     {
         if (n < 1 || n > records()) {
-            return error_ = kEntryNotFound;
+            return Found(false);
         }
         rec = *entries_[static_cast<std::size_t>(n - 1)];
         pointer_ = n;
-        return error_ = 0;
+        return Found(true);
     }
 
-    int get(const Key<R>& key)
+    Found get(const Key<R>& key)
     {
-        const long n = find(key, rec);
-        if (n == 0) {
-            return error_ = kEntryNotFound;
-        }
-        return get(n);
+        return get(find(key, rec));
     }
 
     // True when the entries are known to be in order of `key` (the order they were built or last
@@ -267,29 +272,29 @@ public:
         return 0;
     }
 
-    int put()
+    Found put()
     {
         if (pointer_ < 1 || pointer_ > records()) {
-            return error_ = kEntryNotFound;
+            return Found(false);
         }
         *entries_[static_cast<std::size_t>(pointer_ - 1)] = rec;
         generation_ = NextGeneration();
         keepOrderAround(pointer_ - 1);
-        return error_ = 0;
+        return Found(true);
     }
 
     // Changes entry n in place: `change(entry)` is called once with the entry, then the entries get a
     // new generation and the known order is checked, as put() does. Neither rec nor the position of
     // the entry last read moves, so a later put() still writes rec over that entry.
-    template <class F> int change(long n, F&& change)
+    template <class F> Found change(long n, F&& change)
     {
         if (n < 1 || n > records()) {
-            return error_ = kEntryNotFound;
+            return Found(false);
         }
         change(*entries_[static_cast<std::size_t>(n - 1)]);
         generation_ = NextGeneration();
         keepOrderAround(n - 1);
-        return error_ = 0;
+        return Found(true);
     }
 
     void add()
@@ -334,10 +339,10 @@ public:
         insertAt(std::min(static_cast<std::size_t>(n - 1), entries_.size()));
     }
 
-    int remove()
+    Found remove()
     {
         if (pointer_ < 1 || pointer_ > records()) {
-            return error_ = kEntryNotFound;
+            return Found(false);
         }
         const auto at = entries_.begin() + (pointer_ - 1);
         R* removed = *at;
@@ -345,7 +350,7 @@ public:
         records_.release(removed);
         placesGeneration_ = generation_ = NextGeneration();
         pointer_ = 0;
-        return error_ = 0;
+        return Found(true);
     }
 
     void free()
@@ -363,7 +368,6 @@ public:
     {
         free();
         clearRecord();
-        error_ = 0;
     }
 
     // The list of entries grows by doubling while a load adds them one by one, and would keep up to
@@ -410,7 +414,6 @@ private:
         pointer_ = static_cast<long>(i) + 1;
         placesGeneration_ = generation_ = NextGeneration();
         keepOrderAround(static_cast<long>(i));
-        error_ = 0;
     }
     // Destroys every entry; the storage stays for the entries to come.
     void dropEntries() noexcept
@@ -436,7 +439,6 @@ private:
     Key<R> restOrder_;
     Key<R> order_; // the key the entries are known to be in order of; empty when unknown
     long pointer_ = 0;
-    int error_ = 0;
     unsigned long long generation_ = NextGeneration();
     unsigned long long placesGeneration_ = generation_;
 };

@@ -44,9 +44,23 @@ void DrawPendingChanges()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void RunOnWindowThread(std::function<void()> task)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr) {
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    }
+}
+
 void SetProgramIcon(const std::string& path)
 {
     QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));
+}
+
+bool OnScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
 }
 
 std::string ProgramFolderOfExecutable()

@@ -18,8 +18,16 @@ int ShowPlaceholderWindow(const std::string& title, const std::string& text);
 // input: for a procedure that holds the user-interface thread while it waits for other work.
 void DrawPendingChanges();
 
+// Runs `task` on the user-interface thread, from its event loop (a window waiting for input runs
+// it); callable from any thread. Without the application object the task is dropped.
+void RunOnWindowThread(std::function<void()> task);
+
 // The icon every window of the program shows (a resource ":/images/..." or a file).
 void SetProgramIcon(const std::string& path);
+
+// Whether windows appear on a display that the user sees: not under the offscreen or minimal
+// platform of the tests and of a machine without a display.
+bool OnScreen();
 
 // The folder the running program was started from (its executable's folder).
 std::string ProgramFolderOfExecutable();

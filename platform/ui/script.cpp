@@ -23,6 +23,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
+#include "platform/ui/row_drag.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -39,6 +40,7 @@ struct Script::Action {
         PickCell,
         ClickHeading,
         ResizeColumn,
+        DragRow,
         EditCell,
         SelectCells,
         Key,
@@ -279,6 +281,24 @@ bool ClickHeading(Window& window, const Script::Action& a)
         return false;
     }
     grid->clickHeading(a.number, a.key, a.on);
+    return true;
+}
+
+bool DragRow(Window& window, const Script::Action& a)
+{
+    auto* list = qobject_cast<QTreeWidget*>(window.impl().findWidget(a.control));
+    if (list == nullptr || !list->property("rowDrag").toBool()) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": not a list whose rows are dragged");
+        return false;
+    }
+    const int rows = list->topLevelItemCount();
+    if (a.number < 1 || a.number > rows || a.number2 < 1 || a.number2 > rows) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": the list has " + std::to_string(rows) +
+              " rows");
+        return false;
+    }
+    window.focus(a.control);
+    RowDrag::DragAsUser(list, a.number, a.number2);
     return true;
 }
 
@@ -523,6 +543,8 @@ bool Apply(Window& window, Script::Action& a)
         return ClickHeading(window, a);
     case T::ResizeColumn:
         return ResizeColumn(window, a);
+    case T::DragRow:
+        return DragRow(window, a);
     case T::EditCell:
         return EditCell(window, a);
     case T::SelectCells:
@@ -653,6 +675,8 @@ std::string Script::Action::describe() const
                std::to_string(number3) + "," + std::to_string(number4) + " of " + control + in;
     case Type::ResizeColumn:
         return "resize column " + std::to_string(number) + " of " + control + " to " + std::to_string(number2) + in;
+    case Type::DragRow:
+        return "drag row " + std::to_string(number) + " of " + control + " onto row " + std::to_string(number2) + in;
     case Type::Key:
         return std::string("key ") + KeyName(key) + in;
     case Type::Close:
@@ -836,6 +860,11 @@ Script& Script::clickHeading(const std::string& control, int column, bool ctrl, 
 Script& Script::resizeColumn(const std::string& control, int column, int dialogUnits)
 {
     return add(AtPlace(Action::Type::ResizeColumn, control, column, dialogUnits));
+}
+
+Script& Script::dragRow(const std::string& control, int fromRow, int ontoRow)
+{
+    return add(AtPlace(Action::Type::DragRow, control, fromRow, ontoRow));
 }
 
 Script& Script::key(Key k, const std::string& control)

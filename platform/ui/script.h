@@ -60,6 +60,8 @@ public:
     Script& selectCells(const std::string& control, int firstRow, int firstColumn, int lastRow, int lastColumn);
     // Grids and lists with columns.
     Script& resizeColumn(const std::string& control, int column, int dialogUnits);
+    // A list row pressed on, dragged onto another row and dropped there (a list with rowDrag=true).
+    Script& dragRow(const std::string& control, int fromRow, int ontoRow);
     Script& key(Key key, const std::string& control = "");
     Script& close();          // the close box
     Script& post(int number); // a private event

@@ -43,6 +43,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
+#include "platform/ui/row_drag.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
@@ -171,6 +172,18 @@ public:
         return QUiLoader::createWidget(className, parent, name);
     }
 };
+
+// A label shows its text as it stands: the program's texts come from series, files and servers, and
+// one that looks like markup (an event title "<b>x</b><img src=...>") must not be rendered bold or
+// fetch a picture. Qt would guess; a layout that wants rich text in a label says RichText.
+void ShowLabelsAsPlainText(QWidget& window)
+{
+    for (auto* label : window.findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::AutoText) {
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
+}
 
 // The layouts use Qt's own widgets only. A loader reads every designer plugin of the library paths
 // as it is made, which would load whatever the machine has installed into every program (the web
@@ -817,6 +830,13 @@ void Window::Impl::connectTree(QTreeWidget* tree, const std::string& name)
         report(ColumnResizedEvent(name, column + 1, PixelsToDialogUnits(tree, pixels)));
     });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (tree->property("rowDrag").toBool()) {
+        new RowDrag(tree, [this, name](int from, int onto) {
+            Event ev = MakeEvent(EventKind::RowDropped, name, Key::MouseLeft, onto);
+            ev.from = from;
+            report(std::move(ev));
+        });
+    }
     QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
                      [this, name](QTreeWidgetItem* item, QTreeWidgetItem*) {
                          if (!blockSignals && item != nullptr) {
@@ -880,6 +900,10 @@ void Window::Impl::connectControls()
         const std::string name = nameOf(object);
         if (name.empty()) {
             continue;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            // A menu item's tip shows while the pointer rests on it (items without one show none).
+            menu->setToolTipsVisible(true);
         }
         if (auto* action = qobject_cast<QAction*>(object)) {
             connectAction(action, name);
@@ -965,7 +989,12 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     impl_->widget = loaded;
     impl_->hadLayout = true;
+    ShowLabelsAsPlainText(*loaded);
     loaded->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A small window that other programs' windows must not cover (a helper beside the main program).
+    if (loaded->property("stayOnTop").toBool()) {
+        loaded->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
     }
@@ -1181,6 +1210,11 @@ void Window::setGeometry(const Rect& rect)
 bool Window::resizable() const
 {
     return impl_->widget != nullptr && impl_->widget->property("resizable").toBool();
+}
+
+bool Window::stayOnTop() const
+{
+    return impl_->widget != nullptr && (impl_->widget->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
 }
 
 bool Window::maximized() const

@@ -100,6 +100,8 @@ enum class EventKind {
     Timer,         // the window's timer fired
     Posted,        // a private event posted to the window; `number` is its number (2000, ...)
     ColumnResized, // the user resized a column of a grid or list: `column`, and `number` its new width (dialog units)
+    RowDropped,    // a list row was dragged onto another row (rowDrag=true): `from` the row dragged, `number`
+                   // the row it was dropped on (1-based)
 };
 
 struct Event {
@@ -110,6 +112,7 @@ struct Event {
     bool ctrl = false;
     bool shift = false;
     int column = 0; // grid and list events: the 1-based column (0 none); 0 rows mean the heading row
+    int from = 0;   // RowDropped: the row dragged (1-based)
 
     explicit operator bool() const { return kind != EventKind::None; }
 };
@@ -286,6 +289,8 @@ public:
     void setHidden(const std::string& name, bool hide); // a tab's name hides the tab
     std::string tip(const std::string& name) const;
     void setTip(const std::string& name, const std::string& tip);
+    // The grey hint an entry shows while it is blank (its layout's placeholderText); empty for none.
+    std::string hint(const std::string& name) const;
     std::string caption() const;
     void setCaption(const std::string& caption);
     void focus(const std::string& name);
@@ -391,6 +396,7 @@ public:
     Rect geometry() const;
     void setGeometry(const Rect& rect);
     bool resizable() const; // the layout's dynamic property resizable=true
+    bool stayOnTop() const; // above other windows: the layout's dynamic property stayOnTop=true
     bool maximized() const;
     bool minimized() const;
     void setMaximized(bool on);

@@ -396,6 +396,12 @@ std::string Window::tip(const std::string& name) const
     return t.widget != nullptr ? FromWidgetLines(t.widget->toolTip()) : std::string();
 }
 
+std::string Window::hint(const std::string& name) const
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(impl_->findWidget(name));
+    return edit != nullptr ? S(edit->placeholderText()) : std::string();
+}
+
 void Window::setTip(const std::string& name, const std::string& tipText)
 {
     const Impl::Target t = impl_->target(name);

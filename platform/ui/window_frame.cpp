@@ -37,6 +37,7 @@ QLabel* Window::Impl::statusZone(int zone, bool create)
         if (!label) {
             label = new QLabel(bar);
             label->setObjectName(QStringLiteral("qt_zone%1").arg(i));
+            label->setTextFormat(Qt::PlainText); // as the layouts' labels (window.cpp)
             // The first zone takes the room the others leave.
             bar->addPermanentWidget(label, i == 1 ? 1 : 0);
         }

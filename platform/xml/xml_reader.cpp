@@ -13,6 +13,7 @@ struct XmlReader::State {
     QXmlStreamReader reader;
     bool open = false;
     bool ended = false;
+    bool unreadable = false; // it ended on a refused declaration or a malformed document
     bool emptyElement = false;
     bool skipEnd = false; // the end of a self-closing element is not a node of its own
     QXmlStreamAttributes attributes;
@@ -93,9 +94,15 @@ int XmlReader::readNode()
             continue;
         default: // the end, a document type declaration (refused) or a malformed document
             s.ended = true;
+            s.unreadable = s.reader.tokenType() != QXmlStreamReader::EndDocument;
             return kNoNode;
         }
     }
+}
+
+bool XmlReader::unreadable() const
+{
+    return state_->unreadable;
 }
 
 bool XmlReader::isEmptyElement() const

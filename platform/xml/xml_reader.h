@@ -44,6 +44,9 @@ public:
     // Reads the next node. An element written as one self-closing tag is one kElement node with
     // isEmptyElement() true and no kEndElement of its own.
     int readNode();
+    // True once reading has ended on a document type declaration or on a document that is not
+    // well-formed XML (a cut or empty reply too), rather than at the document's end.
+    bool unreadable() const;
     bool isEmptyElement() const;
     // The current node's local name; makes the element's first attribute the next to hand out.
     std::string localName();

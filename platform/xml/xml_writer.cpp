@@ -1,5 +1,6 @@
 #include "platform/xml/xml_writer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QString>
 #include <QXmlStreamWriter>
@@ -10,6 +11,8 @@ namespace platform::xml {
 
 struct XmlWriter::State {
     QFile file;
+    QBuffer memory;
+    QIODevice* device = nullptr;
     QXmlStreamWriter writer;
     bool open = false;
     int depth = 0;
@@ -30,13 +33,29 @@ bool XmlWriter::open(const std::string& fileName)
         error_ = "Cannot create the file (" + qtext::FromQString(s.file.errorString()) + ")\nFile = " + fileName;
         return false;
     }
-    s.writer.setDevice(&s.file);
+    start(&s.file);
+    return true;
+}
+
+void XmlWriter::openInMemory()
+{
+    State& s = *state_;
+    s.memory.setData(QByteArray());
+    s.memory.open(QIODevice::WriteOnly);
+    document_.clear();
+    start(&s.memory);
+}
+
+void XmlWriter::start(QIODevice* device)
+{
+    State& s = *state_;
+    s.device = device;
+    s.writer.setDevice(device);
     s.writer.setAutoFormatting(true);
     s.writer.setAutoFormattingIndent(2);
     s.writer.writeStartDocument();
     s.open = true;
     error_.clear();
-    return true;
 }
 
 void XmlWriter::writeStart(const std::string& prefix, const std::string& localName, const std::string& ns)
@@ -91,6 +110,11 @@ bool XmlWriter::close()
     }
     s.writer.writeEndDocument();
     s.open = false;
+    if (s.device == &s.memory) {
+        s.memory.close();
+        document_ = s.memory.data().toStdString();
+        return !s.writer.hasError();
+    }
     const bool written = !s.writer.hasError() && s.file.error() == QFileDevice::NoError && s.file.flush();
     s.file.close();
     if (!written && error_.empty()) {

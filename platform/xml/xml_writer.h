@@ -1,11 +1,13 @@
 #pragma once
 
-// A writer of one indented XML file in UTF-8 (declaration without "standalone"), element by
+// A writer of one indented XML file (or document in memory) in UTF-8 (declaration without "standalone"), element by
 // element, every text escaped as XML requires. A failure to create or write the file is reported
 // by close(), so that a document that could not be written is never taken as saved.
 
 #include <memory>
 #include <string>
+
+class QIODevice;
 
 namespace platform::xml {
 
@@ -19,6 +21,9 @@ public:
     // Creates or replaces the file and writes the declaration; false (error() says why) when the
     // file cannot be created. Nothing is written after a failed open.
     bool open(const std::string& fileName);
+    // Writes the document into memory instead, where document() gives its bytes once closed.
+    void openInMemory();
+    const std::string& document() const { return document_; }
     const std::string& error() const { return error_; }
 
     // Texts are Windows-1252; prefix and namespace may be blank. An attribute with the prefix
@@ -32,8 +37,11 @@ public:
     bool close();
 
 private:
+    void start(QIODevice* device);
+
     struct State;
     std::unique_ptr<State> state_;
+    std::string document_; // UTF-8, written in memory
     std::string error_;
 };
 

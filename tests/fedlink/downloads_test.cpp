@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/main_form.h"
 #include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/ui/cursor.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/local_server.h"
@@ -28,9 +30,11 @@ constexpr const char* kReply = "<?xml version=\"1.0\"?><Events><Event Id=\"1\"/>
 constexpr const char* kQuestion =
     "The transfer of data from ISAF is taking longer than expected\r\nWould you like to continue waiting";
 
-void Write(const std::string& file, const std::string& bytes)
+// The reply of an earlier query of this run.
+void WriteEarlierReply(const std::string& file)
 {
-    std::ofstream(file, std::ios::binary) << bytes;
+    (void)platform::files::RemoveMadeFile(file);
+    ASSERT_FALSE(platform::files::WriteNewFile(file, "the reply of an earlier query").failed());
 }
 
 class DownloadTest : public ::testing::Test {
@@ -62,7 +66,7 @@ protected:
 
 TEST_F(DownloadTest, ACompletedDownloadLeavesTheWholeReplyAndNothingElse)
 {
-    Write(file_, "the reply of an earlier query");
+    WriteEarlierReply(file_);
     EXPECT_EQ(Urldownload_And_Delete_From_Cache(web_.url("events.xml"), file_), 0);
     EXPECT_EQ(km::test::ReadBytes(file_), kReply);
     EXPECT_EQ(Files(), std::vector<std::string>{file_});
@@ -75,9 +79,55 @@ TEST_F(DownloadTest, AFailedDownloadLeavesNoFileNotEvenTheEarlierOne)
 {
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(km::test::FreePort()) + "/events.xml";
     for (const std::string& address : {web_.url("no-such-reply.xml"), unreachable}) {
-        Write(file_, "the reply of an earlier query");
+        WriteEarlierReply(file_);
         EXPECT_EQ(Urldownload_And_Delete_From_Cache(address, file_), 0);
         EXPECT_TRUE(Files().empty()) << address;
+    }
+}
+
+TEST_F(DownloadTest, ANameTakenByAnythingThisRunDidNotMakeIsLeftAsItStandsAndReported)
+{
+    const std::string victim = temp_.file("victim.txt");
+    std::ofstream(victim, std::ios::binary) << "the user's own";
+    const struct {
+        const char* what;
+        bool link;
+    } cases[] = {{"a file", false}, {"a link to the user's file", true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(file_);
+        if (c.link) {
+            std::filesystem::create_symlink(victim, file_);
+        } else {
+            std::ofstream(file_, std::ios::binary) << "ATTACKER INJECTED EVENT";
+        }
+        Script s;
+        s.message("Cannot create the file (File System Error (File exists))\nFile = " + file_);
+        EXPECT_EQ(Urldownload_And_Delete_From_Cache(web_.url("events.xml"), file_), 0);
+        EXPECT_TRUE(s.finished()) << c.what;
+        EXPECT_EQ(std::filesystem::is_symlink(file_), c.link) << c.what;
+        EXPECT_EQ(km::test::ReadBytes(file_), c.link ? "the user's own" : "ATTACKER INJECTED EVENT") << c.what;
+        EXPECT_EQ(km::test::ReadBytes(victim), "the user's own") << c.what;
+    }
+}
+
+TEST_F(DownloadTest, AReplyOverTwentyMegabytesIsRefusedAndSaysSo)
+{
+    const std::size_t limit = 20 * 1024 * 1024;
+    const struct {
+        std::size_t size;
+        bool kept;
+    } cases[] = {{limit, true}, {limit + 1, false}};
+    for (const auto& c : cases) {
+        web_.page("big.xml", std::string(c.size, ' '));
+        Script s;
+        if (!c.kept) {
+            s.message("The reply from ISAF is larger than 20 MB and was not kept");
+        }
+        EXPECT_EQ(Urldownload_And_Delete_From_Cache(web_.url("big.xml"), file_), 0);
+        EXPECT_TRUE(s.finished()) << c.size;
+        EXPECT_EQ(platform::files::FileExists(file_), c.kept) << c.size;
+        WaitForDownloadThreads();
+        EXPECT_EQ(Files().size(), c.kept ? 1u : 0u) << c.size;
     }
 }
 
@@ -103,13 +153,13 @@ TEST_F(DownloadTest, ASlowFeedBringsTheQuestionAndNoLeavesNoFileNotEvenPartOfOne
     EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(DownloadTest, YesBringsTheNextQuestionElevenStepsLater)
+TEST_F(DownloadTest, YesOrReturnBringsTheNextQuestionElevenStepsLater)
 {
     DownloadWaitStepForTest shortSteps(std::chrono::milliseconds(20));
     std::vector<std::size_t> stepsAtQuestion;
     const auto count = [&](Window&) { stepsAtQuestion.push_back(statuses_.size()); };
     Script s;
-    s.window("WinFedQuestion").run(count).press("YES");
+    s.window("WinFedQuestion").run(count).key(platform::ui::Key::Enter); // Return answers Yes
     s.window("WinFedQuestion").run(count).press("NO");
     Urldownload_And_Delete_From_Cache(web_.url("slow/events.xml"), file_);
     EXPECT_EQ(stepsAtQuestion, (std::vector<std::size_t>{21, 32}));

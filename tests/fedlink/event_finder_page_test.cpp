@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,9 @@ protected:
     }
     ~EventFinderPageTest() override { SetEventFinderWebWindow(nullptr); }
 
-    // The local feed; false (the test then skips) without the server's interpreter.
+    // The local feed; false when it did not start (the server said why).
     bool startFeed()
     {
-        if (!km::test::WebTestServer::available()) {
-            return false;
-        }
         feed_ = std::make_unique<km::test::WebTestServer>(site_.path());
         state_.feedAddress = feed_->url("");
         return feed_->running();
@@ -80,9 +78,10 @@ protected:
 };
 
 #define START_FEED()                                                                                                   \
-    if (!startFeed()) {                                                                                                \
+    if (!km::test::WebTestServer::available()) {                                                                       \
         GTEST_SKIP() << "no /usr/bin/python3 for the test web server";                                                 \
-    }
+    }                                                                                                                  \
+    ASSERT_TRUE(startFeed())
 
 TEST_F(EventFinderPageTest, TheTabShowsItsTextsAndTips)
 {
@@ -149,7 +148,6 @@ TEST_F(EventFinderPageTest, DaysWithNoneOneAndTwoEventsAreShownOneEventAtATime)
          {{"Event 1", "Spring Cup", true},
           {"Event 2", "Autumn Trophy", true},
           {"All Events for this day ", "", false}}},
-        {"not a reply", "<html><body>Service unavailable</body>", {{"Data fetched from ISAF ", "", false}}},
     };
     for (const CannedDay& day : days) {
         SCOPED_TRACE(day.name);
@@ -296,6 +294,64 @@ TEST_F(EventFinderPageTest, AddressesThatAreNoWebPagesAreRefused)
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
     EXPECT_TRUE(shownPages_.empty());
+}
+
+// A reply that is no XML the page can read never passes for a day without events: the user is told.
+TEST_F(EventFinderPageTest, AReplyThatCannotBeReadIsToldNotShownAsAnEmptyPage)
+{
+    START_FEED();
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"not XML", "<html><body>Service unavailable"},
+        {"cut short", Reply(kSpring).substr(0, 60)},
+        {"empty", ""},
+        {"a document type declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n" +
+                                            Reply("<Event Title=\"&e;\" IFEventID=\"E1\"/>")},
+    };
+    for (const auto& c : cases) {
+        feed_->page(kDay, c.reply);
+        Script s;
+        s.window("FormMain").pick("EVENTDAY", "2013-03-05");
+        s.message("The reply from ISAF could not be read");
+        s.window("FormMain")
+            .expect("STATUS", "The reply from ISAF could not be read")
+            .run([&c](Window& w) {
+                EXPECT_EQ(w.text("EVENTTITLE"), "") << c.what;
+                EXPECT_FALSE(w.enabled("NEXTEVENT")) << c.what;
+            })
+            .close();
+        RunMainForm(state_);
+        EXPECT_TRUE(s.finished()) << c.what;
+    }
+}
+
+TEST_F(EventFinderPageTest, TheContactPageIsTakenFromTheSettingsFile)
+{
+    km::test::TempDir program;
+    const struct {
+        const char* ini;
+        const char* shown;
+    } cases[] = {
+        {"", "https://www.sailing.org/about/isaf/contact/events_ranking.php"},
+        {"[Fedlink]\nWebSiteAddress=https://site.example\n",
+         "https://site.example/about/isaf/contact/events_ranking.php"},
+        {"[Fedlink]\nWebSiteAddress=https://site.example/\nContactAddress=https://help.example/contact\n",
+         "https://help.example/contact"},
+    };
+    for (const auto& c : cases) {
+        if (*c.ini != '\0') {
+            std::ofstream(program.file("fedlink.ini"), std::ios::binary | std::ios::trunc) << c.ini;
+        }
+        LoadFedlinkSettings(state_, program.path());
+        shownPages_.clear();
+        Script s;
+        s.window("FormMain").press("CONTACTISAF").close();
+        RunMainForm(state_);
+        EXPECT_TRUE(s.finished()) << c.ini;
+        EXPECT_EQ(shownPages_, std::vector<std::string>{c.shown}) << c.ini;
+    }
 }
 
 TEST_F(EventFinderPageTest, ChangingTabsEndsTheStepsThroughTheDay)

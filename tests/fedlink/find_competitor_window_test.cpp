@@ -8,6 +8,7 @@
 
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/person_queries.h"
+#include "platform/files/run_files.h"
 #include "platform/ui/text_fit.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -58,7 +59,12 @@ protected:
         state_.tempFolder = temp_.path();
         state_.status = [this](const std::string& text) { statuses_.push_back(text); };
     }
-    void Reply(const std::string& xml) const { std::ofstream(temp_.file("TempISAF.xml"), std::ios::binary) << xml; }
+    // The reply of the last query, as this run downloaded it.
+    void Reply(const std::string& xml) const
+    {
+        (void)platform::files::RemoveMadeFile(temp_.file("TempISAF.xml"));
+        ASSERT_FALSE(platform::files::WriteNewFile(temp_.file("TempISAF.xml"), xml).failed());
+    }
 
     km::test::TempDir temp_;
     FedlinkState state_;
@@ -134,11 +140,13 @@ TEST_F(FindCompetitorTest, OpeningListsTheLastReplyWholeAndAClickPicksThePersonA
     EXPECT_NE(std::find(statuses_.begin(), statuses_.end(), "Processing ID NEDKS3"), statuses_.end());
 }
 
-TEST_F(FindCompetitorTest, WithoutAReplyTheOpenErrorIsShownAndClosingPicksNobody)
+TEST_F(FindCompetitorTest, WithoutAReplyTheListIsEmptyAndClosingPicksNobody)
 {
     state_.search.chosenId = "GBRXX9";
+    // Found under the reply's name but not downloaded by this run: never read.
+    std::ofstream(temp_.file("TempISAF.xml"), std::ios::binary)
+        << "<SailingXRR><Person IFPersonID=\"GBRAS1\" FamilyName=\"PLANTED\"/></SailingXRR>";
     Script s;
-    s.message("TempISAF.xml");
     s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
     EXPECT_NE(FRMFINDC_SHOW(state_), 1);
     EXPECT_TRUE(s.finished());

@@ -156,13 +156,16 @@ TEST_F(FindIdFromNameTest, APersonPickedInTheWindowAmongSeveralIsTaken)
     EXPECT_TRUE(state_->changed);
 }
 
-TEST_F(FindIdFromNameTest, ANameTooShortToSearchStillOpensTheWindow)
+TEST_F(FindIdFromNameTest, ANameTooShortToSearchSaysNobodyWasFoundAndStillOpensTheWindow)
 {
     web_.page("query", Reply(kJan));
     Start("J", "");
     Script s;
-    s.message("TempISAF.xml"); // no reply to list
-    s.window("FormFindCompetitor").expect("FAMILYNAME", "J").close();
+    s.message("No Persons Found"); // never the reply file that a search too short has not made
+    s.window("FormFindCompetitor")
+        .expect("FAMILYNAME", "J")
+        .run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); })
+        .close();
     FindIdFromName(*state_, grid_, kRow);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(web_.gets(), "");

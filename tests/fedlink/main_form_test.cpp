@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "fedlink/fedlink_windows.h"
+#include "fedlink/question.h"
+#include "helperlink/series_lines.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_fit.h"
@@ -99,6 +101,93 @@ TEST_F(MainFormTest, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
         EXPECT_EQ(w.geometry().height, larger.height) << key;
         w.endNow();
     }
+}
+
+// Each question is as large as its text and its two buttons, not larger, and Return answers Yes.
+TEST_F(MainFormTest, EachQuestionFitsItsTextAndReturnAnswersIt)
+{
+    const struct {
+        const char* question;
+        const char* caption;
+    } questions[] = {
+        {"Would you like to update Keelmark with the changes", "Update changes"},
+        {"The transfer of data from ISAF is taking longer than expected\r\nWould you like to continue waiting",
+         "Transfer from ISAF"},
+    };
+    for (const auto& q : questions) {
+        Script s;
+        s.window("WinFedQuestion")
+            .run([&q](Window& w) {
+                EXPECT_EQ(w.caption(), q.caption);
+                for (const auto& cut : platform::ui::CutTexts(w)) {
+                    ADD_FAILURE() << q.caption << ": " << cut;
+                }
+                const platform::ui::Rect size = w.geometry();
+                EXPECT_LT(size.width, 560) << q.caption;
+                EXPECT_LT(size.height, 160) << q.caption;
+            })
+            .key(platform::ui::Key::Enter);
+        EXPECT_TRUE(AskYesNo(q.question, q.caption)) << q.caption;
+        EXPECT_TRUE(s.finished()) << q.caption;
+    }
+}
+
+TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTimeOut)
+{
+    km::test::TempDir dir;
+    const std::string tooLarge = Line("comphelmname", std::string(helperlink::kReceiveLimit, 'x'), "11") + "\r";
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, tooLarge}});
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    Script s;
+    s.message("Message received too large to process");
+    s.message("Timeout waiting for msg 7");
+    s.window("FormMain").close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(state_.people.COUNT(), 0);
+}
+
+// The colour states the user gave in an earlier run come back with the series: the id cells show
+// them, the results can be sent at once, and sending writes them back before the user's notes.
+TEST_F(MainFormTest, ColourStatesKeptInTheNotesOutlastTheRun)
+{
+    km::test::TempDir dir;
+    const std::string competitors = Line("comphelmname", "Ann Smith", "11") + Line("comphelmid", "GBRAS1", "11") +
+                                    Line("comphelmnotes", " 3 Owes entry fee", "11") +
+                                    Line("compcrewname", "Bob Jones", "11") + Line("compcrewnotes", " 2", "11") +
+                                    Line("comphelmname", "Cat Brown", "12") + Line("comphelmnotes", " 4", "12") + "\r";
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, competitors}},
+                                   {.acknowledgeRecords = true});
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    Script s;
+    s.window("FormMain")
+        .pick("TABS", 2)
+        .run([](Window& w) {
+            // Green, amber and green, as they were left.
+            EXPECT_EQ(w.gridCell("SAILORGRID", 1, 6).style, 1);
+            EXPECT_EQ(w.gridCell("SAILORGRID", 2, 6).style, 2);
+            EXPECT_EQ(w.gridCell("SAILORGRID", 3, 6).style, 1);
+        })
+        .pick("TABS", 3)
+        .run([](Window& w) {
+            EXPECT_TRUE(w.hidden("WARNING"));
+            EXPECT_TRUE(w.enabled("SUBMIT"));
+            EXPECT_TRUE(w.enabled("SAVETOFILE"));
+        })
+        .pick("TABS", 2)
+        .press("GETSENDBUTTON")
+        .close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    std::vector<std::string> notes;
+    for (const auto& m : main.received(4 + 3 * 6)) {
+        const std::string key = helperlink::FieldAt(m.text, 1);
+        if (m.number == 27 && key.ends_with("notes")) {
+            notes.push_back(key + "=" + helperlink::FieldAt(m.text, 2) + "@" + helperlink::FieldAt(m.text, 3));
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"comphelmnotes=3 Owes entry fee@11", "compcrewnotes=2@11",
+                                               "comphelmnotes=4@12"}));
 }
 
 TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
@@ -212,6 +301,10 @@ TEST_F(MainFormTest, SubmitUploadsToTheFeedAndKeepsTheUploadCode)
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(state_.extras[kUploadCode], "CODE7");
     EXPECT_NE(web.posts().find("IFUploadCode=\"CODE7\""), std::string::npos);
+    // The copy kept in the temporary folder is the document that was posted.
+    const std::string kept = km::test::ReadBytes(temp_.file("ISAFout.xml"));
+    EXPECT_NE(kept.find("IFUploadCode=\"CODE7\""), std::string::npos);
+    EXPECT_NE(web.posts().find(kept), std::string::npos);
 }
 
 TEST_F(MainFormTest, TheHelpLinkOpensTheHelpPage)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/run_files.h"
 #include "platform/ui/script.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -280,9 +281,14 @@ TEST_F(PersonQueryTest, TheNameSearchSendsItsTextsEncodedAndLeavesTheReplyOpen)
 
 TEST_F(PersonQueryTest, AFamilyNameOfOneLetterIsNotSearchedAndTheOldReplyIsGone)
 {
-    std::ofstream(temp_.file("TempISAF.xml")) << "<SailingXRR><Person IFPersonID=\"OLD\"/></SailingXRR>";
+    ASSERT_FALSE(platform::files::WriteNewFile(temp_.file("TempISAF.xml"),
+                                               "<SailingXRR><Person IFPersonID=\"OLD\"/></SailingXRR>")
+                     .failed());
     state_.search.familyName = "S";
+    Script s;
+    s.message("No Persons Found");
     EXPECT_FALSE(FINDICOM(state_));
+    EXPECT_TRUE(s.finished());
     EXPECT_TRUE(Queries().empty());
     EXPECT_FALSE(std::ifstream(temp_.file("TempISAF.xml")).good());
     EXPECT_EQ(statuses_, (std::vector<std::string>{"No Data fetched from ISAF "}));

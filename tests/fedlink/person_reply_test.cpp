@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fedlink/person_names.h"
+#include "platform/files/run_files.h"
 #include "tests/support/fixtures.h"
 
 namespace fedlink {
@@ -59,7 +60,8 @@ protected:
     // blank id taken as no person.
     std::vector<ReadPerson> ReadAll(const std::string& xml)
     {
-        std::ofstream(PersonReplyFile(state_), std::ios::binary) << xml;
+        (void)platform::files::RemoveMadeFile(PersonReplyFile(state_));
+        EXPECT_FALSE(platform::files::WriteNewFile(PersonReplyFile(state_), xml).failed());
         std::string error;
         EXPECT_TRUE(OpenPersonReply(state_, PersonReplyFile(state_), error)) << error;
         std::vector<ReadPerson> persons;

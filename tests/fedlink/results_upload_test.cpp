@@ -69,6 +69,23 @@ TEST_F(UploadTest, AnAcceptedUploadPostsTheDocumentToTheAddressAndSaysSo)
     EXPECT_EQ(km::test::ReadBytes(temp_.file("ISAFout.xml")).size() + 3, posted.size()); // "/\n" and "\n"
 }
 
+TEST_F(UploadTest, ASecondSubmitReplacesTheCopyItsRunKeptAndPostsTheDocumentAgain)
+{
+    web_.page("post-reply", "Upload successful");
+    for (const char* code : {"FIRST", "SECOND"}) {
+        series_.identity.uploadCode = code;
+        EXPECT_TRUE(SubmitResults(temp_.path(), web_.url(""), series_.people, series_.boats, series_.identity,
+                                  shown_.display()))
+            << code;
+        EXPECT_NE(km::test::ReadBytes(temp_.file("ISAFout.xml")).find(std::string("IFUploadCode=\"") + code + "\""),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_TRUE(shown_.messages.empty());
+    EXPECT_NE(web_.posts().find("IFUploadCode=\"FIRST\""), std::string::npos);
+    EXPECT_NE(web_.posts().find("IFUploadCode=\"SECOND\""), std::string::npos);
+}
+
 TEST_F(UploadTest, ARefusalIsShownWithTheServicesOwnWords)
 {
     web_.page("post-reply", "Invalid upload code DRYPASS");

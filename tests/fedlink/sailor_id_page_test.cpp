@@ -116,10 +116,10 @@ TEST_F(SailorIdPageTest, ThePageShowsItsButtonsAndTheColumnsTitled)
             EXPECT_EQ(w.cell(kGrid, 150, 1), " 150");
             EXPECT_EQ(Cell(w, 1, kNameColumn), "");
         })
-        .press("GETSENDBUTTON") // nothing to get it from: the button stays as it was
-        .expect("GETSENDBUTTON", "Get from Keelmark")
-        .press("GETFROMISAF")
-        .close();
+        .press("GETSENDBUTTON");
+    // Nothing to get it from: the user is told, and the button stays as it was.
+    s.message("Can not reach Keelmark");
+    s.window("FormMain").expect("GETSENDBUTTON", "Get from Keelmark").press("GETFROMISAF").close();
     RunMainForm(state_);
     EXPECT_TRUE(s.finished());
 }
@@ -160,9 +160,9 @@ TEST_F(SailorIdPageTest, TheSeriesComesIntoTheGridAndAChangedPersonGoesBack)
     EXPECT_EQ(SentValues(*main, "comphelmname"), (std::vector<std::string>{"11:Ann Smyth", "12:Carl Old"}));
     EXPECT_EQ(SentValues(*main, "compcrewsex"), (std::vector<std::string>{"11:M"}));
     EXPECT_EQ(SentValues(*main, "comphelmid"), (std::vector<std::string>{"11:GBRAS1", "12:IRLCO1XY"}));
-    // The colours are Fedlink's own: they never go into the persons' notes.
-    EXPECT_TRUE(SentValues(*main, "comphelmnotes").empty());
-    EXPECT_TRUE(SentValues(*main, "compcrewnotes").empty());
+    // Each person's colour state goes into the notes of the helm or crew, to come back next time.
+    EXPECT_EQ(SentValues(*main, "comphelmnotes"), (std::vector<std::string>{"11:0", "12:0"}));
+    EXPECT_EQ(SentValues(*main, "compcrewnotes"), (std::vector<std::string>{"11:0"}));
 }
 
 TEST_F(SailorIdPageTest, MoreThan150PersonsGrowTheGrid)
@@ -359,8 +359,9 @@ TEST_F(SailorIdPageTest, FindIdFromNameSearchesWithTheRowsNameNationalityAndGend
     const auto find = [](Script& s, int row) {
         s.window("FormMain").pickCell(kGrid, row, kNameColumn + 1, Key::MouseRight);
         s.popup("Find ID from Name");
-        // The search found nobody, so the window opens on a reply there is none of; closing it picks nobody.
-        s.message("TempISAF.xml");
+        // The feed gave no reply, which the user is told; the window opens on an empty list and
+        // closing it picks nobody.
+        s.message("No Data fetched from ISAF");
         s.window("FormFindCompetitor").close();
     };
     Script s;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fedlink/person_matching.h"
+#include "helperlink/helper_link.h"
 #include "helperlink/series_lines.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -66,8 +68,55 @@ TEST(ReadCompetitors, PersonsAndBoatsComeAsTheMainProgramHoldsThem)
     EXPECT_EQ(people.at(5).ISAFID, "AB1");
     EXPECT_FALSE(people.at(5).DUPLICATE);
     EXPECT_EQ(boats.at(3).CREW, 5);
-    // The colour state never comes out of the user's notes.
-    EXPECT_EQ(people.at(1).COLOUR, 0);
+}
+
+TEST(PersonNotes, TheColourStateIsTheNumberAtTheStartAndTheUsersTextIsKeptAfterIt)
+{
+    const struct {
+        const char* notes;
+        std::int32_t colour;
+        const char* text;
+        const char* sentBack;
+    } cases[] = {
+        {"", 0, "", " 0"},
+        {" 3", 3, "", " 3"},
+        {" 2 Owes entry fee; phone 0123", 2, "Owes entry fee; phone 0123", " 2 Owes entry fee; phone 0123"},
+        {"4", 4, "", " 4"},
+        // Notes the user wrote before any colour was kept: all of it is the user's.
+        {"Owes entry fee; phone 0123", 0, "Owes entry fee; phone 0123", " 0 Owes entry fee; phone 0123"},
+        {"12 years old", 0, "12 years old", " 0 12 years old"},
+        {"3rd reserve", 0, "3rd reserve", " 0 3rd reserve"},
+        {"7 boats", 0, "7 boats", " 0 7 boats"},
+    };
+    for (const auto& c : cases) {
+        const PersonNotes read = ReadPersonNotes(c.notes);
+        EXPECT_EQ(read.colour, c.colour) << c.notes;
+        EXPECT_EQ(read.text, c.text) << c.notes;
+        const std::string sent = PersonNotesText(read.colour, read.text);
+        EXPECT_EQ(sent, c.sentBack) << c.notes;
+        // What went back reads back the same, run after run.
+        const PersonNotes again = ReadPersonNotes(sent);
+        EXPECT_EQ(again.colour, read.colour) << c.notes;
+        EXPECT_EQ(again.text, read.text) << c.notes;
+        EXPECT_EQ(PersonNotesText(again.colour, again.text), sent) << c.notes;
+    }
+}
+
+TEST(ReadCompetitors, EachPersonsColourStateComesFromTheNotesOfTheHelmOrTheCrew)
+{
+    cComp people;
+    cBoat boats;
+    ReadCompetitors(Line("comphelmname", "Ann Smith", "11") + Line("comphelmnotes", " 3 Owes entry fee", "11") +
+                        Line("compcrewname", "Bob Jones", "11") + Line("compcrewnotes", " 2", "11") +
+                        Line("comphelmname", "Carl Old", "13") + Line("comphelmnotes", "Phone 0123", "13") + "\r",
+                    people, boats);
+    ASSERT_EQ(people.COUNT(), 3);
+    EXPECT_EQ(people.at(1).COLOUR, kUserGreen);
+    EXPECT_EQ(people.at(1).NOTES, "Owes entry fee");
+    EXPECT_EQ(people.at(2).COLOUR, kUserAmber);
+    EXPECT_EQ(people.at(2).NOTES, "");
+    EXPECT_EQ(people.at(3).COLOUR, kAutoRed);
+    EXPECT_EQ(people.at(3).NOTES, "Phone 0123");
 }
 
 TEST(ReadCompetitors, ASecondFetchGivesOneCopyOfEach)
@@ -99,7 +148,7 @@ TEST(PersonMessages, ValuesTravelWholeAndASkipperGoesToTheSkippersFields)
     ReadCompetitors(Competitors(), people, boats);
     people.at(1).NAME = "Smith, Ann \"Annie\"";
     const auto helm = PersonMessages(people, 1);
-    ASSERT_EQ(helm.size(), 5u);
+    ASSERT_EQ(helm.size(), 6u);
     EXPECT_EQ(helperlink::FieldAt(helm[2], 1), "comphelmname");
     EXPECT_EQ(helm[2].find(",Ann"), std::string::npos); // the comma does not end the value
     EXPECT_EQ(helperlink::FieldAt(helm[2], 3), "11");
@@ -109,9 +158,21 @@ TEST(PersonMessages, ValuesTravelWholeAndASkipperGoesToTheSkippersFields)
     EXPECT_EQ(helperlink::FieldAt(skipper[4], 2), "GBRAS1"); // never "DUPLICATE"
     const auto crew = PersonMessages(people, 2);
     EXPECT_EQ(helperlink::FieldAt(crew[2], 1), "compcrewname");
-    for (const auto& text : helm) {
-        EXPECT_EQ(text.find("notes"), std::string::npos); // the user's notes are left alone
-    }
+
+    // The colour state goes into the notes of the helm (also for a skipper) or the crew, before the
+    // user's own text.
+    people.at(1).COLOUR = kUserGreen;
+    people.at(1).NOTES = "Owes entry fee, phone 0123";
+    people.at(2).COLOUR = kUserAmber;
+    const auto notesOf = [&people](std::int32_t i) {
+        const auto texts = PersonMessages(people, i);
+        return helperlink::FieldAt(texts.back(), 1) + "=" + helperlink::FieldAt(texts.back(), 2) + "@" +
+               helperlink::FieldAt(texts.back(), 3);
+    };
+    // (The link's fields arrive without their leading blanks.)
+    EXPECT_EQ(notesOf(1), "comphelmnotes=3 Owes entry fee, phone 0123@11");
+    EXPECT_EQ(notesOf(2), "compcrewnotes=2@11");
+    EXPECT_EQ(notesOf(3), "comphelmnotes=0@13");
 }
 
 TEST(ExtraValueMessages, ClearThenEveryValueThatIsNotBlank)
@@ -162,7 +223,7 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Fedlink save error: Competitor 6 did not come from "
                                                         "Keelmark\nUnable to save New Person to Keelmark"}));
     EXPECT_EQ(shown.statuses.back(), "All Competitors sent");
-    const auto received = main.received(1 + 3 + 5 * 5 + 2);
+    const auto received = main.received(1 + 3 + 5 * 6 + 2);
     std::vector<std::string> helmIds;
     for (const auto& m : received) {
         if (m.number == 27 && helperlink::FieldAt(m.text, 1) == "comphelmid") {
@@ -176,6 +237,8 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 
 TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMessage)
 {
+    // Long enough for the answers before the unanswered message on a busy machine.
+    const helperlink::ReplyWaitForTest shortWait(1500);
     km::test::TempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}}, {.silentOn = 7});
     helperlink::HelperLink link;

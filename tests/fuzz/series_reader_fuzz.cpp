@@ -18,6 +18,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/delimited.h"
+#include "platform/files/run_files.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ bool Init()
     std::setlocale(LC_NUMERIC, "C");
     // A damaged series' messages go to standard error: no window opens.
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
-    const std::string folder = "/tmp/km-series-fuzz-" + std::to_string(getpid());
-    std::system(("mkdir -p " + folder).c_str());
+    const std::string folder = platform::files::RunFolder();
     km::services::SetSettingsLocation(true, folder);
     km::services::PutSetting("SkipOneTime", "v157", "1");
     km::services::PutSetting("SkipOneTime", "starts", "1");

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ bool Init()
     // Qt set the C library's locale from the environment; numbers stay in the point form.
     std::setlocale(LC_NUMERIC, "C");
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
-    const std::string folder = "/tmp/km-template-fuzz-" + std::to_string(getpid());
-    std::system(("mkdir -p " + folder + "/templates").c_str());
+    const std::string folder = platform::files::RunFolder();
+    std::filesystem::create_directory(folder + "/templates");
     km::services::SetSettingsLocation(true, folder);
     km::services::Options.MyTemplatesPath = folder + "/templates";
     templateFile = folder + "/templates/fuzz.htm";

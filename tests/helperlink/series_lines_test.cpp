@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
 #include "helperlink/helper_link.h"
+#include "platform/files/codepage.h"
 
 namespace {
 
@@ -60,22 +63,45 @@ TEST(SeriesLines, RecordMessagesKeepTheirValueInOneField)
     EXPECT_EQ(helperlink::FieldAt(text.substr(0, text.size() - 1), 2), "a,b \"c\"\r\nd");
 }
 
-TEST(HelperArguments, TheTokenTravelsApartAndIsNeverCut)
+// The token comes in the environment, never on the command line, and is taken out of the
+// environment so that a program the helper starts (a spreadsheet) does not inherit it.
+TEST(HelperArguments, TheTokenComesFromTheEnvironmentWholeAndLeavesIt)
 {
     const std::string token(64, 'f');
-    const char* full[] = {"kmhelper", "/run/user/1000/keelmark/4242.sock", "20", " NHC1 ", "--token", token.c_str()};
-    const auto a = helperlink::ParseHelperArguments(6, full);
+    ::setenv(platform::link::kHelperTokenVariable, token.c_str(), 1);
+    const char* full[] = {"kmhelper", "/run/user/1000/keelmark/4242.sock", "20", " NHC1 "};
+    const auto a = helperlink::ParseHelperArguments(4, full);
     EXPECT_EQ(a.server, "/run/user/1000/keelmark/4242.sock");
     EXPECT_EQ(a.step, 20);
     EXPECT_EQ(a.mode, "NHC1");
     EXPECT_EQ(a.token, token);
+    EXPECT_EQ(std::getenv(platform::link::kHelperTokenVariable), nullptr);
 
-    const char* bare[] = {"kmhelper", "--token", "t", "/tmp/s.sock"};
-    const auto b = helperlink::ParseHelperArguments(4, bare);
+    const char* bare[] = {"kmhelper", "/tmp/s.sock"};
+    const auto b = helperlink::ParseHelperArguments(2, bare);
     EXPECT_EQ(b.server, "/tmp/s.sock");
     EXPECT_EQ(b.step, 0);
     EXPECT_EQ(b.mode, "");
-    EXPECT_EQ(b.token, "t");
+    EXPECT_EQ(b.token, "") << "without a token the helper works alone";
+}
+
+TEST(HelperArguments, ASocketNameWithAccentsIsTakenAsTheSystemGivesIt)
+{
+    // The main program names its socket in the program's texts; the system hands it over in UTF-8.
+    const struct {
+        const char* argument;
+        const char* server;
+    } cases[] = {
+        {"/home/ren\xC3\xA9/.run/4242.sock", "/home/ren\xE9/.run/4242.sock"},
+        {"/tmp/R\xC3\xA9gates d'\xC3\xA9t\xC3\xA9/s.sock", "/tmp/R\xE9gates d'\xE9t\xE9/s.sock"},
+        {"/tmp/plain.sock", "/tmp/plain.sock"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"kmhelper", c.argument, "1", "--token", "0123"};
+        const auto parsed = helperlink::ParseHelperArguments(5, argv);
+        EXPECT_EQ(parsed.server, c.server);
+        EXPECT_EQ(platform::files::Cp1252ToUtf8(parsed.server), c.argument);
+    }
 }
 
 } // namespace

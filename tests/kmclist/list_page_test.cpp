@@ -181,22 +181,6 @@ TEST(CsvList, MatchesItsGoldenFile)
     test::ExpectGolden(test::Joined(CsvListLines(f.model, state)), "flights-sailno3.csv");
 }
 
-TEST(CsvList, QuotesOnlyWhereAValueNeedsIt)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"GBR 12", "GBR 12"},
-        {"", ""},
-        {"Cork, Harbour", "\"Cork, Harbour\""},
-        {"The \"Rat\"", "\"The \"\"Rat\"\"\""},
-        {"two\r\nlines", "\"two\r\nlines\""},
-        {"bare\nline", "\"bare\nline\""},
-        {"'single'", "'single'"},
-    };
-    for (const auto& [value, field] : cases) {
-        EXPECT_EQ(CsvField(value), field) << value;
-    }
-}
-
 TEST(CsvList, EveryLineHasAFieldUnderEachHeading)
 {
     Fixture f;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The one Calc session of the spreadsheet tests: started by the first test that needs it, ended
-// once after the last test of the program. Tests skip, saying why, when Calc is not installed.
+// The one Calc session of the spreadsheet tests: started by the first test that needs it (a start
+// that fails is tried once more), ended once after the last test of the program. Tests skip, saying
+// why, when Calc is not installed, and fail with Calc's own reason when it is but will not start.
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,26 @@ inline std::string TemplateCopy(const std::string& folder, const std::string& na
     return copy;
 }
 
+// Starts the session unless it runs (KMHelper's own start, inside a test, then attaches to it):
+// blank once it runs, else why it did not start, twice.
+inline std::string StartCalcSession()
+{
+    CXL xl;
+    if (xl.INIT(kProgramFolder)) {
+        return "";
+    }
+    const std::string first = xl.error();
+    EndSpreadsheetSession();
+    if (xl.INIT(kProgramFolder)) {
+        return "";
+    }
+    return first + "; started once more: " + xl.error();
+}
+
 } // namespace kmhelper::test
 
 #define SKIP_WITHOUT_CALC()                                                                                            \
     if (!::kmhelper::SpreadsheetProgramFound()) {                                                                      \
         GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed";                                                 \
-    }
+    }                                                                                                                  \
+    ASSERT_EQ(::kmhelper::test::StartCalcSession(), "") << "LibreOffice Calc did not start"

@@ -8,10 +8,13 @@
 #include <QElapsedTimer>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "helperlink/helper_link.h"
+#include "helperlink/series_lines.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
@@ -43,6 +46,7 @@ std::string Line(const std::string& key, const std::string& value, const std::st
 
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
+    const helperlink::ReplyWaitForTest shortWait(200);
     km::test::TempDir dir;
     FakeMainProgram main(dir.file("main.sock"), {});
     helperlink::HelperLink link;
@@ -55,16 +59,18 @@ TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 
 TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
 {
+    // Long enough for the main program's answers before the acknowledgement on a busy machine.
+    const helperlink::ReplyWaitForTest shortWait(1500);
     km::test::TempDir dir;
     std::string competitors;
     std::string results;
     for (const auto& [com, minutes] : {std::pair{"11", "1:00:00"}, {"12", "1:01:00"}, {"13", "1:03:00"}}) {
-        competitors += Line("comprating", "1.000", com, "");
+        competitors += Line("comprating", "1.000", com, "") + Line("comphigh", "0", com, "");
         results +=
             Line("rrestyp", "2", com, "101") + Line("rele", minutes, com, "101") + Line("rrset", "0", com, "101");
     }
-    const std::string races =
-        Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") + Line("racerank", "2", "", "102");
+    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
+                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
     FakeMainProgram main(
         dir.file("main.sock"),
         {{3, Line("serevent", "Club", "", "")}, {22, "11\r12\r13\r0\r"}, {7, competitors}, {8, races}, {9, results}});
@@ -95,6 +101,7 @@ FleetSeries Series(const std::vector<std::pair<std::string, std::string>>& boats
         if (!fleet.empty()) {
             s.competitors += Line("compfleet", fleet, com, "");
         }
+        s.competitors += Line("comphigh", "0", com, "");
         s.results += Line("rrestyp", "2", com, "101") + Line("rele", times[k++ % 3], com, "101") +
                      Line("rrset", "0", com, "101");
     }
@@ -118,8 +125,8 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     km::test::TempDir dir;
     const FleetSeries s =
         Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
-    const std::string races =
-        Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") + Line("racerank", "2", "", "102");
+    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
+                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
     FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -154,6 +161,85 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
                                                         "Ratings for 2\r\nPlease add a blank race"}));
     // No per-race rating without a race to hold it; the new ratings still go.
     EXPECT_EQ(main.numbers(10), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27, 27, 27}));
+}
+
+// A series text that the main program had to cut would rate a smaller fleet than the one sailed:
+// the run ends with the main program's own words for it, before anything is written.
+TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
+{
+    const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
+    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
+                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
+    struct Case {
+        const char* what;
+        std::int32_t number;
+        std::string cut;
+        std::vector<std::int32_t> asked;
+    };
+    const Case cases[] = {
+        {"competitors cut after a whole one",
+         7,
+         s.competitors.substr(0, s.competitors.rfind("\"comprating\"")),
+         {1, 3, 22, 7}},
+        {"competitors cut inside the last",
+         7,
+         s.competitors.substr(0, s.competitors.rfind("\"comphigh\"")),
+         {1, 3, 22, 7}},
+        {"races cut", 8, races.substr(0, races.rfind("\"racesailed\"")), {1, 3, 22, 7, 8}},
+        {"results cut inside the last", 9, s.results.substr(0, s.results.rfind("\"rrset\"")), {1, 3, 22, 7, 8, 9}},
+        {"results cut after a whole one", 9, s.results.substr(0, s.results.rfind("\"rrestyp\"")), {1, 3, 22, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        auto answers = Answers(s, races);
+        answers[c.number] = c.cut;
+        FakeMainProgram main(dir.file("main.sock"), answers);
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{});
+        EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
+        EXPECT_EQ(shown.messages,
+                  (std::vector<std::string>{"KMHelper Error: Buffer overflow at Addline - SaveToFile"}));
+        // Nothing after the cut text: the closing stands right behind it.
+        link.send(helperlink::kClosing, "");
+        std::vector<std::int32_t> expected = c.asked;
+        expected.push_back(helperlink::kClosing);
+        EXPECT_EQ(main.numbers(expected.size()), expected);
+    }
+}
+
+// A fleet far larger than a series text of the main program once held is read and rated whole:
+// every boat gets its rating for the next race and its new rating.
+TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
+{
+    km::test::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> boats;
+    for (int k = 1; k <= 2000; ++k) {
+        boats.emplace_back(std::to_string(1000 + k), "");
+    }
+    const FleetSeries s = Series(boats);
+    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
+                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
+    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{});
+    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_TRUE(shown.messages.empty());
+    EXPECT_EQ(conversation.tables().rows.size(), 2000U);
+    std::set<std::string> rated;
+    std::set<std::string> renewed;
+    for (const std::string& line : main.texts(27)) {
+        const std::string key = helperlink::FieldAt(line, 1);
+        EXPECT_TRUE(key == "rrat" || key == "compnewrating") << line;
+        (key == "rrat" ? rated : renewed).insert(helperlink::FieldAt(line, 3));
+    }
+    EXPECT_EQ(rated.size(), 2000U);
+    EXPECT_EQ(renewed.size(), 2000U);
+    EXPECT_EQ(main.numbers().back(), 21); // and the series is rescored
 }
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/kmhelper/calc_session.h"
+#include "tests/kmhelper/fake_calc.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
@@ -96,9 +98,51 @@ TEST(CXL, WithoutASpreadsheetProgramInitFails)
     CXL xl;
     EXPECT_FALSE(SpreadsheetProgramFound());
     EXPECT_FALSE(xl.INIT(test::kProgramFolder));
+    EXPECT_EQ(xl.error(), "soffice: No such file or directory");
     EXPECT_FALSE(xl.attached());
     EXPECT_FALSE(xl.OPEN(dir.file("any.xls")));
     setenv("PATH", saved.c_str(), 1);
+}
+
+// Calc that does not start: the reason is the system's, and nothing of it is left running (the
+// launcher and the office it started both name the session's private profile, which lies in the
+// test's temporary folder). On a display Calc is started to be seen.
+TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
+{
+    struct Case {
+        test::FakeCalc kind;
+        bool onScreen;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {test::FakeCalc::Hangs, true, "Calc did not start within 2 seconds"},
+        {test::FakeCalc::Hangs, false, "Calc did not start within 2 seconds"},
+        {test::FakeCalc::EndsAtOnce, false, "Calc ended at start with exit status 3: cannot open display"},
+    };
+    SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge even to fail
+    EndSpreadsheetSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        km::test::TempDir dir;
+        test::WriteFakeSoffice(dir.path(), c.kind);
+        const char* path = std::getenv("PATH");
+        test::ScopedEnvironment searchPath("PATH", dir.path() + ":" + (path != nullptr ? path : ""));
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        SetSpreadsheetStartWait(2);
+        SetSpreadsheetOnScreen(c.onScreen);
+        CXL xl;
+        const bool started = xl.INIT(test::kProgramFolder);
+        SetSpreadsheetStartWait(60);
+        SetSpreadsheetOnScreen(false);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(xl.attached());
+        EXPECT_EQ(xl.error(), c.reason);
+        EXPECT_EQ(test::ProcessesNaming(dir.path()), std::vector<int>{});
+        const std::string args = km::test::ReadBytes(dir.file("soffice-args"));
+        EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper-calc-"), std::string::npos);
+        EXPECT_EQ(args.find("--headless") == std::string::npos, c.onScreen);
+        EXPECT_EQ(args.find("--invisible") == std::string::npos, c.onScreen);
+    }
 }
 
 TEST(CXL, ACellReferenceIsTheColumnLettersAndTheRow)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,6 +52,29 @@ TEST_F(HelperDialogTest, TheWindowShowsItsTextsAndButtons)
     km::test::ExpectLayout(shown);
 }
 
+// The dialog stays above the main program's windows while it waits for a button, and shows the
+// program's icon in its title bar and beside the title.
+TEST_F(HelperDialogTest, TheWindowStaysOnTopAndShowsTheProgramsIcon)
+{
+    FakeMainProgram main(dir_.file("main.sock"), {});
+    Script s;
+    s.window("WinKMHelper")
+        .run([](Window& w) {
+            EXPECT_TRUE(w.stayOnTop());
+            EXPECT_NE(w.imageColour("ICON"), -1);
+            bool withIcon = false;
+            for (const QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "WinKMHelper" && widget->isVisible()) {
+                    withIcon = !widget->windowIcon().isNull();
+                }
+            }
+            EXPECT_TRUE(withIcon);
+        })
+        .close();
+    EXPECT_EQ(RunHelperDialog(Arguments(0, ""), dir_.path()), 0);
+    EXPECT_TRUE(s.finished());
+}
+
 TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItCloses)
 {
     FakeMainProgram main(dir_.file("main.sock"), {});
@@ -80,7 +106,9 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
     };
     const Case cases[] = {
         {false, true, "Unable to Find "},
-        {true, false, kNoSpreadsheetMessage},
+        {true, false,
+         "Excel could not be opened. Please check that Excel and VBA are installed.\r\nsoffice: No such file or "
+         "directory"},
     };
     const char* path = std::getenv("PATH");
     const std::string savedPath = path != nullptr ? path : "";
@@ -125,7 +153,7 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
     SKIP_WITHOUT_CALC();
     km::test::TempDir folder;
     test::WorkbookProgramFolder(folder.path(), false);
-    test::MakeVariants(folder, {{"KMNHC7", "version=F1"}});
+    test::MakeVariants(folder, {"KMNHC7"});
     FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
     Script s;
     s.window("WinKMHelper")
@@ -139,7 +167,7 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
     EXPECT_TRUE(s.finished());
     // The ratings, the rescore and the ranks went without a button; then the closing.
     std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 12, 27);
+    numbers.insert(numbers.end(), 8, 27);
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27);
     numbers.push_back(19);

@@ -35,6 +35,64 @@ TEST(HelperTables, TimesReadWithOneToFourParts)
     }
 }
 
+TEST(HelperTables, TimesAreWrittenToTheNearestSecondWithDaysFromOneDayOn)
+{
+    struct Case {
+        Real seconds;
+        const char* text;
+    };
+    const Case cases[] = {{0, "00:00:00"},           {59.4L, "00:00:59"},    {59.5L, "00:01:00"},
+                          {1241, "00:20:41"},        {36000, "10:00:00"},    {86399.4L, "23:59:59"},
+                          {86399.5L, "01:00:00:00"}, {93784, "01:02:03:04"}, {12 * 86400 + 5, "12:00:00:05"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeToString(c.seconds / 86400), c.text) << static_cast<double>(c.seconds);
+    }
+}
+
+// What the workbook is given of a race: the elapsed time of one lap (the total divided by the laps),
+// and no start or finish without an elapsed time. Worked by hand: 1:02:03 is 3723 s, over 3 laps
+// 1241 s = 20:41; 3:30:00 over 3 laps is 1:10:00; 1:00:01 over 2 laps is 1800.5 s, which rounds to
+// 30:01; 1 day 2:03:20 is 93800 s, over 4 laps 23450 s = 6:30:50.
+TEST(HelperTables, TheWorkbookGetsTheElapsedTimeOfOneLapAndNoStartOrFinishWithoutIt)
+{
+    struct Case {
+        const char* elapsed; // blank: no elapsed record
+        const char* laps;    // blank: no laps record
+        const char* finish;
+        const char* rele;
+        Real seconds;
+    };
+    const Case cases[] = {
+        {"1.02.03", "3", "11:02:03", "00:20:41", 1241},
+        {"3:30:00", "3", "13:30:00", "01:10:00", 4200},
+        {"1:00:01", "2", "11:00:01", "00:30:01", 1801},
+        {"1:02:03:20", "4", "12:03:20", "06:30:50", 23450},
+        {"1:02:03:20", "1", "12:03:20", "1:02:03:20", 93800},
+        {"45.10", "", "10:45:10", "45:10", 2710},
+        {"1:00:00", "0", "11:00:00", "1:00:00", 3600},
+        {"", "2", "11:00:00", "", 0}, // no elapsed time: the start and finish go too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.elapsed) + " in " + c.laps);
+        HelperTables t = FleetOf(Line("comprating", "1.000", "11", ""));
+        std::string reply = Line("rrestyp", "2", "11", "101") + Line("rst", "10:00:00", "11", "101") +
+                            Line("rft", c.finish, "11", "101");
+        if (*c.laps != 0) {
+            reply += Line("rlps", c.laps, "11", "101");
+        }
+        if (*c.elapsed != 0) {
+            reply += Line("rele", c.elapsed, "11", "101");
+        }
+        ReadResults(t, reply + Line("rrset", "0", "11", "101"), 1);
+        const CompetitorRow& row = t.rows[0];
+        const bool timed = *c.elapsed != 0;
+        EXPECT_EQ(t.property(row, "rele"), c.rele);
+        EXPECT_NEAR(static_cast<double>(row.calc.e * 86400), static_cast<double>(c.seconds), 1e-6);
+        EXPECT_EQ(t.property(row, "rst"), timed ? "10:00:00" : "");
+        EXPECT_EQ(t.property(row, "rft"), timed ? c.finish : "");
+    }
+}
+
 TEST(HelperTables, HandlesEndAtZeroAndCompetitorsOutsideTheListAreLeftOut)
 {
     HelperTables t;

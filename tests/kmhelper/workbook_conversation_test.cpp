@@ -45,7 +45,7 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNextRace)
+TEST(WorkbookConversation, TheSpreadsheetsRatingsAndRanksComeBackAndThePrivateNotesAreLeftAlone)
 {
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
@@ -71,34 +71,59 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsRanksAndNotesComeBackForTheNext
     // Worked by hand: corrected times 3600, 4620 and 4800 s (mean 4340); achieved ratings 1.2056,
     // 1.0333 and 0.9042; each moves 30 % towards a higher one and 15 % towards a lower one; the boat
     // without a time keeps its rating and ranks last.
+    // The competitors' private notes are theirs: nothing is written into them.
     struct Expected {
         const char* com;
         const char* rating;
-        const char* notes;
         const char* rank;
     };
-    const Expected table[] = {{" 11", "1.062", " 3600", "1"},
-                              {" 12", "1.090", " 4620", "2"},
-                              {" 13", "0.986", " 4800", "3"},
-                              {" 14", "1.000", " 0", "4"}};
+    const Expected table[] = {
+        {" 11", "1.062", "1"}, {" 12", "1.090", "2"}, {" 13", "0.986", "3"}, {" 14", "1.000", "4"}};
     std::vector<std::string> expected;
     for (const Expected& e : table) {
         expected.push_back(helperlink::RecordMessage("rrat", e.rating, e.com, "102"));
         expected.push_back(helperlink::RecordMessage("compnewrating", e.rating, e.com, " 0"));
-        expected.push_back(helperlink::RecordMessage("compprivatenotes", e.notes, e.com, "0"));
     }
     for (const Expected& e : table) {
         expected.push_back(helperlink::RecordMessage("comprank", e.rank, e.com, " 0"));
     }
     EXPECT_EQ(main.texts(27), expected);
     std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 12, 27);
+    numbers.insert(numbers.end(), 8, 27);
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27);
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
+}
+
+// Boats that sailed several laps are rated on the time of one lap: the sheet gets 1:10:00 for the
+// three laps of 3.30.00 and 1:20:00 for the two of 2:40:00, and so the ratings worked by hand for
+// the one-lap race above (the corrected times 3600, 4620 and 4800 s).
+TEST(WorkbookConversation, BoatsThatSailedSeveralLapsAreRatedOnTheTimeOfOneLap)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1.000", "1.100", true));
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ASSERT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    const HelperTables& t = conversation.tables();
+    ASSERT_EQ(t.rows.size(), 4U);
+    EXPECT_EQ(t.property(t.rows[1], "rele"), "01:10:00");
+    EXPECT_EQ(t.property(t.rows[2], "rele"), "01:20:00");
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<std::string> sent = main.texts(27);
+    ASSERT_GE(sent.size(), 8U);
+    EXPECT_EQ(sent[0], helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+    EXPECT_EQ(sent[2], helperlink::RecordMessage("rrat", "1.090", " 12", "102"));
+    EXPECT_EQ(sent[4], helperlink::RecordMessage("rrat", "0.986", " 13", "102"));
+    EXPECT_EQ(sent[6], helperlink::RecordMessage("rrat", "1.000", " 14", "102"));
 }
 
 // A club's variant of the template whose "*newrating" place reads the sail numbers: under
@@ -108,7 +133,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC4", "*newrating=B3"}});
+    test::MakeVariants(dir, {"KMNHC4"});
     FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -119,11 +144,11 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
                                                         "PY were not sent for competitors 11 (101.000), 12 "
                                                         "(102.000), 13 (103.000), 14 (104.000)"}));
-    // Only the notes and the ranks go; no rating line holds an earlier line's text.
+    // Only the ranks go; no rating line holds an earlier line's text.
     const std::vector<std::string> sent = main.texts(27);
-    ASSERT_EQ(sent.size(), 8U);
+    ASSERT_EQ(sent.size(), 4U);
     for (const std::string& line : sent) {
-        EXPECT_TRUE(line.rfind("compprivatenotes,", 0) == 0 || line.rfind("comprank,", 0) == 0) << line;
+        EXPECT_EQ(line.rfind("comprank,", 0), 0U) << line;
     }
 }
 
@@ -134,7 +159,7 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC5", "sailno=B"}, {"KMNHC6", "sheetsize=3"}});
+    test::MakeVariants(dir, {"KMNHC5", "KMNHC6"});
     struct Case {
         const char* mode;
         const char* message;
@@ -227,7 +252,7 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
-    test::MakeVariants(dir, {{"KMNHC7", "version=F1"}});
+    test::MakeVariants(dir, {"KMNHC7"});
     FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -239,7 +264,7 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     EXPECT_TRUE(conversation.allRacesDone());
     EXPECT_FALSE(conversation.stepsEnabled());
     std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 12, 27);
+    numbers.insert(numbers.end(), 8, 27);
     numbers.push_back(21);
     numbers.insert(numbers.end(), 4, 27); // the ranks, every race being done
     EXPECT_EQ(main.numbers(numbers.size()), numbers);

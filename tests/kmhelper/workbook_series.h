@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process/piped_program.h"
 #include "tests/kmhelper/calc_session.h"
 #include "tests/support/fixtures.h"
 
@@ -23,9 +22,10 @@ inline std::string SeriesLine(const std::string& key, const std::string& value, 
     return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"" + race + "\"\r";
 }
 
-// `rating` and `rating12`: the ratings of the boats and of boat 12.
-inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers(const char* rating = "1.000",
-                                                                 const char* rating12 = "1.100")
+// `rating` and `rating12`: the ratings of the boats and of boat 12. `severalLaps`: boat 12 sailed
+// three laps in 3.30.00 and boat 13 two in 2:40:00, the same times a lap as above.
+inline std::map<std::int32_t, std::string>
+WorkbookSeriesAnswers(const char* rating = "1.000", const char* rating12 = "1.100", bool severalLaps = false)
 {
     std::string competitors;
     std::string results;
@@ -34,19 +34,25 @@ inline std::map<std::int32_t, std::string> WorkbookSeriesAnswers(const char* rat
         const char* sail;
         const char* rating;
         const char* elapsed; // blank: did not finish
+        const char* laps;
     };
-    for (const Boat& b : {Boat{"11", "101", rating, "1:00:00"}, Boat{"12", "102", rating12, "1:10:00"},
-                          Boat{"13", "103", rating, "1:20:00"}, Boat{"14", "104", rating, ""}}) {
-        competitors += SeriesLine("compsailno", b.sail, b.com, "") + SeriesLine("comprating", b.rating, b.com, "");
+    const Boat oneLap[] = {Boat{"11", "101", rating, "1:00:00", "1"}, Boat{"12", "102", rating12, "1:10:00", "1"},
+                           Boat{"13", "103", rating, "1:20:00", "1"}, Boat{"14", "104", rating, "", "1"}};
+    const Boat laps[] = {Boat{"11", "101", rating, "1:00:00", "1"}, Boat{"12", "102", rating12, "3.30.00", "3"},
+                         Boat{"13", "103", rating, "2:40:00", "2"}, Boat{"14", "104", rating, "", "1"}};
+    for (const Boat& b : severalLaps ? laps : oneLap) {
+        competitors += SeriesLine("compsailno", b.sail, b.com, "") + SeriesLine("comprating", b.rating, b.com, "") +
+                       SeriesLine("comphigh", "0", b.com, "");
         if (*b.elapsed != 0) {
-            results += SeriesLine("rrestyp", "2", b.com, "101") + SeriesLine("rele", b.elapsed, b.com, "101");
+            results += SeriesLine("rrestyp", "2", b.com, "101") + SeriesLine("rlps", b.laps, b.com, "101") +
+                       SeriesLine("rele", b.elapsed, b.com, "101");
         } else {
             results += SeriesLine("rrestyp", "3", b.com, "101") + SeriesLine("rcod", "DNF", b.com, "101");
         }
         results += SeriesLine("rrset", "0", b.com, "101");
     }
     const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101") +
-                              SeriesLine("racerank", "2", "", "102");
+                              SeriesLine("racerank", "2", "", "102") + SeriesLine("racesailed", "0", "", "102");
     return {{3, SeriesLine("serevent", "Club", "", "")},
             {22, "11\r12\r13\r14\r0\r"},
             {7, competitors},
@@ -68,24 +74,17 @@ inline void WorkbookProgramFolder(const std::string& folder, bool withTemplate)
     std::ofstream(folder + "/keelmark.ini") << "[Picklist]\nPick1=" << folder << "/club.blw\n";
 }
 
-// Variants of the template in the program folder's "Templates", each a rating mode's file
-// written from the template's source with one "Config" entry changed, converted by Calc at once.
-inline void MakeVariants(const km::test::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& variants)
+// The named variants of the template (each written with one "Config" entry changed; see
+// tests/kmhelper/CMakeLists.txt) in the program folder's "Templates", as Calc converted them when
+// the tests were built.
+inline void MakeVariants(const km::test::TempDir& dir, const std::vector<std::string>& names)
 {
     std::filesystem::create_directories(dir.file("Templates"));
-    std::vector<std::string> convert = {
-        "--headless",         "--norestore", "-env:UserInstallation=file://" + dir.file("profile"),
-        "--convert-to",       "xls",         "--outdir",
-        dir.file("Templates")};
-    for (const auto& [name, entry] : variants) {
-        platform::process::PipedProgram make;
-        ASSERT_TRUE(make.start("python3", {KM_TEMPLATE_SOURCE, dir.file(name + ".fods"), entry}));
-        make.finish(30000);
-        convert.push_back(dir.file(name + ".fods"));
+    for (const std::string& name : names) {
+        const std::string variant = std::string(KM_TEMPLATE_VARIANTS) + "/" + name + ".xls";
+        ASSERT_TRUE(std::filesystem::exists(variant)) << variant << " was not built (Calc was missing at the build)";
+        std::filesystem::copy_file(variant, dir.file("Templates/" + name + ".xls"));
     }
-    platform::process::PipedProgram soffice;
-    ASSERT_TRUE(soffice.start("soffice", convert));
-    soffice.finish(60000);
 }
 
 } // namespace kmhelper::test

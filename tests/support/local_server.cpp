@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace km::test {
@@ -52,8 +56,9 @@ bool Accepts(int port)
     return ok;
 }
 
-// Starts `program` with `args`, its output sent to /dev/null; the process id, or -1.
-int Spawn(const std::string& program, const std::vector<std::string>& args)
+// Starts `program` with `args`, its output and errors into `log` (/dev/null when blank); the process
+// id, or -1.
+int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& log = "")
 {
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
@@ -62,15 +67,25 @@ int Spawn(const std::string& program, const std::vector<std::string>& args)
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    const std::string output = log.empty() ? "/dev/null" : log;
     const int pid = fork();
     if (pid == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     return pid;
+}
+
+// The end of a server's log: its own words on why it stopped.
+std::string LogEnd(const std::string& log)
+{
+    std::ifstream in(log, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kShown = 2000;
+    return text.size() > kShown ? text.substr(text.size() - kShown) : text;
 }
 
 } // namespace
@@ -105,23 +120,48 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args)
     return WEXITSTATUS(status);
 }
 
-LocalServer::LocalServer(const std::string& program, const std::vector<std::string>& args, int port)
-    : pid_(Spawn(program, args)), port_(port)
+LocalServer::LocalServer(const std::string& program, const std::vector<std::string>& args, int port,
+                         const std::string& log)
+    : program_(program), args_(args), log_(log), port_(port)
 {
-    for (int i = 0; i < 100 && pid_ > 0; ++i) {
-        if (Accepts(port_)) {
-            running_ = true;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    running_ = start() || start();
+    if (!running_) {
+        ADD_FAILURE() << program_ << " did not start on port " << port_ << "; its log " << log_ << " ends:\n"
+                      << LogEnd(log_);
     }
 }
 
 LocalServer::~LocalServer()
 {
+    stop();
+}
+
+bool LocalServer::start()
+{
+    stop();
+    pid_ = Spawn(program_, args_, log_);
+    // A server that has not come up after a minute will not: the test fails instead of hanging.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+        if (Accepts(port_)) {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1; // it ended: its log says why
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void LocalServer::stop()
+{
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

@@ -26,8 +26,11 @@ inline const char* const kSystemPython = "/usr/bin/python3";
 // A server process started with an argument list, stopped (and waited for) when the object goes.
 class LocalServer {
 public:
-    // Starts `program` and waits up to five seconds for it to accept connections on `port`.
-    LocalServer(const std::string& program, const std::vector<std::string>& args, int port);
+    // Starts `program`, its output and errors into the file `log`, and waits until it accepts
+    // connections on `port` (however long a busy machine makes that) or ends. A server that ends
+    // without accepting is started once more; when that one fails too, the test fails with the
+    // server's own last words from its log.
+    LocalServer(const std::string& program, const std::vector<std::string>& args, int port, const std::string& log);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
@@ -36,6 +39,13 @@ public:
     int port() const { return port_; }
 
 private:
+    // Starts the program and waits for it to accept: true once it does.
+    bool start();
+    void stop();
+
+    std::string program_;
+    std::vector<std::string> args_;
+    std::string log_;
     int pid_ = -1;
     int port_ = 0;
     bool running_ = false;

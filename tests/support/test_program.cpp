@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/child_processes.h"
+
 namespace km::test {
 
 int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener> beforeEach)
@@ -13,23 +15,29 @@ int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    QApplication app(argc, argv);
-    // Qt set the C library's locale from the environment; numbers stay in the point form.
-    std::setlocale(LC_NUMERIC, "C");
-    // KM_TEST_NUMERIC_LOCALE runs the tests with the C library's numbers in that locale's form
-    // instead, as though the reset above were missing: every number the code reads or writes must
-    // still be in the point form. Exit code 77 tells CTest that the locale is not installed.
-    if (const char* numeric = std::getenv("KM_TEST_NUMERIC_LOCALE")) {
-        if (std::setlocale(LC_NUMERIC, numeric) == nullptr) {
-            std::fprintf(stderr, "locale %s is not installed; these tests are skipped\n", numeric);
-            return 77;
+    // Whatever a test starts, and whatever that starts in turn, must be gone when the tests are.
+    AdoptOrphans();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        // Qt set the C library's locale from the environment; numbers stay in the point form.
+        std::setlocale(LC_NUMERIC, "C");
+        // KM_TEST_NUMERIC_LOCALE runs the tests with the C library's numbers in that locale's form
+        // instead, as though the reset above were missing: every number the code reads or writes
+        // must still be in the point form. Exit code 77 tells CTest that the locale is not installed.
+        if (const char* numeric = std::getenv("KM_TEST_NUMERIC_LOCALE")) {
+            if (std::setlocale(LC_NUMERIC, numeric) == nullptr) {
+                std::fprintf(stderr, "locale %s is not installed; these tests are skipped\n", numeric);
+                return 77;
+            }
         }
+        ::testing::InitGoogleTest(&argc, argv);
+        if (beforeEach) {
+            ::testing::UnitTest::GetInstance()->listeners().Append(beforeEach.release());
+        }
+        status = RUN_ALL_TESTS();
     }
-    ::testing::InitGoogleTest(&argc, argv);
-    if (beforeEach) {
-        ::testing::UnitTest::GetInstance()->listeners().Append(beforeEach.release());
-    }
-    return RUN_ALL_TESTS();
+    return StatusWithoutLeftChildren(argv[0], status);
 }
 
 } // namespace km::test

@@ -40,7 +40,8 @@ FtpTestServer::FtpTestServer(const std::string& folder) : folder_(folder)
            "pasv_enable=YES\nport_enable=YES\nconnect_from_port_20=NO\n"
            "seccomp_sandbox=NO\nxferlog_enable=NO\nvsftpd_log_file="
         << folder_ << "/vsftpd.log\n";
-    server_ = std::make_unique<LocalServer>(kVsftpd, std::vector<std::string>{folder_ + "/vsftpd.conf"}, port_);
+    server_ = std::make_unique<LocalServer>(kVsftpd, std::vector<std::string>{folder_ + "/vsftpd.conf"}, port_,
+                                            folder_ + "/vsftpd.out");
 }
 
 bool FtpTestServer::available()
@@ -59,7 +60,7 @@ SmtpTestServer::SmtpTestServer(const std::string& folder, const std::string& use
         args.push_back(user);
         args.push_back(password);
     }
-    server_ = std::make_unique<LocalServer>(kSystemPython, args, port_);
+    server_ = std::make_unique<LocalServer>(kSystemPython, args, port_, folder_ + "/smtp_server.log");
 }
 
 bool SmtpTestServer::available()
@@ -83,7 +84,8 @@ WebTestServer::WebTestServer(const std::string& folder) : folder_(folder)
         return;
     }
     server_ = std::make_unique<LocalServer>(
-        kSystemPython, std::vector<std::string>{ServerScript("http_server.py"), std::to_string(port_), folder_}, port_);
+        kSystemPython, std::vector<std::string>{ServerScript("http_server.py"), std::to_string(port_), folder_}, port_,
+        folder_ + "/http_server.log");
 }
 
 bool WebTestServer::available()

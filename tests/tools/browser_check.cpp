@@ -27,6 +27,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
+#include "tests/support/child_processes.h"
 #include "tests/tools/headless_browser.h"
 #include "tests/tools/publish_series_run.h"
 
@@ -146,9 +147,8 @@ int CheckCompetitorList(const std::string& dom)
     return failures == 0 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The check the arguments ask for: the exit status of the program.
+int Check(int argc, char** argv)
 {
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE [TEMPLATE]\n");
@@ -179,25 +179,23 @@ int main(int argc, char** argv)
     }
 
     const std::string url = "file://" + request.out;
-    const std::vector<std::string> common = HeadlessArguments((outDir / "profile").string());
-    std::vector<std::string> dumpArgs = common;
-    dumpArgs.insert(dumpArgs.end(), {"--dump-dom", url});
-    std::vector<std::string> shotArgs = common;
-    shotArgs.insert(shotArgs.end(), {"--screenshot=" + (outDir / "results.png").string(), "--window-size=1024,1400",
-                                     "--hide-scrollbars", url});
+    // The DOM dump and the screenshot run side by side, each with a profile of its own.
+    std::vector<ProgramRun> runs{{chromium, HeadlessArguments((outDir / "profile-dump").string()),
+                                  (outDir / "dump.out").string(), (outDir / "dump.err").string()},
+                                 {chromium, HeadlessArguments((outDir / "profile-screenshot").string()),
+                                  (outDir / "screenshot.out").string(), (outDir / "screenshot.err").string()}};
+    runs[0].args.insert(runs[0].args.end(), {"--dump-dom", url});
+    runs[1].args.insert(runs[1].args.end(), {"--screenshot=" + (outDir / "results.png").string(),
+                                             "--window-size=1024,1400", "--hide-scrollbars", url});
+    RunSideBySide(runs);
     int failures = 0;
-    const std::pair<const char*, const std::vector<std::string>*> runs[] = {{"dump", &dumpArgs},
-                                                                            {"screenshot", &shotArgs}};
-    for (const auto& [name, args] : runs) {
-        const std::string out = (outDir / (std::string(name) + ".out")).string();
-        const std::string err = (outDir / (std::string(name) + ".err")).string();
-        const int status = RunProgram(chromium, *args, out, err);
-        if (status != 0) {
-            std::fprintf(stderr, "browser-check: the %s run ended with status %d (see %s)\n", name, status,
-                         err.c_str());
+    for (const ProgramRun& run : runs) {
+        if (run.status != 0) {
+            std::fprintf(stderr, "browser-check: the run of %s ended with status %d:\n%s", run.out.c_str(), run.status,
+                         LastLines(run.err, 10).c_str());
             ++failures;
         }
-        for (const std::string& line : PageErrors(ReadWholeFile(err), "results.htm")) {
+        for (const std::string& line : PageErrors(ReadWholeFile(run.err), "results.htm")) {
             std::fprintf(stderr, "browser-check: the browser reported: %s\n", line.c_str());
             ++failures;
         }
@@ -209,4 +207,14 @@ int main(int argc, char** argv)
     const std::string dom = ReadWholeFile((outDir / "dump.out").string());
     failures += list ? CheckCompetitorList(dom) : CheckSummary(dom);
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The browser's own helper processes must all be gone when the check is.
+    km::test::AdoptOrphans();
+    const int status = Check(argc, argv);
+    return km::test::StatusWithoutLeftChildren("browser-check", status);
 }

@@ -47,12 +47,14 @@ LAYERS
 (make_sound_tree)
 
 # expect_pass NAME ROOT / expect_fault NAME EXPECTED-TEXT PLANT-COMMAND
+# Each case runs beside the others and leaves its verdict in $work/NAME.failed when it fails.
 expect_pass() {
     local output
     if ! output=$("$checker" "$2" 2>&1); then
-        echo "FAIL: $1: the check failed on a sound tree:"
-        echo "$output"
-        failures=$((failures + 1))
+        {
+            echo "FAIL: $1: the check failed on a sound tree:"
+            echo "$output"
+        } > "$work/$1.failed"
     fi
 }
 expect_fault() {
@@ -61,58 +63,66 @@ expect_fault() {
     (cd "$copy" && eval "$plant")
     output=$("$checker" "$copy" 2>&1) || status=$?
     if ((status == 0)); then
-        echo "FAIL: $name: the check passed with the fault planted:"
-        echo "$output"
-        failures=$((failures + 1))
+        {
+            echo "FAIL: $name: the check passed with the fault planted:"
+            echo "$output"
+        } > "$work/$name.failed"
     elif ! grep -qF -- "$expected" <<<"$output"; then
-        echo "FAIL: $name: expected \"$expected\" in:"
-        echo "$output"
-        failures=$((failures + 1))
+        {
+            echo "FAIL: $name: expected \"$expected\" in:"
+            echo "$output"
+        } > "$work/$name.failed"
     fi
 }
 
-expect_pass repository "$repository"
-expect_pass sound-tree "$sound"
+expect_pass repository "$repository" &
+expect_pass sound-tree "$sound" &
 
 expect_fault include-inside-layer \
     'keelmark/series/tables.cpp:4 includes keelmark/other/other.h, which lies in the layer of keelmark/series' \
-    'echo "#include \"keelmark/other/other.h\"" >> keelmark/series/tables.cpp'
+    'echo "#include \"keelmark/other/other.h\"" >> keelmark/series/tables.cpp' &
 expect_fault link-inside-layer \
     'keelmark/other/CMakeLists.txt links km_series, which lies in the layer of keelmark/other' \
-    'echo "km_library(km_other LINKS km_series km_services platform_ui)" > keelmark/other/CMakeLists.txt'
+    'echo "km_library(km_other LINKS km_series km_services platform_ui)" > keelmark/other/CMakeLists.txt' &
 expect_fault include-upward \
     'keelmark/services/text.h:2 includes keelmark/view/view.h, which lies above keelmark/services' \
-    'echo "#include \"keelmark/view/view.h\"" >> keelmark/services/text.h'
+    'echo "#include \"keelmark/view/view.h\"" >> keelmark/services/text.h' &
 expect_fault link-upward \
     'keelmark/services/CMakeLists.txt links km_view, which lies above keelmark/services' \
-    'echo "km_library(km_services LINKS km_view)" > keelmark/services/CMakeLists.txt'
+    'echo "km_library(km_services LINKS km_view)" > keelmark/services/CMakeLists.txt' &
 expect_fault unused-link \
     'keelmark/view/CMakeLists.txt links km_services, but keelmark/view includes none of its headers' \
-    'echo "km_library(km_view LINKS km_series km_other km_services)" > keelmark/view/CMakeLists.txt'
+    'echo "km_library(km_view LINKS km_series km_other km_services)" > keelmark/view/CMakeLists.txt' &
 expect_fault unused-link-over-lines \
     'keelmark/series/CMakeLists.txt links platform_ui, but keelmark/series includes none of its headers' \
-    'printf "km_library(km_series\n    LINKS km_services # the texts\n    platform_ui)\n" > keelmark/series/CMakeLists.txt'
+    'printf "km_library(km_series\n    LINKS km_services # the texts\n    platform_ui)\n" > keelmark/series/CMakeLists.txt' &
 expect_fault windowless-reaches-widgets \
     'km_series shows no window, yet links the windowing system: km_series -> platform_ui -> Qt6::Widgets' \
     'echo "km_library(km_series LINKS km_services platform_ui)" > keelmark/series/CMakeLists.txt
-     echo "#include \"platform/ui/window.h\"" >> keelmark/series/tables.cpp'
+     echo "#include \"platform/ui/window.h\"" >> keelmark/series/tables.cpp' &
 expect_fault windowless-reaches-widgets-through-a-library \
     'km_series shows no window, yet links the windowing system: km_series -> km_services -> platform_ui -> Qt6::Widgets' \
     'echo "km_library(km_services LINKS platform_ui)" > keelmark/services/CMakeLists.txt
-     echo "#include \"platform/ui/window.h\"" >> keelmark/services/text.h'
+     echo "#include \"platform/ui/window.h\"" >> keelmark/services/text.h' &
 expect_fault folder-in-no-layer \
     'keelmark/extra is in no layer of tools/layers.txt' \
-    'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt'
+    'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt' &
 expect_fault program-includes-keelmark \
     'tool/list.cpp:3 includes keelmark/services/text.h, but tool stands on platform/ alone' \
-    'echo "#include \"keelmark/services/text.h\"" >> tool/list.cpp'
+    'echo "#include \"keelmark/services/text.h\"" >> tool/list.cpp' &
 expect_fault program-links-keelmark \
     'tool/CMakeLists.txt links km_services, but tool stands on platform/ alone' \
-    'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt'
+    'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt' &
 expect_fault keelmark-includes-program \
     'keelmark/view/view.cpp:3 includes tool/list.h, which belongs to the program tool' \
-    'echo "#include \"tool/list.h\"" >> keelmark/view/view.cpp'
+    'echo "#include \"tool/list.h\"" >> keelmark/view/view.cpp' &
 
+wait
+for verdict in "$work"/*.failed; do
+    [ -e "$verdict" ] || continue
+    cat "$verdict"
+    failures=$((failures + 1))
+done
 if ((failures > 0)); then
     echo "$failures case(s) of the layer check failed"
     exit 1

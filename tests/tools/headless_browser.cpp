@@ -33,8 +33,11 @@ std::string ProgramOnPath(const std::string& name)
     return {};
 }
 
-int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
-               const std::string& err)
+namespace {
+
+// Starts the program with its output and errors into files; its process id, or -1.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+            const std::string& err)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -49,19 +52,71 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     pid_t pid = 0;
     const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        return -1;
-    }
+    return started == 0 ? pid : -1;
+}
+
+// Waits for a started program: its exit status, or -1 when it was not started or did not exit.
+int ExitStatus(pid_t pid)
+{
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
 }
 
+} // namespace
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
+               const std::string& err)
+{
+    return ExitStatus(Spawn(program, args, out, err));
+}
+
+void RunSideBySide(std::vector<ProgramRun>& runs)
+{
+    std::vector<pid_t> started;
+    for (const ProgramRun& run : runs) {
+        started.push_back(Spawn(run.program, run.args, run.out, run.err));
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        runs[k].status = ExitStatus(started[k]);
+    }
+    for (ProgramRun& run : runs) {
+        if (run.status != 0) {
+            run.status = RunProgram(run.program, run.args, run.out, run.err);
+        }
+    }
+}
+
+std::string LastLines(const std::string& path, int count)
+{
+    const std::string text = ReadWholeFile(path);
+    std::size_t from = text.size();
+    if (from > 0 && text[from - 1] == '\n') {
+        --from;
+    }
+    for (int k = 0; k < count && from > 0; ++k) {
+        from = text.rfind('\n', from - 1);
+        if (from == std::string::npos) {
+            return text;
+        }
+    }
+    return text.substr(from == 0 ? 0 : from + 1);
+}
+
 std::vector<std::string> HeadlessArguments(const std::string& profileFolder)
 {
-    return {"--headless", "--no-sandbox", "--disable-gpu", "--enable-logging=stderr",
+    // Nothing of a first run, no extensions and no fetching of updates or components: a run only
+    // lays out the page, and starts sooner without them.
+    return {"--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--enable-logging=stderr",
+            "--no-first-run",
+            "--disable-extensions",
+            "--disable-background-networking",
+            "--disable-component-update",
             "--user-data-dir=" + profileFolder};
 }
 

@@ -16,8 +16,27 @@ std::string ProgramOnPath(const std::string& name);
 int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& out,
                const std::string& err);
 
-// The arguments every headless run takes: no sandbox, no GPU, the browser's log on standard error
-// and a profile folder of the run's own (so that runs never share a profile).
+// One run of a program, never through a shell: its output and errors go into the files `out` and
+// `err`; `status` is its exit status once it ran, -1 when it could not be run.
+struct ProgramRun {
+    std::string program;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// Runs the programs side by side and waits for every one. A run that fails is run once more on
+// its own (a browser may fail to come up on a machine busy with other work), and the second
+// status counts.
+void RunSideBySide(std::vector<ProgramRun>& runs);
+
+// The last `count` lines of a file: a program's own words on why it failed.
+std::string LastLines(const std::string& path, int count);
+
+// The arguments every headless run takes: no sandbox, no GPU, the browser's log on standard error,
+// nothing a first run or a long-lived browser would do, and a profile folder of the run's own (so
+// that runs never share a profile).
 std::vector<std::string> HeadlessArguments(const std::string& profileFolder);
 
 // The browser's words about the page: console messages, uncaught errors and errors that name it.

@@ -35,6 +35,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
+#include "tests/support/child_processes.h"
 #include "tests/tools/headless_browser.h"
 #include "tests/tools/publish_series_run.h"
 
@@ -218,26 +219,41 @@ struct BrowserRun {
     fs::path outDir;
     std::string chromium;
 
-    // Runs the browser on `page` with the extra arguments; false (reported) when it failed or
-    // complained about the page.
-    bool run(const std::string& name, const fs::path& page, std::vector<std::string> extra) const
+    // One run of the browser: its name (that of its output files), the page and the extra arguments.
+    struct Run {
+        std::string name;
+        fs::path page;
+        std::vector<std::string> extra;
+    };
+
+    // Runs the browser on each page, side by side, each with a profile of its own; the number of
+    // runs that failed or complained about their page, each reported with the browser's words.
+    int runAll(const std::vector<Run>& runs) const
     {
-        std::vector<std::string> args = HeadlessArguments((outDir / "profile").string());
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back("file://" + page.string());
-        const std::string out = (outDir / (name + ".out")).string();
-        const std::string err = (outDir / (name + ".err")).string();
-        const int status = RunProgram(chromium, args, out, err);
-        bool ok = status == 0;
-        if (!ok) {
-            std::fprintf(stderr, "layout-check: the %s run ended with status %d (see %s)\n", name.c_str(), status,
-                         err.c_str());
+        std::vector<ProgramRun> programs;
+        for (const Run& r : runs) {
+            std::vector<std::string> args = HeadlessArguments((outDir / ("profile-" + r.name)).string());
+            args.insert(args.end(), r.extra.begin(), r.extra.end());
+            args.push_back("file://" + r.page.string());
+            programs.push_back(
+                {chromium, args, (outDir / (r.name + ".out")).string(), (outDir / (r.name + ".err")).string()});
         }
-        for (const std::string& line : PageErrors(ReadWholeFile(err), page.filename().string())) {
-            std::fprintf(stderr, "layout-check: the browser reported: %s\n", line.c_str());
-            ok = false;
+        RunSideBySide(programs);
+        int failures = 0;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const ProgramRun& p = programs[k];
+            bool ok = p.status == 0;
+            if (!ok) {
+                std::fprintf(stderr, "layout-check: the %s run ended with status %d:\n%s", runs[k].name.c_str(),
+                             p.status, LastLines(p.err, 10).c_str());
+            }
+            for (const std::string& line : PageErrors(ReadWholeFile(p.err), runs[k].page.filename().string())) {
+                std::fprintf(stderr, "layout-check: the browser reported: %s\n", line.c_str());
+                ok = false;
+            }
+            failures += ok ? 0 : 1;
         }
-        return ok;
+        return failures;
     }
 
     // The page shown in a frame `width` pixels wide (the browser's window is never narrower than
@@ -273,16 +289,14 @@ struct BrowserRun {
         const std::vector<std::string> window{"--window-size=" + std::to_string(std::max(width, 500)) + "," +
                                                   std::to_string(kWindowHeight),
                                               "--hide-scrollbars", "--allow-file-access-from-files"};
-        std::vector<std::string> dump = window;
-        dump.push_back("--dump-dom");
-        failures += run(shot + "-dump", framedProbe, dump) ? 0 : 1;
-        std::vector<std::string> picture = window;
-        picture.push_back("--screenshot=" + (outDir / (shot + ".png")).string());
-        failures += run(shot, framedPage, picture) ? 0 : 1;
+        std::vector<Run> runs{{shot + "-dump", framedProbe, window}, {shot, framedPage, window}};
+        runs[0].extra.push_back("--dump-dom");
+        runs[1].extra.push_back("--screenshot=" + (outDir / (shot + ".png")).string());
+        // The run that dumps the probed page takes its picture too: one browser fewer.
         if (!scrolledShot.empty()) {
-            picture.back() = "--screenshot=" + (outDir / (scrolledShot + ".png")).string();
-            failures += run(scrolledShot, framedProbe, picture) ? 0 : 1;
+            runs[0].extra.push_back("--screenshot=" + (outDir / (scrolledShot + ".png")).string());
         }
+        failures += runAll(runs);
         return ProbeValues(ReadWholeFile((outDir / (shot + "-dump.out")).string()));
     }
 };
@@ -357,7 +371,7 @@ int CheckPrint(const BrowserRun& browser, const fs::path& page, const std::strin
         return 1;
     }
     const fs::path pdf = browser.outDir / "print.pdf";
-    int failures = browser.run("print", a4, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}) ? 0 : 1;
+    int failures = browser.runAll({{"print", a4, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}}});
     const fs::path text = browser.outDir / "print.txt";
     if (RunProgram(pdftotext, {"-layout", pdf.string(), text.string()}, (browser.outDir / "pdftotext.out").string(),
                    (browser.outDir / "pdftotext.err").string()) != 0) {
@@ -392,9 +406,8 @@ int CheckPrint(const BrowserRun& browser, const fs::path& page, const std::strin
     return failures;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The check the arguments ask for: the exit status of the program.
+int Check(int argc, char** argv)
 {
     const std::string check = argc == 5 ? argv[4] : "";
     if (check != "wide" && check != "phone" && check != "print") {
@@ -438,4 +451,14 @@ int main(int argc, char** argv)
         std::printf("layout-check: %s passed with the %s style\n", check.c_str(), argv[3]);
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The browser's own helper processes must all be gone when the check is.
+    km::test::AdoptOrphans();
+    const int status = Check(argc, argv);
+    return km::test::StatusWithoutLeftChildren("layout-check", status);
 }

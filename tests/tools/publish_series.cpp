@@ -19,6 +19,8 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
+#include "platform/files/codepage.h"
 #include "tests/tools/publish_series_run.h"
 
 int main(int argc, char** argv)
@@ -26,18 +28,28 @@ int main(int argc, char** argv)
     PublishSeriesRequest request;
     bool bad = false;
     int positional = 0;
+    // Names and texts come as the system gives them (UTF-8); the program holds them as its texts. A
+    // name those texts cannot hold byte for byte (bytes that are no UTF-8, characters beyond
+    // Windows-1252) would open or make another file than the one named: it is refused.
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        if (platform::files::Cp1252ToUtf8(platform::files::Utf8ToCp1252(argv[i])) != argv[i]) {
+            std::fprintf(stderr, "%s: %s: the name holds characters that cannot be kept; nothing was read or written\n",
+                         "publish-series", argv[i]);
+            return 2;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
         const bool hasValue = i + 1 < argc;
         if (arg == "--set" && hasValue) {
-            const std::string setting = argv[++i];
+            const std::string setting = platform::files::Utf8ToCp1252(argv[++i]);
             const auto eq = setting.find('=');
             bad = bad || eq == std::string::npos;
             request.options.emplace_back(setting.substr(0, eq), eq == std::string::npos ? "" : setting.substr(eq + 1));
         } else if (arg == "--style" && hasValue) {
-            request.styleName = argv[++i];
+            request.styleName = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (arg == "--expect" && hasValue) {
-            request.expect = argv[++i];
+            request.expect = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (positional == 0) {
             request.in = arg;
             ++positional;
@@ -59,8 +71,8 @@ int main(int argc, char** argv)
 
     // Settings go to a folder of their own, so that publishing never touches the user's.
     std::error_code ec;
-    const auto settings = std::filesystem::temp_directory_path(ec) / ("publish-series-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings, ec);
+    const auto settings = std::filesystem::path(platform::files::RunFolder()) / "settings";
+    std::filesystem::create_directory(settings, ec);
     km::services::SetSettingsLocation(true, settings.string());
 
     km::wiring::ConnectModules(km::services::MessageMode::Headless);

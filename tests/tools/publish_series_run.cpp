@@ -28,6 +28,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "keelmark/view/grid_rows.h"
+#include "platform/files/file_system.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string ResultsTemplate()
 
 std::string ReadFile(const std::string& path, bool& ok)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::files::ToNativePath(path), std::ios::binary);
     ok = static_cast<bool>(in);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -53,7 +54,7 @@ std::string ReadFile(const std::string& path, bool& ok)
 
 bool WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::files::ToNativePath(path), std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out);
 }
@@ -109,7 +110,8 @@ std::string PublishResultsPage(const PublishSeriesRequest& request)
 {
     sv::GSTR.clear();
     std::error_code ec;
-    std::filesystem::remove(request.out, ec); // a page left by an earlier run is not this run's
+    std::filesystem::remove(platform::files::ToNativePath(request.out),
+                            ec); // a page left by an earlier run is not this run's
     // The destination window answers as a race officer publishing to a file would.
     const kp::StepsForTest steps({kp::ResultsPageWiz,
                                   [&request](kp::PublishRun& run) {

@@ -22,6 +22,8 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "platform/files/run_files.h"
+#include "platform/files/codepage.h"
 #include "tests/tools/score_series_run.h"
 
 int main(int argc, char** argv)
@@ -29,10 +31,20 @@ int main(int argc, char** argv)
     std::string in;
     std::string out;
     std::string expect;
+    // Names and texts come as the system gives them (UTF-8); the program holds them as its texts. A
+    // name those texts cannot hold byte for byte (bytes that are no UTF-8, characters beyond
+    // Windows-1252) would open or make another file than the one named: it is refused.
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        if (platform::files::Cp1252ToUtf8(platform::files::Utf8ToCp1252(argv[i])) != argv[i]) {
+            std::fprintf(stderr, "%s: %s: the name holds characters that cannot be kept; nothing was read or written\n",
+                         "score-series", argv[i]);
+            return 2;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
         if (arg == "--expect" && i + 1 < argc) {
-            expect = argv[++i];
+            expect = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (in.empty()) {
             in = arg;
         } else if (out.empty()) {
@@ -49,8 +61,8 @@ int main(int argc, char** argv)
 
     // Settings go to a folder of their own, so that scoring never touches the user's.
     std::error_code ec;
-    const auto settings = std::filesystem::temp_directory_path(ec) / ("score-series-" + std::to_string(getpid()));
-    std::filesystem::create_directories(settings, ec);
+    const auto settings = std::filesystem::path(platform::files::RunFolder()) / "settings";
+    std::filesystem::create_directory(settings, ec);
     km::services::SetSettingsLocation(true, settings.string());
 
     km::wiring::ConnectModulesWithoutWindows(km::services::MessageMode::Headless);

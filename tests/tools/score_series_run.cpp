@@ -16,6 +16,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
+#include "platform/files/file_system.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 int Compare(const std::string& summary, const std::string& expectFile)
 {
-    std::ifstream in(expectFile, std::ios::binary);
+    std::ifstream in(platform::files::ToNativePath(expectFile), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "score-series: cannot read %s\n", expectFile.c_str());
         return 2;

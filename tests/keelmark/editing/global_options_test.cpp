@@ -11,6 +11,9 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
+#include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -509,12 +512,10 @@ TEST_F(GlobalOptionsTest, ColourSwatchesTakeTheChosenColour)
 
 TEST_F(GlobalOptionsTest, ColourSwatchesShowTheirColoursWithoutWritingFiles)
 {
-    const std::string temp = dir_.file("temp");
-    std::filesystem::create_directories(temp);
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string keptTemp = oldTemp != nullptr ? oldTemp : "";
-    setenv("TMPDIR", temp.c_str(), 1);
-    auto nothingWritten = [&temp] { return std::filesystem::is_empty(temp); };
+    // Temporary files go to the run's own folder: what it holds before is noted.
+    const std::string temp = platform::files::RunFolder();
+    const auto before = platform::files::ListFiles(temp, "*");
+    auto nothingWritten = [&temp, &before] { return platform::files::ListFiles(temp, "*") == before; };
 
     Script s;
     s.window("WinOptions")
@@ -536,11 +537,6 @@ TEST_F(GlobalOptionsTest, ColourSwatchesShowTheirColoursWithoutWritingFiles)
         })
         .press("OK");
     GlobalOptions(0);
-    if (oldTemp != nullptr) {
-        setenv("TMPDIR", keptTemp.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
     EXPECT_TRUE(s.finished());
     EXPECT_TRUE(nothingWritten());
     EXPECT_EQ(Options.ColSort2, 0x302010);
@@ -581,6 +577,30 @@ TEST_F(GlobalOptionsTest, ViewFolderContentBeepsWithoutAFolder)
     s.window("WinOptions").pick("SHEET", kFolders).press("MYSCRIPTSVIEW").press("CANCEL");
     GlobalOptions(0);
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
+}
+
+// "View folder content" hands the folder, as a full path, to the desktop's file manager; a folder
+// the desktop cannot show beeps, as a blank one does, and says nothing else.
+TEST_F(GlobalOptionsTest, ViewFolderContentShowsTheFolderWithTheDesktop)
+{
+    km::test::TempDir dir;
+    platform::shell::ClearDesktopRequests();
+    const int beeps = platform::ui::BeepCount();
+    Script s;
+    s.window("WinOptions")
+        .pick("SHEET", kFolders)
+        .type("MYTEMPLATES", dir.path())
+        .press("MYTEMPLATESVIEW")
+        .run([&dir](Window&) {
+            EXPECT_EQ(platform::shell::DesktopRequests(), std::vector<std::string>{dir.path() + "/"});
+            platform::shell::SetDesktopOpener([](const std::string&) { return false; });
+        })
+        .press("MYTEMPLATESVIEW")
+        .run([](Window&) { platform::shell::SetDesktopOpener(nullptr); })
+        .press("CANCEL");
+    GlobalOptions(0);
+    EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
+    EXPECT_EQ(platform::shell::DesktopRequests().size(), 2u);
 }
 
 TEST_F(GlobalOptionsTest, TestMailAsksForAddressAndServerThenSendsToTheSender)

@@ -134,6 +134,32 @@ TEST_F(RearrangePlaces, UpAndDownExchangePlacesAndBeepAtTheEnds)
     EXPECT_EQ(Recorded(kSean), "4");
 }
 
+// A row dragged with the mouse and dropped on another row takes the place just before that row,
+// up the list or down it; a row dropped on itself beeps and stays.
+TEST_F(RearrangePlaces, ARowDraggedOntoAnotherTakesThePlaceJustBeforeIt)
+{
+    const int beeps = platform::ui::BeepCount();
+    Script s;
+    s.window("WinEditPositions").dragRow("CQ", 4, 2).run([](Window& w) {
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"1/1/", "4/2/-", "2/3/+", "3/4/+"}));
+        EXPECT_EQ(w.selected("CQ"), 2);
+    });
+    s.dragRow("CQ", 1, 4).run([](Window& w) {
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"4/1/-", "2/2/", "1/3/+", "3/4/+"}));
+        EXPECT_EQ(w.selected("CQ"), 3);
+    });
+    s.dragRow("CQ", 2, 2).run([](Window& w) {
+        EXPECT_EQ(Rows(w), (std::vector<std::string>{"4/1/-", "2/2/", "1/3/+", "3/4/+"}));
+    });
+    s.press("OK");
+    EditPositions(kRace3);
+    EXPECT_EQ(platform::ui::BeepCount(), beeps + 1);
+    EXPECT_EQ(Recorded(kGbr33), "1");
+    EXPECT_EQ(Recorded(kTom), "2");
+    EXPECT_EQ(Recorded(kSally), "3");
+    EXPECT_EQ(Recorded(kSean), "4");
+}
+
 TEST_F(RearrangePlaces, PenaltyCodesAreListedAndOtherCodesAreNot)
 {
     Record(kTom, "5", se::kResCode, "DPI");

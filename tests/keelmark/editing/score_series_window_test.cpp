@@ -42,13 +42,13 @@ protected:
     // The stored record of a system.
     static se::ScrRecord Stored(std::int32_t handle)
     {
-        EXPECT_EQ(se::SelectScoringSystem(handle), 0);
+        EXPECT_TRUE(se::SelectScoringSystem(handle));
         return se::SCRQ.rec;
     }
     static void ChangeSystem(std::int32_t handle, const char* field, const char* field2, const char* sfield,
                              const char* sfield2)
     {
-        ASSERT_EQ(se::SelectScoringSystem(handle), 0);
+        ASSERT_TRUE(se::SelectScoringSystem(handle));
         se::SCRQ.rec.FIELD = field;
         se::SCRQ.rec.FIELD2 = field2;
         se::SCRQ.rec.SFIELD = sfield;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/exchange/csv_column_map.h"
@@ -69,6 +70,20 @@ TEST(CsvReader, SplitsByTheCommaDelimitedRules)
         const CsvText text = ParseCsvText(c.bytes, c.delimiter);
         EXPECT_TRUE(text.faults.empty()) << c.name;
         EXPECT_EQ(Lines(text, 3), c.lines) << c.name;
+    }
+}
+
+TEST(CsvReader, AFileThatHoldsANulByteGivesNoLines)
+{
+    // A picture whose Ctrl-Z comes in its first bytes, a workbook, a UTF-16 text: not lines of text,
+    // whatever the bytes before a Ctrl-Z look like.
+    using namespace std::string_view_literals;
+    for (const std::string_view bytes :
+         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01"sv, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0Notes,x\n"sv,
+          "\xFF\xFES\0a\0i\0l\0\r\0\n\0"sv, "a,b\n\0"sv}) {
+        const CsvText text = ParseCsvText(std::string(bytes), ',');
+        EXPECT_TRUE(text.lines.empty()) << bytes.size();
+        EXPECT_TRUE(text.faults.empty()) << bytes.size();
     }
 }
 
@@ -173,6 +188,12 @@ TEST_F(CsvMapSettings, HeadingsThatTheSettingsFileWouldMisreadAreStoredSafelyAnd
         for (const char c : CsvMapKey(heading)) {
             EXPECT_TRUE(c != '=' && c != '[' && c != ']' && c != '\n' && c != ';') << heading;
         }
+    }
+    // A name holding bytes that are no text is never made a key.
+    CsvColumnMap garbage = {{"\x89PNG\x01", "Notes"}, {"x\x90\x9D", "Club"}, {"Del\x7F", "Club"}};
+    RememberCsvMap(garbage);
+    for (const CsvMapEntry& entry : garbage) {
+        EXPECT_EQ(services::GetSetting("CSVMap", CsvMapKey(entry.from), "none"), "none") << entry.from;
     }
     // Nothing else in the settings was changed by them.
     EXPECT_EQ(MapCsvField("Helm", false), "HelmName");

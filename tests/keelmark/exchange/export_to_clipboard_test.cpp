@@ -118,5 +118,46 @@ TEST_F(ExportToClipboard, TheWindowCopiesTheChosenColumnsAndRemembersItsChoices)
     EXPECT_FALSE(se::SeriesChanged);
 }
 
+// With commas the text is read by spreadsheets as CSV: a value holding a comma, a quote or a line
+// break is quoted so that it stays in its cell; a tab-separated text keeps every value as it is.
+TEST_F(ExportToClipboard, WithCommasAValueThatHoldsACommaAQuoteOrALineBreakStaysOneField)
+{
+    ASSERT_TRUE(se::GetCompetitor(se::COMQ.at(1).HANDLE));
+    se::COMQ.rec.CLUB = "Real Club Nautico, Vigo";
+    se::COMQ.rec.HELMNAME = "Ann \"Flash\" Lee";
+    se::COMQ.put();
+    const std::vector<std::string> rows = ColumnRows();
+    const auto row = [&rows](const char* spec) {
+        return static_cast<int>(std::find(rows.begin(), rows.end(), spec) - rows.begin()) + 1;
+    };
+    Script s;
+    km::test::AnswerOnceMessage(s, true, "export the main series view");
+    s.window("WinExport").press("BUTTON4").tickRow("CQ", row("SailNo")).tickRow("CQ", row("Club"));
+    s.tickRow("CQ", row("HelmName")).tickRow("CQ", row("races")).pick("SEPARATOROPTION", 3).pick("SHEET1", 2);
+    km::test::ExpectHolds(s, "T", "12,\"Real Club Nautico, Vigo\",\"Ann \"\"Flash\"\" Lee\",1,3,");
+    s.press("OK").message("The exported text has been copied to the Windows clipboard.");
+    s.window("WinExport").press("CANCEL");
+    EXPECT_EQ(WinExport(), 2);
+    const std::string clipboard = platform::ui::ClipboardText();
+    const std::string heading = clipboard.substr(0, clipboard.find("\r\n") + 2);
+    EXPECT_EQ(clipboard.substr(heading.size()), "12,\"Real Club Nautico, Vigo\",\"Ann \"\"Flash\"\" Lee\",1,3,\r\n");
+    EXPECT_EQ(std::count(heading.begin(), heading.end(), ','), 5) << heading;
+
+    se::COMQ.get(1);
+    se::COMQ.rec.CLUB = "Real Club N\xE1utico, Vigo";
+    se::COMQ.put();
+    ExportChoice tabs = SailNoAndRaces(kTab);
+    tabs.titles = false;
+    tabs.columns.push_back({"Club", se::kColField, "Club", true});
+    EXPECT_EQ(BuildClipboardText(tabs), "12\tReal Club N\xE1utico, Vigo\t1\t3\t\r\n");
+    ExportChoice commas = tabs;
+    commas.separator = kComma;
+    EXPECT_EQ(BuildClipboardText(commas), "12,\"Real Club N\xE1utico, Vigo\",1,3,\r\n");
+    se::COMQ.get(1);
+    se::COMQ.rec.CLUB = "Two\r\nlines";
+    se::COMQ.put();
+    EXPECT_EQ(BuildClipboardText(commas), "12,\"Two\r\nlines\",1,3,\r\n");
+}
+
 } // namespace
 } // namespace km::exchange::test

@@ -16,6 +16,8 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_system.h"
+#include "platform/files/run_files.h"
 #include "platform/shell/open_with_desktop.h"
 #include "tests/keelmark/exchange/export_series_support.h"
 #include "tests/support/test_servers.h"
@@ -55,25 +57,17 @@ protected:
         return km::test::ReadBytes(file);
     }
 
-    // The documents go to a folder of the test's own, to see that none is left behind.
+    // The documents go to the run's own temporary folder; what it holds before is noted, to see
+    // that no document is left behind.
     void SetUp() override
     {
         ExportSeriesTest::SetUp();
-        std::filesystem::create_directories(temp_);
-        const char* before = std::getenv("TMPDIR");
-        savedTmp_ = before == nullptr ? "" : before;
-        setenv("TMPDIR", temp_.c_str(), 1);
+        before_ = platform::files::ListFiles(platform::files::RunFolder(), "*");
     }
-    void TearDown() override
+    bool TemporaryFolderEmpty() const
     {
-        if (savedTmp_.empty()) {
-            unsetenv("TMPDIR");
-        } else {
-            setenv("TMPDIR", savedTmp_.c_str(), 1);
-        }
-        ExportSeriesTest::TearDown();
+        return platform::files::ListFiles(platform::files::RunFolder(), "*") == before_;
     }
-    bool TemporaryFolderEmpty() const { return std::filesystem::is_empty(temp_); }
 
     // A web server of the test's own, as both services' address, answering within `timeoutMs`.
     std::unique_ptr<km::test::WebTestServer> Service(const std::string& kind, long timeoutMs = 5000)
@@ -87,8 +81,7 @@ protected:
         return web;
     }
 
-    const std::string temp_ = File("tmp");
-    std::string savedTmp_;
+    std::vector<std::string> before_;
 };
 
 #define SKIP_WITHOUT_WEB_SERVER()                                                                                      \
@@ -139,7 +132,7 @@ TEST_F(HandicapSubmission, RaceDatesTheServiceReads)
 
 TEST_F(HandicapSubmission, TheFormBodyKeepsLettersAndDigitsAndEncodesEveryOtherByte)
 {
-    EXPECT_EQ(HandicapFormBody("<a b>&\xc3\xa9\r\n", 2), "xmlString=%3ca+b%3e%26%c3%a9%0d%0a&fileName=Keelmark Race 2");
+    EXPECT_EQ(HandicapFormBody("<a b>&\xc3\xa9\r\n", 2), "xmlString=%3ca+b%3e%26%c3%a9%0d%0a&fileName=Keelmark+Race+2");
 }
 
 TEST_F(HandicapSubmission, AcceptedPostsCarryEverySailedRaceAndLeaveNoDocumentBehind)
@@ -153,8 +146,9 @@ TEST_F(HandicapSubmission, AcceptedPostsCarryEverySailedRaceAndLeaveNoDocumentBe
     const std::string posts = web->posts();
     EXPECT_THAT(posts, StartsWith("/quiet/pys_xml_interface.php\nxmlString=%3cxml%3e%0d%0a%3cadmin%3e"));
     EXPECT_THAT(posts, HasSubstr("%3cclubid%3eBHSC1%3c%2fclubid%3e"));
-    EXPECT_THAT(posts, HasSubstr("&fileName=Keelmark Race 1\n"));
-    EXPECT_THAT(posts, HasSubstr("&fileName=Keelmark Race 2\n"));
+    // The file name is a form value like the document: a reader of the form gets "Keelmark Race 1".
+    EXPECT_THAT(posts, HasSubstr("&fileName=Keelmark+Race+1\n"));
+    EXPECT_THAT(posts, HasSubstr("&fileName=Keelmark+Race+2\n"));
     EXPECT_THAT(posts, Not(HasSubstr("Race 3")));
     EXPECT_THAT(web->postHeaders(), HasSubstr("Content-Type: application/x-www-form-urlencoded"));
     EXPECT_THAT(web->postHeaders(), HasSubstr("Connection: Keep-Alive"));
@@ -187,6 +181,26 @@ TEST_F(HandicapSubmission, AServiceThatDoesNotAcceptIsToldAndTheSubmissionFails)
         EXPECT_EQ(posts.find("Race 2"), std::string::npos) << c.kind;
         EXPECT_TRUE(TemporaryFolderEmpty()) << c.kind;
     }
+}
+
+TEST_F(HandicapSubmission, WaitingForASlowServiceCanBeGivenUpFromTheWizard)
+{
+    SKIP_WITHOUT_WEB_SERVER();
+    // The service takes the post and answers nothing; the time-out alone would keep the user 30 s.
+    const auto web = Service("silent", 30000);
+    ASSERT_TRUE(web->running());
+    const SubmissionQuestionForTest soon(std::chrono::milliseconds(200));
+    Script s;
+    s.window("WinPubToSR").type("UNIQUECLUBID", "BHSC1").press("NEXT").press("NEXT").press("NEXT");
+    km::test::AnswerMyMessage(s, "Missing config data for ");
+    km::test::AnswerConfirm(s, 1, "The results service has not answered yet.");
+    km::test::AnswerConfirm(s, -1, "The results service has not answered yet.");
+    km::test::AnswerMyMessage(s, "Problem preparing or transmitting data - it has not been sent");
+    s.window("WinPubToSR").expect("NEXT", "Try A&gain").press("CANCEL").press("CANCEL").press("CANCEL");
+    EXPECT_EQ(WinPubToSR(), 2);
+    // Sending stopped with race 1: race 2 was never posted, and no document stays behind.
+    EXPECT_EQ(web->posts().find("Race+2"), std::string::npos);
+    EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
 TEST_F(HandicapSubmission, ABadRaceListOrDateSendsNothing)

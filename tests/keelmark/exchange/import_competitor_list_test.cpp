@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keelmark/exchange/exchange_windows.h"
+#include "keelmark/series/col.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/registry.h"
@@ -96,6 +97,35 @@ TEST_F(ImportCompetitorList, ALineIsSkippedOnlyWhenOneCompetitorPassesEveryTicke
     }
 }
 
+TEST_F(ImportCompetitorList, TheGuessPrefersTheColumnNamedAsTheFilesHeading)
+{
+    // Nothing remembered for these headings: the guess button maps them. The column table stands in
+    // code order, so AltSailNo comes before SailNo and HelmAddress before HelmName; the Helm column
+    // is headed "Helm" in this series.
+    for (const char* name : {"SailNo", "Helm", "Sail"}) {
+        services::PutSetting("CSVMap", name, "IGNORE");
+    }
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    se::COLQ.rec.NAME = "Helm";
+    se::COLQ.put();
+    const std::string file = Csv("g.csv", "SailNo,Helm,Sail\r\nGBR 9,Jo Ray,GBR 9\r\n");
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", file).press("NEXT").press("NEXT");
+    s.run([](platform::ui::Window& w) { EXPECT_EQ(w.cell("MAPCOLQ", 1, 2), "Not mapped"); });
+    s.press("BUTTON7").run([](platform::ui::Window& w) {
+        EXPECT_EQ(w.cell("MAPCOLQ", 1, 2), "SailNo");
+        EXPECT_EQ(w.cell("MAPCOLQ", 2, 2), "HelmName");
+        // A heading that only lies inside codes still finds the first of them.
+        EXPECT_EQ(w.cell("MAPCOLQ", 3, 2), "AltSailNo");
+    });
+    s.press("NEXT").tick("DELETESERIES", true).press("NEXT");
+    EXPECT_EQ(WinImportCSVCompetitors(), 1);
+    ASSERT_EQ(se::COMQ.records(), 1);
+    EXPECT_EQ(se::COMQ.at(1).SAILNO.str(), "GBR 9");
+    EXPECT_EQ(HelmOf(1), "Jo Ray");
+    EXPECT_EQ(services::GetSetting("CSVMap", "Helm", ""), "HelmName");
+}
+
 TEST_F(ImportCompetitorList, AnIgnoredColumnIsNoCustomMatchField)
 {
     const std::string before = Snapshot();
@@ -131,6 +161,20 @@ TEST_F(ImportCompetitorList, AFileWithCharactersThatCannotBeStoredIsRefusedByLin
     s.window("WinImportCSVCompetitors").expect("NEXT", "&Next >").press("CANCEL");
     EXPECT_EQ(WinImportCSVCompetitors(), 2);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ImportCompetitorList, ABinaryFileIsToldAndLeavesNoTrace)
+{
+    // A picture: its Ctrl-Z in the first line leaves "\x89PNG" looking like the one column name.
+    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xE0\x08\x06\0\0\0", 29);
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", Csv("photo.csv", png)).press("NEXT");
+    s.message("cannot find any CSV data in this file; please check it's format");
+    s.window("WinImportCSVCompetitors").expect("NEXT", "&Next >").press("CANCEL");
+    EXPECT_EQ(WinImportCSVCompetitors(), 2);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(services::GetSetting("CSVMap", "\x89PNG", "none"), "none");
 }
 
 TEST_F(ImportCompetitorList, QuotedFieldsKeepTheirDelimitersQuotesAndLineBreaks)

@@ -51,6 +51,36 @@ TEST_F(ImportRaceResults, RecordsEachLineForItsCompetitorAndCreatesTheUnknownOne
     EXPECT_EQ(services::GetSetting("Remember", "ImportCSVRaceFile", ""), file);
 }
 
+// Flight is a part of the result, not of who sails: a boat created for its first line, sailing its
+// second race in another flight, is found again and not created twice.
+TEST_F(ImportRaceResults, ABoatCreatedForOneLineIsFoundAgainWhenItSailsAnotherFlight)
+{
+    const std::string file =
+        Csv("f.csv", "SailNo,Race,Place,Flight\r\nGBR 99,1,1,Gold\r\nGBR 99,2,1,Silver\r\nGBR 98,2,2,Silver\r\n");
+    const long before = se::COMQ.records();
+    Script s;
+    ToActionPage(s, file, true).press("NEXT");
+    EXPECT_EQ(WinImportCSVResults(), 1);
+    EXPECT_EQ(se::COMQ.records(), before + 2);
+    long named = 0;
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        named += se::COMQ.at(i).SAILNO.str() == "GBR 99" ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1);
+    const std::int32_t boat = CompetitorOfSailNo("GBR 99");
+    ASSERT_NE(boat, 0);
+    EXPECT_EQ(Result(boat, kRace1).RACEFLIGHT.str(), "Gold");
+    EXPECT_EQ(Result(boat, kRace2).RACEFLIGHT.str(), "Silver");
+    EXPECT_EQ(Result(boat, kRace2).RECORDEDPOS.str(), "1");
+    // The created boat takes the flight of the line that created it.
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        if (se::COMQ.at(i).HANDLE == boat) {
+            EXPECT_EQ(se::COMQ.at(i).FLIGHT.str(), "Gold");
+        }
+    }
+    EXPECT_EQ(Result(CompetitorOfSailNo("GBR 98"), kRace2).RECORDEDPOS.str(), "2");
+}
+
 TEST_F(ImportRaceResults, ABadLineIsNamedAndNothingBeforeItIsRecorded)
 {
     struct Case {
@@ -66,6 +96,17 @@ TEST_F(ImportRaceResults, ABadLineIsNamedAndNothingBeforeItIsRecorded)
          "Error: Line 3: the specified race does not exist."},
         {"SailNo,Race,Place\r\nGBR 202,-1,1\r\n", true, "Error: Line 2: the specified race does not exist."},
         {"SailNo,Race,Place\r\nGBR 202,1e30,1\r\n", true, "Error: Line 2: the specified race does not exist."},
+        // A time is checked as Edit result checks it when typed: one whose digits would read as
+        // another time is refused by its line, not stored.
+        {"SailNo,Race,Finish\r\nGBR 202,1,10:50:00\r\nGBR 101,1,10:52:10\r\n\r\nIRL 7,1,10:55:00\r\n"
+         "GBR 33,1,11:1x:30\r\n",
+         false,
+         "Error: Line 6: The finish time cannot be read: \"11:1x:30\". Type it as hours:minutes:seconds, for "
+         "example 15:30:30."},
+        {"SailNo,Race,Start,Finish\r\nGBR 202,1,10:0o:00,10:50:00\r\n", false,
+         "Error: Line 2: The start time cannot be read: \"10:0o:00\"."},
+        {"SailNo,Race,Elapsed\r\nGBR 202,1,0:45:30\r\nGBR 101,1,abc\r\n", false,
+         "Error: Line 3: The elapsed time cannot be read: \"abc\"."},
     };
     for (const Case& c : cases) {
         const std::string before = Snapshot();

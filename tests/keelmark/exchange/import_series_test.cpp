@@ -101,6 +101,25 @@ TEST_F(ImportSeries, ARaceChosenFromTheMenuNumbersTheColumnsAfterItAndElapsedTim
     EXPECT_EQ(Result(ann, RaceAtRank(1)).RESTYPE, se::kResNone);
 }
 
+TEST_F(ImportSeries, AnElapsedTimeThatCannotBeReadIsToldByItsLineAndNothingIsImported)
+{
+    const std::string file = Csv("e.csv", "Helm,R1,R2\r\nAnn,1:02:05,3725\r\n\r\nBob,1:1x:30,1:02:05\r\n"
+                                          "Cal,1:03:00|3,1:02:05:07:09|2\r\n");
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVSummary").type("FILENAME", file).tick("DELETESERIES", true).press("NEXT").press("NEXT");
+    s.press("BUTTON7").press("NEXT").tick("RACEFIELDS2").press("NEXT");
+    // "1:1x:30" holds a letter: a code, as a code cell is read. The time before a lap count is read
+    // as a time.
+    s.message("Error: Line 5: The elapsed time cannot be read: \"1:02:05:07:09\". Type it as hours:minutes:seconds, "
+              "for example 1:25:30.");
+    s.window("WinImportCSVSummary").expect("NEXT", "Fi&nish").press("CANCEL");
+    EXPECT_EQ(WinImportCSVSummary(), 2);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(se::SeriesChanged);
+    EXPECT_EQ(services::GetSetting("CSVMap", "R1", "none"), "none");
+}
+
 TEST_F(ImportSeries, MoreThan250RacesImportNothing)
 {
     const std::string file = Csv("m.csv", "Helm,A,B\r\nAnn,1,2\r\n");

@@ -110,6 +110,26 @@ TEST_F(SeriesMerge, MatchingOnClassAndSailNumberAppendsTheFilesRacesInRankOrder)
     EXPECT_EQ(se::COMQ.at(1).SAILNO, "GBR 1");
 }
 
+// A file of 30 result rows and more: every row is found, the 30th (the last boat's last race)
+// included; and a file that lacks a row leaves that result blank.
+TEST_F(SeriesMerge, MatchingTakesEveryResultOfALargeFileAndLeavesAMissingRowBlank)
+{
+    Rows expected{"Ann 1 1 1 1 1 - - -", "Ben 2 2 2 2 2 - - -", "Cy 3 3 3 3 3 - - -"};
+    for (int k = 0; k < 10; ++k) {
+        const std::string p = std::to_string(k + 1);
+        expected.push_back("H" + std::to_string(100 + k) + " - - - - - " + p + " " + std::to_string(10 - k) + " " + p);
+    }
+    ASSERT_EQ(MergeAppendRaces(ExchangeFixture("merge-10x3.blw"), ClassAndSailNumber()), 0);
+    EXPECT_EQ(PlacesTable(), expected);
+    ExpectOneResultPerCompetitorAndRace();
+
+    OpenFixture("merge-open.blw");
+    ASSERT_EQ(MergeAppendRaces(ExchangeFixture("merge-missing-rows.blw"), ClassAndSailNumber()), 0);
+    EXPECT_EQ(PlacesTable(), (Rows{"Ann 1 1 1 1 1 - -", "Ben 2 2 2 2 2 - -", "Cy 3 3 3 3 3 - -", "Kit - - - - - 1 2",
+                                   "Lou - - - - - - 1"}));
+    ExpectOneResultPerCompetitorAndRace();
+}
+
 TEST_F(SeriesMerge, MatchingOnHelmAloneMatchesByNameWhateverTheSailNumber)
 {
     MatchFields helm;

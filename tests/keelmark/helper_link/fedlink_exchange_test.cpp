@@ -32,7 +32,7 @@ protected:
     {
         platform::link::SetInstanceFolder(dir_.path());
         EXPECT_TRUE(platform::link::RegisterInstance("WinSeries"));
-        platform::link::SetHelperToken(kToken);
+        platform::link::SetHelperToken(kToken, "fedlink"); // as the Plugins menu starts it
         EXPECT_EQ(
             km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false), 0);
     }

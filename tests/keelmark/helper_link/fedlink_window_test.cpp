@@ -48,7 +48,7 @@ public:
             // instance (an event filter of the application's thread) plays no part here.
             platform::link::SetInstanceFolder(folder);
             const bool registered = platform::link::RegisterInstance("WinSeries");
-            platform::link::SetHelperToken(kToken);
+            platform::link::SetHelperToken(kToken, "fedlink"); // as the Plugins menu starts it
             listening.set_value(registered ? platform::link::HelperLinkServer() : std::string());
             QEventLoop loop;
             QTimer poll;

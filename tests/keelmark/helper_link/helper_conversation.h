@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,19 @@ public:
         return std::nullopt;
     }
     bool connected() const { return client_.connected(); }
+    // Runs the event loop until `done` holds; false when it did not within `waitMs`.
+    static bool pumpUntil(const std::function<bool()>& done, int waitMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > waitMs) {
+                return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
     static void pump(int ms)
     {
         QElapsedTimer clock;
@@ -62,7 +76,7 @@ public:
     }
 
 private:
-    platform::link::LinkClient client_{1000000};
+    platform::link::LinkClient client_{platform::link::kLongestSeriesText};
 };
 
 } // namespace km::helper_link::test

@@ -11,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
+#include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/log.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
@@ -42,6 +43,7 @@ protected:
     {
         platform::link::SetInstanceFolder(dir_.path());
         EXPECT_TRUE(platform::link::RegisterInstance("WinSeries"));
+        ResetHelperLink(); // no helper attached, messages answered as they come
         platform::link::SetHelperToken(kToken);
         EXPECT_EQ(
             km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false), 0);
@@ -169,6 +171,33 @@ TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
     EXPECT_EQ(se::SER.serevent, "Changed");
 }
 
+TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    helper_.exchange(27, "compsailno,GBR%0D%0A12%0A3,11,");
+    EXPECT_EQ(SailNumber(11), "GBR123");
+    helper_.exchange(28, "serevent,Two%0D%0Alines\tand a tab,,");
+    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+    // Saved and opened again, the series is as the helper left it.
+    const std::string file = dir_.file("saved.blw");
+    ASSERT_EQ(km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile), 0);
+    ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
+    EXPECT_EQ(SailNumber(11), "GBR123");
+    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+}
+
+TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    for (const char* text : {"1e10", "-1e10", "1e400", "nan", "99999999999"}) {
+        SCOPED_TRACE(text);
+        const auto reply = helper_.exchange(9, text);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->number, 9);
+        EXPECT_EQ(reply->text.find("\"rele\""), std::string::npos);
+    }
+}
+
 TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
 {
     ASSERT_TRUE(helper_.attach(kToken));
@@ -212,23 +241,29 @@ TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
     EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
 }
 
-TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedOnce)
+// A helper that goes without closing (it crashed, was killed or gave up) left its work part done:
+// the user is told once, and the log tells that ending from a helper's own close.
+TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsWorkIsIncomplete)
 {
     {
-        ScriptedHelper crashing;
-        ASSERT_TRUE(crashing.attach(kToken));
-        EXPECT_GT(HelperWindow(), 0);
-    } // its connection ends without message 19
-    ScriptedHelper::pump(200);
-    EXPECT_EQ(HelperWindow(), 0);
-    EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
+        platform::ui::Script s;
+        km::test::AnswerMyMessage(s, "incomplete. Score the series again to complete them");
+        {
+            ScriptedHelper crashing;
+            ASSERT_TRUE(crashing.attach(kToken));
+            EXPECT_GT(HelperWindow(), 0);
+        } // its connection ends without message 19
+        ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
+    }
+    EXPECT_TRUE(LogHas("KMHelper ended without closing: its work is incomplete"));
+    EXPECT_FALSE(LogHas("KMHelper has closed"));
 
     km::services::LOGQ.rows.clear();
     {
-        ScriptedHelper closing;
+        ScriptedHelper closing; // no message is scripted: one shown would fail the test
         ASSERT_TRUE(closing.attach(kToken));
         closing.send(19, "");
-        ScriptedHelper::pump(100);
+        ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
     }
     ScriptedHelper::pump(200);
     long closed = 0;
@@ -236,6 +271,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedOnce)
         closed += row.WHAT.find("KMHelper has closed") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(LogHas("incomplete"));
 }
 
 TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
@@ -268,7 +304,9 @@ TEST_F(HelperLinkTest, TextsUpToTheReceiveAreaAreTakenAndLongerOnesRefused)
     EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
 }
 
-TEST_F(HelperLinkTest, AnswersLongerThanTheOutgoingBufferStopAfterTheLastWholeLine)
+// A thousand extra values of 250 characters: a text longer than the 250000 characters the link's
+// answers once had.
+void AddLongExtraValues()
 {
     for (std::int32_t type = 1; type <= 1000; ++type) {
         se::XTRAQ.clearRecord();
@@ -276,14 +314,39 @@ TEST_F(HelperLinkTest, AnswersLongerThanTheOutgoingBufferStopAfterTheLastWholeLi
         se::XTRAQ.rec.CONTENT = std::string(250, 'v');
         se::XTRAQ.add(se::XtraByType);
     }
+}
+
+TEST_F(HelperLinkTest, ALongSeriesTextIsSentWhole)
+{
+    AddLongExtraValues();
     ASSERT_TRUE(helper_.attach(kToken));
-    platform::ui::Script s;
-    km::test::AnswerMyMessage(s, "Buffer overflow at Addline - SaveToFile");
     const auto reply = helper_.exchange(11, "");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_LT(reply->text.size(), kOutgoingLimit);
-    EXPECT_GT(reply->text.size(), kOutgoingLimit - 300);
-    EXPECT_EQ(reply->text.back(), '\r');
+    EXPECT_EQ(reply->number, 11);
+    EXPECT_GT(reply->text.size(), 250000U);
+    EXPECT_NE(reply->text.find("\"xtra\",\"" + std::string(250, 'v') + "\",\"1000\",\"\"\r"), std::string::npos);
+}
+
+// A text that does not fit is never sent cut, so that nothing is worked out from part of the series:
+// the user is told, and the helper that asked is told to stop instead of getting an answer.
+TEST_F(HelperLinkTest, ATextThatDoesNotFitIsNotSentAndTheHelperIsToldToStop)
+{
+    AddLongExtraValues();
+    SetOutgoingLimit(250000);
+    {
+        ScriptedHelper asking;
+        ASSERT_TRUE(asking.attach(kToken));
+        platform::ui::Script s;
+        km::test::AnswerMyMessage(s, "Buffer overflow at Addline - SaveToFile");
+        const auto reply = asking.exchange(11, "");
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->number, 19);
+        EXPECT_EQ(reply->text, "");
+    } // told to stop, it goes without closing, which surprises nobody: no second message
+    EXPECT_TRUE(LogHas("did not fit and was not sent"));
+    ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
+    EXPECT_TRUE(LogHas("KMHelper has closed"));
+    SetOutgoingLimit(0);
 }
 
 TEST_F(HelperLinkTest, StrangersAreRefusedAndNothingTheySendIsApplied)
@@ -320,11 +383,59 @@ TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
     helper_.send(27, "compsailno,FIRST,11,");
     EXPECT_FALSE(helper_.await(300).has_value());
     EXPECT_EQ(SailNumber(11), "GBR1");
-    EXPECT_TRUE(LogHas("not the attached helper"));
+    EXPECT_TRUE(LogHas("not an attached helper"));
     // Reading stays open to both.
     EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
     EXPECT_EQ(later.exchange(27, "compsailno,LATER,11,")->number, 27);
     EXPECT_EQ(SailNumber(11), "LATER");
+}
+
+// KMHelper and Fedlink at the same time, each attached with the token of its own start: Fedlink
+// coming takes nothing from KMHelper, and both change the series.
+TEST_F(HelperLinkTest, EachHelperKeepsItsOwnAttachment)
+{
+    constexpr char kKMHelperToken[] = "11111111111111111111111111111111";
+    constexpr char kFedlinkToken[] = "22222222222222222222222222222222";
+    platform::link::SetHelperToken("");
+    platform::link::SetHelperToken(kKMHelperToken, "kmhelper");
+    platform::link::SetHelperToken(kFedlinkToken, "fedlink");
+    ASSERT_TRUE(helper_.attach(kKMHelperToken));
+    ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() > 0; }));
+    const std::int32_t kmhelper = HelperWindow();
+    ScriptedHelper fedlink;
+    ASSERT_TRUE(fedlink.attach(kFedlinkToken));
+    ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return FedlinkWindow() > 0; }));
+    EXPECT_EQ(HelperWindow(), kmhelper);
+    EXPECT_NE(FedlinkWindow(), kmhelper);
+
+    EXPECT_EQ(helper_.exchange(27, "compsailno,KMH,11,")->number, 27);
+    EXPECT_EQ(SailNumber(11), "KMH");
+    EXPECT_EQ(fedlink.exchange(27, "compsailno,FED,12,")->number, 27);
+    EXPECT_EQ(SailNumber(12), "FED");
+    EXPECT_FALSE(LogHas("not applied"));
+
+    // Closing the series tells both.
+    TellHelperClosing();
+    EXPECT_EQ(helper_.await()->number, 19);
+    EXPECT_EQ(fedlink.await()->number, 19);
+}
+
+// Fedlink never says that it closes: its connection ending is its normal end, and leaves KMHelper
+// attached.
+TEST_F(HelperLinkTest, FedlinkGoingIsItsNormalEnd)
+{
+    constexpr char kFedlinkToken[] = "22222222222222222222222222222222";
+    platform::link::SetHelperToken(kFedlinkToken, "fedlink");
+    ASSERT_TRUE(helper_.attach(kToken));
+    {
+        ScriptedHelper fedlink; // no message is scripted: one shown would fail the test
+        ASSERT_TRUE(fedlink.attach(kFedlinkToken));
+        ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return FedlinkWindow() > 0; }));
+    }
+    ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return FedlinkWindow() == 0; }));
+    EXPECT_TRUE(LogHas("Fedlink has closed"));
+    EXPECT_FALSE(LogHas("incomplete"));
+    EXPECT_GT(HelperWindow(), 0);
 }
 
 } // namespace

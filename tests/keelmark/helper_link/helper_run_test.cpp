@@ -21,7 +21,9 @@
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
 #include "platform/process/start_program.h"
+#include "tests/keelmark/helper_link/helper_conversation.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/progressive_fleet.h"
 #include "tests/support/script.h"
 
 namespace km::helper_link::test {
@@ -165,19 +167,146 @@ TEST_F(HelperRunTest, TheHelperIsStartedWithTheSocketAndAFreshTokenThatNothingCu
 
     ASSERT_EQ(starts.size(), 2U);
     const std::string server = platform::link::HelperLinkServer();
-    ASSERT_EQ(starts[0].size(), 5U);
-    EXPECT_EQ(starts[0][0], server);
-    EXPECT_EQ(starts[0][1], "20");
-    EXPECT_EQ(starts[0][2], "NHC1 with a name lon"); // the rating mode alone is cut
-    EXPECT_EQ(starts[0][3], "--token");
-    EXPECT_EQ(starts[0][4].size(), 32U);
-    EXPECT_EQ(starts[1], (std::vector<std::string>{server, "--token", starts[1][2]}));
-    EXPECT_NE(starts[1][2], starts[0][4]); // every start has its own
+    // The token of each start goes in the helper's environment, never on its command line.
+    EXPECT_EQ(starts[0], (std::vector<std::string>{server, "20", "NHC1 with a name lon"})); // the mode alone is cut
+    EXPECT_EQ(starts[1], (std::vector<std::string>{server}));
     // The new ratings are blanked for the helper to fill.
     for (long i = 1; i <= se::COMQ.records(); ++i) {
         EXPECT_EQ(se::COMQ.at(i).NEWRATING.str(), "");
     }
     EXPECT_EQ(HelperWindow(), 0); // attached only when the helper says so
+}
+
+// A fleet of 2,000 boats: its competitors' text alone is longer than the link's answers once were.
+// KMHelper gets the whole fleet and rates every boat, with the statistics of all of them.
+TEST_F(HelperRunTest, KMHelperRatesAFleetOfTwoThousandBoatsWhole)
+{
+    constexpr int kBoats = 2000;
+    constexpr int kRaces = 2;
+    file_ = dir_.file("fleet.blw");
+    std::ofstream(file_, std::ios::binary) << km::test::ProgressiveFleetSeries(kBoats, kRaces);
+    ASSERT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+    se::CurrentSeriesFile = file_;
+    ASSERT_EQ(se::COMQ.records(), kBoats);
+    km::services::SetProgramFolder(KM_HELPER_FOLDER);
+    ResetHelperLink();
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    ASSERT_TRUE(ScriptedHelper::pumpUntil(
+        [] {
+            for (const auto& row : km::services::LOGQ.rows) {
+                if (row.WHAT.find("KMHelper has closed") != std::string::npos ||
+                    row.WHAT.find("KMHelper ended") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20 * 60 * 1000))
+        << "KMHelper did not attach and close";
+    EXPECT_EQ(HelperWindow(), 0);
+
+    const auto given = [](const std::string& rating) { return !rating.empty() && rating[0] != '('; };
+    long rated = 0;
+    long newRatings = 0;
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        const std::int32_t com = se::COMQ.at(i).HANDLE;
+        rated += given(RaceRating(com, 100 + kRaces + 1)) ? 1 : 0;
+        newRatings += given(NewRating(com)) ? 1 : 0;
+    }
+    EXPECT_EQ(rated, kBoats);
+    EXPECT_EQ(newRatings, kBoats);
+}
+
+// The main side sends the texts of a 2,000-boat fleet of 40 races whole: its competitors, one
+// race's results and all results at once.
+TEST_F(HelperRunTest, TheTextsOfATwoThousandBoatFortyRaceFleetAreSentWhole)
+{
+    file_ = dir_.file("fleet.blw");
+    std::ofstream(file_, std::ios::binary) << km::test::ProgressiveFleetSeries(2000, 40);
+    ASSERT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+    ResetHelperLink();
+    constexpr char kToken[] = "33333333333333333333333333333333";
+    platform::link::SetHelperToken(kToken, "kmhelper");
+    ScriptedHelper helper;
+    ASSERT_TRUE(helper.attach(kToken));
+    struct Asked {
+        std::int32_t number;
+        std::string text;
+        std::string first; // lines of the first and the last boat
+        std::string last;
+    };
+    const Asked asked[] = {
+        {7, "", "\"compsailno\",\"GBR1\",\"10001\",\"\"\r", "\"compsailno\",\"GBR2000\",\"12000\",\"\"\r"},
+        {9, "140", "\",\"10001\",\"140\"\r", "\",\"12000\",\"140\"\r"},
+        {9, "", "\",\"10001\",\"101\"\r", "\",\"12000\",\"140\"\r"},
+    };
+    for (const Asked& a : asked) {
+        SCOPED_TRACE("message " + std::to_string(a.number) + " \"" + a.text + "\"");
+        helper.send(a.number, a.text);
+        const auto reply = helper.await(10 * 60 * 1000);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->number, a.number);
+        EXPECT_NE(reply->text.find(a.first), std::string::npos);
+        EXPECT_NE(reply->text.find(a.last), std::string::npos);
+    }
+}
+
+// With Fedlink attached, a scoring run that queues handicap work still starts KMHelper.
+TEST_F(HelperRunTest, WithFedlinkAttachedScoringStartsKMHelper)
+{
+    OpenFixture("nhc1-two-races.blw");
+    std::ofstream(dir_.file("kmhelper")) << "";
+    km::services::SetProgramFolder(dir_.path());
+    ResetHelperLink();
+    constexpr char kFedlinkToken[] = "22222222222222222222222222222222";
+    platform::link::SetHelperToken(kFedlinkToken, "fedlink");
+    ScriptedHelper fedlink;
+    ASSERT_TRUE(fedlink.attach(kFedlinkToken));
+    ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return FedlinkWindow() > 0; }));
+
+    std::vector<std::string> started;
+    platform::process::SetProgramStarter([&](const std::string& program, const std::vector<std::string>&) {
+        started.push_back(program);
+        return true;
+    });
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    platform::process::SetProgramStarter(nullptr);
+    EXPECT_EQ(started, std::vector<std::string>{dir_.file("kmhelper")});
+    // Fedlink was told nothing meant for KMHelper.
+    EXPECT_FALSE(fedlink.await(300).has_value());
+    ResetHelperLink();
+}
+
+// A helper program that is there but cannot be run: the system's reason, not "not found".
+TEST_F(HelperRunTest, AHelperProgramThatCannotRunIsReportedWithTheSystemsReason)
+{
+    struct Case {
+        const char* content;
+        std::filesystem::perms perms;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+         "ShellExecute() error code 13 (Permission denied)"},
+        {"not a program", std::filesystem::perms::owner_all, "ShellExecute() error code 8 (Exec format error)"},
+        {"#!/nowhere/sh\n", std::filesystem::perms::owner_all,
+         "ShellExecute() error code 2 (No such file or directory)"}, // its interpreter is missing
+    };
+    OpenFixture("nhc1-two-races.blw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        km::test::TempDir folder;
+        std::ofstream(folder.file("kmhelper")) << c.content;
+        std::filesystem::permissions(folder.file("kmhelper"), c.perms);
+        km::services::SetProgramFolder(folder.path());
+        {
+            platform::ui::Script s;
+            km::test::AnswerMyMessage(s, c.message);
+            StartHelper(20);
+            EXPECT_TRUE(s.finished());
+        }
+        EXPECT_EQ(HelperWindow(), -1);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "keelmark/publishing/nations_window.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/translate.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/publishing/championship_support.h"
@@ -191,6 +192,33 @@ TEST_F(NationTables, CancelKeepsTheSlotsAndWritesNothing)
     EXPECT_EQ(sv::GetSetting("leader", "c2", ""), "49er");
     EXPECT_EQ(sv::GetSetting("leader", "f11", ""), File("eleven.blw"));
     EXPECT_EQ(platform::ui::LastFileDialog().caption, "Add series");
+}
+
+// The browse buttons' dialog speaks the user's language, but for slots 2 and 5, which have always
+// shown it in English.
+TEST_F(NationTables, TheBrowseDialogIsTranslatedButForSlotsTwoAndFive)
+{
+    ShowMessageWindows();
+    sv::PutSetting("SkipOneTime", "Leader", "1");
+    sv::LOCALEMQ.add("Add series", "Ajouter une serie");
+    sv::LOCALEMQ.add("Keelmark Files|*.blw", "Fichiers Keelmark|*.blw");
+    PublishRun run;
+    Script s;
+    s.window("WinPublishNations").press("BUTTON1").cancel().run([](Window&) {
+        EXPECT_EQ(platform::ui::LastFileDialog().caption, "Ajouter une serie");
+        EXPECT_EQ(platform::ui::LastFileDialog().filter, "Fichiers Keelmark|*.blw");
+    });
+    for (const char* button : {"BUTTON2", "BUTTON5"}) {
+        s.press(button).cancel().run([button](Window&) {
+            EXPECT_EQ(platform::ui::LastFileDialog().caption, "Add series") << button;
+            EXPECT_EQ(platform::ui::LastFileDialog().filter, "Keelmark Files|*.blw") << button;
+        });
+    }
+    s.press("BUTTON14").cancel().run([](Window&) {
+        EXPECT_EQ(platform::ui::LastFileDialog().filter, "Fichiers Keelmark|*.blw");
+    });
+    s.press("CANCEL");
+    EXPECT_EQ(WinPublishNations(NationTable::Standings, run), platform::ui::kCancelled);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "keelmark/series/scrq.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/publishing/championship_support.h"
@@ -189,6 +190,28 @@ TEST_F(NationsTrophyTest, TheWizardStepsThroughItsPagesAndPublishes)
     EXPECT_EQ(sv::GetSetting("volvo", "f2", ""), o.slots[1].file);
     EXPECT_EQ(sv::GetSetting("volvo", "nonstd", ""), "0");
     EXPECT_EQ(sv::GetSetting("volvo", "worse", ""), "10");
+}
+
+// The races-to-exclude entry shows its example while blank, and the browse dialog keeps its English
+// texts whatever the user's language.
+TEST_F(NationsTrophyTest, TheSkipEntryShowsItsHintAndTheBrowseDialogStaysInEnglish)
+{
+    ShowMessageWindows();
+    sv::PutSetting("SkipOneTime", "Volvo", "1");
+    sv::LOCALEMQ.add("Add series", "Ajouter une serie");
+    sv::LOCALEMQ.add("Keelmark Files|*.blw", "Fichiers Keelmark|*.blw");
+    PublishRun run;
+    Script s;
+    s.window("WinSaveVolvoToHTML").press("BUTTON3").cancel().run([](Window&) {
+        EXPECT_EQ(platform::ui::LastFileDialog().caption, "Add series");
+        EXPECT_EQ(platform::ui::LastFileDialog().filter, "Keelmark Files|*.blw");
+    });
+    s.press("NEXT").run([](Window& w) {
+        EXPECT_EQ(w.text("SKIP"), "");
+        EXPECT_EQ(w.hint("SKIP"), "e.g. 10,12");
+    });
+    s.press("CANCEL").press("CANCEL");
+    EXPECT_EQ(WinSaveVolvoToHTML(run), platform::ui::kCancelled);
 }
 
 TEST_F(NationsTrophyTest, NothingReadKeepsTheWizardOpenAndCancelKeepsOnlyTheFiles)

@@ -9,6 +9,7 @@
 
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/translate.h"
 #include "tests/keelmark/publishing/results_page_support.h"
 
 namespace km::publishing::test {
@@ -34,6 +35,18 @@ protected:
         se::SeriesChanged = false;
     }
 };
+
+// Each part of the scoring line comes from the user's language.
+TEST_F(PublishOptionsWindow, TheScoringLineIsTranslatedPartByPart)
+{
+    UseFleets(true);
+    se::SER.serelapsedview = 3;
+    sv::LOCALEMQ.add("Scored by", "Calcul par");
+    sv::LOCALEMQ.add(", viewing", ", affichage des");
+    sv::LOCALEMQ.add("scored points", "points");
+    se::SelectTopScoringSystem();
+    EXPECT_EQ(ScoredViewText(), "Calcul par Fleet, affichage des points");
+}
 
 TEST_F(PublishOptionsWindow, ShowsTheSeriesAndItsOptions)
 {

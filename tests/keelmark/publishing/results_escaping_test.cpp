@@ -28,7 +28,7 @@ TEST_F(ResultsPageTest, SeriesTextsAreEscapedWhereverTheyReachThePage)
     se::RACQ.rec.NAME = "Race <1>";
     se::RACQ.rec.NOTES = "Start <late>";
     se::RACQ.put();
-    ASSERT_EQ(se::SERPRIZEQ.get(1), 0);
+    ASSERT_TRUE(se::SERPRIZEQ.get(1));
     se::SERPRIZEQ.rec.CATEGORY = "Best <overall>";
     se::SERPRIZEQ.put();
     const std::string page = Publish();

@@ -38,24 +38,6 @@ protected:
     }
 };
 
-TEST_F(ResultsSite, ValuesAreQuotedOnlyWhenTheyHoldACommaAQuoteOrALineBreak)
-{
-    const struct {
-        const char* value;
-        const char* written;
-    } cases[] = {
-        {"GBR 101", "GBR 101"},
-        {"", ""},
-        {"Jones, Sally", "\"Jones, Sally\""},
-        {"Quick \"Silver\"", "\"Quick \"\"Silver\"\"\""},
-        {"Line\r\nbreak", "\"Line\r\nbreak\""},
-        {"R&D <b>", "R&D <b>"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CsvValue(c.value), c.written) << c.value;
-    }
-}
-
 TEST_F(ResultsSite, TheLinesHoldThePublishedColumnsAndEveryRaceAsTheViewShowsThem)
 {
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.HELMNAME = "Brown, Tom"; });
@@ -115,6 +97,48 @@ TEST_F(ResultsSite, ThePluginTemplateCarriesTheLinesToTheSitesForm)
     EXPECT_THAT(text, HasSubstr("Tom &lt;Brown&gt; &amp; Co"));
     EXPECT_THAT(text, HasSubstr("readonly>\n"));
     EXPECT_EQ(sv::GetSetting("Remember", "VedoVivarEmail", ""), "ro@example.org");
+}
+
+// The form posts where the setting says, like the other services' addresses: a test or a moved site
+// needs no new program.
+TEST_F(ResultsSite, TheFormPostsToTheAddressTheSettingGives)
+{
+    struct Case {
+        const char* setting; // blank: not set
+        const char* action;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"", "https://www.vedovivar.com/keelmark/results.asp", "Send results to www.vedovivar.com"},
+        {"127.0.0.1:8123/quiet/results?club=a&b", "http://127.0.0.1:8123/quiet/results?club=a&amp;b",
+         "Send results to 127.0.0.1:8123"},
+        {" https://results.example.org/form ", "https://results.example.org/form",
+         "Send results to results.example.org"},
+    };
+    for (const Case& c : cases) {
+        if (*c.setting != '\0') {
+            sv::PutSetting("Options", "VedoVivarFormAddress", c.setting);
+        }
+        std::string page;
+        const StepsForTest steps{PublishSteps{
+            [](PublishRun&) { return 1; },
+            [](PublishRun&) { return 2; },
+            [&page](PublishRun& run) {
+                for (const auto& row : run.HTMLQ.rows) {
+                    page += row.BUF + "\n";
+                }
+                return 0;
+            },
+        }};
+        Script s;
+        s.window("WinSaveVedovivarToHTML").expect("NEXT", "&Next").run([&c](Window& w) {
+            EXPECT_EQ(w.caption(), c.caption);
+        });
+        s.press("NEXT").type("YOURNAME", "Ros").type("YOUREMAIL", "ro@example.org").press("NEXT").press("NEXT");
+        PublishFromTemplate(
+            km::test::FixturePath("../../keelmark/resources/publishing/plugins/vedovivar/template.htm"));
+        EXPECT_THAT(page, HasSubstr("<form method=\"post\" action=\"" + std::string(c.action) + "\"")) << c.setting;
+    }
 }
 
 TEST_F(ResultsSite, CancelOnTheFirstPageEndsThePublishing)

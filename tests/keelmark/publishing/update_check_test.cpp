@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "keelmark/publishing/update_check.h"
 #include "keelmark/services/registry.h"
@@ -69,6 +75,33 @@ TEST_F(UpdateCheck, UnusableAnswersAreReportedAndGiveNoVersion)
     EXPECT_FALSE(check("latest=\nx").answered);
     km::test::AnswerMyMessage(s_, "Failed to retrieve latest version; please try again later.");
     EXPECT_FALSE(check("nothing here\n").answered);
+}
+
+// The check made at start-up shows nothing whatever the page says (the script answers no message).
+TEST_F(UpdateCheck, TheQuietCheckGivesOnlyANewerVersionAndShowsNothing)
+{
+    const std::atomic<bool> stop{false};
+    for (const auto& [answer, newest] : std::vector<std::pair<std::string, std::string>>{
+             {"latest=2.26.1\n", "2.26.1"}, {"latest=2.25.10\n", ""}, {"", ""}, {"nothing here\n", ""}}) {
+        web_.page("updates.htm", answer);
+        EXPECT_EQ(km::publishing::QuietLatestVersion(web_.url("updates.htm"), "2.25.10", 5000, stop), newest) << answer;
+    }
+    EXPECT_EQ(km::publishing::QuietLatestVersion(web_.url("missing.htm"), "2.25.10", 5000, stop), "");
+}
+
+TEST(UpdateCheckFailures, TheQuietCheckEndsSoonWhenCalledOffWhileTheServerIsSilent)
+{
+    km::test::SilentServer silent;
+    const std::string page = "http://127.0.0.1:" + std::to_string(silent.port()) + "/updates.htm";
+    std::atomic<bool> stop{false};
+    std::promise<std::string> result;
+    std::thread check([&] { result.set_value(km::publishing::QuietLatestVersion(page, "2.25.10", 600000, stop)); });
+    auto answer = result.get_future();
+    // Still waiting for the silent server; once called off it ends long before its ten minutes.
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    stop = true;
+    EXPECT_EQ(answer.get(), "");
+    check.join();
 }
 
 TEST(UpdateCheckFailures, AServerThatNeverAnswersEndsInTheConnectMessage)

@@ -194,7 +194,7 @@ protected:
         se::RESQ.clearRecord();
         se::RESQ.rec.COMHANDLE = com;
         se::RESQ.rec.RACHANDLE = rac;
-        EXPECT_EQ(se::RESQ.get(se::ResByHandles), 0);
+        EXPECT_TRUE(se::RESQ.get(se::ResByHandles));
         return se::RESQ.rec;
     }
     static void Place(std::int32_t com, std::int32_t rac, std::string_view place)
@@ -243,7 +243,7 @@ protected:
     static const se::ComRecord& Com(std::int32_t com)
     {
         se::COMQ.rec.HANDLE = com;
-        EXPECT_EQ(se::COMQ.get(se::ComByHandle), 0);
+        EXPECT_TRUE(se::COMQ.get(se::ComByHandle));
         return se::COMQ.rec;
     }
     static std::string Nett(std::int32_t com) { return Com(com).NETT.str(); }

@@ -136,7 +136,7 @@ TEST_F(ColumnTest, HeadingsOfBlankNamesAndOverrides)
     EXPECT_EQ(ColumnHeading(kColField, "SailNo", false), "SailNo");
     EXPECT_EQ(ColumnHeading(kColRaces, "", false), "");
     EXPECT_EQ(ColumnHeading(kColClosing, "", true), "");
-    ASSERT_EQ(COLQ.get(1), 0);
+    ASSERT_TRUE(COLQ.get(1));
     EXPECT_EQ(ColumnHeading(true), ColumnHeading(COLQ.rec.WHAT, COLQ.rec.SPEC, true));
 }
 
@@ -316,7 +316,7 @@ bool GetColumnEntry(std::string_view code)
     ColRecord probe;
     probe.WHAT = kColField;
     probe.SPEC = code;
-    return COLQ.get(COLQ.find(ColByKind, probe)) == 0;
+    return static_cast<bool>(COLQ.get(COLQ.find(ColByKind, probe)));
 }
 
 class FormatTest : public ColumnTest {
@@ -341,11 +341,11 @@ TEST_F(FormatTest, NamesAreReplacedByTheCompetitorsFieldsEscaped)
 {
     ASSERT_TRUE(GetColumnEntry("HelmName"));
     COLQ.rec.HTML = "`*`<br>`CrewName`";
-    ASSERT_EQ(COLQ.put(), 0);
+    ASSERT_TRUE(COLQ.put());
     EXPECT_EQ(FormatColumnValue("HelmName", "Ann &lt;Skipper&gt;"), "Ann &lt;Skipper&gt;<br>Bob &amp; Co");
     // A name without a column, and a field set aside, cannot be embedded.
     COLQ.rec.HTML = "<i>`sailno`</i> `Nobody`";
-    ASSERT_EQ(COLQ.put(), 0);
+    ASSERT_TRUE(COLQ.put());
     EXPECT_EQ(FormatColumnValue("HelmName", "x"), "<i>GBR 1</i> `!ERR!Nobody!ERR!`");
 }
 
@@ -354,7 +354,7 @@ TEST_F(FormatTest, TheCellsOwnTextGoesInAsPublished)
 {
     ASSERT_TRUE(GetColumnEntry("HelmName"));
     COLQ.rec.HTML = "<b>`*`</b> (`crewname`)";
-    ASSERT_EQ(COLQ.put(), 0);
+    ASSERT_TRUE(COLQ.put());
     struct Case {
         std::string_view cell;
         std::string_view published;
@@ -371,7 +371,7 @@ TEST_F(FormatTest, EachCompetitorGetsItsOwnValuesAndChangesToTheColumnsCount)
 {
     ASSERT_TRUE(GetColumnEntry("SailNo"));
     COLQ.rec.HTML = "`Club`/`*`";
-    ASSERT_EQ(COLQ.put(), 0);
+    ASSERT_TRUE(COLQ.put());
     for (std::string_view club : {"RYC", "SYC", "A&B"}) {
         COMQ.rec.CLUB = club;
         EXPECT_EQ(FormatColumnValue("SailNo", "GBR 1"), std::string(club == "A&B" ? "A&amp;B" : club) + "/GBR 1");

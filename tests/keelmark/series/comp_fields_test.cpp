@@ -184,9 +184,9 @@ TEST_F(SeriesTest, WithinOneOperationAnUnknownKeyIsToldOnce)
 TEST_F(SeriesTest, SettingAFieldChangesOnlyTheCurrentRecord)
 {
     AddCompetitor([](ComRecord& c) { c.SAILNO = "GBR 1"; });
-    ASSERT_EQ(COMQ.get(1), 0);
+    ASSERT_TRUE(COMQ.get(1));
     SetCompField("sailno", "NED 9");
-    ASSERT_EQ(COMQ.get(1), 0);
+    ASSERT_TRUE(COMQ.get(1));
     EXPECT_EQ(GetCompField("sailno"), "GBR 1");
 }
 

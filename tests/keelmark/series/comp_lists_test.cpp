@@ -105,11 +105,22 @@ TEST_F(SeriesTest, GuessingAFieldFromAHeading)
     }
 }
 
-TEST_F(SeriesTest, AColumnHeadedNameComesFirstForHelmName)
+TEST_F(SeriesTest, AColumnNamedAsTheTextComesBeforeOneThatOnlyOverlapsIt)
 {
-    AddColumn(1, "Boat", "Yes", "Yes", "Name");
-    AddColumn(2, "HelmName", "Yes", "Yes");
-    EXPECT_EQ(FindColumnByHeading("HelmName"), "Boat"); // its heading lies inside the text
+    AddColumn(1, "AltSailNo", "No", "No");
+    AddColumn(2, "Boat", "Yes", "Yes", "Name");
+    AddColumn(3, "HelmAddress", "No", "No");
+    AddColumn(4, "HelmName", "Yes", "Yes", "Helm");
+    AddColumn(5, "SailNo", "Yes", "Yes");
+    struct Case {
+        std::string_view text;
+        std::string_view code;
+    };
+    for (const Case c :
+         {Case{"SailNo", "SailNo"}, Case{" sailno ", "SailNo"}, Case{"HelmName", "HelmName"}, Case{"HELM", "HelmName"},
+          Case{"Name", "Boat"}, Case{"Sail", "AltSailNo"}, Case{"Helm Address", "HelmName"}}) {
+        EXPECT_EQ(FindColumnByHeading(c.text), c.code) << c.text;
+    }
 }
 
 TEST_F(SeriesTest, DistinctValuesSkipBlanksAndKeepCase)

@@ -16,7 +16,7 @@ TEST_F(CompetitorListAlias, ThirdValueIsTheFlagNotTheHandle)
     for (const auto& [handle, alias] : {std::pair{5, 2}, std::pair{3, 1}}) {
         COMQ.clearRecord();
         COMQ.rec.HANDLE = handle;
-        ASSERT_EQ(COMQ.get(ComByHandle), 0);
+        ASSERT_TRUE(COMQ.get(ComByHandle));
         COMQ.rec.ALIAS = alias;
         COMQ.put();
     }

@@ -35,7 +35,7 @@ protected:
         RESQ.clearRecord();
         RESQ.rec.COMHANDLE = com;
         RESQ.rec.RACHANDLE = race;
-        ASSERT_EQ(RESQ.get(ResByHandles), 0);
+        ASSERT_TRUE(RESQ.get(ResByHandles));
         fill(RESQ.rec);
         RESQ.put();
     }
@@ -46,7 +46,7 @@ TEST_F(DataOperations, ANewRaceStartsAsACopyOfTheLastRace)
     Series(3, 2);
     RACQ.clearRecord();
     RACQ.rec.HANDLE = RaceOfRank(3);
-    ASSERT_EQ(RACQ.get(RacByHandle), 0);
+    ASSERT_TRUE(RACQ.get(RacByHandle));
     RACQ.rec.DATE = "12/06/26";
     RACQ.rec.TIME = "18:30";
     RACQ.rec.STARTS = "|18:30|Place|Start 1";

@@ -62,7 +62,7 @@ TEST_F(ListFillers, CompetitorsWithoutAliasesAndTheOneBeingEdited)
     ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
     COMQ.clearRecord();
     COMQ.rec.HANDLE = 5;
-    ASSERT_EQ(COMQ.get(ComByHandle), 0);
+    ASSERT_TRUE(COMQ.get(ComByHandle));
     COMQ.rec.ALIAS = 2;
     COMQ.put();
     services::UQ list;

@@ -202,8 +202,8 @@ TEST_F(ScrqTest, SelectTopFallsBackToTheFirstTopLevelSystemInTableOrder)
 TEST_F(ScrqTest, SelectingAMissingHandleKeepsTheCurrentSystem)
 {
     AddSystem(3, 0, "One");
-    ASSERT_EQ(SelectScoringSystem(3), 0);
-    EXPECT_EQ(SelectScoringSystem(4), platform::tables::kEntryNotFound);
+    ASSERT_TRUE(SelectScoringSystem(3));
+    EXPECT_FALSE(SelectScoringSystem(4));
     EXPECT_EQ(SCRQ.rec.NAME.str(), "One");
 }
 
@@ -373,7 +373,7 @@ TEST_F(ScrqTest, BackupListsRestoreSystemsAndCodes)
     EXPECT_EQ(SCRQ.at(1).NAME.str(), "Top");
     EXPECT_EQ(SCRQ.at(2).VALUE.str(), "Blue");
     EXPECT_EQ(CountCodes(1), 1);
-    EXPECT_EQ(SelectScoringSystem(2), 0);
+    EXPECT_TRUE(SelectScoringSystem(2));
 }
 
 } // namespace

@@ -387,7 +387,7 @@ protected:
     static void Load(std::int32_t handle)
     {
         se::COMQ.rec.HANDLE = handle;
-        ASSERT_EQ(se::COMQ.get(se::ComByHandle), 0);
+        ASSERT_TRUE(se::COMQ.get(se::ComByHandle));
     }
 };
 

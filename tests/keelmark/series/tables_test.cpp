@@ -108,12 +108,12 @@ TEST_F(SeriesTest, AResultOfAMissingPairIsNotFoundAndTheRecordStays)
     RESQ.rec.COMHANDLE = 2;
     RESQ.rec.RACHANDLE = 11;
     RESQ.rec.CODE = "";
-    ASSERT_EQ(RESQ.get(ResByHandles), 0);
+    ASSERT_TRUE(RESQ.get(ResByHandles));
     EXPECT_EQ(RESQ.rec.CODE, "DNF");
     EXPECT_EQ(RESQ.pointer(), 4);
     RESQ.rec.COMHANDLE = 3;
     RESQ.rec.CODE = "mine";
-    EXPECT_EQ(RESQ.get(ResByHandles), kEntryNotFound);
+    EXPECT_FALSE(RESQ.get(ResByHandles));
     EXPECT_EQ(RESQ.rec.CODE, "mine");
     EXPECT_EQ(RESQ.rec.COMHANDLE, 3);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 
 #include <filesystem>
@@ -120,6 +123,46 @@ TEST_F(SeriesFileReader, AFileWithoutOneSeriesRecordIsNotASeriesFile)
     std::ofstream(file, std::ios::binary) << "futurekey,1\r\nserevent,Spring Cup\r\n";
     EXPECT_EQ(LoadSeries(file, true, true, false), 0);
     EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRead)
+{
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    // A pipe would block the read for ever; a device would give bytes without end.
+    const std::string pipe = File("pipe.blw");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Larger than any series; sparse, so it takes no room on the disk.
+    const std::string huge = File("huge.blw");
+    std::ofstream(huge, std::ios::binary) << series;
+    std::filesystem::resize_file(huge, (std::uintmax_t{512} << 20) + 1);
+    // A series behind a first quarter megabyte that holds no series record.
+    const std::string late = File("late.blw");
+    std::ofstream(late, std::ios::binary) << std::string(300 * 1024, '\0') << "\r\n" << series;
+    for (const std::string& file : {std::string("/dev/zero"), pipe, huge, late}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+        EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
+        EXPECT_EQ(messages(),
+                  (std::vector<std::string>{"Could not open " + file +
+                                            "\r\nIt is not a series file: not one of its records could be read."}));
+        EXPECT_EQ(COMQ.records(), 0);
+        EXPECT_EQ(SCRQ.records(), 0);
+        ClearMessages();
+    }
+    // A large series whose first records are a series' reads whole.
+    const std::string large = File("large.blw");
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << series;
+        for (int i = 0; i < 20000; ++i) {
+            out << "\"futurekey\",\"" << i << "\",\"\",\"\"\r\n";
+        }
+        out << "\"serevent\",\"Read to the end\",\"\",\"\"\r\n";
+    }
+    ASSERT_GT(std::filesystem::file_size(large), 256u * 1024u);
+    EXPECT_EQ(LoadSeries(large, true, true, false), 0);
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(SER.serevent, "Read to the end");
 }
 
 TEST_F(SeriesFileReader, BothFlagsOffLoadsNothing)

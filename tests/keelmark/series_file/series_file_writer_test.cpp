@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "keelmark/series/col.h"
 #include "platform/files/file_io.h"
@@ -209,6 +210,100 @@ TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
     EXPECT_EQ(km::test::ReadBytes(File("club.bl~")), before);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find(" When writing record "), std::string::npos) << messages()[0];
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What a failed save tells: the step's text with the system's reason, the file, and what became of it.
+struct FailedSave {
+    const char* name;
+    bool existed;        // the file was there before the save
+    std::size_t faultAt; // bytes written before the disk is full; 0: the folder is missing
+    const char* step;
+    const char* outcome;
+};
+
+class FailedSaves : public SeriesFileWriter, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
+{
+    const FailedSave& c = GetParam();
+    SmallSeries();
+    const std::string file = File(c.name);
+    std::string before;
+    if (c.existed) {
+        before = SaveBytes(c.name);
+        SER.serevent = "Changed";
+    }
+    long result = 0;
+    {
+        std::optional<platform::files::ScopedWriteFault> fault;
+        if (c.faultAt > 0) {
+            fault.emplace(c.faultAt);
+        }
+        result = SaveSeries(file, kModeSeriesFile);
+    }
+    EXPECT_NE(result, 0);
+    ASSERT_EQ(messages().size(), 1u);
+    const std::string& text = messages()[0];
+    EXPECT_NE(text.find(c.step), std::string::npos) << text;
+    EXPECT_NE(text.find("The series was not saved to " + file + ". "), std::string::npos) << text;
+    EXPECT_NE(text.find(c.outcome), std::string::npos) << text;
+    if (c.existed) {
+        EXPECT_EQ(km::test::ReadBytes(file), before);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesFileWriter, FailedSaves,
+    ::testing::Values(FailedSave{"club.blw", true, 100,
+                                 "File System Error (No space left on device) When writing record ",
+                                 "The previous version of the file is untouched."},
+                      FailedSave{"new.blw", false, 100,
+                                 "File System Error (No space left on device) When writing record ",
+                                 "No file was made."},
+                      FailedSave{"missing/new.blw", false, 0, "Path Not Found When creating", "No file was made."}));
+
+TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
+{
+    SmallSeries();
+    WriteFile(File("notes.txt"), "not a series");
+    std::filesystem::create_symlink(File("notes.txt"), File("s.blw"));
+    EXPECT_EQ(SaveSeries(File("s.blw"), kModeSeriesFile), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Series files must have a .blw extension");
+    EXPECT_EQ(km::test::ReadBytes(File("notes.txt")), "not a series");
+    EXPECT_TRUE(std::filesystem::is_symlink(File("s.blw")));
+
+    ClearMessages();
+    const std::string saved = SaveBytes("real.blw");
+    std::filesystem::create_symlink(File("real.blw"), File("link.blw"));
+    SER.serevent = "Through the link";
+    EXPECT_EQ(SaveSeries(File("link.blw"), kModeSeriesFile), 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link.blw")));
+    EXPECT_NE(km::test::ReadBytes(File("real.blw")).find("Through the link"), std::string::npos);
+}
+
+TEST_F(SeriesFileWriter, TheLongestNamesSaveAndASaveRemovesWhatAKilledSaveLeft)
+{
+    SmallSeries();
+    for (const std::size_t length : {248u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'e') + ".blw";
+        const std::string first = SaveBytes(name);
+        EXPECT_TRUE(messages().empty()) << messages()[0];
+        // A save killed mid-way leaves its hidden new file; the next save of the name removes it.
+        const std::string leftover = File("." + name.substr(0, 247) + ".KiLLd1");
+        WriteFile(leftover, first.substr(0, first.size() / 2));
+        EXPECT_EQ(SaveBytes(name), first);
+        EXPECT_FALSE(std::filesystem::exists(leftover));
+    }
 }
 
 TEST_F(SeriesFileWriter, ASuccessfulSaveRemembersTheFormsForTheNextSeries)

@@ -35,7 +35,7 @@ protected:
     {
         COMQ.clearRecord();
         COMQ.rec.HANDLE = handle;
-        ASSERT_EQ(COMQ.get(ComByHandle), 0);
+        ASSERT_TRUE(COMQ.get(ComByHandle));
         COMQ.rec.NOTES = notes;
         COMQ.put();
     }
@@ -156,7 +156,7 @@ TEST_F(SeriesDocuments, ExcludedCompetitorsLeaveTheXmlWhenHiddenButNotTheJson)
 {
     COMQ.clearRecord();
     COMQ.rec.HANDLE = 3;
-    ASSERT_EQ(COMQ.get(ComByHandle), 0);
+    ASSERT_TRUE(COMQ.get(ComByHandle));
     COMQ.rec.EXCLUDE = 1;
     COMQ.put();
     SER.serhideexcluded = 1;

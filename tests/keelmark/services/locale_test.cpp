@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,6 +184,62 @@ TEST_F(LocaleFile, SavingWritesUsedEntriesByWindowAndControlAndTheRestUnderObsol
     EXPECT_EQ(sv::FindLocaleEntry("Two\r\nlines", "PROMPT", "WinAbout", 1), "Two\r\nlines");
     EXPECT_EQ(sv::FindLocaleEntry("&Cancel", "BUTTON", "WinConfirm", 4), "&Annuler");
 }
+
+// Loads the locale file as a run starts and saves it as the run ends, every entry met on a window.
+void LoadMeetAllAndSave()
+{
+    sv::ResetLocale();
+    sv::LoadLocale();
+    for (sv::LocaleEntry& entry : sv::LOCALEQ.rows) {
+        entry.DEL = 0;
+    }
+    sv::SaveLocale();
+}
+
+struct RoundTrip {
+    const char* what;
+    const char* file;
+    const char* saved; // the first save
+};
+
+class LocaleRoundTrips : public LocaleFile, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(LocaleRoundTrips, SaveLoadAndSaveGiveTheSameFile)
+{
+    UseLocale(GetParam().file);
+    LoadMeetAllAndSave();
+    const std::string first = km::test::ReadBytes(file_);
+    EXPECT_EQ(first, GetParam().saved);
+    LoadMeetAllAndSave();
+    EXPECT_EQ(km::test::ReadBytes(file_), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocaleFile, LocaleRoundTrips,
+    ::testing::Values(
+        // A type of 17 to 20 characters stands whole, beyond the type column.
+        RoundTrip{"long type", "[WinA]\r\nDROPCOMBOBOX-TIP1 : Pick=Choisir\r\nABCDEFGHIJKLMNOPQRSTUV : Cut=Coupe\r\n",
+                  "\r\n[WinA]\r\n\r\n"
+                  "ABCDEFGHIJKLMNOPQRST : Cut\r\n                 = Coupe\r\n\r\n"
+                  "DROPCOMBOBOX-TIP1 : Pick\r\n                 = Choisir\r\n\r\n"
+                  "\r\n[Obsolete]\r\n\r\n"},
+        // Window keys differ by case: two sections.
+        RoundTrip{"case", "[WinA]\r\nBUTTON:OK=Oui\r\n[wina]\r\nBUTTON:OK=Non\r\n",
+                  "\r\n[WinA]\r\n\r\nBUTTON           : OK\r\n                 = Oui\r\n\r\n"
+                  "\r\n[wina]\r\n\r\nBUTTON           : OK\r\n                 = Non\r\n\r\n"
+                  "\r\n[Obsolete]\r\n\r\n"},
+        // An entry whose key line would read as a section keeps its translation on its line.
+        RoundTrip{"bracket", "[W]\r\n[T:k]=x\r\n",
+                  "\r\n[W]\r\n\r\n[T               : k] = x\r\n\r\n\r\n[Obsolete]\r\n\r\n"},
+        // A section named with blanks around "Obsolete" is the obsolete one.
+        RoundTrip{"obsolete", "[W]\r\nBUTTON:OK=Oui\r\n[ Obsolete ]\r\nBUTTON:Gone=Parti\r\n",
+                  "\r\n[W]\r\n\r\nBUTTON           : OK\r\n                 = Oui\r\n\r\n"
+                  "\r\n[Obsolete]\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<RoundTrip>& trip) {
+        std::string name = trip.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(LocaleFile, TheAmbiguousRadioTypeIsDroppedWithOneApology)
 {

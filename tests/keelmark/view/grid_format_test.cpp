@@ -80,7 +80,7 @@ TEST_F(GridFormats, FreezeHoldsTheFieldColumnsBeforeTheFirstRaceColumn)
     se::COLQ.clearRecord();
     se::COLQ.rec.WHAT = se::kColField;
     se::COLQ.rec.SPEC = "HelmName";
-    ASSERT_EQ(se::COLQ.get(se::ColByKind), 0);
+    ASSERT_TRUE(se::COLQ.get(se::ColByKind));
     se::COLQ.rec.RANK = 50;
     se::COLQ.put();
     const GridFormat f = Format();

@@ -150,7 +150,7 @@ TEST_F(PropertyBar, ScoredByAndTheRowsOfInterfaceSwitches)
     se::SCRQ.rec.RATINGMODE = "Yes";
     se::SCRQ.rec.WINDSTRENGTHS = "5,10,15";
     se::SCRQ.put();
-    ASSERT_EQ(se::UIQ.get(1), 0);
+    ASSERT_TRUE(se::UIQ.get(1));
     se::UIQ.rec.LITE = 0;
     se::UIQ.rec.MULTIPLESS = 1;
     se::UIQ.rec.SPLITSTARTS = 1;
@@ -187,7 +187,7 @@ TEST_F(PropertyBar, FormulaPointsSystemsShowTheirFormulaInTheTip)
                           Case{"high point formula", true, "Expr=N-P"}, Case{"Low point", true, "Low point"}}) {
         se::SCRQ.rec.POINTSSYSTEM = c.system;
         se::SCRQ.put();
-        ASSERT_EQ(se::UIQ.get(1), 0);
+        ASSERT_TRUE(se::UIQ.get(1));
         se::UIQ.rec.LITE = 0;
         se::UIQ.rec.HIGHPOINT = c.highPointSwitch ? 1 : 0;
         se::UIQ.put();

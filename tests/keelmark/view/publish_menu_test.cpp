@@ -12,6 +12,7 @@
 #include "keelmark/publishing/publish_steps.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
+#include "keelmark/services/registry.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -135,6 +136,90 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
     });
     s.close();
     km::test::AnswerConfirm(s, -1);
+    Run();
+}
+
+// The team rankings and, with the nation switch on, the four nation tables are items of the Publish
+// menu; each opens its wizard, and the wizard's table reaches the page of the program's template.
+TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTables)
+{
+    km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    km::services::PutSetting("SkipOneTime", "Leader", "1");
+    OpenFixture("championship/team-clubs.blw");
+    std::string page;
+    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
+        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
+        [&page](km::publishing::PublishRun& run) {
+            page.clear();
+            for (const auto& row : run.HTMLQ.rows) {
+                page += row.BUF + "\n";
+            }
+            return platform::ui::kCancelled;
+        },
+        [](km::publishing::PublishRun&) { return 0; },
+    }};
+    // The menu in rank order, the flights hidden: the results pages, a separator, the six lists, a
+    // separator, then the team rankings and the nation tables.
+    const struct {
+        const char* item;
+        const char* text;
+        const char* caption;
+        const char* table; // a line only that wizard's table holds
+    } nations[] = {
+        {"PUBLISHITEM12", "Nation &standings...", "Publish nation standings", "<b>NATION STANDINGS</b>"},
+        {"PUBLISHITEM13", "Nation &placings...", "Publish nation placings", "<b>NATION PLACINGS</b>"},
+        {"PUBLISHITEM14", "Nation r&esults...", "Publish nation results", "<a href=\"#natlistGBR\">GBR</a>"},
+        {"PUBLISHITEM15", "Nation &leaderboard...", "Publish nation leaderboard", "<b>NATION LEADERBOARD</b>"},
+    };
+    const auto setNationSwitch = [](int on) {
+        km::series::UIQ.rec.LITE = 0;
+        km::series::UIQ.rec.NATPUB = on;
+        if (km::series::UIQ.records() > 0) {
+            km::series::UIQ.put();
+        }
+    };
+    Script s;
+    s.window("WinSeries").run([&](Window&) { setNationSwitch(0); });
+    s.press("PUBLISHUPDATETHISMENU").run([&](Window& w) {
+        // Without the nation switch the team rankings are the last item.
+        ASSERT_EQ(sw_.publishMenuItems.size(), 11u);
+        EXPECT_EQ(w.text("PUBLISHITEM11"), "&Team rankings...");
+        EXPECT_EQ(w.menuItemStatusText("PUBLISHITEM11"),
+                  "Publish the ranking of teams formed by club, nation, fleet or class, from the series results");
+        setNationSwitch(1);
+    });
+    s.press("PUBLISHUPDATETHISMENU").run([&](Window& w) {
+        ASSERT_EQ(sw_.publishMenuItems.size(), 15u);
+        EXPECT_EQ(w.text("PUBLISHITEM11"), "&Team rankings...");
+        for (const auto& n : nations) {
+            EXPECT_EQ(w.text(n.item), n.text);
+        }
+    });
+    // Team rankings: the wizard's three pages, then its table on the template's page.
+    s.press("PUBLISHITEM11");
+    s.window("WinSaveTeamToHTML").press("NEXT").press("NEXT").press("NEXT");
+    s.window("WinSeries").run([&page](Window&) {
+        EXPECT_NE(page.find("<h2>Team rankings</h2>"), std::string::npos) << page;
+        EXPECT_NE(page.find("<p class=title>Team Ranking Table</p>"), std::string::npos) << page;
+        EXPECT_NE(page.find("<td class=prizetd>Alpha</td>"), std::string::npos) << page;
+    });
+    for (const auto& n : nations) {
+        const std::string caption = n.caption;
+        const std::string table = n.table;
+        s.window("WinSeries").run([&page](Window&) { page.clear(); }).press(n.item);
+        s.window("WinPublishNations")
+            .run([caption](Window& w) { EXPECT_EQ(w.caption(), caption); })
+            .type("F1", km::test::FixturePath("championship/champ-laser.blw"))
+            .type("C1", "Laser")
+            .type("F2", km::test::FixturePath("championship/champ-420.blw"))
+            .type("C2", "420")
+            .press("PUBLISH");
+        s.window("WinSeries").run([&page, table, caption](Window&) {
+            EXPECT_NE(page.find(table), std::string::npos) << caption << "\n" << page;
+            EXPECT_NE(page.find("published with Keelmark"), std::string::npos) << caption;
+        });
+    }
+    s.close();
     Run();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/link/instances.h"
 #include "tests/keelmark/helper_link/helper_conversation.h"
 #include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/keelmark/view/wait_in_loop.h"
 
 namespace km::view::test {
 namespace {
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        km::helper_link::ResetHelperLink(); // no helper left attached for the next test
         platform::link::ResetHelperEndpoint();
         platform::link::UnregisterInstance();
         platform::link::SetInstanceFolder("");
@@ -95,6 +97,76 @@ TEST_F(SeriesViewHelper, ClosingTheSeriesTellsTheHelper)
     s.close();
     Run();
     EXPECT_TRUE(se::CurrentSeriesFile.empty());
+}
+
+// Whether a cell of the series grid shows the text.
+bool GridShows(const Window& w, const std::string& text)
+{
+    const int columns = static_cast<int>(w.gridColumns("VQ").size());
+    for (int row = 1; row <= w.rowCount("VQ"); ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            if (w.cell("VQ", row, column) == text) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// While a window of the program is open above the series window, the helper is answered all the
+// same (it would otherwise give up waiting), and the change it made shows once the window is back.
+TEST_F(SeriesViewHelper, AHelperIsAnsweredWhileAnotherWindowIsOpen)
+{
+    const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
+    std::string hello;
+    std::string record;
+    Script s;
+    s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("EDITALLCOMPETITORS");
+    s.window("WinEditAllCompetitors").run([this, &hello, &record, &first](Window&) {
+        helper_.send(2, "");
+        hello = Next(30000);
+        helper_.send(27, "compsailno,MODAL 1," + first + ",");
+        record = Next(30000);
+    });
+    s.press("CANCEL");
+    WhenInLoop(
+        s, [](Window& w) { return GridShows(w, "MODAL 1"); },
+        [&s](Window& w) {
+            EXPECT_TRUE(GridShows(w, "MODAL 1"));
+            s.window("WinSeries").close();
+        });
+    Run();
+    EXPECT_EQ(hello, "2:Hello from Keelmark");
+    EXPECT_EQ(record, "27:");
+    EXPECT_EQ(se::GetCompetitor(se::COMQ.at(1).HANDLE) ? se::COMQ.rec.SAILNO.str() : "", "MODAL 1");
+}
+
+// A helper's run does not redraw the grid after every message, but what it wrote shows: within the
+// window's timer while it works, and at once when it has gone.
+TEST_F(SeriesViewHelper, WhatAHelperWritesShowsWhileItWorksAndWhenItHasGone)
+{
+    const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
+    const std::string second = std::to_string(se::COMQ.at(2).HANDLE);
+    Script s;
+    s.window("WinSeries").run([&, this](Window&) {
+        ASSERT_TRUE(helper_.attach(kToken));
+        helper_.send(27, "compsailno,WORKING," + first + ",");
+    });
+    WhenInLoop(
+        s, [](Window& w) { return GridShows(w, "WORKING"); },
+        [&, this](Window& working) {
+            EXPECT_TRUE(GridShows(working, "WORKING"));
+            EXPECT_GT(km::helper_link::HelperWindow(), 0);
+            helper_.send(27, "compsailno,DONE," + second + ",");
+            helper_.send(19, "");
+            WhenInLoop(
+                s, [](Window&) { return km::helper_link::HelperWindow() == 0; },
+                [&s](Window& w) {
+                    EXPECT_TRUE(GridShows(w, "DONE")); // redrawn as the helper went, not on the timer
+                    s.window("WinSeries").close();
+                });
+        });
+    Run();
 }
 
 } // namespace

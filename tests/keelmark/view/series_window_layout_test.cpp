@@ -77,5 +77,21 @@ TEST(SeriesWindowLayout, MenuTextsKeepTheirAccessKeys)
     w.endNow();
 }
 
+TEST(SeriesWindowLayout, PluginsMenuItemsCarryTheirTipsWordForWord)
+{
+    const std::pair<const char*, const char*> tips[] = {
+        {"RESULTSXML", "Use to send results to external services - remember you must acknowledge Keelmark"},
+        {"PLUGRYA", "Send results to the RYA for integration into your anual return."},
+        {"PYS2SR", "Send PYS data to VedoVivar"},
+        {"PLUGVEDOVIVAR", "Vedovivar is a results archive website facilitating searching by competitor etc."},
+        {"PLUGYANDY", "Send results, news and photos to the &Yachts and Yachting website."},
+    };
+    Window w("WinSeries");
+    for (const auto& [item, tip] : tips) {
+        EXPECT_EQ(w.tip(item), tip) << item;
+    }
+    w.endNow();
+}
+
 } // namespace
 } // namespace km::view::test

@@ -285,6 +285,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"TabIsNotABlank", {"a\t"}, "\"a\t\"\r\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The lists other programs read (KMCList's CSV export, the results site's lines, the clipboard
+// export with commas): a value is quoted only where it must be, and reads back whole.
+TEST(QuotedWhereNeeded, QuotesOnlyAValueThatHoldsTheDelimiterAQuoteOrALineBreak)
+{
+    const struct {
+        const char* value;
+        char delimiter;
+        const char* written;
+    } cases[] = {
+        {"GBR 12", ',', "GBR 12"},
+        {"", ',', ""},
+        {"Cork, Harbour", ',', "\"Cork, Harbour\""},
+        {"The \"Rat\"", ',', "\"The \"\"Rat\"\"\""},
+        {"two\r\nlines", ',', "\"two\r\nlines\""},
+        {"bare\nline", ',', "\"bare\nline\""},
+        {"bare\rreturn", ',', "\"bare\rreturn\""},
+        {"'single'", ',', "'single'"},
+        {"R&D <b>", ',', "R&D <b>"},
+        {"Real Club N\xE1utico, Vigo", ',', "\"Real Club N\xE1utico, Vigo\""},
+        {"a;b", ';', "\"a;b\""},
+        {"a,b", ';', "a,b"},
+        {"a\tb", '\t', "\"a\tb\""},
+    };
+    for (const auto& c : cases) {
+        const std::string written = platform::files::QuotedWhereNeeded(c.value, c.delimiter);
+        EXPECT_EQ(written, c.written) << c.value;
+        platform::files::DelimitedReader reader({0, 0}, c.delimiter);
+        reader.openText(written + std::string(1, c.delimiter) + "next\n");
+        std::vector<std::string> fields;
+        ASSERT_TRUE(reader.next(fields)) << c.value;
+        EXPECT_EQ(fields[0], c.value) << "reads back: " << c.value;
+        EXPECT_EQ(fields[1], "next") << c.value;
+    }
+}
+
 TEST(DelimitedWriter, WhatItWritesReadsBack)
 {
     km::test::TempDir dir;

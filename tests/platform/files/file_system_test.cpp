@@ -4,20 +4,24 @@
 #include "platform/files/file_error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
+#include "platform/files/run_files.h"
 #include "tests/support/fixtures.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -282,6 +286,101 @@ TEST(BackupFile, MissingSourceLeavesTheOldBackup)
     EXPECT_EQ(files::ListFiles(dir.path(), ".*").size(), 0u);
 }
 
+TEST(BackupFile, OntoASecondNameOfTheSameFileLeavesNoNewNameBehind)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.blw"), "as it was");
+    // An earlier backup that is still a second name of the series file: a rename onto it does nothing.
+    ASSERT_EQ(::link(dir.file("club.blw").c_str(), dir.file("club.bl~").c_str()), 0);
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    }
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "as it was");
+    EXPECT_EQ(files::ListFiles(dir.path(), ".*"), std::vector<std::string>{});
+}
+
+// A hidden new file of a name's pattern, as a save killed mid-way leaves it.
+std::string Leftover(const km::test::TempDir& dir, const std::string& name, const std::string& suffix)
+{
+    const std::string leftover = dir.file("." + name + "." + suffix);
+    WriteBytes(leftover, std::string(4096, 'x'));
+    return leftover;
+}
+
+TEST(OutputFile, RemovesTheLeftoversOfKilledRunsOfItsNameButNotThoseInUseOrOthers)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("club.blw"), "old");
+    const std::string killed = Leftover(dir, "club.blw", "Ab12cD");
+    const std::string backupKilled = Leftover(dir, "club.bl~", "x9Y8z7");
+    const std::string inUse = Leftover(dir, "club.blw", "InUse1");
+    const std::string otherName = Leftover(dir, "other.blw", "Ab12cD");
+    const std::string notOurs = Leftover(dir, "club.blw", "toolongsuffix");
+    // A writer of another process holds its new file.
+    const int held = ::open(inUse.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    ReplaceAsASaveDoes(dir.file("club.blw"), "new");
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_FALSE(std::filesystem::exists(backupKilled));
+    EXPECT_TRUE(std::filesystem::exists(inUse));
+    EXPECT_TRUE(std::filesystem::exists(otherName));
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
+    ::close(held);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), "new\r\n");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "old");
+}
+
+TEST(OutputFile, LeavesALinkOfTheLeftoversPatternAndWhatItPointsAt)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("precious"), "keep");
+    std::filesystem::create_symlink(dir.file("precious"), dir.file(".club.blw.Ab12cD"));
+    ReplaceAsASaveDoes(dir.file("club.blw"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".club.blw.Ab12cD")));
+    EXPECT_EQ(km::test::ReadBytes(dir.file("precious")), "keep");
+}
+
+// Names up to the longest a folder takes: the new file beside each fits too.
+class LongestNames : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LongestNames, AreReplacedAndBackedUpAndTheirLeftoversRemoved)
+{
+    km::test::TempDir dir;
+    const std::size_t length = GetParam();
+    std::string name = std::string(length - 4, 'r') + ".blw";
+    std::string backup = name;
+    backup.back() = '~';
+    WriteBytes(dir.file(name), "old");
+    // What a killed run left: the name cut to leave room for the dots and the suffix.
+    const std::string leftover = dir.file("." + name.substr(0, std::min<std::size_t>(length, 247)) + ".Ab12cD");
+    WriteBytes(leftover, "half");
+    ASSERT_FALSE(files::BackupFile(dir.file(name), dir.file(backup)).failed());
+    ReplaceAsASaveDoes(dir.file(name), "new");
+    EXPECT_EQ(km::test::ReadBytes(dir.file(name)), "new\r\n");
+    EXPECT_EQ(km::test::ReadBytes(dir.file(backup)), "old");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(files::ListFiles(dir.path(), ".*"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFile, LongestNames, ::testing::Values(5, 200, 247, 248, 250, 254, 255));
+
+TEST(LinkedFileName, IsWhereALinkEndsOrTheNameItself)
+{
+    km::test::TempDir dir;
+    WriteBytes(dir.file("notes.txt"), "x");
+    std::filesystem::create_symlink(dir.file("notes.txt"), dir.file("s.blw"));
+    std::filesystem::create_symlink(dir.file("s.blw"), dir.file("t.blw"));
+    std::filesystem::create_symlink("missing.blw", dir.file("dangling.blw"));
+    EXPECT_EQ(files::LinkedFileName(dir.file("t.blw")), dir.file("notes.txt"));
+    EXPECT_EQ(files::LinkedFileName(dir.file("s.blw")), dir.file("notes.txt"));
+    EXPECT_EQ(files::LinkedFileName(dir.file("notes.txt")), dir.file("notes.txt"));
+    EXPECT_EQ(files::LinkedFileName(dir.file("new.blw")), dir.file("new.blw"));
+    EXPECT_EQ(files::LinkedFileName(dir.file("dangling.blw")), dir.file("missing.blw"));
+}
+
 TEST(RenameFile, ReplacesTheTarget)
 {
     km::test::TempDir dir;
@@ -368,7 +467,7 @@ protected:
     std::string oldTmpDir_;
 };
 
-TEST_F(TempFiles, AreNewEmptyAndUniqueInTheTemporaryFolder)
+TEST_F(TempFiles, AreNewEmptyUniqueAndPrivateInTheRunsOwnFolder)
 {
     EXPECT_EQ(files::TempFolder(), dir_.path());
     std::set<std::string> names;
@@ -376,12 +475,18 @@ TEST_F(TempFiles, AreNewEmptyAndUniqueInTheTemporaryFolder)
         std::string name;
         ASSERT_FALSE(files::CreateTempFile("blw", ".htm", name).failed());
         const std::filesystem::path path(name);
-        EXPECT_EQ(path.parent_path().string(), dir_.path());
+        EXPECT_EQ(path.parent_path().string(), files::RunFolder());
         EXPECT_EQ(path.filename().string().substr(0, 3), "blw");
         EXPECT_EQ(path.extension().string(), ".htm");
         EXPECT_TRUE(files::FileExists(name));
         EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         names.insert(name);
+        // Made by this run, so the run may remove it again.
+        if (i % 2 == 0) {
+            EXPECT_FALSE(files::RemoveMadeFile(name).failed());
+        }
     }
     EXPECT_EQ(names.size(), 50u);
 }
@@ -390,10 +495,6 @@ TEST_F(TempFiles, MissingTemporaryFolderFallsBackToTmp)
 {
     setenv("TMPDIR", dir_.file("gone").c_str(), 1);
     EXPECT_EQ(files::TempFolder(), "/tmp");
-    std::string name;
-    ASSERT_FALSE(files::CreateTempFile("blw", ".xml", name).failed());
-    EXPECT_EQ(std::filesystem::path(name).parent_path(), "/tmp");
-    EXPECT_FALSE(files::RemoveFile(name).failed());
 }
 
 } // namespace

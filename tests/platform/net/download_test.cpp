@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ protected:
 
     // Downloads `path` into the file, stopping at `stopAt` when given; the steps told, each run of
     // Receiving counted once. The file is committed when the result is ok.
-    NetResult Download(const std::string& path, Steps& steps, const TransferStep* stopAt = nullptr)
+    NetResult Download(const std::string& path, Steps& steps, const TransferStep* stopAt = nullptr,
+                       std::uint64_t maxBytes = 0)
     {
         files::OutputFile out;
         EXPECT_FALSE(out.create(file_).failed());
@@ -42,7 +44,7 @@ protected:
             stopped = stopped || (stopAt != nullptr && step == *stopAt);
         };
         watch.wanted = [&stopped] { return !stopped; };
-        const NetResult result = HttpGetInto(web_.url(path), out, 5000, watch);
+        const NetResult result = HttpGetInto(web_.url(path), out, 5000, watch, maxBytes);
         if (result.ok) {
             EXPECT_FALSE(out.commit().failed());
         }
@@ -87,6 +89,28 @@ TEST_F(DownloadTest, AnErrorAnswerOrATransferNoLongerWantedLeavesNothingToCommit
         EXPECT_NE(steps.back(), TransferStep::Received) << c.path;
         EXPECT_FALSE(files::FileExists(file_)) << c.path;
         EXPECT_EQ(files::ListFiles(temp_.path(), "*"), std::vector<std::string>{}) << c.path;
+    }
+}
+
+TEST_F(DownloadTest, AnAnswerLongerThanTheCallerTakesIsRefusedAndLeavesNothingToCommit)
+{
+    constexpr std::uint64_t kLimit = 100000;
+    const struct {
+        std::size_t size;
+        bool kept;
+    } cases[] = {{kLimit, true}, {kLimit + 1, false}, {5 * kLimit, false}};
+    for (const auto& c : cases) {
+        web_.page("big.xml", std::string(c.size, 'x'));
+        (void)files::RemoveFile(file_);
+        Steps steps;
+        const NetResult result = Download("big.xml", steps, nullptr, kLimit);
+        EXPECT_EQ(result.ok, c.kept) << c.size << " " << result.error;
+        EXPECT_EQ(result.tooLarge, !c.kept) << c.size;
+        EXPECT_EQ(files::FileExists(file_), c.kept) << c.size;
+        if (!c.kept) {
+            EXPECT_EQ(result.error, "The answer is longer than 100000 bytes");
+            EXPECT_EQ(files::ListFiles(temp_.path(), "*"), std::vector<std::string>{}) << c.size;
+        }
     }
 }
 

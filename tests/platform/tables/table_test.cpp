@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -11,7 +14,7 @@ namespace {
 using platform::tables::Asc;
 using platform::tables::Desc;
 using platform::tables::FieldType;
-using platform::tables::kEntryNotFound;
+using platform::tables::Found;
 using platform::tables::Key;
 using platform::tables::Table;
 
@@ -79,18 +82,36 @@ TEST(TextField, ComparesAfterClippingAndByUnsignedBytes)
     EXPECT_EQ("n:" + b.SAILNO, "n:ABC");
 }
 
-TEST(Table, GetByPositionOutsideTheTableIsEntryNotFoundAndKeepsTheRecord)
+// What a get answers can be tested for truth only: compared with a number (a position's 0, an old
+// error code) it would not compile, so a caller cannot mistake one way of saying "none" for another.
+static_assert(!std::equality_comparable_with<Found, int>);
+static_assert(!std::equality_comparable_with<Found, long>);
+static_assert(!std::is_convertible_v<Found, long>);
+static_assert(std::is_same_v<decltype(std::declval<Table<Boat>&>().get(1L)), Found>);
+static_assert(std::is_same_v<decltype(std::declval<Table<Boat>&>().find(Asc<&Boat::HANDLE>, Boat{})), long>);
+
+TEST(Table, GetByPositionOutsideTheTableIsNotFoundAndKeepsTheRecord)
 {
     auto t = Boats({{1, "A"}, {2, "B"}});
-    ASSERT_EQ(t.get(2), 0);
+    ASSERT_TRUE(t.get(2));
     EXPECT_EQ(t.rec.SAILNO, "B");
     for (long n : {0L, -1L, 3L}) {
         t.rec.SAILNO = "mine";
-        EXPECT_EQ(t.get(n), kEntryNotFound) << n;
+        EXPECT_FALSE(t.get(n)) << n;
         EXPECT_EQ(t.rec.SAILNO, "mine");
-        EXPECT_EQ(t.error(), kEntryNotFound);
     }
-    EXPECT_STREQ(platform::tables::TableErrorText(kEntryNotFound), "Entry Not Found");
+}
+
+TEST(Table, FindSaysNoneWithZeroAndGetOfThatPositionFindsNothing)
+{
+    auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
+    Boat sought;
+    sought.HANDLE = 7;
+    const long n = t.find(Asc<&Boat::HANDLE>, sought);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(t.get(n));
+    sought.HANDLE = 3;
+    EXPECT_EQ(t.find(Asc<&Boat::HANDLE>, sought), 3);
 }
 
 TEST(Table, GetByKeyFindsTheEntryOrKeepsTheRecord)
@@ -98,17 +119,17 @@ TEST(Table, GetByKeyFindsTheEntryOrKeepsTheRecord)
     auto t = Boats({{5, "E"}, {1, "A"}, {3, "C"}});
     EXPECT_EQ(Handles(t), (std::vector<int>{1, 3, 5}));
     t.rec.HANDLE = 3;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>));
     EXPECT_EQ(t.rec.SAILNO, "C");
     EXPECT_EQ(t.pointer(), 2);
     t.rec.HANDLE = 4;
     t.rec.SAILNO = "kept";
-    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), kEntryNotFound);
+    EXPECT_FALSE(t.get(Asc<&Boat::HANDLE>));
     EXPECT_EQ(t.rec.SAILNO, "kept");
     EXPECT_EQ(t.rec.HANDLE, 4);
     // A key the table is not in order of is searched entry by entry.
     t.rec.SAILNO = "E";
-    ASSERT_EQ(t.get(Asc<&Boat::SAILNO>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::SAILNO>));
     EXPECT_EQ(t.rec.HANDLE, 5);
 }
 
@@ -121,63 +142,62 @@ TEST(Table, FindsTheFirstOfEqualEntriesInEitherSearch)
         t.add(Asc<&Boat::CLUB>);
     }
     t.rec.CLUB = "B";
-    ASSERT_EQ(t.get(Asc<&Boat::CLUB>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::CLUB>));
     EXPECT_EQ(t.rec.HANDLE, 3);
     t.sort(Asc<&Boat::HANDLE>);
     t.rec.CLUB = "B";
-    ASSERT_EQ(t.get(Asc<&Boat::CLUB>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::CLUB>));
     EXPECT_EQ(t.rec.HANDLE, 3);
 }
 
 TEST(Table, PutAndAppendOutOfOrderStillFindEveryEntry)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
-    ASSERT_EQ(t.get(1), 0);
+    ASSERT_TRUE(t.get(1));
     t.rec.HANDLE = 9; // breaks the handle order
-    ASSERT_EQ(t.put(), 0);
+    ASSERT_TRUE(t.put());
     t.rec.HANDLE = 2;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>));
     EXPECT_EQ(t.rec.SAILNO, "B");
     t.rec.HANDLE = 9;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>));
     EXPECT_EQ(t.rec.SAILNO, "A");
     t.rec.HANDLE = 0;
     t.rec.SAILNO = "Z";
     t.add(); // appended below every handle
     t.rec.HANDLE = 0;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+    ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>));
     EXPECT_EQ(t.rec.SAILNO, "Z");
 }
 
 TEST(Table, ChangeRewritesOneEntryInPlaceAndLeavesTheRecordAlone)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
-    ASSERT_EQ(t.get(3), 0);
+    ASSERT_TRUE(t.get(3));
     t.rec.CLUB = "mine";
     const auto g = t.generation();
-    ASSERT_EQ(t.change(1, [](Boat& b) { b.CLUB = "RYC"; }), 0);
+    ASSERT_TRUE(t.change(1, [](Boat& b) { b.CLUB = "RYC"; }));
     EXPECT_EQ(t.at(1).CLUB, "RYC");
     EXPECT_EQ(t.at(1).SAILNO, "A");
     EXPECT_NE(t.generation(), g);
     EXPECT_EQ(t.rec.CLUB, "mine"); // the current record and the entry last read stay
     EXPECT_EQ(t.pointer(), 3);
-    ASSERT_EQ(t.put(), 0);
+    ASSERT_TRUE(t.put());
     EXPECT_EQ(t.at(3).CLUB, "mine");
 
     int calls = 0;
-    EXPECT_EQ(t.change(0, [&](Boat&) { ++calls; }), kEntryNotFound);
-    EXPECT_EQ(t.change(4, [&](Boat&) { ++calls; }), kEntryNotFound);
+    EXPECT_FALSE(t.change(0, [&](Boat&) { ++calls; }));
+    EXPECT_FALSE(t.change(4, [&](Boat&) { ++calls; }));
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(t.error(), kEntryNotFound);
 }
 
 TEST(Table, ChangeOutOfOrderStillFindsEveryEntry)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
-    ASSERT_EQ(t.change(1, [](Boat& b) { b.HANDLE = 9; }), 0); // breaks the handle order
+    ASSERT_TRUE(t.change(1, [](Boat& b) { b.HANDLE = 9; })); // breaks the handle order
     for (const auto& [h, s] : std::vector<std::pair<int, std::string>>{{2, "B"}, {3, "C"}, {9, "A"}}) {
         t.rec.HANDLE = h;
-        ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0) << h;
+        ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>)) << h;
         EXPECT_EQ(t.rec.SAILNO, s);
     }
 }
@@ -185,20 +205,20 @@ TEST(Table, ChangeOutOfOrderStillFindsEveryEntry)
 TEST(Table, PutAndRemoveNeedAnEntryLastRead)
 {
     Table<Boat> t;
-    EXPECT_EQ(t.put(), kEntryNotFound);
-    EXPECT_EQ(t.remove(), kEntryNotFound);
+    EXPECT_FALSE(t.put());
+    EXPECT_FALSE(t.remove());
     t.rec.HANDLE = 1;
     t.add();
     t.rec.HANDLE = 2;
     t.add();
     EXPECT_EQ(t.pointer(), 2);
     t.rec.SAILNO = "second";
-    ASSERT_EQ(t.put(), 0); // the entry just added
+    ASSERT_TRUE(t.put()); // the entry just added
     EXPECT_EQ(t.at(2).SAILNO, "second");
-    ASSERT_EQ(t.get(1), 0);
-    ASSERT_EQ(t.remove(), 0);
+    ASSERT_TRUE(t.get(1));
+    ASSERT_TRUE(t.remove());
     EXPECT_EQ(Handles(t), (std::vector<int>{2}));
-    EXPECT_EQ(t.remove(), kEntryNotFound); // nothing read since
+    EXPECT_FALSE(t.remove()); // nothing read since
 }
 
 TEST(Table, AddInKeyOrderGoesAfterEqualKeys)
@@ -247,7 +267,7 @@ TEST(Table, SortsByManyKeysEachWayAndStably)
     t.sort(Desc<&Boat::HANDLE>);
     EXPECT_EQ(Handles(t), (std::vector<int>{5, 4, 3, 2, 1}));
     t.rec.HANDLE = 3;
-    ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0); // binary search over a descending order
+    ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>)); // binary search over a descending order
     EXPECT_EQ(t.rec.CLUB, "B");
 }
 
@@ -268,9 +288,9 @@ TEST(Table, CopiesAreIndependent)
 {
     auto t = Boats({{1, "A"}});
     Table<Boat> saved = t;
-    ASSERT_EQ(t.get(1), 0);
+    ASSERT_TRUE(t.get(1));
     t.rec.SAILNO = "changed";
-    ASSERT_EQ(t.put(), 0);
+    ASSERT_TRUE(t.put());
     EXPECT_EQ(saved.at(1).SAILNO, "A");
 }
 
@@ -304,7 +324,7 @@ TEST(Table, PlacesGenerationChangesWhenEntriesComeGoOrMoveOnly)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});
     auto g = t.placesGeneration();
-    ASSERT_EQ(t.get(2), 0);
+    ASSERT_TRUE(t.get(2));
     t.rec.SAILNO = "put";
     t.put();
     t.change(1, [](Boat& b) { b.SAILNO = "changed"; });
@@ -329,20 +349,20 @@ TEST(Table, PlacesGenerationChangesWhenEntriesComeGoOrMoveOnly)
 TEST(Table, AMoveChangesTheGenerationOfBothTables)
 {
     auto t = Boats({{1, "A"}, {2, "B"}});
-    ASSERT_EQ(t.get(2), 0);
+    ASSERT_TRUE(t.get(2));
     const auto g = t.generation();
     Table<Boat> moved = std::move(t);
     EXPECT_EQ(Handles(moved), (std::vector<int>{1, 2}));
     EXPECT_NE(moved.generation(), g);
     EXPECT_EQ(t.records(), 0); // NOLINT(bugprone-use-after-move): a moved-from table is empty
     EXPECT_NE(t.generation(), g);
-    EXPECT_EQ(t.put(), kEntryNotFound);
+    EXPECT_FALSE(t.put());
     const auto before = t.generation();
     t = std::move(moved);
     EXPECT_EQ(t.records(), 2);
     EXPECT_NE(t.generation(), before);
     t.rec.HANDLE = 2;
-    EXPECT_EQ(t.get(Asc<&Boat::HANDLE>), 0); // the order came along
+    EXPECT_TRUE(t.get(Asc<&Boat::HANDLE>)); // the order came along
 }
 
 // Entries are stored many to a block: each keeps its address while others are added and removed,
@@ -366,8 +386,8 @@ TEST(Table, EntriesKeepTheirAddressWhileOthersComeAndGo)
     // Every fourth removed, then odd handles added in between.
     for (long i = t.records(); i >= 1; --i) {
         if (t.at(i).HANDLE % 8 == 0) {
-            ASSERT_EQ(t.get(i), 0);
-            ASSERT_EQ(t.remove(), 0);
+            ASSERT_TRUE(t.get(i));
+            ASSERT_TRUE(t.remove());
         }
     }
     for (int h = 1; h <= 1000; h += 2) {
@@ -377,7 +397,7 @@ TEST(Table, EntriesKeepTheirAddressWhileOthersComeAndGo)
     for (const Boat* place : places) {
         if (place->HANDLE % 8 != 0) {
             t.rec.HANDLE = place->HANDLE;
-            ASSERT_EQ(t.get(Asc<&Boat::HANDLE>), 0);
+            ASSERT_TRUE(t.get(Asc<&Boat::HANDLE>));
             EXPECT_EQ(&t.at(t.pointer()), place);
         }
     }
@@ -410,9 +430,9 @@ TEST(Table, KnowsWhenItsEntriesAreInTheOrderOfAKey)
     EXPECT_TRUE(t.inOrderOf(byHandle));
     EXPECT_FALSE(t.inOrderOf(byHandleAndSail)); // not known, though true here
     EXPECT_FALSE(t.inOrderOf(Key<Boat>{Desc<&Boat::HANDLE>}));
-    ASSERT_EQ(t.get(1), 0);
+    ASSERT_TRUE(t.get(1));
     t.rec.HANDLE = 9;
-    ASSERT_EQ(t.put(), 0);
+    ASSERT_TRUE(t.put());
     EXPECT_FALSE(t.inOrderOf(byHandle));
     t.sort(byHandleAndSail);
     EXPECT_TRUE(t.inOrderOf(byHandle));

@@ -126,10 +126,10 @@ TEST(TextField, EntriesHoldTheirOwnCopiesOfWideTexts)
     }
     people.clearRecord();
     EXPECT_TRUE(people.rec.NAME.empty());
-    ASSERT_EQ(people.get(7), 0);
+    ASSERT_TRUE(people.get(7));
     people.rec.NAME = "changed in rec only";
     EXPECT_EQ(people.at(7).NAME.str(), "Person number 7");
-    ASSERT_EQ(people.put(), 0);
+    ASSERT_TRUE(people.put());
     EXPECT_EQ(people.at(7).NAME.str(), "changed in rec only");
     EXPECT_EQ(people.at(300).NOTES.size(), 300u);
 

@@ -544,6 +544,33 @@ TEST(Script, TickBoxesOfListRowsFollowTheMouseAndTheSpaceBar)
     EXPECT_EQ(ticks, (std::vector<bool>{true, true, true, false}));
 }
 
+// A row dragged onto another is reported with both rows; the list itself keeps its rows, which
+// the program refills in the order it chooses.
+TEST(Script, ARowDraggedOntoAnotherIsReportedAndTheListKeepsItsRows)
+{
+    std::vector<std::string> drops;
+    std::vector<std::string> rows;
+    Script s;
+    s.window("WinExample").dragRow("ITEMS", 3, 1).dragRow("ITEMS", 1, 2).run([&rows](Window& w) {
+        for (int row = 1; row <= w.rowCount("ITEMS"); ++row) {
+            rows.push_back(w.cell("ITEMS", row, 1));
+        }
+    });
+    s.press("CANCEL");
+    Window w("WinExample");
+    while (const auto ev = w.accept()) {
+        if (ev.kind == EventKind::OpenWindow) {
+            w.setListRows("ITEMS", {{{"Laser"}}, {{"J/24"}}, {{"Finn"}}});
+        } else if (ev.kind == EventKind::RowDropped) {
+            drops.push_back(ev.control + " " + std::to_string(ev.from) + " onto " + std::to_string(ev.number));
+        } else if (ev.kind == EventKind::Accepted && ev.control == "CANCEL") {
+            w.close(platform::ui::kCancelled);
+        }
+    }
+    EXPECT_EQ(drops, (std::vector<std::string>{"ITEMS 3 onto 1", "ITEMS 1 onto 2"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Laser", "J/24", "Finn"}));
+}
+
 TEST(Window, ATabShowsTheIconGivenToIt)
 {
     const QString picture = QDir::temp().filePath(QStringLiteral("tab-icon-test.png"));

@@ -102,6 +102,52 @@ TEST(XmlReader, AMissingFileOrMalformedDocumentReadsAsNothing)
     EXPECT_EQ(Nodes(bad), (std::vector<std::string>{"1:a", "1:b"}));
 }
 
+// Reading that ends early tells a document the program cannot take from one that simply ended.
+TEST(XmlReader, SaysWhetherTheDocumentEndedOrCouldNotBeRead)
+{
+    const struct {
+        const char* document;
+        bool unreadable;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><r><a/></r>", false},
+        {"<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x \"boom\">]><r>&x;</r>", true},
+        {"<a><b></a>", true},
+        {"<r><a/>", true}, // cut short
+        {"", true},
+        {"Service unavailable", true},
+    };
+    km::test::TempDir dir;
+    for (const auto& c : cases) {
+        WriteFile(dir.file("a.xml"), c.document);
+        XmlReader reader;
+        ASSERT_TRUE(reader.open(dir.file("a.xml")));
+        EXPECT_FALSE(reader.unreadable()) << c.document; // nothing is known before reading
+        (void)Nodes(reader);
+        EXPECT_EQ(reader.unreadable(), c.unreadable) << c.document;
+    }
+}
+
+TEST(XmlWriter, WritesTheSameDocumentIntoMemoryAsIntoAFile)
+{
+    const auto write = [](XmlWriter& writer) {
+        writer.writeStart("", "Root", "");
+        writer.writeStart("", "Person", "");
+        writer.writeAttribute("", "Name", "", "Smith & \"Jos\xE9\"");
+        writer.writeEnd();
+        writer.writeEnd();
+        return writer.close();
+    };
+    km::test::TempDir dir;
+    XmlWriter file;
+    ASSERT_TRUE(file.open(dir.file("out.xml")));
+    ASSERT_TRUE(write(file));
+    XmlWriter memory;
+    memory.openInMemory();
+    ASSERT_TRUE(write(memory));
+    EXPECT_EQ(memory.document(), km::test::ReadBytes(dir.file("out.xml")));
+    EXPECT_NE(memory.document().find("Jos\xC3\xA9"), std::string::npos);
+}
+
 TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
 {
     km::test::TempDir dir;

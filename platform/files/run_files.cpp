@@ -1,0 +1,209 @@
+#include "platform/files/run_files.h"
+
+#include "platform/files/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace platform::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which file an open file or a name stands for, whatever its name.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+// The folder of the run and the files made in it. The folder belongs to the process that made it:
+// a child forked from it (a test's stranger) ends without removing its parent's folder.
+class RunFiles {
+public:
+    ~RunFiles()
+    {
+        if (!folder_.empty() && ::getpid() == owner_) {
+            std::error_code ec;
+            fs::remove_all(folder_, ec); // links inside are removed as links, never followed
+        }
+    }
+
+    std::string folder()
+    {
+        const std::lock_guard lock(mutex_);
+        // A forked child is a run of its own, and a folder that went meanwhile (a cleaner of old
+        // temporary files) is made again.
+        if (triedBy_ != ::getpid() || (!folder_.empty() && !StillThere(folder_))) {
+            triedBy_ = ::getpid();
+            folder_.clear();
+            made_.clear();
+            make();
+        }
+        return folder_.empty() ? std::string() : FromNativePath(folder_);
+    }
+    FileError error()
+    {
+        (void)folder();
+        const std::lock_guard lock(mutex_);
+        return error_;
+    }
+
+    void remember(const std::string& nativeName, Identity identity)
+    {
+        const std::lock_guard lock(mutex_);
+        made_[nativeName] = identity;
+    }
+    bool madeHere(const std::string& nativeName, Identity identity)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = made_.find(nativeName);
+        return found != made_.end() && found->second == identity;
+    }
+    void forget(const std::string& nativeName)
+    {
+        const std::lock_guard lock(mutex_);
+        made_.erase(nativeName);
+    }
+
+private:
+    void make()
+    {
+        std::string pattern = Base() + "/" + ProgramName() + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error_ = ErrorOfErrno(errno);
+            return;
+        }
+        ::chmod(pattern.c_str(), S_IRWXU); // mkdtemp's own mode, whatever the umask
+        folder_ = std::move(pattern);
+        owner_ = ::getpid();
+        error_ = {};
+    }
+
+    // $TMPDIR when it names a folder; else the user's runtime folder when it is the user's own and
+    // closed to others; else /tmp. The folder made inside is private in any of them.
+    static std::string Base()
+    {
+        struct stat info {};
+        const char* tmp = std::getenv("TMPDIR");
+        if (tmp != nullptr && *tmp != '\0' && ::stat(tmp, &info) == 0 && S_ISDIR(info.st_mode)) {
+            return tmp;
+        }
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime != nullptr && *runtime != '\0' && ::lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+            return runtime;
+        }
+        return "/tmp";
+    }
+
+    static bool StillThere(const std::string& folder)
+    {
+        struct stat info {};
+        return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    }
+
+    static std::string ProgramName()
+    {
+        const std::string name = program_invocation_short_name;
+        return name.empty() ? std::string("keelmark") : name;
+    }
+
+    std::mutex mutex_;
+    pid_t triedBy_ = 0;
+    std::string folder_; // native (UTF-8)
+    pid_t owner_ = 0;
+    FileError error_;
+    std::map<std::string, Identity> made_;
+};
+
+RunFiles& Files()
+{
+    static RunFiles files;
+    return files;
+}
+
+} // namespace
+
+std::string RunFolder()
+{
+    return Files().folder();
+}
+
+FileError RunFolderError()
+{
+    return Files().error();
+}
+
+FileError WriteNewFile(std::string_view name, std::string_view bytes)
+{
+    const std::string native = ToNativePath(name).string();
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        return ErrorOfErrno(errno);
+    }
+    detail::RememberMadeFile(native, fd);
+    FileError error;
+    for (std::size_t done = 0; done < bytes.size() && !error.failed();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) {
+            error = ErrorOfErrno(errno);
+        } else if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (::close(fd) != 0 && !error.failed()) {
+        error = ErrorOfErrno(errno);
+    }
+    if (error.failed()) {
+        (void)RemoveMadeFile(name);
+    }
+    return error;
+}
+
+bool MadeFileExists(std::string_view name)
+{
+    const std::string native = ToNativePath(name).string();
+    struct stat info {};
+    return ::lstat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           Files().madeHere(native, Identity{info.st_dev, info.st_ino});
+}
+
+FileError RemoveMadeFile(std::string_view name)
+{
+    const std::string native = ToNativePath(name).string();
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0) {
+        return errno == ENOENT ? FileError{} : ErrorOfErrno(errno);
+    }
+    if (!MadeFileExists(name)) {
+        return ErrorOfErrno(EEXIST);
+    }
+    if (::unlink(native.c_str()) != 0) {
+        return ErrorOfErrno(errno);
+    }
+    Files().forget(native);
+    return {};
+}
+
+namespace detail {
+
+void RememberMadeFile(const std::string& nativeName, int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        Files().remember(nativeName, Identity{info.st_dev, info.st_ino});
+    }
+}
+
+} // namespace detail
+
+} // namespace platform::files

@@ -1,0 +1,40 @@
+#pragma once
+
+// The run's own temporary files. Every temporary file of a program lives in one folder made fresh
+// for the run (mkdtemp: a name nobody can guess, readable and enterable by the user alone) under
+// $TMPDIR or, without it, the user's runtime folder; the folder goes, with all it holds, when the
+// run ends. Another user can then neither read what the files hold nor plant a file or a link under
+// a name the program uses. The files themselves are made new (O_CREAT|O_EXCL|O_NOFOLLOW, the user
+// alone may read them): a name that is taken already is never opened, followed or replaced, and
+// only a file that this run made is ever removed.
+
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_error.h"
+
+namespace platform::files {
+
+// The run's folder, made at the first call (a program text, no trailing "/"); empty when none
+// could be made, and RunFolderError() then says why.
+std::string RunFolder();
+FileError RunFolderError();
+
+// Writes `bytes` into `name` as a new file that the user alone may read. A name that is taken (a
+// file, a link, a folder) fails with the system's "File exists" and stays as it was.
+FileError WriteNewFile(std::string_view name, std::string_view bytes);
+
+// Removes the file that this run made under `name` (with WriteNewFile, OutputFile::createNew or
+// CreateTempFile). Anything else found under the name is left as it stands and reported as taken;
+// nothing under the name is no failure.
+FileError RemoveMadeFile(std::string_view name);
+
+// True when `name` is the file that this run made there (and not something put in its place).
+bool MadeFileExists(std::string_view name);
+
+namespace detail {
+// Records the open file `fd` as the one this run made under `nativeName`.
+void RememberMadeFile(const std::string& nativeName, int fd);
+} // namespace detail
+
+} // namespace platform::files

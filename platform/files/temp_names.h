@@ -1,0 +1,28 @@
+#pragma once
+
+// The names of the new files that replace a file as a whole (file_io.h's OutputFile, file_system.h's
+// BackupFile): each is made beside the file it replaces, hidden, as "." + the file's name + "." +
+// six random letters and digits. A name too long for that keeps as much of its start as the folder
+// allows, so that the longest legal names can be replaced too.
+//
+// A writer holds an exclusive lock (flock) on its new file until it has been renamed into place. A
+// new file of the same pattern that nobody holds is a leftover of a run that was killed mid-way, and
+// the next replacement of that name removes it.
+
+#include <string>
+
+namespace platform::files::detail {
+
+// A new name for a file beside `target` (a native name, UTF-8), which never exceeds the folder's
+// longest file name.
+std::string NewTempName(const std::string& target);
+
+// Removes the leftovers of earlier replacements of `target`: regular files of its temporary names
+// that no writer holds. Links and folders are left alone; what cannot be removed stays.
+void RemoveLeftoverTemps(const std::string& target);
+
+// Takes the writer's lock on a new file just made under `name`; false (the caller makes another)
+// when that name no longer names the file, because a removal of leftovers took it first.
+bool HoldNewTemp(int fd, const std::string& name);
+
+} // namespace platform::files::detail

@@ -1,0 +1,43 @@
+#pragma once
+
+// Waiting for something that happens in the series window's loop (a helper program's messages are
+// answered there): steps of the script that look again, one turn of the loop apart.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/script.h"
+#include "platform/ui/window.h"
+
+namespace km::view::test {
+
+struct LookAgain {
+    platform::ui::Script* s;
+    std::shared_ptr<QElapsedTimer> clock;
+    std::function<bool(platform::ui::Window&)> done;
+    std::function<void(platform::ui::Window&)> then;
+    void operator()(platform::ui::Window& w) const
+    {
+        if (!done(w) && clock->elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            s->window("WinSeries").run(*this);
+            return;
+        }
+        then(w);
+    }
+};
+
+// Queues steps of the series window that look until `done` holds (or a minute has passed); `then`
+// runs at that step.
+inline void WhenInLoop(platform::ui::Script& s, std::function<bool(platform::ui::Window&)> done,
+                       std::function<void(platform::ui::Window&)> then)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    s.window("WinSeries").run(LookAgain{&s, clock, std::move(done), std::move(then)});
+}
+
+} // namespace km::view::test

@@ -1,0 +1,95 @@
+#pragma once
+
+// A stand-in for Calc's launcher, for the tests of a Calc that cannot start: a "soffice" that
+// hangs like a Calc that never answers (its launcher and the office it started both waiting, each
+// with the arguments on its command line) or one that ends at once with a complaint. And the
+// processes whose command line names a folder, to see that none is left behind.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kmhelper::test {
+
+// Sets an environment variable while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+enum class FakeCalc { Hangs, EndsAtOnce };
+
+// Writes `folder`/soffice; its arguments land in `folder`/soffice-args, one a line.
+inline void WriteFakeSoffice(const std::string& folder, FakeCalc kind)
+{
+    const std::string script = folder + "/soffice";
+    std::ofstream out(script);
+    out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder << "/soffice-args'\n";
+    if (kind == FakeCalc::Hangs) {
+        out << "sh -c 'sleep 300; :' soffice.bin \"$@\" &\nwait\n";
+    } else {
+        out << "echo 'cannot open display' >&2\nexit 3\n";
+    }
+    out.close();
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// The processes (other than this one) whose command line holds `text`.
+inline std::vector<int> ProcessesNaming(const std::string& text)
+{
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) {
+            continue;
+        }
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(text) != std::string::npos) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
+}
+
+// Waits until the condition holds, at most `seconds`; whether it holds.
+template <typename Condition> bool WaitFor(Condition condition, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+} // namespace kmhelper::test

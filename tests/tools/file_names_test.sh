@@ -1,0 +1,46 @@
+#!/bin/sh
+# score-series with file names as the system gives them (UTF-8): each series is found under its name
+# and the scored series is made under exactly the name typed, nothing else beside it.
+# Usage: file_names_test.sh SCORE_SERIES FIXTURE.blw
+set -eu
+tool=$1
+fixture=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# 125 two-byte letters, "r" and ".blw": the longest name a folder takes, 255 bytes.
+long=$(i=0; while [ $i -lt 125 ]; do printf 'é'; i=$((i + 1)); done)r.blw
+failed=0
+while IFS='|' read -r in out; do
+    rm -rf "$dir/in" "$dir/out"
+    mkdir "$dir/in" "$dir/out"
+    cp "$fixture" "$dir/in/$in"
+    if ! "$tool" "$dir/in/$in" "$dir/out/$out" >"$dir/log" 2>&1; then
+        echo "FAIL: score-series \"$in\" \"$out\" ended with an error:"
+        cat "$dir/log"
+        failed=1
+        continue
+    fi
+    made=$(ls -A "$dir/out")
+    if [ "$made" != "$out" ]; then
+        echo "FAIL: score-series \"$in\" \"$out\" made \"$made\""
+        failed=1
+    fi
+done <<NAMES
+café.blw|résultat.blw
+Régates d'été.blw|Régates d'été (classement).blw
+Ærø Øresund.blw|ÆRØ.BLW
+$long|$long
+NAMES
+# Bytes that are no UTF-8 (a name written by a Latin-1 system): refused, nothing read or made.
+mkdir -p "$dir/latin"
+bad=$(printf 'r\351sultat.blw')
+cp "$fixture" "$dir/latin/$bad"
+if "$tool" "$dir/latin/$bad" "$dir/latin/$bad.out.blw" >"$dir/log" 2>&1; then
+    echo "FAIL: a name of bytes that are no UTF-8 was taken"
+    failed=1
+fi
+if [ "$(ls -A "$dir/latin")" != "$bad" ]; then
+    echo "FAIL: a refused name left: $(ls -A "$dir/latin")"
+    failed=1
+fi
+exit $failed
