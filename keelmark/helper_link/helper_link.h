@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "keelmark/series_file/series_file_writer.h"
-#include "platform/process/start_program.h"
 #include "platform/link/link_messages.h"
+#include "platform/process/start_program.h"
 
 namespace km::helper_link {
 

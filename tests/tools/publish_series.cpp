@@ -19,8 +19,8 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
-#include "platform/files/run_files.h"
 #include "platform/files/codepage.h"
+#include "platform/files/run_files.h"
 #include "tests/tools/publish_series_run.h"
 
 int main(int argc, char** argv)
