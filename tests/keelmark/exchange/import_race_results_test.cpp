@@ -57,6 +57,7 @@ TEST_F(ImportRaceResults, ABoatCreatedForOneLineIsFoundAgainWhenItSailsAnotherFl
 {
     const std::string file =
         Csv("f.csv", "SailNo,Race,Place,Flight\r\nGBR 99,1,1,Gold\r\nGBR 99,2,1,Silver\r\nGBR 98,2,2,Silver\r\n");
+    services::PutSetting("CSVMap", "Flight", "Flight"); // the column mapped to the competitor field Flight
     const long before = se::COMQ.records();
     Script s;
     ToActionPage(s, file, true).press("NEXT");
