@@ -80,4 +80,9 @@ void SetProgramStarter(ProgramStarterWithEnvironment starter)
     Starter() = std::move(starter);
 }
 
+void SetProgramStarter(std::nullptr_t)
+{
+    Starter() = nullptr;
+}
+
 } // namespace platform::process

@@ -3,6 +3,7 @@
 // Starting another program: always by its file and an argument list, never through a shell, so
 // that no file name or value can change what is run.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,5 +34,6 @@ void SetProgramStarter(ProgramStarter starter);
 using ProgramStarterWithEnvironment = std::function<bool(
     const std::string& program, const std::vector<std::string>& args, const Environment& environment)>;
 void SetProgramStarter(ProgramStarterWithEnvironment starter);
+void SetProgramStarter(std::nullptr_t);
 
 } // namespace platform::process

@@ -47,7 +47,7 @@ TEST_F(GridWidths, AFreshSeriesShowsEveryCodeAndTwoDigitPointsWhole)
     // The race columns keep the width every new series is given.
     se::COLQ.clearRecord();
     se::COLQ.rec.WHAT = se::kColRaces;
-    ASSERT_EQ(se::COLQ.get(se::ColByKind), 0);
+    ASSERT_TRUE(se::COLQ.get(se::ColByKind));
     EXPECT_EQ(se::COLQ.rec.WIDTH, 15);
     s.window("WinSeries").run([](Window& w) {
         ExpectRaceColumnsHold(w, {"DNF", "DNC", "DSQ", "OCS", "RET", "12.0", "99"});
