@@ -248,7 +248,7 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
     }
     EXPECT_NE(result, 0);
     ASSERT_EQ(messages().size(), 1u);
-    const std::string& text = messages()[0];
+    const std::string text = messages()[0];
     EXPECT_NE(text.find(c.step), std::string::npos) << text;
     EXPECT_NE(text.find("The series was not saved to " + file + ". "), std::string::npos) << text;
     EXPECT_NE(text.find(c.outcome), std::string::npos) << text;
