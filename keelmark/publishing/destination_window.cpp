@@ -321,8 +321,6 @@ void Publish(Window& w, const WizardState& st)
             sv::MyMessage(Translate("The series event name and/or venue has not been speficied.  The event name and "
                                     "venue is used when publishing.  Click OK to do it now."));
             km::editing::SeriesOptions();
-            // The page was written before the user named the event: it is written again with it.
-            st.run.pageOutdated = true;
         }
         if (!DestinationReady(w, d->key)) {
             return;

@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "keelmark/services/uq.h"
 
@@ -46,14 +45,6 @@ struct PublishRun {
     bool fileFromAdhoc = false;    // PublishFile came from the `paths`/`adhoc` setting
     std::string savedVenueBurgee;  // `servenueburgee` before delivery
     std::string savedEventBurgee;  // `sereventburgee` before delivery
-
-    // The destination window changed what the template fills in (the event name and venue asked
-    // for before publishing): the page is written again before it is delivered.
-    bool pageOutdated = false;
-    // What each page writer, and each copy of the lines a writer prepared, gave the page in the last
-    // full template pass, in template order: writing the page again puts them back instead of
-    // opening the writers' windows a second time.
-    std::vector<std::vector<std::string>> writerLines;
 
     void clearFormFlags();
 

@@ -151,41 +151,11 @@ std::string TemplateOfRun(std::string_view templateFile, long chosenRow)
     return TEMPLATENAMEQ.rec.FILEPATH;
 }
 
-// How a template pass treats the page writers.
-enum class Writers {
-    Run,     // run each writer (its window shown) and keep what it gave the page
-    PutBack, // put back what each gave in the last pass: the page written again, no window shown
-};
-
-// The lines added to the run's page since it held `from` lines.
-std::vector<std::string> LinesSince(const PublishRun& run, std::size_t from)
-{
-    std::vector<std::string> lines;
-    for (std::size_t i = from; i < run.HTMLQ.rows.size(); ++i) {
-        lines.push_back(run.HTMLQ.rows[i].BUF);
-    }
-    return lines;
-}
-
 // Walks the template into the run's HTMLQ. False when the run ends here (no template, a cancelled
 // writer).
-bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow, Writers writers = Writers::Run)
+bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow)
 {
     run.HTMLQ.clear();
-    if (writers == Writers::Run) {
-        run.writerLines.clear();
-    }
-    std::size_t nextWriterLines = 0;
-    // In a pass that puts the writers' lines back, the next ones; true when there were some.
-    const auto putBack = [&run, &nextWriterLines]() {
-        if (nextWriterLines >= run.writerLines.size()) {
-            return false;
-        }
-        for (const std::string& line : run.writerLines[nextWriterLines++]) {
-            AddHtmlLine(run, line);
-        }
-        return true;
-    };
     const std::string file = TemplateOfRun(templateFile, chosenRow);
     if (file.empty()) {
         return false;
@@ -202,28 +172,16 @@ bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow
         } else if (!output || HasCommand(line, "`template.")) {
             // dropped: switched off, or a menu header line
         } else if (HasCommand(line, "`html.textQ")) {
-            if (writers == Writers::PutBack) {
-                putBack();
-                continue;
-            }
-            const std::size_t from = run.HTMLQ.rows.size();
             for (const PageLineRecord& prepared : run.TEXTQ.rows) {
                 AddHtmlLine(run, prepared.BUF);
             }
             run.TEXTQ.free();
-            run.writerLines.push_back(LinesSince(run, from));
         } else if (HasCommand(line, "`string.set") || HasCommand(line, "`class.set")) {
             sv::AddTemplateString(line);
         } else if (const PageWriter* writer = PageWriterOf(line)) {
-            if (writers == Writers::PutBack && putBack()) {
-                writer->mark(run);
-                continue;
-            }
-            const std::size_t from = run.HTMLQ.rows.size();
             if (!RunPageWriter(run, *writer)) {
                 return false;
             }
-            run.writerLines.push_back(LinesSince(run, from));
         } else if (HasCommand(line, "`html.style") || HasCommand(line, "`html.javascript")) {
             AddHtmlLine(run, line); // the runner puts the chosen style or scripts in its place
         } else if (line.find('`') != std::string::npos) {
@@ -258,23 +216,18 @@ void ProposeFileName(PublishRun& run)
 enum class DestinationOutcome { End, Back };
 
 // Shows the destination window and runs the publish runner as the user asks, until the user is done
-// (or goes back to run the template again). When the window changed what the template fills in,
-// the page is written again first, with what the page writers gave it.
-DestinationOutcome DestinationLoop(PublishRun& run, std::string_view templateFile, long chosenRow)
+// (or goes back to run the template again).
+DestinationOutcome DestinationLoop(PublishRun& run)
 {
     const PublishSteps& steps = CurrentPublishSteps();
     for (;;) {
         run.preview = false;
-        run.pageOutdated = false;
         const std::int32_t response = steps.destinationWindow(run);
         if (response == kResponseCancelled) {
             return DestinationOutcome::End;
         }
         if (response == kResponseBack) {
             return DestinationOutcome::Back;
-        }
-        if (run.pageOutdated && !TemplatePass(run, templateFile, chosenRow, Writers::PutBack)) {
-            return DestinationOutcome::End;
         }
         if (steps.runner(run) != 0) {
             return DestinationOutcome::End; // the runner has told the user
@@ -305,7 +258,7 @@ void PublishFromTemplate(std::string_view templateFile, long chosenRow)
             return;
         }
         ProposeFileName(run);
-    } while (DestinationLoop(run, templateFile, chosenRow) == DestinationOutcome::Back);
+    } while (DestinationLoop(run) == DestinationOutcome::Back);
 }
 
 } // namespace km::publishing
