@@ -100,11 +100,18 @@ TEST_F(StartFedlink, WithoutItInTheProgramFolderItIsNotFoundEvenWhenItLiesElsewh
 
 TEST_F(StartFedlink, AProgramThatCannotBeStartedIsReported)
 {
+    km::test::TempDir link;
+    platform::link::SetInstanceFolder(link.path());
+    ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
     WriteFile(dir_.file("fedlink"), "");
     startWorks_ = false;
-    Script s;
-    km::test::AnswerMyMessage(s, dir_.file("fedlink") + " not found");
-    EXPECT_EQ(StartFedlinkCommand(sw_), 0);
+    {
+        Script s;
+        km::test::AnswerMyMessage(s, dir_.file("fedlink") + " not found");
+        EXPECT_EQ(StartFedlinkCommand(sw_), 0);
+    }
+    platform::link::UnregisterInstance();
+    platform::link::SetInstanceFolder("");
 }
 
 } // namespace
