@@ -177,8 +177,8 @@ TEST_F(HandicapSubmission, AServiceThatDoesNotAcceptIsToldAndTheSubmissionFails)
         // Posting stops at the first failure: race 1 alone was posted.
         const std::string posts = web->posts();
         EXPECT_EQ(posts.rfind("/" + std::string(c.kind) + "/keelmark/default.asp\n", 0), 0U) << c.kind;
-        EXPECT_NE(posts.find("Race 1"), std::string::npos) << c.kind;
-        EXPECT_EQ(posts.find("Race 2"), std::string::npos) << c.kind;
+        EXPECT_NE(posts.find("Race+1"), std::string::npos) << c.kind;
+        EXPECT_EQ(posts.find("Race+2"), std::string::npos) << c.kind;
         EXPECT_TRUE(TemporaryFolderEmpty()) << c.kind;
     }
 }

@@ -76,6 +76,7 @@ struct Answer {
 
 TEST_F(HelperLinkTest, EveryMessageOfAnAttachedHelperIsAnsweredWithItsNumber)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     EXPECT_GT(HelperWindow(), 0); // message 1 attaches and is not answered
     const Answer answers[] = {
@@ -131,6 +132,7 @@ TEST_F(HelperLinkTest, QueuedRequestsAndCompetitorsAnswerTheirQueues)
         km::scoring::HlpComQ.rec.COMHANDLE = handle;
         km::scoring::HlpComQ.add();
     }
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     EXPECT_EQ(helper_.exchange(17, "")->text, "NHC\r");
     EXPECT_EQ(helper_.exchange(22, "")->text, "5\r17\r");
@@ -138,6 +140,7 @@ TEST_F(HelperLinkTest, QueuedRequestsAndCompetitorsAnswerTheirQueues)
 
 TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     se::SeriesChanged = false;
     auto reply = helper_.exchange(27, "compsailno,1234,17, ");
@@ -173,6 +176,7 @@ TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
 
 TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     helper_.exchange(27, "compsailno,GBR%0D%0A12%0A3,11,");
     EXPECT_EQ(SailNumber(11), "GBR123");
@@ -188,6 +192,7 @@ TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
 
 TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     for (const char* text : {"1e10", "-1e10", "1e400", "nan", "99999999999"}) {
         SCOPED_TRACE(text);
@@ -200,6 +205,7 @@ TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)
 
 TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     const auto added = helper_.exchange(30, "");
     ASSERT_TRUE(added.has_value());
@@ -227,6 +233,7 @@ TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
 
 TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     EXPECT_GT(HelperWindow(), 0);
     TellHelperClosing();
@@ -250,6 +257,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
         km::test::AnswerMyMessage(s, "incomplete. Score the series again to complete them");
         {
             ScriptedHelper crashing;
+            platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
             ASSERT_TRUE(crashing.attach(kToken));
             EXPECT_GT(HelperWindow(), 0);
         } // its connection ends without message 19
@@ -261,6 +269,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
     km::services::LOGQ.rows.clear();
     {
         ScriptedHelper closing; // no message is scripted: one shown would fail the test
+        platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
         ASSERT_TRUE(closing.attach(kToken));
         closing.send(19, "");
         ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
@@ -276,6 +285,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
 
 TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     helper_.send(2, "");
     helper_.send(22, "");
@@ -291,6 +301,7 @@ TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
 
 TEST_F(HelperLinkTest, TextsUpToTheReceiveAreaAreTakenAndLongerOnesRefused)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     const auto atLimit = helper_.exchange(12, std::string(platform::link::kMainReceiveLimit, 'x'));
     ASSERT_TRUE(atLimit.has_value());
@@ -319,6 +330,7 @@ void AddLongExtraValues()
 TEST_F(HelperLinkTest, ALongSeriesTextIsSentWhole)
 {
     AddLongExtraValues();
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     const auto reply = helper_.exchange(11, "");
     ASSERT_TRUE(reply.has_value());
@@ -335,6 +347,7 @@ TEST_F(HelperLinkTest, ATextThatDoesNotFitIsNotSentAndTheHelperIsToldToStop)
     SetOutgoingLimit(250000);
     {
         ScriptedHelper asking;
+        platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
         ASSERT_TRUE(asking.attach(kToken));
         platform::ui::Script s;
         km::test::AnswerMyMessage(s, "Buffer overflow at Addline - SaveToFile");
@@ -377,9 +390,11 @@ TEST_F(HelperLinkTest, StrangersAreRefusedAndNothingTheySendIsApplied)
 
 TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
 {
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     ScriptedHelper later;
-    ASSERT_TRUE(later.attach(kToken)); // a later message 1 takes the link over
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
+    ASSERT_TRUE(later.attach(kToken)); // a later start takes the link over
     helper_.send(27, "compsailno,FIRST,11,");
     EXPECT_FALSE(helper_.await(300).has_value());
     EXPECT_EQ(SailNumber(11), "GBR1");
@@ -426,6 +441,7 @@ TEST_F(HelperLinkTest, FedlinkGoingIsItsNormalEnd)
 {
     constexpr char kFedlinkToken[] = "22222222222222222222222222222222";
     platform::link::SetHelperToken(kFedlinkToken, "fedlink");
+    platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     {
         ScriptedHelper fedlink; // no message is scripted: one shown would fail the test
