@@ -123,7 +123,8 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
     relay_->setTarget(platform::link::HelperLinkServer());
     std::vector<std::string> given;
     platform::process::SetProgramStarter(
-        [this, &given](const std::string& program, const std::vector<std::string>& args) {
+        [this, &given](const std::string& program, const std::vector<std::string>& args,
+                       const platform::process::Environment& environment) {
             given = args;
             EXPECT_EQ(program, std::string(KM_PROGRAM_FOLDER) + "/fedlink");
             if (args.empty() || args[0] != platform::link::HelperLinkServer()) {
@@ -135,6 +136,11 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
             }
             fedlink_ = std::make_unique<QProcess>();
             fedlink_->setProcessChannelMode(QProcess::ForwardedChannels);
+            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+            for (const auto& [name, value] : environment) {
+                variables.insert(QString::fromStdString(name), QString::fromStdString(value));
+            }
+            fedlink_->setProcessEnvironment(variables);
             fedlink_->start(QString::fromStdString(program), arguments);
             return fedlink_->waitForStarted(10000);
         });
@@ -153,7 +159,7 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
         [&s](Window&) { s.window("WinSeries").close(); });
     Run();
 
-    ASSERT_EQ(given.size(), 3U);
+    ASSERT_EQ(given.size(), 1U); // the token goes in its environment
     EXPECT_EQ(given[0], platform::link::HelperLinkServer());
     EXPECT_TRUE(attached);
     EXPECT_EQ(km::helper_link::HelperWindow(), 0); // it took nothing of KMHelper's place
