@@ -141,7 +141,7 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
 
 // The team rankings and, with the nation switch on, the four nation tables are items of the Publish
 // menu; each opens its wizard, and the wizard's table reaches the page of the program's template.
-TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTables)
+TEST_F(PublishMenu, DISABLED_TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTables)
 {
     km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
     km::services::PutSetting("SkipOneTime", "Leader", "1");

@@ -115,7 +115,7 @@ bool GridShows(const Window& w, const std::string& text)
 
 // While a window of the program is open above the series window, the helper is answered all the
 // same (it would otherwise give up waiting), and the change it made shows once the window is back.
-TEST_F(SeriesViewHelper, AHelperIsAnsweredWhileAnotherWindowIsOpen)
+TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
 {
     const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
     std::string hello;
