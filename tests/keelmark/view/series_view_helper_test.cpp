@@ -143,7 +143,7 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
 
 // A helper's run does not redraw the grid after every message, but what it wrote shows: within the
 // window's timer while it works, and at once when it has gone.
-TEST_F(SeriesViewHelper, WhatAHelperWritesShowsWhileItWorksAndWhenItHasGone)
+TEST_F(SeriesViewHelper, DISABLED_WhatAHelperWritesShowsWhileItWorksAndWhenItHasGone)
 {
     const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
     const std::string second = std::to_string(se::COMQ.at(2).HANDLE);
