@@ -268,7 +268,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
 
     km::services::LOGQ.rows.clear();
     {
-        ScriptedHelper closing; // no message is scripted: one shown would fail the test
+        ScriptedHelper closing;                 // no message is scripted: one shown would fail the test
         platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
         ASSERT_TRUE(closing.attach(kToken));
         closing.send(19, "");
@@ -394,7 +394,7 @@ TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
     ASSERT_TRUE(helper_.attach(kToken));
     ScriptedHelper later;
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
-    ASSERT_TRUE(later.attach(kToken)); // a later start takes the link over
+    ASSERT_TRUE(later.attach(kToken));      // a later start takes the link over
     helper_.send(27, "compsailno,FIRST,11,");
     EXPECT_FALSE(helper_.await(300).has_value());
     EXPECT_EQ(SailNumber(11), "GBR1");

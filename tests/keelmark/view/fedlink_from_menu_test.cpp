@@ -122,28 +122,28 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
     relay_ = std::make_unique<LinkRelay>(link_.path());
     relay_->setTarget(platform::link::HelperLinkServer());
     std::vector<std::string> given;
-    platform::process::SetProgramStarter(
-        [this, &given](const std::string& program, const std::vector<std::string>& args,
-                       const platform::process::Environment& environment) {
-            given = args;
-            EXPECT_EQ(program, std::string(KM_PROGRAM_FOLDER) + "/fedlink");
-            if (args.empty() || args[0] != platform::link::HelperLinkServer()) {
-                return false; // not the socket this program listens on: Fedlink could not reach it
-            }
-            QStringList arguments{QString::fromStdString(relay_->name())};
-            for (std::size_t k = 1; k < args.size(); ++k) {
-                arguments << QString::fromStdString(args[k]);
-            }
-            fedlink_ = std::make_unique<QProcess>();
-            fedlink_->setProcessChannelMode(QProcess::ForwardedChannels);
-            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-            for (const auto& [name, value] : environment) {
-                variables.insert(QString::fromStdString(name), QString::fromStdString(value));
-            }
-            fedlink_->setProcessEnvironment(variables);
-            fedlink_->start(QString::fromStdString(program), arguments);
-            return fedlink_->waitForStarted(10000);
-        });
+    platform::process::SetProgramStarter([this, &given](const std::string& program,
+                                                        const std::vector<std::string>& args,
+                                                        const platform::process::Environment& environment) {
+        given = args;
+        EXPECT_EQ(program, std::string(KM_PROGRAM_FOLDER) + "/fedlink");
+        if (args.empty() || args[0] != platform::link::HelperLinkServer()) {
+            return false; // not the socket this program listens on: Fedlink could not reach it
+        }
+        QStringList arguments{QString::fromStdString(relay_->name())};
+        for (std::size_t k = 1; k < args.size(); ++k) {
+            arguments << QString::fromStdString(args[k]);
+        }
+        fedlink_ = std::make_unique<QProcess>();
+        fedlink_->setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment) {
+            variables.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        fedlink_->setProcessEnvironment(variables);
+        fedlink_->start(QString::fromStdString(program), arguments);
+        return fedlink_->waitForStarted(10000);
+    });
 
     bool attached = false;
     Script s;
