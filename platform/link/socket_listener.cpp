@@ -47,6 +47,8 @@ struct SocketListener::Impl {
     int spare = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<QLocalSocket*> waiting; // oldest first
+    // The waits' timers belong to the listener: they go with it, even for a connection taken over.
+    QObject timers;
 
     bool isWaiting(QLocalSocket* socket) const
     {
@@ -111,7 +113,7 @@ struct SocketListener::Impl {
         waiting.push_back(socket);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { read(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] { drop(socket); });
-        QTimer::singleShot(ConnectionWaitMs(), socket, [this, socket] {
+        QTimer::singleShot(ConnectionWaitMs(), &timers, [this, socket] {
             if (isWaiting(socket)) {
                 drop(socket);
             }
