@@ -1,5 +1,6 @@
 #include "tests/support/child_processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -8,8 +9,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -21,11 +20,29 @@ struct Child {
     std::string commandLine;
 };
 
+// Reads a /proc file with plain reads: a process that ends while it is read makes the read fail
+// with ESRCH, which a file stream would throw out of its buffer instead of ending the text.
+std::string ProcFile(int pid, const char* name)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
 // The field after the command name of /proc/PID/stat: the state, then the parent's id.
 bool StateAndParent(int pid, char& state, int& parent)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = ProcFile(pid, "stat");
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 4 >= stat.size()) {
         return false;
@@ -37,8 +54,7 @@ bool StateAndParent(int pid, char& state, int& parent)
 
 std::string CommandLine(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string line = ProcFile(pid, "cmdline");
     while (!line.empty() && line.back() == '\0') {
         line.pop_back();
     }
