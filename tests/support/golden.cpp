@@ -9,7 +9,8 @@
 namespace km::test {
 namespace {
 
-constexpr const char* kUpdateHint = "(KM_UPDATE_GOLDEN=1 writes the golden file anew, after you have reviewed the change)";
+constexpr const char* kUpdateHint =
+    "(KM_UPDATE_GOLDEN=1 writes the golden file anew, after you have reviewed the change)";
 
 bool UpdateRequested()
 {
