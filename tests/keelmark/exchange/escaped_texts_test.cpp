@@ -6,8 +6,8 @@
 #include <string>
 
 #include "keelmark/exchange/export_files.h"
-#include "keelmark/series_file/series_xml_json.h"
 #include "keelmark/services/html.h"
+#include "platform/files/markup_text.h"
 
 namespace km::exchange::test {
 namespace {
@@ -20,7 +20,7 @@ struct TrickyText {
     std::string html;          // a page's text (HtmlEscape: clipped, 0xAC a blank)
     std::string markup;        // a link's text where the address is blank (every byte kept)
     std::string documentValue; // a value of the results, handicap and XRR documents
-    std::string seriesValue;   // a value of the series as XML (read back unchanged)
+    std::string seriesValue;   // a value of the series as XML (read back to the same text)
 };
 
 const TrickyText kTexts[] = {
@@ -45,7 +45,7 @@ TEST_P(TrickyTexts, EachDocumentWritesItsOwnForm)
     EXPECT_EQ(sv::HtmlEscape(t.text), t.html);
     EXPECT_EQ(sv::HtmlLink("", t.text), t.markup);
     EXPECT_EQ(XmlText(t.text), t.documentValue);
-    EXPECT_EQ(km::series_file::XmlText(t.text), t.seriesValue);
+    EXPECT_EQ(platform::files::EscapeXmlText(t.text, platform::files::XmlTextRule::Latin1ReadBack), t.seriesValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Escaping, TrickyTexts, ::testing::ValuesIn(kTexts),
