@@ -1,44 +1,25 @@
 #include "kmclist/series_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <sys/stat.h>
 
 #include "kmclist/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "seriesrecords/column_record.h"
+#include "seriesrecords/series_record_reader.h"
 
 namespace kmclist {
 namespace {
 
 // The column records the main program keeps under higher ranks are not the list's.
-constexpr long kHighestListedRank = 220;
+constexpr int kHighestListedRank = 220;
+// The WHAT of the column record that closes the column list: nothing after it is read.
+constexpr int kClosingColumn = 3;
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
-
-long long LeadingNumber(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    long long value = 0;
-    if (first != std::string_view::npos) {
-        std::from_chars(text.data() + first, text.data() + text.size(), value);
-    }
-    return value;
-}
-
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 // The part of a title before its first comma outside double quotes.
 std::string BeforeFirstComma(const std::string& text)
@@ -74,16 +55,15 @@ void DropExcluded(CompetitorModel& model)
     }
 }
 
-void ReadCompetitorRecord(const std::vector<std::string>& fields, long long& lastHandle, CompetitorModel& model)
+void ReadCompetitorRecord(const seriesrecords::SeriesRecord& record, long long& lastHandle, CompetitorModel& model)
 {
-    const long long handle = fields.size() > 2 ? LeadingNumber(fields[2]) : 0;
-    if (model.rows.empty() || handle != lastHandle) {
+    if (model.rows.empty() || record.firstHandle != lastHandle) {
         DropExcluded(model);
-        model.rows.push_back(CompetitorRow{handle, {}});
-        lastHandle = handle;
+        model.rows.push_back(CompetitorRow{record.firstHandle, {}});
+        lastHandle = record.firstHandle;
     }
-    const int column = model.addKey(Lower(fields[0].substr(4)));
-    model.setValue(model.rows.back(), column, fields.size() > 1 ? fields[1] : std::string());
+    const int column = model.addKey(Lower(std::string(record.key.substr(4))));
+    model.setValue(model.rows.back(), column, std::string(record.value));
 }
 
 // A series text record; any other record is skipped.
@@ -109,24 +89,22 @@ void ReadSeriesText(const std::string& name, const std::string& value, Competito
 }
 
 // A column record; false when it ends the reading (the record that closes the column list).
-bool ReadColumnRecord(const std::string& value, std::vector<ListColumn>& columns)
+bool ReadColumnRecord(std::string_view value, std::vector<ListColumn>& columns)
 {
-    std::vector<std::string> parts = SplitAt(value, '|');
-    parts.resize(std::max<std::size_t>(parts.size(), 7));
-    const std::string& what = parts[0];
-    const long long rank = LeadingNumber(parts[2]);
-    if (what == "1" && (parts[3] == "Yes" || parts[4] == "Yes") && rank >= 0 && rank <= kHighestListedRank) {
+    const seriesrecords::ColumnRecord record = seriesrecords::ReadColumnRecord(value);
+    if (record.what == seriesrecords::kCompetitorFieldColumn && (record.view == "Yes" || record.publish == "Yes") &&
+        record.rank >= 0 && record.rank <= kHighestListedRank) {
         ListColumn column;
-        column.rank = static_cast<int>(rank);
-        column.SPEC = parts[1];
-        column.NAME = parts[6];
-        column.WIDTH = static_cast<int>(LeadingNumber(parts[5]));
-        column.publish = !parts[4].empty() && parts[4][0] == 'Y';
+        column.rank = record.rank;
+        column.SPEC = record.spec;
+        column.NAME = record.name;
+        column.WIDTH = record.width;
+        column.publish = record.publish.starts_with('Y');
         // A rank given twice keeps its last record, as the main program's column list does.
         std::erase_if(columns, [&](const ListColumn& c) { return c.rank == column.rank; });
         columns.push_back(column);
     }
-    return what != "3";
+    return record.what != kClosingColumn;
 }
 
 std::string TwoDigits(int n)
@@ -135,58 +113,6 @@ std::string TwoDigits(int n)
 }
 
 } // namespace
-
-std::vector<std::vector<std::string>> SeriesRecords(std::string_view bytes)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    bool lineHasText = false;
-    const auto endRecord = [&] {
-        if (lineHasText) {
-            fields.push_back(std::move(field));
-            records.push_back(std::move(fields));
-        }
-        fields.clear();
-        field.clear();
-        lineHasText = false;
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            quoted = true;
-            lineHasText = true;
-            break;
-        case ',':
-            fields.push_back(std::move(field));
-            field.clear();
-            lineHasText = true;
-            break;
-        case '\r':
-        case '\n':
-            endRecord();
-            break;
-        default:
-            field += c;
-            lineHasText = true;
-        }
-    }
-    endRecord();
-    return records;
-}
 
 std::string FileDateStamp(const std::string& path)
 {
@@ -224,17 +150,23 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
         return outcome;
     }
     long long lastHandle = 0;
-    for (const auto& fields : SeriesRecords(bytes)) {
-        const std::string& name = fields[0];
-        const std::string value = fields.size() > 1 ? fields[1] : std::string();
-        if (name.starts_with("comp") && name.size() > 4) {
-            ReadCompetitorRecord(fields, lastHandle, model);
-        } else if (name == "column") {
-            if (!ReadColumnRecord(value, model.columns)) {
+    seriesrecords::SeriesRecordReader reader(bytes);
+    seriesrecords::SeriesRecord record;
+    for (auto status = reader.next(record); status != seriesrecords::SeriesRecordReader::Status::End;
+         status = reader.next(record)) {
+        // A damaged record, or one whose handles can name nothing, is none of the series' records.
+        if (status == seriesrecords::SeriesRecordReader::Status::Damaged ||
+            !seriesrecords::IsHandle(record.firstHandle) || !seriesrecords::IsHandle(record.secondHandle)) {
+            continue;
+        }
+        if (record.key.starts_with("comp") && record.key.size() > 4) {
+            ReadCompetitorRecord(record, lastHandle, model);
+        } else if (record.key == "column") {
+            if (!ReadColumnRecord(record.value, model.columns)) {
                 break;
             }
         } else {
-            ReadSeriesText(name, value, model);
+            ReadSeriesText(std::string(record.key), std::string(record.value), model);
         }
     }
     DropExcluded(model);

@@ -2,11 +2,11 @@
 
 // Reading a series file into the competitor model: the competitor records (each key a column), the
 // series' texts and the column records. Nothing of the file is dropped for want of room: the model
-// grows with the series.
+// grows with the series. The records are those Keelmark reads from the same file
+// (seriesrecords/series_record_reader.h): a damaged record is skipped as Keelmark skips it, and
+// every record after it is still read.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "kmclist/competitor_model.h"
 
@@ -22,10 +22,5 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model);
 
 // The file's last-write time in local time as DDMMYYYYhhmmss; empty when the file is missing.
 std::string FileDateStamp(const std::string& path);
-
-// The records of a series file's text: each record's fields, split where a comma stands outside
-// double quotes, the quotes removed ("" inside quotes is one quote). A line break inside quotes
-// belongs to the field; outside quotes it ends the record.
-std::vector<std::vector<std::string>> SeriesRecords(std::string_view bytes);
 
 } // namespace kmclist

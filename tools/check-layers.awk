@@ -23,6 +23,7 @@ FILENAME == ARGV[1] {
     for (i = 1; i <= NF; i++) {
         if (!($i in level)) folders[++n_folders] = $i
         level[$i] = n_layers
+        if (under($i, "keelmark") && !first_keelmark_layer) first_keelmark_layer = n_layers
     }
     next
 }
@@ -233,20 +234,30 @@ function check_windowless(    s, start, head, tail, queue, seen, lib, n, next_li
     }
 }
 
-# A program of its own stands on platform/ alone, and no other folder reaches into it.
+# Whether a header lies in a folder that Keelmark and the programs beside it share: platform/, or a
+# layered folder below every folder of keelmark/.
+function is_shared(header,    found) {
+    if (under(header, "platform")) return 1
+    found = folder_of(header)
+    return found != "" && !under(found, "keelmark") && (!first_keelmark_layer || level[found] < first_keelmark_layer)
+}
+
+# A program of its own stands on the shared folders alone, and no other folder reaches into it.
 function check_program(program,    i, c, n, word, header, p, other) {
     for (i = 1; i <= n_includes; i++) {
         if (!under(include_file[i], program)) continue
         header = include_header[i]
-        if (under(header, "platform") || under(header, program) || header !~ /\//) continue
-        fault(include_file[i] ":" include_line[i] " includes " header ", but " program " stands on platform/ alone")
+        if (is_shared(header) || under(header, program) || header !~ /\//) continue
+        fault(include_file[i] ":" include_line[i] " includes " header ", but " program \
+              " stands on platform/ and the folders below keelmark/ alone")
     }
     for (c = 1; c <= n_calls; c++) {
         if (!under(call_file[c], program)) continue
         n = split(call_words[c], word, " ")
         for (i = 2; i <= n; i++)
             if (word[i] ~ /^km_/)
-                fault(call_file[c] " links " word[i] ", but " program " stands on platform/ alone")
+                fault(call_file[c] " links " word[i] ", but " program \
+                      " stands on platform/ and the folders below keelmark/ alone")
     }
     for (i = 1; i <= n_includes; i++) {
         if (!under(include_header[i], program) || under(include_file[i], program)) continue

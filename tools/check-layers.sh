@@ -10,7 +10,8 @@
 #   - a folder of keelmark/ or platform/ that no layer lists;
 #   - a windowless library (below) whose link interface reaches the windowing system;
 #   - a program of its own ("program" lines of tools/layers.txt) that includes or links anything but
-#     platform/ and itself, or that another folder includes.
+#     itself, platform/ and the folders below keelmark/ (what it shares with Keelmark), or that
+#     another folder includes.
 # The tree is read in one pass: one find lists the build files and headers, one grep every include,
 # and one awk program weighs them all (a process per include took half a minute on a busy machine).
 # Usage: tools/check-layers.sh [ROOT]   (ROOT: the source tree to check, the repository by default)

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "keelmark/series/tables.h"
+#include "seriesrecords/whole_numbers.h"
 
 namespace km::series {
 
@@ -59,16 +60,10 @@ void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view
 
 // ---- Numbers in texts ---------------------------------------------------------------------------
 
-// The whole number a text gives: leading white space skipped, one "-" allowed (a "+" gives 0),
-// digits with an optional fraction after "." or "," and an optional exponent; the first other
-// character ends the number; no digits give 0; the fraction is dropped. Values beyond 32 bits are
-// held at the nearest 32-bit number.
-std::int32_t TextToWhole(std::string_view text);
-// The same rule without the 32-bit limit, for a caller that must tell a number too large for 32 bits
-// from the largest one (a handle read from a file): values are held within plus or minus
-// kWholeHeld.
-inline constexpr long double kWholeHeld = 4.0e18L;
-std::int64_t TextToWhole64(std::string_view text);
+// The series file's rule for whole numbers in texts (seriesrecords/whole_numbers.h), which the
+// series data reads its texts by too.
+using seriesrecords::TextToWhole;
+using seriesrecords::TextToWhole64;
 
 // ---- The unknown-field message ------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/text.h"
+#include "seriesrecords/column_record.h"
 
 namespace km::series_file {
 
@@ -106,42 +107,24 @@ void ReadPrize(const RecordContext& ctx, bool withSelection)
     SERPRIZEQ.add();
 }
 
-// Column codes of older versions and their present names.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldColumnCodes{{
-    {"HelmMembershipNumber", "HelmMemberNo"},
-    {"CrewMembershipNumber", "CrewMemberNo"},
-    {"Helm", "HelmName"},
-    {"Crew", "CrewName"},
-    {"Skipper", "SkipperName"},
-}};
-
 void ReadColumn(const RecordContext& ctx)
 {
-    const ValueParts parts(ctx.value);
-    const std::int32_t what = TextToWhole(parts[1]);
-    platform::tables::Text<100> spec = parts[2];
-    if (what == kColField) {
-        for (const auto& [old, now] : kOldColumnCodes) {
-            if (services::SameText(spec, old)) {
-                spec = now;
-                break;
-            }
-        }
-        if (IsCompFieldKey(spec) == 0) {
-            services::AddToLog("Unknown column Id in file = " + spec.str());
-        }
+    const seriesrecords::ColumnRecord column = seriesrecords::ReadColumnRecord(ctx.value);
+    const platform::tables::Text<100> spec = column.spec;
+    if (column.what == kColField && IsCompFieldKey(spec) == 0) {
+        services::AddToLog("Unknown column Id in file = " + spec.str());
     }
-    COLQ.rec.WHAT = what;
+    COLQ.rec.WHAT = column.what;
     COLQ.rec.SPEC = spec;
     if (!COLQ.get(ColByKind)) {
         return;
     }
-    COLQ.rec.RANK = TextToWhole(parts[3]);
-    COLQ.rec.VIEW = parts[4];
-    COLQ.rec.PUBLISH = parts[5];
-    COLQ.rec.WIDTH = TextToWhole(parts[6]);
-    COLQ.rec.NAME = parts[7];
-    COLQ.rec.HTML = parts[8];
+    COLQ.rec.RANK = column.rank;
+    COLQ.rec.VIEW = column.view;
+    COLQ.rec.PUBLISH = column.publish;
+    COLQ.rec.WIDTH = column.width;
+    COLQ.rec.NAME = column.name;
+    COLQ.rec.HTML = column.html;
     COLQ.put();
 }
 

@@ -1,10 +1,8 @@
 #include "keelmark/series_file/series_file_reader.h"
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -17,7 +15,6 @@
 #include "keelmark/series_file/load_fixups.h"
 #include "keelmark/series_file/reader_race_keys.h"
 #include "keelmark/series_file/reader_series_keys.h"
-#include "keelmark/series_file/series_record_parser.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/message_service.h"
@@ -28,6 +25,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
+#include "seriesrecords/series_record_reader.h"
 
 namespace km::series_file {
 
@@ -159,24 +157,6 @@ template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, O
 
 // Every character below a space is taken out (line breaks, tabs, the CR of the record end). A text
 // without any stays where it is; one with some is copied into `stripped`.
-std::string_view StripBelowSpace(std::string_view text, std::string& stripped)
-{
-    bool any = false;
-    for (const char c : text) {
-        any = any || static_cast<unsigned char>(c) < 32;
-    }
-    if (!any) {
-        return text;
-    }
-    stripped.clear();
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 32) {
-            stripped += c;
-        }
-    }
-    return stripped;
-}
-
 bool IsVersionKey(std::string_view key)
 {
     // Asked of every record: only a key of the right length, blanks aside, can be it.
@@ -327,27 +307,6 @@ std::string YesNoText(std::string_view defaultText, std::string_view value)
     return std::string(defaultText);
 }
 
-std::int64_t HandleOfText(std::string_view text)
-{
-    // Handles are written as plain digits: read those at once.
-    if (!text.empty() && text.size() <= 18) {
-        std::int64_t plain = 0;
-        bool digits = true;
-        for (const char c : text) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            plain = plain * 10 + (c - '0');
-        }
-        if (digits) {
-            return plain;
-        }
-    }
-    // Anything else by the series' whole-number rule, held within 64 bits.
-    return TextToWhole64(text);
-}
-
 void NoteRecentSeries(const std::string& fileName)
 {
     services::UpdateRecentFiles("", fileName);
@@ -369,8 +328,7 @@ void ResetLoadState()
 bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
                       bool seriesKeys, bool recordKeys)
 {
-    constexpr std::int64_t kMaxHandle = std::numeric_limits<std::int32_t>::max();
-    if (comHandle < 0 || comHandle > kMaxHandle || racHandle < 0 || racHandle > kMaxHandle) {
+    if (!seriesrecords::IsHandle(comHandle) || !seriesrecords::IsHandle(racHandle)) {
         services::AddToLog("Handle out of range in file = " + services::Trimmed(key) + " " + std::to_string(comHandle) +
                            " " + std::to_string(racHandle));
         return false;
@@ -381,7 +339,7 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     static RecordContext ctx; // one record at a time; kept to reuse its buffers
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
-    std::string_view v = value.substr(0, kValueWidth);
+    std::string_view v = value.substr(0, seriesrecords::kValueWidth);
     std::string_view shortValue = v.substr(0, 100);
     while (!shortValue.empty() && shortValue.back() == ' ') {
         shortValue.remove_suffix(1);
@@ -390,7 +348,7 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
         v.remove_prefix(1);
     }
     ctx.value.assign(v);
-    std::string_view k = key.substr(0, kPropertyWidth);
+    std::string_view k = key.substr(0, seriesrecords::kPropertyWidth);
     while (!k.empty() && k.front() == ' ') {
         k.remove_prefix(1);
     }
@@ -460,36 +418,31 @@ struct AppliedRecords {
 // Applies every record of the bytes.
 AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool resetData)
 {
-    SeriesRecordParser parser(bytes);
-    std::array<std::string_view, 4> fields;
-    std::array<std::string, 4> stripped;
+    seriesrecords::SeriesRecordReader reader(bytes);
+    seriesrecords::SeriesRecord record;
     AppliedRecords applied;
-    long& damaged = applied.damaged;
     for (;;) {
-        const auto status = parser.next(fields);
-        if (status == SeriesRecordParser::Status::End) {
+        const auto status = reader.next(record);
+        if (status == seriesrecords::SeriesRecordReader::Status::End) {
             break;
         }
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            fields[i] = StripBelowSpace(fields[i], stripped[i]);
-        }
-        if (status == SeriesRecordParser::Status::Damaged) {
-            ++damaged;
-            services::AddToLog("Damaged record in file at line " + std::to_string(parser.lineNumber()) +
-                               " not read = " + services::Trimmed(fields[0]));
+        if (status == seriesrecords::SeriesRecordReader::Status::Damaged) {
+            ++applied.damaged;
+            services::AddToLog("Damaged record in file at line " + std::to_string(reader.lineNumber()) +
+                               " not read = " + services::Trimmed(record.key));
             continue;
         }
         ++applied.read;
-        if (ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
+        if (ReadSeriesRecord(record.key, record.value, record.firstHandle, record.secondHandle, resetSettings,
                              resetData)) {
             ++applied.known;
         }
         // The pointer turns at most every 6 hundredths of a second; asking every 64 records is as often.
-        if ((parser.recordNumber() & 63) == 0) {
+        if ((reader.recordNumber() & 63) == 0) {
             services::SpinBusyCursor();
         }
-        if (IsVersionKey(fields[0]) && !services::IsBlank(fields[1])) {
-            g_fileVersion = services::Trimmed(fields[1]).substr(0, 20);
+        if (IsVersionKey(record.key) && !services::IsBlank(record.value)) {
+            g_fileVersion = services::Trimmed(record.value).substr(0, 20);
         }
     }
     return applied;
@@ -549,24 +502,20 @@ constexpr std::size_t kFirstRecordsSpan = 256 * 1024;
 bool HoldsSeriesRecord(std::string_view bytes, bool resetSettings, bool resetData)
 {
     const std::size_t lastLine = bytes.rfind('\n');
-    SeriesRecordParser parser(bytes.substr(0, lastLine == std::string_view::npos ? 0 : lastLine + 1));
-    std::array<std::string_view, 4> fields;
-    std::array<std::string, 4> stripped;
+    seriesrecords::SeriesRecordReader reader(bytes.substr(0, lastLine == std::string_view::npos ? 0 : lastLine + 1));
+    seriesrecords::SeriesRecord record;
     g_load = LoadState{};
     g_load.active = true;
     bool found = false;
     for (;;) {
-        const auto status = parser.next(fields);
-        if (status == SeriesRecordParser::Status::End) {
+        const auto status = reader.next(record);
+        if (status == seriesrecords::SeriesRecordReader::Status::End) {
             break;
         }
-        if (status == SeriesRecordParser::Status::Damaged) {
+        if (status == seriesrecords::SeriesRecordReader::Status::Damaged) {
             continue;
         }
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            fields[i] = StripBelowSpace(fields[i], stripped[i]);
-        }
-        if (ReadSeriesRecord(fields[0], fields[1], HandleOfText(fields[2]), HandleOfText(fields[3]), resetSettings,
+        if (ReadSeriesRecord(record.key, record.value, record.firstHandle, record.secondHandle, resetSettings,
                              resetData)) {
             found = true;
             break;
@@ -728,7 +677,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
 std::string AsReadFromFile(std::string_view field)
 {
     std::string stripped;
-    return std::string(StripBelowSpace(field, stripped));
+    return std::string(seriesrecords::AsRead(field, stripped));
 }
 
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)

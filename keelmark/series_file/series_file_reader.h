@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "keelmark/series/tables.h"
+#include "seriesrecords/series_record_reader.h"
 
 namespace km::series_file {
 
@@ -71,10 +72,8 @@ void ResetLoadState();
 // the default.
 std::string YesNoText(std::string_view defaultText, std::string_view value);
 
-// A handle column as a number: the whole part of the number at the start of the text (leading
-// white space skipped, one "-" allowed); a text without digits gives 0. Beyond 64 bits the value
-// is held at a number that is beyond 32 bits too.
-std::int64_t HandleOfText(std::string_view text);
+// A handle column as a number (seriesrecords/series_record_reader.h).
+using seriesrecords::HandleOfText;
 
 // ---- The recent-series list ------------------------------------------------------------------------
 

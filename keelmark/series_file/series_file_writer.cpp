@@ -10,7 +10,6 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_reader.h"
-#include "keelmark/series_file/series_record_parser.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/messages.h"
@@ -19,6 +18,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
+#include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
 
@@ -61,14 +61,14 @@ void SetMultiLine(std::string& field, std::string_view text)
 
 void Cut(std::string& value)
 {
-    if (value.size() > kValueWidth) {
-        value.resize(kValueWidth);
+    if (value.size() > seriesrecords::kValueWidth) {
+        value.resize(seriesrecords::kValueWidth);
     }
 }
 
 std::string_view Cut(std::string_view value)
 {
-    return value.substr(0, kValueWidth);
+    return value.substr(0, seriesrecords::kValueWidth);
 }
 
 // Emits the competitor records of `com` (not "comphigh"), each with the competitor's handle.

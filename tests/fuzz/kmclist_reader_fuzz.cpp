@@ -1,6 +1,7 @@
 // libFuzzer target for KMCList's reader of series files: any bytes must read into the competitor
-// model without a crash, a hang or undefined behaviour; and the records split from them, written as
-// the series file writes records, must split again into the same records.
+// model without a crash, a hang or undefined behaviour; and the records that the series file's
+// record reader (the one Keelmark reads with too) takes from them, written as the series file
+// writes records, must read again into the same records.
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -10,24 +11,32 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
-#include <vector>
 
 #include "kmclist/competitor_model.h"
 #include "kmclist/series_reader.h"
 #include "platform/files/delimited.h"
+#include "seriesrecords/series_record_reader.h"
 
 namespace {
 
-using Records = std::vector<std::vector<std::string>>;
-
-std::string Written(const Records& records)
+// The records the reader takes from the bytes (damaged ones left out), written as the series file
+// writes records.
+std::string Written(std::string_view bytes)
 {
-    std::string bytes;
-    for (const auto& record : records) {
-        std::vector<std::string_view> fields(record.begin(), record.end());
-        bytes += platform::files::FormatDelimitedRecord(fields);
+    seriesrecords::SeriesRecordReader reader(bytes);
+    seriesrecords::SeriesRecord record;
+    std::string written;
+    for (auto status = reader.next(record); status != seriesrecords::SeriesRecordReader::Status::End;
+         status = reader.next(record)) {
+        if (status == seriesrecords::SeriesRecordReader::Status::Damaged) {
+            continue;
+        }
+        const std::string first = std::to_string(record.firstHandle);
+        const std::string second = std::to_string(record.secondHandle);
+        const std::string_view fields[] = {record.key, record.value, first, second};
+        written += platform::files::FormatDelimitedRecord(fields);
     }
-    return bytes;
+    return written;
 }
 
 } // namespace
@@ -51,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kmclist::CompetitorModel model;
     (void)kmclist::ReadSeriesFile(file, model);
 
-    const std::string first = Written(kmclist::SeriesRecords(bytes));
-    if (Written(kmclist::SeriesRecords(first)) != first) {
+    const std::string first = Written(bytes);
+    if (Written(first) != first) {
         std::fprintf(stderr, "records written split into other records\n");
         std::abort();
     }

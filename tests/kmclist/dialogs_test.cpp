@@ -81,6 +81,29 @@ TEST_F(DialogTest, StartsWithTheRecentSeriesAndPublishesItsPageInTheChosenOrder)
     EXPECT_EQ(PageSailNumbers(page), (std::vector<std::string>{"7", "12", "55", "88", "103", "GBR 12"}));
 }
 
+// A damaged series (a value whose closing quote is missing, as a crashed editor leaves it) lists every
+// competitor Keelmark reads from it: only the damaged record is lost, not the boats after it.
+TEST_F(DialogTest, ADamagedSeriesListsEveryCompetitorKeelmarkReads)
+{
+    std::string bytes = km::test::ReadBytes(series_);
+    const std::string tom = "\"comphelmname\",\"Tom\",\"3\",\"\"\r\n";
+    ASSERT_NE(bytes.find(tom), std::string::npos);
+    bytes.insert(bytes.find(tom), "\"compnotes\",\"never closed,\"3\",\"\"\r\n");
+    test::StampedFile(seriesDir_, "series.blw", bytes);
+    ui::Script s;
+    s.window("KmcMain")
+        .expect("EVENT", "Spring <Open> & Trophy")
+        .expect("COUNT", "Number of Competitors =  6")
+        .pick("SORT1", "Sailno")
+        .press("PUBLISH")
+        .close();
+    MainDialog(start_);
+    const std::string page = km::test::ReadBytes(PagePath());
+    EXPECT_EQ(PageSailNumbers(page), (std::vector<std::string>{"7", "12", "55", "88", "103", "GBR 12"}));
+    EXPECT_NE(page.find("Tom"), std::string::npos);
+    EXPECT_NE(page.find("Cy Twombly"), std::string::npos);
+}
+
 TEST_F(DialogTest, BrowseColumnsAndCsvExport)
 {
     km::test::TempDir other;

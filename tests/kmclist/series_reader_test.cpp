@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "kmclist/series_reader.h"
+#include "kmclist/shown_columns.h"
 #include "tests/kmclist/kmclist_fixture.h"
 
 namespace kmclist {
@@ -67,12 +70,14 @@ TEST(SeriesReader, CompetitorRowsFollowTheHandlesAsTheyComeAndExcludedOnesLeave)
     EXPECT_EQ(model.rows[2].handle, 1);
 }
 
-TEST(SeriesReader, ValuesKeepTheirCommasQuotesAndLineBreaks)
+// A line break inside a quoted value stays inside its record and, as in Keelmark, is taken out of the
+// value with every other character below a space.
+TEST(SeriesReader, ValuesKeepTheirCommasAndQuotesAndLoseTheirLineBreaks)
 {
     const CompetitorModel model = ReadBytesAsSeries("\"compboat\",\"A, \"\"B\"\"\r\nC\",\"1\",\"\"\r\n"
                                                     "\"sertitle\",\"Race \"\"1, 2\"\", then,more\",\"\",\"\"\n");
     ASSERT_EQ(model.rows.size(), 1u);
-    EXPECT_EQ(model.value(model.rows[0], model.columnOf("boat")), "A, \"B\"\r\nC");
+    EXPECT_EQ(model.value(model.rows[0], model.columnOf("boat")), "A, \"B\"C");
     // The title's comma inside quotes does not end it.
     EXPECT_EQ(model.title, "Race \"1, 2\"");
 }
@@ -112,6 +117,78 @@ TEST(SeriesReader, LargeSeriesAreReadWhole)
     EXPECT_EQ(model.columns.size(), 35u);
     EXPECT_EQ(model.droppedColumns, 5u);
     EXPECT_EQ(model.listColumns().size(), kListColumns);
+}
+
+// ---- Damaged series files: KMCList reads the records Keelmark reads ---------------------------------
+
+// The rows as the list shows them: "handle:sail number/helm name/club" in file order.
+std::string ShownRows(const CompetitorModel& model)
+{
+    std::string shown;
+    for (const CompetitorRow& row : model.rows) {
+        shown += (shown.empty() ? "" : " ") + std::to_string(row.handle) + ":" +
+                 model.value(row, model.columnOf("sailno")) + "/" +
+                 model.value(row, model.columnOf("helmname")).substr(0, 3) + "/" +
+                 model.value(row, model.columnOf("club"));
+    }
+    return shown;
+}
+
+struct DamagedCase {
+    const char* file;
+    const char* rows;
+    const char* title;
+};
+
+class DamagedSeries : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedSeries, ShowsTheCompetitorsKeelmarkReads)
+{
+    km::test::TempDir dir;
+    CompetitorModel model;
+    const ReadOutcome outcome = ReadSeriesFile(
+        test::StampedFixture(dir, km::test::FixturePath(std::string("series/") + GetParam().file)), model);
+    EXPECT_TRUE(outcome.found);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(ShownRows(model), GetParam().rows);
+    EXPECT_EQ(model.title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesReader, DamagedSeries,
+    ::testing::Values(
+        // The record whose quote is never closed goes alone: Ann and the second boat are read.
+        DamagedCase{"unclosed-quote.blw", "1:GBR 1/Ann/ 2:GBR 2//", "Damage test"},
+        DamagedCase{"truncated.blw", "1:GBR 1/Ann/ 2:GBR 2//", "Damage test"},
+        // A handle column cut at its width reads 0; competitor 1's later records make a row of their own.
+        DamagedCase{"overlong-values.blw", "1:GBR 1/Ann/ 2:GBR 2// 1:/XXX/ 0://Club", "Damage test"},
+        DamagedCase{"binary-garbage.blw", "1:GBR 1/Ann/ 2:GBR 2//", "Damage test"},
+        // A handle beyond 32 bits names no competitor: its records are not read.
+        DamagedCase{"handle-2pow40.blw", "1:GBR 1/Ann/ 2:GBR 2// 1://Still read", "Damage test"},
+        DamagedCase{"fuzz-fleet-after-competitor.blw", "1:GBR 1// 0:GBR6//", ""},
+        DamagedCase{"damaged-old-fleets.blw", "", ""}, DamagedCase{"binary-noise.blw", "", ""},
+        DamagedCase{"plain-text.blw", "", ""}, DamagedCase{"empty.blw", "", ""}),
+    [](const ::testing::TestParamInfo<DamagedCase>& param) {
+        std::string id;
+        for (const char c : std::string(param.param.file).substr(0, std::string(param.param.file).find('.'))) {
+            id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return id;
+    });
+
+// Files of older versions name some competitor fields' columns by their old codes.
+TEST(SeriesReader, OldColumnCodesAreListedAsTheirFields)
+{
+    const CompetitorModel model = ReadBytesAsSeries(Comp("helmname", "Ann", 1) + Comp("crewname", "Bob", 1) +
+                                                    "\"column\",\"1|Helm|1|Yes|Yes|40||\",\"\",\"\"\r\n"
+                                                    "\"column\",\"1|crew|2|Yes|No|40|Mate|\",\"\",\"\"\r\n");
+    ASSERT_EQ(model.columns.size(), 2u);
+    EXPECT_EQ(model.columns[1].SPEC, "CrewName");
+    // The published one shows the helm's name under its present heading.
+    const std::vector<ShownColumn> shown = ShownColumns(model, SortState{}, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].heading, "HelmName");
+    EXPECT_EQ(model.value(model.rows[0], shown[0].keyColumn), "Ann");
 }
 
 } // namespace

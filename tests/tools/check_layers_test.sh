@@ -18,6 +18,7 @@ make_sound_tree() {
     cat > tools/layers.txt <<'LAYERS'
 # lowest first
 platform/ui
+shared
 keelmark/services keelmark/resources
 keelmark/series keelmark/other
 keelmark/view
@@ -38,11 +39,15 @@ LAYERS
     echo 'km_library(km_view LINKS km_series km_other)' > keelmark/view/CMakeLists.txt
     echo '#pragma once' > keelmark/view/view.h
     printf '#include "keelmark/other/other.h"\n#include "keelmark/series/tables.h"\n' > keelmark/view/view.cpp
-    # A program of its own beside them, standing on the window runtime alone.
+    # A folder below keelmark/ that the program beside it shares.
+    mkdir -p shared
+    echo 'km_library(shared)' > shared/CMakeLists.txt
+    echo '#pragma once' > shared/records.h
+    # A program of its own beside them, standing on the window runtime and the shared folder alone.
     mkdir -p tool
-    echo 'target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE Qt6::Core)' > tool/CMakeLists.txt
+    echo 'target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE shared Qt6::Core)' > tool/CMakeLists.txt
     echo '#pragma once' > tool/list.h
-    printf '#include "tool/list.h"\n#include "platform/ui/window.h"\n' > tool/list.cpp
+    printf '#include "tool/list.h"\n#include "platform/ui/window.h"\n#include "shared/records.h"\n' > tool/list.cpp
 }
 (make_sound_tree)
 
@@ -108,10 +113,10 @@ expect_fault folder-in-no-layer \
     'keelmark/extra is in no layer of tools/layers.txt' \
     'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt' &
 expect_fault program-includes-keelmark \
-    'tool/list.cpp:3 includes keelmark/services/text.h, but tool stands on platform/ alone' \
+    'tool/list.cpp:4 includes keelmark/services/text.h, but tool stands on platform/ and the folders below keelmark/ alone' \
     'echo "#include \"keelmark/services/text.h\"" >> tool/list.cpp' &
 expect_fault program-links-keelmark \
-    'tool/CMakeLists.txt links km_services, but tool stands on platform/ alone' \
+    'tool/CMakeLists.txt links km_services, but tool stands on platform/ and the folders below keelmark/ alone' \
     'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt' &
 expect_fault keelmark-includes-program \
     'keelmark/view/view.cpp:3 includes tool/list.h, which belongs to the program tool' \

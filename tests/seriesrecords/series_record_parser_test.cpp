@@ -1,13 +1,11 @@
-#include "keelmark/series_file/series_record_parser.h"
+#include "seriesrecords/series_record_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace km::series {
-
-using namespace km::series_file;
+namespace seriesrecords {
 namespace {
 
 using Fields = std::array<std::string, 4>;
@@ -102,4 +100,4 @@ TEST(SeriesRecordParser, ATruncatedLastRecordIsDamaged)
 }
 
 } // namespace
-} // namespace km::series
+} // namespace seriesrecords

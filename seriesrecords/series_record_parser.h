@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-namespace km::series_file {
+namespace seriesrecords {
 
 // The widths of the four fields of a series-file record (BLWF).
 inline constexpr std::size_t kPropertyWidth = 30;
@@ -68,4 +68,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace km::series_file
+} // namespace seriesrecords

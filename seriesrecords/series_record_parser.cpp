@@ -1,8 +1,8 @@
-#include "keelmark/series_file/series_record_parser.h"
+#include "seriesrecords/series_record_parser.h"
 
 #include <algorithm>
 
-namespace km::series_file {
+namespace seriesrecords {
 
 namespace {
 
@@ -224,4 +224,4 @@ SeriesRecordParser::Value SeriesRecordParser::readQuoted(std::string* field, std
     return Value::Ok;
 }
 
-} // namespace km::series_file
+} // namespace seriesrecords

@@ -1,0 +1,67 @@
+#include "seriesrecords/series_record_reader.h"
+
+#include <limits>
+
+#include "seriesrecords/whole_numbers.h"
+
+namespace seriesrecords {
+
+SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
+{
+    std::array<std::string_view, 4> fields;
+    const Status status = parser_.next(fields);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = AsRead(fields[i], stripped_[i]);
+    }
+    record.key = fields[0];
+    record.value = fields[1];
+    record.firstHandle = HandleOfText(fields[2]);
+    record.secondHandle = HandleOfText(fields[3]);
+    return status;
+}
+
+std::string_view AsRead(std::string_view field, std::string& buffer)
+{
+    bool any = false;
+    for (const char c : field) {
+        any = any || static_cast<unsigned char>(c) < 32;
+    }
+    if (!any) {
+        return field;
+    }
+    buffer.clear();
+    for (const char c : field) {
+        if (static_cast<unsigned char>(c) >= 32) {
+            buffer += c;
+        }
+    }
+    return buffer;
+}
+
+std::int64_t HandleOfText(std::string_view text)
+{
+    // Handles are written as plain digits: read those at once.
+    if (!text.empty() && text.size() <= 18) {
+        std::int64_t plain = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            plain = plain * 10 + (c - '0');
+        }
+        if (digits) {
+            return plain;
+        }
+    }
+    // Anything else by the series' whole-number rule, held within 64 bits.
+    return TextToWhole64(text);
+}
+
+bool IsHandle(std::int64_t handle)
+{
+    return handle >= 0 && handle <= std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace seriesrecords

@@ -1,0 +1,57 @@
+#pragma once
+
+// The records of a series file as every program that reads one takes them: split by the series
+// file's rules (series_record_parser.h), every character below a space taken out of each field (the
+// CR before a line feed, tabs and the line breaks a quoted value may hold), and the two handle
+// columns read as numbers. Keelmark's reader and the programs beside it read a file through this
+// one reader, so that a damaged file gives each of them the same records.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "seriesrecords/series_record_parser.h"
+
+namespace seriesrecords {
+
+struct SeriesRecord {
+    std::string_view key;
+    std::string_view value;
+    std::int64_t firstHandle = 0;  // a competitor's, a scoring system's or a content type
+    std::int64_t secondHandle = 0; // a race's
+};
+
+class SeriesRecordReader {
+public:
+    using Status = SeriesRecordParser::Status;
+
+    explicit SeriesRecordReader(std::string_view data) : parser_(data) {}
+
+    // The next record. Damaged: its line could not be read as a whole (the record holds what was read
+    // before the damage, for a message) and is not one of the file's records. The texts stay valid
+    // until the next call.
+    Status next(SeriesRecord& record);
+    // Records (damaged ones included) read so far.
+    long recordNumber() const { return parser_.recordNumber(); }
+    // 1-based line of the data on which the last record began.
+    long lineNumber() const { return parser_.lineNumber(); }
+
+private:
+    SeriesRecordParser parser_;
+    std::array<std::string, 4> stripped_;
+};
+
+// A field as it is read from a file: every character below a space taken out. `buffer` holds the
+// result when a character had to go; the field itself is given back when none had.
+std::string_view AsRead(std::string_view field, std::string& buffer);
+
+// A handle column as a number: the whole part of the number at the start of the text (leading
+// white space skipped, one "-" allowed); a text without digits gives 0. Beyond 64 bits the value
+// is held at a number that is beyond 32 bits too.
+std::int64_t HandleOfText(std::string_view text);
+
+// Whether a handle can name an entry of the series: handles are 32-bit numbers, never negative.
+bool IsHandle(std::int64_t handle);
+
+} // namespace seriesrecords
