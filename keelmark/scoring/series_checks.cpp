@@ -36,10 +36,10 @@ bool IsTimeKind(std::int32_t kind)
 
 bool CustomPointsFault(ScoringRun& run)
 {
-    if (LowerTrim(SCRQ.rec.POINTSSYSTEM) != "custom") {
+    if (LowerTrim(run.system.POINTSSYSTEM) != "custom") {
         return false;
     }
-    const std::string list = SCRQ.rec.CUSTOMPOINTS.str();
+    const std::string list = run.system.CUSTOMPOINTS.str();
     if (sv::IsBlank(list)) {
         return Fault(run, sv::Translate("Null custom points list!"), 0, 0);
     }
