@@ -424,6 +424,9 @@ std::int64_t WholeSeconds(double seconds)
 
 bool RaceCorrectedTimes(ScoringRun& run)
 {
+    if (!run.rows.anyTimed()) {
+        return false; // places and codes only: no time to correct
+    }
     const std::string system = run.system.RATINGSYSTEM.str();
     bool calculated = false;
     std::vector<double> corrected;
@@ -518,6 +521,9 @@ bool RaceCorrectedTimes(ScoringRun& run)
 
 bool RaceAverageSpeed(ScoringRun& run)
 {
+    if (!run.rows.anyTimed()) {
+        return false;
+    }
     bool haveLast = false;
     std::string lastDistance;
     double lastNumber = 0;

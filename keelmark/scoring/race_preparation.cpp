@@ -265,6 +265,10 @@ public:
         }
         return last;
     }
+    // A block none of whose results has a rating or a carried rating has none to carry: without
+    // fixed flights, carrying it would write nothing.
+    static bool hasRatings(const ResRecord& res) { return !res.RATING.empty() || !res.RATING2.empty(); }
+    bool fixedFlights() const { return fixedFlights_; }
     // RATING2 (and the flight, with fixed flights) of each result of the block [first, end).
     void carry(long first, long end)
     {
@@ -415,14 +419,18 @@ void PrepareResultsForScoring(PreparedResults* prepared)
     RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
         const long end = RatingCarrier::blockEnd(first);
+        bool ratings = false;
         for (long p = first; p < end; ++p) {
             ClearResultScores(p);
             TidyResult(p);
+            ratings = ratings || RatingCarrier::hasRatings(RESQ.at(p));
             if (prepared != nullptr) {
                 prepared->add(RESQ.at(p));
             }
         }
-        carrier.carry(first, end);
+        if (ratings || carrier.fixedFlights()) {
+            carrier.carry(first, end);
+        }
         first = end;
     }
     ShowFinishesOfChangedSeries();
@@ -867,6 +875,9 @@ bool ClearLaps(ScoringRun& run)
     // The steps from here on read the results' rows; this one and the next two read each result
     // they rewrite anew.
     run.readResults();
+    if (!run.rows.any(ResultRow::kZeroLaps)) {
+        return false;
+    }
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
