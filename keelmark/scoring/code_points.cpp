@@ -27,6 +27,7 @@ using km::series::RESQ;
 namespace {
 
 struct CodeArgs {
+    const PointsRule& rule;
     std::string stored;
     std::string byHand;
     std::int32_t startSize, c, r, s, y, x, m, f;
@@ -49,7 +50,7 @@ double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
         sv::ShowMessageOncePerOperation(
             sv::Translate("The DNF points cannot be worked out; the code chain") + " " + ChainText(chain, "dnf") + " " +
             sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
-        return PlacePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
+        return a.rule.placePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
     }
     return MethodPoints("dnf", a, chain);
 }
@@ -64,7 +65,7 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
     const std::int32_t whole = WholeOf(value);
     const double n = NumberOf(value);
     const double place = NumberOf(a.stored);
-    auto points = [&](std::int32_t p) { return PlacePoints(p, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c); };
+    auto points = [&](std::int32_t p) { return a.rule.placePoints(p, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c); };
     auto penaltyPlace = [&](double base) {
         const double p = RoundDecimal(base * n / 100, 0);
         return static_cast<std::int32_t>(std::trunc(place + p));
@@ -136,16 +137,16 @@ double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::s
         result = DnfPoints(a, chain);
     }
     chain.pop_back();
-    return RoundPoints(result);
+    return a.rule.round(result);
 }
 
 } // namespace
 
-double CodeMethodPoints(std::string_view code, std::string_view stored, std::string_view byHand, std::int32_t startSize,
-                        std::int32_t c, std::int32_t r, std::int32_t s, std::int32_t y, std::int32_t x, std::int32_t m,
-                        std::int32_t f)
+double CodeMethodPoints(const PointsRule& rule, std::string_view code, std::string_view stored, std::string_view byHand,
+                        std::int32_t startSize, std::int32_t c, std::int32_t r, std::int32_t s, std::int32_t y,
+                        std::int32_t x, std::int32_t m, std::int32_t f)
 {
-    const CodeArgs args{std::string(stored), std::string(byHand), startSize, c, r, s, y, x, m, f};
+    const CodeArgs args{rule, std::string(stored), std::string(byHand), startSize, c, r, s, y, x, m, f};
     std::vector<std::string> chain;
     return MethodPoints(code, args, chain);
 }
@@ -170,7 +171,8 @@ bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
 
 bool RaceType3Points(ScoringRun& run)
 {
-    const std::string system = LowerTrim(SCRQ.rec.POINTSSYSTEM);
+    const std::string system = LowerTrim(run.system.POINTSSYSTEM);
+    const PointsRule rule = PointsRule::Of(run.system);
     // The counts of the open races and their results with codes, read competitor by competitor (the
     // order the results lie in); the codes are then scored race by race as before.
     const std::vector<char> open = RacesOpenForRescoring(run);
@@ -194,8 +196,9 @@ bool RaceType3Points(ScoringRun& run)
         RaceLargestStart(run, r, 'A', y);
         for (const long i : coded[static_cast<std::size_t>(r)]) {
             const auto& res = run.resultOf(i, r);
-            const double points = CodeMethodPoints(res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
-                                                   run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
+            const double points =
+                CodeMethodPoints(rule, res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
+                                 run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
                     system == "chips"
@@ -241,6 +244,7 @@ bool IsAveragingCodeResult(const ScoringRun& run, const ResultRow& row)
 
 bool RaceTypeAvePoints(ScoringRun& run)
 {
+    const PointsRule rule = PointsRule::Of(run.system);
     // Rank of each race position, and the position of each rank.
     std::vector<std::int32_t> rankOf(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
@@ -304,7 +308,7 @@ bool RaceTypeAvePoints(ScoringRun& run)
                 continue;
             }
             if (avg.sum != 0 && avg.count > 0) {
-                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+                run.points.set(i, r, rule.round(avg.sum / static_cast<double>(avg.count) + n));
             }
             ApplyCodeMaxOption(run, i, r, avg.count > 0);
         }
@@ -320,7 +324,7 @@ void ApplyCodeMaxOption(ScoringRun& run, long i, long r, bool counted)
     }
     const double cap = sv::TextToReal(res.RECORDEDPOS.str());
     if (run.points.at(i, r) > cap || !counted) {
-        run.points.set(i, r, RoundPoints(cap));
+        run.points.set(i, r, PointsRule::Of(run.system).round(cap));
     }
 }
 
@@ -347,6 +351,7 @@ bool RaceTypePenaltyPoints(ScoringRun& run)
 
 bool RaceTypeAvePoints2(ScoringRun& run)
 {
+    const PointsRule rule = PointsRule::Of(run.system);
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -370,7 +375,7 @@ bool RaceTypeAvePoints2(ScoringRun& run)
                 ++avg.count;
             }
             if (avg.sum != 0 && avg.count > 0 && run.resPos(i, r) != 0) {
-                run.points.set(i, r, RoundPoints(avg.sum / static_cast<double>(avg.count) + n));
+                run.points.set(i, r, rule.round(avg.sum / static_cast<double>(avg.count) + n));
             }
         }
     }

@@ -241,13 +241,13 @@ namespace {
 
 // The i-th wind-indexed entry of `list` for the wind strength, when the system is wind-indexed and
 // that entry is a number; else blank.
-std::string WindEntry(std::string_view windStrength, std::string_view list)
+std::string WindEntry(const se::ScrRecord& system, std::string_view windStrength, std::string_view list)
 {
-    if (!IsYesText(SCRQ.rec.RATINGMODE) || sv::IsBlank(windStrength) || sv::IsBlank(SCRQ.rec.WINDSTRENGTHS) ||
+    if (!IsYesText(system.RATINGMODE) || sv::IsBlank(windStrength) || sv::IsBlank(system.WINDSTRENGTHS) ||
         sv::IsBlank(list)) {
         return {};
     }
-    const int i = sv::FieldIndex(",", windStrength, SCRQ.rec.WINDSTRENGTHS);
+    const int i = sv::FieldIndex(",", windStrength, system.WINDSTRENGTHS);
     if (i == 0) {
         return {};
     }
@@ -257,15 +257,15 @@ std::string WindEntry(std::string_view windStrength, std::string_view list)
 
 } // namespace
 
-void GetRatingCoefficients(std::string_view windStrength, double& a, double& b)
+void GetRatingCoefficients(const se::ScrRecord& system, std::string_view windStrength, double& a, double& b)
 {
-    a = NumberOf(SCRQ.rec.RATSYSA);
-    b = NumberOf(SCRQ.rec.RATSYSB);
-    const std::string windA = WindEntry(windStrength, SCRQ.rec.WINDINDEXEDA);
+    a = NumberOf(system.RATSYSA);
+    b = NumberOf(system.RATSYSB);
+    const std::string windA = WindEntry(system, windStrength, system.WINDINDEXEDA);
     if (!windA.empty()) {
         a = sv::TextToReal(windA);
     }
-    const std::string windB = WindEntry(windStrength, SCRQ.rec.WINDINDEXEDB);
+    const std::string windB = WindEntry(system, windStrength, system.WINDINDEXEDB);
     if (!windB.empty()) {
         b = sv::TextToReal(windB);
     }
@@ -274,10 +274,16 @@ void GetRatingCoefficients(std::string_view windStrength, double& a, double& b)
 std::string EffectiveRating(std::string_view raceRating, std::string_view windStrength, std::string_view windRatings,
                             std::string_view defaultRating)
 {
+    return EffectiveRating(SCRQ.rec, raceRating, windStrength, windRatings, defaultRating);
+}
+
+std::string EffectiveRating(const se::ScrRecord& system, std::string_view raceRating, std::string_view windStrength,
+                            std::string_view windRatings, std::string_view defaultRating)
+{
     if (!sv::IsBlank(raceRating) && sv::IsNumberText(raceRating)) {
         return sv::Trimmed(raceRating);
     }
-    const std::string wind = WindEntry(windStrength, windRatings);
+    const std::string wind = WindEntry(system, windStrength, windRatings);
     if (!wind.empty()) {
         return wind;
     }
@@ -325,11 +331,12 @@ std::string AverageBackCalculatedRating(std::int32_t n)
 
 bool SetRatings(ScoringRun& run)
 {
-    if (!IsYesText(SCRQ.rec.UPDATERATINGS) || RATLIBQ.records() == 0 || sv::SameText(SCRQ.rec.RATINGSYSTEM, "None")) {
+    if (!IsYesText(run.system.UPDATERATINGS) || RATLIBQ.records() == 0 ||
+        sv::SameText(run.system.RATINGSYSTEM, "None")) {
         return false;
     }
     platform::tables::Table<RatLibRecord> list;
-    FillRatingClassList(list, false, true, SCRQ.rec.RATINGSYSTEM.str());
+    FillRatingClassList(list, false, true, run.system.RATINGSYSTEM.str());
     const platform::tables::Key<RatLibRecord> byClass{platform::tables::Asc<&RatLibRecord::CLASS>};
     list.sort(byClass);
 
@@ -352,7 +359,7 @@ bool SetRatings(ScoringRun& run)
         }
         list.rec.CLASS = sv::Lower(COMQ.rec.CLASS.str());
         if (!list.get(byClass)) {
-            sv::ScoringProblem(sv::Translate("Cannot find rating value for") + " " + sv::Clip(SCRQ.rec.RATINGSYSTEM) +
+            sv::ScoringProblem(sv::Translate("Cannot find rating value for") + " " + sv::Clip(run.system.RATINGSYSTEM) +
                                    "/" + sv::Clip(COMQ.rec.CLASS) + " " + sv::Translate("in rating files"),
                                com, 0);
             return StopScoring(run);
@@ -386,10 +393,10 @@ TimedInputs InputsOf(const ScoringRun& run, long i, long race)
     const long pos = run.comPos(i);
     static const se::ComRecord kEmpty{};
     const se::ComRecord& com = pos != 0 ? COMQ.at(pos) : kEmpty;
-    in.values.rating =
-        sv::TextToReal(EffectiveRating(res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
+    in.values.rating = sv::TextToReal(
+        EffectiveRating(run.system, res.RATING2.str(), row.WINDSTRENGTH, com.WINDRATS.str(), com.RATING.str()));
     in.values.newRating = sv::TextToReal(com.NEWRATING.str());
-    GetRatingCoefficients(row.WINDSTRENGTH, in.values.coefficientA, in.values.coefficientB);
+    GetRatingCoefficients(run.system, row.WINDSTRENGTH, in.values.coefficientA, in.values.coefficientB);
     in.values.elapsed = sv::DeformatElapsed(res.ELAPSED.str());
     return in;
 }
@@ -417,7 +424,10 @@ std::int64_t WholeSeconds(double seconds)
 
 bool RaceCorrectedTimes(ScoringRun& run)
 {
-    const std::string system = SCRQ.rec.RATINGSYSTEM.str();
+    if (!run.rows.anyTimed()) {
+        return false; // places and codes only: no time to correct
+    }
+    const std::string system = run.system.RATINGSYSTEM.str();
     bool calculated = false;
     std::vector<double> corrected;
     std::vector<TimedInputs> inputs;
@@ -452,14 +462,14 @@ bool RaceCorrectedTimes(ScoringRun& run)
             calculated = true;
             const TimedInputs& in = inputs[static_cast<std::size_t>(i)] = InputsOf(run, i, r);
             MakeCurrentForExpressions(system, run, i, r);
-            const double c = CorrectedFromElapsed(in.values, system, SCRQ.rec.EXPR.str()) * leaderLaps / in.laps;
+            const double c = CorrectedFromElapsed(in.values, system, run.system.EXPR.str()) * leaderLaps / in.laps;
             corrected.insert(std::upper_bound(corrected.begin(), corrected.end(), c), c);
             const std::int64_t whole = WholeSeconds(c);
             correctedText[static_cast<std::size_t>(i)] = sv::FormatElapsed(whole, res.ELAPSED.str());
             run.setTimes(i, r, in.values.elapsed, static_cast<double>(whole));
         }
 
-        const std::int32_t p = SCRQ.rec.BACKCALCPERCENT;
+        const std::int32_t p = run.system.BACKCALCPERCENT;
         const auto count = static_cast<long>(corrected.size());
         long index = 1;
         if (p <= 0 || count < 2) {
@@ -483,11 +493,11 @@ bool RaceCorrectedTimes(ScoringRun& run)
             std::string rwin;
             if (!blank) {
                 MakeCurrentForExpressions(system, run, i, r);
-                const double needed = ElapsedFromCorrected(toEqual, system, SCRQ.rec.EXPR2.str());
+                const double needed = ElapsedFromCorrected(toEqual, system, run.system.EXPR2.str());
                 ewin = sv::FormatElapsed(static_cast<std::int64_t>(toEqual.elapsed) - WholeSeconds(needed),
                                          run.resultOf(i, r).ELAPSED.str());
                 MakeCurrentForExpressions(system, run, i, r);
-                const double rating = RatingFromTimes(toEqual, system, SCRQ.rec.EXPR3.str());
+                const double rating = RatingFromTimes(toEqual, system, run.system.EXPR3.str());
                 rwin = PointsText(RoundDecimal(rating, 3)).substr(0, 10);
             }
             run.changeResult(i, r, [&](ResRecord& res) {
@@ -511,6 +521,9 @@ bool RaceCorrectedTimes(ScoringRun& run)
 
 bool RaceAverageSpeed(ScoringRun& run)
 {
+    if (!run.rows.anyTimed()) {
+        return false;
+    }
     bool haveLast = false;
     std::string lastDistance;
     double lastNumber = 0;

@@ -39,12 +39,15 @@ double RatingFromTimes(const RatingInputs& in, std::string_view system, std::str
 // 1 for the 24 rating systems the program computes ("none", "py", ... "custom"), else 0.
 std::int32_t IsKnownRatingSystem(std::string_view system);
 
-// The coefficients A and B of the current system, wind-indexed when it says so.
-void GetRatingCoefficients(std::string_view windStrength, double& a, double& b);
+// The coefficients A and B of the system, wind-indexed when it says so.
+void GetRatingCoefficients(const series::ScrRecord& system, std::string_view windStrength, double& a, double& b);
 // The rating that applies to a result: its race rating when that is a number, else the wind rating
 // of the start's wind strength (wind-indexed systems), else the competitor's default rating.
+// The current system's (SCRQ.rec) choice, or the given system's.
 std::string EffectiveRating(std::string_view raceRating, std::string_view windStrength, std::string_view windRatings,
                             std::string_view defaultRating);
+std::string EffectiveRating(const series::ScrRecord& system, std::string_view raceRating, std::string_view windStrength,
+                            std::string_view windRatings, std::string_view defaultRating);
 
 // avebcr(n) of users' expressions: the average back-calculated rating of COMQ.rec over its last n
 // races before the race in RACQ.rec that have one; its RATING when none has.

@@ -40,10 +40,10 @@ const se::ComRecord& CompetitorOf(const ScoringRun& run, long i)
 bool RaceWeights(ScoringRun& run)
 {
     const bool high = run.highPoint != 0;
-    const bool multiply = IsYesText(SCRQ.rec.LOWWEIGHT) ? !high : high;
-    const bool medalistsDouble = IsYesText(SCRQ.rec.MEDALYESMULTIPLY);
-    const bool othersDouble = IsYesText(SCRQ.rec.MEDALNOMULTIPLY);
-    const PointsRule rule = PointsRule::OfCurrentSystem();
+    const bool multiply = IsYesText(run.system.LOWWEIGHT) ? !high : high;
+    const bool medalistsDouble = IsYesText(run.system.MEDALYESMULTIPLY);
+    const bool othersDouble = IsYesText(run.system.MEDALNOMULTIPLY);
+    const PointsRule rule = PointsRule::Of(run.system);
     for (long r = 1; r <= run.races(); ++r) {
         if (!RaceOpenForRescoring(run, r)) {
             continue;
@@ -80,8 +80,8 @@ bool MarkDiscards(ScoringRun& run)
     const std::int32_t fd = run.counts.finalsDiscards;
     const std::int32_t fm = run.counts.finalsDiscardMin;
     const bool high = run.highPoint != 0;
-    const bool medalistsKeep = IsYesText(SCRQ.rec.MEDALYESNOTDISCARDABLE);
-    const bool othersKeep = IsYesText(SCRQ.rec.MEDALNONOTDISCARDABLE);
+    const bool medalistsKeep = IsYesText(run.system.MEDALYESNOTDISCARDABLE);
+    const bool othersKeep = IsYesText(run.system.MEDALNONOTDISCARDABLE);
 
     struct Candidate {
         std::int32_t always;
@@ -113,7 +113,7 @@ bool MarkDiscards(ScoringRun& run)
                 continue;
             }
             candidates.push_back(
-                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, run.points.at(i, r), r, IsFinalsRace(r)});
+                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, run.points.at(i, r), r, IsFinalsRace(run, r)});
         }
         std::stable_sort(candidates.begin(), candidates.end(), [high](const Candidate& a, const Candidate& b) {
             if (a.always != b.always) {
@@ -146,8 +146,8 @@ bool MarkDiscards(ScoringRun& run)
 
 bool AccumulatePoints(ScoringRun& run)
 {
-    const bool average = LowerTrim(SCRQ.rec.POINTSACCUMULATION) == "average";
-    const PointsRule rule = PointsRule::OfCurrentSystem();
+    const bool average = LowerTrim(run.system.POINTSACCUMULATION) == "average";
+    const PointsRule rule = PointsRule::Of(run.system);
     for (long i = 0; i < run.size(); ++i) {
         sv::SpinBusyCursor();
         if (run.comPos(i) == 0) {

@@ -186,8 +186,8 @@ double CustomPoints(std::string_view list, std::int32_t p, bool highPoint)
     return highPoint ? entry(n) - (p - n) : entry(n) + (p - n);
 }
 
-double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q,
-                     std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c)
+double FormulaPoints(const std::string& formula, std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r,
+                     std::int32_t q, std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c)
 {
     ClearExprVariables();
     BindIntegerVariable("s", s);
@@ -199,7 +199,6 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
     BindIntegerVariable("c", c);
     BindIntegerVariable("x", x);
     BindIntegerVariable("y", y);
-    const std::string formula = highPoint ? SCRQ.rec.HIGHPOINTFORMULA.str() : SCRQ.rec.LOWPOINTFORMULA.str();
     if (EvaluateExpression(formula) != 0) {
         return 1;
     }
@@ -208,12 +207,18 @@ double FormulaPoints(bool highPoint, std::int32_t p, std::int32_t s, std::int32_
 
 } // namespace
 
-PointsRule PointsRule::OfCurrentSystem()
+PointsRule PointsRule::Of(const series::ScrRecord& system)
 {
     PointsRule rule;
-    rule.system_ = SystemOf(LowerTrim(SCRQ.rec.POINTSSYSTEM.view()));
-    rule.places_ = WholeOf(SCRQ.rec.POINTSPLACES.view());
+    rule.scoringSystem_ = &system;
+    rule.system_ = SystemOf(LowerTrim(system.POINTSSYSTEM.view()));
+    rule.places_ = WholeOf(system.POINTSPLACES.view());
     return rule;
+}
+
+PointsRule PointsRule::OfCurrentSystem()
+{
+    return Of(SCRQ.rec);
 }
 
 PointsRule::System PointsRule::SystemOf(std::string_view lowered)
@@ -264,10 +269,10 @@ double PointsRule::placePoints(std::int32_t p, std::int32_t s, std::int32_t f, s
         points = BonusPoints(p);
         break;
     case System::Custom:
-        points = CustomPoints(SCRQ.rec.CUSTOMPOINTS, p, false);
+        points = CustomPoints(scoringSystem_->CUSTOMPOINTS, p, false);
         break;
     case System::CustomHighPoint:
-        points = CustomPoints(SCRQ.rec.CUSTOMHIGHPOINTS, p, true);
+        points = CustomPoints(scoringSystem_->CUSTOMHIGHPOINTS, p, true);
         break;
     case System::Chips: {
         const double l = std::pow(2.7183, Significant15(-0.1622 * s));
@@ -292,7 +297,9 @@ double PointsRule::placePoints(std::int32_t p, std::int32_t s, std::int32_t f, s
     case System::LowPointFormula:
     case System::HighPointFormula:
         // The formula's own result stands unrounded.
-        return FormulaPoints(system_ == System::HighPointFormula, p, s, f, r, q, y, x, m, c);
+        return FormulaPoints(system_ == System::HighPointFormula ? scoringSystem_->HIGHPOINTFORMULA.str()
+                                                                 : scoringSystem_->LOWPOINTFORMULA.str(),
+                             p, s, f, r, q, y, x, m, c);
     }
     return round(points);
 }
@@ -478,7 +485,7 @@ private:
 // The points that tied boats share for the run of entries [a, b] of one start beginning at f0.
 double SharedTiePoints(const PointsRule& rule, std::size_t a, std::size_t b, std::size_t f0, const RaceCounts& k)
 {
-    const std::string ties = LowerTrim(SCRQ.rec.RACETIES);
+    const std::string ties = LowerTrim(rule.scoringSystem().RACETIES);
     if (ties == "averaged") {
         double sum = 0;
         for (std::size_t j = a; j <= b; ++j) {
@@ -518,8 +525,8 @@ void KeepRaceOrder(ScoringRun& run, long r, const std::vector<PlaceEntry>& eq)
 bool RaceType1And2Points(ScoringRun& run)
 {
     // Qualifying races keep the points they had once finals are under way.
-    if (run.finalsSailedInSeries > 0 && IsYesText(SCRQ.rec.FINALSSTICKYQ)) {
-        const std::int32_t first = WholeOf(SCRQ.rec.FINALSFIRST);
+    if (run.finalsSailedInSeries > 0 && IsYesText(run.system.FINALSSTICKYQ)) {
+        const std::int32_t first = WholeOf(run.system.FINALSFIRST);
         for (long r = 1; r <= run.races(); ++r) {
             if (RACQ.at(r).SAILED != 1 || RACQ.at(r).RANK >= first) {
                 continue;
@@ -532,9 +539,9 @@ bool RaceType1And2Points(ScoringRun& run)
         }
     }
 
-    const PointsRule rule = PointsRule::OfCurrentSystem();
-    const bool flights = IsYesText(SCRQ.rec.FLIGHTS);
-    const bool tiesStand = LowerTrim(SCRQ.rec.RACETIES) == "none";
+    const PointsRule rule = PointsRule::Of(run.system);
+    const bool flights = IsYesText(run.system.FLIGHTS);
+    const bool tiesStand = LowerTrim(run.system.RACETIES) == "none";
     std::vector<char> open(static_cast<std::size_t>(run.races()) + 1, 0);
     for (long r = 1; r <= run.races(); ++r) {
         open[static_cast<std::size_t>(r)] = RaceOpenForRescoring(run, r) ? 1 : 0;

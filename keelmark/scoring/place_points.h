@@ -31,10 +31,11 @@ bool PointsEqual(double a, double b);
 
 // The points rules of a scoring system: its points system and the decimal places its points keep.
 // Worked out once from the system's texts, so that a step scoring thousands of results compares
-// no texts per result. The custom lists and the formulas are still read from the current system
-// where a place is scored by them, as they are rarely used and may be long.
+// no texts per result. The custom lists and the formulas are still read from the system where a
+// place is scored by them, as they are rarely used and may be long: the system must outlive the rule.
 class PointsRule {
 public:
+    static PointsRule Of(const series::ScrRecord& system);
     // The rules of the current system (SCRQ.rec).
     static PointsRule OfCurrentSystem();
     // Rounds to the system's decimal places.
@@ -44,6 +45,7 @@ public:
                        std::int32_t x, std::int32_t m, std::int32_t c) const;
     // A system that gives the best boat the most points.
     bool highPoint() const;
+    const series::ScrRecord& scoringSystem() const { return *scoringSystem_; }
 
 private:
     enum class System {
@@ -60,6 +62,7 @@ private:
         Other,
     };
     static System SystemOf(std::string_view lowered);
+    const series::ScrRecord* scoringSystem_ = nullptr;
     System system_ = System::LowPoint;
     std::int32_t places_ = 0;
 };

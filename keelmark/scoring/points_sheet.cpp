@@ -11,8 +11,7 @@ namespace km::scoring {
 namespace {
 
 // The width of the points field of a result: a longer text is cut there.
-constexpr std::size_t kPointsWidth = 10;
-constexpr std::size_t kPositionWidth = 10;
+constexpr std::size_t kPointsWidth = decltype(series::ResRecord::POINTS)::width;
 
 // Whole numbers below this magnitude are written as their digits within the field's width.
 constexpr double kSmallWhole = 1e9;
@@ -144,13 +143,13 @@ void PointsSheet::store(const ScoringRun& run)
                     std::to_chars(digits.data(), digits.data() + digits.size(), positions_[k]).ptr - digits.data()));
             run.changeResult(i, r, [&](series::ResRecord& res) {
                 if ((state & kChanged) != 0) {
-                    res.POINTS.assign(text, kPointsWidth);
+                    res.POINTS = text;
                 }
                 if ((state & kNewlyDiscarded) != 0) {
                     res.DISCARD = 1;
                 }
                 if ((state & kPositioned) != 0) {
-                    res.POSITION.assign(position, kPositionWidth);
+                    res.POSITION = position;
                 }
             });
             state_[k] &= static_cast<unsigned char>(~kToStore);

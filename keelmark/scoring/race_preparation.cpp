@@ -99,7 +99,7 @@ std::vector<long> RacesInRankOrder()
 void ClearText(platform::tables::TextField& field)
 {
     if (!field.empty()) {
-        field.assign({}, 0);
+        field.clear();
     }
 }
 
@@ -265,6 +265,10 @@ public:
         }
         return last;
     }
+    // A block none of whose results has a rating or a carried rating has none to carry: without
+    // fixed flights, carrying it would write nothing.
+    static bool hasRatings(const ResRecord& res) { return !res.RATING.empty() || !res.RATING2.empty(); }
+    bool fixedFlights() const { return fixedFlights_; }
     // RATING2 (and the flight, with fixed flights) of each result of the block [first, end).
     void carry(long first, long end)
     {
@@ -415,14 +419,18 @@ void PrepareResultsForScoring(PreparedResults* prepared)
     RatingCarrier carrier;
     for (long first = 1; first <= RESQ.records();) {
         const long end = RatingCarrier::blockEnd(first);
+        bool ratings = false;
         for (long p = first; p < end; ++p) {
             ClearResultScores(p);
             TidyResult(p);
+            ratings = ratings || RatingCarrier::hasRatings(RESQ.at(p));
             if (prepared != nullptr) {
                 prepared->add(RESQ.at(p));
             }
         }
-        carrier.carry(first, end);
+        if (ratings || carrier.fixedFlights()) {
+            carrier.carry(first, end);
+        }
         first = end;
     }
     ShowFinishesOfChangedSeries();
@@ -494,6 +502,12 @@ std::int32_t CountGroupCompetitors(std::string_view value, std::string_view fiel
 
 std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std::int32_t& finalsSailed)
 {
+    return SetSailedRaces(SCRQ.rec, value, field, finalsSailed);
+}
+
+std::int32_t SetSailedRaces(const se::ScrRecord& system, std::string_view value, std::string_view field,
+                            std::int32_t& finalsSailed)
+{
     finalsSailed = 0;
     std::unordered_set<std::int32_t> group;
     for (long c = 1; c <= COMQ.records(); ++c) {
@@ -521,8 +535,8 @@ std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std:
             --unsailed;
         }
     }
-    const bool finals = IsYesText(SCRQ.rec.FINALS);
-    const std::int32_t first = WholeOf(SCRQ.rec.FINALSFIRST);
+    const bool finals = IsYesText(system.FINALS);
+    const std::int32_t first = WholeOf(system.FINALSFIRST);
     std::int32_t count = 0;
     for (long r = 1; r <= RACQ.records(); ++r) {
         RACQ.get(r);
@@ -538,20 +552,25 @@ std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std:
 
 RaceCountsOfGroup GetRaceCounts(std::string_view value, std::string_view field)
 {
+    return GetRaceCounts(SCRQ.rec, value, field);
+}
+
+RaceCountsOfGroup GetRaceCounts(const se::ScrRecord& system, std::string_view value, std::string_view field)
+{
     RaceCountsOfGroup k;
     std::int32_t finalsSailed = 0;
-    k.racesSailed = SetSailedRaces(value, field, finalsSailed);
-    k.discards = DiscardProfileValue(SCRQ.rec.DISCARDLIST, k.racesSailed);
+    k.racesSailed = SetSailedRaces(system, value, field, finalsSailed);
+    k.discards = DiscardProfileValue(system.DISCARDLIST, k.racesSailed);
     k.finalsDiscards = k.discards;
     k.finalsDiscardMin = 0;
-    k.racesToQualify = QualProfileValue(SCRQ.rec.QUALPROFILE, k.racesSailed);
+    k.racesToQualify = QualProfileValue(system.QUALPROFILE, k.racesSailed);
     k.racesToCount = k.racesSailed - k.discards;
-    if (IsYesText(SCRQ.rec.FINALS)) {
-        if (!sv::IsBlank(SCRQ.rec.FINALSDISCARDP)) {
-            k.finalsDiscards = DiscardProfileValue(SCRQ.rec.FINALSDISCARDP, finalsSailed);
+    if (IsYesText(system.FINALS)) {
+        if (!sv::IsBlank(system.FINALSDISCARDP)) {
+            k.finalsDiscards = DiscardProfileValue(system.FINALSDISCARDP, finalsSailed);
         }
-        if (!sv::IsBlank(SCRQ.rec.FINALSDISCARDMIN)) {
-            k.finalsDiscardMin = DiscardProfileValue(SCRQ.rec.FINALSDISCARDMIN, finalsSailed);
+        if (!sv::IsBlank(system.FINALSDISCARDMIN)) {
+            k.finalsDiscardMin = DiscardProfileValue(system.FINALSDISCARDMIN, finalsSailed);
         }
     }
     return k;
@@ -619,7 +638,7 @@ std::int32_t CountRaceEntrants(std::int32_t racHandle, std::string_view value, s
 bool CacheCompetitors(ScoringRun& run)
 {
     run.competitors.clear();
-    const std::int32_t high = IsHighPointSystem();
+    const std::int32_t high = PointsRule::Of(run.system).highPoint() ? 1 : 0;
     for (long c = 1; c <= COMQ.records(); ++c) {
         if (!InGroupAt(c, run.groupValue, run.groupField)) {
             continue;
@@ -730,10 +749,10 @@ bool AccumulatedElapsed(ScoringRun& run)
 
 bool GetRaceData(ScoringRun& run)
 {
-    if (IsYesText(SCRQ.rec.FINALS)) {
-        run.sailedInSeries = SetSailedRaces("", "", run.finalsSailedInSeries);
+    if (IsYesText(run.system.FINALS)) {
+        run.sailedInSeries = SetSailedRaces(run.system, "", "", run.finalsSailedInSeries);
     }
-    run.counts = GetRaceCounts(run.groupValue, run.groupField);
+    run.counts = GetRaceCounts(run.system, run.groupValue, run.groupField);
     return false;
 }
 
@@ -747,9 +766,9 @@ bool BuildCache(ScoringRun& run)
     run.resetStartCache();
     run.maxStart.assign(static_cast<std::size_t>(run.races()), -1);
 
-    const bool medal = IsYesText(SCRQ.rec.MEDAL);
-    const std::int32_t medalRank = WholeOf(SCRQ.rec.MEDALRACE);
-    const bool windChecks = IsYesText(SCRQ.rec.RATINGMODE) && !sv::SameText(SCRQ.rec.RATINGSYSTEM, "None");
+    const bool medal = IsYesText(run.system.MEDAL);
+    const std::int32_t medalRank = WholeOf(run.system.MEDALRACE);
+    const bool windChecks = IsYesText(run.system.RATINGMODE) && !sv::SameText(run.system.RATINGSYSTEM, "None");
     std::vector<ScoringStart> starts;
     ComExprList condition;
     std::vector<long> members;
@@ -768,15 +787,15 @@ bool BuildCache(ScoringRun& run)
             const ScoringStart& start = starts[j];
             const auto startNum = static_cast<std::int32_t>(j + 1);
             if (windChecks && !sv::IsBlank(start.WINDSTRENGTH)) {
-                if (sv::IsBlank(SCRQ.rec.WINDSTRENGTHS)) {
+                if (sv::IsBlank(run.system.WINDSTRENGTHS)) {
                     sv::ScoringProblem(
                         sv::Translate("Wind strength logged in race but no wind strengths defined in scoring system"),
                         0, race.HANDLE);
                     return StopScoring(run);
                 }
-                if (sv::FieldIndex(",", start.WINDSTRENGTH, SCRQ.rec.WINDSTRENGTHS) == 0) {
+                if (sv::FieldIndex(",", start.WINDSTRENGTH, run.system.WINDSTRENGTHS) == 0) {
                     sv::ScoringProblem(sv::Translate("Wind strengths logged in starts must be one of:") + " " +
-                                           sv::Clip(SCRQ.rec.WINDSTRENGTHS) +
+                                           sv::Clip(run.system.WINDSTRENGTHS) +
                                            sv::Translate(".  As defined in scoring system."),
                                        0, race.HANDLE);
                     return StopScoring(run);
@@ -856,6 +875,9 @@ bool ClearLaps(ScoringRun& run)
     // The steps from here on read the results' rows; this one and the next two read each result
     // they rewrite anew.
     run.readResults();
+    if (!run.rows.any(ResultRow::kZeroLaps)) {
+        return false;
+    }
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {

@@ -61,6 +61,10 @@ std::int32_t CountGroupCompetitors(std::string_view value, std::string_view fiel
 // Sets RACQ:SAILED of every race for the group; returns the races sailed and gives the finals sailed.
 std::int32_t SetSailedRaces(std::string_view value, std::string_view field, std::int32_t& finalsSailed);
 RaceCountsOfGroup GetRaceCounts(std::string_view value, std::string_view field);
+// The same under a given system (the one a scoring run holds) rather than the current one.
+std::int32_t SetSailedRaces(const series::ScrRecord& system, std::string_view value, std::string_view field,
+                            std::int32_t& finalsSailed);
+RaceCountsOfGroup GetRaceCounts(const series::ScrRecord& system, std::string_view value, std::string_view field);
 // 1 when the text has more than one ","-field and its first two fields are numbers.
 std::int32_t IsProfileList(std::string_view text);
 // The number a profile gives for n races sailed (never negative).

@@ -125,6 +125,9 @@ void ResultRows::reset(std::size_t results)
 {
     rows_.assign(results, ResultRow{});
     codes_.assign(1, RunCode{});
+    anyMarks_ = 0;
+    anyTime_ = false;
+    anyTimed_ = false;
 }
 
 ResultFacts ReadResultFacts(const se::ResRecord& res)
@@ -201,6 +204,9 @@ void ResultRows::read(std::size_t k, const ResultFacts& facts, const se::ResReco
         const bool badPoints = facts.has(ResultFacts::kCodePointsBlank) || facts.has(ResultFacts::kCodePointsNotNumber);
         row.marks |= !runCode.exists || (runCode.setByHand && badPoints) ? ResultRow::kCodeProblem : 0;
     }
+    anyMarks_ |= row.marks;
+    anyTime_ = anyTime_ || IsTimeKind(row.kind);
+    anyTimed_ = anyTimed_ || IsTimeKind(row.kind) || penalty;
 }
 
 std::uint32_t ResultRows::codeOf(std::string_view text)

@@ -118,11 +118,21 @@ public:
     // A code result of the code DNC.
     bool isDnc(const ResultRow& row) const;
 
+    // Whether a row read since the reset had the mark, was a time, or was timed (isTimed). A row
+    // read again keeps what it added, so a false answer is sure: no row is so, and a step that
+    // looks only at such rows has nothing to do.
+    bool any(ResultRow::Mark mark) const { return (anyMarks_ & mark) != 0; }
+    bool anyTime() const { return anyTime_; }
+    bool anyTimed() const { return anyTimed_; }
+
 private:
     std::uint32_t codeOf(std::string_view text);
     static const ResultRow kEmpty;
     std::vector<ResultRow> rows_;
     std::vector<RunCode> codes_; // [0]: no code
+    std::uint8_t anyMarks_ = 0;
+    bool anyTime_ = false;
+    bool anyTimed_ = false;
 };
 
 } // namespace km::scoring

@@ -239,18 +239,18 @@ namespace {
 std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared)
 {
     const sv::SettingsBatch oneWrite;
-    ScoringRun run;
+    SelectFleetScoringSystem(SCRQ.rec.HANDLE, field, value);
+    ScoringRun run(SCRQ.rec);
     run.prepared = prepared;
     run.groupValue = std::string(value);
     run.groupField = std::string(field);
-    SelectFleetScoringSystem(SCRQ.rec.HANDLE, field, value);
     se::SeriesChanged = true;
-    run.highPoint = IsHighPointSystem();
-    run.ratingSystem = SCRQ.rec.RATINGSYSTEM.str();
+    run.highPoint = PointsRule::Of(run.system).highPoint() ? 1 : 0;
+    run.ratingSystem = run.system.RATINGSYSTEM.str();
 
     for (std::size_t k = 0; k < kSteps.size(); ++k) {
         const ScoringStep& step = kSteps[k];
-        if (k == kSteps.size() - 1 && !(run.ties > 0 || (IsYesText(SCRQ.rec.MEDAL) && run.medalRace == 0))) {
+        if (k == kSteps.size() - 1 && !(run.ties > 0 || (IsYesText(run.system.MEDAL) && run.medalRace == 0))) {
             continue;
         }
         TimingRow row;

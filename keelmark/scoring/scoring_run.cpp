@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "keelmark/series/comp_fields.h"
-#include "keelmark/series/scrq.h"
 #include "keelmark/services/text.h"
 
 namespace km::scoring {
@@ -236,9 +235,9 @@ std::string LowerTrim(std::string_view text)
     return sv::Lower(sv::Trimmed(text));
 }
 
-bool IsFinalsRace(long racePos)
+bool IsFinalsRace(const ScoringRun& run, long racePos)
 {
-    return IsYesText(SCRQ.rec.FINALS) && RACQ.at(racePos).RANK >= WholeOf(SCRQ.rec.FINALSFIRST);
+    return IsYesText(run.system.FINALS) && RACQ.at(racePos).RANK >= WholeOf(run.system.FINALSFIRST);
 }
 
 bool RaceOpenForRescoring(const ScoringRun& run, long racePos)
@@ -247,8 +246,8 @@ bool RaceOpenForRescoring(const ScoringRun& run, long racePos)
     if (race.SAILED != 1) {
         return false;
     }
-    return run.finalsSailedInSeries == 0 || !IsYesText(SCRQ.rec.FINALSSTICKYQ) ||
-           race.RANK >= WholeOf(SCRQ.rec.FINALSFIRST);
+    return run.finalsSailedInSeries == 0 || !IsYesText(run.system.FINALSSTICKYQ) ||
+           race.RANK >= WholeOf(run.system.FINALSFIRST);
 }
 
 std::vector<char> RacesOpenForRescoring(const ScoringRun& run)

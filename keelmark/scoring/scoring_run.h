@@ -19,6 +19,7 @@
 #include "keelmark/scoring/prepared_results.h"
 #include "keelmark/scoring/result_rows.h"
 #include "keelmark/scoring/run_cells.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 
 namespace km::scoring {
@@ -61,6 +62,10 @@ struct RaceCountsOfGroup {
 };
 
 struct ScoringRun {
+    // The scoring system that scores the group: the fleet system chosen for it, or the top-level one.
+    explicit ScoringRun(const series::ScrRecord& scoringSystem) : system(scoringSystem) {}
+
+    const series::ScrRecord& system;
     std::string groupValue;
     std::string groupField;
     std::int32_t result = 0;
@@ -235,8 +240,8 @@ bool RaceOpenForRescoring(const ScoringRun& run, long racePos);
 // For each RACQ position (index 0 unused): 1 when the race is open for rescoring, or sailed.
 std::vector<char> RacesOpenForRescoring(const ScoringRun& run);
 std::vector<char> SailedRaces(const ScoringRun& run);
-// 1 when the race at this RACQ position is a finals race of the current system.
-bool IsFinalsRace(long racePos);
+// 1 when the race at this RACQ position is a finals race of the run's system.
+bool IsFinalsRace(const ScoringRun& run, long racePos);
 
 // StopScoring: the run's result becomes 1; returns true.
 bool StopScoring(ScoringRun& run);

@@ -36,10 +36,10 @@ bool IsTimeKind(std::int32_t kind)
 
 bool CustomPointsFault(ScoringRun& run)
 {
-    if (LowerTrim(SCRQ.rec.POINTSSYSTEM) != "custom") {
+    if (LowerTrim(run.system.POINTSSYSTEM) != "custom") {
         return false;
     }
-    const std::string list = SCRQ.rec.CUSTOMPOINTS.str();
+    const std::string list = run.system.CUSTOMPOINTS.str();
     if (sv::IsBlank(list)) {
         return Fault(run, sv::Translate("Null custom points list!"), 0, 0);
     }
@@ -145,6 +145,9 @@ bool MixedResultsFault(ScoringRun& run)
 
 bool RecordedPlaceFault(ScoringRun& run)
 {
+    if (!run.rows.any(ResultRow::kRecordedPlaceProblem)) {
+        return false;
+    }
     std::vector<char> visit = RacesToCheck(run, true);
     for (long r = 1; r <= run.races(); ++r) {
         if (run.raceKind[static_cast<std::size_t>(r - 1)] != se::kResPlace) {
@@ -160,6 +163,10 @@ bool RecordedPlaceFault(ScoringRun& run)
 
 bool RatingAndLapsFault(ScoringRun& run)
 {
+    // Without a time, only an invalid rating is a fault.
+    if (!run.rows.any(ResultRow::kInvalidRating) && !run.rows.anyTime()) {
+        return false;
+    }
     // Per race: whether a timed result with laps, and one without, has been seen.
     std::vector<char> withLaps(static_cast<std::size_t>(run.races()) + 1, 0);
     std::vector<char> withoutLaps(withLaps.size(), 0);
@@ -191,6 +198,9 @@ bool RatingAndLapsFault(ScoringRun& run)
 
 bool LapsAndElapsedFault(ScoringRun& run)
 {
+    if (!run.rows.any(ResultRow::kLapsOrElapsedProblem)) {
+        return false;
+    }
     auto timedRace = [&run](long r) { return IsTimeKind(run.raceKind[static_cast<std::size_t>(r - 1)]); };
     return FirstResultFault(
         run, RacesToCheck(run, true),
@@ -205,6 +215,9 @@ bool LapsAndElapsedFault(ScoringRun& run)
 
 bool CodeFault(ScoringRun& run)
 {
+    if (!run.rows.any(ResultRow::kCodeProblem)) {
+        return false;
+    }
     auto report = [&run](long i, long r, const ResRecord& res) {
         const std::int32_t com = CompetitorHandle(run, i);
         const std::int32_t rac = RACQ.at(r).HANDLE;

@@ -90,15 +90,15 @@ struct TieEntry {
 bool ResolveTies(ScoringRun& run)
 {
     const bool high = run.highPoint != 0;
-    const int places = WholeOf(SCRQ.rec.POINTSPLACES);
-    const bool onlyFinals = run.finalsSailedInSeries > 0 && IsYesText(SCRQ.rec.TIEFINALS);
-    const std::int32_t firstFinals = WholeOf(SCRQ.rec.FINALSFIRST);
-    const bool tie0 = IsYesText(SCRQ.rec.TIE0);
-    const bool tie1 = IsYesText(SCRQ.rec.TIE1);
-    const bool includeDiscards = IsYesText(SCRQ.rec.INCLUDEDISCARDS);
-    const bool tie2 = IsYesText(SCRQ.rec.TIE2);
-    const bool tie2Back = IsYesText(SCRQ.rec.TIE2BACK);
-    const bool tie2Starts = IsYesText(SCRQ.rec.TIE2STARTS);
+    const int places = WholeOf(run.system.POINTSPLACES);
+    const bool onlyFinals = run.finalsSailedInSeries > 0 && IsYesText(run.system.TIEFINALS);
+    const std::int32_t firstFinals = WholeOf(run.system.FINALSFIRST);
+    const bool tie0 = IsYesText(run.system.TIE0);
+    const bool tie1 = IsYesText(run.system.TIE1);
+    const bool includeDiscards = IsYesText(run.system.INCLUDEDISCARDS);
+    const bool tie2 = IsYesText(run.system.TIE2);
+    const bool tie2Back = IsYesText(run.system.TIE2BACK);
+    const bool tie2Starts = IsYesText(run.system.TIE2STARTS);
 
     // The tie-break races in rank order.
     std::vector<long> races;
@@ -145,8 +145,8 @@ bool ResolveTies(ScoringRun& run)
     // Competitors whose keys are their medal race's score alone.
     std::vector<char> medalKey(static_cast<std::size_t>(run.size()), 0);
     if (run.medalRace != 0 && medalPos != 0) {
-        const bool medalistsTie = IsYesText(SCRQ.rec.MEDALYESTIE);
-        const bool othersTie = IsYesText(SCRQ.rec.MEDALNOTIE);
+        const bool medalistsTie = IsYesText(run.system.MEDALYESTIE);
+        const bool othersTie = IsYesText(run.system.MEDALNOTIE);
         for (auto& e : tieq) {
             const bool medalist = IsMedalist(COMQ.at(run.comPos(e.competitor)));
             medalKey[static_cast<std::size_t>(e.competitor)] = (medalist ? medalistsTie : othersTie) ? 1 : 0;
@@ -251,8 +251,8 @@ bool ResolveTies(ScoringRun& run)
         e.position = same ? tieq[j - 1].position : static_cast<long>(j) + 1;
     }
 
-    const bool markMedalists = run.medalRace == 0 && IsYesText(SCRQ.rec.MEDAL);
-    const std::int32_t medalMax = WholeOf(SCRQ.rec.MEDALMAX);
+    const bool markMedalists = run.medalRace == 0 && IsYesText(run.system.MEDAL);
+    const std::int32_t medalMax = WholeOf(run.system.MEDALMAX);
     for (const auto& e : tieq) {
         COMQ.change(run.comPos(e.competitor), [&](se::ComRecord& com) {
             com.RANK = std::to_string(e.position);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "keelmark/series/comp_fields.h"
@@ -35,8 +36,10 @@ enum class Conversion {
 struct KeyRule {
     Target target;
     Conversion conversion;
-    std::size_t width; // texts only
     void* (*address)(void*);
+    // Texts only: the field's width, and its assignment (cut at that width).
+    std::size_t width;
+    void (*assignText)(void* record, std::string_view text);
 };
 
 template <auto Member> void* AddressOf(void* record)
@@ -44,9 +47,20 @@ template <auto Member> void* AddressOf(void* record)
     return &(static_cast<platform::tables::MemberClass<Member>*>(record)->*Member);
 }
 
-template <auto Member> KeyRule Rule(Target target, Conversion conversion, std::size_t width = 0)
+template <auto Member> using MemberType = typename platform::tables::MemberTraits<decltype(Member)>::Type;
+
+template <auto Member> void AssignText(void* record, std::string_view text)
 {
-    return KeyRule{target, conversion, width, &AddressOf<Member>};
+    static_cast<platform::tables::MemberClass<Member>*>(record)->*Member = text;
+}
+
+template <auto Member> KeyRule Rule(Target target, Conversion conversion)
+{
+    if constexpr (std::is_arithmetic_v<MemberType<Member>>) {
+        return KeyRule{target, conversion, &AddressOf<Member>, 0, nullptr};
+    } else {
+        return KeyRule{target, conversion, &AddressOf<Member>, MemberType<Member>::width, &AssignText<Member>};
+    }
 }
 
 using Rules = std::unordered_map<std::string_view, KeyRule>;
@@ -64,69 +78,69 @@ const Rules& KeyRules()
         constexpr auto ml = Conversion::MultiLine;
         Rules r;
         // Older competitor keys.
-        r.emplace("comphelmmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt, 40));
-        r.emplace("compcrewmembership", Rule<&ComRecord::CREWMEMBERNO>(C, txt, 40));
-        r.emplace("compmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt, 40));
-        r.emplace("compagegroup", Rule<&ComRecord::HELMAGEGROUP>(C, txt, 40));
-        r.emplace("compsex", Rule<&ComRecord::HELMSEX>(C, txt, 40));
-        r.emplace("comptot", Rule<&ComRecord::TOTAL>(C, txt, 40));
-        r.emplace("comppos", Rule<&ComRecord::RANK>(C, txt, 40));
-        r.emplace("comppts", Rule<&ComRecord::NETT>(C, txt, 40));
-        r.emplace("comphelm", Rule<&ComRecord::HELMNAME>(C, txt, 250));
-        r.emplace("compcrew", Rule<&ComRecord::CREWNAME>(C, txt, 250));
-        r.emplace("compskipper", Rule<&ComRecord::SKIPPERNAME>(C, txt, 250));
-        r.emplace("compseed", Rule<&ComRecord::SEEDING>(C, txt, 40));
-        r.emplace("comppnotes", Rule<&ComRecord::PRIVATENOTES>(C, ml, 40));
+        r.emplace("comphelmmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt));
+        r.emplace("compcrewmembership", Rule<&ComRecord::CREWMEMBERNO>(C, txt));
+        r.emplace("compmembership", Rule<&ComRecord::HELMMEMBERNO>(C, txt));
+        r.emplace("compagegroup", Rule<&ComRecord::HELMAGEGROUP>(C, txt));
+        r.emplace("compsex", Rule<&ComRecord::HELMSEX>(C, txt));
+        r.emplace("comptot", Rule<&ComRecord::TOTAL>(C, txt));
+        r.emplace("comppos", Rule<&ComRecord::RANK>(C, txt));
+        r.emplace("comppts", Rule<&ComRecord::NETT>(C, txt));
+        r.emplace("comphelm", Rule<&ComRecord::HELMNAME>(C, txt));
+        r.emplace("compcrew", Rule<&ComRecord::CREWNAME>(C, txt));
+        r.emplace("compskipper", Rule<&ComRecord::SKIPPERNAME>(C, txt));
+        r.emplace("compseed", Rule<&ComRecord::SEEDING>(C, txt));
+        r.emplace("comppnotes", Rule<&ComRecord::PRIVATENOTES>(C, ml));
         // Races.
         r.emplace("racerank", Rule<&RacRecord::RANK>(R, num));
         r.emplace("racesailed", Rule<&RacRecord::SAILED>(R, num));
-        r.emplace("racedate", Rule<&RacRecord::DATE>(R, txt, 20));
-        r.emplace("racetime", Rule<&RacRecord::TIME>(R, txt, 20));
-        r.emplace("racename", Rule<&RacRecord::NAME>(R, txt, 100));
-        r.emplace("racenotes", Rule<&RacRecord::NOTES>(R, ml, 1000));
-        r.emplace("racestart", Rule<&RacRecord::STARTS>(R, Conversion::AppendStart, 10000));
+        r.emplace("racedate", Rule<&RacRecord::DATE>(R, txt));
+        r.emplace("racetime", Rule<&RacRecord::TIME>(R, txt));
+        r.emplace("racename", Rule<&RacRecord::NAME>(R, txt));
+        r.emplace("racenotes", Rule<&RacRecord::NOTES>(R, ml));
+        r.emplace("racestart", Rule<&RacRecord::STARTS>(R, Conversion::AppendStart));
         // Old race settings.
-        r.emplace("racestarts", Rule<&LRacRecord::STARTS>(LR, txt, 10000));
+        r.emplace("racestarts", Rule<&LRacRecord::STARTS>(LR, txt));
         r.emplace("racefinals", Rule<&LRacRecord::FINALS>(LR, num));
-        r.emplace("racewindstrength", Rule<&LRacRecord::WINDSTRENGTH>(LR, txt, 20));
-        r.emplace("racewinddir", Rule<&LRacRecord::WINDDIR>(LR, txt, 20));
+        r.emplace("racewindstrength", Rule<&LRacRecord::WINDSTRENGTH>(LR, txt));
+        r.emplace("racewinddir", Rule<&LRacRecord::WINDDIR>(LR, txt));
         r.emplace("racenotdiscardable", Rule<&LRacRecord::NOTDISCARDABLE>(LR, num));
         r.emplace("racealwaysdiscard", Rule<&LRacRecord::ALWAYSDISCARD>(LR, num));
         r.emplace("raceautoscore", Rule<&LRacRecord::AUTOSCORE>(LR, num));
-        r.emplace("raceautolist", Rule<&LRacRecord::AUTOLIST>(LR, txt, 100));
-        r.emplace("racecourse", Rule<&LRacRecord::COURSE>(LR, txt, 40));
-        r.emplace("raceavewind", Rule<&LRacRecord::AVEWIND>(LR, txt, 40));
-        r.emplace("racedist", Rule<&LRacRecord::DISTANCE>(LR, txt, 20));
+        r.emplace("raceautolist", Rule<&LRacRecord::AUTOLIST>(LR, txt));
+        r.emplace("racecourse", Rule<&LRacRecord::COURSE>(LR, txt));
+        r.emplace("raceavewind", Rule<&LRacRecord::AVEWIND>(LR, txt));
+        r.emplace("racedist", Rule<&LRacRecord::DISTANCE>(LR, txt));
         // Results, with the older long forms of their keys.
-        r.emplace("rcod", Rule<&ResRecord::CODE>(S, txt, 10));
-        r.emplace("rescode", Rule<&ResRecord::CODE>(S, txt, 10));
-        r.emplace("rcodpts", Rule<&ResRecord::CODEPOINTS>(S, txt, 10));
-        r.emplace("rescodepoints", Rule<&ResRecord::CODEPOINTS>(S, txt, 10));
-        r.emplace("rpts", Rule<&ResRecord::POINTS>(S, txt, 10));
-        r.emplace("respoints", Rule<&ResRecord::POINTS>(S, txt, 10));
-        r.emplace("rpos", Rule<&ResRecord::POSITION>(S, txt, 10));
-        r.emplace("resposition", Rule<&ResRecord::POSITION>(S, txt, 10));
+        r.emplace("rcod", Rule<&ResRecord::CODE>(S, txt));
+        r.emplace("rescode", Rule<&ResRecord::CODE>(S, txt));
+        r.emplace("rcodpts", Rule<&ResRecord::CODEPOINTS>(S, txt));
+        r.emplace("rescodepoints", Rule<&ResRecord::CODEPOINTS>(S, txt));
+        r.emplace("rpts", Rule<&ResRecord::POINTS>(S, txt));
+        r.emplace("respoints", Rule<&ResRecord::POINTS>(S, txt));
+        r.emplace("rpos", Rule<&ResRecord::POSITION>(S, txt));
+        r.emplace("resposition", Rule<&ResRecord::POSITION>(S, txt));
         r.emplace("rdisc", Rule<&ResRecord::DISCARD>(S, num));
         r.emplace("resdiscard", Rule<&ResRecord::DISCARD>(S, num));
-        r.emplace("rcor", Rule<&ResRecord::CORRECTED>(S, txt, 20));
-        r.emplace("rlps", Rule<&ResRecord::LAPS>(S, txt, 10));
-        r.emplace("reslaps", Rule<&ResRecord::LAPS>(S, txt, 10));
-        r.emplace("rrecpos", Rule<&ResRecord::RECORDEDPOS>(S, txt, 10));
-        r.emplace("resrecordedpos", Rule<&ResRecord::RECORDEDPOS>(S, txt, 10));
+        r.emplace("rcor", Rule<&ResRecord::CORRECTED>(S, txt));
+        r.emplace("rlps", Rule<&ResRecord::LAPS>(S, txt));
+        r.emplace("reslaps", Rule<&ResRecord::LAPS>(S, txt));
+        r.emplace("rrecpos", Rule<&ResRecord::RECORDEDPOS>(S, txt));
+        r.emplace("resrecordedpos", Rule<&ResRecord::RECORDEDPOS>(S, txt));
         r.emplace("rrestyp", Rule<&ResRecord::RESTYPE>(S, num));
         r.emplace("resresulttype", Rule<&ResRecord::RESTYPE>(S, num));
-        r.emplace("rst", Rule<&ResRecord::STARTTIME>(S, txt, 20));
-        r.emplace("rft", Rule<&ResRecord::FINISHTIME>(S, txt, 20));
-        r.emplace("rele", Rule<&ResRecord::ELAPSED>(S, txt, 20));
-        r.emplace("rrat", Rule<&ResRecord::RATING>(S, txt, 10));
+        r.emplace("rst", Rule<&ResRecord::STARTTIME>(S, txt));
+        r.emplace("rft", Rule<&ResRecord::FINISHTIME>(S, txt));
+        r.emplace("rele", Rule<&ResRecord::ELAPSED>(S, txt));
+        r.emplace("rrat", Rule<&ResRecord::RATING>(S, txt));
         r.emplace("srat", Rule<&ResRecord::STICKYRAT>(S, num));
-        r.emplace("rewin", Rule<&ResRecord::EWIN>(S, txt, 10));
-        r.emplace("rrwin", Rule<&ResRecord::RWIN>(S, txt, 10));
-        r.emplace("raves", Rule<&ResRecord::AVESPEED>(S, txt, 20));
+        r.emplace("rewin", Rule<&ResRecord::EWIN>(S, txt));
+        r.emplace("rrwin", Rule<&ResRecord::RWIN>(S, txt));
+        r.emplace("raves", Rule<&ResRecord::AVESPEED>(S, txt));
         r.emplace("rrset", Rule<&ResRecord::RESET>(S, num));
-        r.emplace("rflt", Rule<&ResRecord::RACEFLIGHT>(S, txt, 40));
+        r.emplace("rflt", Rule<&ResRecord::RACEFLIGHT>(S, txt));
         // Old result data.
-        r.emplace("rfl", Rule<&LResRecord::FLIGHT>(LS, txt, 40));
+        r.emplace("rfl", Rule<&LResRecord::FLIGHT>(LS, txt));
         r.emplace("sfl", Rule<&LResRecord::STICKYFLIGHT>(LS, num));
         r.emplace("rusf", Rule<&LResRecord::USF>(LS, num));
         r.emplace("reh", Rule<&LResRecord::REH>(LS, Conversion::RealWhole));
@@ -177,10 +191,10 @@ void Apply(const KeyRule& rule, void* record, const RecordContext& ctx)
         *static_cast<std::int32_t*>(field) = WholeOfReal(services::TextToReal(ctx.value));
         break;
     case Conversion::Text:
-        static_cast<platform::tables::TextField*>(field)->assign(ctx.value, rule.width);
+        rule.assignText(record, ctx.value);
         break;
     case Conversion::MultiLine:
-        static_cast<platform::tables::TextField*>(field)->assign(MultiLineValue(ctx.value), rule.width);
+        rule.assignText(record, MultiLineValue(ctx.value));
         break;
     case Conversion::AppendStart: {
         // A value may hold several starts joined by "~" (the writer gives each its own record);
@@ -203,9 +217,9 @@ void Apply(const KeyRule& rule, void* record, const RecordContext& ctx)
         }
         auto* starts = static_cast<platform::tables::TextField*>(field);
         if (services::IsBlank(starts->str())) {
-            starts->assign(value, rule.width);
+            rule.assignText(record, value);
         } else if (starts->size() < rule.width) {
-            starts->assign(starts->str() + "~" + value, rule.width);
+            rule.assignText(record, starts->str() + "~" + value);
         }
         break;
     }

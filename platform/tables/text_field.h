@@ -53,8 +53,8 @@ public:
     operator std::string() const { return str(); }
     operator std::string_view() const { return view(); }
 
-    // Assigns `text` cut at `width` bytes, without trailing spaces. `width` is the field's own.
-    void assign(std::string_view text, std::size_t width);
+    // Empties the field; it needs no width.
+    void clear() { assign({}, 0); }
 
     friend bool operator==(const TextField& a, const TextField& b) { return a.view() == b.view(); }
     friend bool operator==(const TextField& a, std::string_view b);
@@ -69,6 +69,12 @@ public:
     friend std::string operator+(const TextField& a, const TextField& b);
 
 protected:
+    // Assigns `text` cut at `width` bytes, without trailing spaces. Only the field's own width is
+    // given: a Text<Width> passes its Width, a FieldRef the width of the layout that the field's
+    // record was declared with.
+    void assign(std::string_view text, std::size_t width);
+    friend struct FieldRef;
+
     // The heap block of a wide text: its length and room, then its bytes and a terminating zero.
     struct Block {
         std::uint32_t size = 0;

@@ -21,7 +21,7 @@ protected:
     // c = 20 boats in the group, r = 18 at the start area, s = 17 starters, f = 15 finishers.
     static double Scored(std::string_view code, std::string_view stored = "", std::string_view byHand = "")
     {
-        return CodeMethodPoints(code, stored, byHand, 12, 20, 18, 17, 14, 16, 19, 15);
+        return CodeMethodPoints(PointsRule::Of(SCRQ.rec), code, stored, byHand, 12, 20, 18, 17, 14, 16, 19, 15);
     }
 };
 

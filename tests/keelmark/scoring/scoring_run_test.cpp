@@ -364,7 +364,7 @@ TEST_F(ScoringRunTest, WhatThePreparationFoundStandsOnlyWhileTheResultsDo)
     }
     coms.insert(coms.begin(), 1);
     EXPECT_FALSE(prepared.current());
-    ScoringRun run;
+    ScoringRun run(se::SCRQ.rec);
     run.prepared = &prepared;
     ASSERT_FALSE(CacheCompetitors(run));
     ASSERT_EQ(run.competitors, coms);
@@ -393,6 +393,38 @@ TEST_F(ScoringRunTest, StickyRatingsCarryForwardUntilTheNextRaceRating)
     EXPECT_EQ(Result(com, races[1]).RATING2.str(), "1050");
     EXPECT_EQ(Result(com, races[2]).RATING2.str(), "990");
     EXPECT_EQ(Result(com, races[3]).RATING2.str(), "");
+}
+
+TEST_F(ScoringRunTest, APlacesSeriesStillClearsZeroLapsAndCarriesTheRatingsItHas)
+{
+    // A series of places has no time to correct and mostly no laps or ratings: scoring passes over
+    // what it holds none of, and still clears, carries and checks the few results that hold them.
+    const auto races = Races(2);
+    const auto coms = Competitors(3);
+    System();
+    Finish(races[0], coms);
+    Finish(races[1], coms);
+    Result(coms[0], races[1]);
+    se::RESQ.rec.LAPS = "0"; // laps of 0 mean none
+    se::RESQ.put();
+    Result(coms[1], races[0]);
+    se::RESQ.rec.RATING = "1050";
+    se::RESQ.rec.STICKYRAT = 1;
+    se::RESQ.put();
+    Result(coms[2], races[1]);
+    se::RESQ.rec.RATING2 = "990"; // carried from a rating since removed
+    se::RESQ.put();
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    EXPECT_EQ(Result(coms[0], races[1]).LAPS.str(), "");
+    EXPECT_EQ(Result(coms[1], races[1]).RATING2.str(), "1050");
+    EXPECT_EQ(Result(coms[2], races[1]).RATING2.str(), "");
+    EXPECT_EQ(Result(coms[2], races[1]).POINTS.str(), "3");
+    EXPECT_EQ(Result(coms[2], races[1]).CORRECTED.str(), "");
+
+    Place(coms[1], races[1], "2.5"); // the one result the places check has to find
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped);
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_EQ(problems()[0].text, "Recorded places must be integers");
 }
 
 TEST_F(ScoringRunTest, CarryingAgainSeesEveryChangeOfWhatItCarriesFrom)

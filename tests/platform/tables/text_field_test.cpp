@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -43,6 +45,28 @@ TEST(TextField, NarrowAndWideTextsAreCutAndClippedAlike)
     ExpectCutAndClipped<kWide>(" a b ", " a b");
     ExpectCutAndClipped<100>(longText.c_str(), std::string(100, 'x'));
     ExpectCutAndClipped<1>("ab", "a");
+}
+
+// A field is assigned only through its own width: no caller can hand it another (a wider one would
+// write past a narrow field's bytes).
+template <class Field>
+concept TakesAWidth = requires(Field& field)
+{
+    field.assign(std::string_view(), std::size_t{1000});
+};
+static_assert(!TakesAWidth<TextField> && !TakesAWidth<Text<kNarrow>> && !TakesAWidth<Text<kWide>>);
+
+TEST(TextField, ClearingEmptiesNarrowAndWideFieldsAlike)
+{
+    Text<kNarrow> narrow = "narrow";
+    Text<kWide> wide = "wide enough";
+    narrow.clear();
+    wide.clear();
+    EXPECT_TRUE(narrow.empty());
+    EXPECT_TRUE(wide.empty());
+    EXPECT_STREQ(wide.c_str(), "");
+    wide = "again";
+    EXPECT_EQ(wide.str(), "again");
 }
 
 TEST(TextField, WideTextsCopyMoveAndGrowWithoutSharing)
