@@ -17,6 +17,7 @@ namespace {
 
 namespace se = km::series;
 using km::helper_link::test::ScriptedHelper;
+using platform::link::Msg;
 using platform::ui::Script;
 using platform::ui::Window;
 
@@ -58,7 +59,7 @@ TEST_F(SeriesViewHelper, AHelpersMessageIsAnsweredFromTheWindowsLoop)
     Script s;
     s.window("WinSeries").run([this, &beforeTheLoop](Window&) {
         ASSERT_TRUE(helper_.attach(kToken));
-        helper_.send(2, "");
+        helper_.send(Msg::Hello, "");
         // Only queued while the window's procedure is busy: the answer waits for its loop.
         beforeTheLoop = Next(200);
     });
@@ -78,7 +79,7 @@ TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEven
     s.window("WinConfirm").run([this, &atTheQuestion](Window&) { atTheQuestion = Next(); }).press("CANCEL");
     s.window("WinSeries").run([](Window& w) { EXPECT_FALSE(w.closed()); });
     s.window("WinSeries").run([this](Window&) {
-        helper_.send(19, ""); // the helper closes, as it does on 19
+        helper_.send(Msg::Closing, ""); // the helper closes, as it does on the main program's closing
         ScriptedHelper::pump(100);
     });
     s.close();
@@ -123,9 +124,9 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
     Script s;
     s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("EDITALLCOMPETITORS");
     s.window("WinEditAllCompetitors").run([this, &hello, &record, &first](Window&) {
-        helper_.send(2, "");
+        helper_.send(Msg::Hello, "");
         hello = Next(30000);
-        helper_.send(27, "compsailno,MODAL 1," + first + ",");
+        helper_.send(Msg::EntryRecord, "compsailno,MODAL 1," + first + ",");
         record = Next(30000);
     });
     s.press("CANCEL");
@@ -150,15 +151,15 @@ TEST_F(SeriesViewHelper, DISABLED_WhatAHelperWritesShowsWhileItWorksAndWhenItHas
     Script s;
     s.window("WinSeries").run([&, this](Window&) {
         ASSERT_TRUE(helper_.attach(kToken));
-        helper_.send(27, "compsailno,WORKING," + first + ",");
+        helper_.send(Msg::EntryRecord, "compsailno,WORKING," + first + ",");
     });
     WhenInLoop(
         s, [](Window& w) { return GridShows(w, "WORKING"); },
         [&, this](Window& working) {
             EXPECT_TRUE(GridShows(working, "WORKING"));
             EXPECT_GT(km::helper_link::HelperWindow(), 0);
-            helper_.send(27, "compsailno,DONE," + second + ",");
-            helper_.send(19, "");
+            helper_.send(Msg::EntryRecord, "compsailno,DONE," + second + ",");
+            helper_.send(Msg::Closing, "");
             WhenInLoop(
                 s, [](Window&) { return km::helper_link::HelperWindow() == 0; },
                 [&s](Window& w) {
