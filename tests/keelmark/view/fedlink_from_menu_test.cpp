@@ -169,8 +169,8 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
           "\"comphelmname\",\"Ann Lee\",\"5\",\"\"\r"}) {
         EXPECT_NE(persons.find(person), std::string::npos) << person;
     }
-    EXPECT_NE(Answer(11), "(none)");
-    EXPECT_NE(Answer(8), "(none)");
+    EXPECT_NE(Answer(platform::link::Msg::ExtraRecords), "(none)");
+    EXPECT_NE(Answer(platform::link::Msg::Races), "(none)");
 }
 
 } // namespace

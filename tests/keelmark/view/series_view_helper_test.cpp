@@ -41,11 +41,15 @@ protected:
         platform::link::SetInstanceFolder("");
     }
 
-    // The next message the helper gets, as "number:text", or "none".
+    // The next message the helper gets, as Said() puts it, or "none".
     std::string Next(int waitMs = 500)
     {
         const auto message = helper_.await(waitMs);
-        return message ? std::to_string(message->number) + ":" + message->text : "none";
+        return message ? Said(message->number, message->text) : "none";
+    }
+    static std::string Said(Msg number, const std::string& text = "")
+    {
+        return std::to_string(platform::link::NumberOf(number)) + ":" + text;
     }
 
     km::test::TempDir link_;
@@ -67,7 +71,7 @@ TEST_F(SeriesViewHelper, AHelpersMessageIsAnsweredFromTheWindowsLoop)
     s.close();
     Run();
     EXPECT_EQ(beforeTheLoop, "none");
-    EXPECT_EQ(fromTheLoop, "2:Hello from Keelmark");
+    EXPECT_EQ(fromTheLoop, Said(Msg::Hello, "Hello from Keelmark"));
 }
 
 TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEvenWhenCancelled)
@@ -85,7 +89,7 @@ TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEven
     s.close();
     km::test::AnswerConfirm(s, -1);
     Run();
-    EXPECT_EQ(atTheQuestion, "19:");
+    EXPECT_EQ(atTheQuestion, Said(Msg::Closing));
     EXPECT_EQ(km::helper_link::HelperWindow(), 0);
     EXPECT_EQ(Next(200), "none"); // a helper that has gone is not told again
 }
@@ -94,7 +98,7 @@ TEST_F(SeriesViewHelper, ClosingTheSeriesTellsTheHelper)
 {
     Script s;
     s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("FILECLOSE");
-    s.window("WinSeries").run([this](Window&) { EXPECT_EQ(Next(), "19:"); });
+    s.window("WinSeries").run([this](Window&) { EXPECT_EQ(Next(), Said(Msg::Closing)); });
     s.close();
     Run();
     EXPECT_TRUE(se::CurrentSeriesFile.empty());
@@ -137,8 +141,8 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
             s.window("WinSeries").close();
         });
     Run();
-    EXPECT_EQ(hello, "2:Hello from Keelmark");
-    EXPECT_EQ(record, "27:");
+    EXPECT_EQ(hello, Said(Msg::Hello, "Hello from Keelmark"));
+    EXPECT_EQ(record, Said(Msg::EntryRecord));
     EXPECT_EQ(se::GetCompetitor(se::COMQ.at(1).HANDLE) ? se::COMQ.rec.SAILNO.str() : "", "MODAL 1");
 }
 
