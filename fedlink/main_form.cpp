@@ -65,7 +65,7 @@ bool MainProgramClosing(FedlinkState& state)
 {
     bool closing = false;
     while (const auto message = state.link.takeUnasked()) {
-        closing = closing || message->number == helperlink::kClosing;
+        closing = closing || message->number == helperlink::Msg::Closing;
     }
     return closing;
 }
@@ -88,11 +88,13 @@ int RunMainForm(FedlinkState& state)
             SetDownloadStatusDisplay(state.status);
             // A message over the link's limit is dropped unread; the request that awaited it then
             // runs into its time-out.
-            state.link.onTooLarge([](std::int32_t, std::uint32_t) {
+            state.link.onTooLarge([](helperlink::Msg, std::uint32_t) {
                 platform::ui::MessageBox("Message received too large to process", "Keelmark ISAF");
             });
-            OpenMainForm(w, state, finder);
+            // Told before the first fetch, so that the main program's closing during it ends
+            // Fedlink as it would at any other time.
             state.link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
+            OpenMainForm(w, state, finder);
             break;
         case EventKind::Posted:
             if (ev.number == platform::ui::kHelperRequestEvent && MainProgramClosing(state)) {

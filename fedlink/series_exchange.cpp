@@ -9,6 +9,7 @@ namespace fedlink {
 namespace {
 
 using helperlink::LineReader;
+using helperlink::Msg;
 using helperlink::ParseRecordLine;
 using helperlink::WholeNumber;
 
@@ -202,28 +203,17 @@ std::vector<std::string> ExtraValueMessages(const ExtraValues& extras)
     return texts;
 }
 
-bool SeriesExchange::ask(std::int32_t number, const std::string& text, std::string& reply)
-{
-    const auto answer = link_.request(number, text);
-    if (!answer) {
-        display_.message("Timeout waiting for msg " + std::to_string(number), "Communication with Keelmark");
-        return false;
-    }
-    reply = *answer;
-    return true;
-}
-
 bool SeriesExchange::fetch(cComp& people, cBoat& boats, ExtraValues& extras)
 {
     std::string reply;
-    if (!ask(11, "", reply)) {
+    if (!link_.ask(Msg::ExtraRecords, "", reply, display_.message)) {
         return false;
     }
     ReadExtraValues(reply, extras);
-    if (!ask(8, "", reply)) { // the races are asked for and not kept
+    if (!link_.ask(Msg::Races, "", reply, display_.message)) { // the races are asked for and not kept
         return false;
     }
-    if (!ask(7, "", reply)) {
+    if (!link_.ask(Msg::Competitors, "", reply, display_.message)) {
         return false;
     }
     ReadCompetitors(reply, people, boats);
@@ -236,6 +226,9 @@ bool SeriesExchange::send(int parts, const cComp& people, const ExtraValues& ext
     std::string reply;
     if ((parts & kSendPersons) != 0) {
         for (std::int32_t i = 1; i <= people.COUNT(); ++i) {
+            if (link_.mainClosing()) {
+                return false; // a main program that is closing takes nothing more
+            }
             const CompRecord& p = people.at(i);
             if (p.KMID == 0) {
                 display_.message("Competitor " + std::to_string(i) + " did not come from Keelmark\nUnable to save " +
@@ -246,14 +239,14 @@ bool SeriesExchange::send(int parts, const cComp& people, const ExtraValues& ext
             }
             display_.status("Sending " + p.SAILNO + " to Keelmark");
             for (const std::string& text : PersonMessages(people, i)) {
-                whole = ask(27, text, reply) && whole;
+                whole = link_.ask(Msg::EntryRecord, text, reply, display_.message) && whole;
             }
         }
         display_.status("All Competitors sent");
     }
     if ((parts & kSendExtras) != 0) {
         for (const std::string& text : ExtraValueMessages(extras)) {
-            whole = ask(28, text, reply) && whole;
+            whole = link_.ask(Msg::SeriesLevelRecord, text, reply, display_.message) && whole;
         }
     }
     return whole;

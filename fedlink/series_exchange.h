@@ -1,8 +1,9 @@
 #pragma once
 
 // The series as Fedlink exchanges it with the main program over the helper link: the competitors
-// (reply 7) become the persons and boats, the extra values (reply 11) are kept, and every person's
-// fields and the extra values go back as one-record messages that the main program applies at once.
+// (the reply to Msg::Competitors) become the persons and boats, the extra values (the reply to
+// Msg::ExtraRecords) are kept, and every person's fields and the extra values go back as one-record
+// messages that the main program applies at once.
 //
 // Values travel escaped, so a comma, quote or line break in a name reaches the series whole; and
 // nothing that comes from the main program is ever run or shown as markup.
@@ -73,8 +74,6 @@ public:
     bool send(int parts, const cComp& people, const ExtraValues& extras);
 
 private:
-    bool ask(std::int32_t number, const std::string& text, std::string& reply);
-
     helperlink::HelperLink& link_;
     ExchangeDisplay display_;
 };

@@ -30,59 +30,79 @@ ReplyWaitForTest::~ReplyWaitForTest()
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)
 {
-    return client_.connectTo(server, waitMs) && client_.send(1, token);
+    closing_ = false;
+    return client_.connectTo(server, waitMs) && client_.send(Msg::Attach, token);
 }
 
-bool HelperLink::send(std::int32_t number, std::string_view text)
+bool HelperLink::send(Msg number, std::string_view text)
 {
     return client_.send(number, text.substr(0, kSendLimit));
 }
 
-std::optional<std::string> HelperLink::request(std::int32_t number, std::string_view text, int waitMs)
+HelperLink::Got HelperLink::next(LinkMessage& message, int waitMs)
 {
-    if (!send(number, text)) {
-        return std::nullopt;
-    }
-    LinkMessage message;
     std::uint32_t size = 0;
     for (;;) {
-        switch (client_.next(message, size, waitMs)) {
-        case platform::link::LinkClient::Got::Message:
-            if (message.number == number) {
-                return std::move(message.text);
-            }
-            unasked_.push_back(std::move(message));
-            if (unasked_.back().number == kClosing) {
-                return std::nullopt; // the main program is closing: no reply will come
-            }
-            break;
-        case platform::link::LinkClient::Got::TooLarge:
-            if (tooLarge_) {
-                tooLarge_(message.number, size);
-            }
-            break;
-        case platform::link::LinkClient::Got::TimedOut:
-        case platform::link::LinkClient::Got::Closed:
-            return std::nullopt;
+        const Got got = client_.next(message, size, waitMs);
+        if (got != Got::TooLarge) {
+            return got;
+        }
+        if (tooLarge_) {
+            tooLarge_(message.number, size);
         }
     }
+}
+
+void HelperLink::keep(LinkMessage message)
+{
+    closing_ = closing_ || message.number == Msg::Closing;
+    unasked_.push_back(std::move(message));
+}
+
+Reply HelperLink::request(Msg number, std::string_view text, std::string& reply, int waitMs)
+{
+    if (mainClosing() || !send(number, text)) {
+        return Reply::MainClosing;
+    }
+    const std::size_t keptBefore = unasked_.size();
+    bool replied = false;
+    LinkMessage message;
+    while (!replied && !closing_ && next(message, waitMs) == Got::Message) {
+        if (message.number == number) {
+            reply = std::move(message.text);
+            replied = true;
+        } else {
+            keep(std::move(message));
+        }
+    }
+    // A closing message right behind the reply counts as having come before it.
+    while (replied && !closing_ && next(message, 0) == Got::Message) {
+        keep(std::move(message));
+    }
+    if (unasked_.size() > keptBefore && readable_) {
+        readable_();
+    }
+    if (mainClosing()) {
+        return Reply::MainClosing;
+    }
+    return replied ? Reply::Came : Reply::TimedOut;
+}
+
+bool HelperLink::ask(Msg number, std::string_view text, std::string& reply, const ShowMessage& show)
+{
+    const Reply got = request(number, text, reply);
+    if (got == Reply::TimedOut) {
+        show("Timeout waiting for msg " + std::to_string(platform::link::NumberOf(number)),
+             "Communication with Keelmark");
+    }
+    return got == Reply::Came;
 }
 
 std::optional<LinkMessage> HelperLink::takeUnasked()
 {
     LinkMessage message;
-    std::uint32_t size = 0;
-    for (;;) {
-        const auto got = client_.next(message, size, 0);
-        if (got == platform::link::LinkClient::Got::Message) {
-            unasked_.push_back(std::move(message));
-        } else if (got == platform::link::LinkClient::Got::TooLarge) {
-            if (tooLarge_) {
-                tooLarge_(message.number, size);
-            }
-        } else {
-            break;
-        }
+    while (next(message, 0) == Got::Message) {
+        keep(std::move(message));
     }
     if (unasked_.empty()) {
         return std::nullopt;
@@ -90,6 +110,12 @@ std::optional<LinkMessage> HelperLink::takeUnasked()
     LinkMessage first = std::move(unasked_.front());
     unasked_.pop_front();
     return first;
+}
+
+void HelperLink::onReadable(std::function<void()> readable)
+{
+    readable_ = readable;
+    client_.onReadable(std::move(readable));
 }
 
 HelperArguments ParseHelperArguments(int argc, const char* const* argv)
@@ -110,7 +136,9 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
     }
     if (positional.size() > 1) {
         const std::string& step = positional[1];
-        std::from_chars(step.data(), step.data() + step.size(), arguments.step);
+        std::int32_t number = 0;
+        std::from_chars(step.data(), step.data() + step.size(), number);
+        arguments.step = static_cast<platform::link::HelperStartStep>(number);
     }
     if (positional.size() > 2) {
         const auto first = positional[2].find_first_not_of(' ');

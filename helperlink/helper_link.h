@@ -1,9 +1,9 @@
 #pragma once
 
-// The helper programs' end of the helper link (KMHelper now, Fedlink later): connecting to the main
-// program with the token it was started with, sending numbered messages, and asking for a reply of
-// the same number with a time-out. Messages that come without being awaited (the main program's 18
-// and 19, a late reply) are kept in order for the program to take.
+// The helper programs' end of the helper link (KMHelper and Fedlink): connecting to the main program
+// with the token it was started with, sending numbered messages, and asking for a reply of the same
+// number with a time-out. Messages that come without being awaited (the main program's
+// Msg::NothingQueued and Msg::Closing, a late reply) are kept in order for the program to take.
 //
 // Waiting happens in the calling thread on the socket alone, so a program may wait from its window
 // procedure: the main program is another process and answers from its own loop.
@@ -21,6 +21,7 @@
 namespace helperlink {
 
 using platform::link::LinkMessage;
+using platform::link::Msg;
 
 // The longest text a helper sends (its send buffer of 10000 bytes with the terminating zero); a
 // longer text is cut.
@@ -45,41 +46,60 @@ private:
     int saved_;
 };
 
-// The main program's messages to a helper.
-inline constexpr std::int32_t kNothingQueued = 18; // scoring queued no request for the helper
-inline constexpr std::int32_t kClosing = 19;       // the main program (or the helper) is closing
+// How a request ended.
+enum class Reply {
+    Came,        // the reply of the request's number
+    TimedOut,    // none within the time
+    MainClosing, // the main program said it is closing, or has gone: no reply will come
+};
+
+// What a helper shows the user (text, caption).
+using ShowMessage = std::function<void(const std::string& text, const std::string& caption)>;
 
 class HelperLink {
 public:
     HelperLink() = default;
 
-    // Connects to the main program's socket and announces this helper with message 1 carrying the
-    // token. False when the socket cannot be reached.
+    // Connects to the main program's socket and announces this helper (Msg::Attach) with the token.
+    // False when the socket cannot be reached.
     bool open(const std::string& server, const std::string& token, int waitMs = kReplyWaitMs);
     bool isOpen() const { return client_.connected(); }
     void close() { client_.close(); }
 
     // Sends a message without waiting; false when the link is gone.
-    bool send(std::int32_t number, std::string_view text);
-    // Sends a message and waits for the reply of the same number; nothing when none came within the
-    // time, the link is gone or the main program said it is closing. Messages of other numbers that
-    // come meanwhile are kept for takeUnasked().
-    std::optional<std::string> request(std::int32_t number, std::string_view text, int waitMs = ReplyWaitMs());
+    bool send(Msg number, std::string_view text);
+    // Sends a message and waits for the reply of the same number. A main program that says it is
+    // closing, or has gone, ends the wait at once, also when its closing message comes right behind
+    // the reply: nothing worked out from that reply could reach it. Once it has, nothing more is
+    // asked of it. Messages of other numbers that come meanwhile are kept for takeUnasked(), and the
+    // program is told of them (onReadable) as if they had come while nobody waited.
+    Reply request(Msg number, std::string_view text, std::string& reply, int waitMs = ReplyWaitMs());
+    // A request as both helpers make it: true with the reply. A reply that does not come in time is
+    // told to the user ("Timeout waiting for msg " and the number); a closing main program ends the
+    // request without a word (mainClosing() then holds). False in both cases.
+    bool ask(Msg number, std::string_view text, std::string& reply, const ShowMessage& show);
+    // The main program has said that it is closing, or the link has gone.
+    bool mainClosing() const { return closing_ || !client_.connected(); }
 
     // The oldest message that came unasked; reads what has arrived without waiting.
     std::optional<LinkMessage> takeUnasked();
     // Told from the event loop when something has come while nobody waited.
-    void onReadable(std::function<void()> readable) { client_.onReadable(std::move(readable)); }
+    void onReadable(std::function<void()> readable);
     // Told of every message refused for its size (number, size in bytes).
-    void onTooLarge(std::function<void(std::int32_t number, std::uint32_t size)> tooLarge)
-    {
-        tooLarge_ = std::move(tooLarge);
-    }
+    void onTooLarge(std::function<void(Msg number, std::uint32_t size)> tooLarge) { tooLarge_ = std::move(tooLarge); }
 
 private:
+    using Got = platform::link::LinkClient::Got;
+    // The next message, waiting at most `waitMs`; a refused one is told and skipped.
+    Got next(LinkMessage& message, int waitMs);
+    // Keeps a message that nobody asked for, noting the main program's closing.
+    void keep(LinkMessage message);
+
     platform::link::LinkClient client_{kReceiveLimit};
     std::deque<LinkMessage> unasked_;
-    std::function<void(std::int32_t, std::uint32_t)> tooLarge_;
+    bool closing_ = false;
+    std::function<void()> readable_;
+    std::function<void(Msg, std::uint32_t)> tooLarge_;
 };
 
 // What the main program starts a helper with: the socket's name, the start step and the rating mode
@@ -88,7 +108,7 @@ private:
 // once read, so that no program the helper starts inherits it.
 struct HelperArguments {
     std::string server;
-    std::int32_t step = 0;
+    platform::link::HelperStartStep step = platform::link::HelperStartStep::None;
     std::string mode;
     std::string token;
 };

@@ -39,8 +39,8 @@ struct SeriesRecordLine {
 };
 SeriesRecordLine ParseRecordLine(std::string_view line);
 
-// The text of a one-record message (27 or 28): key, value and the two handles separated by commas,
-// then CR; the value is escaped so that it can hold no comma, quote or line break.
+// The text of a one-record message (Msg::EntryRecord or Msg::SeriesLevelRecord): key, value and the two handles
+// separated by commas, then CR; the value is escaped so that it can hold no comma, quote or line break.
 std::string RecordMessage(std::string_view key, std::string_view value, std::string_view first,
                           std::string_view second);
 

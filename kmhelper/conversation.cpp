@@ -13,8 +13,6 @@
 namespace kmhelper {
 namespace {
 
-constexpr char kLinkCaption[] = "Communication with Keelmark";
-
 // A rating with three decimals.
 std::string RatingText(Real value)
 {
@@ -34,26 +32,9 @@ Conversation::Conversation(helperlink::HelperLink& link, HelperDisplay display, 
 
 Conversation::~Conversation() = default;
 
-bool Conversation::ask(std::int32_t number, const std::string& text, std::string& reply)
+bool Conversation::ask(Msg number, const std::string& text, std::string& reply)
 {
-    const auto answer = link_.request(number, text);
-    // A closing main program ends the wait at once.
-    while (const auto unasked = link_.takeUnasked()) {
-        if (unasked->number == helperlink::kClosing) {
-            closing_ = true;
-        }
-    }
-    // A main program that has gone, or is closing, hears nothing more and is not waited for.
-    if (closing_ || !link_.isOpen()) {
-        closing_ = true;
-        return false;
-    }
-    if (!answer) {
-        display_.message("Timeout waiting for msg " + std::to_string(number), kLinkCaption);
-        return false;
-    }
-    reply = *answer;
-    return true;
+    return link_.ask(number, text, reply, display_.message);
 }
 
 // A series text that was cut would rate a smaller fleet than the one sailed: the run ends on it,
@@ -68,10 +49,10 @@ bool Conversation::whole(bool isWhole)
 
 Conversation::Outcome Conversation::failed()
 {
-    return closing_ ? Outcome::Closing : Outcome::Failed;
+    return link_.mainClosing() ? Outcome::Closing : Outcome::Failed;
 }
 
-Conversation::Outcome Conversation::start(std::int32_t step, const std::string& ratingMode)
+Conversation::Outcome Conversation::start(HelperStartStep step, const std::string& ratingMode)
 {
     mode_ = ratingMode;
     workbookMode_ = ratingMode.empty() || ratingMode > "NHC2";
@@ -79,12 +60,12 @@ Conversation::Outcome Conversation::start(std::int32_t step, const std::string& 
     stepsEnabled_ = true;
     workbook_.reset();
     customTemplate_.clear();
-    if (step == 16) {
+    if (step == HelperStartStep::CustomTemplate) {
         display_.trace("KMHelper starting in custom mode");
         if (!findCustomTemplate()) {
             return failed();
         }
-    } else if (step == 20) {
+    } else if (step == HelperStartStep::ProgressiveHandicap) {
         display_.trace("KMHelper Initiate Progressive Handicap");
     } else {
         return Outcome::Stopped; // nothing to start: the dialog waits
@@ -92,12 +73,12 @@ Conversation::Outcome Conversation::start(std::int32_t step, const std::string& 
     raceIndex_ = 1;
     allDone_ = false;
     std::string reply;
-    if (!ask(3, "", reply)) {
+    if (!ask(Msg::SeriesOptions, "", reply)) {
         return failed();
     }
     ReadSeriesTexts(tables_, reply);
     display_.title(tables_.eventTitle);
-    if (!ask(22, "", reply)) {
+    if (!ask(Msg::QueuedCompetitors, "", reply)) {
         return failed();
     }
     ReadQueuedHandles(tables_, reply);
@@ -111,7 +92,7 @@ Conversation::Outcome Conversation::start(std::int32_t step, const std::string& 
 bool Conversation::findCustomTemplate()
 {
     std::string reply;
-    if (!ask(17, "", reply)) {
+    if (!ask(Msg::TemplateName, "", reply)) {
         return false;
     }
     std::string name = reply.substr(0, reply.find_first_of("\r\n"));
@@ -148,7 +129,7 @@ std::string Conversation::templateFile() const
 Conversation::Outcome Conversation::fleetPass()
 {
     std::string reply;
-    if (!ask(7, "", reply)) {
+    if (!ask(Msg::Competitors, "", reply)) {
         return failed();
     }
     if (!whole(CompetitorsWhole(tables_, reply))) {
@@ -170,7 +151,7 @@ Conversation::Outcome Conversation::fleetPass()
         display_.message(error, "KMHelper Error");
         return Outcome::Failed;
     }
-    if (!ask(8, "", reply)) {
+    if (!ask(Msg::Races, "", reply)) {
         return failed();
     }
     if (!whole(RacesWhole(reply))) {
@@ -231,7 +212,7 @@ Conversation::Outcome Conversation::races(bool filled)
         } else if (workbookMode_) {
             display_.race(raceIndex_);
             std::string reply;
-            if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
+            if (!ask(Msg::Results, tables_.raceAt(raceIndex_), reply)) {
                 return failed();
             }
             if (!whole(ResultsWhole(tables_, reply, raceIndex_))) {
@@ -265,7 +246,7 @@ Conversation::Outcome Conversation::ownRace()
 {
     display_.race(raceIndex_);
     std::string reply;
-    if (!ask(9, tables_.raceAt(raceIndex_), reply)) {
+    if (!ask(Msg::Results, tables_.raceAt(raceIndex_), reply)) {
         return failed();
     }
     if (!whole(ResultsWhole(tables_, reply, raceIndex_))) {
@@ -293,7 +274,7 @@ bool Conversation::sendLines(const std::vector<std::string>& lines)
 {
     std::string reply;
     for (const std::string& line : lines) {
-        if (!ask(27, line, reply)) {
+        if (!ask(Msg::EntryRecord, line, reply)) {
             return false;
         }
     }
@@ -313,7 +294,7 @@ bool Conversation::sendRatings()
         }
         const std::string line =
             helperlink::RecordMessage("rrat", RatingText(row.calc.n), " " + std::to_string(row.handle), nextRace);
-        if (!ask(27, line, reply)) {
+        if (!ask(Msg::EntryRecord, line, reply)) {
             return false;
         }
     }
@@ -321,7 +302,7 @@ bool Conversation::sendRatings()
         for (const CompetitorRow& row : tables_.rows) {
             const std::string line = helperlink::RecordMessage("compnewrating", RatingText(row.calc.n),
                                                                " " + std::to_string(row.handle), " 0");
-            if (!ask(27, line, reply)) {
+            if (!ask(Msg::EntryRecord, line, reply)) {
                 return false;
             }
         }
@@ -374,7 +355,7 @@ Conversation::Outcome Conversation::endOfWorkbookRace()
         allDone_ = true;
     }
     std::string reply;
-    if (!ask(21, "", reply)) {
+    if (!ask(Msg::Rescore, "", reply)) {
         return failed();
     }
     if (allDone_ && workbook_->hasRanks() && !sendLines(workbook_->ranks())) {
@@ -399,7 +380,7 @@ Conversation::Outcome Conversation::endOfFleet()
         return fleetPass();
     }
     std::string reply;
-    if (!workbookMode_ && !ask(21, "", reply)) {
+    if (!workbookMode_ && !ask(Msg::Rescore, "", reply)) {
         return failed();
     }
     display_.trace("KMHelper Closing"); // the dialog tells the main program as it closes

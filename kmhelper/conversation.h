@@ -20,6 +20,9 @@
 
 namespace kmhelper {
 
+using helperlink::Msg;
+using platform::link::HelperStartStep;
+
 class WorkbookExchange;
 
 // What the conversation shows on the dialog.
@@ -43,11 +46,11 @@ public:
         Failed,   // a time-out, a lost link or a fatal error was shown; the helper closes
         Closing,  // the main program said it is closing, or has gone
     };
-    // Runs from the start step (20: progressive handicaps; 16: a custom workbook template, whose
-    // name the main program gives) until it finishes or stops. Without a rating mode, or with one
+    // Runs from the start step (progressive handicaps, or a custom workbook template whose name
+    // the main program gives) until it finishes or stops. Without a rating mode, or with one
     // after "NHC2", the handicaps come from a workbook: the helper stops after filling each race's
     // sheet until a button says to go on.
-    Outcome start(std::int32_t step, const std::string& ratingMode);
+    Outcome start(HelperStartStep step, const std::string& ratingMode);
     // The buttons: go on with the next race, on through every race of the fleet (Last), or on
     // through every race and fleet (Update All).
     Outcome next();
@@ -63,7 +66,7 @@ public:
 
 private:
     // A request and its reply; false after the time-out message (or when the main program closes).
-    bool ask(std::int32_t number, const std::string& text, std::string& reply);
+    bool ask(Msg number, const std::string& text, std::string& reply);
     // Says that a series text came cut when it did; false then.
     bool whole(bool isWhole);
     bool findCustomTemplate();
@@ -94,7 +97,6 @@ private:
     std::size_t fleetPosition_ = 0;
     int raceIndex_ = 1;
     bool allDone_ = false;
-    bool closing_ = false;
 };
 
 } // namespace kmhelper

@@ -46,16 +46,17 @@ struct HelperDialog {
         }
     }
 
-    // Messages that came without being asked for: 19 (the main program closes) ends the helper,
-    // others (18: nothing queued) change nothing.
+    // Messages that came without being asked for: the main program's closing ends the helper,
+    // others (nothing queued for it) change nothing.
     void unasked()
     {
         while (const auto message = link.takeUnasked()) {
-            if (message->number == helperlink::kClosing) {
+            if (message->number == helperlink::Msg::Closing) {
                 linkLost = true;
                 w.close();
-            } else if (message->number != helperlink::kNothingQueued) {
-                Trace("Unhandled message Received Message type " + std::to_string(message->number));
+            } else if (message->number != helperlink::Msg::NothingQueued) {
+                Trace("Unhandled message Received Message type " +
+                      std::to_string(platform::link::NumberOf(message->number)));
             }
         }
     }
@@ -77,7 +78,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
     display.trace = Trace;
     Conversation conversation(link, display, LoadHandicapParameters(programFolder), programFolder);
     HelperDialog dialog{w, link, conversation};
-    link.onTooLarge([](std::int32_t, std::uint32_t size) {
+    link.onTooLarge([](helperlink::Msg, std::uint32_t size) {
         platform::ui::MessageBox("Message received too large " + std::to_string(size), "KMHelper");
     });
 
@@ -101,7 +102,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
                 w.close();
                 break;
             }
-            if (arguments.step != 0) {
+            if (arguments.step != platform::link::HelperStartStep::None) {
                 w.post(kStartEvent);
             }
             break;
@@ -125,7 +126,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
         case EventKind::CloseWindow:
             // Once, however the helper ends, unless the main program has gone or is closing.
             if (!dialog.linkLost) {
-                link.send(helperlink::kClosing, "");
+                link.send(helperlink::Msg::Closing, "");
                 dialog.linkLost = true;
             }
             Trace("KMHelper Closed");

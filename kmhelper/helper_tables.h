@@ -1,9 +1,10 @@
 #pragma once
 
 // What KMHelper knows of the series: read from the main program's replies into tables. The
-// competitor handles queued for the helper (reply 22) give the fleet order; the competitor data
-// (reply 7) give one row per competitor of the fleet being worked on; the races (reply 8) give the
-// race handles by rank; the results of one race (reply 9) give each row's elapsed time and rating.
+// competitor handles queued for the helper (the reply to Msg::QueuedCompetitors) give the fleet
+// order; the competitor data (the reply to Msg::Competitors) give one row per competitor of the
+// fleet being worked on; the races (the reply to Msg::Races) give the race handles by rank; the
+// results of one race (the reply to Msg::Results) give each row's elapsed time and rating.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ struct CompetitorRow {
 struct HelperTables {
     std::string eventTitle;
     std::string venue;
-    std::vector<std::int32_t> handles; // reply 22, in order
+    std::vector<std::int32_t> handles; // the reply to Msg::QueuedCompetitors, in order
     std::vector<std::string> fleets;   // the fleet of the competitor at the same position
     std::vector<std::string> names;    // property names by column, 0 unused
     std::vector<CompetitorRow> rows;   // the competitors of the current fleet, in reply order
@@ -47,21 +48,21 @@ struct HelperTables {
     std::string raceAt(int rank) const;
 };
 
-// Reply 3: the event title and venue.
+// The reply to Msg::SeriesOptions: the event title and venue.
 void ReadSeriesTexts(HelperTables& t, const std::string& reply);
-// Reply 22: the handle list ("0" ends it); the fleets are forgotten.
+// The reply to Msg::QueuedCompetitors: the handle list ("0" ends it); the fleets are forgotten.
 void ReadQueuedHandles(HelperTables& t, const std::string& reply);
-// Reply 7: the rows of the competitors in the handle list whose fleet is `fleet` (blank: only
-// record each competitor's fleet; "None": every one). False, with `error` set, when the competitors
-// have more properties than a row holds.
+// The reply to Msg::Competitors: the rows of the competitors in the handle list whose fleet is
+// `fleet` (blank: only record each competitor's fleet; "None": every one). False, with `error` set,
+// when the competitors have more properties than a row holds.
 bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::string& fleet, std::string& error);
-// Reply 8: race handles by rank, the race count and the last sailed race. A rank outside 1 to 250 is
-// left out.
+// The reply to Msg::Races: race handles by rank, the race count and the last sailed race. A rank
+// outside 1 to 250 is left out.
 void ReadRaces(HelperTables& t, const std::string& reply);
-// Reply 9 for the race at `raceIndex`: each row's rating for the race and, for the race itself, its
-// elapsed time per lap (as a number and as the text the workbook gets) and result code; a result
-// without an elapsed time has no start or finish either. A result of a competitor that is not a row
-// is left out.
+// The reply to Msg::Results for the race at `raceIndex`: each row's rating for the race and, for
+// the race itself, its elapsed time per lap (as a number and as the text the workbook gets) and
+// result code; a result without an elapsed time has no start or finish either. A result of a
+// competitor that is not a row is left out.
 void ReadResults(HelperTables& t, const std::string& reply, int raceIndex);
 
 // Times: "d:h:m:s", "h:m:s", "m:s" or "s" as a fraction of a day (0 for a blank text).

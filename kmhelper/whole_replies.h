@@ -16,12 +16,13 @@ namespace kmhelper {
 // What the helper says when it ends on a cut text: the main program's own words for it.
 inline constexpr char kCutTextMessage[] = "Buffer overflow at Addline - SaveToFile";
 
-// Reply 7: the last competitor closed, and every queued competitor there whole.
+// The reply to Msg::Competitors: the last competitor closed, and every queued competitor there
+// whole.
 bool CompetitorsWhole(const HelperTables& t, const std::string& reply);
-// Reply 8: every race with both its rank and its sailed flag.
+// The reply to Msg::Races: every race with both its rank and its sailed flag.
 bool RacesWhole(const std::string& reply);
-// Reply 9 for the race at `raceIndex` (the rows of the fleet read): the last result closed, and a
-// result of that race for every row.
+// The reply to Msg::Results for the race at `raceIndex` (the rows of the fleet read): the last
+// result closed, and a result of that race for every row.
 bool ResultsWhole(const HelperTables& t, const std::string& reply, int raceIndex);
 
 } // namespace kmhelper

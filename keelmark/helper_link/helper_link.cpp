@@ -23,6 +23,8 @@ namespace km::helper_link {
 namespace sv = km::services;
 namespace se = km::series;
 namespace link = platform::link;
+using link::Msg;
+using link::NumberOf;
 
 HelperState& State()
 {
@@ -72,13 +74,13 @@ bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t r
     return competitor && race;
 }
 
-// Messages 27 and 28: one record applied to the series; false when it was refused. The link carries
+// The record messages: one record applied to the series; false when it was refused. The link carries
 // line breaks and other control characters inside a value, which the series file cannot give back
 // (its reader takes them out of every field): the record is stored as a read of the saved file would
 // give it, so that saving and opening the series again changes nothing.
 bool ApplyRecord(const link::PeerMessage& message)
 {
-    const bool recordKeys = message.number == 27;
+    const bool recordKeys = message.number == Msg::EntryRecord;
     const std::string key = sv::Lower(sv::Trimmed(km::series_file::AsReadFromFile(FieldAt(message.text, 1))));
     const std::string value = km::series_file::AsReadFromFile(FieldAt(message.text, 2));
     const std::int32_t com = HandleField(message.text, 3);
@@ -94,7 +96,7 @@ bool ApplyRecord(const link::PeerMessage& message)
     return true;
 }
 
-// Message 22: the handles of the competitors queued for the helper, each followed by CR.
+// The handles of the competitors queued for the helper, each followed by CR.
 void QueuedCompetitors(std::string& out)
 {
     auto& queue = km::scoring::HlpComQ;
@@ -106,7 +108,7 @@ void QueuedCompetitors(std::string& out)
     }
 }
 
-// Message 17: the template name of the first queued request, then CR (a blank name when nothing is
+// The template name of the first queued request, then CR (a blank name when nothing is
 // queued).
 void TemplateName(std::string& out)
 {
@@ -117,30 +119,31 @@ void TemplateName(std::string& out)
     out += "\r";
 }
 
-// Messages 3 to 11: false when the section did not fit in the outgoing text (the user has been told).
+// A series text: false when the section did not fit in the outgoing text (the user has been told).
 bool SeriesSection(const link::PeerMessage& message)
 {
     auto& state = State();
-    state.oneRace = message.number == 9 && !sv::IsBlank(message.text);
+    state.oneRace = message.number == Msg::Results && !sv::IsBlank(message.text);
     // Any text may come: a number beyond a race handle's range (or none) is held within 32 bits.
     state.resultRace = state.oneRace ? platform::eval::TruncateToInt32(sv::TextToReal(sv::Clip(message.text))) : 0;
-    km::series_file::SaveSeries("", message.number);
+    km::series_file::SaveSeries("", NumberOf(message.number));
     state.oneRace = false;
     return !state.cut;
 }
 
-// A helper is told to stop (message 19, as when the program closes); its ending is then no surprise.
+// A helper is told to stop (the closing message, as when the program closes); its ending is then no surprise.
 void StopHelper(std::int32_t peer)
 {
     State().stopped.insert(peer);
     km::scoring::HelperOutText().clear();
-    link::SendToPeer(peer, 19, "");
+    link::SendToPeer(peer, Msg::Closing, "");
 }
 
 // The messages that change the series are taken only from the helpers this program started.
-bool ChangesSeries(std::int32_t number)
+bool ChangesSeries(Msg number)
 {
-    return number == 21 || number == 27 || number == 28 || number == 30 || number == 31;
+    return number == Msg::Rescore || number == Msg::EntryRecord || number == Msg::SeriesLevelRecord ||
+           number == Msg::AddCompetitor || number == Msg::SaveSeries;
 }
 
 bool Attached(std::int32_t peer)
@@ -158,7 +161,7 @@ void Attach(const link::PeerMessage& message)
     }
 }
 
-// Message 19, or the end of a helper's connection without it. Fedlink never says that it closes, so
+// The closing message, or the end of a helper's connection without it. Fedlink never says that it closes, so
 // its connection ending is its normal end; KMHelper's ending without it (a crash, a kill, a time-out)
 // leaves its ratings part done, which the user is told.
 void Detach(const link::PeerMessage& message)
@@ -190,43 +193,43 @@ void Handle(const link::PeerMessage& message)
     auto& state = State();
     std::string& out = km::scoring::HelperOutText();
     out.clear();
-    if (message.number == 1) {
+    if (message.number == Msg::Attach) {
         Attach(message);
         return;
     }
-    if (message.number == 19) {
+    if (message.number == Msg::Closing) {
         Detach(message);
         return;
     }
     if (ChangesSeries(message.number) && !Attached(message.peer)) {
-        sv::AddToLog("Helper link: message " + std::to_string(message.number) +
+        sv::AddToLog("Helper link: message " + std::to_string(NumberOf(message.number)) +
                      " from a program that is not an attached helper was not applied");
         return;
     }
     switch (message.number) {
-    case 2:
+    case Msg::Hello:
         out = "Hello from Keelmark";
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
+    case Msg::SeriesOptions:
+    case Msg::ScoringSystems:
+    case Msg::UserInterfaceRecords:
+    case Msg::Prizes:
+    case Msg::Competitors:
+    case Msg::Races:
+    case Msg::Results:
+    case Msg::Columns:
+    case Msg::ExtraRecords:
         if (!SeriesSection(message)) {
-            sv::AddToLog("Helper link: the answer to message " + std::to_string(message.number) +
+            sv::AddToLog("Helper link: the answer to message " + std::to_string(NumberOf(message.number)) +
                          " did not fit and was not sent; the helper was told to stop");
             StopHelper(message.peer);
             return;
         }
         break;
-    case 17:
+    case Msg::TemplateName:
         TemplateName(out);
         break;
-    case 21:
+    case Msg::Rescore:
         if (state.modal) {
             state.rescoreDue = true; // not inside whatever the open window is doing
         } else {
@@ -234,17 +237,17 @@ void Handle(const link::PeerMessage& message)
             out.clear();                            // scoring may have left its rating mode there
         }
         break;
-    case 22:
+    case Msg::QueuedCompetitors:
         QueuedCompetitors(out);
         break;
-    case 27:
-    case 28:
+    case Msg::EntryRecord:
+    case Msg::SeriesLevelRecord:
         ApplyRecord(message);
         break;
-    case 30:
+    case Msg::AddCompetitor:
         out = std::to_string(se::AddCompetitor(0, false)) + "\r";
         break;
-    case 31:
+    case Msg::SaveSeries:
         if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
             se::SeriesChanged = false;
         }
@@ -325,14 +328,14 @@ bool HelperMessage(bool modal)
     bool gone = false;
     link::PeerMessage message;
     while (link::TakeHelperMessage(message)) {
-        gone = gone || message.number == 19;
+        gone = gone || message.number == Msg::Closing;
         Handle(message);
     }
     state.modal = outerModal;
     return gone;
 }
 
-void SendToHelper(std::int32_t number)
+void SendToHelper(Msg number)
 {
     const std::int32_t window = State().window;
     if (window > 0) {

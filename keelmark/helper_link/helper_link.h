@@ -3,12 +3,12 @@
 // The main program's end of the helper link: the helper programs (KMHelper, Fedlink) ask for the
 // series and write values into it with numbered messages over the program's local socket
 // (platform/link/helper_endpoint.h). Every message of an attached helper is answered with a message
-// of the same number (1 and 19 apart); the answer is built in the outgoing text
+// of the same number (Msg::Attach and Msg::Closing apart); the answer is built in the outgoing text
 // (km::scoring::HelperOutText) and sent to the helper that asked.
 //
 // Each helper the program started keeps its own attachment, so KMHelper and Fedlink can work at
 // the same time; messages that change the series are taken only from them. A series text that does
-// not fit in the outgoing text is never sent cut: the helper that asked is told to stop (message 19),
+// not fit in the outgoing text is never sent cut: the helper that asked is told to stop (Msg::Closing),
 // so that nothing is worked out from part of a fleet.
 //
 // Messages are taken one at a time from a queue, in the order they came: the socket only queues
@@ -28,7 +28,7 @@
 namespace km::helper_link {
 
 // The attached KMHelper: 0 none, -1 after a failed start (which blocks new starts until a helper
-// says it has closed), otherwise the peer that sent the latest message 1 with KMHelper's token.
+// says it has closed), otherwise the peer that sent the latest Msg::Attach with KMHelper's token.
 std::int32_t HelperWindow();
 // The attached Fedlink's peer; 0 none.
 std::int32_t FedlinkWindow();
@@ -42,10 +42,10 @@ bool HelperAttached();
 // helper has gone (its run has ended).
 bool HelperMessage(bool modal = false);
 // Sends the outgoing text to the attached helper as message `number`; nothing when none is attached.
-void SendToHelper(std::int32_t number);
-// Starts KMHelper with the start step and, for a step other than 0, the rating mode that scoring
+void SendToHelper(platform::link::Msg number);
+// Starts KMHelper with the start step and, for a step other than None, the rating mode that scoring
 // left in the outgoing text.
-void StartHelper(std::int32_t step);
+void StartHelper(platform::link::HelperStartStep step);
 // Starts Fedlink (its program file found by the caller) with the link's socket and a token of its own.
 void StartFedlink(const std::string& program);
 // Starts a helper program of a kind ("kmhelper", "fedlink") that may then attach to this instance
@@ -53,14 +53,14 @@ void StartFedlink(const std::string& program);
 // read, and is forgotten once a helper has attached with it. False when it could not be started.
 bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper,
                         platform::process::StartFailure* failure = nullptr);
-// Tells every attached helper that the main window or the series closes (message 19).
+// Tells every attached helper that the main window or the series closes (Msg::Closing).
 void TellHelperClosing();
 
 // What is done when a message has come; blank: it is handled at once (programs without windows).
 void OnHelperMessageArrived(std::function<void()> arrived);
 
-// The series text of messages 3 to 11: the outgoing text restarts empty, then each record becomes
-// one line; true when the line does not fit, after the overflow message.
+// The series text of the series messages (Msg::SeriesOptions to Msg::ExtraRecords): the outgoing text restarts empty,
+// then each record becomes one line; true when the line does not fit, after the overflow message.
 void HelperTextStart();
 bool HelperTextRecord(const km::series_file::SeriesRecord& record);
 

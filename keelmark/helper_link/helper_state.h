@@ -18,8 +18,8 @@ inline constexpr char kFedlink[] = "fedlink";
 struct HelperState {
     std::int32_t window = 0;        // KMHelper's attachment, see HelperWindow()
     std::int32_t fedlink = 0;       // Fedlink's peer; 0 none
-    std::set<std::int32_t> stopped; // peers told to stop (message 19) by this program
-    bool oneRace = false;           // message 9 asks for the results of one race,
+    std::set<std::int32_t> stopped; // peers told to stop (Msg::Closing) by this program
+    bool oneRace = false;           // Msg::Results asks for the results of one race,
     std::int32_t resultRace = 0;    // this one
     bool cut = false;               // the series text being built did not fit
     std::size_t outgoingLimit = kOutgoingLimit;

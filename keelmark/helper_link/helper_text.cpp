@@ -34,7 +34,7 @@ bool HelperTextRecord(const km::series_file::SeriesRecord& record)
 {
     auto& state = State();
     if (state.oneRace && sv::TextToReal(record.RACHANDLE) != state.resultRace) {
-        return false; // message 9 for one race: the other races' results are left out
+        return false; // the results of one race asked for: the other races' results are left out
     }
     std::string line;
     AppendField(line, record.PROPERTY, false);

@@ -62,7 +62,7 @@ bool StartHelperProgram(const std::string& program, const std::vector<std::strin
     return platform::process::StartProgram(program, args, {{platform::link::kHelperTokenVariable, token}}, failure);
 }
 
-void StartHelper(std::int32_t step)
+void StartHelper(platform::link::HelperStartStep step)
 {
     const std::string path = HelperPath();
     if (path.empty()) {
@@ -80,8 +80,8 @@ void StartHelper(std::int32_t step)
         return;
     }
     std::vector<std::string> args{server};
-    if (step != 0) {
-        args.push_back(std::to_string(step));
+    if (step != platform::link::HelperStartStep::None) {
+        args.push_back(std::to_string(platform::link::NumberOf(step)));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
     // The file is there: a start that fails says why the system could not run it (a script whose

@@ -38,8 +38,8 @@ using se::COMQ;
 platform::tables::Table<HlpRecord> HlpQ;
 platform::tables::Table<HlpComRecord> HlpComQ;
 sv::Slot<std::int32_t()> HelperLinkWindow("helper link's window");
-sv::Slot<void(std::int32_t step)> HelperLinkStart("helper link's start");
-sv::Slot<void(std::int32_t message)> HelperLinkSend("helper link's message");
+sv::Slot<void(platform::link::HelperStartStep step)> HelperLinkStart("helper link's start");
+sv::Slot<void(platform::link::Msg message)> HelperLinkSend("helper link's message");
 
 namespace {
 
@@ -333,11 +333,12 @@ bool NotifyHandicapHelper()
         if (window != 0) {
             HelperOutText().clear();
         } else {
-            HelperLinkStart(HlpQ.rec.HLPTEMPLATE.str() == "NHC" ? 20 : 16);
+            HelperLinkStart(HlpQ.rec.HLPTEMPLATE.str() == "NHC" ? platform::link::HelperStartStep::ProgressiveHandicap
+                                                                : platform::link::HelperStartStep::CustomTemplate);
         }
     } else if (window != 0) {
         HelperOutText().clear();
-        HelperLinkSend(18);
+        HelperLinkSend(platform::link::Msg::NothingQueued);
     }
     return false;
 }

@@ -15,6 +15,7 @@
 
 #include "keelmark/scoring/scoring_run.h"
 #include "keelmark/services/slot.h"
+#include "platform/link/link_messages.h"
 #include "platform/tables/table.h"
 
 namespace km::scoring {
@@ -67,8 +68,8 @@ void QueueForHandicapHelper(const std::vector<std::int32_t>& competitors);
 // The helper link as scoring uses it: the link lies above scoring, so the program's wiring connects
 // these slots.
 extern km::services::Slot<std::int32_t()> HelperLinkWindow; // 0 none attached, -1 after a failed start
-extern km::services::Slot<void(std::int32_t step)> HelperLinkStart;
-extern km::services::Slot<void(std::int32_t message)> HelperLinkSend;
+extern km::services::Slot<void(platform::link::HelperStartStep step)> HelperLinkStart;
+extern km::services::Slot<void(platform::link::Msg message)> HelperLinkSend;
 
 // The clock of the timing log: hundredths of a second since midnight. An empty function restores the
 // time of day.

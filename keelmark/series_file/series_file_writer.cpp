@@ -18,6 +18,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
+#include "platform/link/link_messages.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
@@ -34,6 +35,8 @@ namespace sv = km::services;
 using detail::SeriesEmitter;
 using km::series::SCRCODEQ;
 using km::series::SCRQ;
+using platform::link::Msg;
+using platform::link::NumberOf;
 
 SeriesEmitter* g_emitter = nullptr;
 
@@ -106,7 +109,8 @@ public:
     bool run();
 
 private:
-    bool emits(int familyMode) const { return mode_ == 0 || mode_ == 1 || mode_ == 2 || mode_ == familyMode; }
+    // Every record goes to a file; the link's series messages each take one family of them.
+    bool emits(Msg family) const { return mode_ == 0 || mode_ == 1 || mode_ == 2 || mode_ == NumberOf(family); }
 
     // A handle column. The records of one entry repeat its handles (a result's 19, a few hundred
     // thousand in a large series), so each is formatted once per entry.
@@ -172,9 +176,11 @@ private:
 
 bool Walk::run()
 {
-    return (emits(3) && options()) || (emits(4) && scoringSystems()) || (emits(5) && uiRecords()) ||
-           (emits(6) && prizes()) || (emits(7) && competitors()) || (emits(8) && races()) || (emits(9) && results()) ||
-           (emits(10) && columns()) || ((mode_ == 0 || mode_ == 11) && extras());
+    return (emits(Msg::SeriesOptions) && options()) || (emits(Msg::ScoringSystems) && scoringSystems()) ||
+           (emits(Msg::UserInterfaceRecords) && uiRecords()) || (emits(Msg::Prizes) && prizes()) ||
+           (emits(Msg::Competitors) && competitors()) || (emits(Msg::Races) && races()) ||
+           (emits(Msg::Results) && results()) || (emits(Msg::Columns) && columns()) ||
+           ((mode_ == 0 || mode_ == NumberOf(Msg::ExtraRecords)) && extras());
 }
 
 bool Walk::options()
@@ -219,7 +225,7 @@ bool Walk::scoringSystems()
 
 bool Walk::codes(std::int32_t handle)
 {
-    const bool separate = mode_ == 1 || mode_ == 2 || mode_ == 4;
+    const bool separate = mode_ == 1 || mode_ == 2 || mode_ == NumberOf(Msg::ScoringSystems);
     if (e_.begin("scoring-codes", "scoring-codes")) {
         return true;
     }
@@ -630,7 +636,7 @@ long SaveSeries(const std::string& fileName, int mode)
     if (mode == kModeXml || mode == kModeJson) {
         return detail::WriteSeriesDocument(name, mode);
     }
-    if (mode < 3 || mode > 11) {
+    if (mode < NumberOf(Msg::SeriesOptions) || mode > NumberOf(Msg::ExtraRecords)) {
         return 1;
     }
     HelperTextStart();

@@ -3,8 +3,9 @@
 // Writing the series: one walk over the series options, scoring systems and codes, interface
 // switches, prizes, competitors, races with their starts, results, columns and extra records, which
 // hands every record to WriteSeriesRecord. The mode chooses the target: 0 the series file (".blw"),
-// 1 an XML and 2 a JSON document (series_xml_json.h), 3 to 11 the sections of the series text that
-// the helper programs ask for.
+// 1 an XML and 2 a JSON document (series_xml_json.h), or the number of one of the link's series
+// messages (platform::link::Msg::SeriesOptions to Msg::ExtraRecords): the section of the series text
+// that the helper programs ask for with it.
 //
 // The series file is a sequence of records of four quoted texts (key, value, first handle, second
 // handle), each field in double quotes with inner quotes doubled and trailing blanks removed, CR LF
@@ -46,7 +47,7 @@ bool WriteCompetitorRecords();
 // The backup name of a file: its last character replaced by "~".
 std::string BackupName(const std::string& fileName);
 
-// The series text of the helper link (modes 3 to 11) goes to the link, one record at a time; the
+// The series text of the helper link (the series messages' modes) goes to the link, one record at a time; the
 // record slot answers true when the link's buffer is full. The start slot is called once before the
 // records of a mode. The link lies above this library: the program's wiring connects both slots.
 extern km::services::Slot<void()> HelperTextStart;

@@ -78,8 +78,8 @@ std::string ProblemResultLabel(std::int32_t com, std::int32_t rac)
 void ConnectNoHelperLink()
 {
     km::scoring::HelperLinkWindow.connect([] { return 0; });
-    km::scoring::HelperLinkStart.connect([](std::int32_t) {});
-    km::scoring::HelperLinkSend.connect([](std::int32_t) {});
+    km::scoring::HelperLinkStart.connect([](platform::link::HelperStartStep) {});
+    km::scoring::HelperLinkSend.connect([](platform::link::Msg) {});
     km::series_file::HelperTextStart.connect([] {});
     km::series_file::HelperTextRecord.connect([](const km::series_file::SeriesRecord&) { return false; });
 }

@@ -57,7 +57,7 @@ void LinkClient::close()
     impl_->socket.disconnectFromServer();
 }
 
-bool LinkClient::send(std::int32_t number, std::string_view text)
+bool LinkClient::send(Msg number, std::string_view text)
 {
     if (!connected()) {
         return false;

@@ -28,7 +28,7 @@ public:
     bool connected() const;
     void close();
     // Writes one message; false when the connection is gone.
-    bool send(std::int32_t number, std::string_view text);
+    bool send(Msg number, std::string_view text);
 
     enum class Got { Message, TooLarge, TimedOut, Closed };
     // The next message, waiting at most `waitMs` (0: only what has already come). TooLarge gives

@@ -17,13 +17,11 @@
 namespace platform::link {
 namespace {
 
-constexpr std::int32_t kClosedMessage = 19;
-
 struct Peer {
     QPointer<QLocalSocket> socket;
     LinkMessageReader reader{kMainReceiveLimit};
     bool attached = false;
-    bool saidClosed = false; // it sent message 19
+    bool saidClosed = false; // it sent its closing message
     std::string helper;      // the kind its token was issued for
 };
 
@@ -98,13 +96,13 @@ bool ReadPeer(std::int32_t id)
             break;
         }
         if (!peer.attached) {
-            const auto proven = got == LinkMessageReader::Next::Message && message.number == 1
+            const auto proven = got == LinkMessageReader::Next::Message && message.number == Msg::Attach
                                     ? std::find_if(state.tokens.begin(), state.tokens.end(),
                                                    [&message](const auto& kind) { return kind.second == message.text; })
                                     : state.tokens.end();
             if (proven == state.tokens.end()) {
                 DropPeer(id, "Helper link: a program without this run's token was refused (message " +
-                                 std::to_string(message.number) + ")");
+                                 std::to_string(NumberOf(message.number)) + ")");
                 return false;
             }
             peer.attached = true;
@@ -112,11 +110,11 @@ bool ReadPeer(std::int32_t id)
             state.tokens.erase(proven); // a token attaches one helper once
             message.text.clear();
         } else if (got == LinkMessageReader::Next::TooLarge) {
-            Refuse("Helper link: message " + std::to_string(message.number) + " of " + std::to_string(size) +
+            Refuse("Helper link: message " + std::to_string(NumberOf(message.number)) + " of " + std::to_string(size) +
                    " bytes is larger than " + std::to_string(kMainReceiveLimit) + " and was refused");
             continue;
         }
-        peer.saidClosed = peer.saidClosed || message.number == kClosedMessage;
+        peer.saidClosed = peer.saidClosed || message.number == Msg::Closing;
         state.queue.push_back({id, message.number, std::move(message.text), peer.helper});
         message.text.clear();
         queued = true;
@@ -173,7 +171,7 @@ bool TakeHelperMessage(PeerMessage& message)
     return true;
 }
 
-bool SendToPeer(std::int32_t peer, std::int32_t number, std::string_view text)
+bool SendToPeer(std::int32_t peer, Msg number, std::string_view text)
 {
     const auto found = State().peers.find(peer);
     if (found == State().peers.end() || found->second.socket == nullptr || !found->second.attached) {
@@ -215,8 +213,8 @@ void AdoptHelperSocket(QLocalSocket* socket)
     }
     state.peers[id].socket = socket;
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [id] { ReadPeer(id); });
-    // A helper that goes away without saying so (it ended abnormally) is taken as closed: a message 19
-    // is queued for it, so that it does not stay attached for the rest of the run.
+    // A helper that goes away without saying so (it ended abnormally) is taken as closed: a closing
+    // message is queued for it, so that it does not stay attached for the rest of the run.
     QObject::connect(socket, &QLocalSocket::disconnected, socket, [id] {
         auto& endpoint = State();
         const auto found = endpoint.peers.find(id);
@@ -227,7 +225,7 @@ void AdoptHelperSocket(QLocalSocket* socket)
         const std::string helper = found->second.helper;
         endpoint.peers.erase(found);
         if (silent) {
-            endpoint.queue.push_back({id, kClosedMessage, "", helper, true});
+            endpoint.queue.push_back({id, Msg::Closing, "", helper, true});
             if (endpoint.arrived) {
                 endpoint.arrived();
             }

@@ -2,13 +2,13 @@
 
 // The main program's end of the helper link on its own local socket (instances.h listens). A helper
 // program connects, sends the greeting of link_messages.h and then messages. Only a helper that
-// this instance started may attach: its first message must be message 1 whose text is the token
+// this instance started may attach: its first message must be Msg::Attach whose text is the token
 // the program gave it in its environment (one of the tokens issued, one per kind of helper, each
 // good for one attachment), and
 // the peer must run as the same user (the socket's peer credentials). Anything else is refused: the connection is
 // closed, nothing it sent is kept, and the refusal is told for the log. Messages of attached peers wait in a queue, in
-// the order they came, until the program takes them; an attached peer whose connection ends without its message 19 (it
-// has closed) leaves one after its last message, marked as ended.
+// the order they came, until the program takes them; an attached peer whose connection ends without its closing message
+// leaves one after its last message, marked as ended.
 
 #include <cstdint>
 #include <functional>
@@ -28,10 +28,10 @@ inline constexpr std::size_t kMainReceiveLimit = 9999;
 // A message from an attached peer; peer numbers start at 1 and are never reused in a run.
 struct PeerMessage {
     std::int32_t peer = 0;
-    std::int32_t number = 0;
+    Msg number{};
     std::string text;
     std::string helper; // the kind of helper whose token the peer presented
-    bool ended = false; // the message 19 queued for a peer whose connection ended without one
+    bool ended = false; // the closing message queued for a peer whose connection ended without one
 };
 
 // A new token: 32 hex digits from the system's random source.
@@ -53,7 +53,7 @@ void SetHelperRefusal(std::function<void(const std::string& reason)> refused);
 // The oldest queued message; false when none waits.
 bool TakeHelperMessage(PeerMessage& message);
 // Sends a message to a peer; false when the peer is not connected.
-bool SendToPeer(std::int32_t peer, std::int32_t number, std::string_view text);
+bool SendToPeer(std::int32_t peer, Msg number, std::string_view text);
 // Closes a peer's connection.
 void ClosePeer(std::int32_t peer);
 // Forgets every peer and queued message (program end, tests).

@@ -39,11 +39,11 @@ int HexDigit(char c)
 
 } // namespace
 
-std::string EncodeLinkMessage(std::int32_t number, std::string_view text)
+std::string EncodeLinkMessage(Msg number, std::string_view text)
 {
     std::string out;
     out.reserve(kHeaderSize + text.size());
-    PutWord(out, static_cast<std::uint32_t>(number));
+    PutWord(out, static_cast<std::uint32_t>(NumberOf(number)));
     PutWord(out, static_cast<std::uint32_t>(text.size()));
     out.append(text);
     return out;
@@ -64,7 +64,7 @@ LinkMessageReader::Next LinkMessageReader::next(LinkMessage& message, std::uint3
     if (skipping_ > 0 || pending_.size() < kHeaderSize) {
         return Next::Nothing;
     }
-    message.number = static_cast<std::int32_t>(WordAt(pending_, 0));
+    message.number = static_cast<Msg>(WordAt(pending_, 0));
     size = WordAt(pending_, 4);
     if (size > limit_) {
         // Dropped whole: what has come of it goes now, the rest as it arrives.

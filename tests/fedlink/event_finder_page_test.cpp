@@ -22,6 +22,7 @@
 namespace fedlink {
 namespace {
 
+using km::test::Msg;
 using platform::ui::ControlKind;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -414,8 +415,9 @@ TEST_F(EventFinderPageTest, TheSeriesEventIsShownWithItsRememberedDivision)
         SCOPED_TRACE(c.name);
         km::test::TempDir dir;
         km::test::FakeMainProgram main(
-            dir.file("main.sock"),
-            {{11, Xtra(c.eventId, 1) + Xtra(c.rememberedRow, 2) + Xtra("old", 5)}, {8, ""}, {7, ""}});
+            dir.file("main.sock"), {{Msg::ExtraRecords, Xtra(c.eventId, 1) + Xtra(c.rememberedRow, 2) + Xtra("old", 5)},
+                                    {Msg::Races, ""},
+                                    {Msg::Competitors, ""}});
         FedlinkState state;
         state.tempFolder = temp_.path();
         state.feedAddress = state_.feedAddress;

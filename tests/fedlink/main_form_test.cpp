@@ -27,6 +27,7 @@
 namespace fedlink {
 namespace {
 
+using km::test::Msg;
 using platform::ui::ControlKind;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -136,7 +137,8 @@ TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTime
 {
     km::test::TempDir dir;
     const std::string tooLarge = Line("comphelmname", std::string(helperlink::kReceiveLimit, 'x'), "11") + "\r";
-    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, tooLarge}});
+    km::test::FakeMainProgram main(dir.file("main.sock"),
+                                   {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, tooLarge}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     // Sending the oversized reply takes the played main program seconds on a busy machine; the
     // request then waits out this longer wait instead of the usual five seconds.
@@ -159,7 +161,8 @@ TEST_F(MainFormTest, ColourStatesKeptInTheNotesOutlastTheRun)
                                     Line("comphelmnotes", " 3 Owes entry fee", "11") +
                                     Line("compcrewname", "Bob Jones", "11") + Line("compcrewnotes", " 2", "11") +
                                     Line("comphelmname", "Cat Brown", "12") + Line("comphelmnotes", " 4", "12") + "\r";
-    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, competitors}},
+    km::test::FakeMainProgram main(dir.file("main.sock"),
+                                   {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, competitors}},
                                    {.acknowledgeRecords = true});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     Script s;
@@ -185,7 +188,7 @@ TEST_F(MainFormTest, ColourStatesKeptInTheNotesOutlastTheRun)
     std::vector<std::string> notes;
     for (const auto& m : main.received(4 + 3 * 6)) {
         const std::string key = helperlink::FieldAt(m.text, 1);
-        if (m.number == 27 && key.ends_with("notes")) {
+        if (m.number == Msg::EntryRecord && key.ends_with("notes")) {
             notes.push_back(key + "=" + helperlink::FieldAt(m.text, 2) + "@" + helperlink::FieldAt(m.text, 3));
         }
     }
@@ -200,10 +203,10 @@ TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
                                     Line("comphelmname", "Bob Jones", "12") + Line("compfleet", "Blue", "12") +
                                     Line("comphelmname", "Cat Brown", "13") + Line("compfleet", "G", "13") + "\r";
     km::test::FakeMainProgram main(dir.file("main.sock"),
-                                   {{11, Line("xtra", "E123", "1") + Line("xtra", "Spring", "4") +
-                                             Line("xtra", "470", "5") + Line("xtra", "o", "6")},
-                                    {8, ""},
-                                    {7, competitors}});
+                                   {{Msg::ExtraRecords, Line("xtra", "E123", "1") + Line("xtra", "Spring", "4") +
+                                                            Line("xtra", "470", "5") + Line("xtra", "o", "6")},
+                                    {Msg::Races, ""},
+                                    {Msg::Competitors, competitors}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     Script s;
     s.window("FormMain")
@@ -337,7 +340,8 @@ TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
 TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
 {
     km::test::TempDir dir;
-    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, ""}});
+    km::test::FakeMainProgram main(dir.file("main.sock"),
+                                   {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, ""}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     state_.changed = true;
     Script s;
@@ -352,6 +356,23 @@ TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
     });
     EXPECT_EQ(RunMainForm(state_), 0);
     EXPECT_TRUE(s.finished());
+}
+
+// The main program closing while Fedlink waits for its reply (here to the competitors of the opening
+// fetch) ends the wait at once and Fedlink with it, as when it closes at any other time: no time-out
+// message, no question about the changes, and nothing more sent to it.
+TEST_F(MainFormTest, TheMainProgramClosingWhileFedlinkWaitsForAReplyClosesFedlinkAtOnce)
+{
+    km::test::TempDir dir;
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{Msg::ExtraRecords, ""}, {Msg::Races, ""}},
+                                   {.closingOn = Msg::Competitors});
+    ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    state_.changed = true;
+    Script s; // a time-out message or a question would be input the script lacks
+    EXPECT_EQ(RunMainForm(state_), 0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_FALSE(state_.fetched);
+    EXPECT_EQ(main.numbers(5), (std::vector<Msg>{Msg::Attach, Msg::ExtraRecords, Msg::Races, Msg::Competitors}));
 }
 
 } // namespace

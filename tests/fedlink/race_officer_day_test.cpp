@@ -34,6 +34,7 @@
 namespace fedlink {
 namespace {
 
+using km::test::Msg;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -76,7 +77,7 @@ const std::string kEvent = "<Event Title=\"Harbour Week\" IFEventID=\"HBW13\" Ty
                            "</Event>\n";
 
 // The values sent back in record messages of `number` for `key`, each as "where:value".
-std::vector<std::string> Sent(const km::test::FakeMainProgram& main, std::int32_t number, const std::string& key)
+std::vector<std::string> Sent(const km::test::FakeMainProgram& main, Msg number, const std::string& key)
 {
     std::vector<std::string> values;
     for (const std::string& text : main.texts(number)) {
@@ -109,8 +110,9 @@ std::string RunTheDay(const std::string& tempFolder)
                     Person("IRLCW3", "WALSH", "CARL", "IRL", "M")));
     feed.page("post-reply", "  Upload successful\r\n");
 
-    km::test::FakeMainProgram main(temp.file("main.sock"), {{11, ""}, {8, ""}, {7, Series()}},
-                                   km::test::FakeMainBehaviour{0, 0, true});
+    km::test::FakeMainProgram main(temp.file("main.sock"),
+                                   {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, Series()}},
+                                   km::test::FakeMainBehaviour{.acknowledgeRecords = true});
     FedlinkState state;
     state.feedAddress = feed.url("");
     state.tempFolder = tempFolder;
@@ -163,11 +165,11 @@ std::string RunTheDay(const std::string& tempFolder)
                            "/query?type=Person&IFPersonID=GBRAS1,GBRBJ2,IRLCW3\n");
 
     // The main program has the ids, the found one among them, and the chosen event and division.
-    const auto helmIds = Sent(main, 27, "comphelmid");
+    const auto helmIds = Sent(main, Msg::EntryRecord, "comphelmid");
     EXPECT_TRUE(Contains(helmIds, "11:GBRAS1"));
     EXPECT_TRUE(Contains(helmIds, "12:IRLCW3"));
-    EXPECT_TRUE(Contains(Sent(main, 27, "compcrewid"), "11:GBRBJ2"));
-    const auto extras = Sent(main, 28, "xtra");
+    EXPECT_TRUE(Contains(Sent(main, Msg::EntryRecord, "compcrewid"), "11:GBRBJ2"));
+    const auto extras = Sent(main, Msg::SeriesLevelRecord, "xtra");
     EXPECT_TRUE(Contains(extras, std::to_string(kEventId) + ":HBW13"));
     EXPECT_TRUE(Contains(extras, std::to_string(kClassId) + ":470"));
     EXPECT_TRUE(Contains(extras, std::to_string(kDivisionId) + ":D2"));

@@ -25,6 +25,7 @@
 namespace fedlink {
 namespace {
 
+using km::test::Msg;
 using platform::ui::ControlKind;
 using platform::ui::Key;
 using platform::ui::Script;
@@ -53,11 +54,11 @@ std::string Cell(const Window& w, int row, int column)
     return w.cell(kGrid, row, column + 1);
 }
 
-// The record messages (27) sent for one field, by competitor handle: the values in order.
+// The record messages (Msg::EntryRecord) sent for one field, by competitor handle: the values in order.
 std::vector<std::string> SentValues(const km::test::FakeMainProgram& main, const std::string& key)
 {
     std::vector<std::string> values;
-    for (const std::string& text : main.texts(27)) {
+    for (const std::string& text : main.texts(Msg::EntryRecord)) {
         if (helperlink::FieldAt(text, 1) == key) {
             values.push_back(helperlink::FieldAt(text, 3) + ":" + helperlink::FieldAt(text, 2));
         }
@@ -78,8 +79,9 @@ protected:
     std::unique_ptr<km::test::FakeMainProgram> MainProgram(const std::string& competitors)
     {
         auto main = std::make_unique<km::test::FakeMainProgram>(
-            temp_.file("main.sock"), std::map<std::int32_t, std::string>{{11, ""}, {8, ""}, {7, competitors}},
-            km::test::FakeMainBehaviour{0, 0, true});
+            temp_.file("main.sock"),
+            std::map<Msg, std::string>{{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, competitors}},
+            km::test::FakeMainBehaviour{.acknowledgeRecords = true});
         EXPECT_TRUE(state_.link.open(temp_.file("main.sock"), "token"));
         return main;
     }

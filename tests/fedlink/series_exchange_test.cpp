@@ -17,6 +17,8 @@
 namespace fedlink {
 namespace {
 
+using km::test::Msg;
+
 std::string Line(const std::string& key, const std::string& value, const std::string& com)
 {
     return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"\"\r";
@@ -203,7 +205,9 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 {
     km::test::TempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"),
-                                   {{11, Line("xtra", "E9", "1")}, {8, Line("racerank", "1", "")}, {7, Competitors()}},
+                                   {{Msg::ExtraRecords, Line("xtra", "E9", "1")},
+                                    {Msg::Races, Line("racerank", "1", "")},
+                                    {Msg::Competitors, Competitors()}},
                                    {.acknowledgeRecords = true});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -226,12 +230,12 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
     const auto received = main.received(1 + 3 + 5 * 6 + 2);
     std::vector<std::string> helmIds;
     for (const auto& m : received) {
-        if (m.number == 27 && helperlink::FieldAt(m.text, 1) == "comphelmid") {
+        if (m.number == Msg::EntryRecord && helperlink::FieldAt(m.text, 1) == "comphelmid") {
             helmIds.push_back(helperlink::FieldAt(m.text, 2) + "@" + helperlink::FieldAt(m.text, 3));
         }
     }
     EXPECT_EQ(helmIds, (std::vector<std::string>{"GBRAS9@11", "AB1@14"}));
-    EXPECT_EQ(received.back().number, 28);
+    EXPECT_EQ(received.back().number, Msg::SeriesLevelRecord);
     EXPECT_EQ(helperlink::FieldAt(received.back().text, 2), "E9");
 }
 
@@ -240,7 +244,8 @@ TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMess
     // Long enough for the answers before the unanswered message on a busy machine.
     const helperlink::ReplyWaitForTest shortWait(1500);
     km::test::TempDir dir;
-    km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}}, {.silentOn = 7});
+    km::test::FakeMainProgram main(dir.file("main.sock"), {{Msg::ExtraRecords, ""}, {Msg::Races, ""}},
+                                   {.silentOn = Msg::Competitors});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -250,6 +255,49 @@ TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMess
     ExtraValues extras;
     EXPECT_FALSE(exchange.fetch(people, boats, extras));
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 7"}));
+}
+
+// A main program that closes while a request waits ends the exchange at once, as it ends KMHelper's
+// run: the wait does not run into its time-out (whose message would be shown), nothing more is sent,
+// and the link says that the main program is closing.
+TEST(SeriesExchange, TheMainProgramClosingDuringARequestEndsTheExchangeWithoutAMessage)
+{
+    struct Case {
+        const char* what;
+        Msg closingOn;
+        std::vector<Msg> sent;
+    };
+    const Case cases[] = {
+        {"fetch", Msg::Races, {Msg::Attach, Msg::ExtraRecords, Msg::Races}},
+        {"send", Msg::EntryRecord, {Msg::Attach, Msg::ExtraRecords, Msg::Races, Msg::Competitors, Msg::EntryRecord}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        km::test::FakeMainProgram main(
+            dir.file("main.sock"),
+            {{Msg::ExtraRecords, Line("xtra", "E9", "1")}, {Msg::Races, ""}, {Msg::Competitors, Competitors()}},
+            {.closingOn = c.closingOn});
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+        Shown shown;
+        SeriesExchange exchange(link, shown.display());
+        cComp people;
+        cBoat boats;
+        ExtraValues extras;
+        const bool fetched = exchange.fetch(people, boats, extras);
+        EXPECT_EQ(fetched, c.closingOn == Msg::EntryRecord);
+        if (fetched) {
+            EXPECT_FALSE(exchange.send(kSendPersons | kSendExtras, people, extras));
+        }
+        EXPECT_TRUE(link.mainClosing());
+        EXPECT_TRUE(shown.messages.empty());
+        EXPECT_EQ(main.numbers(c.sent.size() + 1), c.sent);
+        // The closing message stays for the program's loop, which closes Fedlink on it.
+        const auto unasked = link.takeUnasked();
+        ASSERT_TRUE(unasked.has_value());
+        EXPECT_EQ(unasked->number, Msg::Closing);
+    }
 }
 
 } // namespace

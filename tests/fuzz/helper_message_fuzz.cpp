@@ -33,8 +33,15 @@ namespace link = platform::link;
 
 constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
 
-// The messages a helper sends; the series is only saved (31) to the fuzzer's own folder.
-constexpr std::array<std::int32_t, 16> kNumbers{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17, 22, 27, 28, 31, 12};
+using link::Msg;
+
+// The messages a helper sends, and one the link does not know; the series is only saved to the
+// fuzzer's own folder.
+constexpr std::array<Msg, 16> kNumbers{
+    Msg::Hello,       Msg::SeriesOptions,     Msg::ScoringSystems, Msg::UserInterfaceRecords,
+    Msg::Prizes,      Msg::Competitors,       Msg::Races,          Msg::Results,
+    Msg::Columns,     Msg::ExtraRecords,      Msg::TemplateName,   Msg::QueuedCompetitors,
+    Msg::EntryRecord, Msg::SeriesLevelRecord, Msg::SaveSeries,     static_cast<Msg>(12)};
 
 class MemoryFile : public km::series_file::detail::SeriesEmitter {
 public:
@@ -91,12 +98,12 @@ bool Init()
     if (!helper->connectTo(link::HelperLinkServer(), 5000)) {
         std::abort();
     }
-    helper->send(1, kToken);
+    helper->send(Msg::Attach, kToken);
     return true;
 }
 
 // Sends one message and runs the loop until its answer has come.
-void Exchange(std::int32_t number, std::string_view text)
+void Exchange(Msg number, std::string_view text)
 {
     if (!helper->send(number, text)) {
         std::abort();

@@ -22,6 +22,8 @@ namespace kmhelper {
 namespace {
 
 using km::test::FakeMainProgram;
+using platform::link::HelperStartStep;
+using platform::link::Msg;
 
 struct Shown {
     std::vector<std::string> messages;
@@ -53,7 +55,7 @@ TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 3"}));
 }
 
@@ -71,17 +73,20 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     }
     const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
                               Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
-    FakeMainProgram main(
-        dir.file("main.sock"),
-        {{3, Line("serevent", "Club", "", "")}, {22, "11\r12\r13\r0\r"}, {7, competitors}, {8, races}, {9, results}});
+    FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, Line("serevent", "Club", "", "")},
+                                                 {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
+                                                 {Msg::Competitors, competitors},
+                                                 {Msg::Races, races},
+                                                 {Msg::Results, results}});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
-    EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27}));
+    EXPECT_EQ(main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                 Msg::Competitors, Msg::Races, Msg::Results, Msg::EntryRecord}));
 }
 
 // Three finishers of race 1 in each fleet given, rated 1.000.
@@ -109,15 +114,15 @@ FleetSeries Series(const std::vector<std::pair<std::string, std::string>>& boats
     return s;
 }
 
-std::map<std::int32_t, std::string> Answers(const FleetSeries& s, const std::string& races)
+std::map<Msg, std::string> Answers(const FleetSeries& s, const std::string& races)
 {
-    return {{3, Line("serevent", "Club", "", "")},
-            {22, s.handles},
-            {7, s.competitors},
-            {8, races},
-            {9, s.results},
-            {27, ""},
-            {21, ""}};
+    return {{Msg::SeriesOptions, Line("serevent", "Club", "", "")},
+            {Msg::QueuedCompetitors, s.handles},
+            {Msg::Competitors, s.competitors},
+            {Msg::Races, races},
+            {Msg::Results, s.results},
+            {Msg::EntryRecord, ""},
+            {Msg::Rescore, ""}};
 }
 
 TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
@@ -132,15 +137,16 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
     EXPECT_TRUE(shown.messages.empty());
     // Per fleet: its competitors, the races, race 1's results, three ratings for race 2 and three new
     // ratings (race 1 is the last sailed).
-    std::vector<std::int32_t> pass{7, 8, 9, 27, 27, 27, 27, 27, 27};
-    std::vector<std::int32_t> expected{1, 3, 22};
+    std::vector<Msg> pass{Msg::Competitors, Msg::Races,       Msg::Results,     Msg::EntryRecord, Msg::EntryRecord,
+                          Msg::EntryRecord, Msg::EntryRecord, Msg::EntryRecord, Msg::EntryRecord};
+    std::vector<Msg> expected{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors};
     expected.insert(expected.end(), pass.begin(), pass.end());
     expected.insert(expected.end(), pass.begin(), pass.end());
-    expected.push_back(21);
+    expected.push_back(Msg::Rescore);
     EXPECT_EQ(main.numbers(expected.size()), expected);
     EXPECT_EQ(conversation.tables().rows.size(), 3U);
     EXPECT_EQ(conversation.tables().rows[0].handle, 21); // the last pass was Blue
@@ -156,11 +162,13 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Stopped);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
                                                         "Ratings for 2\r\nPlease add a blank race"}));
     // No per-race rating without a race to hold it; the new ratings still go.
-    EXPECT_EQ(main.numbers(10), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 27, 27, 27}));
+    EXPECT_EQ(main.numbers(10),
+              (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors, Msg::Races,
+                                Msg::Results, Msg::EntryRecord, Msg::EntryRecord, Msg::EntryRecord}));
 }
 
 // A series text that the main program had to cut would rate a smaller fleet than the one sailed:
@@ -172,22 +180,31 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
                               Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
     struct Case {
         const char* what;
-        std::int32_t number;
+        Msg number;
         std::string cut;
-        std::vector<std::int32_t> asked;
+        std::vector<Msg> asked;
     };
     const Case cases[] = {
         {"competitors cut after a whole one",
-         7,
+         Msg::Competitors,
          s.competitors.substr(0, s.competitors.rfind("\"comprating\"")),
-         {1, 3, 22, 7}},
+         {Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors}},
         {"competitors cut inside the last",
-         7,
+         Msg::Competitors,
          s.competitors.substr(0, s.competitors.rfind("\"comphigh\"")),
-         {1, 3, 22, 7}},
-        {"races cut", 8, races.substr(0, races.rfind("\"racesailed\"")), {1, 3, 22, 7, 8}},
-        {"results cut inside the last", 9, s.results.substr(0, s.results.rfind("\"rrset\"")), {1, 3, 22, 7, 8, 9}},
-        {"results cut after a whole one", 9, s.results.substr(0, s.results.rfind("\"rrestyp\"")), {1, 3, 22, 7, 8, 9}},
+         {Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors}},
+        {"races cut",
+         Msg::Races,
+         races.substr(0, races.rfind("\"racesailed\"")),
+         {Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors, Msg::Races}},
+        {"results cut inside the last",
+         Msg::Results,
+         s.results.substr(0, s.results.rfind("\"rrset\"")),
+         {Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors, Msg::Races, Msg::Results}},
+        {"results cut after a whole one",
+         Msg::Results,
+         s.results.substr(0, s.results.rfind("\"rrestyp\"")),
+         {Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors, Msg::Races, Msg::Results}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,13 +216,13 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
         ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
         Shown shown;
         Conversation conversation(link, shown.display(), HandicapParameters{});
-        EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Failed);
+        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
         EXPECT_EQ(shown.messages,
                   (std::vector<std::string>{"KMHelper Error: Buffer overflow at Addline - SaveToFile"}));
         // Nothing after the cut text: the closing stands right behind it.
-        link.send(helperlink::kClosing, "");
-        std::vector<std::int32_t> expected = c.asked;
-        expected.push_back(helperlink::kClosing);
+        link.send(Msg::Closing, "");
+        std::vector<Msg> expected = c.asked;
+        expected.push_back(Msg::Closing);
         EXPECT_EQ(main.numbers(expected.size()), expected);
     }
 }
@@ -227,19 +244,19 @@ TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(20, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
     EXPECT_TRUE(shown.messages.empty());
     EXPECT_EQ(conversation.tables().rows.size(), 2000U);
     std::set<std::string> rated;
     std::set<std::string> renewed;
-    for (const std::string& line : main.texts(27)) {
+    for (const std::string& line : main.texts(Msg::EntryRecord)) {
         const std::string key = helperlink::FieldAt(line, 1);
         EXPECT_TRUE(key == "rrat" || key == "compnewrating") << line;
         (key == "rrat" ? rated : renewed).insert(helperlink::FieldAt(line, 3));
     }
     EXPECT_EQ(rated.size(), 2000U);
     EXPECT_EQ(renewed.size(), 2000U);
-    EXPECT_EQ(main.numbers().back(), 21); // and the series is rescored
+    EXPECT_EQ(main.numbers().back(), Msg::Rescore); // and the series is rescored
 }
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
@@ -252,22 +269,23 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
         Conversation::Outcome outcome = Conversation::Outcome::Finished;
         QElapsedTimer clock;
         {
-            FakeMainProgram main(dir.file("main.sock"), {{3, Line("serevent", "Club", "", "")}},
-                                 {.closingOn = gone ? 0 : 22});
+            FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, Line("serevent", "Club", "", "")}},
+                                 {.closingOn = gone ? Msg{} : Msg::QueuedCompetitors});
             ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
             Conversation conversation(link, shown.display(), HandicapParameters{});
             if (gone) {
                 ASSERT_EQ(main.numbers(1).size(), 1U);
-                link.request(3, ""); // answered while the main program is there
+                std::string reply;
+                link.request(Msg::SeriesOptions, "", reply); // answered while the main program is there
             } else {
                 clock.start();
-                outcome = conversation.start(20, "NHC1");
+                outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1");
             }
         }
         if (gone) {
             Conversation conversation(link, shown.display(), HandicapParameters{});
             clock.start();
-            outcome = conversation.start(20, "NHC1");
+            outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1");
         }
         EXPECT_EQ(outcome, Conversation::Outcome::Closing);
         EXPECT_TRUE(shown.messages.empty());

@@ -22,6 +22,8 @@ namespace kmhelper {
 namespace {
 
 using km::test::FakeMainProgram;
+using platform::link::HelperStartStep;
+using platform::link::Msg;
 using platform::ui::ControlKind;
 using platform::ui::Script;
 using platform::ui::Window;
@@ -30,7 +32,7 @@ class HelperDialogTest : public ::testing::Test {
 protected:
     HelperDialogTest() { RegisterHelperWindows(); }
 
-    helperlink::HelperArguments Arguments(std::int32_t step, const std::string& mode) const
+    helperlink::HelperArguments Arguments(HelperStartStep step, const std::string& mode) const
     {
         return {dir_.file("main.sock"), step, mode, "token"};
     }
@@ -71,7 +73,7 @@ TEST_F(HelperDialogTest, TheWindowStaysOnTopAndShowsTheProgramsIcon)
             EXPECT_TRUE(withIcon);
         })
         .close();
-    EXPECT_EQ(RunHelperDialog(Arguments(0, ""), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::None, ""), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
 }
 
@@ -80,9 +82,9 @@ TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItClo
     FakeMainProgram main(dir_.file("main.sock"), {});
     Script s;
     s.window("WinKMHelper").run([](Window& w) { EXPECT_EQ(w.text("RACENO"), "1"); }).close();
-    EXPECT_EQ(RunHelperDialog(Arguments(0, ""), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::None, ""), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 19}));
+    EXPECT_EQ(main.numbers(2), (std::vector<Msg>{Msg::Attach, Msg::Closing}));
 }
 
 TEST_F(HelperDialogTest, RegattaModeIsRefusedAndItCloses)
@@ -90,9 +92,9 @@ TEST_F(HelperDialogTest, RegattaModeIsRefusedAndItCloses)
     FakeMainProgram main(dir_.file("main.sock"), {});
     Script s;
     s.message("Regatta Mode is no longer supported");
-    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC2"), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC2"), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 19}));
+    EXPECT_EQ(main.numbers(2), (std::vector<Msg>{Msg::Attach, Msg::Closing}));
 }
 
 // Workbook mode with no template, or with no spreadsheet program: the message, and the helper ends
@@ -126,10 +128,11 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
         FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
         Script s;
         s.message(c.message);
-        EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC3"), folder.path()), 0);
+        EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
         setenv("PATH", savedPath.c_str(), 1);
         EXPECT_TRUE(s.finished());
-        EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9, 19}));
+        EXPECT_EQ(main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                     Msg::Competitors, Msg::Races, Msg::Results, Msg::Closing}));
     }
 }
 
@@ -137,13 +140,13 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
 TEST_F(HelperDialogTest, ACustomStartWithoutATemplateNameEndsTheHelper)
 {
     auto answers = test::WorkbookSeriesAnswers();
-    answers[17] = "\r";
+    answers[Msg::TemplateName] = "\r";
     FakeMainProgram main(dir_.file("main.sock"), answers);
     Script s;
     s.message("No Template File was specified");
-    EXPECT_EQ(RunHelperDialog(Arguments(16, ""), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::CustomTemplate, ""), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
-    EXPECT_EQ(main.numbers(3), (std::vector<std::int32_t>{1, 17, 19}));
+    EXPECT_EQ(main.numbers(3), (std::vector<Msg>{Msg::Attach, Msg::TemplateName, Msg::Closing}));
 }
 
 // A final workbook: once its races are through, Next and Last cannot be pressed; Update All ends
@@ -163,14 +166,15 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
             EXPECT_TRUE(w.enabled("UPDATEALL"));
         })
         .press("UPDATEALL");
-    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC7"), folder.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC7"), folder.path()), 0);
     EXPECT_TRUE(s.finished());
     // The ratings, the rescore and the ranks went without a button; then the closing.
-    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 8, 27);
-    numbers.push_back(21);
-    numbers.insert(numbers.end(), 4, 27);
-    numbers.push_back(19);
+    std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                             Msg::Competitors, Msg::Races,         Msg::Results};
+    numbers.insert(numbers.end(), 8, Msg::EntryRecord);
+    numbers.push_back(Msg::Rescore);
+    numbers.insert(numbers.end(), 4, Msg::EntryRecord);
+    numbers.push_back(Msg::Closing);
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
 }
 
@@ -178,7 +182,7 @@ TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)
 {
     Script s;
     s.message("Can not reach Keelmark");
-    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC1"), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC1"), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
 }
 

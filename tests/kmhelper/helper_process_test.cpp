@@ -51,7 +51,9 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
-                 {QString::fromStdString(dir.file("main.sock")), "20", "NHC3", "--token", "token"});
+                 {QString::fromStdString(dir.file("main.sock")),
+                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
+                  "NHC3", "--token", "token"});
     ASSERT_TRUE(helper.waitForStarted(10000));
     // The copy is made, and Calc is being waited for.
     const bool waiting =
@@ -70,7 +72,9 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     km::test::FakeMainProgram nextMain(linkDir.file("main.sock"), {});
     platform::ui::Script s;
     s.window("WinKMHelper").close();
-    EXPECT_EQ(RunHelperDialog({linkDir.file("main.sock"), 0, "", "token"}, dir.path()), 0);
+    EXPECT_EQ(
+        RunHelperDialog({linkDir.file("main.sock"), platform::link::HelperStartStep::None, "", "token"}, dir.path()),
+        0);
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(fs::exists(dir.file("club.xls")));
 }

@@ -20,6 +20,8 @@ namespace kmhelper {
 namespace {
 
 using km::test::FakeMainProgram;
+using platform::link::HelperStartStep;
+using platform::link::Msg;
 
 struct Shown {
     std::vector<std::string> messages;
@@ -59,11 +61,12 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsAndRanksComeBackAndThePrivateNo
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
 
     // The sheet is filled and calculated; the helper waits for a button.
-    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
     EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
-    EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                 Msg::Competitors, Msg::Races, Msg::Results}));
     EXPECT_TRUE(conversation.stepsEnabled());
 
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
@@ -87,11 +90,12 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsAndRanksComeBackAndThePrivateNo
     for (const Expected& e : table) {
         expected.push_back(helperlink::RecordMessage("comprank", e.rank, e.com, " 0"));
     }
-    EXPECT_EQ(main.texts(27), expected);
-    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 8, 27);
-    numbers.push_back(21);
-    numbers.insert(numbers.end(), 4, 27);
+    EXPECT_EQ(main.texts(Msg::EntryRecord), expected);
+    std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                             Msg::Competitors, Msg::Races,         Msg::Results};
+    numbers.insert(numbers.end(), 8, Msg::EntryRecord);
+    numbers.push_back(Msg::Rescore);
+    numbers.insert(numbers.end(), 4, Msg::EntryRecord);
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
@@ -111,14 +115,14 @@ TEST(WorkbookConversation, BoatsThatSailedSeveralLapsAreRatedOnTheTimeOfOneLap)
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    ASSERT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     const HelperTables& t = conversation.tables();
     ASSERT_EQ(t.rows.size(), 4U);
     EXPECT_EQ(t.property(t.rows[1], "rele"), "01:10:00");
     EXPECT_EQ(t.property(t.rows[2], "rele"), "01:20:00");
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<std::string> sent = main.texts(27);
+    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
     ASSERT_GE(sent.size(), 8U);
     EXPECT_EQ(sent[0], helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
     EXPECT_EQ(sent[2], helperlink::RecordMessage("rrat", "1.090", " 12", "102"));
@@ -139,13 +143,13 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    ASSERT_EQ(conversation.start(20, "NHC4"), Conversation::Outcome::Stopped);
+    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC4"), Conversation::Outcome::Stopped);
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
                                                         "PY were not sent for competitors 11 (101.000), 12 "
                                                         "(102.000), 13 (103.000), 14 (104.000)"}));
     // Only the ranks go; no rating line holds an earlier line's text.
-    const std::vector<std::string> sent = main.texts(27);
+    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
     ASSERT_EQ(sent.size(), 4U);
     for (const std::string& line : sent) {
         EXPECT_EQ(line.rfind("comprank,", 0), 0U) << line;
@@ -176,9 +180,10 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
         ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
         Shown shown;
         Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        EXPECT_EQ(conversation.start(20, c.mode), Conversation::Outcome::Stopped);
+        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, c.mode), Conversation::Outcome::Stopped);
         EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+        EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                     Msg::Competitors, Msg::Races, Msg::Results}));
     }
 }
 
@@ -197,19 +202,20 @@ TEST(WorkbookConversation, ACustomTemplateFromTheUsersFolderComputesTheRatings)
     test::TemplateCopy(dir.file("mine"), "club handicaps.xls");
     std::ofstream(dir.file("Templates/club handicaps.xls")) << "not a workbook";
     auto answers = test::WorkbookSeriesAnswers();
-    answers[17] = " club handicaps \r";
+    answers[Msg::TemplateName] = " club handicaps \r";
     FakeMainProgram main(dir.file("main.sock"), answers);
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
 
-    EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Stopped);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    EXPECT_EQ(main.numbers(7), (std::vector<std::int32_t>{1, 17, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::TemplateName, Msg::SeriesOptions,
+                                                 Msg::QueuedCompetitors, Msg::Competitors, Msg::Races, Msg::Results}));
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<std::string> sent = main.texts(27);
+    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
 }
@@ -233,15 +239,15 @@ TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMess
         SCOPED_TRACE(c.message);
         km::test::TempDir linkDir;
         auto answers = test::WorkbookSeriesAnswers();
-        answers[17] = c.reply;
+        answers[Msg::TemplateName] = c.reply;
         FakeMainProgram main(linkDir.file("main.sock"), answers);
         helperlink::HelperLink link;
         ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
         Shown shown;
         Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        EXPECT_EQ(conversation.start(16, ""), Conversation::Outcome::Failed);
+        EXPECT_EQ(conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Failed);
         EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(main.numbers(2), (std::vector<std::int32_t>{1, 17}));
+        EXPECT_EQ(main.numbers(2), (std::vector<Msg>{Msg::Attach, Msg::TemplateName}));
     }
 }
 
@@ -259,14 +265,15 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
 
-    EXPECT_EQ(conversation.start(20, "NHC7"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC7"), Conversation::Outcome::Stopped);
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
     EXPECT_TRUE(conversation.allRacesDone());
     EXPECT_FALSE(conversation.stepsEnabled());
-    std::vector<std::int32_t> numbers{1, 3, 22, 7, 8, 9};
-    numbers.insert(numbers.end(), 8, 27);
-    numbers.push_back(21);
-    numbers.insert(numbers.end(), 4, 27); // the ranks, every race being done
+    std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                             Msg::Competitors, Msg::Races,         Msg::Results};
+    numbers.insert(numbers.end(), 8, Msg::EntryRecord);
+    numbers.push_back(Msg::Rescore);
+    numbers.insert(numbers.end(), 4, Msg::EntryRecord); // the ranks, every race being done
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
     // Update All finishes the fleet and the run.
     EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
@@ -287,10 +294,11 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
     Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(20, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_EQ(shown.messages,
               std::vector<std::string>{"KMHelper - Warning : Unable to Copy Template to " + dir.file("gone/club.xls")});
-    EXPECT_EQ(main.numbers(6), (std::vector<std::int32_t>{1, 3, 22, 7, 8, 9}));
+    EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                 Msg::Competitors, Msg::Races, Msg::Results}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/link/link_messages.h"
 #include "tests/kmhelper/calc_session.h"
 #include "tests/support/fixtures.h"
 
@@ -24,7 +25,7 @@ inline std::string SeriesLine(const std::string& key, const std::string& value, 
 
 // `rating` and `rating12`: the ratings of the boats and of boat 12. `severalLaps`: boat 12 sailed
 // three laps in 3.30.00 and boat 13 two in 2:40:00, the same times a lap as above.
-inline std::map<std::int32_t, std::string>
+inline std::map<platform::link::Msg, std::string>
 WorkbookSeriesAnswers(const char* rating = "1.000", const char* rating12 = "1.100", bool severalLaps = false)
 {
     std::string competitors;
@@ -53,13 +54,14 @@ WorkbookSeriesAnswers(const char* rating = "1.000", const char* rating12 = "1.10
     }
     const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101") +
                               SeriesLine("racerank", "2", "", "102") + SeriesLine("racesailed", "0", "", "102");
-    return {{3, SeriesLine("serevent", "Club", "", "")},
-            {22, "11\r12\r13\r14\r0\r"},
-            {7, competitors},
-            {8, races},
-            {9, results},
-            {27, ""},
-            {21, ""}};
+    using platform::link::Msg;
+    return {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
+            {Msg::QueuedCompetitors, "11\r12\r13\r14\r0\r"},
+            {Msg::Competitors, competitors},
+            {Msg::Races, races},
+            {Msg::Results, results},
+            {Msg::EntryRecord, ""},
+            {Msg::Rescore, ""}};
 }
 
 // A program folder in `folder`: the spreadsheet bridge, the template (when `withTemplate`) and

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,20 +25,29 @@
 
 #include "platform/link/link_messages.h"
 
+namespace platform::link {
+// A message by its number in a test's failure.
+inline void PrintTo(Msg message, std::ostream* out)
+{
+    *out << NumberOf(message);
+}
+} // namespace platform::link
+
 namespace km::test {
 
 using platform::link::LinkMessage;
+using platform::link::Msg;
 
-// How the main program strays from its script. A number of 0 names no message.
+// How the main program strays from its script. Msg{} names no message.
 struct FakeMainBehaviour {
-    std::int32_t silentOn = 0;       // a message number never answered
-    std::int32_t closingOn = 0;      // a message number answered with 19 (the main program closes)
-    bool acknowledgeRecords = false; // record messages 27 and 28 answered with their number
+    Msg silentOn{};                  // a message never answered
+    Msg closingOn{};                 // a message answered with the closing message
+    bool acknowledgeRecords = false; // the record messages answered with their number
 };
 
 class FakeMainProgram {
 public:
-    FakeMainProgram(std::string name, std::map<std::int32_t, std::string> answers, FakeMainBehaviour behaviour = {})
+    FakeMainProgram(std::string name, std::map<Msg, std::string> answers, FakeMainBehaviour behaviour = {})
         : name_(std::move(name)), answers_(std::move(answers)), behaviour_(behaviour)
     {
         std::promise<void> listening;
@@ -55,7 +65,7 @@ public:
     FakeMainProgram(const FakeMainProgram&) = delete;
     FakeMainProgram& operator=(const FakeMainProgram&) = delete;
 
-    // Sends the main program's closing message 19, unasked.
+    // Sends the main program's closing message, unasked.
     void sendClosing() { closing_ = true; }
 
     // The messages received (number and text), once there are at least `count` or two seconds
@@ -75,9 +85,9 @@ public:
     }
 
     // The numbers of the messages received, waiting as received() does.
-    std::vector<std::int32_t> numbers(std::size_t count = 0) const
+    std::vector<Msg> numbers(std::size_t count = 0) const
     {
-        std::vector<std::int32_t> out;
+        std::vector<Msg> out;
         for (const auto& message : received(count)) {
             out.push_back(message.number);
         }
@@ -85,7 +95,7 @@ public:
     }
 
     // The texts of the messages of one number received so far, in order.
-    std::vector<std::string> texts(std::int32_t number) const
+    std::vector<std::string> texts(Msg number) const
     {
         std::lock_guard lock(mutex_);
         std::vector<std::string> out;
@@ -112,7 +122,7 @@ private:
         std::string greeting;
         while (!stop_ && socket->state() == QLocalSocket::ConnectedState) {
             if (closing_.exchange(false)) {
-                send(*socket, 19, "");
+                send(*socket, Msg::Closing, "");
             }
             if (!socket->waitForReadyRead(50)) {
                 continue;
@@ -144,24 +154,24 @@ private:
         bytes.remove(0, take);
     }
 
-    void answer(QLocalSocket& socket, std::int32_t number)
+    void answer(QLocalSocket& socket, Msg number)
     {
-        if (behaviour_.silentOn != 0 && number == behaviour_.silentOn) {
+        if (behaviour_.silentOn != Msg{} && number == behaviour_.silentOn) {
             return;
         }
-        if (behaviour_.closingOn != 0 && number == behaviour_.closingOn) {
-            send(socket, 19, "");
+        if (behaviour_.closingOn != Msg{} && number == behaviour_.closingOn) {
+            send(socket, Msg::Closing, "");
             return;
         }
         const auto scripted = answers_.find(number);
         if (scripted != answers_.end()) {
             send(socket, number, scripted->second);
-        } else if (behaviour_.acknowledgeRecords && (number == 27 || number == 28)) {
+        } else if (behaviour_.acknowledgeRecords && (number == Msg::EntryRecord || number == Msg::SeriesLevelRecord)) {
             send(socket, number, "");
         }
     }
 
-    static void send(QLocalSocket& socket, std::int32_t number, const std::string& text)
+    static void send(QLocalSocket& socket, Msg number, const std::string& text)
     {
         const std::string out = platform::link::EncodeLinkMessage(number, text);
         socket.write(out.data(), static_cast<qint64>(out.size()));
@@ -169,7 +179,7 @@ private:
     }
 
     std::string name_;
-    std::map<std::int32_t, std::string> answers_;
+    std::map<Msg, std::string> answers_;
     FakeMainBehaviour behaviour_;
     std::atomic<bool> closing_{false};
     std::unique_ptr<QThread> thread_;

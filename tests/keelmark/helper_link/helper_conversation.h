@@ -15,21 +15,23 @@
 
 namespace km::helper_link::test {
 
+using platform::link::Msg;
+
 class ScriptedHelper {
 public:
-    // Connects and sends message 1 with `token`.
+    // Connects and attaches with `token`.
     bool attach(const std::string& token)
     {
         if (!client_.connectTo(platform::link::HelperLinkServer(), 2000)) {
             return false;
         }
-        client_.send(1, token);
+        client_.send(platform::link::Msg::Attach, token);
         pump(200);
         return true;
     }
-    void send(std::int32_t number, const std::string& text) { client_.send(number, text); }
+    void send(platform::link::Msg number, const std::string& text) { client_.send(number, text); }
     // Sends a message and waits (up to two seconds) for the next message from the main side.
-    std::optional<platform::link::LinkMessage> exchange(std::int32_t number, const std::string& text)
+    std::optional<platform::link::LinkMessage> exchange(platform::link::Msg number, const std::string& text)
     {
         send(number, text);
         return await();

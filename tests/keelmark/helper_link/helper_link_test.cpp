@@ -25,6 +25,9 @@ namespace {
 namespace se = km::series;
 using platform::link::LinkMessage;
 
+// A number the link has no message for.
+constexpr Msg kUnlisted = static_cast<Msg>(12);
+
 constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
 
 bool LogHas(std::string_view text)
@@ -66,7 +69,7 @@ protected:
 
 // What the main side answers to each message: the same number, with the text given.
 struct Answer {
-    std::int32_t number;
+    Msg number;
     std::string text;
     std::vector<std::string> holds; // the answer holds these
     std::string lacks;              // and not this
@@ -78,35 +81,40 @@ TEST_F(HelperLinkTest, EveryMessageOfAnAttachedHelperIsAnsweredWithItsNumber)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    EXPECT_GT(HelperWindow(), 0); // message 1 attaches and is not answered
+    EXPECT_GT(HelperWindow(), 0); // attaching is not answered
     const Answer answers[] = {
-        {2, "hi", {}, "", "Hello from Keelmark", true},
+        {Msg::Hello, "hi", {}, "", "Hello from Keelmark", true},
         // The quotes of the value travel escaped, so they can end neither field nor line.
-        {3, "", {"\"serevent\",\"Winter %22Frostbite%22 Series\",\"\",\"\"\r"}, "", "", false},
-        {4, "", {"\"scrratingsystem\",\"NHC1\",\"1\",\"\"\r"}, "scrcode", "", false},
-        {5, "", {"\"ui\",\"0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\",\"\",\"\"\r"}, "", "", false},
-        {6, "", {}, "", "", true},
-        {7,
+        {Msg::SeriesOptions, "", {"\"serevent\",\"Winter %22Frostbite%22 Series\",\"\",\"\"\r"}, "", "", false},
+        {Msg::ScoringSystems, "", {"\"scrratingsystem\",\"NHC1\",\"1\",\"\"\r"}, "scrcode", "", false},
+        {Msg::UserInterfaceRecords, "", {"\"ui\",\"0|0|0|0|0|0|0|0|0|0|0|0|0|0|0\",\"\",\"\"\r"}, "", "", false},
+        {Msg::Prizes, "", {}, "", "", true},
+        {Msg::Competitors,
          "",
          {"\"compsailno\",\"GBR1\",\"11\",\"\"\r", "\"comphelmname\",\"Helm GBR4\",\"14\",\"\"\r"},
          "",
          "",
          false},
-        {8, "", {"\"racerank\",\"2\",\"\",\"102\"\r"}, "rele", "", false},
+        {Msg::Races, "", {"\"racerank\",\"2\",\"\",\"102\"\r"}, "rele", "", false},
         // One race's results, or all of them.
-        {9, "102", {"\"rele\",\"1:03:30\",\"12\",\"102\"\r"}, "\"101\"", "", false},
-        {9, "", {"\"rele\",\"1:04:17\",\"12\",\"101\"\r", "\"rele\",\"1:03:30\",\"12\",\"102\"\r"}, "", "", false},
-        {10, "", {"\"column\","}, "", "", false},
-        {11, "", {}, "", "", true},
+        {Msg::Results, "102", {"\"rele\",\"1:03:30\",\"12\",\"102\"\r"}, "\"101\"", "", false},
+        {Msg::Results,
+         "",
+         {"\"rele\",\"1:04:17\",\"12\",\"101\"\r", "\"rele\",\"1:03:30\",\"12\",\"102\"\r"},
+         "",
+         "",
+         false},
+        {Msg::Columns, "", {"\"column\","}, "", "", false},
+        {Msg::ExtraRecords, "", {}, "", "", true},
         // Nothing queued for the helper: a blank template name, and "0" for no competitor.
-        {17, "", {}, "", "\r", true},
-        {22, "", {}, "", "0\r", true},
+        {Msg::TemplateName, "", {}, "", "\r", true},
+        {Msg::QueuedCompetitors, "", {}, "", "0\r", true},
         // Numbers the link does not know are answered empty.
-        {12, "x", {}, "", "", true},
-        {99, "", {}, "", "", true},
+        {kUnlisted, "x", {}, "", "", true},
+        {static_cast<Msg>(99), "", {}, "", "", true},
     };
     for (const Answer& a : answers) {
-        SCOPED_TRACE("message " + std::to_string(a.number) + " \"" + a.text + "\"");
+        SCOPED_TRACE("message " + std::to_string(platform::link::NumberOf(a.number)) + " \"" + a.text + "\"");
         const auto reply = helper_.exchange(a.number, a.text);
         ASSERT_TRUE(reply.has_value());
         EXPECT_EQ(reply->number, a.number);
@@ -134,8 +142,8 @@ TEST_F(HelperLinkTest, QueuedRequestsAndCompetitorsAnswerTheirQueues)
     }
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    EXPECT_EQ(helper_.exchange(17, "")->text, "NHC\r");
-    EXPECT_EQ(helper_.exchange(22, "")->text, "5\r17\r");
+    EXPECT_EQ(helper_.exchange(Msg::TemplateName, "")->text, "NHC\r");
+    EXPECT_EQ(helper_.exchange(Msg::QueuedCompetitors, "")->text, "5\r17\r");
 }
 
 TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
@@ -143,34 +151,34 @@ TEST_F(HelperLinkTest, RecordMessagesWriteTheSeriesAndNameOnlyWhatIsThere)
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
     se::SeriesChanged = false;
-    auto reply = helper_.exchange(27, "compsailno,1234,17, ");
-    EXPECT_EQ(reply->number, 27);
+    auto reply = helper_.exchange(Msg::EntryRecord, "compsailno,1234,17, ");
+    EXPECT_EQ(reply->number, Msg::EntryRecord);
     EXPECT_EQ(reply->text, "");
     EXPECT_EQ(se::COMQ.records(), 4); // no competitor 17: nothing was added
     EXPECT_TRUE(LogHas("names no entry of the series"));
 
-    EXPECT_EQ(helper_.exchange(27, "compsailno,1234,11, ")->text, "");
+    EXPECT_EQ(helper_.exchange(Msg::EntryRecord, "compsailno,1234,11, ")->text, "");
     EXPECT_EQ(SailNumber(11), "1234");
     EXPECT_TRUE(se::SeriesChanged);
     // A raw comma ends the value; an escaped one (and a quote) is part of it.
-    helper_.exchange(27, "compsailno,GBR,7,12,");
+    helper_.exchange(Msg::EntryRecord, "compsailno,GBR,7,12,");
     EXPECT_EQ(SailNumber(12), "GBR2");
-    helper_.exchange(27, "compsailno,A%2CB%22C,12,");
+    helper_.exchange(Msg::EntryRecord, "compsailno,A%2CB%22C,12,");
     EXPECT_EQ(SailNumber(12), "A,B\"C");
 
     // A result key needs both its competitor and its race.
-    helper_.exchange(27, "rrat,1.234, 11,102");
+    helper_.exchange(Msg::EntryRecord, "rrat,1.234, 11,102");
     ASSERT_TRUE(se::GetResult(11, 102));
     EXPECT_EQ(se::RESQ.rec.RATING.str(), "1.234");
     const long results = se::RESQ.records();
-    helper_.exchange(27, "rrat,1.5, 11,");
-    helper_.exchange(27, "rrat,1.5, 11,999");
+    helper_.exchange(Msg::EntryRecord, "rrat,1.5, 11,");
+    helper_.exchange(Msg::EntryRecord, "rrat,1.5, 11,999");
     EXPECT_EQ(se::RESQ.records(), results);
 
-    // Series-level keys go through 28 only.
-    helper_.exchange(27, "serevent,Changed,,");
+    // Series-level keys go through the series-level record only.
+    helper_.exchange(Msg::EntryRecord, "serevent,Changed,,");
     EXPECT_EQ(se::SER.serevent, "Winter \"Frostbite\" Series");
-    helper_.exchange(28, "serevent,Changed,,");
+    helper_.exchange(Msg::SeriesLevelRecord, "serevent,Changed,,");
     EXPECT_EQ(se::SER.serevent, "Changed");
 }
 
@@ -178,9 +186,9 @@ TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    helper_.exchange(27, "compsailno,GBR%0D%0A12%0A3,11,");
+    helper_.exchange(Msg::EntryRecord, "compsailno,GBR%0D%0A12%0A3,11,");
     EXPECT_EQ(SailNumber(11), "GBR123");
-    helper_.exchange(28, "serevent,Two%0D%0Alines\tand a tab,,");
+    helper_.exchange(Msg::SeriesLevelRecord, "serevent,Two%0D%0Alines\tand a tab,,");
     EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
     // Saved and opened again, the series is as the helper left it.
     const std::string file = dir_.file("saved.blw");
@@ -196,9 +204,9 @@ TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)
     ASSERT_TRUE(helper_.attach(kToken));
     for (const char* text : {"1e10", "-1e10", "1e400", "nan", "99999999999"}) {
         SCOPED_TRACE(text);
-        const auto reply = helper_.exchange(9, text);
+        const auto reply = helper_.exchange(Msg::Results, text);
         ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(reply->number, 9);
+        EXPECT_EQ(reply->number, Msg::Results);
         EXPECT_EQ(reply->text.find("\"rele\""), std::string::npos);
     }
 }
@@ -207,7 +215,7 @@ TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    const auto added = helper_.exchange(30, "");
+    const auto added = helper_.exchange(Msg::AddCompetitor, "");
     ASSERT_TRUE(added.has_value());
     EXPECT_EQ(se::COMQ.records(), 5);
     EXPECT_EQ(added->text, std::to_string(se::COMQ.at(5).HANDLE) + "\r");
@@ -218,15 +226,15 @@ TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
     {
         platform::ui::Script s;
         km::test::AnswerMyMessage(s, ".blw extension");
-        EXPECT_EQ(helper_.exchange(31, "")->text, "1\r");
+        EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "1\r");
     }
     se::CurrentSeriesFile = dir_.file("saved.blw");
-    EXPECT_EQ(helper_.exchange(31, "")->text, "0\r");
+    EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "0\r");
     EXPECT_FALSE(se::SeriesChanged);
 
-    const auto rescored = helper_.exchange(21, "");
+    const auto rescored = helper_.exchange(Msg::Rescore, "");
     ASSERT_TRUE(rescored.has_value());
-    EXPECT_EQ(rescored->number, 21);
+    EXPECT_EQ(rescored->number, Msg::Rescore);
     EXPECT_EQ(rescored->text, "");
     EXPECT_TRUE(se::SeriesChanged); // the rescore changed the series
 }
@@ -239,10 +247,10 @@ TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
     TellHelperClosing();
     const auto told = helper_.await();
     ASSERT_TRUE(told.has_value());
-    EXPECT_EQ(told->number, 19);
+    EXPECT_EQ(told->number, Msg::Closing);
     EXPECT_EQ(told->text, "");
 
-    helper_.send(19, "");
+    helper_.send(Msg::Closing, "");
     EXPECT_FALSE(helper_.await(300).has_value()); // no answer
     EXPECT_EQ(HelperWindow(), 0);
     EXPECT_TRUE(LogHas("KM-Msg19 KMHelper has closed"));
@@ -260,7 +268,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
             platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
             ASSERT_TRUE(crashing.attach(kToken));
             EXPECT_GT(HelperWindow(), 0);
-        } // its connection ends without message 19
+        } // its connection ends without its closing message
         ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
     }
     EXPECT_TRUE(LogHas("KMHelper ended without closing: its work is incomplete"));
@@ -271,7 +279,7 @@ TEST_F(HelperLinkTest, AHelperThatEndsWithoutClosingIsDetachedAndTheUserToldItsW
         ScriptedHelper closing;                 // no message is scripted: one shown would fail the test
         platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
         ASSERT_TRUE(closing.attach(kToken));
-        closing.send(19, "");
+        closing.send(Msg::Closing, "");
         ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
     }
     ScriptedHelper::pump(200);
@@ -287,32 +295,32 @@ TEST_F(HelperLinkTest, MessagesComingTogetherAreAllAnsweredInOrder)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    helper_.send(2, "");
-    helper_.send(22, "");
-    helper_.send(12, "");
+    helper_.send(Msg::Hello, "");
+    helper_.send(Msg::QueuedCompetitors, "");
+    helper_.send(kUnlisted, "");
     const auto first = helper_.await();
     const auto second = helper_.await();
     const auto third = helper_.await();
     ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(first->number, 2);
-    EXPECT_EQ(second->number, 22);
-    EXPECT_EQ(third->number, 12);
+    EXPECT_EQ(first->number, Msg::Hello);
+    EXPECT_EQ(second->number, Msg::QueuedCompetitors);
+    EXPECT_EQ(third->number, kUnlisted);
 }
 
 TEST_F(HelperLinkTest, TextsUpToTheReceiveAreaAreTakenAndLongerOnesRefused)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    const auto atLimit = helper_.exchange(12, std::string(platform::link::kMainReceiveLimit, 'x'));
+    const auto atLimit = helper_.exchange(kUnlisted, std::string(platform::link::kMainReceiveLimit, 'x'));
     ASSERT_TRUE(atLimit.has_value());
-    EXPECT_EQ(atLimit->number, 12);
+    EXPECT_EQ(atLimit->number, kUnlisted);
 
     const std::string tooLong = "compsailno,TOOLONG,11," + std::string(platform::link::kMainReceiveLimit, ' ');
-    EXPECT_FALSE(helper_.exchange(27, tooLong).has_value());
+    EXPECT_FALSE(helper_.exchange(Msg::EntryRecord, tooLong).has_value());
     EXPECT_NE(SailNumber(11), "TOOLONG");
     EXPECT_TRUE(LogHas("was refused"));
     // The link goes on.
-    EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
+    EXPECT_EQ(helper_.exchange(Msg::Hello, "")->text, "Hello from Keelmark");
 }
 
 // A thousand extra values of 250 characters: a text longer than the 250000 characters the link's
@@ -332,9 +340,9 @@ TEST_F(HelperLinkTest, ALongSeriesTextIsSentWhole)
     AddLongExtraValues();
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
-    const auto reply = helper_.exchange(11, "");
+    const auto reply = helper_.exchange(Msg::ExtraRecords, "");
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->number, 11);
+    EXPECT_EQ(reply->number, Msg::ExtraRecords);
     EXPECT_GT(reply->text.size(), 250000U);
     EXPECT_NE(reply->text.find("\"xtra\",\"" + std::string(250, 'v') + "\",\"1000\",\"\"\r"), std::string::npos);
 }
@@ -351,9 +359,9 @@ TEST_F(HelperLinkTest, ATextThatDoesNotFitIsNotSentAndTheHelperIsToldToStop)
         ASSERT_TRUE(asking.attach(kToken));
         platform::ui::Script s;
         km::test::AnswerMyMessage(s, "Buffer overflow at Addline - SaveToFile");
-        const auto reply = asking.exchange(11, "");
+        const auto reply = asking.exchange(Msg::ExtraRecords, "");
         ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(reply->number, 19);
+        EXPECT_EQ(reply->number, Msg::Closing);
         EXPECT_EQ(reply->text, "");
     } // told to stop, it goes without closing, which surprises nobody: no second message
     EXPECT_TRUE(LogHas("did not fit and was not sent"));
@@ -366,20 +374,20 @@ TEST_F(HelperLinkTest, StrangersAreRefusedAndNothingTheySendIsApplied)
 {
     struct Stranger {
         const char* why;
-        std::int32_t first;
+        Msg first;
         std::string text;
     };
     const Stranger strangers[] = {
-        {"wrong token", 1, "not-the-token"},
-        {"no greeting message", 27, "compsailno,STRANGER,11,"},
-        {"empty token", 1, ""},
+        {"wrong token", Msg::Attach, "not-the-token"},
+        {"no greeting message", Msg::EntryRecord, "compsailno,STRANGER,11,"},
+        {"empty token", Msg::Attach, ""},
     };
     for (const Stranger& stranger : strangers) {
         SCOPED_TRACE(stranger.why);
         ScriptedHelper peer;
         ASSERT_TRUE(peer.attach("")); // connects; the first message follows
         peer.send(stranger.first, stranger.text);
-        peer.send(27, "compsailno,STRANGER,11,");
+        peer.send(Msg::EntryRecord, "compsailno,STRANGER,11,");
         EXPECT_FALSE(peer.await(500).has_value());
         EXPECT_FALSE(peer.connected());
         EXPECT_NE(SailNumber(11), "STRANGER");
@@ -395,13 +403,13 @@ TEST_F(HelperLinkTest, OnlyTheAttachedHelperChangesTheSeries)
     ScriptedHelper later;
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(later.attach(kToken));      // a later start takes the link over
-    helper_.send(27, "compsailno,FIRST,11,");
+    helper_.send(Msg::EntryRecord, "compsailno,FIRST,11,");
     EXPECT_FALSE(helper_.await(300).has_value());
     EXPECT_EQ(SailNumber(11), "GBR1");
     EXPECT_TRUE(LogHas("not an attached helper"));
     // Reading stays open to both.
-    EXPECT_EQ(helper_.exchange(2, "")->text, "Hello from Keelmark");
-    EXPECT_EQ(later.exchange(27, "compsailno,LATER,11,")->number, 27);
+    EXPECT_EQ(helper_.exchange(Msg::Hello, "")->text, "Hello from Keelmark");
+    EXPECT_EQ(later.exchange(Msg::EntryRecord, "compsailno,LATER,11,")->number, Msg::EntryRecord);
     EXPECT_EQ(SailNumber(11), "LATER");
 }
 
@@ -423,16 +431,16 @@ TEST_F(HelperLinkTest, EachHelperKeepsItsOwnAttachment)
     EXPECT_EQ(HelperWindow(), kmhelper);
     EXPECT_NE(FedlinkWindow(), kmhelper);
 
-    EXPECT_EQ(helper_.exchange(27, "compsailno,KMH,11,")->number, 27);
+    EXPECT_EQ(helper_.exchange(Msg::EntryRecord, "compsailno,KMH,11,")->number, Msg::EntryRecord);
     EXPECT_EQ(SailNumber(11), "KMH");
-    EXPECT_EQ(fedlink.exchange(27, "compsailno,FED,12,")->number, 27);
+    EXPECT_EQ(fedlink.exchange(Msg::EntryRecord, "compsailno,FED,12,")->number, Msg::EntryRecord);
     EXPECT_EQ(SailNumber(12), "FED");
     EXPECT_FALSE(LogHas("not applied"));
 
     // Closing the series tells both.
     TellHelperClosing();
-    EXPECT_EQ(helper_.await()->number, 19);
-    EXPECT_EQ(fedlink.await()->number, 19);
+    EXPECT_EQ(helper_.await()->number, Msg::Closing);
+    EXPECT_EQ(fedlink.await()->number, Msg::Closing);
 }
 
 // Fedlink never says that it closes: its connection ending is its normal end, and leaves KMHelper

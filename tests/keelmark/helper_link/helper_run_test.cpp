@@ -160,15 +160,16 @@ TEST_F(HelperRunTest, TheHelperIsStartedWithTheSocketAndAFreshTokenThatNothingCu
         se::COMQ.put();
     }
     km::scoring::HelperOutText() = "NHC1 with a name longer than twenty";
-    StartHelper(20);
+    StartHelper(platform::link::HelperStartStep::ProgressiveHandicap);
     km::scoring::HelperOutText().clear();
-    StartHelper(0);
+    StartHelper(platform::link::HelperStartStep::None);
     platform::process::SetProgramStarter(nullptr);
 
     ASSERT_EQ(starts.size(), 2U);
     const std::string server = platform::link::HelperLinkServer();
     // The token of each start goes in the helper's environment, never on its command line.
-    EXPECT_EQ(starts[0], (std::vector<std::string>{server, "20", "NHC1 with a name lon"})); // the mode alone is cut
+    // The step as the helper reads it, then the mode alone cut.
+    EXPECT_EQ(starts[0], (std::vector<std::string>{server, "20", "NHC1 with a name lon"}));
     EXPECT_EQ(starts[1], (std::vector<std::string>{server}));
     // The new ratings are blanked for the helper to fill.
     for (long i = 1; i <= se::COMQ.records(); ++i) {
@@ -230,18 +231,19 @@ TEST_F(HelperRunTest, TheTextsOfATwoThousandBoatFortyRaceFleetAreSentWhole)
     ScriptedHelper helper;
     ASSERT_TRUE(helper.attach(kToken));
     struct Asked {
-        std::int32_t number;
+        Msg number;
         std::string text;
         std::string first; // lines of the first and the last boat
         std::string last;
     };
     const Asked asked[] = {
-        {7, "", "\"compsailno\",\"GBR1\",\"10001\",\"\"\r", "\"compsailno\",\"GBR2000\",\"12000\",\"\"\r"},
-        {9, "140", "\",\"10001\",\"140\"\r", "\",\"12000\",\"140\"\r"},
-        {9, "", "\",\"10001\",\"101\"\r", "\",\"12000\",\"140\"\r"},
+        {Msg::Competitors, "", "\"compsailno\",\"GBR1\",\"10001\",\"\"\r",
+         "\"compsailno\",\"GBR2000\",\"12000\",\"\"\r"},
+        {Msg::Results, "140", "\",\"10001\",\"140\"\r", "\",\"12000\",\"140\"\r"},
+        {Msg::Results, "", "\",\"10001\",\"101\"\r", "\",\"12000\",\"140\"\r"},
     };
     for (const Asked& a : asked) {
-        SCOPED_TRACE("message " + std::to_string(a.number) + " \"" + a.text + "\"");
+        SCOPED_TRACE("message " + std::to_string(platform::link::NumberOf(a.number)) + " \"" + a.text + "\"");
         helper.send(a.number, a.text);
         const auto reply = helper.await(10 * 60 * 1000);
         ASSERT_TRUE(reply.has_value());
@@ -302,7 +304,7 @@ TEST_F(HelperRunTest, AHelperProgramThatCannotRunIsReportedWithTheSystemsReason)
         {
             platform::ui::Script s;
             km::test::AnswerMyMessage(s, c.message);
-            StartHelper(20);
+            StartHelper(platform::link::HelperStartStep::ProgressiveHandicap);
             EXPECT_TRUE(s.finished());
         }
         EXPECT_EQ(HelperWindow(), -1);

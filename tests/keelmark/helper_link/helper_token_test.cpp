@@ -101,7 +101,7 @@ TEST_F(HelperTokenTest, ATokenAttachesOneHelperOnceOnly)
     EXPECT_TRUE(first.connected());
     EXPECT_FALSE(usurper.connected()) << "a second attachment with a used token was taken";
 
-    first.send(19, ""); // the helper closes
+    first.send(Msg::Closing, ""); // the helper closes
     ScriptedHelper::pump(200);
     ScriptedHelper later; // and its token, read from somewhere, is tried again
     ASSERT_TRUE(later.attach(token));

@@ -548,15 +548,16 @@ TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
     SetComField(coms[1], [](se::ComRecord& c) { c.RATING = "1.05"; });
     Elapsed(coms[0], race, "1:00:00");
     Elapsed(coms[1], race, "1:00:00");
-    std::int32_t started = 0;
-    const km::services::ConnectedForTest<void(std::int32_t)> helper(HelperLinkStart,
-                                                                    [&](std::int32_t step) { started = step; });
+    using platform::link::HelperStartStep;
+    HelperStartStep started = HelperStartStep::None;
+    const km::services::ConnectedForTest<void(HelperStartStep)> helper(HelperLinkStart,
+                                                                       [&](HelperStartStep step) { started = step; });
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     ASSERT_EQ(HlpQ.records(), 1);
     EXPECT_EQ(HlpQ.at(1).HLPTEMPLATE.str(), "NHC");
     EXPECT_EQ(HlpComQ.records(), 2);
     EXPECT_EQ(HelperOutText(), "NHC1");
-    EXPECT_EQ(started, 20);
+    EXPECT_EQ(started, HelperStartStep::ProgressiveHandicap);
 }
 
 TEST_F(ScoringRunTest, AverageBackCalculatedRatingLooksBackPastBlankRaces)

@@ -100,8 +100,8 @@ protected:
         km::services::SetProgramFolder(programFolder_);
     }
 
-    // The answer the program gave to message n, or "(none)".
-    std::string Answer(std::int32_t number) const
+    // The answer the program gave to a message, or "(none)".
+    std::string Answer(platform::link::Msg number) const
     {
         for (const LinkMessage& message : relay_->fromProgram()) {
             if (message.number == number) {
@@ -154,7 +154,7 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
         s,
         [this, &attached](Window&) {
             attached = attached || km::helper_link::FedlinkWindow() > 0;
-            return Answer(7) != "(none)";
+            return Answer(platform::link::Msg::Competitors) != "(none)";
         },
         [&s](Window&) { s.window("WinSeries").close(); });
     Run();
@@ -163,14 +163,14 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
     EXPECT_EQ(given[0], platform::link::HelperLinkServer());
     EXPECT_TRUE(attached);
     EXPECT_EQ(km::helper_link::HelperWindow(), 0); // it took nothing of KMHelper's place
-    const std::string persons = Answer(7);
+    const std::string persons = Answer(platform::link::Msg::Competitors);
     for (const char* person :
          {"\"comphelmname\",\"Sally Jones\",\"2\",\"\"\r", "\"comphelmname\",\"Tom Brown\",\"3\",\"\"\r",
           "\"comphelmname\",\"Ann Lee\",\"5\",\"\"\r"}) {
         EXPECT_NE(persons.find(person), std::string::npos) << person;
     }
-    EXPECT_NE(Answer(11), "(none)");
-    EXPECT_NE(Answer(8), "(none)");
+    EXPECT_NE(Answer(platform::link::Msg::ExtraRecords), "(none)");
+    EXPECT_NE(Answer(platform::link::Msg::Races), "(none)");
 }
 
 } // namespace

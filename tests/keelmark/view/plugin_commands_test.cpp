@@ -19,6 +19,7 @@
 namespace km::view::test {
 namespace {
 
+using platform::link::Msg;
 using platform::ui::Script;
 
 class StartFedlink : public SeriesWindowTest {
@@ -66,7 +67,7 @@ TEST_F(StartFedlink, ItIsGivenTheHelperLinksSocketAndATokenThatAttachItAsFedlink
     ASSERT_TRUE(fedlink.attach(token));
     ASSERT_TRUE(fedlink.pumpUntil([] { return km::helper_link::FedlinkWindow() > 0; }));
     EXPECT_EQ(km::helper_link::HelperWindow(), 0);
-    const auto answer = fedlink.exchange(2, "");
+    const auto answer = fedlink.exchange(Msg::Hello, "");
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->text, "Hello from Keelmark");
 

@@ -17,6 +17,7 @@ namespace {
 
 namespace se = km::series;
 using km::helper_link::test::ScriptedHelper;
+using platform::link::Msg;
 using platform::ui::Script;
 using platform::ui::Window;
 
@@ -40,11 +41,15 @@ protected:
         platform::link::SetInstanceFolder("");
     }
 
-    // The next message the helper gets, as "number:text", or "none".
+    // The next message the helper gets, as Said() puts it, or "none".
     std::string Next(int waitMs = 500)
     {
         const auto message = helper_.await(waitMs);
-        return message ? std::to_string(message->number) + ":" + message->text : "none";
+        return message ? Said(message->number, message->text) : "none";
+    }
+    static std::string Said(Msg number, const std::string& text = "")
+    {
+        return std::to_string(platform::link::NumberOf(number)) + ":" + text;
     }
 
     km::test::TempDir link_;
@@ -58,7 +63,7 @@ TEST_F(SeriesViewHelper, AHelpersMessageIsAnsweredFromTheWindowsLoop)
     Script s;
     s.window("WinSeries").run([this, &beforeTheLoop](Window&) {
         ASSERT_TRUE(helper_.attach(kToken));
-        helper_.send(2, "");
+        helper_.send(Msg::Hello, "");
         // Only queued while the window's procedure is busy: the answer waits for its loop.
         beforeTheLoop = Next(200);
     });
@@ -66,7 +71,7 @@ TEST_F(SeriesViewHelper, AHelpersMessageIsAnsweredFromTheWindowsLoop)
     s.close();
     Run();
     EXPECT_EQ(beforeTheLoop, "none");
-    EXPECT_EQ(fromTheLoop, "2:Hello from Keelmark");
+    EXPECT_EQ(fromTheLoop, Said(Msg::Hello, "Hello from Keelmark"));
 }
 
 TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEvenWhenCancelled)
@@ -78,13 +83,13 @@ TEST_F(SeriesViewHelper, ClosingTheWindowTellsTheHelperBeforeTheSaveQuestionEven
     s.window("WinConfirm").run([this, &atTheQuestion](Window&) { atTheQuestion = Next(); }).press("CANCEL");
     s.window("WinSeries").run([](Window& w) { EXPECT_FALSE(w.closed()); });
     s.window("WinSeries").run([this](Window&) {
-        helper_.send(19, ""); // the helper closes, as it does on 19
+        helper_.send(Msg::Closing, ""); // the helper closes, as it does on the main program's closing
         ScriptedHelper::pump(100);
     });
     s.close();
     km::test::AnswerConfirm(s, -1);
     Run();
-    EXPECT_EQ(atTheQuestion, "19:");
+    EXPECT_EQ(atTheQuestion, Said(Msg::Closing));
     EXPECT_EQ(km::helper_link::HelperWindow(), 0);
     EXPECT_EQ(Next(200), "none"); // a helper that has gone is not told again
 }
@@ -93,7 +98,7 @@ TEST_F(SeriesViewHelper, ClosingTheSeriesTellsTheHelper)
 {
     Script s;
     s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("FILECLOSE");
-    s.window("WinSeries").run([this](Window&) { EXPECT_EQ(Next(), "19:"); });
+    s.window("WinSeries").run([this](Window&) { EXPECT_EQ(Next(), Said(Msg::Closing)); });
     s.close();
     Run();
     EXPECT_TRUE(se::CurrentSeriesFile.empty());
@@ -123,9 +128,9 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
     Script s;
     s.window("WinSeries").run([this](Window&) { ASSERT_TRUE(helper_.attach(kToken)); }).press("EDITALLCOMPETITORS");
     s.window("WinEditAllCompetitors").run([this, &hello, &record, &first](Window&) {
-        helper_.send(2, "");
+        helper_.send(Msg::Hello, "");
         hello = Next(30000);
-        helper_.send(27, "compsailno,MODAL 1," + first + ",");
+        helper_.send(Msg::EntryRecord, "compsailno,MODAL 1," + first + ",");
         record = Next(30000);
     });
     s.press("CANCEL");
@@ -136,8 +141,8 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
             s.window("WinSeries").close();
         });
     Run();
-    EXPECT_EQ(hello, "2:Hello from Keelmark");
-    EXPECT_EQ(record, "27:");
+    EXPECT_EQ(hello, Said(Msg::Hello, "Hello from Keelmark"));
+    EXPECT_EQ(record, Said(Msg::EntryRecord));
     EXPECT_EQ(se::GetCompetitor(se::COMQ.at(1).HANDLE) ? se::COMQ.rec.SAILNO.str() : "", "MODAL 1");
 }
 
@@ -150,15 +155,15 @@ TEST_F(SeriesViewHelper, DISABLED_WhatAHelperWritesShowsWhileItWorksAndWhenItHas
     Script s;
     s.window("WinSeries").run([&, this](Window&) {
         ASSERT_TRUE(helper_.attach(kToken));
-        helper_.send(27, "compsailno,WORKING," + first + ",");
+        helper_.send(Msg::EntryRecord, "compsailno,WORKING," + first + ",");
     });
     WhenInLoop(
         s, [](Window& w) { return GridShows(w, "WORKING"); },
         [&, this](Window& working) {
             EXPECT_TRUE(GridShows(working, "WORKING"));
             EXPECT_GT(km::helper_link::HelperWindow(), 0);
-            helper_.send(27, "compsailno,DONE," + second + ",");
-            helper_.send(19, "");
+            helper_.send(Msg::EntryRecord, "compsailno,DONE," + second + ",");
+            helper_.send(Msg::Closing, "");
             WhenInLoop(
                 s, [](Window&) { return km::helper_link::HelperWindow() == 0; },
                 [&s](Window& w) {

@@ -25,12 +25,12 @@ namespace {
 
 constexpr char kToken[] = "0011223344556677";
 
-// A child process that becomes `uid`, connects to `path` and sends the greeting and message 1 with
-// the token.
+// A child process that becomes `uid`, connects to `path` and sends the greeting and its attaching
+// message with the token.
 pid_t ConnectAs(uid_t uid, const std::string& path)
 {
-    const std::string bytes =
-        std::string(platform::link::kHelperGreeting) + platform::link::EncodeLinkMessage(1, kToken);
+    const std::string bytes = std::string(platform::link::kHelperGreeting) +
+                              platform::link::EncodeLinkMessage(platform::link::Msg::Attach, kToken);
     const pid_t pid = ::fork();
     if (pid != 0) {
         return pid;

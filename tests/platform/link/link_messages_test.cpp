@@ -11,20 +11,25 @@ using platform::link::EncodeLinkMessage;
 using platform::link::LinkMessage;
 using platform::link::LinkMessageReader;
 
+using platform::link::Msg;
+
+// What the reader gave: a message's number and text, or for a refused one its size.
+using Read = std::pair<Msg, std::string>;
+
 // Feeds the bytes one at a time and collects what the reader gives.
-std::vector<std::string> ReadByteByByte(const std::string& bytes, std::size_t limit)
+std::vector<Read> ReadByteByByte(const std::string& bytes, std::size_t limit)
 {
     LinkMessageReader reader(limit);
-    std::vector<std::string> got;
+    std::vector<Read> got;
     LinkMessage message;
     std::uint32_t size = 0;
     for (const char c : bytes) {
         reader.append(std::string_view(&c, 1));
         for (auto next = reader.next(message, size); next != LinkMessageReader::Next::Nothing;
              next = reader.next(message, size)) {
-            got.push_back(next == LinkMessageReader::Next::TooLarge
-                              ? "too large " + std::to_string(message.number) + "/" + std::to_string(size)
-                              : std::to_string(message.number) + ":" + message.text);
+            got.emplace_back(message.number, next == LinkMessageReader::Next::TooLarge
+                                                 ? "too large " + std::to_string(size)
+                                                 : message.text);
         }
     }
     return got;
@@ -32,17 +37,21 @@ std::vector<std::string> ReadByteByByte(const std::string& bytes, std::size_t li
 
 TEST(LinkMessages, MessagesArriveWholeHoweverTheBytesAreCut)
 {
-    const std::string bytes = EncodeLinkMessage(27, "rrat,1.049, 11,102\r") + EncodeLinkMessage(2, "") +
-                              EncodeLinkMessage(9, std::string("a\0b", 3));
-    const std::vector<std::string> expected{"27:rrat,1.049, 11,102\r", "2:", std::string("9:a\0b", 5)};
+    const std::string bytes = EncodeLinkMessage(Msg::EntryRecord, "rrat,1.049, 11,102\r") +
+                              EncodeLinkMessage(Msg::Hello, "") +
+                              EncodeLinkMessage(Msg::Results, std::string("a\0b", 3));
+    const std::vector<Read> expected{
+        {Msg::EntryRecord, "rrat,1.049, 11,102\r"}, {Msg::Hello, ""}, {Msg::Results, std::string("a\0b", 3)}};
     EXPECT_EQ(ReadByteByByte(bytes, 100), expected);
 }
 
 TEST(LinkMessages, AMessageBeyondTheLimitIsSkippedWholeAndTheNextOneRead)
 {
-    const std::string bytes = EncodeLinkMessage(3, std::string(10, 'x')) + EncodeLinkMessage(7, std::string(11, 'y')) +
-                              EncodeLinkMessage(8, "ok");
-    const std::vector<std::string> expected{"3:xxxxxxxxxx", "too large 7/11", "8:ok"};
+    const std::string bytes = EncodeLinkMessage(Msg::SeriesOptions, std::string(10, 'x')) +
+                              EncodeLinkMessage(Msg::Competitors, std::string(11, 'y')) +
+                              EncodeLinkMessage(Msg::Races, "ok");
+    const std::vector<Read> expected{
+        {Msg::SeriesOptions, "xxxxxxxxxx"}, {Msg::Competitors, "too large 11"}, {Msg::Races, "ok"}};
     EXPECT_EQ(ReadByteByByte(bytes, 10), expected);
     // All at once as well.
     LinkMessageReader reader(10);
@@ -54,6 +63,38 @@ TEST(LinkMessages, AMessageBeyondTheLimitIsSkippedWholeAndTheNextOneRead)
     EXPECT_EQ(reader.next(message, size), LinkMessageReader::Next::Message);
     EXPECT_EQ(message.text, "ok");
     EXPECT_EQ(reader.next(message, size), LinkMessageReader::Next::Nothing);
+}
+
+// The numbers are what the programs at both ends were built with: a message that moved to another
+// number would reach a helper (or a main program) of another build as another message.
+TEST(LinkMessages, EachMessageTravelsWithItsOwnNumber)
+{
+    const std::pair<Msg, unsigned char> table[] = {
+        {Msg::Attach, 1},
+        {Msg::Hello, 2},
+        {Msg::SeriesOptions, 3},
+        {Msg::ScoringSystems, 4},
+        {Msg::UserInterfaceRecords, 5},
+        {Msg::Prizes, 6},
+        {Msg::Competitors, 7},
+        {Msg::Races, 8},
+        {Msg::Results, 9},
+        {Msg::Columns, 10},
+        {Msg::ExtraRecords, 11},
+        {Msg::TemplateName, 17},
+        {Msg::NothingQueued, 18},
+        {Msg::Closing, 19},
+        {Msg::Rescore, 21},
+        {Msg::QueuedCompetitors, 22},
+        {Msg::EntryRecord, 27},
+        {Msg::SeriesLevelRecord, 28},
+        {Msg::AddCompetitor, 30},
+        {Msg::SaveSeries, 31},
+    };
+    for (const auto& [message, number] : table) {
+        const std::string bytes = EncodeLinkMessage(message, "x");
+        EXPECT_EQ(bytes, std::string({static_cast<char>(number), 0, 0, 0, 1, 0, 0, 0, 'x'})) << int{number};
+    }
 }
 
 TEST(LinkMessages, TheFieldEscapeKeepsQuotesAndLineBreaksOutOfTheTextAndGivesThemBack)

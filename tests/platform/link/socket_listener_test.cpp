@@ -113,15 +113,16 @@ protected:
         platform::link::SetHelperRefusal(nullptr);
     }
 
-    // A helper as the helper programs connect: the greeting, then message 1 with the token. True once
-    // the main side has taken it as attached (its message 1 is queued).
+    // A helper as the helper programs connect: the greeting, then its attaching message with the
+    // token. True once the main side has taken it as attached (that message is queued).
     bool HelperAttaches(platform::link::LinkClient& helper)
     {
-        if (!helper.connectTo(server_, 2000) || !helper.send(1, kToken)) {
+        if (!helper.connectTo(server_, 2000) || !helper.send(platform::link::Msg::Attach, kToken)) {
             return false;
         }
         platform::link::PeerMessage message;
-        return PumpUntil([&] { return platform::link::TakeHelperMessage(message); }) && message.number == 1;
+        return PumpUntil([&] { return platform::link::TakeHelperMessage(message); }) &&
+               message.number == platform::link::Msg::Attach;
     }
 
     km::test::TempDir dir_;
