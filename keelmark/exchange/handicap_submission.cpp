@@ -20,7 +20,6 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/services/util.h"
 #include "platform/files/file_system.h"
-#include "platform/files/whole_file.h"
 #include "platform/net/http.h"
 
 namespace km::exchange {
@@ -36,6 +35,7 @@ struct RaceDocument {
     std::int32_t rank = 0;
     std::int32_t handle = 0;
     std::string file;
+    std::string document; // the bytes posted: those built, not what the file holds by then
 };
 
 // The documents are the submission's own: whatever happened, none stays in the temporary folder.
@@ -61,7 +61,7 @@ bool NamedRaces(const std::string& races, std::vector<RaceDocument>& named)
     }
     for (const sv::UQRecord& row : picked.rows) {
         if (row.INT != 0 && se::GetRace(row.INT)) {
-            named.push_back({se::RACQ.rec.RANK, row.INT, {}});
+            named.push_back({se::RACQ.rec.RANK, row.INT, {}, {}});
         }
     }
     if (named.empty()) {
@@ -143,18 +143,12 @@ platform::net::HttpResult PostWhileTheUserWaits(const std::string& url, const st
 // stopped waiting for the answer).
 bool PostDocument(const RaceDocument& race, const HandicapService& service)
 {
-    std::string bytes;
-    const platform::files::FileError read = platform::files::ReadWholeFile(race.file, bytes);
-    if (read.failed()) {
-        sv::MyMessage(read.text + " " + race.file);
-        return false;
-    }
     std::string url = AddressWithScheme(service.address);
     if (url.back() != '/') {
         url += '/';
     }
     url += service.page;
-    const platform::net::HttpResult answer = PostWhileTheUserWaits(url, HandicapFormBody(bytes, race.rank));
+    const platform::net::HttpResult answer = PostWhileTheUserWaits(url, HandicapFormBody(race.document, race.rank));
     if (answer.stopped) {
         return false;
     }
@@ -251,7 +245,8 @@ int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::
                 continue;
             }
             race.file = sv::PreviewFileName(true);
-            if (!WriteLineFile(race.file, HandicapRaceLines(race.handle, configs, club, series))) {
+            race.document = LineFileBytes(HandicapRaceLines(race.handle, configs, club, series));
+            if (!WriteExportFile(race.file, race.document)) {
                 return 1;
             }
         }

@@ -2,8 +2,8 @@
 
 // Submitting handicap results to a national handicap results service: one document per sailed race
 // of the races named, each posted as a form to the service's page and accepted only when the
-// service answers 200 with an empty body. The documents are written to the temporary folder and
-// removed once the submission is over.
+// service answers 200 with an empty body. Each document is built in memory and posted from there;
+// its copy in the temporary folder is removed once the submission is over.
 
 #include <chrono>
 #include <cstdint>
