@@ -1,6 +1,7 @@
 #include "helperlink/helper_link.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -9,23 +10,18 @@
 namespace helperlink {
 namespace {
 
-int replyWaitMs = kReplyWaitMs;
+platform::process::WaitLength replyWait{std::chrono::milliseconds(kReplyWaitMs)};
 
 } // namespace
 
 int ReplyWaitMs()
 {
-    return replyWaitMs;
+    return static_cast<int>(replyWait.get().count());
 }
 
-ReplyWaitForTest::ReplyWaitForTest(int waitMs) : saved_(replyWaitMs)
+platform::process::WaitLength& ReplyWait()
 {
-    replyWaitMs = waitMs;
-}
-
-ReplyWaitForTest::~ReplyWaitForTest()
-{
-    replyWaitMs = saved_;
+    return replyWait;
 }
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)

@@ -93,7 +93,7 @@ std::string ServiceSetting(const char* key, const char* fallback)
     return sv::GetSetting("Options", key, fallback);
 }
 
-std::chrono::milliseconds questionAfter{5000};
+platform::process::WaitLength questionAfter{std::chrono::milliseconds(5000)};
 
 // Posts on a thread of its own while this thread waits, so that a service that keeps the user
 // waiting can be given up: after a while the user is asked whether to go on waiting (and again
@@ -123,7 +123,7 @@ platform::net::HttpResult PostWhileTheUserWaits(const std::string& url, const st
     });
     {
         std::unique_lock lock(shared->mutex);
-        while (!shared->ended.wait_for(lock, questionAfter, [&shared] { return shared->finished; })) {
+        while (!shared->ended.wait_for(lock, questionAfter.get(), [&shared] { return shared->finished; })) {
             lock.unlock();
             const bool keepWaiting =
                 sv::Confirm(sv::Translate("The results service has not answered yet.  Do you want to keep waiting "
@@ -214,14 +214,9 @@ std::string HandicapFormBody(std::string_view documentBytes, std::int32_t rank)
            "&fileName=" + FormEncoded("Keelmark Race " + std::to_string(rank));
 }
 
-SubmissionQuestionForTest::SubmissionQuestionForTest(std::chrono::milliseconds after) : saved_(questionAfter)
+platform::process::WaitLength& SubmissionQuestionWait()
 {
-    questionAfter = after;
-}
-
-SubmissionQuestionForTest::~SubmissionQuestionForTest()
-{
-    questionAfter = saved_;
+    return questionAfter;
 }
 
 int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::string_view seriesId,

@@ -213,7 +213,7 @@ TEST_F(HandicapSubmission, WaitingForASlowServiceCanBeGivenUpFromTheWizard)
     // The service takes the post and answers nothing; the time-out alone would keep the user 30 s.
     const auto web = Service("silent", 30000);
     ASSERT_TRUE(web->running());
-    const SubmissionQuestionForTest soon(std::chrono::milliseconds(200));
+    const platform::process::WaitLengthForTest soon(SubmissionQuestionWait(), std::chrono::milliseconds(200));
     Script s;
     s.window("WinPubToSR").type("UNIQUECLUBID", "BHSC1").press("NEXT").press("NEXT").press("NEXT");
     km::test::AnswerMyMessage(s, "Missing config data for ");
