@@ -92,10 +92,10 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
 {
     HelperArguments arguments;
     std::vector<std::string> positional;
-    // The arguments come as the system gives them (UTF-8); the program holds names as its texts,
-    // so that a socket in a folder with accents in its name is found.
+    // The arguments come as the system gives them; the program holds them as it holds file names,
+    // so that a socket in a folder with accents (or bytes that are no UTF-8) in its name is found.
     for (int k = 1; k < argc; ++k) {
-        positional.push_back(platform::files::Utf8ToCp1252(argv[k]));
+        positional.push_back(platform::files::NameFromSystem(argv[k]));
     }
     if (const char* token = std::getenv(platform::link::kHelperTokenVariable); token != nullptr) {
         arguments.token = token;
