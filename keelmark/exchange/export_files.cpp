@@ -6,6 +6,7 @@
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
+#include "platform/files/markup_text.h"
 
 namespace km::exchange {
 
@@ -13,18 +14,7 @@ namespace sv = km::services;
 
 std::string XmlText(std::string_view text)
 {
-    const std::string escaped = sv::HtmlEscape(sv::Clip(text));
-    std::string out;
-    out.reserve(escaped.size());
-    for (const char ch : escaped) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 && byte <= 0x9F) {
-            out += "&#" + std::to_string(static_cast<unsigned long>(platform::files::CodePointOfByte(byte))) + ";";
-        } else if (byte >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') {
-            out += ch;
-        }
-    }
-    return out;
+    return platform::files::Latin1XmlOfEscaped(sv::HtmlEscape(sv::Clip(text)));
 }
 
 std::string LineFileBytes(const std::vector<std::string>& lines, LineBytes bytes)
