@@ -29,7 +29,7 @@ constexpr std::uint64_t kLongestReply = 20 * 1024 * 1024;
 constexpr int kStepsBeforeAsking = 20;
 constexpr int kStepsAfterYes = 10;
 
-std::chrono::milliseconds waitStep{1000};
+platform::process::WaitLength waitStep{std::chrono::milliseconds(1000)};
 std::function<void(const std::string&)> statusDisplay;
 
 // What the waiting routine and the download thread share. Both hold it, so it lives until the later
@@ -123,7 +123,7 @@ void StartThread(std::shared_ptr<Download> d)
 bool WaitOneStep(Download& d, std::string& status)
 {
     std::unique_lock lock(d.mutex);
-    if (d.ended.wait_for(lock, waitStep, [&d] { return d.finished; })) {
+    if (d.ended.wait_for(lock, waitStep.get(), [&d] { return d.finished; })) {
         return true;
     }
     status = d.status;
@@ -215,14 +215,9 @@ void WaitForDownloadThreads()
     threads.none.wait(lock, [&threads] { return threads.running == 0; });
 }
 
-DownloadWaitStepForTest::DownloadWaitStepForTest(std::chrono::milliseconds step) : saved_(waitStep)
+platform::process::WaitLength& DownloadWaitStep()
 {
-    waitStep = step;
-}
-
-DownloadWaitStepForTest::~DownloadWaitStepForTest()
-{
-    waitStep = saved_;
+    return waitStep;
 }
 
 } // namespace fedlink

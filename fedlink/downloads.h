@@ -6,11 +6,11 @@
 // asking, after a while, whether to go on waiting. The callers learn the outcome only from whether
 // the file exists afterwards.
 
-#include <chrono>
 #include <functional>
 #include <string>
 
 #include "platform/net/download.h"
+#include "platform/process/wait_length.h"
 
 namespace fedlink {
 
@@ -31,17 +31,9 @@ void SetDownloadStatusDisplay(std::function<void(const std::string&)> show);
 // program's end, and tests that look at what such a thread left behind.
 void WaitForDownloadThreads();
 
-// Shortens the wait of one step (a second) while the object lives, so that a test's slow server
-// brings the question after its twenty steps in a moment; the steps are counted all the same.
-class DownloadWaitStepForTest {
-public:
-    explicit DownloadWaitStepForTest(std::chrono::milliseconds step);
-    ~DownloadWaitStepForTest();
-    DownloadWaitStepForTest(const DownloadWaitStepForTest&) = delete;
-    DownloadWaitStepForTest& operator=(const DownloadWaitStepForTest&) = delete;
-
-private:
-    std::chrono::milliseconds saved_;
-};
+// The wait of one step (a second), which a test shortens (platform::process::WaitLengthForTest) so
+// that its slow server brings the question after its twenty steps in a moment; the steps are
+// counted all the same.
+platform::process::WaitLength& DownloadWaitStep();
 
 } // namespace fedlink

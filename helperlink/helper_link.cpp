@@ -1,6 +1,7 @@
 #include "helperlink/helper_link.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -9,23 +10,18 @@
 namespace helperlink {
 namespace {
 
-int replyWaitMs = kReplyWaitMs;
+platform::process::WaitLength replyWait{std::chrono::milliseconds(kReplyWaitMs)};
 
 } // namespace
 
 int ReplyWaitMs()
 {
-    return replyWaitMs;
+    return static_cast<int>(replyWait.get().count());
 }
 
-ReplyWaitForTest::ReplyWaitForTest(int waitMs) : saved_(replyWaitMs)
+platform::process::WaitLength& ReplyWait()
 {
-    replyWaitMs = waitMs;
-}
-
-ReplyWaitForTest::~ReplyWaitForTest()
-{
-    replyWaitMs = saved_;
+    return replyWait;
 }
 
 bool HelperLink::open(const std::string& server, const std::string& token, int waitMs)
@@ -122,10 +118,10 @@ HelperArguments ParseHelperArguments(int argc, const char* const* argv)
 {
     HelperArguments arguments;
     std::vector<std::string> positional;
-    // The arguments come as the system gives them (UTF-8); the program holds names as its texts,
-    // so that a socket in a folder with accents in its name is found.
+    // The arguments come as the system gives them; the program holds them as it holds file names,
+    // so that a socket in a folder with accents (or bytes that are no UTF-8) in its name is found.
     for (int k = 1; k < argc; ++k) {
-        positional.push_back(platform::files::Utf8ToCp1252(argv[k]));
+        positional.push_back(platform::files::NameFromSystem(argv[k]));
     }
     if (const char* token = std::getenv(platform::link::kHelperTokenVariable); token != nullptr) {
         arguments.token = token;

@@ -17,6 +17,7 @@
 
 #include "platform/link/helper_client.h"
 #include "platform/link/link_messages.h"
+#include "platform/process/wait_length.h"
 
 namespace helperlink {
 
@@ -30,21 +31,11 @@ inline constexpr std::size_t kSendLimit = 9999;
 inline constexpr std::size_t kReceiveLimit = platform::link::kLongestSeriesText;
 // How long a request waits for its reply.
 inline constexpr int kReplyWaitMs = 5000;
-// The wait of a request that names none: kReplyWaitMs, unless a test shortened it.
+// The wait of a request that names none: kReplyWaitMs, unless a test shortened it
+// (platform::process::WaitLengthForTest on ReplyWait()), so that a test of a main program that
+// never answers sees the time-out in a moment; what the helper does then is the same.
 int ReplyWaitMs();
-
-// Shortens the reply wait while the object lives, so that a test of a main program that never
-// answers sees the time-out in a moment; what the helper does then is the same.
-class ReplyWaitForTest {
-public:
-    explicit ReplyWaitForTest(int waitMs);
-    ~ReplyWaitForTest();
-    ReplyWaitForTest(const ReplyWaitForTest&) = delete;
-    ReplyWaitForTest& operator=(const ReplyWaitForTest&) = delete;
-
-private:
-    int saved_;
-};
+platform::process::WaitLength& ReplyWait();
 
 // How a request ended.
 enum class Reply {

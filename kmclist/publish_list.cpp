@@ -38,7 +38,7 @@ std::string UrlPath(const std::string& path)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url;
-    for (const char c : platform::files::Cp1252ToUtf8(path)) {
+    for (const char c : platform::files::NameToSystem(path)) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) != 0 || std::string_view("-._~/").find(c) != std::string_view::npos) {
             url += c;

@@ -4,6 +4,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
 #include "platform/files/markup_text.h"
 
@@ -16,26 +17,43 @@ std::string XmlText(std::string_view text)
     return platform::files::Latin1XmlOfEscaped(sv::HtmlEscape(sv::Clip(text)));
 }
 
-bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes)
+std::string LineFileBytes(const std::vector<std::string>& lines, LineBytes bytes)
 {
     constexpr std::size_t kLineWidth = 1000;
-    const bool utf8 = bytes == LineBytes::Utf8;
-    // In UTF-8 a line is cut while it is still one byte a character, so no character is split.
-    platform::files::LineTextWriter writer(utf8 ? 0 : kLineWidth);
-    platform::files::FileError error = writer.create(fileName);
-    for (auto line = lines.begin(); !error.failed() && line != lines.end(); ++line) {
-        error = utf8 ? writer.writeLine(platform::files::Cp1252ToUtf8(std::string_view(*line).substr(0, kLineWidth)))
-                     : writer.writeLine(*line);
+    std::string text;
+    for (const std::string& line : lines) {
+        // In UTF-8 a line is cut while it is still one byte a character, so no character is split.
+        if (bytes == LineBytes::Utf8) {
+            platform::files::AppendTextLine(
+                text, platform::files::Cp1252ToUtf8(std::string_view(line).substr(0, kLineWidth)), 0);
+        } else {
+            platform::files::AppendTextLine(text, line, kLineWidth);
+        }
+    }
+    return text;
+}
+
+bool WriteExportFile(const std::string& fileName, std::string_view bytes)
+{
+    platform::files::OutputFile file;
+    platform::files::FileError error = file.create(fileName);
+    if (!error.failed()) {
+        error = file.write(bytes);
     }
     if (!error.failed()) {
-        error = writer.commit();
+        error = file.commit();
     }
     if (error.failed()) {
-        writer.abandon();
+        file.abandon();
         sv::MyMessage(error.text + " " + fileName);
         return false;
     }
     return true;
+}
+
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes)
+{
+    return WriteExportFile(fileName, LineFileBytes(lines, bytes));
 }
 
 } // namespace km::exchange

@@ -19,8 +19,15 @@ std::string XmlText(std::string_view text);
 // for a page that declares it (each line still cut at 1000 characters, never inside a character).
 enum class LineBytes { Cp1252, Utf8 };
 
-// Writes `lines` into `fileName` (created, or emptied when it exists). False after showing the
+// The bytes of a line file of `lines`, as WriteLineFile writes them: for a document that is both
+// kept as a file and sent, so that what is sent is what was built, whatever becomes of the file.
+std::string LineFileBytes(const std::vector<std::string>& lines, LineBytes bytes = LineBytes::Cp1252);
+
+// Writes `bytes` into `fileName` (created, or emptied when it exists). False after showing the
 // file layer's error with the file's name.
+bool WriteExportFile(const std::string& fileName, std::string_view bytes);
+
+// Writes `lines` into `fileName` as a line file; false after showing the error, as WriteExportFile.
 bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines,
                    LineBytes bytes = LineBytes::Cp1252);
 

@@ -20,7 +20,6 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/services/util.h"
 #include "platform/files/file_system.h"
-#include "platform/files/whole_file.h"
 #include "platform/net/http.h"
 
 namespace km::exchange {
@@ -36,6 +35,7 @@ struct RaceDocument {
     std::int32_t rank = 0;
     std::int32_t handle = 0;
     std::string file;
+    std::string document; // the bytes posted: those built, not what the file holds by then
 };
 
 // The documents are the submission's own: whatever happened, none stays in the temporary folder.
@@ -61,7 +61,7 @@ bool NamedRaces(const std::string& races, std::vector<RaceDocument>& named)
     }
     for (const sv::UQRecord& row : picked.rows) {
         if (row.INT != 0 && se::GetRace(row.INT)) {
-            named.push_back({se::RACQ.rec.RANK, row.INT, {}});
+            named.push_back({se::RACQ.rec.RANK, row.INT, {}, {}});
         }
     }
     if (named.empty()) {
@@ -93,7 +93,7 @@ std::string ServiceSetting(const char* key, const char* fallback)
     return sv::GetSetting("Options", key, fallback);
 }
 
-std::chrono::milliseconds questionAfter{5000};
+platform::process::WaitLength questionAfter{std::chrono::milliseconds(5000)};
 
 // Posts on a thread of its own while this thread waits, so that a service that keeps the user
 // waiting can be given up: after a while the user is asked whether to go on waiting (and again
@@ -123,7 +123,7 @@ platform::net::HttpResult PostWhileTheUserWaits(const std::string& url, const st
     });
     {
         std::unique_lock lock(shared->mutex);
-        while (!shared->ended.wait_for(lock, questionAfter, [&shared] { return shared->finished; })) {
+        while (!shared->ended.wait_for(lock, questionAfter.get(), [&shared] { return shared->finished; })) {
             lock.unlock();
             const bool keepWaiting =
                 sv::Confirm(sv::Translate("The results service has not answered yet.  Do you want to keep waiting "
@@ -143,18 +143,12 @@ platform::net::HttpResult PostWhileTheUserWaits(const std::string& url, const st
 // stopped waiting for the answer).
 bool PostDocument(const RaceDocument& race, const HandicapService& service)
 {
-    std::string bytes;
-    const platform::files::FileError read = platform::files::ReadWholeFile(race.file, bytes);
-    if (read.failed()) {
-        sv::MyMessage(read.text + " " + race.file);
-        return false;
-    }
     std::string url = AddressWithScheme(service.address);
     if (url.back() != '/') {
         url += '/';
     }
     url += service.page;
-    const platform::net::HttpResult answer = PostWhileTheUserWaits(url, HandicapFormBody(bytes, race.rank));
+    const platform::net::HttpResult answer = PostWhileTheUserWaits(url, HandicapFormBody(race.document, race.rank));
     if (answer.stopped) {
         return false;
     }
@@ -220,14 +214,9 @@ std::string HandicapFormBody(std::string_view documentBytes, std::int32_t rank)
            "&fileName=" + FormEncoded("Keelmark Race " + std::to_string(rank));
 }
 
-SubmissionQuestionForTest::SubmissionQuestionForTest(std::chrono::milliseconds after) : saved_(questionAfter)
+platform::process::WaitLength& SubmissionQuestionWait()
 {
-    questionAfter = after;
-}
-
-SubmissionQuestionForTest::~SubmissionQuestionForTest()
-{
-    questionAfter = saved_;
+    return questionAfter;
 }
 
 int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::string_view seriesId,
@@ -251,7 +240,8 @@ int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::
                 continue;
             }
             race.file = sv::PreviewFileName(true);
-            if (!WriteLineFile(race.file, HandicapRaceLines(race.handle, configs, club, series))) {
+            race.document = LineFileBytes(HandicapRaceLines(race.handle, configs, club, series));
+            if (!WriteExportFile(race.file, race.document)) {
                 return 1;
             }
         }

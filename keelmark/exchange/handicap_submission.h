@@ -2,15 +2,15 @@
 
 // Submitting handicap results to a national handicap results service: one document per sailed race
 // of the races named, each posted as a form to the service's page and accepted only when the
-// service answers 200 with an empty body. The documents are written to the temporary folder and
-// removed once the submission is over.
+// service answers 200 with an empty body. Each document is built in memory and posted from there;
+// its copy in the temporary folder is removed once the submission is over.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "keelmark/exchange/handicap_document.h"
+#include "platform/process/wait_length.h"
 
 namespace km::exchange {
 
@@ -36,17 +36,8 @@ long SubmissionTimeoutMs();
 std::string HandicapFormBody(std::string_view documentBytes, std::int32_t rank);
 
 // A service that has not answered for 5 seconds makes the submission ask whether to go on waiting;
-// a test shortens that wait while the object lives.
-class SubmissionQuestionForTest {
-public:
-    explicit SubmissionQuestionForTest(std::chrono::milliseconds after);
-    ~SubmissionQuestionForTest();
-    SubmissionQuestionForTest(const SubmissionQuestionForTest&) = delete;
-    SubmissionQuestionForTest& operator=(const SubmissionQuestionForTest&) = delete;
-
-private:
-    std::chrono::milliseconds saved_;
-};
+// a test shortens that wait (platform::process::WaitLengthForTest).
+platform::process::WaitLength& SubmissionQuestionWait();
 
 // Writes and posts the documents of the races that `races` names. 0 when every document was
 // written and accepted; 1 after a failure was told, or when the user stopped waiting for a service;

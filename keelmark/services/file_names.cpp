@@ -120,7 +120,7 @@ bool FolderExists(std::string_view folder)
     if (name.empty()) {
         return false;
     }
-    const std::string native = platform::files::Cp1252ToUtf8(name);
+    const std::string native = platform::files::NameToSystem(name);
     std::error_code ec;
     return fs::is_directory(fs::path(native), ec) && ::access(native.c_str(), X_OK) == 0;
 }

@@ -102,7 +102,7 @@ long SmapiSend(MailRecipientList& recipients, const MailAttachmentList& attachme
         args.insert(args.end(), {"--cc", address});
     }
     for (std::size_t i = 0; i < attachments.size() && i < kMaxAttachments; ++i) {
-        if (!std::filesystem::exists(platform::files::Cp1252ToUtf8(attachments[i]))) {
+        if (!std::filesystem::exists(platform::files::NameToSystem(attachments[i]))) {
             return Kept(kAttachmentNotFound);
         }
         args.insert(args.end(), {"--attach", attachments[i]});

@@ -22,7 +22,8 @@ ProgramCommandLine ReadCommandLine(int argc, char** argv)
     ProgramCommandLine commandLine;
     commandLine.programFolder = platform::ui::ProgramFolderOfExecutable();
     for (int i = 0; i < argc; ++i) {
-        commandLine.items.push_back(platform::files::Utf8ToCp1252(argv[i]));
+        // Each item as a file name is held (open= and proforma= name files): the system's bytes kept.
+        commandLine.items.push_back(platform::files::NameFromSystem(argv[i]));
     }
     return commandLine;
 }

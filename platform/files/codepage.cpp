@@ -136,6 +136,41 @@ std::string Utf8ToCp1252(std::string_view text)
     return FromCodePoints(needsComposing ? unicode::CanonicalComposition(codePoints, kInvalid) : codePoints);
 }
 
+std::string NameFromSystem(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = DecodeUtf8(bytes, pos);
+        const char byte = cp == kInvalid ? '?' : ByteOfCodePoint(cp);
+        if (cp != kInvalid && (byte != '?' || cp == U'?') && byte != kNameByteMark) {
+            text += byte;
+            continue;
+        }
+        for (std::size_t i = start; i < pos; ++i) {
+            text += kNameByteMark;
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
+std::string NameToSystem(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 4);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto carried = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (text[i] == kNameByteMark && carried >= 0x80) {
+            bytes += text[++i];
+        } else {
+            AppendUtf8(bytes, CodePointOfByte(static_cast<unsigned char>(text[i])));
+        }
+    }
+    return bytes;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t pos = 0; pos < bytes.size();) {

@@ -20,6 +20,18 @@ namespace platform::files {
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 
+// File names. The system gives a name as bytes (UTF-8 where the user's system writes UTF-8, and
+// whatever a program wrote where it did not); the program holds it as its text. NameFromSystem
+// converts it character by character, composing nothing; what a program text cannot hold as a
+// character (a byte that is no UTF-8, a character that Windows-1252 lacks, and the mark itself) is
+// carried byte by byte, each byte after kNameByteMark (one of the bytes Windows-1252 leaves
+// unassigned). NameToSystem gives back exactly the system's bytes, so that a name opens and saves
+// the very file it named; a text without marks (a name the user typed) converts as Cp1252ToUtf8.
+// The windows show the carried bytes as the characters they make (platform/qtext).
+inline constexpr char kNameByteMark = '\x81';
+std::string NameFromSystem(std::string_view bytes);
+std::string NameToSystem(std::string_view text);
+
 // Whether the bytes are well-formed UTF-8 throughout (plain ASCII is).
 bool IsValidUtf8(std::string_view bytes);
 

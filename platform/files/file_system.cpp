@@ -56,13 +56,12 @@ bool Matches(std::string_view name, std::string_view pattern)
 
 fs::path ToNativePath(std::string_view name)
 {
-    const std::string utf8 = Cp1252ToUtf8(name);
-    return fs::path(utf8);
+    return fs::path(NameToSystem(name));
 }
 
 std::string FromNativePath(const fs::path& path)
 {
-    return Utf8ToCp1252(path.string());
+    return NameFromSystem(path.string());
 }
 
 std::string CurrentFolder()

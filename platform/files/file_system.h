@@ -9,8 +9,9 @@
 
 namespace platform::files {
 
-// File names are program texts (Windows-1252); on disk they are UTF-8. These two convert; every
-// other function here takes and gives program texts.
+// File names are program texts (Windows-1252); on disk they are the system's bytes (UTF-8 as a
+// rule). These two convert without losing a byte (NameToSystem and NameFromSystem, codepage.h);
+// every other function here takes and gives program texts.
 std::filesystem::path ToNativePath(std::string_view name);
 std::string FromNativePath(const std::filesystem::path& path);
 

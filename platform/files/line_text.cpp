@@ -54,6 +54,16 @@ bool LineTextReader::next(std::string& line)
     return true;
 }
 
+void AppendTextLine(std::string& text, std::string_view line, std::size_t maxLength)
+{
+    if (maxLength != 0) {
+        line = line.substr(0, maxLength);
+    }
+    const std::size_t last = line.find_last_not_of(' ');
+    text.append(last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1));
+    text += "\r\n";
+}
+
 LineTextWriter::LineTextWriter(std::size_t maxLength) : maxLength_(maxLength) {}
 
 FileError LineTextWriter::create(std::string_view name, Permissions permissions)
@@ -63,13 +73,8 @@ FileError LineTextWriter::create(std::string_view name, Permissions permissions)
 
 FileError LineTextWriter::writeLine(std::string_view line)
 {
-    if (maxLength_ != 0) {
-        line = line.substr(0, maxLength_);
-    }
-    const std::size_t last = line.find_last_not_of(' ');
-    line = last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
-    line_.assign(line);
-    line_ += "\r\n";
+    line_.clear();
+    AppendTextLine(line_, line, maxLength_);
     return output_.write(line_);
 }
 

@@ -41,6 +41,10 @@ private:
     long lines_ = 0;
 };
 
+// Appends `line` to `text` as a line-text file holds it: cut to `maxLength` bytes (0: no limit),
+// trailing blanks removed, CR LF after it. What LineTextWriter writes, for a file built in memory.
+void AppendTextLine(std::string& text, std::string_view line, std::size_t maxLength = 1000);
+
 class LineTextWriter {
 public:
     // Lines longer than `maxLength` bytes are cut; 0 means no limit.

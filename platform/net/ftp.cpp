@@ -59,7 +59,7 @@ NetResult FtpLogOn(const FtpAccount& account)
 
 NetResult FtpUpload(const FtpAccount& account, const std::string& localFile, const std::string& remoteName)
 {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(files::Cp1252ToUtf8(localFile).c_str(), "rb"),
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(files::NameToSystem(localFile).c_str(), "rb"),
                                                      std::fclose);
     if (!file) {
         NetResult result;

@@ -245,7 +245,7 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
     curl_mime_encoder(body, "quoted-printable");
     for (const auto& path : message.attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
-        curl_mime_filedata(part, files::Cp1252ToUtf8(path).c_str());
+        curl_mime_filedata(part, files::NameToSystem(path).c_str());
         curl_mime_type(part, ContentType(path).c_str());
         curl_mime_encoder(part, "base64");
     }

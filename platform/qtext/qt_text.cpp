@@ -2,8 +2,12 @@
 
 #include "platform/files/codepage.h"
 
+#include <dirent.h>
+
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform::qtext {
 
@@ -11,8 +15,21 @@ QString ToQString(std::string_view cp1252)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (const char ch : cp1252) {
-        out.append(QChar(static_cast<char16_t>(files::CodePointOfByte(static_cast<unsigned char>(ch)))));
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        // A file name's carried bytes (codepage.h) show as the characters they make together.
+        std::string carried;
+        while (i + 1 < cp1252.size() && cp1252[i] == files::kNameByteMark &&
+               static_cast<unsigned char>(cp1252[i + 1]) >= 0x80) {
+            carried += cp1252[i + 1];
+            i += 2;
+        }
+        if (!carried.empty()) {
+            out.append(QString::fromUtf8(carried.data(), static_cast<qsizetype>(carried.size())));
+            if (i >= cp1252.size()) {
+                break;
+            }
+        }
+        out.append(QChar(static_cast<char16_t>(files::CodePointOfByte(static_cast<unsigned char>(cp1252[i])))));
     }
     return out;
 }
@@ -28,6 +45,48 @@ std::string FromQString(const QString& text)
         out += files::ByteOfCodePoint(cp);
     }
     return out;
+}
+
+namespace {
+
+// The system's bytes of the entry of `folder` that Qt shows as `shown`: the one entry whose bytes Qt
+// shows so, else what Qt would make of `shown`.
+std::string EntryBytes(const std::string& folder, const QString& shown)
+{
+    const QByteArray encoded = QFile::encodeName(shown);
+    std::string found(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    if (!shown.contains(QChar::ReplacementCharacter)) {
+        return found;
+    }
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return found;
+    }
+    int matches = 0;
+    std::string match;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (QFile::decodeName(entry->d_name) == shown) {
+            ++matches;
+            match = entry->d_name;
+        }
+    }
+    ::closedir(dir);
+    return matches == 1 ? match : found;
+}
+
+} // namespace
+
+std::string NameFromQString(const QString& name)
+{
+    std::string bytes;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            bytes += '/';
+        }
+        bytes += EntryBytes(i == 0 ? std::string() : bytes, parts[i]);
+    }
+    return files::NameFromSystem(bytes);
 }
 
 } // namespace platform::qtext

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "platform/qtext/qt_text.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
@@ -183,7 +184,7 @@ bool FileDialog(const std::string& caption, std::string& path, const std::string
     if (chosen.isEmpty()) {
         return false;
     }
-    path = S(chosen);
+    path = qtext::NameFromQString(chosen);
     return true;
 }
 
@@ -200,7 +201,7 @@ bool FileDialog(const std::string& caption, std::vector<std::string>& paths, con
     }
     paths.clear();
     for (const QString& file : chosen) {
-        paths.push_back(S(file));
+        paths.push_back(qtext::NameFromQString(file));
     }
     return true;
 }
@@ -214,7 +215,7 @@ bool FolderDialog(const std::string& caption, std::string& folder)
     if (chosen.isEmpty()) {
         return false;
     }
-    folder = S(chosen);
+    folder = qtext::NameFromQString(chosen);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <deque>
 #include <unistd.h>
 
+#include "platform/qtext/qt_text.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
@@ -960,6 +962,15 @@ Script& Script::files(const std::vector<std::string>& paths)
     return add(std::move(a));
 }
 
+Script& Script::systemFile(const std::string& bytes)
+{
+    Action a;
+    a.type = Action::Type::Files;
+    a.paths = {bytes};
+    a.on = false; // the system's bytes, to go through Qt as a dialog's choice does
+    return add(std::move(a));
+}
+
 Script& Script::font(const FontChoice& choice)
 {
     Action a;
@@ -1086,8 +1097,14 @@ int AnswerPopup(const std::vector<std::string>& items)
 
 bool AnswerFiles(std::vector<std::string>& paths)
 {
-    return AnswerOrCancel(Script::Action::Type::Files, "file dialog",
-                          [&](const Script::Action& a) { paths = a.paths; });
+    return AnswerOrCancel(Script::Action::Type::Files, "file dialog", [&](const Script::Action& a) {
+        paths = a.paths;
+        if (!a.on) {
+            for (std::string& path : paths) {
+                path = qtext::NameFromQString(QFile::decodeName(path.c_str()));
+            }
+        }
+    });
 }
 
 bool AnswerFont(FontChoice& font)

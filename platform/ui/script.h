@@ -84,6 +84,9 @@ public:
     Script& popup(const std::string& item); // by the item's text (without "&" and "~")
     Script& file(const std::string& path);  // the next file or folder dialog chooses this
     Script& files(const std::vector<std::string>& paths);
+    // The next file or folder dialog chooses the file that the system names with these bytes (UTF-8
+    // or not), given back through Qt's string as a real dialog gives its choice.
+    Script& systemFile(const std::string& bytes);
     Script& font(const FontChoice& font);
     Script& colour(int rgb);
     Script& cancel(); // the next file, folder, font or colour dialog is cancelled

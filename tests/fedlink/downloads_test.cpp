@@ -133,7 +133,7 @@ TEST_F(DownloadTest, AReplyOverTwentyMegabytesIsRefusedAndSaysSo)
 
 TEST_F(DownloadTest, ASlowFeedBringsTheQuestionAndNoLeavesNoFileNotEvenPartOfOne)
 {
-    DownloadWaitStepForTest shortSteps(std::chrono::milliseconds(20));
+    const platform::process::WaitLengthForTest shortSteps(DownloadWaitStep(), std::chrono::milliseconds(20));
     Script s;
     s.window("WinFedQuestion")
         .expect("QUESTION", kQuestion)
@@ -155,7 +155,7 @@ TEST_F(DownloadTest, ASlowFeedBringsTheQuestionAndNoLeavesNoFileNotEvenPartOfOne
 
 TEST_F(DownloadTest, YesOrReturnBringsTheNextQuestionElevenStepsLater)
 {
-    DownloadWaitStepForTest shortSteps(std::chrono::milliseconds(20));
+    const platform::process::WaitLengthForTest shortSteps(DownloadWaitStep(), std::chrono::milliseconds(20));
     std::vector<std::size_t> stepsAtQuestion;
     const auto count = [&](Window&) { stepsAtQuestion.push_back(statuses_.size()); };
     Script s;
@@ -169,7 +169,7 @@ TEST_F(DownloadTest, YesOrReturnBringsTheNextQuestionElevenStepsLater)
 
 TEST_F(DownloadTest, TheMainWindowsStatusLineShowsTheProgressWhileItWaits)
 {
-    DownloadWaitStepForTest shortSteps(std::chrono::milliseconds(20));
+    const platform::process::WaitLengthForTest shortSteps(DownloadWaitStep(), std::chrono::milliseconds(20));
     FedlinkState state;
     Script s;
     s.window("FormMain").run([this](Window&) {

@@ -142,7 +142,7 @@ TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTime
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
     // Sending the oversized reply takes the played main program seconds on a busy machine; the
     // request then waits out this longer wait instead of the usual five seconds.
-    const helperlink::ReplyWaitForTest longerWait(12000);
+    const platform::process::WaitLengthForTest longerWait(helperlink::ReplyWait(), std::chrono::milliseconds(12000));
     Script s;
     s.message("Message received too large to process");
     s.message("Timeout waiting for msg 7");

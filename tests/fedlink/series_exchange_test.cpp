@@ -242,7 +242,7 @@ TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMessage)
 {
     // Long enough for the answers before the unanswered message on a busy machine.
-    const helperlink::ReplyWaitForTest shortWait(1500);
+    const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(1500));
     km::test::TempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"), {{Msg::ExtraRecords, ""}, {Msg::Races, ""}},
                                    {.silentOn = Msg::Competitors});

@@ -9,6 +9,7 @@
 
 #include "helperlink/helper_link.h"
 #include "platform/files/codepage.h"
+#include "tests/support/system_names.h"
 
 namespace {
 
@@ -101,6 +102,17 @@ TEST(HelperArguments, ASocketNameWithAccentsIsTakenAsTheSystemGivesIt)
         const auto parsed = helperlink::ParseHelperArguments(5, argv);
         EXPECT_EQ(parsed.server, c.server);
         EXPECT_EQ(platform::files::Cp1252ToUtf8(parsed.server), c.argument);
+    }
+}
+
+// Every name the system may give is taken with its bytes.
+TEST(HelperArguments, EverySocketNameKeepsTheSystemsBytes)
+{
+    for (const auto& name : km::test::SystemNames()) {
+        const std::string socket = "/tmp/" + name.bytes;
+        const char* argv[] = {"kmhelper", socket.c_str(), "1"};
+        const auto parsed = helperlink::ParseHelperArguments(3, argv);
+        EXPECT_EQ(platform::files::NameToSystem(parsed.server), socket) << name.label;
     }
 }
 

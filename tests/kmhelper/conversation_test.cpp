@@ -48,7 +48,7 @@ std::string Line(const std::string& key, const std::string& value, const std::st
 
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
-    const helperlink::ReplyWaitForTest shortWait(200);
+    const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(200));
     km::test::TempDir dir;
     FakeMainProgram main(dir.file("main.sock"), {});
     helperlink::HelperLink link;
@@ -62,7 +62,7 @@ TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
 {
     // Long enough for the main program's answers before the acknowledgement on a busy machine.
-    const helperlink::ReplyWaitForTest shortWait(1500);
+    const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(1500));
     km::test::TempDir dir;
     std::string competitors;
     std::string results;

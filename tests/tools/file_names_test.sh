@@ -1,6 +1,7 @@
 #!/bin/sh
-# score-series with file names as the system gives them (UTF-8): each series is found under its name
-# and the scored series is made under exactly the name typed, nothing else beside it.
+# score-series with file names as the system gives them (UTF-8, or bytes that are no UTF-8): each
+# series is found under its name and the scored series is made under exactly the name typed,
+# nothing else beside it.
 # Usage: file_names_test.sh SCORE_SERIES FIXTURE.blw
 set -eu
 tool=$1
@@ -30,17 +31,7 @@ café.blw|résultat.blw
 Régates d'été.blw|Régates d'été (classement).blw
 Ærø Øresund.blw|ÆRØ.BLW
 $long|$long
+$(printf 'r\351sultat.blw')|$(printf 'R\351gates d\047\351t\351.blw')
+Łódź.blw|$(printf 'Rene\314\201e.blw')
 NAMES
-# Bytes that are no UTF-8 (a name written by a Latin-1 system): refused, nothing read or made.
-mkdir -p "$dir/latin"
-bad=$(printf 'r\351sultat.blw')
-cp "$fixture" "$dir/latin/$bad"
-if "$tool" "$dir/latin/$bad" "$dir/latin/$bad.out.blw" >"$dir/log" 2>&1; then
-    echo "FAIL: a name of bytes that are no UTF-8 was taken"
-    failed=1
-fi
-if [ "$(ls -A "$dir/latin")" != "$bad" ]; then
-    echo "FAIL: a refused name left: $(ls -A "$dir/latin")"
-    failed=1
-fi
 exit $failed

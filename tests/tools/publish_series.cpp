@@ -28,18 +28,10 @@ int main(int argc, char** argv)
     PublishSeriesRequest request;
     bool bad = false;
     int positional = 0;
-    // Names and texts come as the system gives them (UTF-8); the program holds them as its texts. A
-    // name those texts cannot hold byte for byte (bytes that are no UTF-8, characters beyond
-    // Windows-1252) would open or make another file than the one named: it is refused.
+    // Names come as the system gives them and are held with their bytes (platform/files/codepage.h),
+    // so that a name of bytes that are no UTF-8 still reads and makes the file it names.
     for (int i = 1; i < argc; ++i) {
-        if (platform::files::Cp1252ToUtf8(platform::files::Utf8ToCp1252(argv[i])) != argv[i]) {
-            std::fprintf(stderr, "%s: %s: the name holds characters that cannot be kept; nothing was read or written\n",
-                         "publish-series", argv[i]);
-            return 2;
-        }
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
+        const std::string arg = platform::files::NameFromSystem(argv[i]);
         const bool hasValue = i + 1 < argc;
         if (arg == "--set" && hasValue) {
             const std::string setting = platform::files::Utf8ToCp1252(argv[++i]);
@@ -49,7 +41,7 @@ int main(int argc, char** argv)
         } else if (arg == "--style" && hasValue) {
             request.styleName = platform::files::Utf8ToCp1252(argv[++i]);
         } else if (arg == "--expect" && hasValue) {
-            request.expect = platform::files::Utf8ToCp1252(argv[++i]);
+            request.expect = platform::files::NameFromSystem(argv[++i]);
         } else if (positional == 0) {
             request.in = arg;
             ++positional;

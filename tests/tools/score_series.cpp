@@ -31,20 +31,12 @@ int main(int argc, char** argv)
     std::string in;
     std::string out;
     std::string expect;
-    // Names and texts come as the system gives them (UTF-8); the program holds them as its texts. A
-    // name those texts cannot hold byte for byte (bytes that are no UTF-8, characters beyond
-    // Windows-1252) would open or make another file than the one named: it is refused.
+    // Names come as the system gives them and are held with their bytes (platform/files/codepage.h),
+    // so that a name of bytes that are no UTF-8 still reads and makes the file it names.
     for (int i = 1; i < argc; ++i) {
-        if (platform::files::Cp1252ToUtf8(platform::files::Utf8ToCp1252(argv[i])) != argv[i]) {
-            std::fprintf(stderr, "%s: %s: the name holds characters that cannot be kept; nothing was read or written\n",
-                         "score-series", argv[i]);
-            return 2;
-        }
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = platform::files::Utf8ToCp1252(argv[i]);
+        const std::string arg = platform::files::NameFromSystem(argv[i]);
         if (arg == "--expect" && i + 1 < argc) {
-            expect = platform::files::Utf8ToCp1252(argv[++i]);
+            expect = platform::files::NameFromSystem(argv[++i]);
         } else if (in.empty()) {
             in = arg;
         } else if (out.empty()) {

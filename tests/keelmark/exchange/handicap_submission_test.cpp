@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,29 @@ TEST_F(HandicapSubmission, AcceptedPostsCarryEverySailedRaceAndLeaveNoDocumentBe
     EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
+TEST_F(HandicapSubmission, WhatIsPostedIsTheDocumentAsBuiltWhateverBecomesOfItsFile)
+{
+    SKIP_WITHOUT_WEB_SERVER();
+    const auto web = Service("tamper");
+    ASSERT_TRUE(web->running());
+    // As race 1 is posted the service rewrites every document in the temporary folder, race 2's
+    // among them, before race 2 is posted.
+    web->page("tamper-folder", platform::files::RunFolder());
+    Script s;
+    km::test::AnswerMyMessage(s, "Missing config data for ");
+    EXPECT_EQ(SendRyaPysXml(kConfigs, "BHSC1", "kms1", "*", RyaPysService()), 0);
+    const std::string tampered = km::test::ReadBytes(File("web-tamper/tampered.txt"));
+    EXPECT_EQ(std::count(tampered.begin(), tampered.end(), '\n'), 2) << tampered;
+    const std::string posts = web->posts();
+    const std::size_t race2 = posts.find("&fileName=Keelmark+Race+1\n");
+    ASSERT_NE(race2, std::string::npos);
+    EXPECT_THAT(posts.substr(race2), HasSubstr("xmlString=%3cxml%3e%0d%0a%3cadmin%3e"));
+    EXPECT_THAT(posts.substr(race2), HasSubstr("%3csailno%3eGBR+2%3c%2fsailno%3e"));
+    EXPECT_THAT(posts, HasSubstr("&fileName=Keelmark+Race+2\n"));
+    EXPECT_THAT(posts, Not(HasSubstr("CHANGED")));
+    EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
 TEST_F(HandicapSubmission, AServiceThatDoesNotAcceptIsToldAndTheSubmissionFails)
 {
     SKIP_WITHOUT_WEB_SERVER();
@@ -189,7 +213,7 @@ TEST_F(HandicapSubmission, WaitingForASlowServiceCanBeGivenUpFromTheWizard)
     // The service takes the post and answers nothing; the time-out alone would keep the user 30 s.
     const auto web = Service("silent", 30000);
     ASSERT_TRUE(web->running());
-    const SubmissionQuestionForTest soon(std::chrono::milliseconds(200));
+    const platform::process::WaitLengthForTest soon(SubmissionQuestionWait(), std::chrono::milliseconds(200));
     Script s;
     s.window("WinPubToSR").type("UNIQUECLUBID", "BHSC1").press("NEXT").press("NEXT").press("NEXT");
     km::test::AnswerMyMessage(s, "Missing config data for ");

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "tests/support/system_names.h"
 
 namespace {
 
 using platform::files::Cp1252ToUtf8;
+using platform::files::NameFromSystem;
+using platform::files::NameToSystem;
 using platform::files::Utf8ToCp1252;
 
 struct CodepageCase {
@@ -46,6 +51,36 @@ TEST(Codepage, EveryByteSurvivesTheRoundTrip)
         all += static_cast<char>(b);
     }
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
+// ---- File names
+
+TEST(FileNames, EveryNameOfTheSystemComesBackByteForByte)
+{
+    std::vector<std::string> names;
+    for (const auto& name : km::test::SystemNames()) {
+        names.push_back(name.bytes);
+    }
+    // The mark itself, the other unassigned bytes' characters, "?" and bytes that start no character.
+    names.push_back("a\u0081b \u008d\u0090 what?.blw");
+    names.push_back("\x81\xc2\x81\xff\xfe\x80.blw");
+    names.push_back("cut \xc3");
+    for (const std::string& bytes : names) {
+        EXPECT_EQ(NameToSystem(NameFromSystem(bytes)), bytes) << bytes;
+    }
+}
+
+TEST(FileNames, ANameWindows1252HoldsIsHeldAsItsText)
+{
+    EXPECT_EQ(NameFromSystem("/home/club/R\u00e9gates d'\u00e9t\u00e9 \u2013 \u20ac.blw"),
+              "/home/club/R\xe9gates d'\xe9t\xe9 \x96 \x80.blw");
+    // What Windows-1252 lacks is carried, byte by byte, and nothing is composed.
+    const std::string mixed = std::string("\u0141") + '\xe9' + "e\u0301";
+    EXPECT_EQ(NameFromSystem(mixed), "\x81\xc5\x81\x81\x81\xe9\x65\x81\xcc\x81\x81");
+    // A name typed in the program converts as any text.
+    for (const std::string typed : {"R\xe9sultats \x80 Sept.blw", "a\x81", "\x81-"}) {
+        EXPECT_EQ(NameToSystem(typed), Cp1252ToUtf8(typed)) << typed;
+    }
 }
 
 struct OneWayCase {

@@ -1,11 +1,13 @@
 #include "platform/files/file_system.h"
 
+#include "platform/files/codepage.h"
 #include "platform/files/delimited.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
 #include "platform/files/run_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/system_names.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,6 +34,32 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(files::ToNativePath(path), std::ios::binary);
     out << bytes;
+}
+
+// ---- names as the system gives them ------------------------------------------------------------
+
+// A file under each name is found, read and replaced under that name: no other file appears.
+TEST(SystemNames, AFileIsFoundReadAndReplacedUnderItsOwnBytes)
+{
+    const km::test::TempDir dir;
+    for (const auto& name : km::test::SystemNames()) {
+        const std::string folder = dir.file(name.label);
+        std::filesystem::create_directory(folder);
+        const std::string native = folder + "/" + name.bytes;
+        std::ofstream(native, std::ios::binary) << "old";
+        const std::vector<std::string> listed = files::ListFiles(folder, "*.blw");
+        ASSERT_EQ(listed.size(), 1U) << name.label;
+        EXPECT_EQ(listed[0], files::NameFromSystem(native)) << name.label;
+        EXPECT_TRUE(files::FileExists(listed[0])) << name.label;
+        files::OutputFile out;
+        ASSERT_FALSE(out.create(listed[0]).failed()) << name.label;
+        ASSERT_FALSE(out.write("new").failed()) << name.label;
+        ASSERT_FALSE(out.commit().failed()) << name.label;
+        std::string held;
+        std::ifstream(native, std::ios::binary) >> held;
+        EXPECT_EQ(held, "new") << name.label;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << name.label;
+    }
 }
 
 // ---- errors -------------------------------------------------------------------------------------

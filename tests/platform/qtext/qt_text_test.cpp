@@ -1,10 +1,15 @@
 #include "platform/qtext/qt_text.h"
 
 #include "platform/files/codepage.h"
+#include "tests/support/system_names.h"
 
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,12 +27,34 @@ QString FromUtf8(const std::string& utf8)
 
 TEST(QtText, EveryByteIsItsCharacterAndComesBack)
 {
+    // Every byte but a file name's mark before a byte of the upper half (QtText.FileNames...).
     std::string all;
     for (int b = 0; b < 256; ++b) {
         all += static_cast<char>(b);
+        if (b == 0x81) {
+            all += 'x';
+        }
     }
+    all += '\x81';
     EXPECT_EQ(ToQString(all), FromUtf8(Cp1252ToUtf8(all)));
     EXPECT_EQ(FromQString(ToQString(all)), all);
+}
+
+// A name shows as the system's other programs show it, and the name a dialog gives back through
+// Qt's string is the file's own, bytes that are no UTF-8 included.
+TEST(QtText, FileNamesShowAsTheSystemShowsThemAndComeBackFromQtWhole)
+{
+    char folder[] = "/tmp/qt-text-names-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    for (const auto& name : km::test::SystemNames()) {
+        const std::string native = std::string(folder) + "/" + name.bytes;
+        std::ofstream(native, std::ios::binary) << "x";
+        const std::string held = platform::files::NameFromSystem(native);
+        EXPECT_EQ(ToQString(held), FromUtf8(std::string(folder) + "/" + name.shown)) << name.label;
+        EXPECT_EQ(platform::qtext::NameFromQString(QFile::decodeName(native.c_str())), held) << name.label;
+        std::filesystem::remove(native);
+    }
+    std::filesystem::remove(folder);
 }
 
 struct FromQtCase {

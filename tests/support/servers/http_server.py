@@ -15,6 +15,10 @@ the path's first part:
   /refuse/...   503 "refused"
   /garbage/...  bytes that are no HTTP answer, then the connection closes
   /silent/...   no answer at all until the client gives up
+  /tamper/...   200 with an empty body, after writing "<xml>CHANGED</xml>" into every file of the
+                folder that FOLDER/tamper-folder names whose bytes begin with "<xml>" and were not
+                changed so before (documents changed on disk while they wait to be sent); the changed files' names are appended to
+                FOLDER/tampered.txt
   otherwise     the bytes of FOLDER/post-reply when there is such a file, else 200 "ok"
 """
 import http.server
@@ -79,6 +83,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif kind == "garbage":
             self.wfile.write(b"NOT AN HTTP ANSWER\r\n\r\n")
             self.close_connection = True
+        elif kind == "tamper":
+            self.tamper()
+            self.answer(200, b"")
         elif kind == "silent":
             time.sleep(30)
             self.close_connection = True
@@ -87,6 +94,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(200, canned.read())
         else:
             self.answer(200, b"ok")
+
+    def tamper(self):
+        with open(os.path.join(FOLDER, "tamper-folder"), "rb") as named:
+            folder = named.read().decode()
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if not os.path.isfile(path):
+                continue
+            with open(path, "rb") as document:
+                start = document.read(12)
+            if not start.startswith(b"<xml>") or start == b"<xml>CHANGED":
+                continue
+            with open(path, "wb") as document:
+                document.write(b"<xml>CHANGED</xml>\r\n")
+            with open(os.path.join(FOLDER, "tampered.txt"), "ab") as tampered:
+                tampered.write(name.encode() + b"\n")
 
     def log_message(self, *args):
         pass
