@@ -10,6 +10,7 @@
 #include "keelmark/publishing/page_commands.h"
 #include "keelmark/publishing/product_site.h"
 #include "keelmark/publishing/publish_run.h"
+#include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
@@ -321,6 +322,8 @@ void Publish(Window& w, const WizardState& st)
             sv::MyMessage(Translate("The series event name and/or venue has not been speficied.  The event name and "
                                     "venue is used when publishing.  Click OK to do it now."));
             km::editing::SeriesOptions();
+            // The page was written before the event was named: it is filled in with what was given.
+            RefillTemplateVariables(st.run);
         }
         if (!DestinationReady(w, d->key)) {
             return;

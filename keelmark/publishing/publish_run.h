@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keelmark/services/uq.h"
 
@@ -18,11 +19,22 @@ struct PageLineRecord {
 };
 struct PageLineTable : km::services::RecordList<PageLineRecord> {};
 
+// A template line with variables, as the template pass met it: the row of HTMLQ it was given (or,
+// when its image source came out empty and it was dropped, the row it would have had), so that the
+// line can be filled in again once the values behind its variables change.
+struct FilledLine {
+    std::size_t row = 0;
+    std::string templateLine;
+    bool kept = false;
+};
+
 struct PublishRun {
     // The lines of the page being published; emptied at the start of every template pass.
     PageLineTable HTMLQ;
     // Lines a page writer prepares for the template command that copies them into the page.
     PageLineTable TEXTQ;
+    // The template's lines with variables in HTMLQ, in page order.
+    std::vector<FilledLine> filledLines;
 
     // The output file proposed to the destination window, and the page title.
     std::string PublishFile;

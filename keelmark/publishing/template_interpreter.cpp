@@ -129,12 +129,6 @@ bool RunPageWriter(PublishRun& run, const PageWriter& w)
     return true;
 }
 
-// An image or script tag whose source variable is blank would point at the page itself.
-bool HasEmptySource(std::string_view line)
-{
-    return sv::Lower(line).find("src=\"\"") != std::string::npos;
-}
-
 // ---- The template pass --------------------------------------------------------------------------
 
 // The template file of the run: the named one, else the chosen Publish menu row's. Empty (after
@@ -156,6 +150,7 @@ std::string TemplateOfRun(std::string_view templateFile, long chosenRow)
 bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow)
 {
     run.HTMLQ.clear();
+    run.filledLines.clear();
     const std::string file = TemplateOfRun(templateFile, chosenRow);
     if (file.empty()) {
         return false;
@@ -185,10 +180,7 @@ bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow
         } else if (HasCommand(line, "`html.style") || HasCommand(line, "`html.javascript")) {
             AddHtmlLine(run, line); // the runner puts the chosen style or scripts in its place
         } else if (line.find('`') != std::string::npos) {
-            const std::string filled = ExpandTemplateVars(line);
-            if (!HasEmptySource(filled)) {
-                AddHtmlLine(run, filled);
-            }
+            AddFilledLine(run, line);
         } else {
             AddHtmlLine(run, line);
         }

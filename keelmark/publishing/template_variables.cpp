@@ -1,9 +1,12 @@
 // The template variables: names between backticks that a template line is filled in with (the
 // event's and the venue's names and addresses, the grid's font, the program's version ...).
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/results_site_wizard.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/series/cell_format.h"
@@ -11,6 +14,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
 
 namespace km::publishing {
@@ -66,11 +70,62 @@ sv::UQ TemplateVariables()
     return list;
 }
 
+// An image or script tag whose source variable is blank would point at the page itself.
+bool HasEmptySource(std::string_view line)
+{
+    return sv::Lower(line).find("src=\"\"") != std::string::npos;
+}
+
+// The template line filled in; nothing when it is dropped for an empty source.
+std::optional<std::string> Filled(std::string_view templateLine)
+{
+    std::string line = ExpandTemplateVars(templateLine);
+    if (HasEmptySource(line)) {
+        return std::nullopt;
+    }
+    return line;
+}
+
 } // namespace
 
 std::string ExpandTemplateVars(std::string_view line)
 {
     return sv::ExpandBacktickNames(TemplateVariables(), line);
+}
+
+void AddFilledLine(PublishRun& run, std::string_view templateLine)
+{
+    const std::optional<std::string> line = Filled(templateLine);
+    run.filledLines.push_back(FilledLine{run.HTMLQ.rows.size(), std::string(templateLine), line.has_value()});
+    if (line) {
+        AddHtmlLine(run, *line);
+    }
+}
+
+void RefillTemplateVariables(PublishRun& run)
+{
+    // The page is copied over row by row; at each row the template lines noted there come first: a
+    // kept one stood at that very row and is replaced, a dropped one may come back.
+    std::vector<PageLineRecord> rows;
+    std::vector<FilledLine> filled;
+    std::vector<PageLineRecord>& old = run.HTMLQ.rows;
+    auto next = run.filledLines.begin();
+    for (std::size_t row = 0; row <= old.size(); ++row) {
+        bool replaced = false;
+        for (; next != run.filledLines.end() && next->row == row; ++next) {
+            replaced = replaced || next->kept;
+            std::optional<std::string> line = Filled(next->templateLine);
+            filled.push_back(FilledLine{rows.size(), std::move(next->templateLine), line.has_value()});
+            if (line) {
+                rows.push_back(PageLineRecord{std::move(*line)});
+            }
+        }
+        if (!replaced && row < old.size()) {
+            rows.push_back(std::move(old[row]));
+        }
+    }
+    old = std::move(rows);
+    run.filledLines = std::move(filled);
 }
 
 } // namespace km::publishing

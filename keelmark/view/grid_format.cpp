@@ -133,9 +133,10 @@ bool SameFont(const ui::GridFont& a, const ui::GridFont& b)
            std::tie(a.points, a.colour, a.lineColour) == std::tie(b.points, b.colour, b.lineColour);
 }
 
-// The texts a race cell shows at its widest: the codes of the racing rules and points of two digits.
-constexpr std::array<const char*, 14> kRaceCellTexts{"DNC", "DNS", "OCS", "ZFP", "UFD", "BFD", "SCP",
-                                                     "NSC", "DNF", "RET", "DSQ", "DNE", "RDG", "99.0"};
+// The texts a race cell shows at its widest: the codes of the racing rules, points of two digits and
+// a finish or elapsed time of the day.
+constexpr std::array<const char*, 15> kRaceCellTexts{"DNC", "DNS", "OCS", "ZFP", "UFD", "BFD",  "SCP",     "NSC",
+                                                     "DNF", "RET", "DSQ", "DNE", "RDG", "99.0", "23:59:59"};
 
 // The columns as the grid shows them: a race column keeps the series' width (dialog units of the
 // grid's font) unless its heading or a code would be cut, when it is as wide as they need.

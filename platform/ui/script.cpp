@@ -1055,6 +1055,12 @@ bool PlayNext(Window& window)
     return played;
 }
 
+void ReportEndedWindow(Window& window)
+{
+    Fault("window " + window.key() + " (" + Quoted(window.caption()) +
+          ") would not close after the script failed it, and was ended without asking");
+}
+
 bool AnswerMessage(const std::string& text)
 {
     Script::Action* a = NextAnswer({Script::Action::Type::Message}, "message box " + Quoted(text));

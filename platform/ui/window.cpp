@@ -1080,8 +1080,10 @@ Event Window::accept()
     }
     while (d.queue.empty()) {
         if (Scripted()) {
-            if (!script::PlayNext(*this) && d.queue.empty()) {
-                close(kCancelled);
+            if (script::PlayNext(*this)) {
+                d.closedOnFault = false;
+            } else if (d.queue.empty()) {
+                d.closeOnFault();
             }
             QCoreApplication::processEvents();
         } else {
@@ -1129,6 +1131,17 @@ void Window::post(int number)
     } else {
         impl_->push(MakeEvent(EventKind::Posted, {}, Key::None, number));
     }
+}
+
+void Window::Impl::closeOnFault()
+{
+    if (closedOnFault) {
+        script::ReportEndedWindow(*owner);
+        owner->finish();
+        return;
+    }
+    closedOnFault = true;
+    owner->close(kCancelled);
 }
 
 void Window::close(int response)

@@ -83,6 +83,8 @@ struct Window::Impl : QObject {
     bool closeDelivered = false;
     bool finished = false;
     bool finishing = false;
+    // Closed as cancelled because the script had nothing for it; set until an action plays again.
+    bool closedOnFault = false;
     bool deactivated = false;
     bool blockSignals = false;  // set while the runtime itself changes a control
     bool scriptedShift = false; // a scripted click on a row's tick box holds Shift
@@ -100,6 +102,10 @@ struct Window::Impl : QObject {
     std::string wallpaperPath;
 
     void push(Event ev);
+    // A window the script failed is closed as cancelled; one that refused that close (a question
+    // the script did not answer either) and waits again is ended without asking, so that a failing
+    // test ends instead of asking for ever.
+    void closeOnFault();
     void pushFront(Event ev);
     // An event a control raised by itself (not while the runtime changes it). A column resize that
     // follows one of the same column, not yet taken, updates it: a drag reports its last width.
@@ -160,6 +166,8 @@ namespace script {
 // Plays the next action for a waiting window; false when none could be played (a fault was
 // reported and the window should close).
 bool PlayNext(Window& window);
+// Reports a window that waited again after the script failed it and refused to close.
+void ReportEndedWindow(Window& window);
 // The dialogs: the next answer of their kind, or a fault.
 bool AnswerMessage(const std::string& text);
 int AnswerPopup(const std::vector<std::string>& items);

@@ -1,6 +1,6 @@
 // The series grid's column widths as a race officer meets them in a fresh series: the widths the
 // columns are given are dialog units of the grid's own font, so that a race column shows every
-// code and two-digit points whole, and the race headings are not cut.
+// code, two-digit points and finish times whole, and the race headings are not cut.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +39,7 @@ void ExpectRaceColumnsHold(Window& w, const std::vector<std::string>& texts)
     EXPECT_GT(races, 0);
 }
 
-TEST_F(GridWidths, AFreshSeriesShowsEveryCodeAndTwoDigitPointsWhole)
+TEST_F(GridWidths, AFreshSeriesShowsEveryCodeTwoDigitPointsAndTimesWhole)
 {
     Script s;
     s.window("WinNewSeries").type("NUMRACES", "10").type("NUMCOMPS", "3").press("OK");
@@ -50,7 +50,7 @@ TEST_F(GridWidths, AFreshSeriesShowsEveryCodeAndTwoDigitPointsWhole)
     ASSERT_TRUE(se::COLQ.get(se::ColByKind));
     EXPECT_EQ(se::COLQ.rec.WIDTH, 15);
     s.window("WinSeries").run([](Window& w) {
-        ExpectRaceColumnsHold(w, {"DNF", "DNC", "DSQ", "OCS", "RET", "12.0", "99"});
+        ExpectRaceColumnsHold(w, {"DNF", "DNC", "DSQ", "OCS", "RET", "12.0", "99", "13:12:40", "1:05:30"});
     });
     s.window("WinSeries").close();
     km::test::AnswerConfirm(s, -1);

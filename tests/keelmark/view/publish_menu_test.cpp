@@ -10,6 +10,7 @@
 
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
@@ -141,7 +142,7 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
 
 // The team rankings and, with the nation switch on, the four nation tables are items of the Publish
 // menu; each opens its wizard, and the wizard's table reaches the page of the program's template.
-TEST_F(PublishMenu, DISABLED_TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTables)
+TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTables)
 {
     km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
     km::services::PutSetting("SkipOneTime", "Leader", "1");
@@ -220,7 +221,52 @@ TEST_F(PublishMenu, DISABLED_TheTeamAndNationTemplatesOpenTheirWizardsAndPublish
         });
     }
     s.close();
+    km::test::AnswerConfirm(s, -1);
     Run();
+}
+
+// A series without its event name and venue asks for them when Publish is pressed; the page then
+// written to the file holds what was typed there, and the results tables the options window asked
+// for.
+TEST_F(PublishMenu, TheEventNamedWhenPublishIsPressedIsOnThePagePublishedThenWithItsResults)
+{
+    km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    km::services::PutSetting("Remember", "Republish", "0");
+    for (const char* key : {"Wininet", "style"}) {
+        km::services::PutSetting("SkipOneTime", key, "1");
+    }
+    OpenFixture("scoring/lowpoint-discards.blw");
+    const std::string file = dir_.file("results.htm");
+    Script s;
+    s.window("WinSeries").run([](Window&) {
+        km::series::SER.serevent = "";
+        km::series::SER.servenue = "";
+    });
+    s.press("RESCOREBUTTON").press("PUBLISHUPDATETHISMENU").run([](Window& w) {
+        EXPECT_EQ(w.text("PUBLISHITEM1"), "&Results...");
+    });
+    s.press("PUBLISHITEM1");
+    s.window("WinPublishOptions").tick("INCLUDESERIES").tick("INCLUDERACETABLES").press("BUTTON2");
+    s.window("WinPublishWiz").pick("WHEREDESC", 2).type("WEBDOC", file).press("PUBLISH");
+    km::test::AnswerMyMessage(s, "The series event name and/or venue has not been speficied.");
+    s.window("WinSeriesOptions").type("EVENT", "Spring <Regatta>").type("VENUE", "Brixham").press("OK");
+    km::test::AnswerMyMessage(s, "written OK.");
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
+    const std::string page = km::test::ReadBytes(file);
+    EXPECT_NE(page.find("<title>Spring &lt;Regatta&gt;</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h1 class=\"eventname\">Spring &lt;Regatta&gt;</h1>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2 class=\"venuename\">Brixham</h2>"), std::string::npos) << page;
+    // The results tables are on it once, after the heading, and nothing is left unfilled.
+    const std::size_t heading = page.find("class=\"eventname\"");
+    const std::size_t table = page.find("<table");
+    ASSERT_NE(table, std::string::npos) << page;
+    EXPECT_GT(table, heading);
+    EXPECT_NE(page.find("Helm GBR1"), std::string::npos) << page;
+    EXPECT_NE(page.find("</main>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("`"), std::string::npos) << "no command or variable left";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // Every menu item and toolbar button of the series window, driven from one table on a fixture
 // series: each reaches its window (closed again at once), its dialog (cancelled), its message or its
 // effect; and each is offered only when it can work, with no series open and with one open.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +19,8 @@
 #include "keelmark/view/refresh.h"
 #include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_impl.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -371,6 +377,35 @@ TEST_F(SeriesWindowCommands, CloseAndExitEndTheSeriesAndTheWindow)
         Run();
         EXPECT_TRUE(s.finished()) << close;
     }
+}
+
+// The export window opened from the File menu closes on Escape as on its Cancel button, wherever
+// its focus is: the key as the keyboard gives it to the widget with the focus. Nothing is copied.
+TEST_F(SeriesWindowCommands, EscapeClosesTheExportWindow)
+{
+    OpenFixture(kFixture);
+    platform::ui::SetClipboardText("before");
+    Script s;
+    for (const char* focus : {"", "CQ", "SEPARATOR", "OK"}) {
+        s.window("WinSeries").press("FILEEXPORT");
+        km::test::AnswerOnceMessage(s, false, "export the main series view");
+        s.window("WinExport").run([focus](Window& w) {
+            if (*focus != '\0') {
+                w.focus(focus);
+            }
+            QWidget* target = w.impl().findWidget(w.focused());
+            if (target == nullptr) {
+                target = w.impl().widget;
+            }
+            ASSERT_NE(target, nullptr) << focus;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+        });
+    }
+    s.window("WinSeries").run([](Window&) { EXPECT_EQ(platform::ui::ClipboardText(), "before"); });
+    s.press("EXIT");
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 } // namespace

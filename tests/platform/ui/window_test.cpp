@@ -303,6 +303,30 @@ TEST(Script, WindowWaitingWithoutScriptedInputFailsNamingWindowAndControl)
     EXPECT_NE(faults.list()[0].find("no more actions"), std::string::npos) << faults.list()[0];
 }
 
+// A window that refuses to close (it would ask a question first, and the question fails too) is
+// ended once it waits again, so that a failing test ends with the fault instead of hanging.
+TEST(Script, AWindowThatRefusesTheCloseAfterAFaultIsEndedWhenItWaitsAgain)
+{
+    km::test::ScriptFaults faults;
+    int closes = 0;
+    {
+        Script s;
+        s.window("WinExample").type("NAME", "x");
+        Window w("WinExample");
+        while (const auto ev = w.accept()) {
+            if (ev.kind == EventKind::CloseWindow) {
+                ++closes;
+                w.cancelClose();
+            }
+        }
+    }
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(faults.list().size(), 3U) << faults.list().back();
+    EXPECT_TRUE(faults.any("no more actions"));
+    EXPECT_TRUE(faults.list().back().find("window WinExample") != std::string::npos) << faults.list().back();
+    EXPECT_TRUE(faults.any("would not close after the script failed it, and was ended without asking"));
+}
+
 TEST(Script, ActionForAnotherWindowFailsTheWaitingWindow)
 {
     km::test::ScriptFaults faults;
