@@ -8,21 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "keelmark/services/uq.h"
+#include "keelmark/publishing/page_lines.h"
 
 namespace km::publishing {
 
-// One line of a page (at most 1000 characters when written).
-struct PageLineRecord {
-    std::string BUF; // 1000
-};
-struct PageLineTable : km::services::RecordList<PageLineRecord> {};
-
 struct PublishRun {
     // The lines of the page being published; emptied at the start of every template pass.
-    PageLineTable HTMLQ;
+    PageLines HTMLQ;
     // Lines a page writer prepares for the template command that copies them into the page.
-    PageLineTable TEXTQ;
+    PageLines TEXTQ;
 
     // The output file proposed to the destination window, and the page title.
     std::string PublishFile;
