@@ -58,11 +58,7 @@ double WarmScoringSeconds()
 
 std::size_t PageBytes(const km::publishing::PublishRun& run)
 {
-    std::size_t bytes = 0;
-    for (const auto& line : run.HTMLQ.rows) {
-        bytes += line.BUF.size() + 1;
-    }
-    return bytes;
+    return run.HTMLQ.text().size();
 }
 
 void BM_PublishResults(benchmark::State& state, kb::SeriesShape shape)

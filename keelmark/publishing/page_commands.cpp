@@ -8,8 +8,8 @@ namespace {
 
 bool PageHas(const PublishRun& run, bool (*isCommand)(std::string_view))
 {
-    for (const auto& line : run.HTMLQ.rows) {
-        if (isCommand(line.BUF)) {
+    for (const std::string_view line : run.HTMLQ) {
+        if (isCommand(line)) {
             return true;
         }
     }

@@ -12,8 +12,7 @@ namespace sv = km::services;
 
 void AddHtmlLine(PublishRun& run, std::string_view line)
 {
-    run.HTMLQ.rows.push_back(PageLineRecord{std::string(line)});
-    run.HTMLQ.rec.BUF.clear();
+    run.HTMLQ.add(line);
     // A page has hundreds of thousands of lines; the pointer turns at most a few times a second, so
     // the clock is read once in a stretch of lines rather than at every line.
     if (run.linesSinceSpin == 0) {

@@ -9,15 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "keelmark/services/uq.h"
+#include "keelmark/publishing/page_lines.h"
 
 namespace km::publishing {
-
-// One line of a page (at most 1000 characters when written).
-struct PageLineRecord {
-    std::string BUF; // 1000
-};
-struct PageLineTable : km::services::RecordList<PageLineRecord> {};
 
 // A template line with variables, as the template pass met it: the row of HTMLQ it was given (or,
 // when its image source came out empty and it was dropped, the row it would have had), so that the
@@ -30,9 +24,9 @@ struct FilledLine {
 
 struct PublishRun {
     // The lines of the page being published; emptied at the start of every template pass.
-    PageLineTable HTMLQ;
+    PageLines HTMLQ;
     // Lines a page writer prepares for the template command that copies them into the page.
-    PageLineTable TEXTQ;
+    PageLines TEXTQ;
     // The template's lines with variables in HTMLQ, in page order.
     std::vector<FilledLine> filledLines;
 

@@ -64,22 +64,22 @@ template <class Option> void CopyBurgeeBesidePage(Option& option)
 // ---- The page -----------------------------------------------------------------------------------
 
 // A page break after the last table would print an empty page: it is dropped.
-void DropTrailingPageBreak(PageLineTable& html)
+void DropTrailingPageBreak(PageLines& html)
 {
-    for (std::size_t i = html.rows.size(); i >= 1; --i) {
-        const std::string& line = html.rows[i - 1].BUF;
-        if (line.find("</table>") != std::string::npos) {
+    for (std::size_t i = html.records(); i >= 1; --i) {
+        const std::string_view line = html[i - 1];
+        if (line.find("</table>") != std::string_view::npos) {
             return;
         }
         if (sv::ContainsText(line, "class=\"applicant-break\"") > 0) {
-            html.remove(i);
+            html.remove(i - 1);
             return;
         }
     }
 }
 
 // The lines that stand for one page line: the style or the effects in place of their commands.
-std::vector<std::string> WrittenLines(const std::string& line)
+std::vector<std::string> WrittenLines(std::string_view line)
 {
     std::vector<std::string> lines;
     if (IsStyleCommand(line)) {
@@ -111,7 +111,7 @@ std::vector<std::string> WrittenLines(const std::string& line)
             }
         }
     } else {
-        lines.push_back(line);
+        lines.emplace_back(line);
     }
     return lines;
 }
@@ -121,14 +121,14 @@ std::vector<std::string> WrittenLines(const std::string& line)
 // cut, and could end inside a tag.
 bool WritePage(const PublishRun& run, const std::string& fileName)
 {
-    const PageLineTable& html = run.HTMLQ;
+    const PageLines& html = run.HTMLQ;
     const std::string fallbackTitle = FallbackPageTitle(run.PublishTitle);
     platform::files::OutputFile file;
     platform::files::FileError error = file.create(fileName);
     sv::SetBusyCursor();
-    for (std::size_t i = 0; i < html.rows.size() && !error.failed(); ++i) {
+    for (std::size_t i = 0; i < html.records() && !error.failed(); ++i) {
         sv::SpinBusyCursor();
-        for (const auto& line : WrittenLines(html.rows[i].BUF)) {
+        for (const auto& line : WrittenLines(html[i])) {
             error = file.write(WrittenPageLine(sv::Clip(line), fallbackTitle) + "\n");
         }
     }

@@ -25,11 +25,7 @@ void Line(ResultsPage& page, std::string_view html)
 
 void ReserveLines(ResultsPage& page, std::size_t more)
 {
-    auto& lines = page.run.HTMLQ.rows;
-    // Never less than doubling, so that many small reservations cost no more than growing would.
-    if (lines.capacity() < lines.size() + more) {
-        lines.reserve(std::max(lines.size() + more, 2 * lines.capacity()));
-    }
+    page.run.HTMLQ.reserve(more);
 }
 
 std::string RowOpen(long n, std::string_view kind)

@@ -43,18 +43,16 @@ void WriteContents(ResultsPage& page)
     if (se::SER.serpubincludecontents == 0 || page.contents.size() <= 1) {
         return;
     }
-    std::vector<PageLineRecord> block;
-    const auto add = [&block](std::string_view html) { block.push_back(PageLineRecord{std::string(html)}); };
-    add("<div class=\"contents\">");
-    add(sv::TemplateString("Contents", "contents"));
-    add("<ul>");
+    PageLines block;
+    block.add("<div class=\"contents\">");
+    block.add(sv::TemplateString("Contents", "contents"));
+    block.add("<ul>");
     for (const std::string& line : page.contents) {
-        add(line);
+        block.add(line);
     }
-    add("</ul>");
-    add("</div>");
-    PageLineTable& html = page.run.HTMLQ;
-    html.rows.insert(html.rows.begin() + static_cast<std::ptrdiff_t>(page.titleLine), block.begin(), block.end());
+    block.add("</ul>");
+    block.add("</div>");
+    page.run.HTMLQ.insert(page.titleLine, block);
 }
 
 } // namespace results

@@ -48,8 +48,7 @@ void AddResultsLines(PublishRun& run)
 {
     run.TEXTQ.clear();
     for (const std::string& line : BuildResultsCsv()) {
-        run.TEXTQ.rec.BUF = line;
-        run.TEXTQ.add();
+        run.TEXTQ.add(line);
         AddHtmlLine(run, sv::HtmlEscape(line));
     }
 }

@@ -167,10 +167,10 @@ bool TemplatePass(PublishRun& run, std::string_view templateFile, long chosenRow
         } else if (!output || HasCommand(line, "`template.")) {
             // dropped: switched off, or a menu header line
         } else if (HasCommand(line, "`html.textQ")) {
-            for (const PageLineRecord& prepared : run.TEXTQ.rows) {
-                AddHtmlLine(run, prepared.BUF);
+            for (const std::string_view prepared : run.TEXTQ) {
+                AddHtmlLine(run, prepared);
             }
-            run.TEXTQ.free();
+            run.TEXTQ.clear();
         } else if (HasCommand(line, "`string.set") || HasCommand(line, "`class.set")) {
             sv::AddTemplateString(line);
         } else if (const PageWriter* writer = PageWriterOf(line)) {

@@ -96,7 +96,7 @@ std::string ExpandTemplateVars(std::string_view line)
 void AddFilledLine(PublishRun& run, std::string_view templateLine)
 {
     const std::optional<std::string> line = Filled(templateLine);
-    run.filledLines.push_back(FilledLine{run.HTMLQ.rows.size(), std::string(templateLine), line.has_value()});
+    run.filledLines.push_back(FilledLine{run.HTMLQ.records(), std::string(templateLine), line.has_value()});
     if (line) {
         AddHtmlLine(run, *line);
     }
@@ -106,25 +106,25 @@ void RefillTemplateVariables(PublishRun& run)
 {
     // The page is copied over row by row; at each row the template lines noted there come first: a
     // kept one stood at that very row and is replaced, a dropped one may come back.
-    std::vector<PageLineRecord> rows;
+    PageLines rows;
     std::vector<FilledLine> filled;
-    std::vector<PageLineRecord>& old = run.HTMLQ.rows;
+    const PageLines& old = run.HTMLQ;
     auto next = run.filledLines.begin();
-    for (std::size_t row = 0; row <= old.size(); ++row) {
+    for (std::size_t row = 0; row <= old.records(); ++row) {
         bool replaced = false;
         for (; next != run.filledLines.end() && next->row == row; ++next) {
             replaced = replaced || next->kept;
             std::optional<std::string> line = Filled(next->templateLine);
-            filled.push_back(FilledLine{rows.size(), std::move(next->templateLine), line.has_value()});
+            filled.push_back(FilledLine{rows.records(), std::move(next->templateLine), line.has_value()});
             if (line) {
-                rows.push_back(PageLineRecord{std::move(*line)});
+                rows.add(*line);
             }
         }
-        if (!replaced && row < old.size()) {
-            rows.push_back(std::move(old[row]));
+        if (!replaced && row < old.records()) {
+            rows.add(old[row]);
         }
     }
-    old = std::move(rows);
+    run.HTMLQ = std::move(rows);
     run.filledLines = std::move(filled);
 }
 

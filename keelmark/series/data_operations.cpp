@@ -133,22 +133,35 @@ void SortCompetitors()
         GetViewColumn(SER.sersortcol2, what2, spec2);
     }
 
+    // A field's sort text reads the competitor where it lies; only a race's text reads the current
+    // competitor, which is copied in for it alone (a competitor is a large record).
+    const auto keyText = [](long i, const ComRecord& com, std::int32_t what, const std::string& spec) {
+        if (what == kColField) {
+            return CompetitorFieldText("k", spec, com);
+        }
+        if (what == kColRaces && COMQ.pointer() != i) {
+            COMQ.get(i);
+        }
+        return SortKeyText(what, spec);
+    };
     SORTQ.free();
     for (long i = 1; i <= COMQ.records(); ++i) {
-        COMQ.get(i);
-        if (COMQ.rec.EXCLUDE == 1 && SER.serhideexcluded != 0) {
+        const ComRecord& com = COMQ.at(i);
+        if (com.EXCLUDE == 1 && SER.serhideexcluded != 0) {
             continue;
         }
         // The sort texts only read the competitor (a race's text puts back what it loads).
-        const std::int32_t handle = COMQ.rec.HANDLE;
-        std::string first = SortKeyText(what1, spec1);
-        std::string second = SortKeyText(what2, spec2);
+        const std::int32_t handle = com.HANDLE;
+        std::string first = keyText(i, com, what1, spec1);
+        std::string second = keyText(i, com, what2, spec2);
         SORTQ.clearRecord();
         SORTQ.rec.STR = std::string_view(first).substr(0, 100);
         SORTQ.rec.STR2 = std::string_view(second).substr(0, 100);
         SORTQ.rec.HANDLE = handle;
         SORTQ.add();
     }
+    // The current competitor is the last one, as a walk that read each into it would leave it.
+    COMQ.get(COMQ.records());
     const auto d1 = SER.sersortdir;
     const auto d2 = SER.sersortdir2;
     if ((d1 == 1 || d1 == -1) && (d2 == 1 || d2 == -1)) {

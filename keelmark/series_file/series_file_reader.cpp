@@ -1,8 +1,11 @@
 #include "keelmark/series_file/series_file_reader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +52,11 @@ template <class R> struct OpenEntry {
     R* inPlace = nullptr; // in its table already, where its records fill it (rec is not used)
     std::int32_t first = 0;
     std::int32_t second = 0;
+    // Set once a new entry came before the last one: from then on new entries are appended in file
+    // order and found again by their handles, and the table is sorted once when the load ends, instead
+    // of each being inserted among the others.
+    bool appending = false;
+    std::unordered_map<std::uint64_t, long> positions; // entry position by handles while appending
 };
 
 struct LoadState {
@@ -70,6 +78,20 @@ LoadState g_load;
 template <class R> bool PastLastEntry(const Table<R>& table, const Key<R>& key, const R& record)
 {
     return table.records() > 0 && key.compare(table.at(table.records()), record) < 0;
+}
+
+// The handles of an entry as one number, for the positions of entries appended out of order.
+std::uint64_t Handles(std::int32_t first, std::int32_t second)
+{
+    return (std::uint64_t{static_cast<std::uint32_t>(first)} << 32) | static_cast<std::uint32_t>(second);
+}
+std::uint64_t HandlesOf(const ComRecord& com)
+{
+    return Handles(com.HANDLE, 0);
+}
+std::uint64_t HandlesOf(const ResRecord& result)
+{
+    return Handles(result.COMHANDLE, result.RACHANDLE);
 }
 
 template <class R> void Flush(Table<R>& table, OpenEntry<R>& entry, const Key<R>& key)
@@ -135,9 +157,21 @@ template <class R> void GetOrAdd(Table<R>& table, const Key<R>& key, OpenEntry<R
     }
 }
 
+// Starts appending the table's new entries in file order: the entries so far are found by their
+// handles from now on.
+template <class R> void StartAppending(const Table<R>& table, OpenEntry<R>& entry)
+{
+    entry.appending = true;
+    entry.positions.reserve(static_cast<std::size_t>(table.records()) * 2);
+    for (long i = 1; i <= table.records(); ++i) {
+        entry.positions.emplace(HandlesOf(table.at(i)), i);
+    }
+}
+
 // The same for the competitors and results, which a load empties before it reads them and which
-// nothing else looks at until it ends. While a file is loaded, a new entry that follows every other
-// (the usual case) is added at once and filled in place, and any other new one is added when it is
+// nothing else looks at until it ends. While a file is loaded, a new entry is added at the end of its
+// table at once and filled in place; one that came before the last entry leaves the table to be
+// sorted once when the load ends (FlushLoadedEntries). An entry already there is read into rec and
 // written back. `keyed` is a cleared record with the entry's key fields.
 template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, OpenEntry<R>& entry, const R& keyed)
 {
@@ -146,13 +180,42 @@ template <class R> R& GetOrAddWhileLoading(Table<R>& table, const Key<R>& key, O
     if (!g_load.active) {
         table.rec = keyed;
         GetOrAdd(table, key, entry);
-    } else if (table.records() == 0 || PastLastEntry(table, key, keyed)) {
-        entry.inPlace = &table.addToFill(keyed);
-    } else {
-        table.rec = keyed;
-        entry.fresh = !table.get(key);
+        return table.rec;
     }
-    return Filled(table, entry);
+    if (!entry.appending) {
+        if (table.records() == 0 || PastLastEntry(table, key, keyed)) {
+            entry.inPlace = &table.addToFill(keyed);
+            return *entry.inPlace;
+        }
+        table.rec = keyed;
+        if (table.get(key)) {
+            return table.rec;
+        }
+        if (!table.inOrderOf(key)) {
+            // Entries in no known order (a load that keeps what the tables held): added where they
+            // belong among them when written back.
+            entry.fresh = true;
+            return table.rec;
+        }
+        StartAppending(table, entry);
+    }
+    const auto [at, added] = entry.positions.try_emplace(HandlesOf(keyed), table.records() + 1);
+    if (added) {
+        entry.inPlace = &table.addToFill(keyed);
+        return *entry.inPlace;
+    }
+    table.get(at->second);
+    return table.rec;
+}
+
+// Sorts a table whose load appended entries out of order, once.
+template <class R> void SortAppended(Table<R>& table, OpenEntry<R>& entry, const Key<R>& key)
+{
+    if (entry.appending) {
+        table.sort(key);
+        entry.appending = false;
+        entry.positions = {};
+    }
 }
 
 // Every character below a space is taken out (line breaks, tabs, the CR of the record end). A text
@@ -292,6 +355,8 @@ void FlushLoadedEntries()
     Flush(SCRQ, g_load.scr, ScrHandleKey());
     Flush(LRACQ, g_load.lrac, LRacByHandle);
     Flush(LRESQ, g_load.lres, LResByHandles);
+    SortAppended(COMQ, g_load.com, ComByHandle);
+    SortAppended(RESQ, g_load.res, ResByHandles);
 }
 
 // ---- Small rules ------------------------------------------------------------------------------------

@@ -57,8 +57,8 @@ protected:
     static std::vector<std::string> PageLines(const PublishRun& run)
     {
         std::vector<std::string> lines;
-        for (const auto& row : run.HTMLQ.rows) {
-            lines.push_back(row.BUF);
+        for (const std::string_view row : run.HTMLQ) {
+            lines.emplace_back(row);
         }
         return lines;
     }

@@ -494,7 +494,7 @@ TEST_F(FlightPage, CancelWritesNothing)
     s.window("WinPublishFlightOptions").press("BUTTON1");
     run_ = PublishRun{};
     EXPECT_EQ(FlightWiz(run_), 2);
-    EXPECT_TRUE(run_.HTMLQ.rows.empty());
+    EXPECT_TRUE(run_.HTMLQ.empty());
 }
 
 } // namespace

@@ -44,8 +44,8 @@ protected:
     static std::vector<std::string> Page(const PublishRun& run)
     {
         std::vector<std::string> lines;
-        for (const auto& row : run.HTMLQ.rows) {
-            lines.push_back(row.BUF);
+        for (const std::string_view row : run.HTMLQ) {
+            lines.emplace_back(row);
         }
         return lines;
     }
@@ -71,8 +71,7 @@ protected:
                 AddHtmlLine(run, line);
             }
             for (const std::string& line : preparedLines) {
-                run.TEXTQ.rec.BUF = line;
-                run.TEXTQ.add();
+                run.TEXTQ.add(line);
             }
             return resultsAnswer;
         },

@@ -82,16 +82,16 @@ protected:
     std::string Page() const
     {
         std::string page;
-        for (const auto& line : run_.HTMLQ.rows) {
-            page += line.BUF + "\n";
+        for (const std::string_view line : run_.HTMLQ) {
+            page.append(line).append("\n");
         }
         return page;
     }
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
-        for (const auto& line : run_.HTMLQ.rows) {
-            lines.push_back(line.BUF);
+        for (const std::string_view line : run_.HTMLQ) {
+            lines.emplace_back(line);
         }
         return lines;
     }

@@ -69,8 +69,8 @@ TEST_F(ResultsSite, ThePluginTemplateCarriesTheLinesToTheSitesForm)
         [](PublishRun&) { return 1; },
         [](PublishRun&) { return 2; },
         [&](PublishRun& run) {
-            for (const auto& row : run.HTMLQ.rows) {
-                page.push_back(row.BUF);
+            for (const std::string_view row : run.HTMLQ) {
+                page.emplace_back(row);
             }
             preview = run.preview;
             return 0;
@@ -124,8 +124,8 @@ TEST_F(ResultsSite, TheFormPostsToTheAddressTheSettingGives)
             [](PublishRun&) { return 1; },
             [](PublishRun&) { return 2; },
             [&page](PublishRun& run) {
-                for (const auto& row : run.HTMLQ.rows) {
-                    page += row.BUF + "\n";
+                for (const std::string_view row : run.HTMLQ) {
+                    page.append(row).append("\n");
                 }
                 return 0;
             },

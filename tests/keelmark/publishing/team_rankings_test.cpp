@@ -144,8 +144,8 @@ TEST_F(TeamRankings, TheWizardStepsToFinishAndAppendsTheEscapedTable)
         .press("NEXT");
     EXPECT_EQ(WinSaveTeamToHTML(run), platform::ui::kCompleted);
     Rows lines;
-    for (const auto& row : run.HTMLQ.rows) {
-        lines.push_back(row.BUF);
+    for (const std::string_view row : run.HTMLQ) {
+        lines.emplace_back(row);
     }
     ASSERT_GE(lines.size(), 9U);
     EXPECT_EQ(lines[0], "<p class=title>Clubs &lt;best&gt;</p>");
@@ -176,8 +176,8 @@ TEST_F(TeamRankings, AStoredFieldOutsideTheFourIsToldOnceAndGivesAnEmptyTable)
     EXPECT_EQ(WinSaveTeamToHTML(run), platform::ui::kCompleted);
     const Rows lines = [&run] {
         Rows all;
-        for (const auto& row : run.HTMLQ.rows) {
-            all.push_back(row.BUF);
+        for (const std::string_view row : run.HTMLQ) {
+            all.emplace_back(row);
         }
         return all;
     }();

@@ -93,7 +93,7 @@ TEST_F(TemplatePass, PreparedLinesAreCopiedOnceByTheTextCommand)
     preparedLines = {"line 1", "line 2"};
     EXPECT_EQ(Publish("`html.resultswiz\n<pre>\n`html.textQ\n</pre>\n`html.textQ\n"),
               (Lines{"<pre>", "line 1", "line 2", "</pre>"}));
-    EXPECT_TRUE(shown.TEXTQ.rows.empty());
+    EXPECT_TRUE(shown.TEXTQ.empty());
 }
 
 TEST_F(TemplatePass, ListCommandsWriteTheirPagesAndMarkTheirForms)

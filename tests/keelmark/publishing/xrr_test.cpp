@@ -119,8 +119,8 @@ TEST_F(Xrr, TheWindowRemembersItsEntriesAndAddsTheDocumentToThePage)
     });
     s.type("ISAFEVENTID", "777").pick("GENDER", "Women").tick("TEST").press("NEXT");
     EXPECT_EQ(WinSaveISAFToHTML(run), 1);
-    ASSERT_FALSE(run.HTMLQ.rows.empty());
-    EXPECT_EQ(run.HTMLQ.rows.front().BUF, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+    ASSERT_FALSE(run.HTMLQ.empty());
+    EXPECT_EQ(run.HTMLQ.front(), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
     EXPECT_EQ(sv::GetSetting("Remember", "XRREventID", ""), "777");
     EXPECT_EQ(sv::GetSetting("Remember", "XRRGender", ""), "Women");
 
@@ -132,7 +132,7 @@ TEST_F(Xrr, TheWindowRemembersItsEntriesAndAddsTheDocumentToThePage)
     });
     s.press("CANCEL");
     EXPECT_EQ(WinSaveISAFToHTML(cancelled), 2);
-    EXPECT_TRUE(cancelled.HTMLQ.rows.empty());
+    EXPECT_TRUE(cancelled.HTMLQ.empty());
     platform::pictures::SetTodayForTesting(0);
     platform::pictures::SetClockForTesting(0);
 }

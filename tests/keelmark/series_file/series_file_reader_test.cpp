@@ -292,6 +292,9 @@ TEST_F(SeriesFileReader, EntriesOutOfOrderOrSplitAcrossTheFileReadAsInOrder)
         EXPECT_EQ(r.FINISHTIME, want.finish);
         EXPECT_EQ(r.RACEFLIGHT, want.flight);
     }
+    // Sorted once when the load ended: look-ups by key find entries by binary search again.
+    EXPECT_TRUE(COMQ.inOrderOf(ComByHandle));
+    EXPECT_TRUE(RESQ.inOrderOf(ResByHandles));
 }
 
 // ---- Records one by one ------------------------------------------------------------------------

@@ -49,8 +49,8 @@ TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
     km::publishing::StepsForTest steps{km::publishing::PublishSteps{
         [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
         [&published](km::publishing::PublishRun& run) {
-            for (const auto& row : run.HTMLQ.rows) {
-                published.push_back(row.BUF);
+            for (const std::string_view row : run.HTMLQ) {
+                published.emplace_back(row);
             }
             return platform::ui::kCancelled;
         },
@@ -98,8 +98,8 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
         [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
         [&page](km::publishing::PublishRun& run) {
             page.clear();
-            for (const auto& row : run.HTMLQ.rows) {
-                page += row.BUF + "\n";
+            for (const std::string_view row : run.HTMLQ) {
+                page.append(row).append("\n");
             }
             return platform::ui::kCancelled;
         },
@@ -152,8 +152,8 @@ TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTabl
         [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
         [&page](km::publishing::PublishRun& run) {
             page.clear();
-            for (const auto& row : run.HTMLQ.rows) {
-                page += row.BUF + "\n";
+            for (const std::string_view row : run.HTMLQ) {
+                page.append(row).append("\n");
             }
             return platform::ui::kCancelled;
         },
