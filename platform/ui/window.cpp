@@ -1081,6 +1081,13 @@ Event Window::accept()
     while (d.queue.empty()) {
         if (Scripted()) {
             if (!script::PlayNext(*this) && d.queue.empty()) {
+                // A procedure may refuse the close (a question the script did not answer): the
+                // second fault ends the window, so that a failing test never loops.
+                if (d.closedOnFault) {
+                    finish();
+                    return {};
+                }
+                d.closedOnFault = true;
                 close(kCancelled);
             }
             QCoreApplication::processEvents();

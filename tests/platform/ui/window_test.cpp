@@ -303,6 +303,27 @@ TEST(Script, WindowWaitingWithoutScriptedInputFailsNamingWindowAndControl)
     EXPECT_NE(faults.list()[0].find("no more actions"), std::string::npos) << faults.list()[0];
 }
 
+// A procedure that refuses its close (as one asking about unsaved changes does when the question is
+// not answered) still ends after the script has failed it again: the test fails, it does not loop.
+TEST(Script, AWindowThatRefusesItsCloseEndsAtTheNextFault)
+{
+    km::test::ScriptFaults faults;
+    Script s;
+    int closes = 0;
+    {
+        Window w("WinExample");
+        while (const auto ev = w.accept()) {
+            if (ev.kind == EventKind::CloseWindow && ++closes < 100) {
+                w.cancelClose();
+            }
+        }
+        EXPECT_TRUE(w.closed());
+    }
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(faults.list().size(), 2U);
+    EXPECT_TRUE(faults.any("no more actions"));
+}
+
 TEST(Script, ActionForAnotherWindowFailsTheWaitingWindow)
 {
     km::test::ScriptFaults faults;
