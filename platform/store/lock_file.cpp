@@ -23,13 +23,35 @@ bool StillNamed(int fd, const std::string& name)
            open.st_ino == named.st_ino;
 }
 
+// Which holder's lock file an open descriptor is: each holder makes the file anew and removes it
+// when it lets go, so a new inode or change time means the last holder has finished.
+struct Holder {
+    ino_t inode = 0;
+    long long changedNs = -1;
+    bool operator==(const Holder&) const = default;
+};
+
+Holder HolderOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return {};
+    }
+    return {st.st_ino, static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
 } // namespace
 
 bool LockFile::tryLock(int waitMs)
 {
     unlock();
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    // The wait is for one holder: writers that keep the file busy one after another are each
+    // waited for in turn (a busy machine makes every write slow), up to ten waits in all.
+    const auto wait = std::chrono::milliseconds(waitMs);
+    const auto latest = Clock::now() + 10 * wait;
+    auto deadline = Clock::now() + wait;
+    Holder holder;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -52,15 +74,21 @@ bool LockFile::tryLock(int waitMs)
             continue;
         }
         const int error = errno;
+        const Holder now = HolderOf(fd);
         ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR) {
             return false;
+        }
+        if (!(now == holder)) {
+            holder = now;
+            deadline = std::min(Clock::now() + wait, latest);
+            pause = std::chrono::milliseconds(1);
         }
         if (Clock::now() >= deadline) {
             return false;
         }
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        pause = std::min(pause * 2, std::chrono::milliseconds(8));
     }
 }
 

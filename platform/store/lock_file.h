@@ -16,8 +16,8 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
-    // Waits up to `waitMs` for another holder to let go; false when it did not, or when the lock
-    // file cannot be created.
+    // Waits up to `waitMs` for the present holder to let go, and as long again for each next one,
+    // up to ten times `waitMs`; false when the wait ran out, or when the lock file cannot be created.
     bool tryLock(int waitMs);
     void unlock();
 

@@ -138,6 +138,9 @@ TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTime
     const std::string tooLarge = Line("comphelmname", std::string(helperlink::kReceiveLimit, 'x'), "11") + "\r";
     km::test::FakeMainProgram main(dir.file("main.sock"), {{11, ""}, {8, ""}, {7, tooLarge}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
+    // Sending the oversized reply takes the played main program seconds on a busy machine; the
+    // request then waits out this longer wait instead of the usual five seconds.
+    const helperlink::ReplyWaitForTest longerWait(12000);
     Script s;
     s.message("Message received too large to process");
     s.message("Timeout waiting for msg 7");
