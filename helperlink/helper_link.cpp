@@ -62,6 +62,10 @@ std::optional<std::string> HelperLink::request(std::int32_t number, std::string_
             }
             break;
         case platform::link::LinkClient::Got::TimedOut:
+            if (timedOut_) {
+                timedOut_(number);
+            }
+            return std::nullopt;
         case platform::link::LinkClient::Got::Closed:
             return std::nullopt;
         }

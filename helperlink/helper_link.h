@@ -75,11 +75,15 @@ public:
     {
         tooLarge_ = std::move(tooLarge);
     }
+    // Told of every request whose wait ran out without a reply (its number), as opposed to one that
+    // ended because the main program closed or went.
+    void onTimedOut(std::function<void(std::int32_t number)> timedOut) { timedOut_ = std::move(timedOut); }
 
 private:
     platform::link::LinkClient client_{kReceiveLimit};
     std::deque<LinkMessage> unasked_;
     std::function<void(std::int32_t, std::uint32_t)> tooLarge_;
+    std::function<void(std::int32_t)> timedOut_;
 };
 
 // What the main program starts a helper with: the socket's name, the start step and the rating mode

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <map>
 #include <set>
 #include <string>
@@ -244,13 +242,16 @@ TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
 {
+    // Long enough that no busy machine runs it out before the closing comes.
+    const helperlink::ReplyWaitForTest longWait(60000);
     for (const bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "gone" : "closing");
         km::test::TempDir dir;
         helperlink::HelperLink link;
+        std::vector<std::int32_t> timedOut; // requests that waited their whole time for a reply
+        link.onTimedOut([&timedOut](std::int32_t number) { timedOut.push_back(number); });
         Shown shown;
         Conversation::Outcome outcome = Conversation::Outcome::Finished;
-        QElapsedTimer clock;
         {
             FakeMainProgram main(dir.file("main.sock"), {{3, Line("serevent", "Club", "", "")}},
                                  {.closingOn = gone ? 0 : 22});
@@ -260,18 +261,17 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
                 ASSERT_EQ(main.numbers(1).size(), 1U);
                 link.request(3, ""); // answered while the main program is there
             } else {
-                clock.start();
                 outcome = conversation.start(20, "NHC1");
             }
         }
         if (gone) {
             Conversation conversation(link, shown.display(), HandicapParameters{});
-            clock.start();
             outcome = conversation.start(20, "NHC1");
         }
         EXPECT_EQ(outcome, Conversation::Outcome::Closing);
         EXPECT_TRUE(shown.messages.empty());
-        EXPECT_LT(clock.elapsed(), 4000);
+        // The closing message, or the end of the connection, ended the wait: none ran its time out.
+        EXPECT_TRUE(timedOut.empty()) << "waited in vain for a reply to message " << timedOut.front();
     }
 }
 
