@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "federation/data_feed.h"
 #include "fedlink/boats.h"
 #include "fedlink/people.h"
 #include "fedlink/series_exchange.h"
@@ -18,7 +19,7 @@ namespace fedlink {
 
 // The federation's data feed, whose root takes the results upload; fedlink.ini beside the program
 // may name another ([Fedlink] FeedAddress=...).
-inline constexpr const char* kDefaultFeedAddress = "https://data.sailing.org/";
+inline constexpr const char* kDefaultFeedAddress = federation::kDataFeedAddress;
 inline constexpr const char* kDefaultHelpAddress = "https://www.keelmark.org/how-do-i-send-results-to-isaf";
 // The federation's web site, whose pages (a sailor's biography) the web window shows; fedlink.ini
 // may name another ([Fedlink] WebSiteAddress=...).

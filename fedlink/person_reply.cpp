@@ -1,47 +1,32 @@
 #include "fedlink/person_reply.h"
 
+#include "federation/person_reply.h"
 #include "fedlink/person_names.h"
 #include "platform/files/run_files.h"
 
 namespace fedlink {
 namespace {
 
-using platform::xml::XmlReader;
-
-void StorePersonAttribute(PersonSearch& person, const platform::xml::XmlAttribute& a)
+// The person texts take what the reply gives, the names as the program shows federation names.
+void StorePerson(PersonSearch& search, const federation::ReplyPerson& person)
 {
-    if (a.name == "IFPersonID") {
-        person.ISAFID = a.value;
-    } else if (a.name == "FamilyName") {
-        person.LASTNAME = FederationFamilyName(a.value);
-    } else if (a.name == "GivenName") {
-        person.FIRSTNAM = FederationGivenName(a.value);
-    } else if (a.name == "NOC") {
-        person.NOC = a.value;
-    } else if (a.name == "Gender") {
-        person.GENDER = a.value;
+    if (person.id) {
+        search.ISAFID = *person.id;
     }
-}
-
-void ReadPerson(XmlReader& reader, PersonSearch& person)
-{
-    while (const auto a = reader.nextAttribute()) {
-        StorePersonAttribute(person, *a);
+    if (person.familyName) {
+        search.LASTNAME = FederationFamilyName(*person.familyName);
     }
-}
-
-// An Other element carries its kind and value as the values of its attributes, in pairs, whatever
-// the attributes are called.
-void ReadOther(XmlReader& reader, PersonSearch& person)
-{
-    while (const auto kind = reader.nextAttribute()) {
-        const auto value = reader.nextAttribute();
-        if (!value) {
-            return;
-        }
-        if (kind->value == "DOB") {
-            person.DOB = value->value;
-        }
+    if (person.givenName) {
+        search.FIRSTNAM = FederationGivenName(*person.givenName);
+    }
+    if (person.noc) {
+        search.NOC = *person.noc;
+    }
+    if (person.gender) {
+        search.GENDER = *person.gender;
+    }
+    if (person.dateOfBirth) {
+        search.DOB = *person.dateOfBirth;
     }
 }
 
@@ -71,7 +56,7 @@ void ClearPersonTexts(PersonSearch& person)
 bool OpenPersonReply(FedlinkState& state, const std::string& file, std::string& error)
 {
     DropPersonReply(state);
-    auto reader = std::make_unique<XmlReader>();
+    auto reader = std::make_unique<platform::xml::XmlReader>();
     // Only a reply that this run downloaded is read, never anything else found under its name.
     if (!platform::files::MadeFileExists(file)) {
         error = "Cannot open the file (no reply of this run)\nFile = " + file;
@@ -101,39 +86,13 @@ void EXTRPERS(FedlinkState& state)
         state.search.replyEnded = true;
         return;
     }
-    XmlReader& reader = *state.personReply;
-    for (;;) {
-        const int node = reader.readNode();
-        if (node == platform::xml::kNoNode) {
-            // A reply cut short ends as its root element would.
-            EndReply(state, "All Competitors processed");
-            return;
-        }
-        if (node == platform::xml::kElement) {
-            const bool empty = reader.isEmptyElement();
-            const std::string name = reader.localName();
-            if (name == "SailingXRR" && empty) {
-                EndReply(state, "No Persons Found ");
-                return;
-            }
-            if (name == "Person") {
-                ReadPerson(reader, state.search);
-                if (empty) {
-                    return;
-                }
-            } else if (name == "Other") {
-                ReadOther(reader, state.search);
-            }
-        } else if (node == platform::xml::kEndElement) {
-            const std::string name = reader.localName();
-            if (name == "SailingXRR") {
-                EndReply(state, "All Competitors processed");
-                return;
-            }
-            if (name == "Person") {
-                return;
-            }
-        }
+    federation::ReplyPerson person;
+    const federation::ReplyStep step = federation::ReadNextPerson(*state.personReply, person);
+    StorePerson(state.search, person);
+    if (step == federation::ReplyStep::NoPersons) {
+        EndReply(state, "No Persons Found ");
+    } else if (step == federation::ReplyStep::End) {
+        EndReply(state, "All Competitors processed");
     }
 }
 

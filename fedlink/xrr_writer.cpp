@@ -2,50 +2,9 @@
 
 #include <ctime>
 
-#include "platform/xml/xml_writer.h"
+#include "federation/xrr_document.h"
 
 namespace fedlink {
-namespace {
-
-using platform::xml::XmlWriter;
-
-void Attribute(XmlWriter& w, const std::string& name, const std::string& value)
-{
-    w.writeAttribute("", name, "", value);
-}
-
-void WritePerson(XmlWriter& w, const cComp& people, std::int32_t i)
-{
-    w.writeStart("", "Person", "");
-    Attribute(w, "FamilyName", people.KMLNAME(i));
-    Attribute(w, "GivenName", people.KMFNAME(i));
-    Attribute(w, "IFPersonID", people.at(i).ISAFID);
-    Attribute(w, "PersonID", std::to_string(i));
-    w.writeEnd();
-}
-
-void WriteCrew(XmlWriter& w, std::int32_t person, const char* position)
-{
-    w.writeStart("", "Crew", "");
-    Attribute(w, "PersonID", std::to_string(person));
-    Attribute(w, "Position", position);
-    w.writeEnd();
-}
-
-void WriteTeam(XmlWriter& w, const BoatRecord& b, std::int32_t j)
-{
-    w.writeStart("", "Team", "");
-    Attribute(w, "NOC", b.NOC);
-    Attribute(w, "TeamID", std::to_string(j));
-    Attribute(w, "BoatID", std::to_string(j));
-    WriteCrew(w, b.HELM, "S");
-    if (b.CREW != 0) {
-        WriteCrew(w, b.CREW, "C");
-    }
-    w.writeEnd();
-}
-
-} // namespace
 
 std::string FleetFilter(const std::string& filterEntry)
 {
@@ -54,65 +13,55 @@ std::string FleetFilter(const std::string& filterEntry)
 
 namespace {
 
-void WriteDocument(XmlWriter& w, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
-                   const std::string& dateTime)
+// Fedlink's document: UTF-8, indented, the schema's address right after the namespace and the time
+// stamp last.
+const federation::XrrForm kFedlinkXrr{.xml = {}, .schemaLocation = kXrrSchema};
+
+federation::XrrTeam TeamOf(const BoatRecord& b, std::int32_t j)
+{
+    federation::XrrTeam t{b.NOC, std::to_string(j), std::to_string(j), {{std::to_string(b.HELM), "S"}}};
+    if (b.CREW != 0) {
+        t.crew.push_back({std::to_string(b.CREW), "C"});
+    }
+    return t;
+}
+
+federation::XrrResults ResultsOf(const cComp& people, cBoat& boats, const ResultsIdentity& identity,
+                                 const std::string& dateTime)
 {
     const std::string filter = FleetFilter(identity.filter);
     const auto keeps = [&](const BoatRecord& b) { return filter.empty() || b.FLEET == filter; };
-    w.writeStart("", "SailingXRR", "");
-    w.writeAttribute("xmlns", "xsi", "", "http://www.w3.org/2001/XMLSchema-instance");
-    w.writeAttribute("xsi", "noNamespaceSchemaLocation", "", kXrrSchema);
-    Attribute(w, "Type", "SailingXRR");
-    Attribute(w, "Version", "1.3.1");
-    Attribute(w, "DateTime", dateTime);
+    federation::XrrResults r;
+    r.stamp = {{"DateTime", dateTime}};
     for (std::int32_t i = 1; i <= people.COUNT(); ++i) {
         // A person whom no boat names has no fleet and is left out when a fleet is chosen.
         const std::int32_t boat = boats.FINDBOAT(i);
         if (filter.empty() || (boat > 0 && keeps(boats.at(boat)))) {
-            WritePerson(w, people, i);
+            r.persons.push_back({people.KMLNAME(i), people.KMFNAME(i), people.at(i).ISAFID, std::to_string(i)});
         }
     }
     for (std::int32_t j = 1; j <= boats.COUNT(); ++j) {
         if (keeps(boats.at(j))) {
-            w.writeStart("", "Boat", "");
-            Attribute(w, "BoatID", std::to_string(j));
-            Attribute(w, "SailNumber", boats.at(j).SAILNO);
-            w.writeEnd();
+            r.boats.push_back({std::to_string(j), boats.at(j).SAILNO});
+            r.teams.push_back(TeamOf(boats.at(j), j));
         }
     }
-    for (std::int32_t j = 1; j <= boats.COUNT(); ++j) {
-        if (keeps(boats.at(j))) {
-            WriteTeam(w, boats.at(j), j);
-        }
-    }
-    w.writeStart("", "Event", "");
-    Attribute(w, "Type", "Regatta");
-    Attribute(w, "IFEventID", identity.eventId);
-    Attribute(w, "IFUploadCode", identity.uploadCode);
-    Attribute(w, "Title", identity.title);
-    w.writeStart("", "Division", "");
-    Attribute(w, "DivisionID", identity.divisionId);
-    Attribute(w, "Type", "FleetRace");
-    Attribute(w, "Title", identity.title);
-    Attribute(w, "IFClassID", identity.classId);
-    Attribute(w, "Gender", identity.gender);
+    r.ifEventId = identity.eventId;
+    r.uploadCode = identity.uploadCode;
+    r.eventTitle = identity.title;
+    r.divisionId = identity.divisionId;
+    r.divisionTitle = identity.title;
+    r.classId = identity.classId;
+    r.gender = identity.gender;
     boats.SORT("fleet", "rank", identity.fleetOrder);
     int rank = 1;
     for (std::int32_t j = boats.NEXT(); j != 0; j = boats.NEXT()) {
-        if (!keeps(boats.at(j))) {
-            continue;
-        }
         const BoatRecord& b = boats.at(j);
-        w.writeStart("", "SeriesResult", "");
-        Attribute(w, "TeamID", std::to_string(j));
-        Attribute(w, "TotalPoints", b.TOTAL);
-        Attribute(w, "NetPoints", b.NETT);
-        Attribute(w, "Rank", std::to_string(rank++));
-        w.writeEnd();
+        if (keeps(b)) {
+            r.seriesResults.push_back({std::to_string(j), b.TOTAL, b.NETT, std::to_string(rank++)});
+        }
     }
-    w.writeEnd(); // Division
-    w.writeEnd(); // Event
-    w.writeEnd(); // SailingXRR
+    return r;
 }
 
 } // namespace
@@ -120,26 +69,12 @@ void WriteDocument(XmlWriter& w, const cComp& people, cBoat& boats, const Result
 bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
               const std::string& dateTime, std::string& error)
 {
-    XmlWriter w;
-    if (!w.open(fileName)) {
-        error = w.error();
-        return false;
-    }
-    WriteDocument(w, people, boats, identity, dateTime);
-    if (!w.close()) {
-        error = w.error();
-        return false;
-    }
-    return true;
+    return federation::WriteXrrFile(fileName, ResultsOf(people, boats, identity, dateTime), kFedlinkXrr, error);
 }
 
 std::string XrrDocument(const cComp& people, cBoat& boats, const ResultsIdentity& identity, const std::string& dateTime)
 {
-    XmlWriter w;
-    w.openInMemory();
-    WriteDocument(w, people, boats, identity, dateTime);
-    (void)w.close(); // memory takes every byte
-    return w.document();
+    return federation::XrrBytes(ResultsOf(people, boats, identity, dateTime), kFedlinkXrr);
 }
 
 std::string GETDATET()

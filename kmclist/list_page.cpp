@@ -1,9 +1,12 @@
 #include "kmclist/list_page.h"
 
 #include "kmclist/text.h"
+#include "platform/files/markup_text.h"
 
 namespace kmclist {
 namespace {
+
+using platform::files::EscapeHtml;
 
 // The page being written: its lines and where the paging and grouping stand.
 class PageWriter {
@@ -71,14 +74,14 @@ std::vector<std::string> PageWriter::write(const std::vector<std::string>& style
     add("<div id=\"wrap\">", 1);
     // A burgee the page cannot show is left out rather than shown broken.
     if (!model_.eventBurgee.empty()) {
-        add("<img class=\"hardright\" src=\"" + HtmlEscaped(model_.eventBurgee) + "\" alt=\"event burgee\" />");
+        add("<img class=\"hardright\" src=\"" + EscapeHtml(model_.eventBurgee) + "\" alt=\"event burgee\" />");
     }
     if (!model_.venueBurgee.empty()) {
-        add("<img class=\"hardleft\"  src=\"" + HtmlEscaped(model_.venueBurgee) + "\" alt=\"venue burgee\" />");
+        add("<img class=\"hardleft\"  src=\"" + EscapeHtml(model_.venueBurgee) + "\" alt=\"venue burgee\" />");
     }
     add("");
-    add("<h1>" + HtmlEscaped(model_.event) + "</h1>");
-    add("<h2>" + HtmlEscaped(model_.venue) + "</h2>", 1);
+    add("<h1>" + EscapeHtml(model_.event) + "</h1>");
+    add("<h2>" + EscapeHtml(model_.venue) + "</h2>", 1);
     add("<h3>");
     add("Competitor List as of " + model_.timeText + " on " + model_.dateText);
     add("</h3>");
@@ -97,10 +100,10 @@ std::vector<std::string> PageWriter::write(const std::vector<std::string>& style
 void PageWriter::tableHead()
 {
     add("<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">");
-    add("<caption>" + HtmlEscaped(options_.caption) + " Page  " + std::to_string(page_) + "</caption>");
+    add("<caption>" + EscapeHtml(options_.caption) + " Page  " + std::to_string(page_) + "</caption>");
     add("<tr>");
     for (const ShownColumn& column : columns_) {
-        add("<th>" + HtmlEscaped(column.heading) + "</th>");
+        add("<th>" + EscapeHtml(column.heading) + "</th>");
     }
     add("</tr>");
     linesUsed_ += 2;
@@ -123,7 +126,7 @@ void PageWriter::groupHeadRow(const std::string& value, std::size_t count)
     }
     add("<tr>");
     add("<td><h3>");
-    add(HtmlEscaped(value));
+    add(EscapeHtml(value));
     add("</h3></td>");
     // The value's cell and the count's stand under the first and the last heading: one empty cell
     // under each heading between them.
@@ -174,7 +177,7 @@ void PageWriter::competitorRow(std::size_t position)
         bool bold = false;
         // A boat not scored yet has no points to show: its cell stays empty rather than reading 0.0.
         const bool unscored = column.kind == CellKind::Number && Trimmed(model_.value(row, column.keyColumn)).empty();
-        const std::string text = unscored ? std::string() : HtmlEscaped(CellText(model_, state_, column, row, bold));
+        const std::string text = unscored ? std::string() : EscapeHtml(CellText(model_, state_, column, row, bold));
         if (column.kind == CellKind::Signature) {
             add("<td></td>");
             continue;

@@ -12,7 +12,5 @@ std::string Upper(std::string_view text);   // letters of Windows-1252 in upper 
 std::string Lower(std::string_view text);
 // Each letter after a non-letter in upper case, the rest in lower case ("helmname3x" -> "Helmname3X").
 std::string MixedCase(std::string_view text);
-// The text with every character that means something in HTML written as an entity.
-std::string HtmlEscaped(std::string_view text);
 
 } // namespace kmclist

@@ -2,38 +2,26 @@
 // its answer are read.
 #include "keelmark/editing/person_lookup.h"
 
+#include "federation/data_feed.h"
+#include "federation/person_reply.h"
 #include "keelmark/editing/edit_competitor_window.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/net/http.h"
+#include "platform/xml/xml_reader.h"
 
 namespace km::editing {
 namespace {
 
 namespace sv = km::services;
 
-constexpr const char* kWorldSailingFeed = "https://data.sailing.org/feed/";
+constexpr const char* kWorldSailingFeed = federation::kDataFeedAddress;
 constexpr std::size_t kMaxAnswer = 1024;
 constexpr long kDefaultTimeout = 15000;
 
 std::string gFeedAddress = kWorldSailingFeed;
 long gTimeout = kDefaultTimeout;
-
-std::optional<std::string> AttributeValue(std::string_view answer, std::string_view name)
-{
-    const std::string opening = std::string(name) + "=\"";
-    const std::size_t at = answer.find(opening);
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::size_t start = at + opening.size();
-    const std::size_t end = answer.find('"', start);
-    if (end == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return std::string(answer.substr(start, end - start));
-}
 
 } // namespace
 
@@ -43,11 +31,11 @@ std::optional<PersonDetails> ReadPersonReply(std::string_view answer, std::strin
     if (answer.empty() || id.empty() || answer.find(id) == std::string_view::npos) {
         return std::nullopt;
     }
-    PersonDetails details;
-    details.gender = AttributeValue(answer, "Gender");
-    details.givenName = AttributeValue(answer, "GivenName");
-    details.familyName = AttributeValue(answer, "FamilyName");
-    return details;
+    platform::xml::XmlReader reader;
+    reader.openText(answer);
+    federation::ReplyPerson person;
+    (void)federation::ReadNextPerson(reader, person); // what the first person gives, however the reply ends
+    return PersonDetails{person.gender, person.givenName, person.familyName};
 }
 
 const std::string& PersonFeedAddress()

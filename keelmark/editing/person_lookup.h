@@ -17,8 +17,9 @@ struct PersonDetails {
     std::optional<std::string> familyName;
 };
 
-// Reads an answer: nothing unless it holds the identity number; then each of the attributes
-// Gender, GivenName and FamilyName, from just after its first `Name="` up to the next double quote.
+// Reads an answer: nothing unless it holds the identity number; then the attributes Gender,
+// GivenName and FamilyName of its first person, read as XML (so that "&amp;" gives "&" and UTF-8
+// gives the series' own characters).
 std::optional<PersonDetails> ReadPersonReply(std::string_view answer, std::string_view id);
 
 // The address of the feed, to which "query?type=Person&IFPersonID=" and the number are added.

@@ -5,6 +5,7 @@
 #include "keelmark/services/text.h"
 #include "platform/files/codepage.h"
 #include "platform/files/line_text.h"
+#include "platform/files/markup_text.h"
 
 namespace km::exchange {
 
@@ -12,18 +13,7 @@ namespace sv = km::services;
 
 std::string XmlText(std::string_view text)
 {
-    const std::string escaped = sv::HtmlEscape(sv::Clip(text));
-    std::string out;
-    out.reserve(escaped.size());
-    for (const char ch : escaped) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 && byte <= 0x9F) {
-            out += "&#" + std::to_string(static_cast<unsigned long>(platform::files::CodePointOfByte(byte))) + ";";
-        } else if (byte >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') {
-            out += ch;
-        }
-    }
-    return out;
+    return platform::files::Latin1XmlOfEscaped(sv::HtmlEscape(sv::Clip(text)));
 }
 
 bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes)

@@ -9,12 +9,10 @@
 
 namespace km::exchange {
 
-// A series text for an element or attribute of a document that declares ISO-8859-1: the five
-// markup characters as entities, and the characters that Windows-1252 keeps at 0x80-0x9F (the euro
-// sign, typographic quotes) as character references, since in ISO-8859-1 those bytes are other
-// characters; control characters other than tab and line breaks, which XML does not allow, are
-// left out. Trailing blanks are
-// removed first.
+// A series text for an element or attribute of a document that declares ISO-8859-1: trailing blanks
+// removed, escaped as HtmlEscape escapes it (cut at 2000 characters, a byte 0xAC a blank), then
+// with the characters that ISO-8859-1 lacks as references and no control character that XML does
+// not allow (platform/files/markup_text.h).
 std::string XmlText(std::string_view text);
 
 // How the lines of a line file reach the disk: as the series texts are (Windows-1252), or in UTF-8

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "federation/xrr_document.h"
 #include "keelmark/exchange/export_files.h"
 #include "keelmark/scoring/race_preparation.h"
 #include "keelmark/series/cell_format.h"
@@ -19,8 +20,16 @@ namespace se = km::series;
 namespace sv = km::services;
 using km::exchange::XmlText;
 
-constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
-constexpr const char* kSchema = "http://www.sailing.org/xrr/sailingXRR_v1.3.1.xsd";
+// The export's document: a line of the page output each, flush left, in the series' own bytes
+// declared as ISO-8859-1, every value escaped as the program's other documents escape theirs; the
+// time stamp right after the namespace and the schema's address last.
+const federation::XrrForm kExportXrr{
+    .xml = {.encoding = platform::xml::XmlEncoding::Latin1, .indent = 0, .emptyEnd = " />", .escape = &XmlText},
+    .schemaLocation = "http://www.sailing.org/xrr/sailingXRR_v1.3.1.xsd",
+    .stampBeforeSchema = true,
+    .eventIdAttribute = true,
+    .blankEndsTeamStart = true,
+};
 
 struct TeamRow {
     std::int32_t handle = 0;
@@ -73,9 +82,34 @@ void AddPersons(const TeamRow& team, std::vector<PersonRow>& persons)
     }
 }
 
-std::string Attribute(const char* name, std::string_view value)
+federation::XrrResults ResultsOf(const XrrChoices& c, const std::vector<TeamRow>& teams,
+                                 const std::vector<PersonRow>& persons)
 {
-    return std::string(name) + "=\"" + XmlText(value) + "\"";
+    federation::XrrResults r;
+    r.stamp = {{"Date", c.date}, {"Time", c.time}};
+    for (const PersonRow& p : persons) {
+        r.persons.push_back({p.name.family, p.name.given, p.ifPersonId, p.personId});
+    }
+    for (const TeamRow& t : teams) {
+        r.boats.push_back({t.boatId, t.sailNo});
+        federation::XrrTeam team{t.nat, t.teamId, t.boatId, {}};
+        for (const PersonRow& p : persons) {
+            if (p.handle == t.handle) {
+                team.crew.push_back({p.personId, p.position});
+            }
+        }
+        r.teams.push_back(std::move(team));
+        r.seriesResults.push_back({t.teamId, t.totalPoints, t.netPoints, std::to_string(t.rank)});
+    }
+    r.eventId = c.eventId;
+    r.ifEventId = "IFRGT-" + c.eventId;
+    r.uploadCode = c.uploadCode;
+    r.eventTitle = c.event;
+    r.divisionId = "Premier";
+    r.divisionTitle = c.classId;
+    r.classId = c.classId;
+    r.gender = c.gender;
+    return r;
 }
 
 } // namespace
@@ -126,44 +160,7 @@ std::vector<std::string> XrrDocumentLines(const XrrChoices& c)
     std::stable_sort(persons.begin(), persons.end(),
                      [](const PersonRow& a, const PersonRow& b) { return a.rank < b.rank; });
 
-    std::vector<std::string> lines;
-    lines.emplace_back("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
-    lines.push_back("<SailingXRR xmlns:xsi=\"" + std::string(kSchemaInstance) + "\" " + Attribute("Date", c.date) +
-                    " " + Attribute("Time", c.time) +
-                    " Type=\"SailingXRR\" Version=\"1.3.1\" xsi:noNamespaceSchemaLocation=\"" + kSchema + "\">");
-    for (const PersonRow& p : persons) {
-        lines.push_back("<Person " + Attribute("FamilyName", p.name.family) + " " +
-                        Attribute("GivenName", p.name.given) + " " + Attribute("IFPersonID", p.ifPersonId) + " " +
-                        Attribute("PersonID", p.personId) + " />");
-    }
-    for (const TeamRow& t : teams) {
-        lines.push_back("<Boat " + Attribute("BoatID", t.boatId) + " " + Attribute("SailNumber", t.sailNo) + " />");
-    }
-    for (const TeamRow& t : teams) {
-        lines.push_back("<Team " + Attribute("NOC", t.nat) + " " + Attribute("TeamID", t.teamId) + " " +
-                        Attribute("BoatID", t.boatId) + " >");
-        for (const PersonRow& p : persons) {
-            if (p.handle == t.handle) {
-                lines.push_back("<Crew " + Attribute("PersonID", p.personId) + " " + Attribute("Position", p.position) +
-                                " />");
-            }
-        }
-        lines.emplace_back("</Team>");
-    }
-    lines.push_back("<Event " + Attribute("EventID", c.eventId) + " Type=\"Regatta\" " +
-                    Attribute("IFEventID", "IFRGT-" + c.eventId) + " " + Attribute("IFUploadCode", c.uploadCode) + " " +
-                    Attribute("Title", c.event) + ">");
-    lines.push_back("<Division DivisionID=\"Premier\" Type=\"FleetRace\" " + Attribute("Title", c.classId) + " " +
-                    Attribute("IFClassID", c.classId) + " " + Attribute("Gender", c.gender) + ">");
-    for (const TeamRow& t : teams) {
-        lines.push_back("<SeriesResult " + Attribute("TeamID", t.teamId) + " " +
-                        Attribute("TotalPoints", t.totalPoints) + " " + Attribute("NetPoints", t.netPoints) + " " +
-                        Attribute("Rank", std::to_string(t.rank)) + " />");
-    }
-    lines.emplace_back("</Division>");
-    lines.emplace_back("</Event>");
-    lines.emplace_back("</SailingXRR>");
-    return lines;
+    return federation::XrrLines(ResultsOf(c, teams, persons), kExportXrr);
 }
 
 } // namespace km::publishing

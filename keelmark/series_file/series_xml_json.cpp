@@ -15,6 +15,7 @@
 #include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/files/line_text.h"
+#include "platform/files/markup_text.h"
 #include "platform/pictures/pictures.h"
 
 namespace km::series_file {
@@ -25,12 +26,11 @@ namespace {
 
 namespace sv = km::services;
 
-// The characters of Windows-1252 bytes 0x80 to 0x9F (0 where the code page has none).
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+// A value of the document: escaped so that a reader gives back the very text, line breaks included.
+std::string XmlValue(std::string_view cp1252)
+{
+    return platform::files::EscapeXmlText(cp1252, platform::files::XmlTextRule::Latin1ReadBack);
+}
 
 class DocumentEmitter : public detail::SeriesEmitter {
 public:
@@ -46,7 +46,7 @@ public:
         if (json_) {
             return member(jsonKey.empty() ? std::string_view(BLWF.PROPERTY) : jsonKey, BLWF.VALUE);
         }
-        return line("<" + BLWF.PROPERTY + ">" + XmlText(BLWF.VALUE) + "</" + BLWF.PROPERTY + ">");
+        return line("<" + BLWF.PROPERTY + ">" + XmlValue(BLWF.VALUE) + "</" + BLWF.PROPERTY + ">");
     }
 
     bool begin(std::string_view xmlTag, std::string_view jsonKey) override
@@ -81,9 +81,9 @@ public:
         const std::string time = platform::pictures::FormatTime(platform::pictures::ClockNow(), "@T4");
         if (!json_) {
             return line("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") || line("<keelmark-data>") ||
-                   line("<header>") || line("<version>" + XmlText(version) + "</version>") ||
-                   line("<generator>Keelmark</generator>") || line("<date>" + XmlText(date) + "</date>") ||
-                   line("<time>" + XmlText(time) + "</time>") || line("</header>");
+                   line("<header>") || line("<version>" + XmlValue(version) + "</version>") ||
+                   line("<generator>Keelmark</generator>") || line("<date>" + XmlValue(date) + "</date>") ||
+                   line("<time>" + XmlValue(time) + "</time>") || line("</header>");
         }
         open_.push_back(Level{});
         return line("{") || begin("", "header") || member("version", version) || member("generator", "keelmark") ||
@@ -178,50 +178,6 @@ private:
 };
 
 } // namespace
-
-std::string XmlText(std::string_view cp1252)
-{
-    std::string out;
-    out.reserve(cp1252.size() + 16);
-    for (const char ch : cp1252) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#039;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\t':
-        case '\n':
-        case '\r':
-            // Literal line breaks would be normalised by a reader; references keep them.
-            out += "&#" + std::to_string(c) + ";";
-            break;
-        default:
-            if (c < 0x20) {
-                break; // not a character of XML 1.0
-            }
-            if (c >= 0x80 && c <= 0x9F) {
-                const char16_t u = kHighControls[c - 0x80];
-                out += "&#" + std::to_string(u != 0 ? static_cast<unsigned>(u) : c) + ";";
-                break;
-            }
-            out += ch;
-            break;
-        }
-    }
-    return out;
-}
 
 std::string JsonText(std::string_view cp1252)
 {

@@ -20,8 +20,7 @@ namespace km::series_file {
 long SaveSeriesAsXml(const std::string& fileName);
 long SaveSeriesAsJson(const std::string& fileName);
 
-// The escaped forms of a Windows-1252 text, as the documents write them.
-std::string XmlText(std::string_view cp1252);
+// A Windows-1252 text as the JSON document writes it (UTF-8, escaped).
 std::string JsonText(std::string_view cp1252);
 
 } // namespace km::series_file

@@ -5,6 +5,7 @@
 
 #include "keelmark/services/slot.h"
 #include "keelmark/services/text.h"
+#include "platform/files/markup_text.h"
 
 namespace km::services {
 
@@ -22,40 +23,6 @@ constexpr char kBlankCarrier = static_cast<char>(0xA4);
 
 constexpr std::string_view kFlagFolder = "https://www.keelmark.org/flags/small/";
 constexpr std::string_view kBioPage = "http://www.sailing.org/bio.asp?ID=";
-
-std::string_view Entity(char c)
-{
-    switch (c) {
-    case '&':
-        return "&amp;";
-    case '"':
-        return "&quot;";
-    case '\'':
-        return "&#039;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    default:
-        return {};
-    }
-}
-
-// The text with the five markup characters as entities, every other byte as it is.
-std::string EscapeMarkup(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const std::string_view entity = Entity(c);
-        if (entity.empty()) {
-            out.push_back(c);
-        } else {
-            out.append(entity);
-        }
-    }
-    return out;
-}
 
 // Appends a whole piece when it fits within `width`; false (and nothing appended) when it does not,
 // so that a cut never leaves half an entity behind.
@@ -144,7 +111,7 @@ std::string TemplateString(std::string_view defaultText, std::string_view name)
 std::string HtmlEscape(std::string_view text)
 {
     return BuildByPieces(text, kEscapedWidth, PieceOverflow::LeaveOut, [](const char& c) {
-        const std::string_view entity = Entity(c);
+        const std::string_view entity = platform::files::MarkupEntity(c);
         return entity.empty() ? std::string_view(&c, 1) : entity;
     });
 }
@@ -185,14 +152,7 @@ void AppendHtmlCellRest(std::string& out, std::string_view text)
     if (IsBlank(clipped)) {
         out += "&nbsp;";
     } else {
-        for (const char c : clipped) {
-            const std::string_view entity = Entity(c);
-            if (entity.empty()) {
-                out.push_back(c);
-            } else {
-                out.append(entity);
-            }
-        }
+        out += platform::files::EscapeHtml(clipped);
     }
     out += "</td>";
 }
@@ -226,13 +186,13 @@ std::string HtmlHeaderCell(std::string_view defaultHtml, std::string_view key)
 std::string HtmlLink(std::string_view address, std::string_view text)
 {
     if (IsBlank(address)) {
-        return NbspIfBlank(EscapeMarkup(text));
+        return NbspIfBlank(platform::files::EscapeHtml(text));
     }
     if (IsBlank(text)) {
         return "&nbsp;";
     }
-    return "<a href=\"" + EscapeMarkup(Clip(EnsureHttp(address))) + "\" target=\"_blank\">" + EscapeMarkup(Clip(text)) +
-           "</a>";
+    return "<a href=\"" + platform::files::EscapeHtml(Clip(EnsureHttp(address))) + "\" target=\"_blank\">" +
+           platform::files::EscapeHtml(Clip(text)) + "</a>";
 }
 
 std::string EnsureHttp(std::string_view address)

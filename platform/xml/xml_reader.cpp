@@ -31,13 +31,24 @@ bool XmlReader::open(const std::string& fileName)
         error_ = "Cannot open the file (" + qtext::FromQString(file.errorString()) + ")\nFile = " + fileName;
         return false;
     }
-    // Decoded here, so that the declaration's encoding is never followed.
-    state_->document = QString::fromUtf8(file.readAll());
+    start(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+void XmlReader::openText(std::string_view bytes)
+{
+    close();
+    start(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+void XmlReader::start(QString document)
+{
+    // Decoded by the caller, so that the declaration's encoding is never followed.
+    state_->document = std::move(document);
     state_->reader.addData(state_->document);
     state_->open = true;
     error_.clear();
     eventNumber = 0;
-    return true;
 }
 
 namespace {

@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+class QString;
 
 namespace platform::xml {
 
@@ -39,6 +42,8 @@ public:
     // Opens the file; false (with error() saying why) when it cannot be read. A reader without a
     // document reports kNoNode at once.
     bool open(const std::string& fileName);
+    // Reads a document held in memory (its bytes, read as UTF-8 as a file's are).
+    void openText(std::string_view bytes);
     const std::string& error() const { return error_; }
 
     // Reads the next node. An element written as one self-closing tag is one kElement node with
@@ -64,6 +69,8 @@ public:
     int eventNumber = 0; // a caller's number kept with the reader; 0 after a successful open
 
 private:
+    void start(QString document);
+
     struct State;
     std::unique_ptr<State> state_;
     std::string error_;

@@ -1,24 +1,29 @@
 #include "platform/xml/xml_writer.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QString>
-#include <QXmlStreamWriter>
 
+#include "platform/files/codepage.h"
+#include "platform/files/markup_text.h"
 #include "platform/qtext/qt_text.h"
 
 namespace platform::xml {
 
+namespace pf = platform::files;
+
 struct XmlWriter::State {
     QFile file;
-    QBuffer memory;
-    QIODevice* device = nullptr;
-    QXmlStreamWriter writer;
+    bool toFile = false;
     bool open = false;
-    int depth = 0;
+    // The names of the open elements, outermost first.
+    std::vector<std::string> elements;
+    // The line of the element whose start tag is still open for attributes: nothing has been
+    // written inside it yet.
+    std::string pending;
+    bool pendingOpen = false;
 };
 
-XmlWriter::XmlWriter() : state_(std::make_unique<State>()) {}
+XmlWriter::XmlWriter(XmlForm form) : state_(std::make_unique<State>()), form_(form) {}
 
 XmlWriter::~XmlWriter()
 {
@@ -33,73 +38,97 @@ bool XmlWriter::open(const std::string& fileName)
         error_ = "Cannot create the file (" + qtext::FromQString(s.file.errorString()) + ")\nFile = " + fileName;
         return false;
     }
-    start(&s.file);
+    s.toFile = true;
+    start();
     return true;
 }
 
 void XmlWriter::openInMemory()
 {
-    State& s = *state_;
-    s.memory.setData(QByteArray());
-    s.memory.open(QIODevice::WriteOnly);
-    document_.clear();
-    start(&s.memory);
+    state_->toFile = false;
+    start();
 }
 
-void XmlWriter::start(QIODevice* device)
+void XmlWriter::start()
 {
     State& s = *state_;
-    s.device = device;
-    s.writer.setDevice(device);
-    s.writer.setAutoFormatting(true);
-    s.writer.setAutoFormattingIndent(2);
-    s.writer.writeStartDocument();
     s.open = true;
+    s.elements.clear();
+    s.pendingOpen = false;
+    document_.clear();
+    lines_.clear();
     error_.clear();
+    addLine(form_.encoding == XmlEncoding::Utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                                : "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
 }
 
-void XmlWriter::writeStart(const std::string& prefix, const std::string& localName, const std::string& ns)
+void XmlWriter::addLine(std::string line)
+{
+    if (form_.encoding == XmlEncoding::Utf8) {
+        line = pf::Cp1252ToUtf8(line);
+    }
+    document_ += line + "\n";
+    lines_.push_back(std::move(line));
+}
+
+void XmlWriter::closeStartTag(std::string_view end)
+{
+    State& s = *state_;
+    if (s.pendingOpen) {
+        addLine(s.pending + std::string(end));
+        s.pendingOpen = false;
+    }
+}
+
+void XmlWriter::writeStart(std::string_view name)
 {
     State& s = *state_;
     if (!s.open) {
         return;
     }
-    if (!ns.empty()) {
-        s.writer.writeStartElement(qtext::ToQString(ns), qtext::ToQString(localName));
-    } else if (!prefix.empty()) {
-        s.writer.writeStartElement(qtext::ToQString(prefix + ":" + localName));
-    } else {
-        s.writer.writeStartElement(qtext::ToQString(localName));
-    }
-    ++s.depth;
+    closeStartTag(">");
+    s.pending = std::string(static_cast<std::size_t>(form_.indent) * s.elements.size(), ' ') + "<" + std::string(name);
+    s.pendingOpen = true;
+    s.elements.emplace_back(name);
 }
 
-void XmlWriter::writeAttribute(const std::string& prefix, const std::string& localName, const std::string& ns,
-                               const std::string& value)
+void XmlWriter::writeAttribute(std::string_view name, std::string_view value)
 {
     State& s = *state_;
-    if (!s.open) {
+    if (!s.open || !s.pendingOpen) {
         return;
     }
-    if (prefix == "xmlns") {
-        s.writer.writeNamespace(qtext::ToQString(value), qtext::ToQString(localName));
-    } else if (!ns.empty()) {
-        s.writer.writeAttribute(qtext::ToQString(ns), qtext::ToQString(localName), qtext::ToQString(value));
-    } else if (!prefix.empty()) {
-        s.writer.writeAttribute(qtext::ToQString(prefix + ":" + localName), qtext::ToQString(value));
+    std::string escaped;
+    if (form_.escape != nullptr) {
+        escaped = form_.escape(value);
     } else {
-        s.writer.writeAttribute(qtext::ToQString(localName), qtext::ToQString(value));
+        escaped = pf::EscapeXmlText(value, form_.encoding == XmlEncoding::Utf8 ? pf::XmlTextRule::Utf8Attribute
+                                                                               : pf::XmlTextRule::Latin1Document);
+    }
+    s.pending += " " + std::string(name) + "=\"" + escaped + "\"";
+}
+
+void XmlWriter::endStartTagWithBlank()
+{
+    if (state_->open) {
+        closeStartTag(" >");
     }
 }
 
 void XmlWriter::writeEnd()
 {
     State& s = *state_;
-    if (!s.open || s.depth == 0) {
+    if (!s.open || s.elements.empty()) {
         return;
     }
-    s.writer.writeEndElement();
-    --s.depth;
+    if (s.pendingOpen) {
+        addLine(s.pending + std::string(form_.emptyEnd));
+        s.pendingOpen = false;
+    } else {
+        addLine(std::string(static_cast<std::size_t>(form_.indent) * (s.elements.size() - 1), ' ') + "</" +
+                s.elements.back() + ">");
+    }
+    s.elements.pop_back();
 }
 
 bool XmlWriter::close()
@@ -108,19 +137,21 @@ bool XmlWriter::close()
     if (!s.open) {
         return false;
     }
-    s.writer.writeEndDocument();
+    while (!s.elements.empty()) {
+        writeEnd();
+    }
     s.open = false;
-    if (s.device == &s.memory) {
-        s.memory.close();
-        document_ = s.memory.data().toStdString();
-        return !s.writer.hasError();
+    if (!s.toFile) {
+        return true;
     }
-    const bool written = !s.writer.hasError() && s.file.error() == QFileDevice::NoError && s.file.flush();
+    const auto size = static_cast<qint64>(document_.size());
+    const bool written = s.file.write(document_.data(), size) == size && s.file.flush();
     s.file.close();
-    if (!written && error_.empty()) {
+    if (!written || s.file.error() != QFileDevice::NoError) {
         error_ = "Cannot write the file (" + qtext::FromQString(s.file.errorString()) + ")";
+        return false;
     }
-    return written && s.file.error() == QFileDevice::NoError;
+    return true;
 }
 
 } // namespace platform::xml

@@ -1,19 +1,37 @@
 #pragma once
 
-// A writer of one indented XML file (or document in memory) in UTF-8 (declaration without "standalone"), element by
-// element, every text escaped as XML requires. A failure to create or write the file is reported
-// by close(), so that a document that could not be written is never taken as saved.
+// A writer of one XML document, element by element, into a file or into memory. Every element
+// stands on a line of its own; what else the document looks like is its form: UTF-8 with indented
+// elements (the writer's usual form), or the bytes of the series' texts declared as ISO-8859-1 with
+// every line flush left, as documents of the program's own line files are. Texts are Windows-1252;
+// each value is escaped as the form says. A failure to create or write the file is reported by
+// close(), so that a document that could not be written is never taken as saved.
 
 #include <memory>
 #include <string>
-
-class QIODevice;
+#include <string_view>
+#include <vector>
 
 namespace platform::xml {
 
+enum class XmlEncoding {
+    Utf8,   // declared "UTF-8", the texts converted to it
+    Latin1, // declared "iso-8859-1", the texts' own bytes (their escaping leaves 0x80-0x9F out)
+};
+
+struct XmlForm {
+    XmlEncoding encoding = XmlEncoding::Utf8;
+    // Blanks before an element per level of nesting.
+    int indent = 2;
+    // What closes an element without content: "/>", or " />" with a blank before it.
+    std::string_view emptyEnd = "/>";
+    // How an attribute's value is written; nothing: the one XML escaper's rule for the encoding.
+    std::string (*escape)(std::string_view value) = nullptr;
+};
+
 class XmlWriter {
 public:
-    XmlWriter();
+    explicit XmlWriter(XmlForm form = {});
     ~XmlWriter();
     XmlWriter(const XmlWriter&) = delete;
     XmlWriter& operator=(const XmlWriter&) = delete;
@@ -21,27 +39,37 @@ public:
     // Creates or replaces the file and writes the declaration; false (error() says why) when the
     // file cannot be created. Nothing is written after a failed open.
     bool open(const std::string& fileName);
-    // Writes the document into memory instead, where document() gives its bytes once closed.
+    // Writes the document into memory instead, where document() and lines() give it once closed.
     void openInMemory();
+    // The whole document, each line ended by a line feed (in the form's encoding).
     const std::string& document() const { return document_; }
+    // The same line by line, without line ends (a value's own line breaks stay inside its line).
+    const std::vector<std::string>& lines() const { return lines_; }
     const std::string& error() const { return error_; }
 
-    // Texts are Windows-1252; prefix and namespace may be blank. An attribute with the prefix
-    // "xmlns" declares the namespace prefix named by its local name.
-    void writeStart(const std::string& prefix, const std::string& localName, const std::string& ns);
-    void writeAttribute(const std::string& prefix, const std::string& localName, const std::string& ns,
-                        const std::string& value);
+    // Names are written as given, a prefix included ("xsi:noNamespaceSchemaLocation"; "xmlns:xsi"
+    // declares a namespace prefix).
+    void writeStart(std::string_view name);
+    void writeAttribute(std::string_view name, std::string_view value);
+    // Ends the open start tag now as "<name ... >", with a blank before ">", where a document's form
+    // asks for that on one element; the element then ends with its own end tag even when nothing
+    // comes inside it.
+    void endStartTagWithBlank();
     void writeEnd();
-    // Ends every open element, writes the file out and closes it; false when anything of it could
-    // not be written.
+    // Ends every open element and, for a file, writes the document out and closes it; false when
+    // anything of it could not be written.
     bool close();
 
 private:
-    void start(QIODevice* device);
+    void start();
+    void closeStartTag(std::string_view end);
+    void addLine(std::string line);
 
     struct State;
     std::unique_ptr<State> state_;
-    std::string document_; // UTF-8, written in memory
+    XmlForm form_;
+    std::string document_;
+    std::vector<std::string> lines_;
     std::string error_;
 };
 

@@ -47,9 +47,9 @@ std::vector<ShownEvent> ReadEvents(const std::string& file)
 
 void WriteOther(platform::xml::XmlWriter& out, const std::string& kind, const std::string& value)
 {
-    out.writeStart("", "Other", "");
-    out.writeAttribute("", "Type", "", kind);
-    out.writeAttribute("", "Value", "", value);
+    out.writeStart("Other");
+    out.writeAttribute("Type", kind);
+    out.writeAttribute("Value", value);
     out.writeEnd();
 }
 
@@ -61,13 +61,13 @@ void WriteEvents(const std::string& file, const std::vector<ShownEvent>& events)
     if (!out.open(file)) {
         std::abort();
     }
-    out.writeStart("", "SailingXRR", "");
+    out.writeStart("SailingXRR");
     std::string address;
     for (const ShownEvent& e : events) {
-        out.writeStart("", "Event", "");
-        out.writeAttribute("", "Title", "", e.title);
-        out.writeAttribute("", "IFEventID", "", e.eventId);
-        out.writeAttribute("", "Type", "", e.type);
+        out.writeStart("Event");
+        out.writeAttribute("Title", e.title);
+        out.writeAttribute("IFEventID", e.eventId);
+        out.writeAttribute("Type", e.type);
         if (!e.startDate.empty()) {
             WriteOther(out, "StartDate", e.startDate);
         }
@@ -79,11 +79,11 @@ void WriteEvents(const std::string& file, const std::vector<ShownEvent>& events)
             address = e.webAddress;
         }
         for (const fedlink::DivisionRow& row : e.divisions) {
-            out.writeStart("", "Division", "");
-            out.writeAttribute("", "Type", "", row[0]);
-            out.writeAttribute("", "IFClassID", "", row[1]);
-            out.writeAttribute("", "Gender", "", row[2]);
-            out.writeAttribute("", "DivisionID", "", row[3]);
+            out.writeStart("Division");
+            out.writeAttribute("Type", row[0]);
+            out.writeAttribute("IFClassID", row[1]);
+            out.writeAttribute("Gender", row[2]);
+            out.writeAttribute("DivisionID", row[3]);
             if (!row[fedlink::kResultsAddressColumn].empty()) {
                 WriteOther(out, "ISAFResultURL", row[fedlink::kResultsAddressColumn]);
             }

@@ -122,9 +122,9 @@ void Write(const std::string& file, const std::vector<Node>& nodes)
     }
     for (const Node& node : nodes) {
         if (node.start) {
-            writer.writeStart("", node.name, "");
+            writer.writeStart(node.name);
             for (const auto& a : node.attributes) {
-                writer.writeAttribute("", a.name, "", a.value);
+                writer.writeAttribute(a.name, a.value);
             }
         } else {
             writer.writeEnd();

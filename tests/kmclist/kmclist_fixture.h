@@ -13,6 +13,7 @@
 #include "kmclist/competitor_model.h"
 #include "kmclist/series_reader.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/golden.h"
 
 namespace kmclist::test {
 
@@ -66,13 +67,8 @@ inline std::string Joined(const std::vector<std::string>& lines)
 // Compares `bytes` with the golden file (or writes it under KM_UPDATE_GOLDEN=1).
 inline void ExpectGolden(const std::string& bytes, const std::string& golden)
 {
-    const std::string path = KmcFixture(golden);
-    if (std::getenv("KM_UPDATE_GOLDEN") != nullptr) {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    EXPECT_EQ(bytes, km::test::ReadBytes(path)) << "differs from " << path;
+    const km::test::GoldenCompare compare = km::test::CompareWithGolden(bytes, KmcFixture(golden));
+    EXPECT_TRUE(compare.same()) << compare.report;
 }
 
 } // namespace kmclist::test

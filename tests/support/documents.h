@@ -9,26 +9,19 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/files/codepage.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/golden.h"
 
 namespace km::test {
 
 inline void ExpectGoldenFile(const std::string& bytes, const std::string& relative)
 {
-    const std::string path = FixturePath(relative);
-    if (std::getenv("KM_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << path;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    EXPECT_EQ(bytes, ReadBytes(path)) << "differs from " << path;
+    const GoldenCompare compare = CompareWithGolden(bytes, FixturePath(relative));
+    EXPECT_TRUE(compare.same()) << compare.report;
 }
 
 // The encoding an XML declaration names, lower case; blank when the document has no declaration

@@ -30,6 +30,7 @@
 #include "keelmark/view/grid_rows.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -146,37 +147,12 @@ int PublishSeriesFile(const PublishSeriesRequest& request)
     if (request.expect.empty()) {
         return 0;
     }
-    const char* update = std::getenv("KM_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        return WriteFile(request.expect, page) ? 0 : 2;
-    }
-    bool ok = true;
-    const std::string golden = ReadFile(request.expect, ok);
-    if (!ok) {
-        std::fprintf(stderr, "publish-series: cannot read %s\n", request.expect.c_str());
-        return 2;
-    }
-    if (golden == page) {
+    const km::test::GoldenCompare compare = km::test::CompareWithGolden(page, request.expect);
+    if (compare.same()) {
         return 0;
     }
-    std::istringstream a(golden);
-    std::istringstream b(page);
-    std::string la;
-    std::string lb;
-    for (int n = 1;; ++n) {
-        const bool moreA = static_cast<bool>(std::getline(a, la));
-        const bool moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB) {
-            break;
-        }
-        if (!moreA || !moreB || la != lb) {
-            std::fprintf(stderr, "publish-series: line %d differs from %s\n  golden:    %s\n  published: %s\n", n,
-                         request.expect.c_str(), moreA ? la.c_str() : "(no line)", moreB ? lb.c_str() : "(no line)");
-            break;
-        }
-    }
-    std::fprintf(stderr, "(KM_UPDATE_GOLDEN=1 writes the golden page anew, after you have reviewed the change)\n");
-    return 3;
+    std::fprintf(stderr, "publish-series: %s\n", compare.report.c_str());
+    return compare.outcome == km::test::GoldenCompare::Outcome::Differs ? 3 : 2;
 }
 
 void IncludeEveryTable(PublishSeriesRequest& request)

@@ -105,6 +105,14 @@ TEST_F(PersonLookup, AnAnswerGivesTheSexAndTheNameWithOneBlankBetween)
     EXPECT_EQ(std::string(se::COMQ.rec.HELMID), "GBRAS1");
 }
 
+TEST_F(PersonLookup, TheFeedsEntitiesAndUtf8ComeOutAsTheSeriesOwnCharacters)
+{
+    Script s;
+    LookUp(s, "GBROB1").expect("PERSEX", "Male").expect("PERNAME", "Se\xE1n O'Brien & Co");
+    s.press("CANCEL");
+    EditCompetitor(kSally);
+}
+
 TEST_F(PersonLookup, AnAnswerThatIsMalformedForeignOrMissingChangesNothing)
 {
     for (const char* id : {"GBRBAD1", "GBRNOID", "GBRNONE"}) {
@@ -136,13 +144,20 @@ struct ReplyCase {
 TEST(PersonReply, ReadsTheThreeAttributesOfAnAnswerThatHoldsTheNumber)
 {
     const std::vector<ReplyCase> cases{
-        {R"(<P IFPersonID="X1" Gender="Female" GivenName="Jo" FamilyName="Doe"/>)", "X1", true, "Female", "Jo", "Doe"},
-        {R"(<P Gender="Female" GivenName="Jo" FamilyName="Doe"/>)", "X1", false, nullptr, nullptr, nullptr},
+        {R"(<SailingXRR><Person IFPersonID="X1" Gender="Female" GivenName="Jo" FamilyName="Doe"/></SailingXRR>)", "X1",
+         true, "Female", "Jo", "Doe"},
+        {R"(<Person IFPersonID="X1" Gender="Male" FamilyName="Doe"/>)", "X1", true, "Male", nullptr, "Doe"},
+        {R"(<Person Gender="Female" GivenName="Jo" FamilyName="Doe"/>)", "X1", false, nullptr, nullptr, nullptr},
         {"", "X1", false, nullptr, nullptr, nullptr},
-        {R"(X1 Gender="Male" FamilyName="Doe")", "X1", true, "Male", nullptr, "Doe"},
-        {R"(X1 Gender="Male GivenName=Jo)", "X1", true, nullptr, nullptr, nullptr},
-        // The first occurrence counts.
-        {R"(X1 GivenName="A" GivenName="B" FamilyName="" Gender="")", "X1", true, "", "A", ""},
+        // Entities and UTF-8 are read as XML reads them.
+        {"<Person IFPersonID=\"X1\" GivenName=\"Se\xC3\xA1n\" FamilyName=\"O&apos;Brien &amp; &lt;Co&gt;\"/>", "X1",
+         true, nullptr, "Se\xE1n", "O'Brien & <Co>"},
+        // The first person counts.
+        {R"(<R><Person IFPersonID="X1" GivenName="A"/><Person GivenName="B" FamilyName="" Gender=""/></R>)", "X1", true,
+         nullptr, "A", nullptr},
+        // Text that is not XML, or a reply cut inside the person, gives nothing.
+        {R"(X1 Gender="Male" FamilyName="Doe")", "X1", true, nullptr, nullptr, nullptr},
+        {R"(<Person IFPersonID="X1" Gender="Male" GivenNa)", "X1", true, nullptr, nullptr, nullptr},
     };
     for (const ReplyCase& c : cases) {
         const auto details = ReadPersonReply(c.answer, c.id);

@@ -182,9 +182,6 @@ TEST_F(SeriesDocuments, EmptySectionsOpenAndCloseAtOnce)
 
 TEST_F(SeriesDocuments, EscapesOfOneText)
 {
-    EXPECT_EQ(XmlText("a<b>&\"'"), "a&lt;b&gt;&amp;&quot;&#039;");
-    EXPECT_EQ(XmlText("line\r\nbreak\x01"), "line&#13;&#10;break");
-    EXPECT_EQ(XmlText("\xac\xe9"), "\xac\xe9");
     EXPECT_EQ(JsonText("say \"hi\"\\\r\n\x01"), "say \\\"hi\\\"\\\\\\r\\n\\u0001");
     EXPECT_EQ(JsonText("\xe9\x80"), "\xc3\xa9\xe2\x82\xac");
 }

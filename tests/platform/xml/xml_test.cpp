@@ -130,9 +130,9 @@ TEST(XmlReader, SaysWhetherTheDocumentEndedOrCouldNotBeRead)
 TEST(XmlWriter, WritesTheSameDocumentIntoMemoryAsIntoAFile)
 {
     const auto write = [](XmlWriter& writer) {
-        writer.writeStart("", "Root", "");
-        writer.writeStart("", "Person", "");
-        writer.writeAttribute("", "Name", "", "Smith & \"Jos\xE9\"");
+        writer.writeStart("Root");
+        writer.writeStart("Person");
+        writer.writeAttribute("Name", "Smith & \"Jos\xE9\"");
         writer.writeEnd();
         writer.writeEnd();
         return writer.close();
@@ -153,11 +153,11 @@ TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
     km::test::TempDir dir;
     XmlWriter writer;
     ASSERT_TRUE(writer.open(dir.file("out.xml")));
-    writer.writeStart("", "Root", "");
-    writer.writeAttribute("xmlns", "xsi", "", "http://www.w3.org/2001/XMLSchema-instance");
-    writer.writeAttribute("xsi", "noNamespaceSchemaLocation", "", "s.xsd");
-    writer.writeStart("", "Person", "");
-    writer.writeAttribute("", "Name", "", "Smith & \"Jos\xE9\" <b>");
+    writer.writeStart("Root");
+    writer.writeAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    writer.writeAttribute("xsi:noNamespaceSchemaLocation", "s.xsd");
+    writer.writeStart("Person");
+    writer.writeAttribute("Name", "Smith & \"Jos\xE9\" <b>");
     writer.writeEnd();
     writer.writeEnd();
     ASSERT_TRUE(writer.close());
@@ -173,13 +173,66 @@ TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
     EXPECT_EQ(reader.nextAttributeText(), "Name|Smith & \"Jos\xE9\" <b>");
 }
 
+TEST(XmlWriter, TheLineFormKeepsTheTextsBytesFlushLeftWithTheFormsEnds)
+{
+    XmlWriter writer({XmlEncoding::Latin1, 0, " />", nullptr});
+    writer.openInMemory();
+    writer.writeStart("Root");
+    writer.writeAttribute("Title", "O'Brien & Caf\xE9 \x80\nnext");
+    writer.writeStart("Team");
+    writer.writeAttribute("NOC", "FRA");
+    writer.endStartTagWithBlank();
+    writer.writeStart("Crew");
+    writer.writeEnd();
+    writer.writeEnd();
+    writer.writeStart("Team");
+    writer.endStartTagWithBlank();
+    writer.writeEnd();
+    ASSERT_TRUE(writer.close());
+    const std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
+                                         "<Root Title=\"O&#039;Brien &amp; Caf\xE9 &#8364;\nnext\">",
+                                         "<Team NOC=\"FRA\" >",
+                                         "<Crew />",
+                                         "</Team>",
+                                         "<Team >",
+                                         "</Team>",
+                                         "</Root>"};
+    EXPECT_EQ(writer.lines(), lines); // a value's own line break stays inside its line
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += line + "\n";
+    }
+    EXPECT_EQ(writer.document(), joined);
+}
+
+TEST(XmlWriter, LeavesOutWhatXmlCannotHoldAndStillWritesTheDocument)
+{
+    XmlWriter writer;
+    writer.openInMemory();
+    writer.writeStart("Root");
+    writer.writeAttribute("Name", "a\x01"
+                                  "b\tc\x81");
+    EXPECT_TRUE(writer.close());
+    EXPECT_EQ(writer.document(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Name=\"ab&#9;c\xC2\x81\"/>\n");
+}
+
+TEST(XmlWriter, AValueCanBeEscapedByTheCallersOwnRule)
+{
+    XmlWriter writer({XmlEncoding::Latin1, 0, " />", [](std::string_view v) { return "[" + std::string(v) + "]"; }});
+    writer.openInMemory();
+    writer.writeStart("Root");
+    writer.writeAttribute("A", "<x>");
+    EXPECT_TRUE(writer.close());
+    EXPECT_EQ(writer.lines().back(), "<Root A=\"[<x>]\" />");
+}
+
 TEST(XmlWriter, AFileThatCannotBeCreatedIsAFailureAndWritesNothing)
 {
     km::test::TempDir dir;
     XmlWriter writer;
     EXPECT_FALSE(writer.open(dir.file("no/such/folder/out.xml")));
     EXPECT_FALSE(writer.error().empty());
-    writer.writeStart("", "Root", "");
+    writer.writeStart("Root");
     writer.writeEnd();
     EXPECT_FALSE(writer.close());
 }
