@@ -27,6 +27,7 @@
 #include "keelmark/services/log.h"
 #include "keelmark/view/series_view.h"
 #include "keelmark/view/series_window.h"
+#include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
 #include "platform/process/start_program.h"
 #include "platform/ui/application.h"
@@ -74,15 +75,22 @@ void BM_KMHelperProgressiveRun(benchmark::State& state)
     const std::string file = folder + "/fleet.blw";
     std::ofstream(file, std::ios::binary) << km::test::ProgressiveFleetSeries(boats, races);
 
-    // KMHelper is started as this process's child, so that its processor time can be taken.
+    // KMHelper is started as this process's child, so that its processor time can be taken, with the
+    // environment the program gives it (its token travels there).
     std::unique_ptr<QProcess> helper;
-    platform::process::SetProgramStarter([&helper](const std::string& program, const std::vector<std::string>& args) {
+    platform::process::SetProgramStarter([&helper](const std::string& program, const std::vector<std::string>& args,
+                                                   const platform::process::Environment& environment) {
         QStringList arguments;
         for (const std::string& arg : args) {
             arguments << QString::fromStdString(arg);
         }
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const auto& [variable, value] : environment) {
+            variables.insert(QString::fromStdString(variable), QString::fromStdString(value));
+        }
         helper = std::make_unique<QProcess>();
         helper->setProcessChannelMode(QProcess::ForwardedChannels);
+        helper->setProcessEnvironment(variables);
         helper->start(QString::fromStdString(program), arguments);
         return helper->waitForStarted(30000);
     });
@@ -90,8 +98,12 @@ void BM_KMHelperProgressiveRun(benchmark::State& state)
     char name[] = "helper_run_bench";
     char* argv[] = {name, nullptr};
     platform::ui::RunApplication(1, argv, [&] {
-        platform::link::SetInstanceFolder(folder);
-        (void)platform::link::RegisterInstance("WinSeries");
+        // The link's folder must be private to the user: the link makes it so itself.
+        platform::link::SetInstanceFolder(folder + "/link");
+        if (!platform::link::RegisterInstance("WinSeries") || platform::link::HelperLinkServer().empty()) {
+            state.SkipWithError("the helper link did not open");
+            return 0;
+        }
         for (auto _ : state) {
             km::bench::ClearSeries();
             if (km::series_file::LoadSeries(file, true, true, false) != 0) {
@@ -110,9 +122,10 @@ void BM_KMHelperProgressiveRun(benchmark::State& state)
             s.window("WinSeries").run([](platform::ui::Window&) { (void)km::scoring::ScoreSeriesGroups(); });
             km::view::test::WhenInLoop(
                 s, [](platform::ui::Window&) { return HelperHasGone(); },
-                [&s](platform::ui::Window&) {
-                    se::SeriesChanged = false; // nothing to ask about as the window closes
-                    s.window("WinSeries").close();
+                [](platform::ui::Window& w) {
+                    // Ended without its close: the rescore that follows the helper's end leaves
+                    // changes that the close would ask about.
+                    w.endNow();
                 });
             km::view::RunSeriesWindow(sw, nullptr);
             const double own = CpuSeconds(RUSAGE_SELF) - ownBefore;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <map>
 #include <set>
 #include <string>
@@ -261,13 +259,14 @@ TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
 {
+    // Long enough that no busy machine runs it out before the closing comes.
+    const helperlink::ReplyWaitForTest longWait(60000);
     for (const bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "gone" : "closing");
         km::test::TempDir dir;
         helperlink::HelperLink link;
         Shown shown;
         Conversation::Outcome outcome = Conversation::Outcome::Finished;
-        QElapsedTimer clock;
         {
             FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, Line("serevent", "Club", "", "")}},
                                  {.closingOn = gone ? Msg{} : Msg::QueuedCompetitors});
@@ -278,18 +277,17 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
                 std::string reply;
                 link.request(Msg::SeriesOptions, "", reply); // answered while the main program is there
             } else {
-                clock.start();
                 outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1");
             }
         }
         if (gone) {
             Conversation conversation(link, shown.display(), HandicapParameters{});
-            clock.start();
             outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1");
         }
         EXPECT_EQ(outcome, Conversation::Outcome::Closing);
+        // The closing message, or the end of the connection, ended the wait: a wait that ran its
+        // time out would have shown "Timeout waiting for msg N".
         EXPECT_TRUE(shown.messages.empty());
-        EXPECT_LT(clock.elapsed(), 4000);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
+#include "tests/support/shown_label.h"
 #include "tests/support/window_layout.h"
 
 namespace kmhelper {
@@ -176,6 +177,39 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
     numbers.insert(numbers.end(), 4, Msg::EntryRecord);
     numbers.push_back(Msg::Closing);
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
+}
+
+// The event's title, as the main program sends it, shows as it stands even when it looks like markup.
+TEST_F(HelperDialogTest, TheTitleShowsAnEventTitleThatLooksLikeMarkupAsItStands)
+{
+    // One race sailed and none blank after it: the run stops there and the window waits.
+    std::string competitors;
+    std::string results;
+    for (const auto& [com, elapsed] : {std::pair{"11", "1:00:00"}, {"12", "1:01:00"}, {"13", "1:03:00"}}) {
+        competitors += test::SeriesLine("comprating", "1.000", com, "") + test::SeriesLine("comphigh", "0", com, "");
+        results += test::SeriesLine("rrestyp", "2", com, "101") + test::SeriesLine("rele", elapsed, com, "101") +
+                   test::SeriesLine("rrset", "0", com, "101");
+    }
+    const std::string races =
+        test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101");
+    FakeMainProgram main(dir_.file("main.sock"),
+                         {{3, test::SeriesLine("serevent", km::test::kMarkupTitle, "", "")},
+                          {22, "11\r12\r13\r0\r"},
+                          {7, competitors},
+                          {8, races},
+                          {9, results}},
+                         {.acknowledgeRecords = true});
+    Script s;
+    s.message("Please add a blank race");
+    s.window("WinKMHelper")
+        .run([](Window&) {
+            const QLabel* label = km::test::ShownLabel("WinKMHelper", "TITLE");
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(km::test::ShowsAsPlainText(*label, km::test::kMarkupTitle)) << label->text().toStdString();
+        })
+        .close();
+    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC1"), dir_.path()), 0);
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)

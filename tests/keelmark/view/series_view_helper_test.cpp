@@ -120,7 +120,7 @@ bool GridShows(const Window& w, const std::string& text)
 
 // While a window of the program is open above the series window, the helper is answered all the
 // same (it would otherwise give up waiting), and the change it made shows once the window is back.
-TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
+TEST_F(SeriesViewHelper, AHelperIsAnsweredWhileAnotherWindowIsOpen)
 {
     const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
     std::string hello;
@@ -137,8 +137,9 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
     WhenInLoop(
         s, [](Window& w) { return GridShows(w, "MODAL 1"); },
         [&s](Window& w) {
-            EXPECT_TRUE(GridShows(w, "MODAL 1"));
+            EXPECT_TRUE(GridShows(w, "MODAL 1")) << "the helper's change did not show within a minute";
             s.window("WinSeries").close();
+            km::test::AnswerConfirm(s, -1, "Save changes"); // the helper changed the series
         });
     Run();
     EXPECT_EQ(hello, Said(Msg::Hello, "Hello from Keelmark"));
@@ -148,7 +149,7 @@ TEST_F(SeriesViewHelper, DISABLED_AHelperIsAnsweredWhileAnotherWindowIsOpen)
 
 // A helper's run does not redraw the grid after every message, but what it wrote shows: within the
 // window's timer while it works, and at once when it has gone.
-TEST_F(SeriesViewHelper, DISABLED_WhatAHelperWritesShowsWhileItWorksAndWhenItHasGone)
+TEST_F(SeriesViewHelper, WhatAHelperWritesShowsWhileItWorksAndWhenItHasGone)
 {
     const std::string first = std::to_string(se::COMQ.at(1).HANDLE);
     const std::string second = std::to_string(se::COMQ.at(2).HANDLE);
@@ -160,15 +161,17 @@ TEST_F(SeriesViewHelper, DISABLED_WhatAHelperWritesShowsWhileItWorksAndWhenItHas
     WhenInLoop(
         s, [](Window& w) { return GridShows(w, "WORKING"); },
         [&, this](Window& working) {
-            EXPECT_TRUE(GridShows(working, "WORKING"));
+            EXPECT_TRUE(GridShows(working, "WORKING")) << "the helper's change did not show within a minute";
             EXPECT_GT(km::helper_link::HelperWindow(), 0);
             helper_.send(Msg::EntryRecord, "compsailno,DONE," + second + ",");
             helper_.send(Msg::Closing, "");
             WhenInLoop(
                 s, [](Window&) { return km::helper_link::HelperWindow() == 0; },
                 [&s](Window& w) {
+                    EXPECT_EQ(km::helper_link::HelperWindow(), 0) << "the helper's end was not taken within a minute";
                     EXPECT_TRUE(GridShows(w, "DONE")); // redrawn as the helper went, not on the timer
                     s.window("WinSeries").close();
+                    km::test::AnswerConfirm(s, -1, "Save changes"); // the helper changed the series
                 });
         });
     Run();

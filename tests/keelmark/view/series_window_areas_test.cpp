@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "keelmark/series/options.h"
 #include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/support/shown_label.h"
 
 namespace km::view::test {
 namespace {
@@ -70,6 +72,24 @@ TEST_F(SeriesWindowAreas, WithASeriesTheGridTakesTheRoomBelowTheToolbars)
         EXPECT_GT(grid->height(), window->height() / 2);
     });
     s.window("WinSeries").close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// The event's title heads the window as it stands, even when it looks like markup.
+TEST_F(SeriesWindowAreas, TheHeaderShowsAnEventTitleThatLooksLikeMarkupAsItStands)
+{
+    OpenFixture("series/club-4x3.blw");
+    km::series::SER.serevent = km::test::kMarkupTitle;
+    km::series::SER.servenue = "Harbour";
+    const std::string header = std::string(km::test::kMarkupTitle) + " :: Harbour";
+    Script s;
+    s.window("WinSeries").run([&header](Window&) {
+        const QLabel* label = km::test::ShownLabel("WinSeries", "EVENTSTR");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(km::test::ShowsAsPlainText(*label, header)) << label->text().toStdString();
+    });
+    s.close();
     Run();
     EXPECT_TRUE(s.finished());
 }

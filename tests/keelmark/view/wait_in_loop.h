@@ -3,8 +3,9 @@
 // Waiting for something that happens in the series window's loop (a helper program's messages are
 // answered there): steps of the script that look again, one turn of the loop apart.
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -22,7 +23,11 @@ struct LookAgain {
     void operator()(platform::ui::Window& w) const
     {
         if (!done(w) && clock->elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // The loop runs a short while, asleep until something comes (a helper's message), so
+            // that looking again costs the process next to nothing while the other side works.
+            QEventLoop pause;
+            QTimer::singleShot(10, &pause, &QEventLoop::quit);
+            pause.exec();
             s->window("WinSeries").run(*this);
             return;
         }
@@ -31,7 +36,7 @@ struct LookAgain {
 };
 
 // Queues steps of the series window that look until `done` holds (or a minute has passed); `then`
-// runs at that step.
+// runs at that step, and checks `done` again to tell the two apart.
 inline void WhenInLoop(platform::ui::Script& s, std::function<bool(platform::ui::Window&)> done,
                        std::function<void(platform::ui::Window&)> then)
 {
