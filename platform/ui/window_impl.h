@@ -88,7 +88,6 @@ struct Window::Impl : QObject {
     bool deactivated = false;
     bool blockSignals = false;  // set while the runtime itself changes a control
     bool scriptedShift = false; // a scripted click on a row's tick box holds Shift
-    bool closedOnFault = false; // a script fault closed it as cancelled once already
     int response = kCancelled;
     QTimer timer;
     std::set<Key> alerts;

@@ -73,7 +73,7 @@ TEST(HelperArguments, TheTokenComesFromTheEnvironmentWholeAndLeavesIt)
     const char* full[] = {"kmhelper", "/run/user/1000/keelmark/4242.sock", "20", " NHC1 "};
     const auto a = helperlink::ParseHelperArguments(4, full);
     EXPECT_EQ(a.server, "/run/user/1000/keelmark/4242.sock");
-    EXPECT_EQ(a.step, 20);
+    EXPECT_EQ(a.step, platform::link::HelperStartStep::ProgressiveHandicap);
     EXPECT_EQ(a.mode, "NHC1");
     EXPECT_EQ(a.token, token);
     EXPECT_EQ(std::getenv(platform::link::kHelperTokenVariable), nullptr);
@@ -81,7 +81,7 @@ TEST(HelperArguments, TheTokenComesFromTheEnvironmentWholeAndLeavesIt)
     const char* bare[] = {"kmhelper", "/tmp/s.sock"};
     const auto b = helperlink::ParseHelperArguments(2, bare);
     EXPECT_EQ(b.server, "/tmp/s.sock");
-    EXPECT_EQ(b.step, 0);
+    EXPECT_EQ(b.step, platform::link::HelperStartStep::None);
     EXPECT_EQ(b.mode, "");
     EXPECT_EQ(b.token, "") << "without a token the helper works alone";
 }

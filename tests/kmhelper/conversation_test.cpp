@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -260,7 +261,7 @@ TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
 {
     // Long enough that no busy machine runs it out before the closing comes.
-    const helperlink::ReplyWaitForTest longWait(60000);
+    const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::milliseconds(60000));
     for (const bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "gone" : "closing");
         km::test::TempDir dir;

@@ -193,11 +193,11 @@ TEST_F(HelperDialogTest, TheTitleShowsAnEventTitleThatLooksLikeMarkupAsItStands)
     const std::string races =
         test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101");
     FakeMainProgram main(dir_.file("main.sock"),
-                         {{3, test::SeriesLine("serevent", km::test::kMarkupTitle, "", "")},
-                          {22, "11\r12\r13\r0\r"},
-                          {7, competitors},
-                          {8, races},
-                          {9, results}},
+                         {{Msg::SeriesOptions, test::SeriesLine("serevent", km::test::kMarkupTitle, "", "")},
+                          {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
+                          {Msg::Competitors, competitors},
+                          {Msg::Races, races},
+                          {Msg::Results, results}},
                          {.acknowledgeRecords = true});
     Script s;
     s.message("Please add a blank race");
@@ -208,7 +208,7 @@ TEST_F(HelperDialogTest, TheTitleShowsAnEventTitleThatLooksLikeMarkupAsItStands)
             EXPECT_TRUE(km::test::ShowsAsPlainText(*label, km::test::kMarkupTitle)) << label->text().toStdString();
         })
         .close();
-    EXPECT_EQ(RunHelperDialog(Arguments(20, "NHC1"), dir_.path()), 0);
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC1"), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
 }
 

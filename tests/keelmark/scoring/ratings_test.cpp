@@ -14,6 +14,7 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_io.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
@@ -151,12 +152,13 @@ TEST_F(Ratings, DamagedFileNeverCrashes)
 
 TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
 {
-    // A name that the program's code page cannot spell: listed, but not found again under that name.
+    // A file listed in the folder that cannot be read.
     fs::create_directories(dir_.file("unreadable"));
     fs::copy_file(km::test::FixturePath("ratings/two-files/a.csv"), dir_.file("unreadable/a.csv"));
     {
-        std::ofstream(fs::path(dir_.file("unreadable")) / "b\u65E5.csv") << "IRC,Never read,1\n";
+        std::ofstream(fs::path(dir_.file("unreadable")) / "b.csv") << "IRC,Never read,1\n";
     }
+    const platform::files::ScopedUnreadableFile unreadable(dir_.file("unreadable/b.csv"));
     {
         std::ofstream(fs::path(dir_.file("unreadable")) / "c.csv") << "IRC,After,1\n";
     }
@@ -168,7 +170,7 @@ TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
     }
     EXPECT_EQ(Rows(RATLIBQ), std::vector<std::string>{"PY|Laser|1100|"});
     const std::string log = Log();
-    EXPECT_NE(log.find("Cannot open " + dir_.file("unreadable") + "/b?.csv"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot open " + dir_.file("unreadable") + "/b.csv"), std::string::npos) << log;
     EXPECT_EQ(log.find("Loaded"), std::string::npos) << log;
 }
 
