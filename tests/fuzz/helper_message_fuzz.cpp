@@ -16,16 +16,15 @@
 
 #include "keelmark/helper_link/helper_link.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
-#include "platform/files/delimited.h"
 #include "platform/link/helper_client.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
+#include "tests/fuzz/saved_series.h"
 
 namespace {
 
@@ -42,27 +41,6 @@ constexpr std::array<Msg, 16> kNumbers{
     Msg::Prizes,      Msg::Competitors,       Msg::Races,          Msg::Results,
     Msg::Columns,     Msg::ExtraRecords,      Msg::TemplateName,   Msg::QueuedCompetitors,
     Msg::EntryRecord, Msg::SeriesLevelRecord, Msg::SaveSeries,     static_cast<Msg>(12)};
-
-class MemoryFile : public km::series_file::detail::SeriesEmitter {
-public:
-    bool record(std::string_view) override
-    {
-        const auto& r = km::series_file::BLWF;
-        if (!km::services::IsBlank(r.VALUE)) {
-            const std::string_view fields[] = {r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE};
-            bytes += platform::files::FormatDelimitedRecord(fields);
-        }
-        return false;
-    }
-    std::string bytes;
-};
-
-std::string Saved()
-{
-    MemoryFile file;
-    km::series_file::detail::WalkSeries(file, km::series_file::kModeSeriesFile);
-    return file.bytes;
-}
 
 link::LinkClient* helper = nullptr;
 std::string seriesCopy;
@@ -122,7 +100,7 @@ void Exchange(Msg number, std::string_view text)
             std::abort();
         }
     }
-    std::fprintf(stderr, "message %d was not answered\n", number);
+    std::fprintf(stderr, "message %d was not answered\n", link::NumberOf(number));
     std::abort();
 }
 
@@ -148,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Exchange(kNumbers[static_cast<unsigned char>(piece[0]) % kNumbers.size()], piece.substr(1));
     }
-    const std::string first = Saved();
+    const std::string first = km::fuzz::SavedSeries();
     km::series_file::LoadSeriesFromText(first, true, true);
-    if (Saved() != first) {
+    if (km::fuzz::SavedSeries() != first) {
         std::fprintf(stderr, "what the helper stored reads back otherwise from the saved series\n");
         std::abort();
     }

@@ -10,39 +10,16 @@
 #include <unistd.h>
 
 #include "keelmark/series/tables.h"
-#include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
-#include "platform/files/delimited.h"
 #include "platform/files/run_files.h"
+#include "tests/fuzz/saved_series.h"
 
 namespace {
-
-// The series file's bytes as SaveSeries writes them, built in memory (no file, no settings).
-class MemoryFile : public km::series_file::detail::SeriesEmitter {
-public:
-    bool record(std::string_view) override
-    {
-        const auto& r = km::series_file::BLWF;
-        if (!km::services::IsBlank(r.VALUE)) {
-            const std::string_view fields[] = {r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE};
-            bytes += platform::files::FormatDelimitedRecord(fields);
-        }
-        return false;
-    }
-    std::string bytes;
-};
-
-std::string Saved()
-{
-    MemoryFile file;
-    km::series_file::detail::WalkSeries(file, km::series_file::kModeSeriesFile);
-    return file.bytes;
-}
 
 void Clean()
 {
@@ -78,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quiet.clear();
     Clean();
     km::series_file::LoadSeriesFromText(std::string(reinterpret_cast<const char*>(data), size), true, true);
-    const std::string first = Saved();
+    const std::string first = km::fuzz::SavedSeries();
     Clean();
     km::series_file::LoadSeriesFromText(first, true, true);
-    if (Saved() != first) {
+    if (km::fuzz::SavedSeries() != first) {
         std::fprintf(stderr, "save, load and save gave a different file\n");
         std::abort();
     }
