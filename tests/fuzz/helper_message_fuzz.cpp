@@ -54,7 +54,8 @@ bool Init()
     std::setlocale(LC_NUMERIC, "C");
     km::services::SetMessageMode(km::services::MessageMode::Headless);
     const std::string folder = "/tmp/km-helper-fuzz-" + std::to_string(getpid());
-    std::system(("mkdir -p " + folder).c_str());
+    // The link keeps its instance files only in a folder that is the user's alone.
+    std::system(("mkdir -p -m 700 " + folder).c_str());
     km::services::SetSettingsLocation(true, folder);
     km::services::PutSetting("SkipOneTime", "v157", "1");
     km::services::PutSetting("SkipOneTime", "starts", "1");
