@@ -533,7 +533,10 @@ bool RaceType1And2Points(ScoringRun& run)
             }
             for (long i = 0; i < run.size(); ++i) {
                 if (run.changeResult(i, r, [](ResRecord& res) { res.POINTS = res.CACHEPOINTS; })) {
-                    run.points.read(i, r, run.resultOf(i, r));
+                    if (run.prepared != nullptr && run.prepared->current()) {
+                        run.prepared->pointsWrittenElsewhere(run.resPos(i, r));
+                    }
+                    run.points.read(i, r, run.factsAt(run.resPos(i, r)));
                 }
             }
         }

@@ -122,11 +122,14 @@ std::string PointsSheet::text(const ScoringRun& run, long i, long r) const
         Digits digits;
         return std::string(changedText(k, digits));
     }
-    return run.resultOf(i, r).POINTS.str();
+    return run.pointsStand(i, r) ? run.resultOf(i, r).POINTS.str() : std::string();
 }
 
 void PointsSheet::store(const ScoringRun& run)
 {
+    // Through the columns when the preparation left the results' points to this write-back: they
+    // know which texts the records hold already, and those are not written again.
+    PreparedResults* columns = run.prepared != nullptr && run.prepared->current() ? run.prepared : nullptr;
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
             const std::size_t k = index(i, r);
@@ -136,6 +139,17 @@ void PointsSheet::store(const ScoringRun& run)
             const unsigned char state = state_[k];
             Digits pointsDigits;
             const std::string_view text = (state & kChanged) != 0 ? changedText(k, pointsDigits) : std::string_view();
+            state_[k] &= static_cast<unsigned char>(~kToStore);
+            if (columns != nullptr) {
+                PreparedResults::Written w;
+                w.points = (state & kChanged) != 0 ? &text : nullptr;
+                w.pointsValue = values_[k];
+                w.pointsWhole = textAt_[k] == 0;
+                w.position = (state & kPositioned) != 0 ? &positions_[k] : nullptr;
+                w.discard = (state & kNewlyDiscarded) != 0;
+                columns->write(run.resPos(i, r), w);
+                continue;
+            }
             Digits digits;
             const std::string_view position(
                 digits.data(),
@@ -152,7 +166,6 @@ void PointsSheet::store(const ScoringRun& run)
                     res.POSITION = position;
                 }
             });
-            state_[k] &= static_cast<unsigned char>(~kToStore);
         }
     }
 }

@@ -173,22 +173,34 @@ void ClearCompetitorScores()
     }
 }
 
-void ClearResultScores(long pos)
+// Clears what the last scoring gave the result; with `deferPlaces` its points, position and
+// discard mark are left for the write-back (PreparedResults), which writes or clears them. The
+// record is written only when something in it changes.
+void ClearResultScores(long pos, bool deferPlaces = false)
 {
     if ((pos & 1023) == 0) {
         sv::SpinBusyCursor();
     }
-    RESQ.change(pos, [](ResRecord& res) {
-        if (!sv::IsBlank(res.POINTS) && res.CACHEPOINTS != res.POINTS) {
+    const ResRecord& now = RESQ.at(pos);
+    const bool keepPoints = !sv::IsBlank(now.POINTS) && now.CACHEPOINTS != now.POINTS;
+    const bool places = !deferPlaces && (!now.POINTS.empty() || !now.POSITION.empty() || now.DISCARD != 0);
+    if (!keepPoints && !places && now.CORRECTED.empty() && now.AVESPEED.empty() && now.EWIN.empty() &&
+        now.RWIN.empty() && now.RESET == 0) {
+        return;
+    }
+    RESQ.change(pos, [&](ResRecord& res) {
+        if (keepPoints) {
             res.CACHEPOINTS = res.POINTS;
         }
-        ClearText(res.POINTS);
-        ClearText(res.POSITION);
+        if (!deferPlaces) {
+            ClearText(res.POINTS);
+            ClearText(res.POSITION);
+            res.DISCARD = 0;
+        }
         ClearText(res.CORRECTED);
         ClearText(res.AVESPEED);
         ClearText(res.EWIN);
         ClearText(res.RWIN);
-        res.DISCARD = 0;
         if (res.RESET != 0 && res.RESTYPE > 0 && !IsDnc(res)) {
             res.RESET = 0; // the user replaced the automatic DNC by a result of their own
         }
@@ -199,6 +211,14 @@ void ClearResultScores(long pos)
             ClearText(res.CODEPOINTS);
         }
     });
+}
+
+// A result that clearing, tidying and carrying would leave as it is: nothing of the last scoring
+// but its points (kept already), no rating in its competitor's results (`ratings`) to carry.
+bool QuietResult(const ResRecord& res, bool ratings)
+{
+    return !ratings && (sv::IsBlank(res.POINTS) || res.CACHEPOINTS == res.POINTS) && res.CORRECTED.empty() &&
+           res.AVESPEED.empty() && res.EWIN.empty() && res.RWIN.empty() && res.RESET == 0;
 }
 
 void ShowFinishesOfChangedSeries()
@@ -411,31 +431,39 @@ void PrepareResultsForScoring(PreparedResults* prepared)
 {
     // Each result is cleared, tidied and has its rating carried while its competitor's results are
     // at hand, in one walk through the results instead of three; each step touches only the result
-    // (or the competitor's block) it is at, so the outcome is that of the three in turn.
+    // (or the competitor's block) it is at, so the outcome is that of the three in turn. Where the
+    // last walk found every result quiet and nothing has changed them since, the walk would change
+    // nothing and is left out.
     ClearCompetitorScores();
-    if (prepared != nullptr) {
-        prepared->clear();
-    }
     RatingCarrier carrier;
-    for (long first = 1; first <= RESQ.records();) {
-        const long end = RatingCarrier::blockEnd(first);
-        bool ratings = false;
-        for (long p = first; p < end; ++p) {
-            ClearResultScores(p);
-            TidyResult(p);
-            ratings = ratings || RatingCarrier::hasRatings(RESQ.at(p));
-            if (prepared != nullptr) {
-                prepared->add(RESQ.at(p));
+    const bool skipped = prepared != nullptr && !carrier.fixedFlights() && prepared->skipWalk();
+    if (!skipped) {
+        if (prepared != nullptr) {
+            prepared->clear();
+        }
+        for (long first = 1; first <= RESQ.records();) {
+            const long end = RatingCarrier::blockEnd(first);
+            bool ratings = false;
+            for (long p = first; p < end; ++p) {
+                ClearResultScores(p, prepared != nullptr);
+                TidyResult(p);
+                ratings = ratings || RatingCarrier::hasRatings(RESQ.at(p));
             }
+            if (prepared != nullptr) {
+                const bool carried = ratings || carrier.fixedFlights();
+                for (long p = first; p < end; ++p) {
+                    prepared->add(RESQ.at(p), QuietResult(RESQ.at(p), carried));
+                }
+            }
+            if (ratings || carrier.fixedFlights()) {
+                carrier.carry(first, end);
+            }
+            first = end;
         }
-        if (ratings || carrier.fixedFlights()) {
-            carrier.carry(first, end);
-        }
-        first = end;
     }
     ShowFinishesOfChangedSeries();
     carrier.finish();
-    if (prepared != nullptr) {
+    if (prepared != nullptr && !skipped) {
         prepared->finish();
     }
 }

@@ -47,9 +47,16 @@ std::function<std::int32_t()> gClock;
 
 // Scores one group as RescoreSeries does, from what the preparation walk found of the results
 // while it stands (nullptr: read from the records).
-std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared);
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, PreparedResults* prepared);
 std::int32_t gHlpStart = 0;
 std::int32_t gHlpEnd = 0;
+
+// What the last preparation walk found of the results, kept for the next scoring.
+PreparedResults& KeptResults()
+{
+    static PreparedResults kept;
+    return kept;
+}
 
 std::int32_t ClockNow()
 {
@@ -149,6 +156,7 @@ void SetScoringClock(std::function<std::int32_t()> clock)
 
 void ResetScoringDriver()
 {
+    KeptResults().clear();
     HlpQ.clear();
     HlpComQ.clear();
     HelperOutText().clear();
@@ -164,8 +172,14 @@ ScoringOutcome ScoreSeriesGroups()
         LoadRatings();
     }
     SelectTopScoringSystem();
-    PreparedResults prepared;
+    PreparedResults& prepared = KeptResults();
     PrepareResultsForScoring(&prepared);
+    // Every result ends written as the runs left it, or cleared where no run wrote it, however the
+    // scoring ends.
+    const struct Resolve {
+        PreparedResults& prepared;
+        ~Resolve() { prepared.resolveStale(); }
+    } resolve{prepared};
     CopyAliasResults(1);
     std::int32_t cached = 0;
     std::int32_t hits = 0;
@@ -179,6 +193,7 @@ ScoringOutcome ScoreSeriesGroups()
     const std::string field2 = sv::Clip(SCRQ.rec.FIELD2);
     if (sv::IsBlank(field)) {
         if (RescoreGroup("", "", &prepared) != 0) {
+            prepared.resolveStale();
             ScoringAborted();
             return ScoringOutcome::Stopped;
         }
@@ -201,6 +216,7 @@ ScoringOutcome ScoreSeriesGroups()
             }
             const long queuedBefore = HlpComQ.records();
             if (RescoreGroup(value, field, &prepared) != 0) {
+                prepared.resolveStale();
                 ScoringAborted();
                 return ScoringOutcome::Stopped;
             }
@@ -214,6 +230,7 @@ ScoringOutcome ScoreSeriesGroups()
         }
     }
 
+    prepared.resolveStale();
     sv::TakeElapsedCacheStats(cached, hits);
     sv::AddToLog(sv::Translate("Deformat elapsed cache size/hits=") + std::to_string(cached) + "/" +
                  std::to_string(hits));
@@ -236,7 +253,7 @@ std::int32_t RescoreSeries(std::string_view value, std::string_view field)
 
 namespace {
 
-std::int32_t RescoreGroup(std::string_view value, std::string_view field, const PreparedResults* prepared)
+std::int32_t RescoreGroup(std::string_view value, std::string_view field, PreparedResults* prepared)
 {
     const sv::SettingsBatch oneWrite;
     SelectFleetScoringSystem(SCRQ.rec.HANDLE, field, value);

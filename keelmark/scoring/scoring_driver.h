@@ -75,8 +75,8 @@ extern km::services::Slot<void(platform::link::Msg message)> HelperLinkSend;
 // time of day.
 void SetScoringClock(std::function<std::int32_t()> clock);
 
-// As at start: no request for the handicap helper and no outgoing text. (The clock is a test's to
-// put back.)
+// As at start: no request for the handicap helper, no outgoing text and nothing kept of the last
+// preparation walk. (The clock is a test's to put back.)
 void ResetScoringDriver();
 
 } // namespace km::scoring

@@ -105,7 +105,7 @@ void ScoringRun::readResults()
                 continue;
             }
             const ResRecord& res = RESQ.at(pos);
-            const ResultFacts facts = fromFacts ? prepared->facts(pos) : ReadResultFacts(res);
+            const ResultFacts facts = fromFacts ? prepared->facts(pos) : factsAt(pos);
             rows.read(cells_.of(i, r), facts, res);
             points.read(i, r, facts);
         }
@@ -116,11 +116,22 @@ void ScoringRun::readResultAgain(long i, long r)
 {
     const long pos = resPos(i, r);
     if (pos != 0) {
-        const ResRecord& res = RESQ.at(pos);
-        const ResultFacts facts = ReadResultFacts(res);
-        rows.read(cells_.of(i, r), facts, res);
+        const ResultFacts facts = factsAt(pos);
+        rows.read(cells_.of(i, r), facts, RESQ.at(pos));
         points.read(i, r, facts);
     }
+}
+
+ResultFacts ScoringRun::factsAt(long pos) const
+{
+    const ResRecord& res = RESQ.at(pos);
+    return prepared != nullptr && prepared->current() ? prepared->readWithStaleCleared(pos, res) : ReadResultFacts(res);
+}
+
+bool ScoringRun::pointsStand(long i, long r) const
+{
+    const long pos = resPos(i, r);
+    return pos != 0 && !(prepared != nullptr && prepared->current() && prepared->pointsStale(pos));
 }
 
 void ScoringRun::resetStartCache()

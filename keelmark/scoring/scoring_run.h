@@ -69,8 +69,9 @@ struct ScoringRun {
     std::string groupValue;
     std::string groupField;
     std::int32_t result = 0;
-    // What the preparation walk found of the results (nullptr: read from the records).
-    const PreparedResults* prepared = nullptr;
+    // What the preparation walk found of the results, and the points, positions and discard marks
+    // it left for the write-back (nullptr: the records hold all, read them).
+    PreparedResults* prepared = nullptr;
 
     std::vector<std::int32_t> competitors; // step 1, ascending handles
 
@@ -136,6 +137,12 @@ struct ScoringRun {
     void readResults();
     // Reads competitor i's result in race r anew, after a step rewrote it.
     void readResultAgain(long i, long r);
+    // The facts of the result at RESQ position `pos` as the run sees them: its points and discard
+    // mark read as cleared while the preparation left them for the write-back.
+    ResultFacts factsAt(long pos) const;
+    // Whether the points the record of competitor i's result in race r holds stand (not left for
+    // the write-back to clear).
+    bool pointsStand(long i, long r) const;
     // The row of competitor i's result in race r (an empty row when it is missing).
     const ResultRow& row(long i, long r) const { return rows.at(cells_.of(i, r)); }
     // The start cache row of competitor i in race r.

@@ -377,6 +377,129 @@ TEST_F(ScoringRunTest, WhatThePreparationFoundStandsOnlyWhileTheResultsDo)
     }
 }
 
+// Every result's points, race position and discard mark in RESQ's order; with `kept` its kept
+// points too (the points of the scoring before the last).
+std::vector<std::string> ScoresOfResults(bool kept)
+{
+    std::vector<std::string> scores;
+    for (long p = 1; p <= se::RESQ.records(); ++p) {
+        const auto& res = se::RESQ.at(p);
+        scores.push_back(std::to_string(res.COMHANDLE) + "/" + std::to_string(res.RACHANDLE) + ": " + res.POINTS.str() +
+                         " " + res.POSITION.str() + " " + std::to_string(res.DISCARD) +
+                         (kept ? " " + res.CACHEPOINTS.str() : std::string()));
+    }
+    return scores;
+}
+
+// A warm scoring keeps what the last walk found of the results and writes only the texts that
+// differ; it must give what a scoring that found everything anew gives, whatever changed between.
+TEST_F(ScoringRunTest, AWarmScoringFollowsResultsAddedRemovedMovedOrRewritten)
+{
+    const auto races = Races(3);
+    auto coms = Competitors(4);
+    System();
+    Set([](ScrRecord& s) { s.DISCARDLIST = "0,0,1"; });
+    Finish(races[0], {coms[0], coms[1], coms[2], coms[3]});
+    Finish(races[1], {coms[3], coms[2], coms[1], coms[0]});
+    Finish(races[2], {coms[1], coms[3], coms[0], coms[2]});
+    struct Case {
+        const char* name;
+        void (*change)(ScoringRunTest&, std::vector<std::int32_t>& coms, const std::vector<std::int32_t>& races);
+    } cases[] = {
+        {"nothing", [](ScoringRunTest&, std::vector<std::int32_t>&, const std::vector<std::int32_t>&) {}},
+        {"a place rewritten",
+         [](ScoringRunTest&, std::vector<std::int32_t>& c, const std::vector<std::int32_t>& r) {
+             Finish(r[0], {c[1], c[0], c[2], c[3]});
+         }},
+        {"a competitor added before the others",
+         [](ScoringRunTest&, std::vector<std::int32_t>& c, const std::vector<std::int32_t>& r) {
+             se::COMQ.clearRecord();
+             se::COMQ.rec.HANDLE = 1;
+             se::COMQ.rec.SAILNO = "S0";
+             se::COMQ.add(se::ComByHandle);
+             for (const auto race : r) {
+                 se::RESQ.clearRecord();
+                 se::RESQ.rec.COMHANDLE = 1;
+                 se::RESQ.rec.RACHANDLE = race;
+                 se::RESQ.add(se::ResByHandles);
+             }
+             c.insert(c.begin(), 1);
+             Place(1, r[1], "5");
+         }},
+        {"a competitor removed",
+         [](ScoringRunTest&, std::vector<std::int32_t>& c, const std::vector<std::int32_t>&) {
+             const std::int32_t gone = c[1];
+             for (long p = se::RESQ.records(); p >= 1; --p) {
+                 if (se::RESQ.at(p).COMHANDLE == gone) {
+                     se::RESQ.get(p);
+                     se::RESQ.remove();
+                 }
+             }
+             se::COMQ.rec.HANDLE = gone;
+             se::COMQ.get(se::ComByHandle);
+             se::COMQ.remove();
+             c.erase(c.begin() + 1);
+         }},
+        {"the results moved and back",
+         [](ScoringRunTest&, std::vector<std::int32_t>&, const std::vector<std::int32_t>&) {
+             se::RESQ.sort(Key<ResRecord>{Asc<&ResRecord::RACHANDLE>, Asc<&ResRecord::COMHANDLE>});
+             se::RESQ.sort(se::ResByHandles);
+         }},
+        {"a discard's points given by hand",
+         [](ScoringRunTest&, std::vector<std::int32_t>& c, const std::vector<std::int32_t>& r) {
+             Result(c[2], r[1]);
+             se::RESQ.rec.POINTS = "13.0";
+             se::RESQ.rec.POSITION = "07";
+             se::RESQ.rec.DISCARD = 2;
+             se::RESQ.put();
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << c.name;
+        c.change(*this, coms, races);
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << c.name;
+        const auto changed = ScoresOfResults(false);
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << c.name; // nothing changed since
+        const auto warm = ScoresOfResults(true);
+        EXPECT_EQ(ScoresOfResults(false), changed) << c.name;
+        ResetScoringDriver(); // what the walk found is forgotten: it finds everything anew
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << c.name;
+        EXPECT_EQ(ScoresOfResults(true), warm) << c.name;
+    }
+    EXPECT_EQ(Points(coms[2], races[1]), "2"); // its "13.0" and "07" of the last case scored anew
+    EXPECT_EQ(Position(coms[2], races[1]), "2");
+}
+
+// A points text that is not the number's own digits is the record's until a run gives the result
+// points of its own: a qualifying race kept once finals are under way keeps it exactly.
+TEST_F(ScoringRunTest, APointsTextAsAFileGaveItStaysExactlyThatText)
+{
+    const auto races = Races(2);
+    const auto coms = Competitors(3);
+    System();
+    Finish(races[0], coms);
+    Finish(races[1], coms);
+    ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    for (const char* text : {"3.50", "13.0", "2"}) {
+        Result(coms[0], races[0]);
+        se::RESQ.rec.POINTS = text;
+        se::RESQ.rec.CACHEPOINTS = text;
+        se::RESQ.put();
+        Set([](ScrRecord& s) {
+            s.FINALS = "Yes";
+            s.FINALSFIRST = "2";
+            s.FINALSSTICKYQ = "Yes";
+        });
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << text;
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << text; // and warm
+        EXPECT_EQ(Points(coms[0], races[0]), text);
+        EXPECT_EQ(Points(coms[1], races[0]), "2") << text;
+        Set([](ScrRecord& s) { s.FINALS = "No"; });
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << text;
+        EXPECT_EQ(Points(coms[0], races[0]), "1") << text; // scored again: its own digits
+    }
+}
+
 TEST_F(ScoringRunTest, StickyRatingsCarryForwardUntilTheNextRaceRating)
 {
     const auto races = Races(4);
@@ -604,6 +727,37 @@ TEST_F(ScoringRunTest, AFaultInALaterGroupKeepsTheGroupsScoredBefore)
     EXPECT_EQ(Rank(c[0]), "");
     EXPECT_EQ(Points(c[0], race), "");
     EXPECT_EQ(se::SER.serelapsedview, 1);
+}
+
+// A run stopped by a fault leaves the groups scored before it written and every other result
+// cleared, also when the last scoring had given them points and the walk was left out.
+TEST_F(ScoringRunTest, AStoppedRunLeavesTheResultsOfTheLaterGroupsCleared)
+{
+    const auto races = Races(2);
+    const auto a = Competitors(2, "A");
+    const auto b = Competitors(2, "B");
+    System();
+    Set([](ScrRecord& s) {
+        s.FIELD = "fleet";
+        s.DISCARDLIST = "0,1";
+    });
+    for (const auto race : races) {
+        Finish(race, a);
+        Finish(race, b);
+    }
+    ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+    ASSERT_EQ(Row(b[1]), "(2) 2");
+    ASSERT_EQ(Position(b[1], races[0]), "2");
+    Code(b[0], races[1], "XYZ");
+    EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Stopped);
+    EXPECT_EQ(Row(a[1]), "(2) 2");
+    EXPECT_EQ(Position(a[1], races[1]), "2");
+    for (const auto com : b) {
+        EXPECT_EQ(Row(com), "");
+        EXPECT_EQ(Position(com, races[0]), "");
+    }
+    EXPECT_EQ(Result(b[1], races[0]).CACHEPOINTS.str(), "2");
 }
 
 } // namespace
