@@ -137,19 +137,21 @@ void PointsSheet::store(const ScoringRun& run)
                 continue;
             }
             const unsigned char state = state_[k];
-            Digits pointsDigits;
-            const std::string_view text = (state & kChanged) != 0 ? changedText(k, pointsDigits) : std::string_view();
             state_[k] &= static_cast<unsigned char>(~kToStore);
             if (columns != nullptr) {
                 PreparedResults::Written w;
-                w.points = (state & kChanged) != 0 ? &text : nullptr;
+                w.points = (state & kChanged) != 0;
                 w.pointsValue = values_[k];
-                w.pointsWhole = textAt_[k] == 0;
-                w.position = (state & kPositioned) != 0 ? &positions_[k] : nullptr;
+                w.pointsText =
+                    w.points && textAt_[k] != 0 ? std::string_view(texts_[textAt_[k] - 1]) : std::string_view();
+                w.position = (state & kPositioned) != 0;
+                w.positionValue = positions_[k];
                 w.discard = (state & kNewlyDiscarded) != 0;
                 columns->write(run.resPos(i, r), w);
                 continue;
             }
+            Digits pointsDigits;
+            const std::string_view text = (state & kChanged) != 0 ? changedText(k, pointsDigits) : std::string_view();
             Digits digits;
             const std::string_view position(
                 digits.data(),

@@ -159,73 +159,77 @@ void PreparedResults::write(long p, const Written& w)
     // each record holds, and a field already holding its text is left alone; otherwise every
     // field to write is written.
     const bool known = factsCurrent();
-    const bool points = w.points != nullptr || (s.state & kPointsStale) != 0;
-    const bool position = w.position != nullptr || (s.state & kPositionStale) != 0;
+    const bool points = w.points || (s.state & kPointsStale) != 0;
+    const bool position = w.position || (s.state & kPositionStale) != 0;
     const bool discard = w.discard || (s.state & kDiscardStale) != 0;
+    if (!points && !position && !discard) {
+        return;
+    }
+    const bool whole = w.points && w.pointsText.empty();
     Scores now = s;
     now.state &= static_cast<std::uint8_t>(~kStale);
-    bool change = false;
+    bool change = !known;
     if (points) {
-        if (w.points == nullptr) {
+        now.points = w.points ? w.pointsValue : 0;
+        if (!w.points) {
             now.pointsForm = kBlank;
-            now.points = 0;
-            change = change || !known || s.pointsForm != kBlank;
-        } else if (w.pointsWhole) {
+            change = change || s.pointsForm != kBlank;
+        } else if (whole) {
             now.pointsForm = kDigits;
-            now.points = w.pointsValue;
-            change = change || !known || s.pointsForm != kDigits || s.points != w.pointsValue;
-        } else {
-            const bool same = known && s.pointsForm == kText && texts_[s.text - 1] == *w.points;
-            if (!same) {
-                now.pointsForm = kText;
-                now.points = w.pointsValue;
-                texts_.emplace_back(*w.points);
-                now.text = static_cast<std::uint32_t>(texts_.size());
-                change = true;
-            }
+            change = change || s.pointsForm != kDigits || s.points != w.pointsValue;
+        } else if (change || s.pointsForm != kText || texts_[s.text - 1] != w.pointsText) {
+            now.pointsForm = kText;
+            texts_.emplace_back(w.pointsText);
+            now.text = static_cast<std::uint32_t>(texts_.size());
+            change = true;
         }
-        if (w.points != nullptr && !w.points->empty() && (change || !known)) {
+        if (w.points && change) {
             now.state &= static_cast<std::uint8_t>(~kQuiet); // its next preparation keeps them
             allQuiet_ = false;
         }
     }
     if (position) {
-        if (w.position == nullptr) {
-            now.positionForm = kBlank;
-            change = change || !known || s.positionForm != kBlank;
-        } else {
-            now.positionForm = kDigits;
-            now.position = *w.position;
-            change = change || !known || s.positionForm != kDigits || s.position != *w.position;
-        }
+        now.positionForm = w.position ? kDigits : kBlank;
+        now.position = w.positionValue;
+        change = change || s.positionForm != now.positionForm || (w.position && s.position != w.positionValue);
     }
     if (discard) {
         now.discard = w.discard ? 1 : 0;
-        change = change || !known || s.discard != now.discard;
-    }
-    if (change) {
-        std::array<char, 16> digits{};
-        std::string_view positionText;
-        if (w.position != nullptr) {
-            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *w.position).ptr;
-            positionText = std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-        }
-        series::RESQ.change(p, [&](series::ResRecord& res) {
-            if (points) {
-                res.POINTS = w.points != nullptr ? *w.points : std::string_view();
-            }
-            if (position) {
-                res.POSITION = positionText;
-            }
-            if (discard) {
-                res.DISCARD = now.discard;
-            }
-        });
-        if (known) {
-            generation_ = series::RESQ.generation();
-        }
+        change = change || s.discard != now.discard;
     }
     s = now;
+    if (!change) {
+        return;
+    }
+    std::array<char, 24> pointsDigits{};
+    std::string_view pointsText = w.pointsText;
+    if (whole) {
+        const auto end = std::to_chars(pointsDigits.data(), pointsDigits.data() + pointsDigits.size(),
+                                       static_cast<long long>(w.pointsValue))
+                             .ptr;
+        pointsText = std::string_view(pointsDigits.data(), static_cast<std::size_t>(end - pointsDigits.data()));
+    }
+    std::array<char, 16> positionDigits{};
+    std::string_view positionText;
+    if (w.position) {
+        const auto end =
+            std::to_chars(positionDigits.data(), positionDigits.data() + positionDigits.size(), w.positionValue).ptr;
+        positionText = std::string_view(positionDigits.data(), static_cast<std::size_t>(end - positionDigits.data()));
+    }
+    series::RESQ.change(p, [&](series::ResRecord& res) {
+        if (points) {
+            res.POINTS = pointsText;
+        }
+        if (position) {
+            res.POSITION = positionText;
+        }
+        if (discard) {
+            res.DISCARD = now.discard;
+        }
+    });
+    if (known) {
+        generation_ = series::RESQ.generation();
+    }
 }
 
 void PreparedResults::resolveStale()

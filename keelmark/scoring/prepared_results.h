@@ -70,15 +70,16 @@ public:
     // no longer stale, and the columns no longer know the record.
     void pointsWrittenElsewhere(long p);
 
-    // Writes the result at p as the run leaves it: `points` (a text the run gave, or nullptr to
-    // keep the record's, or clear it when stale), `position` (likewise, as a number) and `discard`
-    // (true: discarded; false: keep or clear a stale mark). A field whose text is already the one
-    // to write is not written.
+    // Writes the result at p as the run leaves it: its points (those the run gave, or else the
+    // record's kept, or cleared when stale), its position (likewise) and its discard mark (set, or
+    // else kept or cleared when stale). A field whose text is already the one to write is not
+    // written: the texts are formatted only for the fields written.
     struct Written {
-        const std::string_view* points = nullptr; // with its value
-        double pointsValue = 0;
-        bool pointsWhole = false; // the text is the digits of pointsValue
-        const std::int32_t* position = nullptr;
+        bool points = false;         // the run gave points:
+        double pointsValue = 0;      //   their number,
+        std::string_view pointsText; //   their text, or empty for the digits of a whole number
+        bool position = false;       // the run gave a position:
+        std::int32_t positionValue = 0;
         bool discard = false;
     };
     void write(long p, const Written& w);
