@@ -3,8 +3,9 @@
 // same run: std::sort of as many keys as scoring sorts ("floor_ms", "x_floor"). Both are processor
 // time of the thread (bench/floors.h), so that a machine shared with other work changes them little.
 // BM_ScoringGoals measures the goals as ratios in one run:
-//   warm_500_ms        a warm scoring of 500 x 40 (goal 4 ms)
-//   warm_2000_ms       a warm scoring of 2,000 x 40 (goal 15 ms)
+//   warm_500_ms        a warm scoring of 500 x 40 (goal 2.1 ms)
+//   warm_2000_ms       a warm scoring of 2,000 x 40 (goal 12 ms)
+//   warm_500_codes_ms  a warm scoring of 500 x 40 with codes and a discard (goal 2.4 ms)
 //   growth             the cost per result at 2,000 boats over that at 100 (goal 1.3)
 //   first_x_warm_*     the first scoring in a fresh process over a warm one there (goal 2)
 //   x_floor_*          a warm scoring over its sort floor (aim 5)

@@ -940,6 +940,9 @@ bool AutoSetDNC(ScoringRun& run)
 
 bool SetElapsedTimes(ScoringRun& run)
 {
+    if (!run.rows.anyTime()) {
+        return false; // no finish time to work an elapsed time from
+    }
     const std::vector<char> open = RacesOpenForRescoring(run);
     for (long i = 0; i < run.size(); ++i) {
         for (long r = 1; r <= run.races(); ++r) {
