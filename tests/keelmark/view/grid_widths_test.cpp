@@ -246,5 +246,38 @@ TEST_F(GridWidths, LongNamesShowWholeOnAWideWindow)
     EXPECT_TRUE(s.finished());
 }
 
+// A name column the user drags narrower keeps the width the user gave it when the grid is drawn again,
+// and the series keeps it.
+TEST_F(GridWidths, ANameColumnTheUserNarrowsKeepsItsWidth)
+{
+    Script s;
+    NewSeries(s, sw_, 3, 2);
+    se::COMQ.get(1);
+    se::COMQ.rec.HELMNAME = "Alexandra Montgomery-Fitzgerald";
+    se::COMQ.put();
+    BuildGridRows(sw_);
+    const std::vector<int> helm = GridColumnsOf(se::kColField, "HelmName");
+    ASSERT_EQ(helm.size(), 1U);
+    const auto column = static_cast<std::size_t>(helm.front());
+    s.window("WinSeries").resize(1600, 900).run([column](Window& w) {
+        EXPECT_GT(w.gridColumns("VQ")[column].width, 60) << "the name is shown whole first";
+    });
+    // Sorting by another column draws every heading again.
+    s.window("WinSeries").resizeColumn("VQ", helm.front() + 1, 30).clickHeading("VQ", helm.front());
+    s.window("WinOnceMsg").press("OK");
+    s.window("WinSeries").run([column](Window& w) {
+        EXPECT_EQ(w.gridColumns("VQ")[column].width, 30);
+        se::COLQ.clearRecord();
+        se::COLQ.rec.WHAT = se::kColField;
+        se::COLQ.rec.SPEC = "HelmName";
+        ASSERT_TRUE(se::COLQ.get(se::ColByKind));
+        EXPECT_EQ(se::COLQ.rec.WIDTH, 30);
+    });
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
 } // namespace
 } // namespace km::view::test
