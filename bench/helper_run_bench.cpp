@@ -21,6 +21,7 @@
 #include "keelmark/helper_link/helper_link.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/open_series.h"
+#include "keelmark/series/printable_list.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/services/file_names.h"
@@ -110,6 +111,9 @@ void BM_KMHelperProgressiveRun(benchmark::State& state)
                 state.SkipWithError("the fleet did not load");
                 break;
             }
+            // The defaults that opening a series gives its options (the property bar's width among them),
+            // as the program's File > Open gives them.
+            se::SetListDocumentDefaults();
             se::CurrentSeriesFile = file;
             km::services::SetProgramFolder(KM_HELPER_FOLDER);
             km::helper_link::ResetHelperLink();

@@ -2,6 +2,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/dialog_units.h"
 
@@ -14,11 +16,29 @@ namespace platform::ui {
 // unchanged. Down, the unit is an eighth of the font's character height (ascent and descent, without
 // the leading between lines), rounded to the nearest pixel as well.
 namespace {
-int CharWidth(const QFont& font)
+int MeasuredCharWidth(const QFont& font)
 {
     const int letters =
         QFontMetrics(font).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return std::max(1, (letters / 26 + 1) / 2);
+}
+
+// Measuring shapes the 52 letters anew each time, and the windows ask again and again for the same
+// few fonts (a grid lays out its columns in it at every refresh): the widths are kept by font.
+int CharWidth(const QFont& font)
+{
+    static constexpr std::size_t kFontsKept = 16;
+    static std::vector<std::pair<QFont, int>> known;
+    for (const auto& [kept, width] : known) {
+        if (kept == font) {
+            return width;
+        }
+    }
+    if (known.size() == kFontsKept) {
+        known.erase(known.begin());
+    }
+    known.emplace_back(font, MeasuredCharWidth(font));
+    return known.back().second;
 }
 } // namespace
 

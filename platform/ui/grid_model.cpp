@@ -38,12 +38,39 @@ void GridModel::setColumns(std::vector<GridColumn> columns)
     endResetModel();
 }
 
-void GridModel::setRows(std::vector<std::vector<GridCellValue>> rows)
+bool GridModel::setRows(std::vector<std::vector<GridCellValue>> rows)
 {
-    beginResetModel();
-    rows_.swap(rows);
-    endResetModel();
-    // The old rows are freed here, after the views have let go of them.
+    if (rows.size() != rows_.size() || rows_.empty()) {
+        beginResetModel();
+        rows_.swap(rows);
+        endResetModel();
+        // The old rows are freed here, after the views have let go of them.
+        return true;
+    }
+    const int lastColumn = columnCount() - 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        auto& shown = rows_[r];
+        auto& next = rows[r];
+        int first = -1;
+        int last = -1;
+        for (std::size_t c = 0; c < std::max(shown.size(), next.size()); ++c) {
+            const GridCellValue& was = c < shown.size() ? shown[c] : Blank();
+            const GridCellValue& is = c < next.size() ? next[c] : Blank();
+            if (was.style != is.style || was.text != is.text) {
+                first = first < 0 ? static_cast<int>(c) : first;
+                last = static_cast<int>(c);
+            }
+        }
+        if (first < 0) {
+            continue;
+        }
+        shown.swap(next);
+        if (first <= lastColumn) {
+            const int row = static_cast<int>(r);
+            emit dataChanged(index(row, first), index(row, std::min(last, lastColumn)));
+        }
+    }
+    return false;
 }
 
 void GridModel::setStyle(int style, const GridStyle& look)

@@ -20,8 +20,11 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
-    // Replaces every row in one reset.
-    void setRows(std::vector<std::vector<GridCellValue>> rows);
+    // Replaces the rows. As many rows as before are compared with them, and the views are told only
+    // of the cells that changed: a reset makes them lay out and draw every shown cell again, and
+    // nothing at all when nothing changed. Another number of rows replaces them in one reset, which
+    // ends the views' selection: true then.
+    bool setRows(std::vector<std::vector<GridCellValue>> rows);
     void setStyle(int style, const GridStyle& look);
     void setGridFont(const GridFont& font);
     const GridFont& gridFont() const { return font_; }

@@ -30,10 +30,10 @@ public:
     {
         const auto& columns = model_.columns();
         const int column = index.column();
-        const int indent =
-            column >= 0 && column < static_cast<int>(columns.size())
-                ? DialogUnitsToPixels(model_.plainFont(), columns[static_cast<std::size_t>(column)].indent)
-                : 0;
+        const int units = column >= 0 && column < static_cast<int>(columns.size())
+                              ? columns[static_cast<std::size_t>(column)].indent
+                              : 0;
+        const int indent = units > 0 ? DialogUnitsToPixels(model_.plainFont(), units) : 0;
         if (indent <= 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -235,9 +235,9 @@ void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)
     const QModelIndex was = currentIndex();
     const bool hadSelection = was.isValid() && selectionModel()->isSelected(was);
     quiet_ = true;
-    model_->setRows(std::move(rows));
+    const bool reset = model_->setRows(std::move(rows));
     quiet_ = false;
-    if (hadSelection) {
+    if (reset && hadSelection) {
         selectCell(was.row() + 1, was.column() + 1);
     }
 }

@@ -1121,6 +1121,20 @@ Event Window::accept()
     return ev;
 }
 
+void Window::pause(int ms)
+{
+    Impl& d = *impl_;
+    if (d.finished || !d.queue.empty()) {
+        return;
+    }
+    QEventLoop loop;
+    QEventLoop* const outer = d.loop;
+    d.loop = &loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    d.loop = outer;
+}
+
 void Window::post(int number)
 {
     if (impl_->finished) {

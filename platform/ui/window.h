@@ -241,6 +241,10 @@ public:
     // rejected value is beeped at, redisplayed and refocused; a size change is followed by a posted
     // refresh; Esc (not alerted) and the close box close the window; Enter presses the default button.
     Event accept();
+    // Runs the event loop for at most `ms` milliseconds, and no longer than until an event of this
+    // window is queued: a scripted step that waits for what comes through the window's own loop (a
+    // helper program's message) lets the window take it at once, as the user's loop does.
+    void pause(int ms);
     // Queues a private event (kRefreshEvent gives a Refresh event, others a Posted event).
     void post(int number);
     // Queues the close: the procedure sees CloseWindow once more, then the loop ends. A response of

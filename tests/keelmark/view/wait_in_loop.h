@@ -4,8 +4,6 @@
 // answered there): steps of the script that look again, one turn of the loop apart.
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -24,10 +22,9 @@ struct LookAgain {
     {
         if (!done(w) && clock->elapsed() < 60000) {
             // The loop runs a short while, asleep until something comes (a helper's message), so
-            // that looking again costs the process next to nothing while the other side works.
-            QEventLoop pause;
-            QTimer::singleShot(10, &pause, &QEventLoop::quit);
-            pause.exec();
+            // that looking again costs the process next to nothing while the other side works; an
+            // event of the window ends the pause, so that the window handles it at once.
+            w.pause(10);
             s->window("WinSeries").run(*this);
             return;
         }

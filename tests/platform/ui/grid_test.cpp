@@ -4,11 +4,16 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
 
 #include "tests/platform/ui/main_window_support.h"
 #include "tests/support/script.h"
@@ -309,6 +314,82 @@ TEST(Grid, RefilledGridKeepsTheSelectedCellAsFarAsTheRowsReach)
     // The program's own changes of the selection raise no events.
     const auto events = RunMainWindow(FillGrid);
     EXPECT_EQ(events, (std::vector<std::string>{"Accepted FileExit", "CloseWindow"}));
+}
+
+// A refill with as many rows as the grid shows tells the views of the cells that changed and of no
+// others (a refresh that changed nothing draws nothing again); every value of the new rows is shown.
+TEST(Grid, RefillWithAsManyRowsTellsTheViewsOfEveryChangedCellAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::vector<GridCellValue>>&)> change;
+        std::vector<std::array<int, 3>> told; // 0-based row, first and last column told changed
+        bool reset = false;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](auto&) {}, {}},
+        {"one text", [](auto& rows) { rows[1][4].text = "new"; }, {{1, 4, 4}}},
+        {"one style", [](auto& rows) { rows[2][0].style = 1; }, {{2, 0, 0}}},
+        {"two cells of a row apart",
+         [](auto& rows) {
+             rows[0][1].text = "a";
+             rows[0][7].text = "b";
+         },
+         {{0, 1, 7}}},
+        {"cells of two rows",
+         [](auto& rows) {
+             rows[0][0].text = "a";
+             rows[3][2].text = "b";
+         },
+         {{0, 0, 0}, {3, 2, 2}}},
+        {"a short row grows",
+         [](auto& rows) {
+             rows[kRows - 1].push_back({"6.3", 0});
+         },
+         {{kRows - 1, 2, 2}}},
+        {"a row ends short", [](auto& rows) { rows[0].resize(kColumns - 1); }, {{0, kColumns - 1, kColumns - 1}}},
+        {"a cell beyond the columns",
+         [](auto& rows) {
+             rows[0].push_back({"beyond", 0});
+         },
+         {}},
+        {"a row fewer", [](auto& rows) { rows.pop_back(); }, {}, true},
+    };
+    Window w("WinGrid");
+    FillGrid(w);
+    QAbstractItemModel* model = Grid()->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.setGridRows("VQ", Rows());
+        auto rows = Rows();
+        c.change(rows);
+        const QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        const QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        w.setGridRows("VQ", rows);
+        EXPECT_EQ(reset.count(), c.reset ? 1 : 0);
+        std::vector<std::array<int, 3>> told;
+        for (const QList<QVariant>& signal : changed) {
+            const auto from = signal.at(0).value<QModelIndex>();
+            const auto to = signal.at(1).value<QModelIndex>();
+            EXPECT_EQ(from.row(), to.row());
+            told.push_back({from.row(), from.column(), to.column()});
+        }
+        EXPECT_EQ(told, c.told);
+        ASSERT_EQ(w.rowCount("VQ"), static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t k = 0; k <= rows[r].size(); ++k) { // and the blank one past each row's end
+                const GridCellValue want = k < rows[r].size() ? rows[r][k] : GridCellValue{};
+                const GridCellValue shown = w.gridCell("VQ", static_cast<int>(r) + 1, static_cast<int>(k) + 1);
+                EXPECT_EQ(shown.text, want.text) << "row " << r + 1 << " column " << k + 1;
+                EXPECT_EQ(shown.style, want.style) << "row " << r + 1 << " column " << k + 1;
+                if (k < static_cast<std::size_t>(kColumns)) {
+                    const auto index = model->index(static_cast<int>(r), static_cast<int>(k));
+                    EXPECT_EQ(model->data(index).toString(), QString::fromStdString(want.text));
+                }
+            }
+        }
+    }
+    w.endNow();
 }
 
 TEST(Grid, EnterRaisesAlertKeyWhenTheWindowAlertedIt)
