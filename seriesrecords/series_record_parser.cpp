@@ -88,7 +88,9 @@ bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
     // else is left to the rules field by field, which read these records the same way.
     const char* const start = data_.data() + pos_;
     const auto* lf = static_cast<const char*>(std::memchr(start, '\n', data_.size() - pos_));
-    if (lf == nullptr || lf - start < 2 || lf[-1] != '\r' || lf[-2] != '"' || *start != '"') {
+    // An opening quote and a second quote before the CR LF at least: the search for each closing
+    // quote below then ends at the quote before the CR at the latest.
+    if (lf == nullptr || lf - start < 3 || lf[-1] != '\r' || lf[-2] != '"' || *start != '"') {
         return false;
     }
     const char* const cr = lf - 1;
@@ -98,12 +100,15 @@ bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
     const char* open = start;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const char* const from = open + 1;
-        const auto* close = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(cr - from)));
-        if (close == nullptr) {
-            return false;
+        // Fields are a few bytes long, and the quote before the CR ends the search at the latest.
+        const char* close = from;
+        while (*close != '"') {
+            ++close;
         }
         const bool last = i + 1 == fields.size();
-        if (last ? close + 1 != cr : (cr - close < 3 || close[1] != ',' || close[2] != '"')) {
+        // A field that is not the last leaves room for the next one's opening quote and a quote after
+        // it before the CR.
+        if (last ? close + 1 != cr : (cr - close < 4 || close[1] != ',' || close[2] != '"')) {
             return false;
         }
         fields[i] = std::string_view(from, std::min(static_cast<std::size_t>(close - from), kSeriesRecordWidths[i]));
