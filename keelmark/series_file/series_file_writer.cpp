@@ -461,14 +461,7 @@ public:
         if (sv::IsBlank(value)) {
             return false;
         }
-        // The records of one entry repeat its handles (a result's 19): they are formatted once.
-        if (comHandle != tailCom_ || racHandle != tailRac_) {
-            tailCom_.assign(comHandle);
-            tailRac_.assign(racHandle);
-            const std::string_view handles[] = {comHandle, racHandle};
-            tail_ = platform::files::FormatDelimitedRecord(handles);
-        }
-        const platform::files::FileError e = writer.append(key, value, tail_);
+        const platform::files::FileError e = writer.append({key, value, comHandle, racHandle});
         if (e.failed()) {
             error = e;
             return true;
@@ -477,14 +470,6 @@ public:
     }
     platform::files::DelimitedWriter writer;
     platform::files::FileError error;
-
-private:
-    std::string tailCom_;
-    std::string tailRac_;
-    std::string tail_ = [] {
-        const std::string_view none[] = {{}, {}};
-        return platform::files::FormatDelimitedRecord(none);
-    }();
 };
 
 class HelperEmitter : public SeriesEmitter {

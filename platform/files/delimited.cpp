@@ -218,17 +218,6 @@ FileError DelimitedWriter::append(std::span<const std::string_view> fields)
     return output_.wrote(static_cast<std::size_t>(AppendRecord(start, fields, delimiter_) - start));
 }
 
-FileError DelimitedWriter::append(std::string_view first, std::string_view second, std::string_view tail)
-{
-    const std::string_view two[] = {first, second};
-    char* const start = output_.room(MostRecordBytes(two) + tail.size());
-    // The two fields as AppendRecord writes them, without its line end; then the tail as it stands.
-    char* out = AppendRecord(start, two, delimiter_) - 2;
-    *out++ = delimiter_;
-    std::memcpy(out, tail.data(), tail.size());
-    return output_.wrote(static_cast<std::size_t>(out + tail.size() - start));
-}
-
 FileError DelimitedWriter::append(std::initializer_list<std::string_view> fields)
 {
     return append(std::span<const std::string_view>(fields.begin(), fields.size()));

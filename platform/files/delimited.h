@@ -84,10 +84,6 @@ public:
     FileError append(std::span<const std::string_view> fields);
     FileError append(std::initializer_list<std::string_view> fields);
     FileError append(const std::vector<std::string>& fields);
-    // Appends one record of four fields, the last two given as one text already in the writer's form
-    // (`tail`: the third field's opening quote up to the record's line end), which a caller that
-    // writes many records with the same last fields formats once.
-    FileError append(std::string_view first, std::string_view second, std::string_view tail);
     // Puts the file in place of `name`; without it (or after a failure) `name` stays as it was.
     FileError commit();
     void abandon();
