@@ -647,9 +647,11 @@ void CouldNotOpen(const std::string& fileName, const std::string& reason)
 // is emptied again.
 // The competitors and results a file of `bytes` holds, about, for the room their tables take before
 // the load (Table::expect): a result takes a few records of the file, some 150 bytes, and a
-// competitor its own records and those of its results.
+// competitor its own records and those of its results (some 6 KB in 40 races). Taking too few only
+// leaves the tables to grow as they would; too many competitors would put a few hundred of them in
+// a large block.
 constexpr std::size_t kFileBytesPerResult = 128;
-constexpr std::size_t kFileBytesPerCompetitor = 512;
+constexpr std::size_t kFileBytesPerCompetitor = 4096;
 
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
