@@ -5,10 +5,10 @@
 #include "kmdll/kmdll.h"
 
 #include "kmdll/splash_font.h"
+#include "platform/ui/dialog_units.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -24,8 +24,7 @@
 
 namespace {
 
-// The splash's size and the icon's box, in dialog units: a quarter of the average character width
-// across, an eighth of the character height down.
+// The splash's size and the icon's box, in dialog units of the splash's font.
 constexpr int kWidthUnits = 201;
 constexpr int kHeightUnits = 121;
 constexpr int kIconX = 60;
@@ -105,14 +104,14 @@ void OpenSplash()
     font.setWeight(QFont::Normal);
     window->setFont(font);
 
-    const QFontMetrics metrics(font);
-    const int unitX = std::max(1, metrics.averageCharWidth());
-    const int unitY = std::max(1, metrics.height());
-    window->setFixedSize(kWidthUnits * unitX / 4, kHeightUnits * unitY / 8);
+    using platform::ui::DialogUnitsDownToPixels;
+    using platform::ui::DialogUnitsToPixels;
+    window->setFixedSize(DialogUnitsToPixels(font, kWidthUnits), DialogUnitsDownToPixels(font, kHeightUnits));
 
     auto* icon = new QLabel(window);
     icon->setObjectName(QStringLiteral("SplashIcon"));
-    icon->setGeometry(kIconX * unitX / 4, kIconY * unitY / 8, kIconWidth * unitX / 4, kIconHeight * unitY / 8);
+    icon->setGeometry(DialogUnitsToPixels(font, kIconX), DialogUnitsDownToPixels(font, kIconY),
+                      DialogUnitsToPixels(font, kIconWidth), DialogUnitsDownToPixels(font, kIconHeight));
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(ProgramIcon(std::min(icon->width(), icon->height())));
 

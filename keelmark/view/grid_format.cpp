@@ -138,20 +138,27 @@ bool SameFont(const ui::GridFont& a, const ui::GridFont& b)
 constexpr std::array<const char*, 15> kRaceCellTexts{"DNC", "DNS", "OCS", "ZFP", "UFD", "BFD",  "SCP",     "NSC",
                                                      "DNF", "RET", "DSQ", "DNE", "RDG", "99.0", "23:59:59"};
 
-// The columns as the grid shows them: a race column keeps the series' width (dialog units of the
-// grid's font) unless its heading or a code would be cut, when it is as wide as they need.
+// The columns as the grid shows them. A race column keeps the series' width (dialog units of the
+// grid's font) unless its heading, a code or a text its cells show would be cut, when it is as wide
+// as they need. A competitor field's column widens to show its heading and texts whole, as far as a
+// third of the grid's visible width, so that one long text (a note) leaves the other columns in
+// view. `wanted` gives per column the width its texts want, 0 for none.
 std::vector<ui::GridColumn> ShownColumns(const ui::Window& w, const std::string& grid,
-                                         std::vector<ui::GridColumn> columns)
+                                         std::vector<ui::GridColumn> columns, const std::vector<int>& wanted)
 {
     int cells = 0;
     for (const char* text : kRaceCellTexts) {
         cells = std::max(cells, w.gridTextWidth(grid, text));
     }
-    for (ui::GridColumn& column : columns) {
+    const int widest = w.gridViewWidth(grid) / 3;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ui::GridColumn& column = columns[i];
+        const int texts = i < wanted.size() ? wanted[i] : 0;
         if (column.align != 'C') { // the race columns are the centred ones
+            column.width = std::max(column.width, std::min(texts > 0 ? texts + column.indent : 0, widest));
             continue;
         }
-        int needed = cells;
+        int needed = std::max(cells, texts);
         for (std::size_t start = 0; start <= column.heading.size();) {
             const std::size_t end = std::min(column.heading.find('\n', start), column.heading.size());
             needed = std::max(needed, w.gridTextWidth(grid, column.heading.substr(start, end - start)));
@@ -160,6 +167,53 @@ std::vector<ui::GridColumn> ShownColumns(const ui::Window& w, const std::string&
         column.width = std::max(column.width, needed);
     }
     return columns;
+}
+
+// The width each column's texts want: a competitor field's column its heading and every cell, unless
+// the user has sized it; the race columns, which share one width, the widest text of any race cell;
+// 0 for the closing column. A refresh follows every command and shows mostly the texts of the last
+// one, so each text is measured once for as long as the grid keeps its font.
+std::vector<int> WantedWidths(SeriesWindow& sw, const GridFormat& format, bool newFont)
+{
+    constexpr std::size_t kMostTextsKept = 100000;
+    if (newFont || sw.textWidths.size() > kMostTextsKept) {
+        sw.textWidths.clear();
+    }
+    const auto measure = [&sw](const std::string& text) {
+        if (text.empty()) {
+            return 0;
+        }
+        const auto [at, added] = sw.textWidths.try_emplace(text, 0);
+        if (added) {
+            at->second = sw.window->gridTextWidth("VQ", text);
+        }
+        return at->second;
+    };
+    const auto widestCell = [&sw, &measure](std::size_t column) {
+        int width = 0;
+        for (const GridRow& row : sw.VQ) {
+            if (column < row.cells.size()) {
+                width = std::max(width, measure(row.cells[column].text));
+            }
+        }
+        return width;
+    };
+    std::vector<int> wanted(format.columns.size(), 0);
+    int races = 0;
+    for (std::size_t i = 0; i < wanted.size() && static_cast<long>(i) < se::GRIDCOLQ.records(); ++i) {
+        const se::GridColRecord& g = se::GRIDCOLQ.at(static_cast<long>(i) + 1);
+        if (g.WHAT == se::kColRaces) {
+            races = std::max(races, widestCell(i));
+        } else if (g.WHAT == se::kColField && !sw.userSizedColumns.contains(g.SPEC)) {
+            wanted[i] = std::max(measure(format.columns[i].heading), widestCell(i));
+        }
+    }
+    for (std::size_t i = 0; i < wanted.size() && static_cast<long>(i) < se::GRIDCOLQ.records(); ++i) {
+        if (se::GRIDCOLQ.at(static_cast<long>(i) + 1).WHAT == se::kColRaces) {
+            wanted[i] = races;
+        }
+    }
+    return wanted;
 }
 
 } // namespace
@@ -177,16 +231,18 @@ GridFormat MakeGridFormat()
     return format;
 }
 
-void ApplyGridFormat(ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown)
+void ApplyGridFormat(ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown,
+                     const WantedWidthsOf& wanted)
 {
     // The font first: the columns' widths are measured in it.
     const bool newFont = !SameFont(format.font, shown.font);
     if (newFont) {
         w.setGridFont(grid, format.font);
     }
-    if (newFont || !std::equal(format.columns.begin(), format.columns.end(), shown.columns.begin(), shown.columns.end(),
-                               SameColumn)) {
-        w.setGridColumns(grid, ShownColumns(w, grid, format.columns));
+    std::vector<ui::GridColumn> columns = ShownColumns(w, grid, format.columns, wanted(newFont));
+    if (newFont ||
+        !std::equal(columns.begin(), columns.end(), shown.columns.begin(), shown.columns.end(), SameColumn)) {
+        w.setGridColumns(grid, columns);
     }
     for (int s = 1; s <= kGridStyles; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -195,6 +251,7 @@ void ApplyGridFormat(ui::Window& w, const std::string& grid, const GridFormat& f
         }
     }
     shown = format;
+    shown.columns = std::move(columns);
 }
 
 int BuildListFormat(SeriesWindow& sw)
@@ -203,7 +260,8 @@ int BuildListFormat(SeriesWindow& sw)
     sw.sortHeading1 = format.sortHeading1;
     sw.sortHeading2 = format.sortHeading2;
     if (sw.window != nullptr) {
-        ApplyGridFormat(*sw.window, "VQ", format, sw.shownGridFormat);
+        ApplyGridFormat(*sw.window, "VQ", format, sw.shownGridFormat,
+                        [&sw, &format](bool newFont) { return WantedWidths(sw, format, newFont); });
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 // did not change.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ struct GridFormat {
 GridFormat MakeGridFormat();
 
 // Writes to the window what differs between `format` and `shown` (what the window shows), then
-// remembers `format` as shown.
-void ApplyGridFormat(platform::ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown);
+// remembers what it shows. A column whose texts want more than its width to show whole is widened
+// to them while the grid has room: `wanted` gives, per column, the dialog units its texts want (0 for
+// none), measured in the grid's font once that is set (`newFont` when it has just changed).
+using WantedWidthsOf = std::function<std::vector<int>(bool newFont)>;
+void ApplyGridFormat(platform::ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown,
+                     const WantedWidthsOf& wanted);
 
 } // namespace km::view

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "keelmark/view/grid_format.h"
@@ -92,6 +94,11 @@ struct SeriesWindow {
     std::string sortHeading2;
     // What the window shows already, so that a refresh writes only what changed.
     GridFormat shownGridFormat;
+    // The competitor-field columns (by code) whose width the user has set by dragging: they keep it,
+    // where the others widen to their texts when the grid has room.
+    std::set<std::string> userSizedColumns;
+    // The widths of the texts the grid has shown in its font, in dialog units.
+    std::unordered_map<std::string, int> textWidths;
     std::string shownPropertyFormat;
 
     // A helper's run redraws the window a few times a second and once when it ends: when it was

@@ -100,6 +100,8 @@ int GridColumnResized(SeriesWindow& sw, int column, int width)
     // Every race column shares one width.
     if (what != se::kColField) {
         spec.clear();
+    } else {
+        sw.userSizedColumns.insert(spec);
     }
     se::SetColumnWidth(what, spec, width);
     return RefreshView(sw);

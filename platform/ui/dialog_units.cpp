@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/window_impl.h"
+#include "platform/ui/dialog_units.h"
 
 namespace platform::ui {
 
@@ -11,7 +11,8 @@ namespace platform::ui {
 // average character width, that average taken over the 52 letters of the alphabet and rounded as
 // that system rounds it (a font's own "average width" is narrower, and left DNF cut in a race
 // column). Both directions round to the nearest, so that a width given in dialog units reads back
-// unchanged.
+// unchanged. Down, the unit is an eighth of the font's character height (ascent and descent, without
+// the leading between lines), rounded to the nearest pixel as well.
 namespace {
 int CharWidth(const QFont& font)
 {
@@ -36,6 +37,11 @@ int PixelsToDialogUnitsCovering(const QFont& font, int pixels)
 {
     const int charWidth = CharWidth(font);
     return (pixels * 4 + charWidth - 1) / charWidth;
+}
+
+int DialogUnitsDownToPixels(const QFont& font, int units)
+{
+    return (units * std::max(1, QFontMetrics(font).height()) + 4) / 8;
 }
 
 int DialogUnitsToPixels(const QWidget* widget, int units)

@@ -218,10 +218,16 @@ std::vector<GridColumn> GridView::columns() const
 
 int GridView::textWidth(const std::string& text) const
 {
-    // The item views keep this margin on either side of a cell's text.
+    // The item views keep this margin on either side of a cell's text, and the grid line takes the
+    // cell's last pixel.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int pixels = QFontMetrics(model_->plainFont()).horizontalAdvance(Q(text)) + 2 * margin;
+    const int pixels = QFontMetrics(model_->plainFont()).horizontalAdvance(Q(text)) + 2 * margin + (showGrid() ? 1 : 0);
     return PixelsToDialogUnitsCovering(model_->plainFont(), pixels);
+}
+
+int GridView::viewWidth() const
+{
+    return PixelsToDialogUnits(model_->plainFont(), viewport()->width());
 }
 
 void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)

@@ -31,8 +31,10 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     std::vector<GridColumn> columns() const; // widths as the user left them
     // The width in dialog units that a cell needs to show `text` whole in the grid's plain font, with
-    // the margins that a cell keeps on either side of its text.
+    // the margins that a cell keeps on either side of its text and the grid line.
     int textWidth(const std::string& text) const;
+    // The width in dialog units that the grid shows its columns in.
+    int viewWidth() const;
     // Replaces every row; the selected cell stays at the same row number and column, as far as the
     // new rows and columns reach.
     void setRows(std::vector<std::vector<GridCellValue>> rows);

@@ -350,6 +350,8 @@ public:
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
     // The width in dialog units that a column needs to show `text` whole in a cell, in the grid's font.
     int gridTextWidth(const std::string& name, const std::string& text) const;
+    // The width in dialog units of the grid's font that the grid shows its columns in.
+    int gridViewWidth(const std::string& name) const;
     // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected
     // cell where it can.
     void setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows);

@@ -35,6 +35,12 @@ int Window::gridTextWidth(const std::string& name, const std::string& text) cons
     return view != nullptr ? view->textWidth(text) : 0;
 }
 
+int Window::gridViewWidth(const std::string& name) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->viewWidth() : 0;
+}
+
 void Window::setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows)
 {
     if (GridView* view = impl_->grid(name)) {

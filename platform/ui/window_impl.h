@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dialog_units.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 
@@ -61,15 +62,6 @@ inline Event MakeEvent(EventKind kind, std::string control = {}, Key key = Key::
 }
 
 class GridView;
-
-// Dialog units across: a quarter of the average character width of a font (the control's own, or
-// for a grid the font its cells are drawn in).
-int DialogUnitsToPixels(const QFont& font, int units);
-int PixelsToDialogUnits(const QFont& font, int pixels);
-// Rounded up instead: a width of that many dialog units is at least `pixels` wide.
-int PixelsToDialogUnitsCovering(const QFont& font, int pixels);
-int DialogUnitsToPixels(const QWidget* widget, int units);
-int PixelsToDialogUnits(const QWidget* widget, int pixels);
 
 struct Window::Impl : QObject {
     Window* owner = nullptr;

@@ -2,10 +2,12 @@
 #include "kmdll/splash_font.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -106,6 +108,28 @@ TEST_F(Splash, CloseOnTheGuiThreadCancelsAShowStillQueued)
     ShowSplash(0);
     RunQueuedWork();
     EXPECT_EQ(ShownSplash(), nullptr);
+}
+
+// The splash is 201 by 121 dialog units of its own font and its icon 80 by 45 at (60, 35): across a
+// quarter of the average width of the alphabet's letters, down an eighth of the character height.
+TEST_F(Splash, IsSizedInDialogUnitsOfItsFont)
+{
+    ASSERT_EQ(ShowSplash(1), 0);
+    QWidget* splash = ShownSplash();
+    ASSERT_NE(splash, nullptr);
+    const auto* icon = splash->findChild<QLabel*>();
+    ASSERT_NE(icon, nullptr);
+    const QFontMetrics metrics(splash->font());
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const double across = std::round(letters / 52.0) / 4.0;
+    const double down = metrics.height() / 8.0;
+    ASSERT_GT(down, 1.0);
+    EXPECT_EQ(splash->height(), std::lround(121 * down));
+    EXPECT_EQ(splash->width(), std::lround(201 * across));
+    EXPECT_EQ(icon->geometry(),
+              QRect(static_cast<int>(std::lround(60 * across)), static_cast<int>(std::lround(35 * down)),
+                    static_cast<int>(std::lround(80 * across)), static_cast<int>(std::lround(45 * down))));
 }
 
 struct FontCase {
