@@ -1,6 +1,8 @@
 #include "seriesrecords/series_record_parser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace seriesrecords {
 
@@ -21,6 +23,27 @@ std::size_t PlainRunEnd(std::string_view data, std::size_t pos, char stop)
     return pos;
 }
 
+// Whether any byte of [from, to) is below a space (a Ctrl-Z, a tab, a CR), looked at eight bytes a step.
+bool HoldsControl(const char* from, const char* to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, from, sizeof word);
+        // A byte below 0x20 borrows in the subtraction and had its high bit clear.
+        if (((word - kOnes * ' ') & ~word & kHighs) != 0) {
+            return true;
+        }
+    }
+    for (; from < to; ++from) {
+        if (static_cast<unsigned char>(*from) < ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view, 4>& fields)
@@ -32,7 +55,8 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
     }
     ++records_;
     recordLine_ = line_;
-    if (plainRecord(fields)) {
+    plain_ = plainRecord(fields);
+    if (plain_) {
         return Status::Record;
     }
     fields = {};
@@ -59,30 +83,38 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
 
 bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
 {
-    // The record as this program writes it: four quoted values, none with a quote, a line break or
-    // a Ctrl-Z inside, separated by delimiters and ended by CR LF. Anything else is left to the
-    // rules field by field, which read these records the same way.
-    const std::size_t size = data_.size();
-    std::size_t p = pos_;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (p >= size || data_[p] != '"') {
-            return false;
-        }
-        const std::size_t from = ++p;
-        while (p < size && data_[p] != '"' && data_[p] != '\n' && data_[p] != kCtrlZ) {
-            ++p;
-        }
-        const char after = i + 1 < fields.size() ? ',' : '\r';
-        if (p + 1 >= size || data_[p] != '"' || data_[p + 1] != after) {
-            return false;
-        }
-        fields[i] = data_.substr(from, std::min(p - from, kSeriesRecordWidths[i]));
-        p += 2;
-    }
-    if (p >= size || data_[p] != '\n') {
+    // The record as this program writes it: four quoted values, none with a quote or a character
+    // below a space inside, separated by delimiters, on a line of its own ended by CR LF. Anything
+    // else is left to the rules field by field, which read these records the same way.
+    const char* const start = data_.data() + pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', data_.size() - pos_));
+    // An opening quote and a second quote before the CR LF at least: the search for each closing
+    // quote below then ends at the quote before the CR at the latest.
+    if (lf == nullptr || lf - start < 3 || lf[-1] != '\r' || lf[-2] != '"' || *start != '"') {
         return false;
     }
-    pos_ = p + 1;
+    const char* const cr = lf - 1;
+    if (HoldsControl(start, cr)) {
+        return false;
+    }
+    const char* open = start;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const char* const from = open + 1;
+        // Fields are a few bytes long, and the quote before the CR ends the search at the latest.
+        const char* close = from;
+        while (*close != '"') {
+            ++close;
+        }
+        const bool last = i + 1 == fields.size();
+        // A field that is not the last leaves room for the next one's opening quote and a quote after
+        // it before the CR.
+        if (last ? close + 1 != cr : (cr - close < 4 || close[1] != ',' || close[2] != '"')) {
+            return false;
+        }
+        fields[i] = std::string_view(from, std::min(static_cast<std::size_t>(close - from), kSeriesRecordWidths[i]));
+        open = close + 2;
+    }
+    pos_ = static_cast<std::size_t>(lf - data_.data()) + 1;
     ++line_;
     return true;
 }

@@ -47,6 +47,9 @@ public:
     long recordNumber() const { return records_; }
     // 1-based line of the data on which the last record began.
     long lineNumber() const { return recordLine_; }
+    // Whether the last record was written the usual way: then none of its fields holds a character
+    // below a space.
+    bool plainRecordRead() const { return plain_; }
 
 private:
     enum class Value { Ok, Damaged };
@@ -66,6 +69,7 @@ private:
     long line_ = 1;
     long recordLine_ = 0;
     bool ended_ = false;
+    bool plain_ = false;
 };
 
 } // namespace seriesrecords

@@ -10,8 +10,10 @@ SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
 {
     std::array<std::string_view, 4> fields;
     const Status status = parser_.next(fields);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = AsRead(fields[i], stripped_[i]);
+    if (!parser_.plainRecordRead()) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = AsRead(fields[i], stripped_[i]);
+        }
     }
     record.key = fields[0];
     record.value = fields[1];

@@ -298,7 +298,7 @@ struct KnownKey {
     KnownKey* followedBy = nullptr;
 };
 
-const KeyReading& ReadingOfKey(const std::string& key)
+const KeyReading& ReadingOfKey(std::string_view key)
 {
     // Damaged files can hold any number of different keys: those beyond are worked out each time.
     constexpr std::size_t kMostKeysKept = 4096;
@@ -310,7 +310,7 @@ const KeyReading& ReadingOfKey(const std::string& key)
         last = last->followedBy;
         return last->reading;
     }
-    auto it = known.find(key);
+    auto it = known.find(std::string(key));
     if (it == known.end()) {
         static KeyReading unkept;
         unkept = WorkOutKeyReading(key);
@@ -318,7 +318,7 @@ const KeyReading& ReadingOfKey(const std::string& key)
             last = nullptr;
             return unkept;
         }
-        it = known.emplace(key, KnownKey{unkept}).first;
+        it = known.emplace(std::string(key), KnownKey{unkept}).first;
         it->second.key = &it->first;
     }
     if (last != nullptr) {
@@ -371,7 +371,7 @@ void ReadRaceResultKey(RecordContext& ctx)
         break;
     }
     ctx.recordKeyApplied = false;
-    services::AddToLog("Unknown field in file = " + ctx.key);
+    services::AddToLog("Unknown field in file = " + std::string(ctx.key));
 }
 
 } // namespace km::series_file

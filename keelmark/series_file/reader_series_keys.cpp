@@ -255,7 +255,7 @@ bool ReadLegacyScoringKey(const RecordContext& ctx)
 
 bool ReadLegacySeriesKey(const RecordContext& ctx)
 {
-    const std::string& key = ctx.key;
+    const std::string_view key = ctx.key;
     if (key == "serfinals") {
         Legacy.finals = TextToWhole(ctx.value);
     } else if (key == "serfinalsfirst") {
@@ -270,7 +270,7 @@ bool ReadLegacySeriesKey(const RecordContext& ctx)
         Legacy.scoringSystemName = services::Clip(std::string_view(ctx.value).substr(0, 100));
     } else if (key == "sergroupscored") {
         if (!services::IsBlank(ctx.value)) {
-            Legacy.scoringSystemName = services::Clip(("Score by " + ctx.value).substr(0, 100));
+            Legacy.scoringSystemName = services::Clip(("Score by " + std::string(ctx.value)).substr(0, 100));
         }
     } else if (key == "sercode") {
         const ValueParts parts(ctx.value);
@@ -361,7 +361,7 @@ std::string MultiLineValue(std::string_view value)
 void ReadSeriesKey(RecordContext& ctx)
 {
     ctx.seriesKeyApplied = true;
-    const std::string& key = ctx.key;
+    const std::string_view key = ctx.key;
     if (StartsWith(key, "ser")) {
         if (ReadOption(ctx) || ReadLegacySeriesKey(ctx)) {
             return;

@@ -1,7 +1,9 @@
 #include "keelmark/series_file/series_file_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -28,6 +30,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
+#include "platform/tables/record_memory.h"
 #include "seriesrecords/series_record_reader.h"
 
 namespace km::series_file {
@@ -401,7 +404,7 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     RaiseIdCounter(comHandle);
     RaiseIdCounter(racHandle);
 
-    static RecordContext ctx; // one record at a time; kept to reuse its buffers
+    static RecordContext ctx; // one record at a time
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
     std::string_view v = value.substr(0, seriesrecords::kValueWidth);
@@ -412,24 +415,26 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     while (!v.empty() && v.front() == ' ') {
         v.remove_prefix(1);
     }
-    ctx.value.assign(v);
+    ctx.value = v;
     std::string_view k = key.substr(0, seriesrecords::kPropertyWidth);
     while (!k.empty() && k.front() == ' ') {
         k.remove_prefix(1);
     }
-    ctx.key.assign(k);
-    for (char& c : ctx.key) {
-        // Keys are mostly written in lower case already.
-        if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 128) {
+    // Keys are mostly written in lower case already: only one with a capital is copied to lower it.
+    const bool lower = std::none_of(
+        k.begin(), k.end(), [](char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 128; });
+    if (lower) {
+        ctx.key = k;
+    } else {
+        static std::string lowered;
+        lowered.assign(k);
+        for (char& c : lowered) {
             c = services::LowerChar(c);
         }
+        ctx.key = lowered;
     }
     // Only the extra records look at the short value.
-    if (ctx.key == "xtra") {
-        ctx.shortValue.assign(shortValue);
-    } else {
-        ctx.shortValue.clear();
-    }
+    ctx.shortValue = ctx.key == "xtra" ? shortValue : std::string_view();
     ctx.seriesKeyApplied = false;
     ctx.recordKeyApplied = false;
     if (services::IsBlank(ctx.key)) {
@@ -590,6 +595,46 @@ bool HoldsSeriesRecord(std::string_view bytes, bool resetSettings, bool resetDat
     return found;
 }
 
+// The bytes of a series file read whole. A large file's bytes lie in memory mapped for them in large
+// pages (platform::tables::AllocateFillBuffer): first touched a few large pages at a time rather than
+// thousands of small ones, which a load of a large series otherwise spends much of its time on.
+class FileBytes {
+public:
+    explicit FileBytes(std::size_t expected) { grow(expected); }
+    ~FileBytes() { platform::tables::FreeFillBuffer(data_, room_); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // A file that grew since its size was asked takes a larger buffer.
+    void append(std::string_view more)
+    {
+        if (more.size() > room_ - size_) {
+            grow(std::max(size_ + more.size(), 2 * room_));
+        }
+        std::memcpy(data_ + size_, more.data(), more.size());
+        size_ += more.size();
+    }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    void grow(std::size_t bytes)
+    {
+        std::size_t room = 0;
+        auto* data = static_cast<char*>(platform::tables::AllocateFillBuffer(bytes, room));
+        if (size_ > 0) {
+            std::memcpy(data, data_, size_);
+        }
+        platform::tables::FreeFillBuffer(data_, room_);
+        data_ = data;
+        room_ = room;
+    }
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;
+};
+
 // The one message of a series file that could not be opened: which file, and why.
 void CouldNotOpen(const std::string& fileName, const std::string& reason)
 {
@@ -600,10 +645,22 @@ void CouldNotOpen(const std::string& fileName, const std::string& reason)
 // Reads the bytes of a series. A file of which not one record is a series record (an empty file,
 // any other text file, a damaged one) is refused rather than opened as an empty series: what it read
 // is emptied again.
+// The competitors and results a file of `bytes` holds, about, for the room their tables take before
+// the load (Table::expect): a result takes a few records of the file, some 150 bytes, and a
+// competitor its own records and those of its results (some 6 KB in 40 races). Taking too few only
+// leaves the tables to grow as they would; too many competitors would put a few hundred of them in
+// a large block.
+constexpr std::size_t kFileBytesPerResult = 128;
+constexpr std::size_t kFileBytesPerCompetitor = 4096;
+
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
     g_load = LoadState{};
     g_load.active = true;
+    if (resetData) {
+        COMQ.expect(bytes.size() / kFileBytesPerCompetitor);
+        RESQ.expect(bytes.size() / kFileBytesPerResult);
+    }
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
     // The largest tables: what they hold now is about what they keep.
@@ -687,16 +744,13 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         CouldNotOpen(fileName, opened.reason());
         return opened.code;
     }
-    std::string bytes;
     // One buffer of the file's size: growing it step by step would copy and first touch it twice over.
     std::error_code sizeError;
     const auto fileSize = std::filesystem::file_size(native, sizeError);
     if (!sizeError && fileSize > kLargestSeriesFile) {
         return notSeriesFile();
     }
-    if (!sizeError) {
-        bytes.reserve(static_cast<std::size_t>(fileSize));
-    }
+    FileBytes bytes(sizeError ? 0 : static_cast<std::size_t>(fileSize));
     bool firstRecordsRead = !(resetSettings && resetData);
     for (;;) {
         const std::string_view chunk = input.buffered();
@@ -711,7 +765,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         }
         if (!firstRecordsRead && bytes.size() >= kFirstRecordsSpan) {
             firstRecordsRead = true;
-            const bool series = HoldsSeriesRecord(bytes, resetSettings, resetData);
+            const bool series = HoldsSeriesRecord(bytes.view(), resetSettings, resetData);
             ResetBeforeLoad(resetSettings, resetData);
             if (!series) {
                 return notSeriesFile();
@@ -725,13 +779,13 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         // What was read stays in the tables; the repairs do not run.
         g_load = LoadState{};
         g_load.active = true;
-        (void)ApplyRecords(bytes, resetSettings, resetData);
+        (void)ApplyRecords(bytes.view(), resetSettings, resetData);
         FlushLoadedEntries();
         g_load = LoadState{};
         CouldNotOpen(fileName, errorText);
         return platform::files::kFileNotOpen;
     }
-    const long result = ReadBytes(resetSettings, resetData, bytes, &fileName);
+    const long result = ReadBytes(resetSettings, resetData, bytes.view(), &fileName);
     // Only a series that was read joins the recent list: a file that is not one would only fail again.
     if (result == 0 && remember && resetSettings && resetData) {
         NoteRecentSeries(fileName);

@@ -23,10 +23,12 @@ namespace km::series_file {
 
 // ---- What one record gives the key readers --------------------------------------------------------
 
+// The texts lie in the file's bytes (or, for a key that had capitals, in the reader's buffer) and stay
+// valid while the record is read.
 struct RecordContext {
-    std::string key;        // lower-cased, leading blanks removed (at most 30 characters)
-    std::string value;      // leading blanks removed (at most 1000 characters)
-    std::string shortValue; // "xtra" only: the first 100 characters without trailing blanks
+    std::string_view key;        // lower-cased, leading blanks removed (at most 30 characters)
+    std::string_view value;      // leading blanks removed (at most 1000 characters)
+    std::string_view shortValue; // "xtra" only: the first 100 characters without trailing blanks
     std::int32_t comHandle = 0;
     std::int32_t racHandle = 0;
     bool seriesKeyApplied = false; // set by ReadSeriesKey

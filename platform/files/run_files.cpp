@@ -29,12 +29,18 @@ struct Identity {
 // a child forked from it (a test's stranger) ends without removing its parent's folder.
 class RunFiles {
 public:
-    ~RunFiles()
+    ~RunFiles() { end(); }
+
+    void end()
     {
+        const std::lock_guard lock(mutex_);
         if (!folder_.empty() && ::getpid() == owner_) {
             std::error_code ec;
             fs::remove_all(folder_, ec); // links inside are removed as links, never followed
         }
+        folder_.clear();
+        made_.clear();
+        triedBy_ = 0;
     }
 
     std::string folder()
@@ -141,6 +147,11 @@ std::string RunFolder()
 FileError RunFolderError()
 {
     return Files().error();
+}
+
+void EndRun()
+{
+    Files().end();
 }
 
 FileError WriteNewFile(std::string_view name, std::string_view bytes)

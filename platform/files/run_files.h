@@ -20,6 +20,10 @@ namespace platform::files {
 std::string RunFolder();
 FileError RunFolderError();
 
+// Removes the run's folder with all it holds now, as the end of the run would: for a program that
+// ends without running its static destructors. A later RunFolder() makes a new one.
+void EndRun();
+
 // Writes `bytes` into `name` as a new file that the user alone may read. A name that is taken (a
 // file, a link, a folder) fails with the system's "File exists" and stays as it was.
 FileError WriteNewFile(std::string_view name, std::string_view bytes);

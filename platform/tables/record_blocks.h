@@ -88,6 +88,11 @@ public:
         end_ = blocks_.empty() ? nullptr : next_ + blocks_.front().size;
     }
 
+    // About `records` records are about to be made: when they come to a megabyte or more, the blocks
+    // added from now on are large ones, instead of growing through small ones first (each of those
+    // first touched page by page).
+    void expect(std::size_t records) noexcept { largeFirst_ = records * sizeof(Slot) >= kLargeBlocksFrom / 4; }
+
     void swap(RecordBlocks& other) noexcept
     {
         std::swap(blocks_, other.blocks_);
@@ -96,6 +101,7 @@ public:
         std::swap(end_, other.end_);
         std::swap(free_, other.free_);
         std::swap(heldBytes_, other.heldBytes_);
+        std::swap(largeFirst_, other.largeFirst_);
     }
 
 private:
@@ -142,7 +148,7 @@ private:
             ++block_;
         } else {
             Block block;
-            if (heldBytes_ >= kLargeBlocksFrom && sizeof(Slot) <= kLargeRecordBlock) {
+            if ((heldBytes_ >= kLargeBlocksFrom || largeFirst_) && sizeof(Slot) <= kLargeRecordBlock) {
                 block.bytes = kLargeRecordBlock;
                 block.size = kLargeRecordBlock / sizeof(Slot);
             } else {
@@ -167,6 +173,7 @@ private:
     Slot* end_ = nullptr;
     Slot* free_ = nullptr; // places released since, the last released first
     std::size_t heldBytes_ = 0;
+    bool largeFirst_ = false; // large blocks whatever the blocks hold (expect)
 };
 
 } // namespace platform::tables

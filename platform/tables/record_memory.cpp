@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -13,10 +14,10 @@ namespace {
 
 std::atomic<std::size_t> g_largeBytes{0};
 
-// Maps kLargeRecordBlock bytes aligned to their size, so that the block is whole large pages.
-void* MapLargeBlock()
+// Maps `bytes` (whole large blocks) aligned to a large block, so that they are whole large pages.
+void* MapLargeBlocks(std::size_t bytes)
 {
-    const std::size_t span = 2 * kLargeRecordBlock;
+    const std::size_t span = bytes + kLargeRecordBlock;
     void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
@@ -24,18 +25,24 @@ void* MapLargeBlock()
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (start + kLargeRecordBlock - 1) & ~(std::uintptr_t{kLargeRecordBlock} - 1);
     const std::size_t head = aligned - start;
-    const std::size_t tail = span - head - kLargeRecordBlock;
+    const std::size_t tail = span - head - bytes;
     if (head > 0) {
         ::munmap(mapped, head);
     }
     if (tail > 0) {
-        ::munmap(reinterpret_cast<void*>(aligned + kLargeRecordBlock), tail);
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     }
     auto* block = reinterpret_cast<void*>(aligned);
     // Advice only: without large pages the block is ordinary memory.
-    (void)::madvise(block, kLargeRecordBlock, MADV_HUGEPAGE);
-    g_largeBytes += kLargeRecordBlock;
+    (void)::madvise(block, bytes, MADV_HUGEPAGE);
+    g_largeBytes += bytes;
     return block;
+}
+
+void UnmapLargeBlocks(void* block, std::size_t bytes) noexcept
+{
+    ::munmap(block, bytes);
+    g_largeBytes -= bytes;
 }
 
 } // namespace
@@ -43,7 +50,7 @@ void* MapLargeBlock()
 void* AllocateRecordBlock(std::size_t bytes)
 {
     if (bytes == kLargeRecordBlock) {
-        return MapLargeBlock();
+        return MapLargeBlocks(kLargeRecordBlock);
     }
     return ::operator new(bytes);
 }
@@ -54,11 +61,32 @@ void FreeRecordBlock(void* block, std::size_t bytes) noexcept
         return;
     }
     if (bytes == kLargeRecordBlock) {
-        ::munmap(block, kLargeRecordBlock);
-        g_largeBytes -= kLargeRecordBlock;
+        UnmapLargeBlocks(block, kLargeRecordBlock);
         return;
     }
     ::operator delete(block);
+}
+
+void* AllocateFillBuffer(std::size_t bytes, std::size_t& room)
+{
+    if (bytes < kLargeRecordBlock) {
+        room = std::max<std::size_t>(bytes, 1);
+        return ::operator new(room);
+    }
+    room = (bytes + kLargeRecordBlock - 1) / kLargeRecordBlock * kLargeRecordBlock;
+    return MapLargeBlocks(room);
+}
+
+void FreeFillBuffer(void* buffer, std::size_t room) noexcept
+{
+    if (buffer == nullptr) {
+        return;
+    }
+    if (room >= kLargeRecordBlock) {
+        UnmapLargeBlocks(buffer, room);
+        return;
+    }
+    ::operator delete(buffer);
 }
 
 std::size_t LargeRecordBlockBytes() noexcept

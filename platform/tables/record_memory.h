@@ -20,6 +20,14 @@ void FreeRecordBlock(void* block, std::size_t bytes) noexcept;
 // The bytes of the large blocks held now, which the heap's own figures leave out.
 std::size_t LargeRecordBlockBytes() noexcept;
 
+// Room for at least `bytes` bytes that are filled once from start to end (a file read whole): from
+// the heap when that is under a large block, otherwise mapped on its own in whole large blocks (large
+// pages where the system has them), so that megabytes are first touched a few large pages at a time.
+// `room` is set to the bytes given. Never null (throws std::bad_alloc).
+void* AllocateFillBuffer(std::size_t bytes, std::size_t& room);
+// Gives back what AllocateFillBuffer gave, with the room it set.
+void FreeFillBuffer(void* buffer, std::size_t room) noexcept;
+
 // Keeps the heap's freed memory in the process for the next allocations instead of handing it back
 // to the system as soon as it is free, and serves lists of up to 32 MiB from the heap rather than
 // from mappings of their own. A scoring run frees megabytes of working lists when it ends; given

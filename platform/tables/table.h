@@ -29,6 +29,8 @@
 //                        would, but without copying the record in and out; rec and pointer() are
 //                        left as they were; n outside 1..records() is not found and f is not called
 //   inOrderOf(key)       true when the entries are known to be in order of key
+//   expect(n)            about n entries are about to be added (a load): room for them is taken
+//                        once, in large blocks when they come to megabytes
 //   fitMemory()          gives back the room the list of entries grew beyond them (after a load)
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
@@ -374,7 +376,19 @@ public:
     // half again their room; the entries themselves do not change.
     void fitMemory()
     {
-        entries_.shrink_to_fit();
+        // A list that was given about the right room keeps it: copying it would touch it all again.
+        if (entries_.capacity() - entries_.size() > entries_.size() / 4) {
+            entries_.shrink_to_fit();
+        }
+    }
+
+    // A load knows about how many entries a file holds before it reads them: the list takes its room
+    // once rather than growing by doubling (each time copied into memory touched for the first time),
+    // and the records' blocks are large ones from the first when they come to megabytes.
+    void expect(std::size_t entries)
+    {
+        entries_.reserve(entries_.size() + entries);
+        records_.expect(entries);
     }
 
     void sort(const Key<R>& key)

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CutAtTheFieldWidth",
                   "\"" + std::string(40, 'k') + "\",\"v\",\"" + std::string(25, '9') + "\",\"\"\n",
                   {std::string(30, 'k'), "v", std::string(20, '9'), ""}},
-        ParseCase{"CtrlZEndsTheData", "\"a\",\"b\",\"\",\"\"\r\n\x1a\"c\",\"d\",\"\",\"\"\r\n", {"a", "b", "", ""}}),
+        ParseCase{"CtrlZEndsTheData", "\"a\",\"b\",\"\",\"\"\r\n\x1a\"c\",\"d\",\"\",\"\"\r\n", {"a", "b", "", ""}},
+        // Records that look nearly like the usual one are read by the rules, with what they hold.
+        ParseCase{"TabInsideAValueKept", "\"k\",\"a\tb\",\"1\",\"\"\r\n", {"k", "a\tb", "1", ""}},
+        ParseCase{"CrInsideAValueKept", "\"k\",\"a\rb\",\"1\",\"\"\r\n", {"k", "a\rb", "1", ""}},
+        ParseCase{"OneEmptyField", "\"\"\r\n\"a\",\"b\",\"\",\"\"\r\n", {"", "", "", ""}},
+        ParseCase{"ThreeFields", "\"a\",\"b\",\"1\"\r\n", {"a", "b", "1", ""}}),
     [](const ::testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
 
 TEST(SeriesRecordParser, AValueLongerThanItsFieldLosesOnlyItsEnd)

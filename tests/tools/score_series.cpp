@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,6 +60,12 @@ int main(int argc, char** argv)
 
     km::wiring::ConnectModulesWithoutWindows(km::services::MessageMode::Headless);
     const int status = ScoreSeriesFile(in, out, expect);
+    km::services::FlushSettings();
     std::filesystem::remove_all(settings, ec);
-    return status;
+    // The scored file is saved and synced and the settings are written: what is left is memory.
+    // Ending here skips destroying the tables record by record, which the system's reclaiming of the
+    // process's memory makes pointless; the run's folder and the standard streams are seen to first.
+    platform::files::EndRun();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
