@@ -88,10 +88,11 @@ public:
         end_ = blocks_.empty() ? nullptr : next_ + blocks_.front().size;
     }
 
-    // About `records` records are about to be made: when they come to a megabyte or more, the blocks
+    // About `records` records are about to be made: when they come to many large blocks, the blocks
     // added from now on are large ones, instead of growing through small ones first (each of those
-    // first touched page by page).
-    void expect(std::size_t records) noexcept { largeFirst_ = records * sizeof(Slot) >= kLargeBlocksFrom / 4; }
+    // first touched page by page). Fewer records keep the small blocks: their last large block, part
+    // used, would hold a large share of the table's memory.
+    void expect(std::size_t records) noexcept { largeFirst_ = records * sizeof(Slot) >= kLargeFirstFrom; }
 
     void swap(RecordBlocks& other) noexcept
     {
@@ -119,6 +120,8 @@ private:
     static constexpr std::size_t kLargestSmallBlock = std::max<std::size_t>(kFirstBlock, (64 * 1024) / sizeof(Slot));
     // Large blocks once the blocks hold this much.
     static constexpr std::size_t kLargeBlocksFrom = std::size_t{4} << 20;
+    // Large blocks from the first when a table is expected to take this much.
+    static constexpr std::size_t kLargeFirstFrom = std::size_t{16} << 20;
 
     Slot* take()
     {
