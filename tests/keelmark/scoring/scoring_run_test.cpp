@@ -330,6 +330,23 @@ TEST_F(ScoringRunTest, PreparationsTidyAndAutomaticDncsComeAndGo)
     EXPECT_EQ(Result(coms[0], races[0]).CACHEPOINTS.str(), "1");
 }
 
+// Adds a competitor with handle 1, whose results come before every other's in RESQ, with an
+// empty result in each race.
+void AddCompetitorBeforeTheOthers(std::vector<std::int32_t>& coms, const std::vector<std::int32_t>& races)
+{
+    se::COMQ.clearRecord();
+    se::COMQ.rec.HANDLE = 1;
+    se::COMQ.rec.SAILNO = "S0";
+    se::COMQ.add(se::ComByHandle);
+    for (const auto race : races) {
+        se::RESQ.clearRecord();
+        se::RESQ.rec.COMHANDLE = 1;
+        se::RESQ.rec.RACHANDLE = race;
+        se::RESQ.add(se::ResByHandles);
+    }
+    coms.insert(coms.begin(), 1);
+}
+
 TEST_F(ScoringRunTest, WhatThePreparationFoundStandsOnlyWhileTheResultsDo)
 {
     const auto races = Races(2);
@@ -352,17 +369,7 @@ TEST_F(ScoringRunTest, WhatThePreparationFoundStandsOnlyWhileTheResultsDo)
     EXPECT_FALSE(prepared.factsCurrent());
 
     // A competitor added before the others: every result after its own moves on.
-    se::COMQ.clearRecord();
-    se::COMQ.rec.HANDLE = 1;
-    se::COMQ.rec.SAILNO = "S0";
-    se::COMQ.add(se::ComByHandle);
-    for (const auto race : races) {
-        se::RESQ.clearRecord();
-        se::RESQ.rec.COMHANDLE = 1;
-        se::RESQ.rec.RACHANDLE = race;
-        se::RESQ.add(se::ResByHandles);
-    }
-    coms.insert(coms.begin(), 1);
+    AddCompetitorBeforeTheOthers(coms, races);
     EXPECT_FALSE(prepared.current());
     ScoringRun run(se::SCRQ.rec);
     run.prepared = &prepared;
@@ -413,17 +420,7 @@ TEST_F(ScoringRunTest, AWarmScoringFollowsResultsAddedRemovedMovedOrRewritten)
          }},
         {"a competitor added before the others",
          [](ScoringRunTest&, std::vector<std::int32_t>& c, const std::vector<std::int32_t>& r) {
-             se::COMQ.clearRecord();
-             se::COMQ.rec.HANDLE = 1;
-             se::COMQ.rec.SAILNO = "S0";
-             se::COMQ.add(se::ComByHandle);
-             for (const auto race : r) {
-                 se::RESQ.clearRecord();
-                 se::RESQ.rec.COMHANDLE = 1;
-                 se::RESQ.rec.RACHANDLE = race;
-                 se::RESQ.add(se::ResByHandles);
-             }
-             c.insert(c.begin(), 1);
+             AddCompetitorBeforeTheOthers(c, r);
              Place(1, r[1], "5");
          }},
         {"a competitor removed",
