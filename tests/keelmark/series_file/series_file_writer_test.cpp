@@ -317,6 +317,97 @@ TEST_F(SeriesFileWriter, ASuccessfulSaveRemembersTheFormsForTheNextSeries)
     EXPECT_EQ(services::GetSetting("Remember", "SerEvent", ""), "Autumn \"Frostbite\"");
 }
 
+// Competitors, races and results whose values need every rule of the file: delimiters, quotes,
+// line breaks and control characters inside texts, Windows-1252 accents, trailing and leading
+// blanks, values of blanks or tabs only (skipped), negative and extreme numbers, points with
+// fractions, codes, a handle of 0 and the largest handle.
+void AwkwardSeries()
+{
+    DefaultColumns();
+    const std::int32_t handles[] = {0, 7, 2147483647};
+    for (const std::int32_t handle : handles) {
+        COMQ.clearRecord();
+        COMQ.rec.HANDLE = handle;
+        COMQ.rec.ISHIGHPT = handle == 7 ? -1 : 0;
+        COMQ.rec.EXCLUDE = handle == 7 ? 1 : 0;
+        COMQ.rec.ALIAS = handle == 0 ? -2147483647 - 1 : handle;
+        COMQ.rec.BOAT = "Say \"hi\", then \"\"";
+        COMQ.rec.SAILNO = "  GBR\t1  ";
+        COMQ.rec.CLUB = "Caf\xE9 \xC0 la Mer, \x80";
+        COMQ.rec.NAT = "\t";
+        COMQ.rec.FLEET = std::string_view("a\0b", 3);
+        COMQ.rec.DIVISION = std::string_view("\0", 1);
+        COMQ.rec.NOTES = "one\r\ntwo\x01\x7F\x1A";
+        COMQ.rec.PRIVATENOTES = "a\r\n\r\nb\n";
+        COMQ.rec.MEDICAL = "\r\n";
+        COMQ.rec.HELMNAME = "\"";
+        COMQ.rec.TEAM = "|~;";
+        COMQ.add(ComByHandle);
+    }
+    const struct {
+        std::int32_t handle, rank, sailed;
+        const char *date, *name, *notes, *starts;
+    } races[] = {
+        {0, -3, 1, "2026-12-15", "Race \"A\", long,", "line1\r\nline2|x\r", "first|09:00~  ~~third \"x\"|10:00 ~"},
+        {5, 2147483647, -1, "", "\xE9t\xE9", "", "~"},
+        {6, 0, 0, "\t", "", "\r", ""},
+    };
+    for (const auto& r : races) {
+        RACQ.clearRecord();
+        RACQ.rec.HANDLE = r.handle;
+        RACQ.rec.RANK = r.rank;
+        RACQ.rec.SAILED = r.sailed;
+        RACQ.rec.DATE = r.date;
+        RACQ.rec.TIME = "09:00:00 ";
+        RACQ.rec.NAME = r.name;
+        RACQ.rec.NOTES = r.notes;
+        RACQ.rec.STARTS = r.starts;
+        RACQ.add(RacByHandle);
+    }
+    for (const std::int32_t com : handles) {
+        for (const auto& race : races) {
+            RESQ.clearRecord();
+            RESQ.rec.COMHANDLE = com;
+            RESQ.rec.RACHANDLE = race.handle;
+            if (com == 7) {
+                RESQ.rec.RACEFLIGHT = "Gold, \"A\"";
+                RESQ.rec.FINISHTIME = "12:34:56.7";
+                RESQ.rec.STARTTIME = " ";
+                RESQ.rec.CODE = "DNF";
+                RESQ.rec.CODEPOINTS = "-0.5";
+                RESQ.rec.POINTS = "12.25";
+                RESQ.rec.POSITION = "3=";
+                RESQ.rec.DISCARD = -1;
+                RESQ.rec.CORRECTED = "1:02:03.45";
+                RESQ.rec.LAPS = "\t";
+                RESQ.rec.RECORDEDPOS = "0";
+                RESQ.rec.RESTYPE = kResCode;
+                RESQ.rec.ELAPSED = std::string_view("\0\0", 2);
+                RESQ.rec.RATING = "0.987\x01";
+                RESQ.rec.STICKYRAT = -2147483647 - 1;
+                RESQ.rec.EWIN = "\xE9t\xE9";
+                RESQ.rec.RWIN = "x\r\ny";
+                RESQ.rec.AVESPEED = "5,5 \"kn\"";
+                RESQ.rec.RESET = 2147483647;
+            } else if (com == 2147483647) {
+                RESQ.rec.POINTS = "(1e3)";
+                RESQ.rec.RECORDEDPOS = "-2";
+                RESQ.rec.RESTYPE = kResPlace;
+                RESQ.rec.CODE = "ZFP 20%";
+            }
+            RESQ.add(ResByHandles);
+        }
+    }
+}
+
+TEST_F(SeriesFileWriter, AwkwardValuesSaveAsTheyAlwaysHave)
+{
+    AwkwardSeries();
+    const std::string bytes = SaveBytes();
+    const std::string expected = km::test::ReadBytes(km::test::FixturePath("series/awkward-values-saved.blw"));
+    EXPECT_EQ(bytes, expected);
+}
+
 TEST_F(SeriesFileWriter, SavingChangesNothingInMemory)
 {
     SmallSeries();
