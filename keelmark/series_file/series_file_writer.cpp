@@ -1,7 +1,10 @@
 #include "keelmark/series_file/series_file_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
@@ -102,9 +105,109 @@ bool EmitCompetitorFields(SeriesEmitter& emitter, const ComRecord& com, std::str
     return false;
 }
 
+// ---- The series file ------------------------------------------------------------------------------
+
+// Whether a record of this value is left out of the file (blank: spaces, tabs and zero bytes only).
+// The first byte decides for nearly every value.
+bool SkippedValue(std::string_view value)
+{
+    return value.empty() || (static_cast<unsigned char>(value.front()) <= ' ' && sv::IsBlank(value));
+}
+
+// One record of an entry, laid out straight from its field: the key's opening ("\"rflt\",\"") and
+// the value as held, already cut at the value width.
+struct FileField {
+    std::string_view opening;
+    std::string_view value;
+};
+
+// The end of each record of an entry: its handles, each written or left empty, and CR LF.
+std::string_view Closing(char (&buffer)[64], bool showCom, std::int64_t com, bool showRac, std::int64_t rac)
+{
+    char* out = buffer;
+    *out++ = '"';
+    *out++ = ',';
+    *out++ = '"';
+    if (showCom) {
+        out = std::to_chars(out, out + 20, com).ptr; // a sign and 19 digits at most
+    }
+    *out++ = '"';
+    *out++ = ',';
+    *out++ = '"';
+    if (showRac) {
+        out = std::to_chars(out, out + 20, rac).ptr;
+    }
+    *out++ = '"';
+    *out++ = '\r';
+    *out++ = '\n';
+    return {buffer, static_cast<std::size_t>(out - buffer)};
+}
+
+class FileEmitter : public SeriesEmitter {
+public:
+    bool record(std::string_view jsonKey) override
+    {
+        return emitRecord(BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE, jsonKey);
+    }
+    bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                    std::string_view racHandle, std::string_view) override
+    {
+        if ((++count & 63) == 0) {
+            sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
+        }
+        if (sv::IsBlank(value)) {
+            return false;
+        }
+        const platform::files::FileError e = writer.append({key, value, comHandle, racHandle});
+        return failed(e);
+    }
+
+    // The records of one entry (a result's nineteen, a competitor's, a race's), all ending in
+    // `closing`, laid out at one reservation of the file's buffer: the same bytes as emitRecord gives
+    // for each, without a record's texts built and handed over one by one. A failed write is
+    // counted at the entry's last record.
+    bool entry(std::span<const FileField> fields, std::string_view closing)
+    {
+        const long before = count;
+        count += static_cast<long>(fields.size());
+        if ((before >> 6) != (count >> 6)) {
+            sv::SpinBusyCursor();
+        }
+        std::size_t most = 0;
+        for (const FileField& field : fields) {
+            most += field.opening.size() + 2 * field.value.size() + closing.size();
+        }
+        char* const start = writer.room(most);
+        char* out = start;
+        for (const FileField& field : fields) {
+            if (SkippedValue(field.value)) {
+                continue;
+            }
+            out = std::copy(field.opening.begin(), field.opening.end(), out);
+            out = platform::files::AppendDelimitedValue(out, field.value);
+            out = std::copy(closing.begin(), closing.end(), out);
+        }
+        return failed(writer.wrote(static_cast<std::size_t>(out - start)));
+    }
+
+    platform::files::DelimitedWriter writer;
+    platform::files::FileError error;
+
+private:
+    bool failed(const platform::files::FileError& e)
+    {
+        if (e.failed()) {
+            error = e;
+            return true;
+        }
+        return false;
+    }
+};
+
 class Walk {
 public:
-    Walk(SeriesEmitter& emitter, int mode) : e_(emitter), mode_(mode) {}
+    // `file`, the emitter itself when it is the series file, takes the common records as entries.
+    Walk(SeriesEmitter& emitter, int mode, FileEmitter* file) : e_(emitter), mode_(mode), file_(file) {}
 
     bool run();
 
@@ -162,10 +265,17 @@ private:
     bool races();
     bool results();
     bool columns();
+    // The series file's entries of a competitor, a race and the results.
+    bool fileCompetitor(const ComRecord& com);
+    bool fileRace(const RacRecord& race);
+    bool fileResults();
     bool extras();
 
     SeriesEmitter& e_;
     int mode_;
+    FileEmitter* file_;
+    std::vector<FileField> fields_;
+    std::vector<std::string> texts_; // a competitor's numbers and multi-line texts, by field
     bool hasComHandle_ = false;
     bool hasRacHandle_ = false;
     HandleText comText_;
@@ -315,6 +425,12 @@ bool Walk::competitors()
     for (long i = 1; i <= COMQ.records(); ++i) {
         // Read in place: a competitor is a large record, and the save changes nothing in memory.
         const ComRecord& com = COMQ.at(i);
+        if (file_ != nullptr) {
+            if (fileCompetitor(com)) {
+                return true;
+            }
+            continue;
+        }
         if (mode_ == 1 && SER.serhideexcluded == 1 && com.EXCLUDE != 0) {
             continue;
         }
@@ -334,6 +450,12 @@ bool Walk::races()
     }
     for (long i = 1; i <= RACQ.records(); ++i) {
         const RacRecord& r = RACQ.at(i);
+        if (file_ != nullptr) {
+            if (fileRace(r)) {
+                return true;
+            }
+            continue;
+        }
         const std::string handle = std::to_string(r.HANDLE);
         if (e_.begin("race handle=\"" + handle + "\"", handle)) {
             return true;
@@ -372,6 +494,9 @@ bool Walk::races()
 
 bool Walk::results()
 {
+    if (file_ != nullptr) {
+        return fileResults();
+    }
     if (e_.begin("results", "results")) {
         return true;
     }
@@ -411,6 +536,113 @@ bool Walk::results()
     return e_.end("results");
 }
 
+bool Walk::fileCompetitor(const ComRecord& com)
+{
+    const std::span<const ComField* const> order = ComFileFields();
+    // The openings of the keys ("\"compboat\",\""), by field; "comphigh" has none here.
+    static const std::vector<std::string> openings = [order] {
+        std::vector<std::string> made;
+        for (const ComField* field : order) {
+            made.push_back(field->key.empty() ? std::string() : "\"" + std::string(field->fileKey) + "\",\"");
+        }
+        return made;
+    }();
+    texts_.resize(order.size());
+    fields_.clear();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const ComField& field = *order[k];
+        if (field.key.empty()) {
+            continue; // "comphigh" ends the competitor's records
+        }
+        // Texts are read in place; only numbers and multi-line texts are built.
+        const platform::tables::FieldRef ref = field.desc.of(com);
+        std::string_view value;
+        if (ref.type != platform::tables::FieldType::String) {
+            texts_[k] = CompFieldText(com, field);
+            value = texts_[k];
+        } else if (field.multiLine) {
+            SetMultiLine(texts_[k], ref.asText().view());
+            value = texts_[k];
+        } else {
+            value = ref.asText().view();
+        }
+        fields_.push_back({openings[k], Cut(value)});
+    }
+    char closing[64];
+    char number[24];
+    const FileField high[] = {{"\"comphigh\",\"", NumberText(com.ISHIGHPT, number)}};
+    return file_->entry(fields_, Closing(closing, true, com.HANDLE, false, 0)) ||
+           file_->entry(high, Closing(closing, com.HANDLE != 0, com.HANDLE, false, 0));
+}
+
+bool Walk::fileRace(const RacRecord& race)
+{
+    char rank[24];
+    char sailed[24];
+    SetMultiLine(multiLine_, race.NOTES.view());
+    fields_.assign({
+        {"\"racerank\",\"", NumberText(race.RANK, rank)},
+        {"\"racesailed\",\"", NumberText(race.SAILED, sailed)},
+        {"\"racedate\",\"", Cut(race.DATE.view())},
+        {"\"racetime\",\"", Cut(race.TIME.view())},
+        {"\"racename\",\"", Cut(race.NAME.view())},
+        {"\"racenotes\",\"", Cut(std::string_view(multiLine_))},
+    });
+    const std::string_view starts = race.STARTS.view();
+    if (!sv::IsBlank(starts)) {
+        // One record per start, the starts being separated by "~".
+        for (std::size_t from = 0;;) {
+            const std::size_t tilde = starts.find('~', from);
+            fields_.push_back(
+                {"\"racestart\",\"",
+                 Cut(starts.substr(from, tilde == std::string_view::npos ? std::string_view::npos : tilde - from))});
+            if (tilde == std::string_view::npos) {
+                break;
+            }
+            from = tilde + 1;
+        }
+    }
+    char closing[64];
+    return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE));
+}
+
+bool Walk::fileResults()
+{
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        const ResRecord& r = RESQ.at(i);
+        char discard[24];
+        char restype[24];
+        char sticky[24];
+        char reset[24];
+        const FileField fields[] = {
+            {"\"rflt\",\"", Cut(r.RACEFLIGHT.view())},
+            {"\"rft\",\"", Cut(r.FINISHTIME.view())},
+            {"\"rst\",\"", Cut(r.STARTTIME.view())},
+            {"\"rcod\",\"", Cut(r.CODE.view())},
+            {"\"rcodpts\",\"", Cut(r.CODEPOINTS.view())},
+            {"\"rpts\",\"", Cut(r.POINTS.view())},
+            {"\"rpos\",\"", Cut(r.POSITION.view())},
+            {"\"rdisc\",\"", NumberText(r.DISCARD, discard)},
+            {"\"rcor\",\"", Cut(r.CORRECTED.view())},
+            {"\"rlps\",\"", Cut(r.LAPS.view())},
+            {"\"rrecpos\",\"", Cut(r.RECORDEDPOS.view())},
+            {"\"rrestyp\",\"", NumberText(r.RESTYPE, restype)},
+            {"\"rele\",\"", Cut(r.ELAPSED.view())},
+            {"\"rrat\",\"", Cut(r.RATING.view())},
+            {"\"srat\",\"", NumberText(r.STICKYRAT, sticky)},
+            {"\"rewin\",\"", Cut(r.EWIN.view())},
+            {"\"rrwin\",\"", Cut(r.RWIN.view())},
+            {"\"raves\",\"", Cut(r.AVESPEED.view())},
+            {"\"rrset\",\"", NumberText(r.RESET, reset)},
+        };
+        char closing[64];
+        if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Walk::columns()
 {
     if (e_.begin("columns", "columns")) {
@@ -443,34 +675,6 @@ bool Walk::extras()
     }
     return false;
 }
-
-// ---- The series file ------------------------------------------------------------------------------
-
-class FileEmitter : public SeriesEmitter {
-public:
-    bool record(std::string_view jsonKey) override
-    {
-        return emitRecord(BLWF.PROPERTY, BLWF.VALUE, BLWF.COMHANDLE, BLWF.RACHANDLE, jsonKey);
-    }
-    bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
-                    std::string_view racHandle, std::string_view) override
-    {
-        if ((++count & 63) == 0) {
-            sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
-        }
-        if (sv::IsBlank(value)) {
-            return false;
-        }
-        const platform::files::FileError e = writer.append({key, value, comHandle, racHandle});
-        if (e.failed()) {
-            error = e;
-            return true;
-        }
-        return false;
-    }
-    platform::files::DelimitedWriter writer;
-    platform::files::FileError error;
-};
 
 class HelperEmitter : public SeriesEmitter {
 public:
@@ -532,6 +736,16 @@ void SaveFailed(const platform::files::FileError& error, const std::string& phra
     km::services::MyMessage(text);
 }
 
+bool RunWalk(SeriesEmitter& emitter, int mode, FileEmitter* file)
+{
+    SeriesEmitter* outer = g_emitter;
+    g_emitter = &emitter;
+    Walk walk(emitter, mode, file);
+    const bool stopped = walk.run();
+    g_emitter = outer;
+    return stopped;
+}
+
 long SaveSeriesFile(const std::string& fileName)
 {
     // A link is followed and the file it points at replaced: that file must be a series file too.
@@ -554,7 +768,7 @@ long SaveSeriesFile(const std::string& fileName)
         SaveFailed(created, sv::Translate(std::string(platform::files::kWhenCreating)), fileName, existed);
         return created.code;
     }
-    const bool stopped = detail::WalkSeries(file, kModeSeriesFile);
+    const bool stopped = RunWalk(file, kModeSeriesFile, &file);
     platform::files::FileError failure = file.error;
     if (!stopped) {
         failure = file.writer.commit();
@@ -593,12 +807,7 @@ std::string BackupName(const std::string& fileName)
 
 bool detail::WalkSeries(SeriesEmitter& emitter, int mode)
 {
-    SeriesEmitter* outer = g_emitter;
-    g_emitter = &emitter;
-    Walk walk(emitter, mode);
-    const bool stopped = walk.run();
-    g_emitter = outer;
-    return stopped;
+    return RunWalk(emitter, mode, nullptr);
 }
 
 bool WriteSeriesRecord()

@@ -32,12 +32,6 @@ void Keep(std::string* field, std::size_t width, std::string_view bytes, bool& d
     field->append(bytes);
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 // The most bytes AppendRecord writes for the fields: every byte a quote, doubled.
 std::size_t MostRecordBytes(std::span<const std::string_view> fields)
 {
@@ -56,13 +50,7 @@ char* AppendRecord(char* out, std::span<const std::string_view> fields, char del
             *out++ = delimiter;
         }
         *out++ = '"';
-        // Byte by byte: most fields are a few bytes long, shorter than a search for quotes is worth.
-        for (const char c : WithoutTrailingBlanks(fields[i])) {
-            *out++ = c;
-            if (c == '"') {
-                *out++ = '"';
-            }
-        }
+        out = AppendDelimitedValue(out, fields[i]);
         *out++ = '"';
     }
     *out++ = '\r';

@@ -84,6 +84,11 @@ public:
     FileError append(std::span<const std::string_view> fields);
     FileError append(std::initializer_list<std::string_view> fields);
     FileError append(const std::vector<std::string>& fields);
+    // Formats straight into the file's buffer (OutputFile::room, OutputFile::wrote), for a writer
+    // that lays out many records of its own by the rules above (AppendDelimitedValue) at one
+    // reservation: room for at most `most` bytes, then how many of them it wrote.
+    char* room(std::size_t most) { return output_.room(most); }
+    FileError wrote(std::size_t bytes) { return output_.wrote(bytes); }
     // Puts the file in place of `name`; without it (or after a failure) `name` stays as it was.
     FileError commit();
     void abandon();
@@ -92,6 +97,24 @@ private:
     char delimiter_;
     OutputFile output_; // each record is formatted straight into its buffer
 };
+
+// One value as the writer writes it between its quotes, at `out`: its trailing blanks removed and
+// each of its double quotes doubled (at most twice its size). Gives the end of what it wrote.
+inline char* AppendDelimitedValue(char* out, std::string_view value)
+{
+    std::size_t size = value.size();
+    while (size > 0 && value[size - 1] == ' ') {
+        --size;
+    }
+    // Byte by byte: most values are a few bytes long, shorter than a search for quotes is worth.
+    for (const char c : value.substr(0, size)) {
+        *out++ = c;
+        if (c == '"') {
+            *out++ = '"';
+        }
+    }
+    return out;
+}
 
 // One record as the writer writes it, CR LF included.
 std::string FormatDelimitedRecord(std::span<const std::string_view> fields, char delimiter = ',');
