@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -114,15 +115,41 @@ bool SkippedValue(std::string_view value)
     return value.empty() || (static_cast<unsigned char>(value.front()) <= ' ' && sv::IsBlank(value));
 }
 
-// One record of an entry, laid out straight from its field: the key's opening ("\"rflt\",\"") and
-// the value as held, already cut at the value width.
+// The openings and closings of records are copied as whole blocks of this many bytes, which spares a
+// copy of a few bytes its length's branches; the bytes past the end are written over next.
+constexpr std::size_t kBlock = 64;
+
+// The opening of a key's records ("\"rflt\",\""), with room past it to be copied as one block.
+struct Opening {
+    explicit Opening(std::string_view key) : text("\"" + std::string(key) + "\",\""), size(text.size())
+    {
+        text.resize(size + kBlock);
+    }
+    std::string text;
+    std::size_t size;
+};
+
+// One record of an entry, laid out straight from its field: its key's opening and its value as held,
+// already cut at the value width.
 struct FileField {
-    std::string_view opening;
+    const Opening* opening;
     std::string_view value;
 };
 
+// Copies `size` bytes from `from`, which has at least kBlock readable bytes, to `out`, which has room
+// for at least `size` + kBlock bytes. Gives the end of the copy.
+char* CopyBlock(char* out, const char* from, std::size_t size)
+{
+    if (size <= kBlock) {
+        std::memcpy(out, from, kBlock); // a copy of known length, made inline
+    } else {
+        std::memcpy(out, from, size);
+    }
+    return out + size;
+}
+
 // The end of each record of an entry: its handles, each written or left empty, and CR LF.
-std::string_view Closing(char (&buffer)[64], bool showCom, std::int64_t com, bool showRac, std::int64_t rac)
+std::string_view Closing(char (&buffer)[kBlock], bool showCom, std::int64_t com, bool showRac, std::int64_t rac)
 {
     char* out = buffer;
     *out++ = '"';
@@ -166,6 +193,7 @@ public:
     // `closing`, laid out at one reservation of the file's buffer: the same bytes as emitRecord gives
     // for each, without a record's texts built and handed over one by one. A failed write is
     // counted at the entry's last record.
+    // `closing` lies in a buffer of kBlock bytes (Closing).
     bool entry(std::span<const FileField> fields, std::string_view closing)
     {
         const long before = count;
@@ -175,7 +203,7 @@ public:
         }
         std::size_t most = 0;
         for (const FileField& field : fields) {
-            most += field.opening.size() + 2 * field.value.size() + closing.size();
+            most += field.opening->size + 2 * field.value.size() + closing.size() + 2 * kBlock;
         }
         char* const start = writer.room(most);
         char* out = start;
@@ -183,9 +211,9 @@ public:
             if (SkippedValue(field.value)) {
                 continue;
             }
-            out = std::copy(field.opening.begin(), field.opening.end(), out);
+            out = CopyBlock(out, field.opening->text.data(), field.opening->size);
             out = platform::files::AppendDelimitedValue(out, field.value);
-            out = std::copy(closing.begin(), closing.end(), out);
+            out = CopyBlock(out, closing.data(), closing.size());
         }
         return failed(writer.wrote(static_cast<std::size_t>(out - start)));
     }
@@ -539,14 +567,15 @@ bool Walk::results()
 bool Walk::fileCompetitor(const ComRecord& com)
 {
     const std::span<const ComField* const> order = ComFileFields();
-    // The openings of the keys ("\"compboat\",\""), by field; "comphigh" has none here.
-    static const std::vector<std::string> openings = [order] {
-        std::vector<std::string> made;
+    // The openings of the keys ("\"compboat\",\""), by field; "comphigh" follows the others.
+    static const std::vector<Opening> openings = [order] {
+        std::vector<Opening> made;
         for (const ComField* field : order) {
-            made.push_back(field->key.empty() ? std::string() : "\"" + std::string(field->fileKey) + "\",\"");
+            made.emplace_back(field->fileKey);
         }
         return made;
     }();
+    static const Opening high("comphigh");
     texts_.resize(order.size());
     fields_.clear();
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -566,27 +595,30 @@ bool Walk::fileCompetitor(const ComRecord& com)
         } else {
             value = ref.asText().view();
         }
-        fields_.push_back({openings[k], Cut(value)});
+        fields_.push_back({&openings[k], Cut(value)});
     }
-    char closing[64];
+    char closing[kBlock];
     char number[24];
-    const FileField high[] = {{"\"comphigh\",\"", NumberText(com.ISHIGHPT, number)}};
+    const FileField last[] = {{&high, NumberText(com.ISHIGHPT, number)}};
+    // "comphigh" is written like any number of the walk: without a handle of 0.
     return file_->entry(fields_, Closing(closing, true, com.HANDLE, false, 0)) ||
-           file_->entry(high, Closing(closing, com.HANDLE != 0, com.HANDLE, false, 0));
+           file_->entry(last, Closing(closing, com.HANDLE != 0, com.HANDLE, false, 0));
 }
 
 bool Walk::fileRace(const RacRecord& race)
 {
+    static const Opening keys[] = {Opening("racerank"), Opening("racesailed"), Opening("racedate"), Opening("racetime"),
+                                   Opening("racename"), Opening("racenotes"),  Opening("racestart")};
     char rank[24];
     char sailed[24];
     SetMultiLine(multiLine_, race.NOTES.view());
     fields_.assign({
-        {"\"racerank\",\"", NumberText(race.RANK, rank)},
-        {"\"racesailed\",\"", NumberText(race.SAILED, sailed)},
-        {"\"racedate\",\"", Cut(race.DATE.view())},
-        {"\"racetime\",\"", Cut(race.TIME.view())},
-        {"\"racename\",\"", Cut(race.NAME.view())},
-        {"\"racenotes\",\"", Cut(std::string_view(multiLine_))},
+        {&keys[0], NumberText(race.RANK, rank)},
+        {&keys[1], NumberText(race.SAILED, sailed)},
+        {&keys[2], Cut(race.DATE.view())},
+        {&keys[3], Cut(race.TIME.view())},
+        {&keys[4], Cut(race.NAME.view())},
+        {&keys[5], Cut(std::string_view(multiLine_))},
     });
     const std::string_view starts = race.STARTS.view();
     if (!sv::IsBlank(starts)) {
@@ -594,7 +626,7 @@ bool Walk::fileRace(const RacRecord& race)
         for (std::size_t from = 0;;) {
             const std::size_t tilde = starts.find('~', from);
             fields_.push_back(
-                {"\"racestart\",\"",
+                {&keys[6],
                  Cut(starts.substr(from, tilde == std::string_view::npos ? std::string_view::npos : tilde - from))});
             if (tilde == std::string_view::npos) {
                 break;
@@ -602,12 +634,17 @@ bool Walk::fileRace(const RacRecord& race)
             from = tilde + 1;
         }
     }
-    char closing[64];
+    char closing[kBlock];
     return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE));
 }
 
 bool Walk::fileResults()
 {
+    static const Opening keys[] = {Opening("rflt"),    Opening("rft"),   Opening("rst"),     Opening("rcod"),
+                                   Opening("rcodpts"), Opening("rpts"),  Opening("rpos"),    Opening("rdisc"),
+                                   Opening("rcor"),    Opening("rlps"),  Opening("rrecpos"), Opening("rrestyp"),
+                                   Opening("rele"),    Opening("rrat"),  Opening("srat"),    Opening("rewin"),
+                                   Opening("rrwin"),   Opening("raves"), Opening("rrset")};
     for (long i = 1; i <= RESQ.records(); ++i) {
         const ResRecord& r = RESQ.at(i);
         char discard[24];
@@ -615,27 +652,27 @@ bool Walk::fileResults()
         char sticky[24];
         char reset[24];
         const FileField fields[] = {
-            {"\"rflt\",\"", Cut(r.RACEFLIGHT.view())},
-            {"\"rft\",\"", Cut(r.FINISHTIME.view())},
-            {"\"rst\",\"", Cut(r.STARTTIME.view())},
-            {"\"rcod\",\"", Cut(r.CODE.view())},
-            {"\"rcodpts\",\"", Cut(r.CODEPOINTS.view())},
-            {"\"rpts\",\"", Cut(r.POINTS.view())},
-            {"\"rpos\",\"", Cut(r.POSITION.view())},
-            {"\"rdisc\",\"", NumberText(r.DISCARD, discard)},
-            {"\"rcor\",\"", Cut(r.CORRECTED.view())},
-            {"\"rlps\",\"", Cut(r.LAPS.view())},
-            {"\"rrecpos\",\"", Cut(r.RECORDEDPOS.view())},
-            {"\"rrestyp\",\"", NumberText(r.RESTYPE, restype)},
-            {"\"rele\",\"", Cut(r.ELAPSED.view())},
-            {"\"rrat\",\"", Cut(r.RATING.view())},
-            {"\"srat\",\"", NumberText(r.STICKYRAT, sticky)},
-            {"\"rewin\",\"", Cut(r.EWIN.view())},
-            {"\"rrwin\",\"", Cut(r.RWIN.view())},
-            {"\"raves\",\"", Cut(r.AVESPEED.view())},
-            {"\"rrset\",\"", NumberText(r.RESET, reset)},
+            {&keys[0], Cut(r.RACEFLIGHT.view())},
+            {&keys[1], Cut(r.FINISHTIME.view())},
+            {&keys[2], Cut(r.STARTTIME.view())},
+            {&keys[3], Cut(r.CODE.view())},
+            {&keys[4], Cut(r.CODEPOINTS.view())},
+            {&keys[5], Cut(r.POINTS.view())},
+            {&keys[6], Cut(r.POSITION.view())},
+            {&keys[7], NumberText(r.DISCARD, discard)},
+            {&keys[8], Cut(r.CORRECTED.view())},
+            {&keys[9], Cut(r.LAPS.view())},
+            {&keys[10], Cut(r.RECORDEDPOS.view())},
+            {&keys[11], NumberText(r.RESTYPE, restype)},
+            {&keys[12], Cut(r.ELAPSED.view())},
+            {&keys[13], Cut(r.RATING.view())},
+            {&keys[14], NumberText(r.STICKYRAT, sticky)},
+            {&keys[15], Cut(r.EWIN.view())},
+            {&keys[16], Cut(r.RWIN.view())},
+            {&keys[17], Cut(r.AVESPEED.view())},
+            {&keys[18], NumberText(r.RESET, reset)},
         };
-        char closing[64];
+        char closing[kBlock];
         if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE))) {
             return true;
         }
