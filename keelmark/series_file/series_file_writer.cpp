@@ -1,6 +1,5 @@
 #include "keelmark/series_file/series_file_writer.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <span>
@@ -192,8 +191,7 @@ public:
     // The records of one entry (a result's nineteen, a competitor's, a race's), all ending in
     // `closing`, laid out at one reservation of the file's buffer: the same bytes as emitRecord gives
     // for each, without a record's texts built and handed over one by one. A failed write is
-    // counted at the entry's last record.
-    // `closing` lies in a buffer of kBlock bytes (Closing).
+    // counted at the entry's last record. `closing` lies in a buffer of kBlock bytes (Closing).
     bool entry(std::span<const FileField> fields, std::string_view closing)
     {
         const long before = count;
@@ -597,7 +595,7 @@ bool Walk::fileCompetitor(const ComRecord& com)
         }
         fields_.push_back({&openings[k], Cut(value)});
     }
-    char closing[kBlock];
+    char closing[kBlock]{};
     char number[24];
     const FileField last[] = {{&high, NumberText(com.ISHIGHPT, number)}};
     // "comphigh" is written like any number of the walk: without a handle of 0.
@@ -634,7 +632,7 @@ bool Walk::fileRace(const RacRecord& race)
             from = tilde + 1;
         }
     }
-    char closing[kBlock];
+    char closing[kBlock]{};
     return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE));
 }
 
@@ -672,7 +670,7 @@ bool Walk::fileResults()
             {&keys[17], Cut(r.AVESPEED.view())},
             {&keys[18], NumberText(r.RESET, reset)},
         };
-        char closing[kBlock];
+        char closing[kBlock]{};
         if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE))) {
             return true;
         }
