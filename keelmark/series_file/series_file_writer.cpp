@@ -116,7 +116,10 @@ bool SkippedValue(std::string_view value)
 
 // The openings and closings of records are copied as whole blocks of this many bytes, which spares a
 // copy of a few bytes its length's branches; the bytes past the end are written over next.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = 32;
+// The room of an entry's closing: two handles of up to 20 bytes and 9 more, and a whole block.
+constexpr std::size_t kClosingRoom = 64;
+static_assert(kClosingRoom >= kBlock);
 
 // The opening of a key's records ("\"rflt\",\""), with room past it to be copied as one block.
 struct Opening {
@@ -148,7 +151,7 @@ char* CopyBlock(char* out, const char* from, std::size_t size)
 }
 
 // The end of each record of an entry: its handles, each written or left empty, and CR LF.
-std::string_view Closing(char (&buffer)[kBlock], bool showCom, std::int64_t com, bool showRac, std::int64_t rac)
+std::string_view Closing(char (&buffer)[kClosingRoom], bool showCom, std::int64_t com, bool showRac, std::int64_t rac)
 {
     char* out = buffer;
     *out++ = '"';
@@ -191,7 +194,7 @@ public:
     // The records of one entry (a result's nineteen, a competitor's, a race's), all ending in
     // `closing`, laid out at one reservation of the file's buffer: the same bytes as emitRecord gives
     // for each, without a record's texts built and handed over one by one. A failed write is
-    // counted at the entry's last record. `closing` lies in a buffer of kBlock bytes (Closing).
+    // counted at the entry's last record. `closing` lies in a buffer of kClosingRoom bytes (Closing).
     bool entry(std::span<const FileField> fields, std::string_view closing)
     {
         const long before = count;
@@ -595,7 +598,7 @@ bool Walk::fileCompetitor(const ComRecord& com)
         }
         fields_.push_back({&openings[k], Cut(value)});
     }
-    char closing[kBlock]{};
+    char closing[kClosingRoom]{};
     char number[24];
     const FileField last[] = {{&high, NumberText(com.ISHIGHPT, number)}};
     // "comphigh" is written like any number of the walk: without a handle of 0.
@@ -632,7 +635,7 @@ bool Walk::fileRace(const RacRecord& race)
             from = tilde + 1;
         }
     }
-    char closing[kBlock]{};
+    char closing[kClosingRoom]{};
     return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE));
 }
 
@@ -670,7 +673,7 @@ bool Walk::fileResults()
             {&keys[17], Cut(r.AVESPEED.view())},
             {&keys[18], NumberText(r.RESET, reset)},
         };
-        char closing[kBlock]{};
+        char closing[kClosingRoom]{};
         if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE))) {
             return true;
         }
