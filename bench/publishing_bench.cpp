@@ -2,6 +2,8 @@
 // table on: 500 and 2,000 boats with 40 races. Beside its time each benchmark reports a warm scoring
 // of the same series in the same run (goal: publishing costs no more, "x_scoring" at most 1) and the
 // page's size, so that the cost per kilobyte of page shows whether it grows faster than the page.
+// BM_WriteResultsPage times the publish runner writing that page to its file (in UTF-8, with the
+// page's declarations made so), in processor time, since the file's sync waits for the disk.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,8 +14,10 @@
 #include "bench/floors.h"
 #include "bench/series_generator.h"
 #include "keelmark/publishing/publish_run.h"
+#include "keelmark/publishing/publish_runner.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/options.h"
 #include "keelmark/wiring/modules.h"
 #include "tests/tools/publish_series_run.h"
 
@@ -83,5 +87,30 @@ void BM_PublishResults(benchmark::State& state, kb::SeriesShape shape)
 }
 BENCHMARK_CAPTURE(BM_PublishResults, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PublishResults, 2000x40, kb::kShape2000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteResultsPage(benchmark::State& state, kb::SeriesShape shape)
+{
+    PrepareSeries(shape);
+    const double scoring = WarmScoringSeconds();
+    km::publishing::PublishRun page;
+    km::publishing::ResultsPageWiz(page);
+    km::series::SER.serpubwhere = "webdoc";
+    double seconds = 0;
+    for (auto _ : state) {
+        km::publishing::PublishRun run;
+        run.HTMLQ = page.HTMLQ;
+        run.PublishTitle = page.PublishTitle;
+        run.PublishFile = kb::BenchFolder() + "/results.htm";
+        seconds += kb::CpuSeconds([&run] { benchmark::DoNotOptimize(km::publishing::PublishRunner(run)); });
+    }
+    const double each = seconds / static_cast<double>(state.iterations());
+    const double kb = static_cast<double>(PageBytes(page)) / 1024.0;
+    state.counters["scoring_ms"] = scoring * 1e3;
+    state.counters["x_scoring"] = each / scoring;
+    state.counters["page_kb"] = kb;
+    state.counters["us_per_kb"] = each * 1e6 / kb;
+    km::wiring::ResetAll();
+}
+BENCHMARK_CAPTURE(BM_WriteResultsPage, 500x40, kb::kShape500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "keelmark/publishing/written_page.h"
 
+#include <algorithm>
+
 #include "keelmark/series/open_series.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
@@ -88,7 +90,45 @@ void FillBlankTitle(std::string& line, std::string_view lower, std::string_view 
     }
 }
 
+// Whether the line holds a tag that WrittenPageLine may change: "<meta", "<?xml" or "<title", in any
+// case.
+bool HoldsChangedTag(std::string_view line)
+{
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+        for (const std::string_view tag :
+             {std::string_view("meta"), std::string_view("?xml"), std::string_view("title")}) {
+            const std::string_view name = line.substr(at + 1, tag.size());
+            if (std::equal(name.begin(), name.end(), tag.begin(), tag.end(),
+                           [](char a, char b) { return sv::LowerChar(a) == b; })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void AppendWrittenPageLine(std::string& out, std::string_view line, std::string_view fallbackTitle)
+{
+    if (HoldsChangedTag(line)) {
+        out += WrittenPageLine(line, fallbackTitle);
+    } else {
+        // Runs of ASCII as they stand; each other byte as its UTF-8 form.
+        while (!line.empty()) {
+            const auto other = std::find_if(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
+            const std::size_t run = static_cast<std::size_t>(other - line.begin());
+            out.append(line.substr(0, run));
+            if (run < line.size()) {
+                out += platform::files::Cp1252ToUtf8(line.substr(run, 1));
+                line.remove_prefix(run + 1);
+            } else {
+                line = {};
+            }
+        }
+    }
+    out += '\n';
+}
 
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle)
 {
