@@ -1,9 +1,11 @@
 // The race tables of the results page: per race (and group of the scoring system's field) its
 // title, notes, start captions and the competitors' results in race order.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -112,9 +114,25 @@ std::string ColumnClass(std::string_view code)
 struct RaceRow {
     std::int32_t comHandle = 0;
     const se::ResRecord* result = nullptr;
-    double place = 0; // the race place as a number
-    long order = 0;   // series order
+    double place = 0;        // the race place as a number
+    long order = 0;          // series order
+    std::string_view flight; // the result's race flight
 };
+
+// The race place as a number, as TextToReal reads it; the usual place, a few digits, read straight.
+double PlaceNumber(std::string_view position)
+{
+    constexpr std::size_t kMostDigits = 9;
+    long value = 0;
+    const char* end = position.data() + position.size();
+    if (!position.empty() && position.size() <= kMostDigits && position.front() >= '0' && position.front() <= '9') {
+        const auto [last, error] = std::from_chars(position.data(), end, value);
+        if (error == std::errc() && last == end) {
+            return static_cast<double>(value);
+        }
+    }
+    return sv::TextToReal(position);
+}
 
 bool Listed(const se::ResRecord& r)
 {
@@ -138,11 +156,11 @@ std::vector<RaceRow> RaceRows(const ResultsPage& page, const TableResults& resul
         if (result == nullptr || !Listed(*result) || !InPageGroup(page, handle)) {
             continue;
         }
-        rows.push_back({handle, result, sv::TextToReal(result->POSITION), i});
+        rows.push_back({handle, result, PlaceNumber(result->POSITION.view()), i, result->RACEFLIGHT.view()});
     }
     std::stable_sort(rows.begin(), rows.end(), [seriesOrder](const RaceRow& a, const RaceRow& b) {
-        if (a.result->RACEFLIGHT != b.result->RACEFLIGHT) {
-            return a.result->RACEFLIGHT < b.result->RACEFLIGHT;
+        if (a.flight != b.flight) {
+            return a.flight < b.flight;
         }
         return seriesOrder ? a.order < b.order : a.place < b.place;
     });
@@ -194,7 +212,7 @@ std::vector<TableColumn> TableColumns(ResultsPage& page, const std::vector<std::
 const CompetitorFields& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
 {
     bool made = false;
-    CompetitorFields& fields = FieldsOf(page, row.order, row.result->RACEFLIGHT.view(), made);
+    CompetitorFields& fields = FieldsOf(page, row.order, row.flight, made);
     if (fields.raceCells.size() != columns.size()) {
         fields.raceCells.clear();
         for (const TableColumn& column : columns) {
