@@ -1,19 +1,21 @@
 #include "keelmark/publishing/page_commands.h"
 
-#include <algorithm>
-
 #include "keelmark/publishing/publish_run.h"
-#include "keelmark/services/text.h"
 
 namespace km::publishing {
 namespace {
 
-// Whether `line` holds `command` (in small letters) in any case. A page is read through line by line
-// as it is written, so no text is made for a line.
+// Whether `line` holds `command` (in small letters, with one point) in any case. Every line of a page
+// is asked as it is written: the points of the line are found first and the command compared there.
 bool HoldsCommand(std::string_view line, std::string_view command)
 {
-    const auto same = [](char a, char b) { return km::services::LowerChar(a) == b; };
-    return std::search(line.begin(), line.end(), command.begin(), command.end(), same) != line.end();
+    const std::size_t point = command.find('.');
+    for (std::size_t at = line.find('.', point); at != std::string_view::npos; at = line.find('.', at + 1)) {
+        if (SameAsciiWord(line.substr(at - point, command.size()), command)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PageHas(const PublishRun& run, bool (*isCommand)(std::string_view))

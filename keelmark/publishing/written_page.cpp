@@ -1,7 +1,6 @@
 #include "keelmark/publishing/written_page.h"
 
-#include <algorithm>
-
+#include "keelmark/publishing/page_commands.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
@@ -95,13 +94,10 @@ void FillBlankTitle(std::string& line, std::string_view lower, std::string_view 
 bool HoldsChangedTag(std::string_view line)
 {
     for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
-        for (const std::string_view tag :
-             {std::string_view("meta"), std::string_view("?xml"), std::string_view("title")}) {
-            const std::string_view name = line.substr(at + 1, tag.size());
-            if (std::equal(name.begin(), name.end(), tag.begin(), tag.end(),
-                           [](char a, char b) { return sv::LowerChar(a) == b; })) {
-                return true;
-            }
+        const std::string_view name = line.substr(at + 1);
+        if (SameAsciiWord(name.substr(0, 4), "meta") || SameAsciiWord(name.substr(0, 4), "?xml") ||
+            SameAsciiWord(name.substr(0, 5), "title")) {
+            return true;
         }
     }
     return false;
@@ -115,17 +111,16 @@ void AppendWrittenPageLine(std::string& out, std::string_view line, std::string_
         out += WrittenPageLine(line, fallbackTitle);
     } else {
         // Runs of ASCII as they stand; each other byte as its UTF-8 form.
-        while (!line.empty()) {
-            const auto other = std::find_if(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
-            const std::size_t run = static_cast<std::size_t>(other - line.begin());
-            out.append(line.substr(0, run));
-            if (run < line.size()) {
-                out += platform::files::Cp1252ToUtf8(line.substr(run, 1));
-                line.remove_prefix(run + 1);
-            } else {
-                line = {};
+        const char* const end = line.data() + line.size();
+        const char* start = line.data();
+        for (const char* c = start; c != end; ++c) {
+            if ((static_cast<unsigned char>(*c) & 0x80) != 0) {
+                out.append(start, c);
+                out += platform::files::Cp1252ToUtf8(std::string_view(c, 1));
+                start = c + 1;
             }
         }
+        out.append(start, end);
     }
     out += '\n';
 }
