@@ -116,8 +116,10 @@ TEST_F(RaceTables, ACompetitorInSeveralFlightsShowsEachRacesFlight)
 {
     se::SER.serpubincludeseries = 1;
     se::SER.serincludedncs = 1;
+    // The helm's column shows the flight instead, plainly.
     ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
     se::COLQ.rec.SPEC = "Flight";
+    se::COLQ.rec.HTML = "";
     se::COLQ.put();
     ChangeCompetitor(kTom, [](se::ComRecord& c) { c.FLIGHT = "Red"; });
     ChangeResult(kTom, kRace1, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
