@@ -1,10 +1,22 @@
 #include "keelmark/publishing/page_commands.h"
 
 #include "keelmark/publishing/publish_run.h"
-#include "keelmark/services/text.h"
 
 namespace km::publishing {
 namespace {
+
+// Whether `line` holds `command` (in small letters, with one point) in any case. Every line of a page
+// is asked as it is written: the points of the line are found first and the command compared there.
+bool HoldsCommand(std::string_view line, std::string_view command)
+{
+    const std::size_t point = command.find('.');
+    for (std::size_t at = line.find('.', point); at != std::string_view::npos; at = line.find('.', at + 1)) {
+        if (SameAsciiWord(line.substr(at - point, command.size()), command)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool PageHas(const PublishRun& run, bool (*isCommand)(std::string_view))
 {
@@ -20,12 +32,12 @@ bool PageHas(const PublishRun& run, bool (*isCommand)(std::string_view))
 
 bool IsStyleCommand(std::string_view line)
 {
-    return km::services::ContainsText(line, "html.style") > 0;
+    return HoldsCommand(line, "html.style");
 }
 
 bool IsScriptCommand(std::string_view line)
 {
-    return km::services::ContainsText(line, "html.javascript") > 0;
+    return HoldsCommand(line, "html.javascript");
 }
 
 bool PageHasStyleCommand(const PublishRun& run)

@@ -14,7 +14,7 @@ void PageLines::insert(std::size_t at, const PageLines& block)
     }
     const std::size_t offset = at == 0 ? 0 : ends_[at - 1];
     const std::size_t size = block.text_.size();
-    text_.insert(offset, block.text_);
+    text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(offset), block.text_.begin(), block.text_.end());
     for (std::size_t i = at; i < ends_.size(); ++i) {
         ends_[i] += size;
     }
@@ -33,7 +33,8 @@ void PageLines::remove(std::size_t i)
     }
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
     const std::size_t size = ends_[i] - start;
-    text_.erase(start, size);
+    text_.erase(text_.begin() + static_cast<std::ptrdiff_t>(start),
+                text_.begin() + static_cast<std::ptrdiff_t>(start + size));
     ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::size_t k = i; k < ends_.size(); ++k) {
         ends_[k] -= size;

@@ -49,19 +49,19 @@ public:
     std::string_view operator[](std::size_t i) const
     {
         const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(start, ends_[i] - start - 1);
+        return std::string_view(text_.data() + start, ends_[i] - start - 1);
     }
     std::string_view front() const { return (*this)[0]; }
     std::string_view back() const { return (*this)[ends_.size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, ends_.size()}; }
     // Every line, each followed by a line feed.
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return std::string_view(text_.data(), text_.size()); }
 
     void add(std::string_view line)
     {
-        text_ += line;
-        text_ += '\n';
+        text_.insert(text_.end(), line.begin(), line.end());
+        text_.push_back('\n');
         ends_.push_back(text_.size());
     }
     // Puts the lines of `block` before line `at` (from 0; at records() or beyond they are appended).
@@ -78,7 +78,7 @@ public:
     void reserve(std::size_t lines);
 
 private:
-    std::string text_;
+    std::vector<char> text_;        // grown in place, a line's bytes copied in with no checks of a string's
     std::vector<std::size_t> ends_; // offset just past each line's line feed
 };
 

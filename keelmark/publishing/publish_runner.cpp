@@ -78,8 +78,8 @@ void DropTrailingPageBreak(PageLines& html)
     }
 }
 
-// The lines that stand for one page line: the style or the effects in place of their commands.
-std::vector<std::string> WrittenLines(std::string_view line)
+// The lines that stand for a template command line: the style or the effects.
+std::vector<std::string> CommandLines(std::string_view line)
 {
     std::vector<std::string> lines;
     if (IsStyleCommand(line)) {
@@ -110,15 +110,19 @@ std::vector<std::string> WrittenLines(std::string_view line)
                 addScript(sv::Trimmed(sv::FieldAt(",", names, i)));
             }
         }
-    } else {
-        lines.emplace_back(line);
     }
     return lines;
 }
 
+std::string_view Clipped(std::string_view line)
+{
+    return line.substr(0, line.find_last_not_of(' ') + 1); // none: empty
+}
+
 // Writes the run's page to `fileName`, in UTF-8 (written_page.h); false after showing why it could
 // not. Lines are written whole: a line cut short would lose the cells, headings and rows after the
-// cut, and could end inside a tag.
+// cut, and could end inside a tag. Each line is converted into one reused text and read where it lies
+// in the page: a page has hundreds of thousands of lines.
 bool WritePage(const PublishRun& run, const std::string& fileName)
 {
     const PageLines& html = run.HTMLQ;
@@ -126,11 +130,21 @@ bool WritePage(const PublishRun& run, const std::string& fileName)
     platform::files::OutputFile file;
     platform::files::FileError error = file.create(fileName);
     sv::SetBusyCursor();
+    std::string written;
     for (std::size_t i = 0; i < html.records() && !error.failed(); ++i) {
-        sv::SpinBusyCursor();
-        for (const auto& line : WrittenLines(html[i])) {
-            error = file.write(WrittenPageLine(sv::Clip(line), fallbackTitle) + "\n");
+        if (i % PublishRun::kLinesPerSpin == 0) {
+            sv::SpinBusyCursor();
         }
+        const std::string_view line = html[i];
+        written.clear();
+        if (IsStyleCommand(line) || IsScriptCommand(line)) {
+            for (const std::string& commandLine : CommandLines(line)) {
+                AppendWrittenPageLine(written, Clipped(commandLine), fallbackTitle);
+            }
+        } else {
+            AppendWrittenPageLine(written, Clipped(line), fallbackTitle);
+        }
+        error = file.write(written);
     }
     if (!error.failed()) {
         error = file.commit();

@@ -1,9 +1,12 @@
 // The race tables of the results page: per race (and group of the scoring system's field) its
 // title, notes, start captions and the competitors' results in race order.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "keelmark/publishing/results_steps.h"
@@ -111,9 +114,25 @@ std::string ColumnClass(std::string_view code)
 struct RaceRow {
     std::int32_t comHandle = 0;
     const se::ResRecord* result = nullptr;
-    double place = 0; // the race place as a number
-    long order = 0;   // series order
+    double place = 0;        // the race place as a number
+    long order = 0;          // series order
+    std::string_view flight; // the result's race flight
 };
+
+// The race place as a number, as TextToReal reads it; the usual place, a few digits, read straight.
+double PlaceNumber(std::string_view position)
+{
+    constexpr std::size_t kMostDigits = 9;
+    long value = 0;
+    const char* end = position.data() + position.size();
+    if (!position.empty() && position.size() <= kMostDigits && position.front() >= '0' && position.front() <= '9') {
+        const auto [last, error] = std::from_chars(position.data(), end, value);
+        if (error == std::errc() && last == end) {
+            return static_cast<double>(value);
+        }
+    }
+    return sv::TextToReal(position);
+}
 
 bool Listed(const se::ResRecord& r)
 {
@@ -137,11 +156,11 @@ std::vector<RaceRow> RaceRows(const ResultsPage& page, const TableResults& resul
         if (result == nullptr || !Listed(*result) || !InPageGroup(page, handle)) {
             continue;
         }
-        rows.push_back({handle, result, sv::TextToReal(result->POSITION), i});
+        rows.push_back({handle, result, PlaceNumber(result->POSITION.view()), i, result->RACEFLIGHT.view()});
     }
     std::stable_sort(rows.begin(), rows.end(), [seriesOrder](const RaceRow& a, const RaceRow& b) {
-        if (a.result->RACEFLIGHT != b.result->RACEFLIGHT) {
-            return a.result->RACEFLIGHT < b.result->RACEFLIGHT;
+        if (a.flight != b.flight) {
+            return a.flight < b.flight;
         }
         return seriesOrder ? a.order < b.order : a.place < b.place;
     });
@@ -168,13 +187,14 @@ struct TableColumn {
     std::string code;
     OwnCell own = OwnCell::None;
     std::string open;
+    std::size_t field = 0; // among the page's field codes
 };
 
-std::vector<TableColumn> TableColumns(const std::vector<std::string>& codes)
+std::vector<TableColumn> TableColumns(ResultsPage& page, const std::vector<std::string>& codes)
 {
     std::vector<TableColumn> columns;
     for (const std::string& code : codes) {
-        TableColumn column{code, OwnCell::None, sv::HtmlCellOpen(ColumnKey(code))};
+        TableColumn column{code, OwnCell::None, sv::HtmlCellOpen(ColumnKey(code)), FieldIndex(page, code)};
         if (sv::SameText(code, "Rating")) {
             column.own = OwnCell::Rating;
         } else if (sv::SameText(code, "Nett")) {
@@ -189,32 +209,29 @@ std::vector<TableColumn> TableColumns(const std::vector<std::string>& codes)
 
 // The competitor's cells that do not change from race to race, with the competitor's fields read in
 // the flight it sailed (blank for the race's own columns).
-const CompetitorRowCells& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
+const CompetitorFields& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
 {
-    const auto key = std::make_pair(row.comHandle, row.result->RACEFLIGHT.str());
-    const auto found = page.rowCells.find(key);
-    if (found != page.rowCells.end()) {
-        return found->second;
-    }
-    se::GetCompetitor(row.comHandle);
-    if (!sv::IsBlank(row.result->RACEFLIGHT)) {
-        se::COMQ.rec.FLIGHT = row.result->RACEFLIGHT.str();
-    }
-    CompetitorRowCells cells{{}, se::COMQ.rec.RATING.str(), se::COMQ.rec.WINDRATS.str()};
-    for (const TableColumn& column : columns) {
-        std::string& cell = cells.cells.emplace_back();
-        if (column.own == OwnCell::None) {
-            cell = column.open;
-            sv::AppendHtmlMarkupCellRest(cell, se::CompetitorFieldText("h", column.code));
+    bool made = false;
+    CompetitorFields& fields = FieldsOf(page, row.order, row.flight, made);
+    if (fields.raceCells.size() != columns.size()) {
+        fields.raceCells.clear();
+        for (const TableColumn& column : columns) {
+            std::string& cell = fields.raceCells.emplace_back();
+            if (column.own == OwnCell::None) {
+                cell = column.open;
+                sv::AppendHtmlMarkupCellRest(cell, fields.texts[column.field]);
+            }
         }
     }
-    return page.rowCells.emplace(key, std::move(cells)).first->second;
+    return fields;
 }
 
 // The race's own cell of a competitor column (the race rating, the race points or the race place),
-// written into `cell` after the column's opening tag; `text` is room for the points.
-void WriteRaceOwnCell(std::string& cell, std::string& text, const TableColumn& column, const RaceRow& row,
-                      const CompetitorRowCells& cells, se::StartList& starts, bool windStrengths)
+// written into `cell` after the column's opening tag; the points are written once per points text
+// into `pointsCells`.
+void WriteRaceOwnCell(std::string& cell, std::unordered_map<std::string, std::string>& pointsCells,
+                      const TableColumn& column, const RaceRow& row, const CompetitorFields& cells,
+                      se::StartList& starts, bool windStrengths)
 {
     const se::ResRecord& result = *row.result;
     cell = column.open;
@@ -229,11 +246,16 @@ void WriteRaceOwnCell(std::string& cell, std::string& text, const TableColumn& c
             cell, km::scoring::EffectiveRating(result.RATING2.str(), wind, cells.windRatings, cells.rating));
         break;
     }
-    case OwnCell::Points:
-        text.clear();
-        se::AppendPoints(text, result.POINTS);
-        sv::AppendHtmlCellRest(cell, text);
+    case OwnCell::Points: {
+        const auto [points, made] = pointsCells.try_emplace(std::string(result.POINTS.view()));
+        if (made) {
+            std::string text;
+            se::AppendPoints(text, result.POINTS);
+            sv::AppendHtmlCellRest(points->second, text);
+        }
+        cell += points->second;
         break;
+    }
     default:
         sv::AppendHtmlCellRest(cell, result.POSITION);
         break;
@@ -252,7 +274,7 @@ bool HasWindStrengths(const se::StartList& starts)
 
 // One row of a race table, each cell a line written as it is made; `windStrengths` tells whether any
 // start of the race has a wind strength, which the race rating of a wind-indexed rating system reads.
-// `cell` and `text` are room for the cells, reused from row to row.
+// `cell` is room for the cells, reused from row to row.
 struct RowWriter {
     ResultsPage& page;
     const std::vector<TableColumn>& columns;
@@ -261,21 +283,21 @@ struct RowWriter {
     se::StartList& starts;
     bool windStrengths = false;
     std::string cell;
-    std::string text;
+    RowOpens opens{"racerow"};
 
     void write(const RaceRow& row, long n)
     {
-        const CompetitorRowCells& cells = RowCells(page, row, columns);
+        const CompetitorFields& cells = RowCells(page, row, columns);
         const se::ResRecord& result = *row.result;
         if (!sv::IsBlank(result.CODE)) {
             CollectCode(page, result.CODE.str(), result.POINTS.str());
         }
-        Line(page, RowOpen(n, "racerow"));
+        Line(page, opens.of(n));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].own == OwnCell::None) {
-                Line(page, cells.cells[i]);
+                Line(page, cells.raceCells[i]);
             } else {
-                WriteRaceOwnCell(cell, text, columns[i], row, cells, starts, windStrengths);
+                WriteRaceOwnCell(cell, page.racePointsCells, columns[i], row, cells, starts, windStrengths);
                 Line(page, cell);
             }
         }
@@ -362,11 +384,15 @@ void WriteRaceTable(ResultsPage& page, const TableResults& results, std::size_t 
     Line(page, "<tbody>");
     se::StartList starts;
     se::ReadStarts(starts, raceRecord.STARTS.str());
-    const std::vector<TableColumn> columns = TableColumns(codes);
-    RowWriter writer{page, columns, own, ownOpens, starts, HasWindStrengths(starts), {}, {}};
+    const std::vector<TableColumn> columns = TableColumns(page, codes);
+    RowWriter writer{page, columns, own, ownOpens, starts, HasWindStrengths(starts), {}, RowOpens("racerow")};
     long n = 0;
     for (const RaceRow& row : RaceRows(page, results, raceIndex)) {
-        se::RACQ.rec = raceRecord;
+        // The race stays current for each row; a row reads no other race into RACQ.rec as a rule, and
+        // copying the whole record back for every row would cost more than the row.
+        if (se::RACQ.rec.HANDLE != raceRecord.HANDLE) {
+            se::RACQ.rec = raceRecord;
+        }
         writer.write(row, ++n);
     }
     Line(page, "</tbody>");
@@ -380,6 +406,7 @@ void WriteRaceTables(ResultsPage& page)
         return;
     }
     ForEachGroup(page, true, [&page] {
+        page.racePointsCells.clear(); // the group's scoring system may write points otherwise
         const TableResults results(page.raceTableRaces);
         const std::size_t rowLines = CompetitorColumns().size() + TimedColumns().size() + 2;
         ReserveLines(page, page.raceTableRaces.size() * static_cast<std::size_t>(se::SORTQ.records()) * rowLines);

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,11 +48,17 @@ struct PageGroup {
     std::int32_t entries = 0;   // the group's competitors
 };
 
-// A competitor's cells in the race tables that stay the same from race to race, for one flight
-// sailed: built once, not once per race.
-struct CompetitorRowCells {
-    std::vector<std::string> cells; // per competitor column; blank for the race's own (Rating, Nett, Rank)
-    std::string rating;             // the competitor's default rating and wind ratings, for the race rating
+// A competitor's published fields read in one flight (CompetitorFieldText in HTML form, one per
+// code of ResultsPage::fieldCodes), and the race tables' cells made of them: made once per page for
+// each competitor and flight, for the summary and every race table, rather than per table or race.
+struct CompetitorFields {
+    bool own = false;   // read in the competitor's own flight
+    std::string flight; // the flight they were read in
+    bool found = false; // the competitor is in COMQ
+    std::vector<std::string> texts;
+    std::vector<std::string> raceCells; // per race table column, made at the first race table; blank
+                                        // for the race's own (Rating, Nett, Rank)
+    std::string rating;                 // the competitor's default rating and wind ratings, for the race rating
     std::string windRatings;
 };
 
@@ -66,8 +72,13 @@ struct ResultsPage {
     std::vector<std::string> contents; // lines of the contents list
     std::vector<UsedCode> codes;
     PageGroup group;
-    std::size_t titleLine = 0;                                                   // page lines before the contents block
-    std::map<std::pair<std::int32_t, std::string>, CompetitorRowCells> rowCells; // by handle and flight
+    std::size_t titleLine = 0;                                   // page lines before the contents block
+    bool fieldsReady = false;                                    // fieldCodes and competitorFields are laid out
+    std::vector<std::string> fieldCodes;                         // the published field columns, in page order
+    std::vector<std::vector<CompetitorFields>> competitorFields; // by SORTQ position (from 0), per flight read
+    // The race tables' points cells by the result's points text, for the scoring system current while
+    // the race tables of one group are written: a series' points repeat from race to race.
+    std::unordered_map<std::string, std::string> racePointsCells;
 };
 
 // ---- Writing lines ----------------------------------------------------------------------------
@@ -79,6 +90,13 @@ void Line(ResultsPage& page, std::string_view html);
 void ReserveLines(ResultsPage& page, std::size_t more);
 // The class attribute value for a row: "odd <kind>" or "even <kind>" for row n (from 1).
 std::string RowOpen(long n, std::string_view kind);
+// The opening tags of a table's rows of one kind, odd and even, made once per table.
+struct RowOpens {
+    explicit RowOpens(std::string_view kind) : odd(RowOpen(1, kind)), even(RowOpen(2, kind)) {}
+    const std::string& of(long n) const { return n % 2 == 1 ? odd : even; }
+    std::string odd;
+    std::string even;
+};
 // Appends a table row: its opening tag, each cell on a line of its own, then "</tr>"; and a column
 // group likewise, one "<col>" per line. A row holds a cell per race, so a series of many races
 // would otherwise make a line far longer than a page line may be.
@@ -108,6 +126,14 @@ private:
     std::vector<PageRace> races_;
     std::vector<const km::series::ResRecord*> slots_;
 };
+
+// The published fields of the competitor at `sortPosition` (from 1) in SORTQ, read in `raceFlight`
+// (blank: the competitor's own flight). `made` tells whether they were made now, which reads the
+// competitor into COMQ.rec (its FLIGHT then `raceFlight` when that is not blank); otherwise COMQ.rec
+// is left as it is. Valid while SORTQ and COLQ stay as they are.
+CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight, bool& made);
+// Where a published field column's code stands in the page's fieldCodes.
+std::size_t FieldIndex(ResultsPage& page, std::string_view code);
 
 // Whether the competitor belongs to the page's current group; loads the competitor into COMQ.rec
 // only when there is a group to compare with.

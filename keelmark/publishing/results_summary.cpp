@@ -33,6 +33,7 @@ struct SummaryColumn {
     se::RaceStarts* cellStarts = nullptr;  // the race's starts as its result cells read them
     std::size_t raceIndex = 0;             // a race column's race among the page's summary races
     std::string open;                      // a field column's cells' opening tag
+    std::size_t field = 0;                 // a field column's place among the page's field codes
 };
 
 // What the race columns of a summary read once per race rather than once per cell.
@@ -55,12 +56,12 @@ void AddRaceColumns(const ResultsPage& page, std::size_t raceIndex, std::deque<S
         se::ReadStartsOfCompetitors(r.groupStarts, page.group.value, page.group.field, r.record.STARTS.str());
     }
     if (r.groupStarts.records() == 0) {
-        columns.push_back({"", race, "", nullptr, &r.record, &r.starts, raceIndex, {}});
+        columns.push_back({"", race, "", nullptr, &r.record, &r.starts, raceIndex, {}, 0});
         return;
     }
     for (long n = 1; n <= r.groupStarts.records(); ++n) {
         columns.push_back(
-            {"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts, raceIndex, {}});
+            {"", race, sv::Clip(r.groupStarts.at(n).NAME), &r.groupStarts, &r.record, &r.starts, raceIndex, {}, 0});
     }
 }
 
@@ -69,12 +70,20 @@ std::string FieldKey(std::string_view code)
     return "summary.col." + sv::Lower(code);
 }
 
-std::vector<SummaryColumn> SummaryColumns(const ResultsPage& page, std::deque<SummaryRace>& races)
+std::vector<SummaryColumn> SummaryColumns(ResultsPage& page, std::deque<SummaryRace>& races)
 {
     std::vector<SummaryColumn> columns;
     for (const PageColumn& col : PublishedColumns()) {
         if (!col.races) {
-            columns.push_back({col.code, {}, "", nullptr, nullptr, nullptr, 0, sv::HtmlCellOpen(FieldKey(col.code))});
+            columns.push_back({col.code,
+                               {},
+                               "",
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               0,
+                               sv::HtmlCellOpen(FieldKey(col.code)),
+                               FieldIndex(page, col.code)});
             continue;
         }
         for (std::size_t k = 0; k < page.summaryRaces.size(); ++k) {
@@ -162,6 +171,7 @@ struct SummaryRowWriter {
     RaceCellOpens opens;
     std::string cell;
     std::string text;
+    RowOpens rowOpens{"summaryrow"};
 
     // The cell of the competitor in COMQ.rec, at `sortPosition` in SORTQ, under a race column.
     const std::string& raceCell(const SummaryColumn& col, long sortPosition)
@@ -183,15 +193,16 @@ struct SummaryRowWriter {
         return cell;
     }
 
-    void write(long n, long sortPosition)
+    // The row of the competitor in COMQ.rec, whose published fields are `fields`.
+    void write(long n, long sortPosition, const CompetitorFields& fields)
     {
-        Line(page, RowOpen(n, "summaryrow"));
+        Line(page, rowOpens.of(n));
         for (const SummaryColumn& col : columns) {
             if (col.code.empty()) {
                 Line(page, raceCell(col, sortPosition));
             } else {
                 cell = col.open;
-                sv::AppendHtmlMarkupCellRest(cell, se::CompetitorFieldText("h", col.code));
+                sv::AppendHtmlMarkupCellRest(cell, fields.texts[col.field]);
                 Line(page, cell);
             }
         }
@@ -272,16 +283,27 @@ void WriteSummary(ResultsPage& page)
     Line(page, "<tbody>");
     long rows = 0;
     const TableResults results(page.summaryRaces);
-    SummaryRowWriter writer{page, columns, results, {}, {}, {}};
+    SummaryRowWriter writer{page, columns, results, {}, {}, {}, RowOpens("summaryrow")};
     ReserveLines(page, static_cast<std::size_t>(se::SORTQ.records()) * (columns.size() + 2));
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         if (se::SER.serpubfirstn > 0 && rows >= se::SER.serpubfirstn) {
             break;
         }
-        if (!se::GetCompetitor(se::SORTQ.at(i).HANDLE) || se::CompFieldDiffers(g.field, g.value) != 0) {
+        const std::int32_t handle = se::SORTQ.at(i).HANDLE;
+        const bool grouped = !sv::IsBlank(g.field);
+        if (grouped && (!se::GetCompetitor(handle) || se::CompFieldDiffers(g.field, g.value) != 0)) {
             continue;
         }
-        writer.write(++n, i);
+        // The fields read now leave the competitor in COMQ.rec; those read for an earlier table do not.
+        bool made = false;
+        const CompetitorFields& fields = FieldsOf(page, i, {}, made);
+        if (!fields.found) {
+            continue;
+        }
+        if (!made && !grouped) {
+            se::GetCompetitor(handle);
+        }
+        writer.write(++n, i, fields);
         ++rows;
     }
     Line(page, "</tbody>");

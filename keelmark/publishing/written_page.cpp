@@ -1,5 +1,6 @@
 #include "keelmark/publishing/written_page.h"
 
+#include "keelmark/publishing/page_commands.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
@@ -88,7 +89,41 @@ void FillBlankTitle(std::string& line, std::string_view lower, std::string_view 
     }
 }
 
+// Whether the line holds a tag that WrittenPageLine may change: "<meta", "<?xml" or "<title", in any
+// case.
+bool HoldsChangedTag(std::string_view line)
+{
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+        const std::string_view name = line.substr(at + 1);
+        if (SameAsciiWord(name.substr(0, 4), "meta") || SameAsciiWord(name.substr(0, 4), "?xml") ||
+            SameAsciiWord(name.substr(0, 5), "title")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void AppendWrittenPageLine(std::string& out, std::string_view line, std::string_view fallbackTitle)
+{
+    if (HoldsChangedTag(line)) {
+        out += WrittenPageLine(line, fallbackTitle);
+    } else {
+        // Runs of ASCII as they stand; each other byte as its UTF-8 form.
+        const char* const end = line.data() + line.size();
+        const char* start = line.data();
+        for (const char* c = start; c != end; ++c) {
+            if ((static_cast<unsigned char>(*c) & 0x80) != 0) {
+                out.append(start, c);
+                out += platform::files::Cp1252ToUtf8(std::string_view(c, 1));
+                start = c + 1;
+            }
+        }
+        out.append(start, end);
+    }
+    out += '\n';
+}
 
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle)
 {

@@ -15,6 +15,9 @@ namespace km::publishing {
 // "utf-8", a blank <title></title> holds
 // `fallbackTitle` (HTML), and the whole is converted to UTF-8.
 std::string WrittenPageLine(std::string_view line, std::string_view fallbackTitle);
+// The same line as written, and a line feed, appended to `out`. Most lines of a page are table cells
+// and rows with none of those tags: they are only converted, straight into `out`.
+void AppendWrittenPageLine(std::string& out, std::string_view line, std::string_view fallbackTitle);
 
 // The title of a page whose own is blank, escaped for HTML: the run's page title (`publishTitle`),
 // else the series file's name without its folder and extension, else "Results".

@@ -152,7 +152,7 @@ void AppendHtmlCellRest(std::string& out, std::string_view text)
     if (IsBlank(clipped)) {
         out += "&nbsp;";
     } else {
-        out += platform::files::EscapeHtml(clipped);
+        platform::files::AppendEscapedHtml(out, clipped);
     }
     out += "</td>";
 }

@@ -1,5 +1,7 @@
 #include "platform/files/markup_text.h"
 
+#include <array>
+
 #include "platform/files/codepage.h"
 
 namespace platform::files {
@@ -59,15 +61,29 @@ std::string EscapeHtml(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const std::string_view entity = MarkupEntity(c);
-        if (entity.empty()) {
-            out.push_back(c);
-        } else {
-            out.append(entity);
+    AppendEscapedHtml(out, text);
+    return out;
+}
+
+void AppendEscapedHtml(std::string& out, std::string_view text)
+{
+    // Pages escape every cell: the bytes are looked up in a table and copied a run at a time.
+    static constexpr auto kMarkup = [] {
+        std::array<bool, 256> markup{};
+        for (const unsigned char c : std::string_view("&\"'<>")) {
+            markup[c] = true;
+        }
+        return markup;
+    }();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (kMarkup[static_cast<unsigned char>(text[i])]) {
+            out.append(text.substr(start, i - start));
+            out.append(MarkupEntity(text[i]));
+            start = i + 1;
         }
     }
-    return out;
+    out.append(text.substr(start));
 }
 
 std::string EscapeXmlText(std::string_view cp1252, XmlTextRule rule)

@@ -14,6 +14,8 @@ std::string_view MarkupEntity(char c);
 
 // A text for HTML: the five markup characters as entities, every other byte as it is.
 std::string EscapeHtml(std::string_view text);
+// The same appended to `out`, the runs between markup characters copied whole.
+void AppendEscapedHtml(std::string& out, std::string_view text);
 
 // The rules by which a Windows-1252 text becomes an XML text. Each says which markup characters
 // become entities, how a tab, a line feed and a carriage return are written, and what becomes of the

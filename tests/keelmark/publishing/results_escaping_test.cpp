@@ -48,6 +48,32 @@ TEST_F(ResultsPageTest, SeriesTextsAreEscapedWhereverTheyReachThePage)
     EXPECT_THAT(page, HasSubstr("<td>Best &lt;overall&gt;</td>"));
 }
 
+// A competitor's field cells are made once and shown in the summary and in each race table the
+// competitor sailed: escaped alike in every one of them, the Windows-1252 accents kept as they are.
+TEST_F(ResultsPageTest, ACompetitorFieldIsEscapedAlikeInEveryTableItStandsIn)
+{
+    IncludeEverything();
+    ChangeCompetitor(kSean, [](se::ComRecord& c) {
+        c.HELMNAME = "S\xe9\xe1n <\"\xc9lan\"> & 'Ast\xfcrias' \x80";
+        c.SAILNO = "IRL <7> & \xd8";
+    });
+    const std::string page = Publish();
+    const std::string name = "S\xe9\xe1n &lt;&quot;\xc9lan&quot;&gt; &amp; &#039;Ast\xfcrias&#039; \x80";
+    const std::string sailNo = "IRL &lt;7&gt; &amp; \xd8";
+    const std::string tables[] = {
+        Between(page, "<table class=\"summarytable\"", "</table>"),
+        Between(page, "id=\"r1\"", "</table>"),
+        Between(page, "id=\"r2\"", "</table>"),
+    };
+    for (const std::string& table : tables) {
+        ASSERT_FALSE(table.empty());
+        EXPECT_EQ(Count(table, name), 1) << table;
+        EXPECT_EQ(Count(table, "<td>" + sailNo + "</td>"), 1) << table;
+    }
+    EXPECT_THAT(page, Not(HasSubstr("<7>")));
+    EXPECT_THAT(page, Not(HasSubstr("\"\xc9lan\"")));
+}
+
 TEST_F(ResultsPageTest, CodesAndDiscardFormatsAreEscapedInResultCells)
 {
     se::SER.serpubincludeseries = 1;

@@ -110,5 +110,33 @@ TEST_F(RaceTables, RowsFollowRaceFlightFirst)
     EXPECT_LT(table.find("GBR 202"), table.find("GBR 101"));
 }
 
+// A competitor who sailed in a different flight in each race shows, in each race table, the fields
+// read in the flight of that race; the summary shows the competitor's own.
+TEST_F(RaceTables, ACompetitorInSeveralFlightsShowsEachRacesFlight)
+{
+    se::SER.serpubincludeseries = 1;
+    se::SER.serincludedncs = 1;
+    // The helm's column shows the flight instead, plainly.
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    se::COLQ.rec.SPEC = "Flight";
+    se::COLQ.rec.HTML = "";
+    se::COLQ.put();
+    ChangeCompetitor(kTom, [](se::ComRecord& c) { c.FLIGHT = "Red"; });
+    ChangeResult(kTom, kRace1, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
+    ChangeResult(kTom, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Yellow"; });
+    ChangeResult(kSean, kRace2, [](se::ResRecord& r) { r.RACEFLIGHT = "Blue"; });
+    const std::string page = Publish();
+    const std::string summary = Between(page, "<table class=\"summarytable\"", "</table>");
+    const std::string race1 = Between(page, "id=\"r1\"", "</table>");
+    const std::string race2 = Between(page, "id=\"r2\"", "</table>");
+    EXPECT_THAT(summary, HasSubstr("<td>GBR 202</td>\n<td>Red</td>"));
+    EXPECT_THAT(race1, HasSubstr("<td>GBR 202</td>\n<td>Blue</td>"));
+    EXPECT_THAT(race2, HasSubstr("<td>GBR 202</td>\n<td>Yellow</td>"));
+    EXPECT_THAT(race2, HasSubstr("<td>IRL 7</td>\n<td>Blue</td>"));
+    // Without a race flight the competitor's own one stands.
+    EXPECT_THAT(race1, HasSubstr("<td>IRL 7</td>\n<td>&nbsp;</td>"));
+    EXPECT_THAT(summary, HasSubstr("<td>IRL 7</td>\n<td>&nbsp;</td>"));
+}
+
 } // namespace
 } // namespace km::publishing::test

@@ -44,6 +44,28 @@ TEST(WrittenPageLine, IsUtf8DeclaredSoAndTitled)
     }
 }
 
+// The runner writes each line straight after the last one: the same bytes as WrittenPageLine, then a
+// line feed, whether the line holds a tag to change or only text to convert.
+TEST(AppendWrittenPageLine, AppendsTheWrittenLineAndALineFeed)
+{
+    const LineCase cases[] = {
+        {"", ""},
+        {"<td>&nbsp;</td>", "<td>&nbsp;</td>"},
+        {"\x80\xe9<td class=\"\xc9t\xe9\">Z\xfcrich &amp; M\xe4lar\xf6</td>\xff",
+         "\xe2\x82\xac\xc3\xa9<td class=\"\xc3\x89t\xc3\xa9\">Z\xc3\xbcrich &amp; M\xc3\xa4lar\xc3\xb6</td>\xc3\xbf"},
+        {"<td>a < b</td><Meta charset=\"windows-1252\">", "<td>a < b</td><Meta charset=\"utf-8\">"},
+        {"<p>x</p><TiTlE> </TiTlE>", "<p>x</p><TiTlE>Spring &amp; Autumn</TiTlE>"},
+        {"<?XML version=\"1.0\" encoding=\"iso-8859-1\"?>", "<?XML version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"<td>meta title ?xml</td><", "<td>meta title ?xml</td><"},
+    };
+    for (const LineCase& c : cases) {
+        std::string out = "before\n";
+        kp::AppendWrittenPageLine(out, c.line, "Spring &amp; Autumn");
+        EXPECT_EQ(out, std::string("before\n") + c.written + "\n") << c.line;
+        EXPECT_EQ(out, "before\n" + kp::WrittenPageLine(c.line, "Spring &amp; Autumn") + "\n") << c.line;
+    }
+}
+
 TEST(FallbackPageTitle, PageTitleElseSeriesFileElseResults)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 namespace {
 
+using platform::files::AppendEscapedHtml;
 using platform::files::EscapeHtml;
 using platform::files::EscapeXmlText;
 using platform::files::Latin1XmlOfEscaped;
@@ -32,6 +33,8 @@ const MarkupCase kCases[] = {
      "\x80 \x93q\x94 \x81\x9D\x9F"},
     {"Controls", "a\tb\r\nc\x01\x1F\x7F", "a\tb\r\nc\x01\x1F\x7F", "a\tb\r\nc\x7F", "a&#9;b&#13;&#10;c\x7F",
      "a&#9;b&#13;&#10;c\x7F"},
+    {"RunsBetweenMarkup", "ab<<c>d&&x'", "ab&lt;&lt;c&gt;d&amp;&amp;x&#039;", "ab&lt;&lt;c&gt;d&amp;&amp;x&#039;",
+     "ab&lt;&lt;c&gt;d&amp;&amp;x&#039;", "ab&lt;&lt;c&gt;d&amp;&amp;x'"},
     {"BlanksKept", "  a  ", "  a  ", "  a  ", "  a  ", "  a  "},
     {"Empty", "", "", "", "", ""},
 };
@@ -42,6 +45,9 @@ TEST_P(MarkupTexts, EachRuleWritesItsForm)
 {
     const MarkupCase& c = GetParam();
     EXPECT_EQ(EscapeHtml(c.text), c.html);
+    std::string appended = "<td>";
+    AppendEscapedHtml(appended, c.text);
+    EXPECT_EQ(appended, "<td>" + c.html);
     EXPECT_EQ(EscapeXmlText(c.text, XmlTextRule::Latin1Document), c.latin1Document);
     EXPECT_EQ(EscapeXmlText(c.text, XmlTextRule::Latin1ReadBack), c.latin1ReadBack);
     EXPECT_EQ(EscapeXmlText(c.text, XmlTextRule::Utf8Attribute), c.utf8Attribute);
