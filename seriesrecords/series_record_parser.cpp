@@ -1,6 +1,7 @@
 #include "seriesrecords/series_record_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -23,25 +24,36 @@ std::size_t PlainRunEnd(std::string_view data, std::size_t pos, char stop)
     return pos;
 }
 
-// Whether any byte of [from, to) is below a space (a Ctrl-Z, a tab, a CR), looked at eight bytes a step.
-bool HoldsControl(const char* from, const char* to)
+// The first quote from `from` on, looked at eight bytes a step; null when a character below a
+// space (a line feed, a CR, a tab, a Ctrl-Z) comes before it or the data ends first.
+const char* ClosingQuote(const char* from, const char* end)
 {
+    static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    for (; to - from >= 8; from += 8) {
+    for (; end - from >= 8; from += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, from, sizeof word);
-        // A byte below 0x20 borrows in the subtraction and had its high bit clear.
-        if (((word - kOnes * ' ') & ~word & kHighs) != 0) {
-            return true;
+        // A byte below 0x20 borrows in the subtraction and had its high bit clear; so does a quote
+        // once the quotes are turned into zeros. The lowest byte marked is exact.
+        const std::uint64_t control = (word - kOnes * ' ') & ~word;
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t quote = (quotes - kOnes) & ~quotes;
+        const std::uint64_t found = (control | quote) & kHighs;
+        if (found != 0) {
+            const char* const at = from + std::countr_zero(found) / 8;
+            return *at == '"' ? at : nullptr;
         }
     }
-    for (; from < to; ++from) {
+    for (; from < end; ++from) {
+        if (*from == '"') {
+            return from;
+        }
         if (static_cast<unsigned char>(*from) < ' ') {
-            return true;
+            return nullptr;
         }
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -85,36 +97,31 @@ bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
 {
     // The record as this program writes it: four quoted values, none with a quote or a character
     // below a space inside, separated by delimiters, on a line of its own ended by CR LF. Anything
-    // else is left to the rules field by field, which read these records the same way.
-    const char* const start = data_.data() + pos_;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', data_.size() - pos_));
-    // An opening quote and a second quote before the CR LF at least: the search for each closing
-    // quote below then ends at the quote before the CR at the latest.
-    if (lf == nullptr || lf - start < 3 || lf[-1] != '\r' || lf[-2] != '"' || *start != '"') {
-        return false;
-    }
-    const char* const cr = lf - 1;
-    if (HoldsControl(start, cr)) {
-        return false;
-    }
-    const char* open = start;
+    // else is left to the rules field by field, which read these records the same way. One pass
+    // over the line: each value is looked through eight bytes a step for its closing quote and for
+    // a character below a space, which the line feed is too.
+    const char* const begin = data_.data();
+    const char* const end = begin + data_.size();
+    const char* open = begin + pos_;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const char* const from = open + 1;
-        // Fields are a few bytes long, and the quote before the CR ends the search at the latest.
-        const char* close = from;
-        while (*close != '"') {
-            ++close;
+        if (open >= end || *open != '"') {
+            return false;
         }
+        const char* const from = open + 1;
+        const char* const close = ClosingQuote(from, end);
+        if (close == nullptr) {
+            return false;
+        }
+        // A field that is not the last is followed by the next one's opening quote; the last by CR LF.
         const bool last = i + 1 == fields.size();
-        // A field that is not the last leaves room for the next one's opening quote and a quote after
-        // it before the CR.
-        if (last ? close + 1 != cr : (cr - close < 4 || close[1] != ',' || close[2] != '"')) {
+        if (end - close < 3 || close[1] != (last ? '\r' : ',') || (last && close[2] != '\n')) {
             return false;
         }
         fields[i] = std::string_view(from, std::min(static_cast<std::size_t>(close - from), kSeriesRecordWidths[i]));
         open = close + 2;
     }
-    pos_ = static_cast<std::size_t>(lf - data_.data()) + 1;
+    // `open` lies just past the line feed.
+    pos_ = static_cast<std::size_t>(open - begin) + 1;
     ++line_;
     return true;
 }

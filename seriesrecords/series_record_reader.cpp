@@ -40,24 +40,8 @@ std::string_view AsRead(std::string_view field, std::string& buffer)
     return buffer;
 }
 
-std::int64_t HandleOfText(std::string_view text)
+std::int64_t HandleOfOtherText(std::string_view text)
 {
-    // Handles are written as plain digits: read those at once.
-    if (!text.empty() && text.size() <= 18) {
-        std::int64_t plain = 0;
-        bool digits = true;
-        for (const char c : text) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            plain = plain * 10 + (c - '0');
-        }
-        if (digits) {
-            return plain;
-        }
-    }
-    // Anything else by the series' whole-number rule, held within 64 bits.
     return TextToWhole64(text);
 }
 

@@ -48,8 +48,24 @@ std::string_view AsRead(std::string_view field, std::string& buffer);
 
 // A handle column as a number: the whole part of the number at the start of the text (leading
 // white space skipped, one "-" allowed); a text without digits gives 0. Beyond 64 bits the value
-// is held at a number that is beyond 32 bits too.
-std::int64_t HandleOfText(std::string_view text);
+// is held at a number that is beyond 32 bits too. Handles are written as plain digits (or left
+// empty): those are read at once, in the reader's loop; any other text by HandleOfOtherText.
+std::int64_t HandleOfOtherText(std::string_view text);
+inline std::int64_t HandleOfText(std::string_view text)
+{
+    if (text.size() - 1 < 18) { // 1 to 18 characters
+        std::int64_t plain = 0;
+        for (const char c : text) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+            if (digit > 9) {
+                return HandleOfOtherText(text);
+            }
+            plain = plain * 10 + digit;
+        }
+        return plain;
+    }
+    return text.empty() ? 0 : HandleOfOtherText(text);
+}
 
 // Whether a handle can name an entry of the series: handles are 32-bit numbers, never negative.
 bool IsHandle(std::int64_t handle);

@@ -1,6 +1,7 @@
 #include "keelmark/series_file/reader_race_keys.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -328,7 +329,84 @@ const KeyReading& ReadingOfKey(std::string_view key)
     return last->reading;
 }
 
+// The keys that every competitor, race and result of a file repeats (the rules' keys, the alias
+// and the high-point flag), found by a hash of their length and three of their bytes in a table
+// built once, instead of through the search for the key's reading. No series-level key is one of
+// them ("ser..." and "scr..." are the series' and scoring systems', the rest are named), so a key
+// found here is read without asking the series-level reader first.
+class FrequentKeys {
+public:
+    FrequentKeys()
+    {
+        add("compalias");
+        add("comphigh");
+        for (const auto& [key, rule] : KeyRules()) {
+            add(key);
+        }
+    }
+
+    const KeyReading* find(std::string_view key) const
+    {
+        if (key.empty()) {
+            return nullptr;
+        }
+        for (std::size_t slot = Hash(key);; slot = (slot + 1) % kSlots) {
+            const Slot& s = slots_[slot];
+            if (s.key.empty()) {
+                return nullptr;
+            }
+            if (s.key == key) {
+                return &s.reading;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256; // over three times the keys: few probes
+    struct Slot {
+        std::string_view key;
+        KeyReading reading;
+    };
+
+    static std::size_t Hash(std::string_view key)
+    {
+        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        const std::size_t n = key.size();
+        return (n * 131 + byte(0) * 31 + byte(n - 1) * 7 + byte(n / 2)) % kSlots;
+    }
+
+    void add(std::string_view key)
+    {
+        const bool seriesKey = key.starts_with("ser") || key.starts_with("scr") || key == "ui" || key == "prize" ||
+                               key == "column" || key == "xtra";
+        if (seriesKey) {
+            return;
+        }
+        std::size_t slot = Hash(key);
+        while (!slots_[slot].key.empty()) {
+            slot = (slot + 1) % kSlots;
+        }
+        slots_[slot] = Slot{key, WorkOutKeyReading(key)};
+    }
+
+    std::array<Slot, kSlots> slots_{};
+};
+
+void ApplyReading(const KeyReading& reading, RecordContext& ctx);
+
 } // namespace
+
+bool ReadFrequentRecordKey(RecordContext& ctx)
+{
+    static const FrequentKeys keys;
+    const KeyReading* reading = keys.find(ctx.key);
+    if (reading == nullptr) {
+        return false;
+    }
+    ctx.recordKeyApplied = true;
+    ApplyReading(*reading, ctx);
+    return true;
+}
 
 void ReadCompKey(RecordContext& ctx)
 {
@@ -346,10 +424,10 @@ void ReadCompKey(RecordContext& ctx)
     ctx.recordKeyApplied = false;
 }
 
-void ReadRaceResultKey(RecordContext& ctx)
+namespace {
+
+void ApplyReading(const KeyReading& reading, RecordContext& ctx)
 {
-    const KeyReading& reading = ReadingOfKey(ctx.key);
-    ctx.recordKeyApplied = true;
     switch (reading.kind) {
     case KeyReading::Kind::Alias:
         FindOrAddCompetitor(ctx).ALIAS = WholeOfValue(ctx.value);
@@ -372,6 +450,14 @@ void ReadRaceResultKey(RecordContext& ctx)
     }
     ctx.recordKeyApplied = false;
     services::AddToLog("Unknown field in file = " + std::string(ctx.key));
+}
+
+} // namespace
+
+void ReadRaceResultKey(RecordContext& ctx)
+{
+    ctx.recordKeyApplied = true;
+    ApplyReading(ReadingOfKey(ctx.key), ctx);
 }
 
 } // namespace km::series_file

@@ -10,6 +10,9 @@ namespace km::series_file {
 
 // Applies a competitor, race or result key, or logs "Unknown field in file = " and the key.
 void ReadRaceResultKey(RecordContext& ctx);
+// The same for the keys that every competitor, race and result of a file repeats, which no
+// series-level key shares: false, and nothing read, for any other key.
+bool ReadFrequentRecordKey(RecordContext& ctx);
 // Applies a current competitor key ("comp" + one of the 211 field keys); ctx.recordKeyApplied
 // tells whether it was one.
 void ReadCompKey(RecordContext& ctx);

@@ -407,15 +407,9 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     static RecordContext ctx; // one record at a time
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
-    std::string_view v = value.substr(0, seriesrecords::kValueWidth);
-    std::string_view shortValue = v.substr(0, 100);
-    while (!shortValue.empty() && shortValue.back() == ' ') {
-        shortValue.remove_suffix(1);
-    }
-    while (!v.empty() && v.front() == ' ') {
-        v.remove_prefix(1);
-    }
-    ctx.value = v;
+    const std::string_view v = value.substr(0, seriesrecords::kValueWidth);
+    const std::size_t valueStart = v.find_first_not_of(' ');
+    ctx.value = v.substr(valueStart == std::string_view::npos ? v.size() : valueStart);
     std::string_view k = key.substr(0, seriesrecords::kPropertyWidth);
     while (!k.empty() && k.front() == ' ') {
         k.remove_prefix(1);
@@ -433,12 +427,23 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
         }
         ctx.key = lowered;
     }
-    // Only the extra records look at the short value.
-    ctx.shortValue = ctx.key == "xtra" ? shortValue : std::string_view();
     ctx.seriesKeyApplied = false;
     ctx.recordKeyApplied = false;
-    if (services::IsBlank(ctx.key)) {
+    // Leading blanks are gone: only a key that is empty or starts with another blank can be blank.
+    if (ctx.key.empty() || ((ctx.key.front() == '\t' || ctx.key.front() == '\0') && services::IsBlank(ctx.key))) {
         return false;
+    }
+    // The keys that most records hold are read at once: none of them is a series-level key.
+    if (recordKeys && ReadFrequentRecordKey(ctx)) {
+        return ctx.recordKeyApplied;
+    }
+    // Only the extra records look at the short value: the first 100 characters without trailing blanks.
+    ctx.shortValue = std::string_view();
+    if (ctx.key == "xtra") {
+        ctx.shortValue = v.substr(0, 100);
+        while (!ctx.shortValue.empty() && ctx.shortValue.back() == ' ') {
+            ctx.shortValue.remove_suffix(1);
+        }
     }
     if (seriesKeys) {
         ReadSeriesKey(ctx);

@@ -66,6 +66,44 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ThreeFields", "\"a\",\"b\",\"1\"\r\n", {"a", "b", "1", ""}}),
     [](const ::testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
 
+// The usual record is read in one pass eight bytes a step: a quote or a character below a space at
+// any place of a word, and a line that ends where fewer than eight bytes are left, must read as the
+// rules read them.
+TEST(SeriesRecordParser, EveryPlaceOfAQuoteOrControlCharacterReadsByTheRules)
+{
+    for (std::size_t length = 0; length <= 17; ++length) {
+        const std::string plain(length, 'v');
+        SCOPED_TRACE(length);
+        for (const char* end : {"\r\n", "\n", ""}) {
+            // A plain value before a next line, and as the last line of the data without a line end.
+            const std::string last = *end == 0 ? "" : "\"n\",\"m\",\"\",\"\"";
+            const auto records = Parse("\"k\",\"" + plain + "\",\"12\",\"345\"" + end + last);
+            ASSERT_EQ(records.size(), last.empty() ? 1u : 2u);
+            EXPECT_EQ(records[0].first, Status::Record);
+            EXPECT_EQ(records[0].second, (Fields{"k", plain, "12", "345"}));
+            if (!last.empty()) {
+                EXPECT_EQ(records[1].second, (Fields{"n", "m", "", ""}));
+            }
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char c : {'\t', '\r', '\x01'}) {
+                std::string value = plain;
+                value[at] = c;
+                const auto records = Parse("\"k\",\"" + value + "\",\"1\",\"\"\r\n\"n\",\"m\",\"\",\"\"\r\n");
+                ASSERT_EQ(records.size(), 2u) << at;
+                EXPECT_EQ(records[0].second, (Fields{"k", value, "1", ""})) << at;
+            }
+            std::string quoted = plain;
+            quoted.insert(at, "\"\"");
+            std::string value = plain;
+            value.insert(at, "\"");
+            const auto records = Parse("\"k\",\"" + quoted + "\",\"1\",\"\"\r\n");
+            ASSERT_EQ(records.size(), 1u) << at;
+            EXPECT_EQ(records[0].second, (Fields{"k", value, "1", ""})) << at;
+        }
+    }
+}
+
 TEST(SeriesRecordParser, AValueLongerThanItsFieldLosesOnlyItsEnd)
 {
     const auto records = Parse("\"k\",\"" + std::string(1500, 'x') + "\",\"3\",\"\"\n\"n\",\"m\",\"\",\"\"\n");

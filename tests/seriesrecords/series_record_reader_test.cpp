@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(SeriesRecordReader, HandleText,
                                            HandleCase{"abc", 0, true}, HandleCase{"2147483647", 2147483647, true},
                                            HandleCase{"2147483648", 2147483648LL, false},
                                            HandleCase{"1099511627776", 1099511627776LL, false},
-                                           HandleCase{"-1", -1, false},
+                                           HandleCase{"-1", -1, false}, HandleCase{"007", 7, true},
+                                           HandleCase{"12a", 12, true}, HandleCase{"1 2", 1, true},
+                                           HandleCase{"123456789012345678", 123456789012345678LL, false},
+                                           HandleCase{"1234567890123456789", 1234567890123456789LL, false},
                                            HandleCase{"99999999999999999999999", 4000000000000000000LL, false}));
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <filesystem>
 
@@ -295,6 +298,120 @@ TEST_F(SeriesFileReader, EntriesOutOfOrderOrSplitAcrossTheFileReadAsInOrder)
     // Sorted once when the load ended: look-ups by key find entries by binary search again.
     EXPECT_TRUE(COMQ.inOrderOf(ComByHandle));
     EXPECT_TRUE(RESQ.inOrderOf(ResByHandles));
+}
+
+TEST_F(SeriesFileReader, LineEndsAndALastLineWithoutOneReadTheSameSeries)
+{
+    const std::string records[] = {
+        "\"sertitle\",\"Line ends\",\"\",\"\"", "\"compsailno\",\"GBR 7\",\"7\",\"\"", "\"racerank\",\"1\",\"\",\"31\"",
+        "\"rrecpos\",\"2\",\"7\",\"31\"",       "\"rrestyp\",\"1\",\"7\",\"31\"",      "\"rcod\",\"DNF\",\"7\",\"32\"",
+    };
+    std::string saved;
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        for (const bool lastEnded : {true, false}) {
+            std::string text;
+            for (const std::string& record : records) {
+                text += record + lineEnd;
+            }
+            if (!lastEnded) {
+                text.resize(text.size() - std::string_view(lineEnd).size());
+            }
+            SCOPED_TRACE(std::string(lineEnd == std::string_view("\n") ? "LF" : "CR LF") +
+                         (lastEnded ? "" : ", last open"));
+            ASSERT_EQ(LoadSeriesFromText(text, true, true), 0);
+            EXPECT_EQ(Result(7, 32).CODE, "DNF");
+            const std::string bytes = SaveBytes();
+            if (saved.empty()) {
+                saved = bytes;
+            }
+            EXPECT_TRUE(bytes == saved) << FirstDifference(saved, bytes);
+        }
+    }
+}
+
+TEST_F(SeriesFileReader, MalformedNumbersReadByTheWholeNumberRule)
+{
+    const struct {
+        const char* value;
+        std::int32_t whole;
+    } cases[] = {{"3", 3},    {"  4", 4}, {"2x", 2},  {"abc", 0},    {"", 0},
+                 {"-5", -5},  {"+5", 0},  {"6.9", 6}, {"1e3", 1000}, {"99999999999", 2147483647},
+                 {"0012", 12}};
+    services::LOGQ.clear();
+    std::int32_t race = 100;
+    for (const auto& c : cases) {
+        ++race;
+        ReadSeriesRecord("rrestyp", c.value, 7, race, true, true);
+        ReadSeriesRecord("RDisc", c.value, 7, race, true, true);
+        ReadSeriesRecord("compalias", c.value, race, 0, true, true);
+        FlushLoadedEntries();
+        EXPECT_EQ(Result(7, race).RESTYPE, c.whole) << c.value;
+        EXPECT_EQ(Result(7, race).DISCARD, c.whole) << c.value;
+        EXPECT_EQ(Competitor(race).ALIAS, c.whole) << c.value;
+    }
+    EXPECT_TRUE(services::LOGQ.rows.empty());
+}
+
+TEST_F(SeriesFileReader, RecordKeysAreReadOnlyWhenAllowedAndUnknownOnesLogged)
+{
+    // The frequent result keys, with capitals and leading blanks, are record keys: read in a data
+    // load, not in a settings-only one, where they are not logged either.
+    services::LOGQ.clear();
+    EXPECT_TRUE(ReadSeriesRecord("  RRecPos", "4", 7, 31, true, true));
+    EXPECT_FALSE(ReadSeriesRecord("rcod", "DNF", 7, 31, true, false));
+    EXPECT_TRUE(ReadSeriesRecord("rcod", "DNC", 7, 31, false, true));
+    EXPECT_EQ(Result(7, 31).RECORDEDPOS, "4");
+    EXPECT_EQ(Result(7, 31).CODE, "DNC");
+    EXPECT_TRUE(services::LOGQ.rows.empty());
+    // Keys that only begin or end like them are unknown.
+    for (const char* key : {"rrecposx", "rrecpo", "xrcod", "rcodd"}) {
+        EXPECT_FALSE(ReadSeriesRecord(key, "1", 7, 31, true, true)) << key;
+        EXPECT_TRUE(Logged(std::string("Unknown field in file = ") + key)) << key;
+    }
+    // A key that is blank after its leading blanks names nothing.
+    EXPECT_FALSE(ReadSeriesRecord(std::string(" \t \0", 4), "1", 7, 31, true, true));
+}
+
+TEST_F(SeriesFileReader, ResultsOutOfOrderAreAppendedAndSortedOnceAsIfInOrder)
+{
+    // The same results in key order, in reverse, and with a competitor's results split around
+    // another's, read into identical tables; a field given twice keeps its last value.
+    std::vector<std::string> records;
+    for (int com = 1; com <= 3; ++com) {
+        for (int race = 31; race <= 34; ++race) {
+            const std::string handles = "\"" + std::to_string(com) + "\",\"" + std::to_string(race) + "\"\r\n";
+            records.push_back("\"rrecpos\",\"" + std::to_string(com * 10 + race) + "\"," + handles +
+                              "\"rrestyp\",\"1\"," + handles + "\"rrecpos\",\"" + std::to_string(com + race) + "\"," +
+                              handles);
+        }
+    }
+    std::string inOrder;
+    for (const auto& r : records) {
+        inOrder += r;
+    }
+    std::string reversed;
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        reversed += *r;
+    }
+    std::string interleaved;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        interleaved += records[(i * 5) % records.size()];
+    }
+    ASSERT_EQ(LoadSeriesFromText(inOrder, true, true), 0);
+    const std::string expected = SaveBytes();
+    ASSERT_EQ(RESQ.records(), 12);
+    EXPECT_EQ(Result(2, 33).RECORDEDPOS, "35");
+    for (const std::string* text : {&reversed, &interleaved}) {
+        ASSERT_EQ(LoadSeriesFromText(*text, true, true), 0);
+        ASSERT_EQ(RESQ.records(), 12);
+        EXPECT_TRUE(RESQ.inOrderOf(ResByHandles));
+        for (long i = 2; i <= RESQ.records(); ++i) {
+            EXPECT_LT(std::pair(RESQ.at(i - 1).COMHANDLE, RESQ.at(i - 1).RACHANDLE),
+                      std::pair(RESQ.at(i).COMHANDLE, RESQ.at(i).RACHANDLE));
+        }
+        const std::string bytes = SaveBytes();
+        EXPECT_TRUE(bytes == expected) << FirstDifference(expected, bytes);
+    }
 }
 
 // ---- Records one by one ------------------------------------------------------------------------
