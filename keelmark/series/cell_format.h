@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
 
@@ -40,6 +41,15 @@ std::string ResultCellText(std::string_view mode);
 // (the competitor's result entry in the race, or a blank one when it has none).
 void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
                      const RacRecord& race, RaceStarts& starts);
+// Whether the result cells of the view (serelapsedview) show no more of a result than its kind,
+// code, points, race position and discard mark (points and positions): the columns of the results
+// hold those, so that a caller showing a whole series need not read the result records.
+bool ViewShowsScores(std::int32_t view);
+// Those texts of `result`, as its record holds them.
+ResultColumns::Shown ScoresOfResult(const ResRecord& result);
+// WriteResultCell in such a view of a result given by those texts alone (from the record or from
+// the columns: the same texts give the same cell).
+void WriteScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& scores);
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.
