@@ -219,7 +219,6 @@ struct PointsFormat {
     platform::pictures::NumberPicture picture;
     std::vector<std::string> wholes; // by the whole number: its text, once made (empty: not yet)
 };
-constexpr std::size_t kKeptWholes = 4096;
 
 PointsFormat& CurrentPointsFormat()
 {
@@ -240,22 +239,6 @@ PointsFormat& CurrentPointsFormat()
         format.wholes.clear();
     }
     return format;
-}
-
-// The whole number below kKeptWholes whose own digits `text` is ("0", "12"; not "012", "-3", "7 ").
-bool KeptWholeOf(std::string_view text, std::size_t& value)
-{
-    if (text.empty() || text.size() > 4 || (text.front() == '0' && text.size() > 1)) {
-        return false;
-    }
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return value < kKeptWholes;
 }
 
 // Points as most series hold them ("12", "7.5", "-3.25"): a sign, at most eleven digits, and no more
@@ -325,7 +308,7 @@ void AppendPointsAsPictured(std::string& out, std::string_view points, const Poi
 void AppendPoints(std::string& out, std::string_view points)
 {
     std::size_t whole = 0;
-    if (KeptWholeOf(points, whole)) {
+    if (ShortWholeOf(points, whole)) {
         PointsFormat& format = CurrentPointsFormat();
         if (whole >= format.wholes.size()) {
             format.wholes.resize(whole + 1);
@@ -341,6 +324,21 @@ void AppendPoints(std::string& out, std::string_view points)
         return;
     }
     AppendPointsAsPictured(out, points, CurrentPointsFormat());
+}
+
+bool ShortWholeOf(std::string_view text, std::size_t& value)
+{
+    if (text.empty() || text.size() > 4 || (text.front() == '0' && text.size() > 1)) {
+        return false;
+    }
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return true;
 }
 
 std::string FormatPoints(std::string_view points)

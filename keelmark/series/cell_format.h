@@ -65,6 +65,9 @@ void AppendOrdinal(std::string& out, std::string_view rank);
 std::string FormatPoints(std::string_view points);
 // The same text appended to `out`.
 void AppendPoints(std::string& out, std::string_view points);
+// The whole number below 10,000 whose own digits `text` is ("0", "12"; not "012", "-1" or "7 "):
+// the points and places a series shows most, whose texts are made once and kept.
+bool ShortWholeOf(std::string_view text, std::size_t& value);
 // "rgb(r,g,b)" of a Windows colour value (red in the lowest byte).
 std::string CssRgb(std::int32_t colour);
 // A code cell made from its format: "c" the code, "C" it in capitals, "p" the points, "r" the rank.

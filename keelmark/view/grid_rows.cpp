@@ -289,7 +289,8 @@ public:
             key_ += scores.points;
             key_ += '\0';
             key_ += scores.position;
-            key_ += scores.discard ? "\0d" : "\0";
+            key_ += '\0';
+            key_ += scores.discard ? 'd' : '-';
             const auto [it, added] = codes_.try_emplace(key_);
             if (added) {
                 se::WriteScoresCell(it->second, "s", scores);
@@ -297,7 +298,7 @@ public:
             return it->second;
         }
         std::size_t value = 0;
-        if (scores.kind == se::kResNone || !SmallWhole(byPoints_ ? scores.points : scores.position, value)) {
+        if (scores.kind == se::kResNone || !se::ShortWholeOf(byPoints_ ? scores.points : scores.position, value)) {
             se::WriteScoresCell(scratch_, "s", scores);
             return scratch_;
         }
@@ -314,22 +315,6 @@ public:
     }
 
 private:
-    // The whole number below 10,000 whose own digits `text` is ("0", "12"; not "012" or "-1").
-    static bool SmallWhole(std::string_view text, std::size_t& value)
-    {
-        if (text.empty() || text.size() > 4 || (text.front() == '0' && text.size() > 1)) {
-            return false;
-        }
-        value = 0;
-        for (const char c : text) {
-            if (c < '0' || c > '9') {
-                return false;
-            }
-            value = value * 10 + static_cast<std::size_t>(c - '0');
-        }
-        return true;
-    }
-
     bool byPoints_;
     std::vector<std::optional<std::string>> numbers_;
     std::unordered_map<std::string, std::string> codes_;
