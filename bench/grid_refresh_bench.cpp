@@ -12,6 +12,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/view/grid_format.h"
 #include "keelmark/view/refresh.h"
@@ -44,6 +45,13 @@ kv::SeriesWindow RefreshedWindow()
     return sw;
 }
 
+// Whether the scoring's columns of the results still stand, so that the points and positions views
+// read them instead of the result records.
+bool ResultColumnsStand()
+{
+    return se::ColumnsOfResults() != nullptr && se::ColumnsOfResults()->shownCurrent();
+}
+
 void Refresh(kv::SeriesWindow& sw)
 {
     kv::BuildGridRows(sw);
@@ -62,6 +70,7 @@ void BM_GridRefresh(benchmark::State& state)
     }
     state.counters["rows"] = static_cast<double>(sw.VQ.size());
     state.counters["columns"] = static_cast<double>(se::GRIDCOLQ.records());
+    state.counters["from_result_columns"] = ResultColumnsStand() ? 1 : 0;
     km::wiring::ResetAll();
 }
 BENCHMARK(BM_GridRefresh)->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
@@ -89,6 +98,7 @@ void BM_FilterKeystroke(benchmark::State& state, std::string filter)
         kv::BuildGridRows(sw);
     }
     state.counters["rows"] = static_cast<double>(sw.VQ.size());
+    state.counters["from_result_columns"] = ResultColumnsStand() ? 1 : 0;
     km::wiring::ResetAll();
 }
 BENCHMARK_CAPTURE(BM_FilterKeystroke, every_boat, std::string("surname"))->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "keelmark/series/code_lookup.h"
 #include "keelmark/series/col.h"
@@ -111,13 +112,13 @@ std::string CodeCellText(const ResRecord& r, const std::string& cell)
     return r.CODE.str();
 }
 
-std::string CodeCellWithFormat(std::string_view mode, const ResRecord& r, const std::string& cell)
+std::string CodeCellWithFormat(std::string_view mode, const ResultColumns::Shown& r, const std::string& cell)
 {
-    if (r.RESTYPE != kResCode) {
+    if (r.kind != kResCode) {
         return cell;
     }
-    const std::string rank = SortMode(mode) ? r.POSITION.str() : AddOrdinal(r.POSITION);
-    return FormatCodeForDisplay(rank, cell, r.CODE);
+    const std::string rank = SortMode(mode) ? std::string(r.position) : AddOrdinal(r.position);
+    return FormatCodeForDisplay(rank, cell, r.code);
 }
 
 // Finding the competitor's start sets its FLIGHT to the race's flight and fetches a result: both
@@ -164,6 +165,8 @@ struct StartFinder {
 
 void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, const RacRecord& race,
                 const StartFinder& start);
+void ScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& r, std::int32_t view);
+void FinishCell(std::string& cell, std::string_view mode, bool discard);
 
 } // namespace
 
@@ -208,21 +211,32 @@ namespace {
 
 // The picture points are written in, read again only when the current scoring system's decimals
 // or zero suppression change: the grid and the pages show points by the hundred thousand.
+// Most points are small whole numbers (places), and a refresh shows each of them hundreds of times:
+// the text of each is made once, the general way, and kept with the picture.
 struct PointsFormat {
     std::string places = "?"; // the decimals text the picture was read for; none matches at first
     bool suppressZero = false;
     platform::pictures::NumberPicture picture;
+    std::vector<std::string> wholes; // by the whole number: its text, once made (empty: not yet)
 };
 
-const PointsFormat& CurrentPointsFormat()
+PointsFormat& CurrentPointsFormat()
 {
     static PointsFormat format;
+    static std::string givenPlaces = "?"; // the settings' texts as last given, so that the same texts
+    static std::string givenSuppress;     // cost a comparison only
+    if (SCRQ.rec.POINTSPLACES.view() == givenPlaces && SCRQ.rec.SUPPRESSZERO.view() == givenSuppress) {
+        return format;
+    }
+    givenPlaces = SCRQ.rec.POINTSPLACES.view();
+    givenSuppress = SCRQ.rec.SUPPRESSZERO.view();
     const std::string_view places = sv::TrimmedView(SCRQ.rec.POINTSPLACES);
     const bool suppressZero = SCRQ.rec.SUPPRESSZERO == std::string_view("Yes");
     if (places != format.places || suppressZero != format.suppressZero) {
         format.places = places;
         format.suppressZero = suppressZero;
         format.picture = platform::pictures::ReadNumberPicture("@n-10." + (places.empty() ? "0" : format.places));
+        format.wholes.clear();
     }
     return format;
 }
@@ -261,12 +275,10 @@ bool ReadPlainPoints(std::string_view text, int places, std::uint64_t& scaled, b
 
 } // namespace
 
-void AppendPoints(std::string& out, std::string_view points)
+namespace {
+
+void AppendPointsAsPictured(std::string& out, std::string_view points, const PointsFormat& format)
 {
-    if (sv::IsBlank(points)) {
-        return;
-    }
-    const PointsFormat& format = CurrentPointsFormat();
     const std::size_t start = out.size();
     std::uint64_t scaled = 0;
     bool negative = false;
@@ -289,6 +301,44 @@ void AppendPoints(std::string& out, std::string_view points)
             out.pop_back();
         }
     }
+}
+
+} // namespace
+
+void AppendPoints(std::string& out, std::string_view points)
+{
+    std::size_t whole = 0;
+    if (ShortWholeOf(points, whole)) {
+        PointsFormat& format = CurrentPointsFormat();
+        if (whole >= format.wholes.size()) {
+            format.wholes.resize(whole + 1);
+        }
+        std::string& text = format.wholes[whole];
+        if (text.empty()) {
+            AppendPointsAsPictured(text, points, format);
+        }
+        out += text;
+        return;
+    }
+    if (sv::IsBlank(points)) {
+        return;
+    }
+    AppendPointsAsPictured(out, points, CurrentPointsFormat());
+}
+
+bool ShortWholeOf(std::string_view text, std::size_t& value)
+{
+    if (text.empty() || text.size() > 4 || (text.front() == '0' && text.size() > 1)) {
+        return false;
+    }
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return true;
 }
 
 std::string FormatPoints(std::string_view points)
@@ -507,6 +557,28 @@ void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& 
     ResultCell(cell, mode, result, race, StartFinder{&starts, &com});
 }
 
+bool ViewShowsScores(std::int32_t view)
+{
+    return view == 3 || view == 4 || view == 12 || view == 13;
+}
+
+ResultColumns::Shown ScoresOfResult(const ResRecord& result)
+{
+    ResultColumns::Shown shown;
+    shown.known = true;
+    shown.kind = result.RESTYPE;
+    shown.code = result.CODE.view();
+    shown.points = result.POINTS.view();
+    shown.position = result.POSITION.view();
+    shown.discard = result.DISCARD != 0;
+    return shown;
+}
+
+void WriteScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& scores)
+{
+    ScoresCell(cell, mode, scores, SER.serelapsedview);
+}
+
 namespace {
 
 // A text field, or "???" when it is blank.
@@ -556,30 +628,14 @@ void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, co
         if (!none) {
             cell = sort ? std::to_string(sv::DeformatElapsed(r.CORRECTED)) : WithLaps(r.CORRECTED.str(), r);
         }
-        cell = CodeCellWithFormat(mode, r, cell);
+        cell = CodeCellWithFormat(mode, ScoresOfResult(r), cell);
         break;
     case 3:
     case 12:
-        if (!none) {
-            AppendPoints(cell, r.POINTS);
-        }
-        if (view == 3 && !sort && code) {
-            cell = CodeCellWithFormat(mode, r, cell);
-        }
-        break;
     case 4:
     case 13:
-        if (!none) {
-            if (sort) {
-                cell += r.POSITION.view();
-            } else {
-                AppendOrdinal(cell, r.POSITION);
-            }
-        }
-        if (view == 4 && !sort && code) {
-            cell = CodeCellWithFormat(mode, r, cell);
-        }
-        break;
+        ScoresCell(cell, mode, ScoresOfResult(r), view);
+        return;
     case 5:
         if (!sv::IsBlank(r.RATING)) {
             cell += r.RATING.view();
@@ -591,13 +647,13 @@ void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, co
         if (!none) {
             cell = sort ? std::to_string(sv::DeformatElapsed(r.EWIN)) : sv::Clip(r.EWIN);
         }
-        cell = CodeCellWithFormat(mode, r, cell);
+        cell = CodeCellWithFormat(mode, ScoresOfResult(r), cell);
         break;
     case 7:
         if (!none) {
             cell = sv::Clip(r.RWIN);
         }
-        cell = CodeCellWithFormat(mode, r, cell);
+        cell = CodeCellWithFormat(mode, ScoresOfResult(r), cell);
         break;
     case 8: {
         std::string time = sv::Clip(r.STARTTIME);
@@ -624,8 +680,45 @@ void ResultCell(std::string& cell, std::string_view mode, const ResRecord& r, co
     default:
         break;
     }
+    FinishCell(cell, mode, r.DISCARD != 0);
+}
+
+// The points and positions views: only the result's kind, code, points, position and discard mark.
+void ScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& r, std::int32_t view)
+{
+    const bool sort = SortMode(mode);
+    const bool none = r.kind == kResNone;
+    const bool code = r.kind == kResCode;
+    cell.clear();
+    if (view == 3 || view == 12) {
+        if (!none) {
+            AppendPoints(cell, r.points);
+        }
+        if (view == 3 && !sort && code) {
+            cell = CodeCellWithFormat(mode, r, cell);
+        }
+    } else {
+        if (!none) {
+            if (sort) {
+                cell += r.position;
+            } else {
+                AppendOrdinal(cell, r.position);
+            }
+        }
+        if (view == 4 && !sort && code) {
+            cell = CodeCellWithFormat(mode, r, cell);
+        }
+    }
+    FinishCell(cell, mode, r.discard);
+}
+
+// What every view does to its cell last: no leading blanks, the discard format, HTML, the sort
+// number, at most 100 characters.
+void FinishCell(std::string& cell, std::string_view mode, bool discard)
+{
+    const bool sort = SortMode(mode);
     cell.erase(0, std::min(cell.find_first_not_of(' '), cell.size()));
-    if (!sort && r.DISCARD != 0 && SER.serhidediscards == 0) {
+    if (!sort && discard && SER.serhidediscards == 0) {
         cell = ApplyDiscardFormat(mode, km::services::Options.DiscardFormat, cell,
                                   km::services::Options.DiscardStrike != 0);
     } else if (HtmlMode(mode)) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
 
@@ -40,6 +41,15 @@ std::string ResultCellText(std::string_view mode);
 // (the competitor's result entry in the race, or a blank one when it has none).
 void WriteResultCell(std::string& cell, std::string_view mode, const ComRecord& com, const ResRecord& result,
                      const RacRecord& race, RaceStarts& starts);
+// Whether the result cells of the view (serelapsedview) show no more of a result than its kind,
+// code, points, race position and discard mark (points and positions): the columns of the results
+// hold those, so that a caller showing a whole series need not read the result records.
+bool ViewShowsScores(std::int32_t view);
+// Those texts of `result`, as its record holds them.
+ResultColumns::Shown ScoresOfResult(const ResRecord& result);
+// WriteResultCell in such a view of a result given by those texts alone (from the record or from
+// the columns: the same texts give the same cell).
+void WriteScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& scores);
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.
@@ -55,6 +65,9 @@ void AppendOrdinal(std::string& out, std::string_view rank);
 std::string FormatPoints(std::string_view points);
 // The same text appended to `out`.
 void AppendPoints(std::string& out, std::string_view points);
+// The whole number below 10,000 whose own digits `text` is ("0", "12"; not "012", "-1" or "7 "):
+// the points and places a series shows most, whose texts are made once and kept.
+bool ShortWholeOf(std::string_view text, std::size_t& value);
 // "rgb(r,g,b)" of a Windows colour value (red in the lowest byte).
 std::string CssRgb(std::int32_t colour);
 // A code cell made from its format: "c" the code, "C" it in capitals, "p" the points, "r" the rank.

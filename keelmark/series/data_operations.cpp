@@ -1,6 +1,7 @@
 #include "keelmark/series/data_operations.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "keelmark/series/comexpr.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/services/desktop.h"
@@ -133,15 +135,62 @@ void SortCompetitors()
         GetViewColumn(SER.sersortcol2, what2, spec2);
     }
 
-    // A field's sort text reads the competitor where it lies; only a race's text reads the current
-    // competitor, which is copied in for it alone (a competitor is a large record).
-    const auto keyText = [](long i, const ComRecord& com, std::int32_t what, const std::string& spec) {
+    // A field's sort text reads the competitor where it lies, and so does a race's: its result is
+    // found by its handles and read where it lies, or from the columns of the results in the points
+    // and positions views. Only the start views, which find the competitor's start through the
+    // current records, and a race or result that is missing (which SortKeyText reports) copy the
+    // competitor in (a competitor is a large record).
+    const std::int32_t view = SER.serelapsedview;
+    const ResultColumns* columns = ColumnsOfResults();
+    if (columns != nullptr && (!ViewShowsScores(view) || !columns->shownCurrent())) {
+        columns = nullptr;
+    }
+    struct RaceKey {
+        std::int32_t handle = 0;
+        RacRecord race;
+        std::optional<RaceStarts> starts;
+    };
+    const auto raceKey = [&](std::int32_t what, const std::string& spec) {
+        RaceKey key;
+        if (what == kColRaces && view != 8 && view != 10 && GetRace(TextToWhole(spec))) {
+            key.handle = RACQ.rec.HANDLE;
+            key.race = RACQ.rec;
+            key.starts.emplace(key.race.STARTS.view());
+        }
+        return key;
+    };
+    RaceKey race1 = raceKey(what1, spec1);
+    RaceKey race2 = raceKey(what2, spec2);
+    std::int32_t lastCompetitor = 0; // of the last race text made in place, and its race
+    std::int32_t lastRace = 0;
+    std::string cell;
+    ResRecord probe; // the handles a result is looked up by
+    const auto keyText = [&](long i, const ComRecord& com, std::int32_t what, const std::string& spec, RaceKey& key) {
         if (what == kColField) {
             return CompetitorFieldText("k", spec, com);
+        }
+        if (key.handle != 0) {
+            probe.COMHANDLE = com.HANDLE;
+            probe.RACHANDLE = key.handle;
+            const long pos = RESQ.find(ResByHandles, probe);
+            if (pos != 0) {
+                lastCompetitor = com.HANDLE;
+                lastRace = key.handle;
+                ResultColumns::Digits digits;
+                const ResultColumns::Shown scores =
+                    columns != nullptr ? columns->shown(pos, digits) : ResultColumns::Shown{};
+                if (scores.known) {
+                    WriteScoresCell(cell, "k", scores);
+                } else {
+                    WriteResultCell(cell, "k", com, RESQ.at(pos), key.race, *key.starts);
+                }
+                return cell;
+            }
         }
         if (what == kColRaces && COMQ.pointer() != i) {
             COMQ.get(i);
         }
+        lastCompetitor = 0;
         return SortKeyText(what, spec);
     };
     SORTQ.free();
@@ -152,15 +201,20 @@ void SortCompetitors()
         }
         // The sort texts only read the competitor (a race's text puts back what it loads).
         const std::int32_t handle = com.HANDLE;
-        std::string first = keyText(i, com, what1, spec1);
-        std::string second = keyText(i, com, what2, spec2);
+        std::string first = keyText(i, com, what1, spec1, race1);
+        std::string second = keyText(i, com, what2, spec2, race2);
         SORTQ.clearRecord();
         SORTQ.rec.STR = std::string_view(first).substr(0, 100);
         SORTQ.rec.STR2 = std::string_view(second).substr(0, 100);
         SORTQ.rec.HANDLE = handle;
         SORTQ.add();
     }
-    // The current competitor is the last one, as a walk that read each into it would leave it.
+    // The current race and result are those of the last race text, and the current competitor is
+    // the last one, as a walk that read each into them would leave them.
+    if (lastCompetitor != 0) {
+        GetRace(lastRace);
+        GetResult(lastCompetitor, lastRace);
+    }
     COMQ.get(COMQ.records());
     const auto d1 = SER.sersortdir;
     const auto d2 = SER.sersortdir2;
@@ -421,7 +475,12 @@ void RepairSeries()
 {
     COMQ.sort(ComByHandle);
     RACQ.sort(RacByHandle);
-    RESQ.sort(ResByHandles);
+    // A sort gives the results a new generation even where it moves none, and the columns the
+    // scoring keeps of them (result_columns.h) stand only while the generation does: results known
+    // to be in order are left as they are.
+    if (!RESQ.inOrderOf(ResByHandles)) {
+        RESQ.sort(ResByHandles);
+    }
 
     // Results of a competitor or race that no longer exists are left-overs of a fault: they go.
     // Both tables are in handle order now, so a handle is looked up by halving.

@@ -3,7 +3,9 @@
 #include "keelmark/view/grid_rows.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/fleet_systems.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/services/option_values.h"
@@ -66,56 +69,71 @@ private:
 // The results of one competitor in every race, by the races' places in RACQ (rank order here). RESQ
 // is kept in (COMHANDLE, RACHANDLE) order, so the competitor's results are found once and read in
 // one walk, beside the races in handle order, instead of one look-up per cell. Only when RESQ is not
-// known to be in that order is a race the walk does not meet looked up on its own.
+// known to be in that order is a race the walk does not meet looked up on its own. The walk reads
+// the handles from the columns of the results while they stand for RESQ, so that it touches no
+// record.
 class CompetitorResults {
 public:
-    CompetitorResults() : races_(se::RACQ), slots_(static_cast<std::size_t>(se::RACQ.records())) {}
+    explicit CompetitorResults(const se::ResultColumns* columns)
+        : races_(se::RACQ), slots_(static_cast<std::size_t>(se::RACQ.records())),
+          columns_(columns != nullptr && columns->current() ? columns : nullptr)
+    {
+    }
 
     void find(std::int32_t comHandle)
     {
-        std::fill(slots_.begin(), slots_.end(), nullptr);
+        std::fill(slots_.begin(), slots_.end(), 0);
         se::ResRecord& probe = probe_;
         probe.COMHANDLE = comHandle;
         static const se::Key<se::ResRecord> byCompetitor{se::Asc<&se::ResRecord::COMHANDLE>};
         const bool ordered = se::RESQ.inOrderOf(se::ResByHandles);
+        const auto competitorAt = [&](long n) {
+            return columns_ != nullptr ? columns_->competitor(n) : se::RESQ.at(n).COMHANDLE;
+        };
         // Competitors are mostly asked in the results' order: the block after the last one walked is
         // then this competitor's, found without a search.
-        const bool follows =
-            ordered && next_ >= 1 && next_ <= se::RESQ.records() && se::RESQ.at(next_).COMHANDLE == comHandle;
+        const bool follows = ordered && next_ >= 1 && next_ <= se::RESQ.records() && competitorAt(next_) == comHandle;
         long first = follows ? next_ : se::RESQ.find(byCompetitor, probe);
         next_ = 0;
         std::size_t cursor = 0;
         for (long n = first; n != 0 && n <= se::RESQ.records(); ++n) {
-            const se::ResRecord& r = se::RESQ.at(n);
-            if (r.COMHANDLE != comHandle) {
+            if (competitorAt(n) != comHandle) {
                 break;
             }
             next_ = n + 1;
-            const long race = ordered ? races_.findFrom(r.RACHANDLE, cursor) : races_.find(r.RACHANDLE);
-            if (race != 0 && slot(race) == nullptr) { // the first entry counts, as a look-up finds
-                slot(race) = &r;
+            const std::int32_t raceHandle = columns_ != nullptr ? columns_->race(n) : se::RESQ.at(n).RACHANDLE;
+            const long race = ordered ? races_.findFrom(raceHandle, cursor) : races_.find(raceHandle);
+            if (race != 0 && slot(race) == 0) { // the first entry counts, as a look-up finds
+                slot(race) = n;
             }
         }
         if (ordered) {
             return; // the walk met every result the competitor has
         }
         for (long race = 1; race <= static_cast<long>(slots_.size()); ++race) {
-            if (slot(race) == nullptr) {
+            if (slot(race) == 0) {
                 probe.RACHANDLE = se::RACQ.at(race).HANDLE;
-                const long n = se::RESQ.find(se::ResByHandles, probe);
-                slot(race) = n != 0 ? &se::RESQ.at(n) : nullptr;
+                slot(race) = se::RESQ.find(se::ResByHandles, probe);
             }
         }
     }
-    // The competitor's result in race `race` (its place in RACQ); null when the series has none.
-    const se::ResRecord* at(long race) const { return slots_[static_cast<std::size_t>(race - 1)]; }
+    // The RESQ position of the competitor's result in race `race` (its place in RACQ); 0 when the
+    // series has none.
+    long positionAt(long race) const { return slots_[static_cast<std::size_t>(race - 1)]; }
+    // That result; null when the series has none.
+    const se::ResRecord* at(long race) const
+    {
+        const long n = positionAt(race);
+        return n != 0 ? &se::RESQ.at(n) : nullptr;
+    }
 
 private:
-    const se::ResRecord*& slot(long race) { return slots_[static_cast<std::size_t>(race - 1)]; }
+    long& slot(long race) { return slots_[static_cast<std::size_t>(race - 1)]; }
     HandlePositions races_;
-    std::vector<const se::ResRecord*> slots_;
-    se::ResRecord probe_; // the handles a look-up asks for
-    long next_ = 0;       // the position after the last competitor's results; 0 when it had none
+    std::vector<long> slots_;
+    const se::ResultColumns* columns_; // while their handles stand for RESQ; else null
+    se::ResRecord probe_;              // the handles a look-up asks for
+    long next_ = 0;                    // the position after the last competitor's results; 0 when it had none
 };
 
 // What fills one on-screen column.
@@ -245,12 +263,73 @@ std::vector<se::RaceStarts> StartsOfRaces()
     return starts;
 }
 
+// The columns of the results that the cells of the view read in place of the result records: while
+// they show what the records hold (no result has changed since the scoring wrote them) and the view
+// shows no more than they hold (points, positions); null otherwise.
+const se::ResultColumns* ColumnsToShow(std::int32_t view)
+{
+    const se::ResultColumns* columns = se::ColumnsOfResults();
+    return columns != nullptr && se::ViewShowsScores(view) && columns->shownCurrent() ? columns : nullptr;
+}
+
+// The texts of the result cells of the points and positions views, made from the scores alone: a
+// refresh shows the same few numbers (places, their points) and codes thousands of times, so the
+// text of each is made once per refresh. A cell's text follows from the texts it is made of (and
+// the settings, which stand while a refresh lasts): a result that is not a code from its points or
+// position and discard mark, a code from its code, points, position and discard mark.
+class ScoresCells {
+public:
+    explicit ScoresCells(std::int32_t view) : byPoints_(view == 3 || view == 12) {}
+
+    const std::string& text(const se::ResultColumns::Shown& scores)
+    {
+        if (scores.kind == se::kResCode) {
+            key_.assign(scores.code);
+            key_ += '\0';
+            key_ += scores.points;
+            key_ += '\0';
+            key_ += scores.position;
+            key_ += '\0';
+            key_ += scores.discard ? 'd' : '-';
+            const auto [it, added] = codes_.try_emplace(key_);
+            if (added) {
+                se::WriteScoresCell(it->second, "s", scores);
+            }
+            return it->second;
+        }
+        std::size_t value = 0;
+        if (scores.kind == se::kResNone || !se::ShortWholeOf(byPoints_ ? scores.points : scores.position, value)) {
+            se::WriteScoresCell(scratch_, "s", scores);
+            return scratch_;
+        }
+        const std::size_t k = value * 2 + (scores.discard ? 1 : 0);
+        if (k >= numbers_.size()) {
+            numbers_.resize(k + 1);
+        }
+        std::optional<std::string>& made = numbers_[k];
+        if (!made) {
+            se::WriteScoresCell(scratch_, "s", scores);
+            made = scratch_;
+        }
+        return *made;
+    }
+
+private:
+    bool byPoints_;
+    std::vector<std::optional<std::string>> numbers_;
+    std::unordered_map<std::string, std::string> codes_;
+    std::string key_;
+    std::string scratch_;
+};
+
 // Fills `row` with competitor c of COMQ, whose results `results` holds. Every cell reads the entry
 // in place, the start views too (copying a whole entry for every row was a large part of a refresh);
-// the result cells' texts are built in one reused text. The row may be one of the last refresh's:
-// every cell is written again, into the texts it already has.
-void FillRow(GridRow& row, long c, const CompetitorResults& results, const std::vector<CellSource>& sources,
-             std::vector<se::RaceStarts>& starts, std::int32_t view, std::string& text)
+// the result cells' texts are built in one reused text. The points and positions views read each
+// result from `columns` where they know it. The row may be one of the last refresh's: every cell is
+// written again, into the texts it already has.
+void FillRow(GridRow& row, long c, const CompetitorResults& results, const se::ResultColumns* columns,
+             ScoresCells& scoresCells, const std::vector<CellSource>& sources, std::vector<se::RaceStarts>& starts,
+             std::int32_t view, std::string& text)
 {
     const se::ComRecord& com = se::COMQ.at(c);
     row.COMHANDLE = com.HANDLE;
@@ -262,6 +341,15 @@ void FillRow(GridRow& row, long c, const CompetitorResults& results, const std::
         if (s.what == se::kColField) {
             StoreGridCell(row, n, se::CompetitorFieldText("s", s.field, com), s.sortStyle);
         } else if (s.what == se::kColRaces && s.race != 0) {
+            const long pos = results.positionAt(s.race);
+            if (columns != nullptr && pos != 0) {
+                se::ResultColumns::Digits digits;
+                const se::ResultColumns::Shown scores = columns->shown(pos, digits);
+                if (scores.known) {
+                    StoreGridCell(row, n, scoresCells.text(scores), ScoresCellStyle(scores, view, s.sortStyle));
+                    continue;
+                }
+            }
             const se::ResRecord* r = results.at(s.race);
             if (r == nullptr) {
                 r = &BlankResult(row.COMHANDLE, se::RACQ.at(s.race).HANDLE);
@@ -278,11 +366,13 @@ void FillRow(GridRow& row, long c, const CompetitorResults& results, const std::
 // some, so that a refresh reuses their cells' texts instead of making and freeing them all again.
 void BuildRows(SeriesWindow& sw)
 {
-    CompetitorResults results;
+    const std::int32_t view = se::SER.serelapsedview;
+    const se::ResultColumns* columns = ColumnsToShow(view);
+    ScoresCells scoresCells(view);
+    CompetitorResults results(se::ColumnsOfResults());
     const std::vector<CellSource> sources = CellSources(HandlePositions(se::RACQ));
     std::vector<se::RaceStarts> starts = StartsOfRaces();
     const std::string filter = FilterKey(sw.filterText);
-    const std::int32_t view = se::SER.serelapsedview;
     std::string text;
     std::size_t used = 0;
     for (long c = 1; c <= se::COMQ.records(); ++c) {
@@ -300,7 +390,7 @@ void BuildRows(SeriesWindow& sw)
         if (used == sw.VQ.size()) {
             sw.VQ.emplace_back();
         }
-        FillRow(sw.VQ[used++], c, results, sources, starts, view, text);
+        FillRow(sw.VQ[used++], c, results, columns, scoresCells, sources, starts, view, text);
     }
     sw.VQ.resize(used);
     const auto byHandle = [](const GridRow& a, const GridRow& b) { return a.COMHANDLE < b.COMHANDLE; };
@@ -342,7 +432,10 @@ void StoreGridCell(GridRow& row, int n, std::string_view text, std::int32_t styl
         row.cells.resize(static_cast<std::size_t>(n));
     }
     GridCell& cell = row.cells[static_cast<std::size_t>(n - 1)];
-    cell.text = text.substr(0, kCellWidth);
+    text = text.substr(0, kCellWidth);
+    if (cell.text != text) { // a refresh mostly writes what the cell holds already
+        cell.text = text;
+    }
     cell.style = style;
 }
 
@@ -380,19 +473,36 @@ bool MatchesFilter(const se::ComRecord& c, std::string_view lowerFilter)
     }
     const std::string_view fields[] = {c.CLASS, c.CLUB,   c.HELMNAME,  c.CREWNAME, c.FLEET, c.FLIGHT,
                                        c.NAT,   c.SAILNO, c.ALTSAILNO, c.DIVISION, c.BOAT};
-    for (const std::string_view field : fields) {
-        if (sv::Lower(field).find(lowerFilter) != std::string::npos) {
-            return true;
+    // Each field is compared in lower case where it lies, character by character, rather than
+    // copied into a lower-case text first: a keystroke asks every competitor.
+    const auto contains = [&](std::string_view field) {
+        if (field.size() < lowerFilter.size()) {
+            return false;
         }
-    }
-    return false;
+        for (std::size_t at = 0; at + lowerFilter.size() <= field.size(); ++at) {
+            std::size_t k = 0;
+            while (k < lowerFilter.size() && sv::LowerChar(field[at + k]) == lowerFilter[k]) {
+                ++k;
+            }
+            if (k == lowerFilter.size()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return std::any_of(std::begin(fields), std::end(fields), contains);
 }
 
 std::int32_t ResultCellStyle(const se::ResRecord& r, std::int32_t viewMode, std::int32_t sortStyle)
 {
-    const bool struck = r.DISCARD != 0 && se::SER.serhidediscards == 0 && sv::Options.DiscardStrike != 0;
+    return ScoresCellStyle(se::ScoresOfResult(r), viewMode, sortStyle);
+}
+
+std::int32_t ScoresCellStyle(const se::ResultColumns::Shown& r, std::int32_t viewMode, std::int32_t sortStyle)
+{
+    const bool struck = r.discard && se::SER.serhidediscards == 0 && sv::Options.DiscardStrike != 0;
     const bool greyView = viewMode != 5 && viewMode != 8 && viewMode != 9 && viewMode != 10;
-    if (r.RESTYPE == se::kResCode && greyView && sv::SameText(sv::Clip(r.CODE), "dnc")) {
+    if (r.kind == se::kResCode && greyView && sv::SameText(sv::Clip(r.code), "dnc")) {
         return struck ? kStyleDiscardedDnc : kStyleDnc;
     }
     if (struck) {

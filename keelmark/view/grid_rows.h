@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/view/series_window.h"
 
@@ -45,5 +46,7 @@ std::string FilterKey(std::string_view filterText);
 // start names), discarded results struck out while discards show struck out, and otherwise the sort
 // column's style (`sortStyle`, 0 outside the sort columns).
 std::int32_t ResultCellStyle(const series::ResRecord& r, std::int32_t viewMode, std::int32_t sortStyle);
+// The same of a result given by the texts those styles depend on (its kind, code and discard mark).
+std::int32_t ScoresCellStyle(const series::ResultColumns::Shown& r, std::int32_t viewMode, std::int32_t sortStyle);
 
 } // namespace km::view

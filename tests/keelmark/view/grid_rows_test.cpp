@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/cell_format.h"
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/scrq.h"
 #include "tests/keelmark/view/view_test_support.h"
 
@@ -386,6 +388,92 @@ TEST_F(GridRows, TheCellRoutinesKeepToThreeHundredCellsAndTheirStyles)
     }
     SetRowHighlight(row, 4); // no such cell
     EXPECT_EQ(row.cells.size(), 3u);
+}
+
+// The points and positions views read the results from the columns the scoring keeps while no
+// result has changed since; a cell must show what the record gives, and an edit must show at once.
+class ScoresFromColumns : public ViewTest {
+protected:
+    // Every race cell of the grid against the cell and style made from the result's record.
+    void expectCellsOfRecords(std::int32_t view, const char* when)
+    {
+        for (const GridRow& row : sw.VQ) {
+            for (const auto& [race, column] :
+                 {std::pair{kRace1, kRace1Col}, {kRace2, kRace2Col}, {kRace3, kRace3Col}}) {
+                ASSERT_TRUE(se::GetResult(row.COMHANDLE, race));
+                const se::ResRecord result = se::RESQ.rec;
+                const std::string text = se::ResultCellText("s");
+                const GridCell cell = Cell(row.COMHANDLE, column);
+                EXPECT_EQ(cell.text, text) << when << ", view " << view << ", competitor " << row.COMHANDLE << ", race "
+                                           << race << ", points \"" << result.POINTS.str() << "\"";
+                EXPECT_EQ(cell.style, ResultCellStyle(result, view, 0))
+                    << when << ", view " << view << ", competitor " << row.COMHANDLE << ", race " << race;
+            }
+        }
+    }
+    bool columnsStand() const { return se::ColumnsOfResults() != nullptr && se::ColumnsOfResults()->shownCurrent(); }
+};
+
+TEST_F(ScoresFromColumns, AfterAScoringTheCellsAreThoseOfTheRecordsAndAnEditShowsAtOnce)
+{
+    BuildGridRows(sw); // the window's first refresh, with its repair
+    // Points given by hand whose texts are not a whole number's own digits.
+    ChangeResult(kTom, kRace1, [](se::ResRecord& r) { r.POINTS = "3.50"; });
+    ChangeResult(kGbr33, kRace1, [](se::ResRecord& r) { r.POINTS = "13.0"; });
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    for (const std::int32_t view : {3, 4, 12, 13}) {
+        se::SER.serelapsedview = view;
+        for (const char* places : {"", "1", "2"}) {
+            se::SCRQ.rec.POINTSPLACES = places;
+            se::SCRQ.put();
+            BuildGridRows(sw);
+            ASSERT_TRUE(columnsStand());
+            expectCellsOfRecords(view, places);
+        }
+    }
+
+    // A result edited after the scoring: the columns no longer stand, and the grid shows the edit.
+    se::SER.serelapsedview = 3;
+    ChangeResult(kSally, kRace1, [](se::ResRecord& r) { r.POINTS = "7.25"; });
+    BuildGridRows(sw);
+    EXPECT_FALSE(columnsStand());
+    EXPECT_EQ(Cell(kSally, kRace1Col).text, se::FormatPoints("7.25"));
+    expectCellsOfRecords(3, "after an edit");
+}
+
+// Sorting by a race column makes each competitor's sort text where the competitor and its result
+// lie (from the columns in the points and positions views): the texts must be those made from the
+// current records.
+TEST_F(ScoresFromColumns, ARaceSortColumnsTextsAreThoseOfTheRecords)
+{
+    ChangeResult(kTom, kRace1, [](se::ResRecord& r) { r.POINTS = "3.50"; });
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    const auto expectSortTexts = [this](const char* when) {
+        std::int32_t what = 0;
+        std::string spec;
+        se::GetViewColumn(se::SER.sersortcol, what, spec);
+        ASSERT_EQ(what, se::kColRaces);
+        ASSERT_EQ(se::SORTQ.records(), 4);
+        for (long i = 1; i <= se::SORTQ.records(); ++i) {
+            const se::SortRecord entry = se::SORTQ.at(i);
+            ASSERT_TRUE(se::GetCompetitor(entry.HANDLE));
+            EXPECT_EQ(entry.STR.str(), se::SortKeyText(what, spec).substr(0, 100))
+                << when << ", view " << se::SER.serelapsedview << ", competitor " << entry.HANDLE;
+        }
+    };
+    for (const int column : {kRace1Col, kRace2Col}) {
+        se::SER.sersortcol = column;
+        for (const std::int32_t view : {1, 2, 3, 4, 5, 9, 11, 12, 13}) {
+            se::SER.serelapsedview = view;
+            BuildGridRows(sw);
+            expectSortTexts("scored");
+        }
+    }
+    se::SER.serelapsedview = 3;
+    ChangeResult(kSean, kRace2, [](se::ResRecord& r) { r.POINTS = "0.5"; });
+    BuildGridRows(sw);
+    expectSortTexts("after an edit");
+    EXPECT_EQ(RowOrder().front(), kSean);
 }
 
 } // namespace

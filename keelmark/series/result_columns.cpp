@@ -1,0 +1,323 @@
+#include "keelmark/series/result_columns.h"
+
+#include <charconv>
+
+namespace km::series {
+
+namespace {
+
+// Whole numbers below this magnitude are written as their digits (as the points sheet writes them).
+constexpr double kSmallWhole = 1e9;
+
+// The number whose own digits `text` is ("0", "12", "-3"; not "03", "-0" or "+3"); false otherwise.
+bool DigitsOf(std::string_view text, std::int64_t& value)
+{
+    if (text.empty() || text.size() > 11) {
+        return false;
+    }
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        return false;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string_view(digits, static_cast<std::size_t>(end - digits)) == text;
+}
+
+// The columns readers ask: those of the last walk finished.
+const ResultColumns* gLastFinished = nullptr;
+
+} // namespace
+
+const ResultColumns* ColumnsOfResults()
+{
+    return gLastFinished;
+}
+
+ResultColumns::~ResultColumns()
+{
+    if (gLastFinished == this) {
+        gLastFinished = nullptr;
+    }
+}
+
+void ResultColumns::clear()
+{
+    handles_.clear();
+    facts_.clear();
+    scores_.clear();
+    codes_.clear();
+    texts_.clear();
+    places_ = 0;
+    generation_ = 0;
+    finished_ = false;
+    allQuiet_ = true;
+    anyStale_ = false;
+    rewritten_.clear();
+    rewrites_ = 0;
+    rewrittenCount_ = 0;
+    rewrittenAt_ = 0;
+}
+
+void ResultColumns::add(const ResRecord& res, const Taken& taken, bool quiet)
+{
+    handles_.push_back({res.COMHANDLE, res.RACHANDLE});
+    facts_.push_back({taken.kind, taken.recorded, taken.code.empty() ? 0 : codeOf(taken.code), taken.facts});
+    Scores s;
+    notePoints(s, res.POINTS.view(), taken.points);
+    notePosition(s, res.POSITION.view());
+    s.discard = res.DISCARD;
+    s.state = kStale | (quiet ? kQuiet : 0);
+    scores_.push_back(s);
+    rewritten_.push_back(0);
+    allQuiet_ = allQuiet_ && quiet;
+    anyStale_ = true;
+    finished_ = false;
+}
+
+void ResultColumns::notePoints(Scores& s, std::string_view text, double number)
+{
+    std::int64_t whole = 0;
+    if (text.empty()) {
+        s.pointsForm = kBlank;
+        s.points = 0;
+    } else if (DigitsOf(text, whole) && static_cast<double>(whole) < kSmallWhole &&
+               static_cast<double>(whole) > -kSmallWhole) {
+        s.pointsForm = kDigits;
+        s.points = static_cast<double>(whole);
+    } else {
+        s.pointsForm = kText;
+        s.points = number;
+        texts_.emplace_back(text);
+        s.text = static_cast<std::uint32_t>(texts_.size());
+    }
+}
+
+void ResultColumns::notePosition(Scores& s, std::string_view text)
+{
+    std::int64_t whole = 0;
+    if (text.empty()) {
+        s.positionForm = kBlank;
+    } else if (DigitsOf(text, whole) && whole >= INT32_MIN && whole <= INT32_MAX) {
+        s.positionForm = kDigits;
+        s.position = static_cast<std::int32_t>(whole);
+    } else {
+        s.positionForm = kUnknown;
+    }
+}
+
+void ResultColumns::finish()
+{
+    places_ = RESQ.placesGeneration();
+    generation_ = RESQ.generation();
+    finished_ = true;
+    gLastFinished = this;
+}
+
+bool ResultColumns::skipWalk()
+{
+    if (!factsCurrent() || !allQuiet_) {
+        return false;
+    }
+    for (Scores& s : scores_) {
+        s.state |= kStale;
+    }
+    anyStale_ = true;
+    return true;
+}
+
+void ResultColumns::pointsWrittenElsewhere(long p)
+{
+    const auto k = static_cast<std::size_t>(p - 1);
+    if (k < scores_.size()) {
+        scores_[k].state &= static_cast<std::uint8_t>(~(kPointsStale | kQuiet));
+        scores_[k].pointsForm = kUnknown;
+        allQuiet_ = false;
+    }
+}
+
+void ResultColumns::write(long p, const Written& w)
+{
+    const auto k = static_cast<std::size_t>(p - 1);
+    if (k >= scores_.size()) {
+        return;
+    }
+    Scores& s = scores_[k];
+    // While no other write has touched the records since the columns were taken, they say what
+    // each record holds, and a field already holding its text is left alone; otherwise every
+    // field to write is written.
+    const bool known = factsCurrent();
+    const bool points = w.points || (s.state & kPointsStale) != 0;
+    const bool position = w.position || (s.state & kPositionStale) != 0;
+    const bool discard = w.discard || (s.state & kDiscardStale) != 0;
+    if (!points && !position && !discard) {
+        return;
+    }
+    const bool whole = w.points && w.pointsText.empty();
+    Scores now = s;
+    now.state &= static_cast<std::uint8_t>(~kStale);
+    bool change = !known;
+    if (points) {
+        now.points = w.points ? w.pointsValue : 0;
+        if (!w.points) {
+            now.pointsForm = kBlank;
+            change = change || s.pointsForm != kBlank;
+        } else if (whole) {
+            now.pointsForm = kDigits;
+            change = change || s.pointsForm != kDigits || s.points != w.pointsValue;
+        } else if (change || s.pointsForm != kText || texts_[s.text - 1] != w.pointsText) {
+            now.pointsForm = kText;
+            texts_.emplace_back(w.pointsText);
+            now.text = static_cast<std::uint32_t>(texts_.size());
+            change = true;
+        }
+        if (w.points && change) {
+            now.state &= static_cast<std::uint8_t>(~kQuiet); // its next preparation keeps them
+            allQuiet_ = false;
+        }
+    }
+    if (position) {
+        now.positionForm = w.position ? kDigits : kBlank;
+        now.position = w.positionValue;
+        change = change || s.positionForm != now.positionForm || (w.position && s.position != w.positionValue);
+    }
+    if (discard) {
+        now.discard = w.discard ? 1 : 0;
+        change = change || s.discard != now.discard;
+    }
+    s = now;
+    if (!change) {
+        return;
+    }
+    std::array<char, 24> pointsDigits{};
+    std::string_view pointsText = w.pointsText;
+    if (whole) {
+        const auto end = std::to_chars(pointsDigits.data(), pointsDigits.data() + pointsDigits.size(),
+                                       static_cast<long long>(w.pointsValue))
+                             .ptr;
+        pointsText = std::string_view(pointsDigits.data(), static_cast<std::size_t>(end - pointsDigits.data()));
+    }
+    std::array<char, 16> positionDigits{};
+    std::string_view positionText;
+    if (w.position) {
+        const auto end =
+            std::to_chars(positionDigits.data(), positionDigits.data() + positionDigits.size(), w.positionValue).ptr;
+        positionText = std::string_view(positionDigits.data(), static_cast<std::size_t>(end - positionDigits.data()));
+    }
+    const unsigned long long before = RESQ.generation();
+    RESQ.change(p, [&](ResRecord& res) {
+        if (points) {
+            res.POINTS = pointsText;
+        }
+        if (position) {
+            res.POSITION = positionText;
+        }
+        if (discard) {
+            res.DISCARD = now.discard;
+        }
+        if (!known) {
+            // Other steps may have rewritten the result since the walk (an automatic DNC gives it a
+            // kind and a code): its kind and code are taken again as it is written.
+            facts_[k].kind = res.RESTYPE;
+            facts_[k].code = res.CODE.empty() ? 0 : codeOf(res.CODE.view());
+        }
+    });
+    if (known) {
+        generation_ = RESQ.generation();
+        return;
+    }
+    // Results rewritten one after the other with no other change between: once every result has
+    // been, the columns show the records again.
+    if (rewrittenAt_ != before) {
+        ++rewrites_;
+        rewrittenCount_ = 0;
+    }
+    if (rewritten_[k] != rewrites_) {
+        rewritten_[k] = rewrites_;
+        ++rewrittenCount_;
+    }
+    rewrittenAt_ = RESQ.generation();
+}
+
+void ResultColumns::resolveStale()
+{
+    if (!anyStale_) {
+        return;
+    }
+    anyStale_ = false;
+    if (current()) {
+        for (std::size_t k = 0; k < scores_.size(); ++k) {
+            if ((scores_[k].state & kStale) != 0) {
+                write(static_cast<long>(k) + 1, Written{});
+            }
+        }
+        return;
+    }
+    // The results have moved since the walk: each stale one is found by its handles.
+    ResRecord probe{};
+    for (std::size_t k = 0; k < scores_.size(); ++k) {
+        const std::uint8_t state = scores_[k].state;
+        if ((state & kStale) == 0) {
+            continue;
+        }
+        probe.COMHANDLE = handles_[k].competitor;
+        probe.RACHANDLE = handles_[k].race;
+        const long p = RESQ.find(ResByHandles, probe);
+        RESQ.change(p, [&](ResRecord& res) {
+            if ((state & kPointsStale) != 0) {
+                res.POINTS = std::string_view();
+            }
+            if ((state & kPositionStale) != 0) {
+                res.POSITION = std::string_view();
+            }
+            if ((state & kDiscardStale) != 0) {
+                res.DISCARD = 0;
+            }
+        });
+        scores_[k].state &= static_cast<std::uint8_t>(~kStale);
+    }
+    finished_ = false;
+}
+
+ResultColumns::Shown ResultColumns::shown(long p, Digits& digits) const
+{
+    const auto k = static_cast<std::size_t>(p - 1);
+    Shown shown;
+    if (k >= scores_.size()) {
+        return shown;
+    }
+    const Scores& s = scores_[k];
+    if ((s.state & kStale) != 0 || s.pointsForm == kUnknown || s.positionForm == kUnknown) {
+        return shown;
+    }
+    shown.known = true;
+    shown.kind = facts_[k].kind;
+    shown.code = code(p);
+    shown.discard = s.discard != 0;
+    char* const half = digits.data() + digits.size() / 2;
+    if (s.pointsForm == kDigits) {
+        const auto end = std::to_chars(digits.data(), half, static_cast<long long>(s.points)).ptr;
+        shown.points = std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    } else if (s.pointsForm == kText) {
+        shown.points = texts_[s.text - 1];
+    }
+    if (s.positionForm == kDigits) {
+        const auto end = std::to_chars(half, digits.data() + digits.size(), s.position).ptr;
+        shown.position = std::string_view(half, static_cast<std::size_t>(end - half));
+    }
+    return shown;
+}
+
+std::uint32_t ResultColumns::codeOf(std::string_view text)
+{
+    // A series uses few codes: a look along the list finds each.
+    for (std::size_t c = 0; c < codes_.size(); ++c) {
+        if (codes_[c] == text) {
+            return static_cast<std::uint32_t>(c + 1);
+        }
+    }
+    codes_.emplace_back(text);
+    return static_cast<std::uint32_t>(codes_.size());
+}
+
+} // namespace km::series
