@@ -21,13 +21,14 @@ void ReserveHeapInLargePages(std::size_t bytes) noexcept
     // Taken from the heap and given back at once: the room stays the heap's, untouched, and the
     // whole large pages within it are advised, so that the allocations that take it later fault it
     // in by large pages.
-    void* room = std::malloc(bytes + kLargePage);
+    // Room for the bytes after the first whole large page within it, and for that page's offset.
+    void* room = std::malloc(bytes + 2 * kLargePage);
     if (room == nullptr) {
         return;
     }
     const auto start = reinterpret_cast<std::uintptr_t>(room);
     const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + bytes + kLargePage) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes + 2 * kLargePage) & ~(kLargePage - 1);
     if (end > aligned) {
         (void)::madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
     }

@@ -46,12 +46,13 @@ TEST(LargePageHeap, ListsMadeAfterAReservationLieInLargePageRoom)
 #endif
     platform::tables::KeepFreedMemoryForReuse();
     constexpr std::size_t kList = std::size_t{3} << 20;
-    platform::tables::ReserveHeapInLargePages(2 * kList);
+    platform::tables::ReserveHeapInLargePages(2 * kList + 4096); // the lists and the heap's headers
     auto first = std::make_unique<char[]>(kList);
     auto second = std::make_unique<char[]>(kList);
     for (const char* list : {first.get(), second.get()}) {
         for (const char* at : {list, list + kList / 2, list + kList - 1}) {
-            EXPECT_NE(MappingFlags(at).find(" hg"), std::string::npos) << MappingFlags(at);
+            EXPECT_NE(MappingFlags(at).find(" hg"), std::string::npos)
+                << MappingFlags(at) << " at " << (at - first.get());
         }
     }
     // A second reservation, smaller or larger, leaves what the first laid out as it is.
