@@ -26,117 +26,257 @@ using km::series::RESQ;
 
 namespace {
 
-struct CodeArgs {
-    const PointsRule& rule;
-    std::string stored;
-    std::string byHand;
-    std::int32_t startSize, c, r, s, y, x, m, f;
+// A code's points method as the current system gives it, worked out from its texts once per run:
+// a step scores hundreds of results with the same few codes, and each would otherwise find the code
+// in the system and compare its method's text with every method's name again.
+struct CodeMethod {
+    enum Kind {
+        StartSizePlus,
+        BoatsInSeriesPlus,
+        BoatsInRacePlus,
+        MaxBoatsInRacePlus,
+        MaxBoatsInStart,
+        MaxBoatsInStartPlus,
+        StartersPlus,
+        FinishersPlus,
+        ScoreLike,
+        SetByHand,
+        FixedPointsOf,
+        FixedPenalty,
+        PercentagePenalty,
+        PercentagePenaltyRace,
+        PercentagePenaltyMaxStart,
+        PercentagePenaltyDnf,
+        Arbitration,
+        ArbitrationRace,
+        ArbitrationMaxStart,
+        DnfPoints, // any other method, or a code the system lacks
+    };
+    std::string code;     // as asked for
+    std::string key;      // CodeKey(code)
+    std::string selfName; // the code as a message about a code scoring like itself names it
+    std::string target;   // ScoreLike: the key of the code it scores like
+    Kind kind = DnfPoints;
+    std::int32_t whole = 0; // the value as a whole number
+    double n = 0;           // the value as a number
 };
 
-double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::string>& chain);
-
-std::string ChainText(const std::vector<std::string>& chain, std::string_view last)
+CodeMethod::Kind KindOf(std::string_view method)
 {
-    std::string text;
-    for (const auto& code : chain) {
-        text += sv::Upper(code) + " -> ";
+    static constexpr std::pair<std::string_view, CodeMethod::Kind> kNames[] = {
+        {"start size +", CodeMethod::StartSizePlus},
+        {"boats in series +", CodeMethod::BoatsInSeriesPlus},
+        {"boats in race +", CodeMethod::BoatsInRacePlus},
+        {"max boats in race +", CodeMethod::MaxBoatsInRacePlus},
+        {"max boats in start", CodeMethod::MaxBoatsInStart},
+        {"max boats in start +", CodeMethod::MaxBoatsInStartPlus},
+        {"starters +", CodeMethod::StartersPlus},
+        {"finishers +", CodeMethod::FinishersPlus},
+        {"score like", CodeMethod::ScoreLike},
+        {"set points by hand", CodeMethod::SetByHand},
+        {"fixed points of", CodeMethod::FixedPointsOf},
+        {"fixed penalty", CodeMethod::FixedPenalty},
+        {"percentage penalty", CodeMethod::PercentagePenalty},
+        {"percentage penalty (race)", CodeMethod::PercentagePenaltyRace},
+        {"percentage penalty (max start)", CodeMethod::PercentagePenaltyMaxStart},
+        {"percentage penalty dnf", CodeMethod::PercentagePenaltyDnf},
+        {"arbitration", CodeMethod::Arbitration},
+        {"arbitration (race)", CodeMethod::ArbitrationRace},
+        {"arbitration (max start)", CodeMethod::ArbitrationMaxStart},
+    };
+    for (const auto& [name, kind] : kNames) {
+        if (method == name) {
+            return kind;
+        }
     }
-    return text + sv::Upper(last);
+    return CodeMethod::DnfPoints;
 }
 
-double DnfPoints(const CodeArgs& a, std::vector<std::string>& chain)
+// What one result gives its code's method: its start size, the race's counts, its points given by
+// hand and its points text (the place of an A6.2 code), the text read only by the methods that
+// need it.
+struct CodeArgs {
+    const PointsRule& rule;
+    std::string_view byHand;
+    std::int32_t startSize, c, r, s, y, x, m, f;
+    std::string_view stored;         // the points text, when given as a text
+    const ScoringRun* run = nullptr; // otherwise competitor i's in race r of this run
+    long i = 0;
+    long race = 0;
+
+    double place() const { return NumberOf(run != nullptr ? run->points.text(*run, i, race) : std::string(stored)); }
+};
+
+// The methods of the codes a run scores, each worked out when first asked for. The code table does
+// not change while a run lasts; a new run makes its own.
+class CodeMethods {
+public:
+    // The method of a code, as FindCurrentSystemCode finds it.
+    std::size_t find(std::string_view code)
+    {
+        for (std::size_t k = 0; k < methods_.size(); ++k) {
+            if (methods_[k].code == code) {
+                return k;
+            }
+        }
+        CodeMethod method;
+        method.code = std::string(code);
+        method.key = CodeKey(code);
+        method.selfName = sv::Upper(sv::Trimmed(code));
+        const ScrCodeRecord* entry = FindCurrentSystemCode(code);
+        if (entry != nullptr) {
+            const std::string value = entry->VALUE.str();
+            method.kind = KindOf(LowerTrim(entry->METHOD));
+            method.whole = WholeOf(value);
+            method.n = NumberOf(value);
+            if (method.kind == CodeMethod::ScoreLike) {
+                method.target = CodeKey(sv::Trimmed(value));
+            }
+        }
+        methods_.push_back(std::move(method));
+        return methods_.size() - 1;
+    }
+
+    // The points of the code under its method, rounded by the rule.
+    double points(std::size_t method, const CodeArgs& a)
+    {
+        chain_.clear();
+        return pointsOf(method, a);
+    }
+
+private:
+    double pointsOf(std::size_t k, const CodeArgs& a);
+    double dnfPoints(const CodeArgs& a);
+    bool onChain(std::string_view key) const
+    {
+        return std::any_of(chain_.begin(), chain_.end(), [&](std::size_t k) { return methods_[k].key == key; });
+    }
+    std::string chainText(std::string_view last) const
+    {
+        std::string text;
+        for (const std::size_t k : chain_) {
+            text += sv::Upper(methods_[k].key) + " -> ";
+        }
+        return text + sv::Upper(last);
+    }
+
+    std::vector<CodeMethod> methods_;
+    std::vector<std::size_t> chain_; // the codes whose methods led to the one being scored
+};
+
+double CodeMethods::dnfPoints(const CodeArgs& a)
 {
-    if (std::find(chain.begin(), chain.end(), "dnf") != chain.end()) {
+    if (onChain("dnf")) {
         sv::ShowMessageOncePerOperation(
-            sv::Translate("The DNF points cannot be worked out; the code chain") + " " + ChainText(chain, "dnf") + " " +
+            sv::Translate("The DNF points cannot be worked out; the code chain") + " " + chainText("dnf") + " " +
             sv::Translate("comes back to DNF, which therefore scores boats in series + 1."));
         return a.rule.placePoints(a.c + 1, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c);
     }
-    return MethodPoints("dnf", a, chain);
+    return pointsOf(find("dnf"), a);
 }
 
-double MethodPoints(std::string_view code, const CodeArgs& a, std::vector<std::string>& chain)
+double CodeMethods::pointsOf(std::size_t k, const CodeArgs& a)
 {
-    const std::string key = CodeKey(code);
-    chain.push_back(key);
-    const ScrCodeRecord* entry = FindCurrentSystemCode(code);
-    const std::string method = entry != nullptr ? LowerTrim(entry->METHOD) : std::string();
-    const std::string value = entry != nullptr ? entry->VALUE.str() : std::string();
-    const std::int32_t whole = WholeOf(value);
-    const double n = NumberOf(value);
-    const double place = NumberOf(a.stored);
+    chain_.push_back(k);
+    // Copied: scoring a code it leads to may add methods and move the list.
+    const CodeMethod::Kind kind = methods_[k].kind;
+    const std::int32_t whole = methods_[k].whole;
+    const double n = methods_[k].n;
     auto points = [&](std::int32_t p) { return a.rule.placePoints(p, a.s, a.f, a.r, 0, a.y, a.x, a.m, a.c); };
-    auto penaltyPlace = [&](double base) {
+    auto penaltyPlace = [&](double base, double place) {
         const double p = RoundDecimal(base * n / 100, 0);
         return static_cast<std::int32_t>(std::trunc(place + p));
     };
 
     double result = 0;
-    if (method == "start size +") {
+    switch (kind) {
+    case CodeMethod::StartSizePlus:
         result = points(a.startSize + whole);
-    } else if (method == "boats in series +") {
+        break;
+    case CodeMethod::BoatsInSeriesPlus:
         result = points(a.c + whole);
-    } else if (method == "boats in race +") {
+        break;
+    case CodeMethod::BoatsInRacePlus:
         result = points(a.r + whole);
-    } else if (method == "max boats in race +") {
+        break;
+    case CodeMethod::MaxBoatsInRacePlus:
         result = points(a.m + whole);
-    } else if (method == "max boats in start") {
+        break;
+    case CodeMethod::MaxBoatsInStart:
         result = points(a.y + whole);
-    } else if (method == "max boats in start +") {
+        break;
+    case CodeMethod::MaxBoatsInStartPlus:
         result = points(a.x + whole);
-    } else if (method == "starters +") {
+        break;
+    case CodeMethod::StartersPlus:
         result = points(a.s + whole);
-    } else if (method == "finishers +") {
+        break;
+    case CodeMethod::FinishersPlus:
         result = points(a.f + whole);
-    } else if (method == "score like") {
-        const std::string target = CodeKey(sv::Trimmed(value));
-        if (target == key) {
-            sv::ShowMessageOncePerOperation("Code method referring to itself for " + sv::Upper(sv::Trimmed(code)));
-            result = DnfPoints(a, chain);
-        } else if (std::find(chain.begin(), chain.end(), target) != chain.end()) {
+        break;
+    case CodeMethod::ScoreLike: {
+        const std::string target = methods_[k].target;
+        if (target == methods_[k].key) {
+            sv::ShowMessageOncePerOperation("Code method referring to itself for " + methods_[k].selfName);
+            result = dnfPoints(a);
+        } else if (onChain(target)) {
             sv::ShowMessageOncePerOperation(sv::Translate("Code methods refer to each other in a circle:") + " " +
-                                            ChainText(chain, target) + "; " +
-                                            sv::Translate("the code scores DNF points."));
-            result = DnfPoints(a, chain);
+                                            chainText(target) + "; " + sv::Translate("the code scores DNF points."));
+            result = dnfPoints(a);
         } else {
-            result = MethodPoints(target, a, chain);
+            result = pointsOf(find(target), a);
         }
-    } else if (method == "set points by hand") {
+        break;
+    }
+    case CodeMethod::SetByHand:
         result = sv::TextToReal(a.byHand);
-    } else if (method == "fixed points of") {
+        break;
+    case CodeMethod::FixedPointsOf:
         result = n;
-    } else if (method == "fixed penalty") {
-        result = place;
-    } else if (method == "percentage penalty" || method == "percentage penalty (race)" ||
-               method == "percentage penalty (max start)" || method == "percentage penalty dnf") {
-        const double dnf = DnfPoints(a, chain);
+        break;
+    case CodeMethod::FixedPenalty:
+        result = a.place();
+        break;
+    case CodeMethod::PercentagePenalty:
+    case CodeMethod::PercentagePenaltyRace:
+    case CodeMethod::PercentagePenaltyMaxStart:
+    case CodeMethod::PercentagePenaltyDnf: {
+        const double dnf = dnfPoints(a);
         double base = a.c;
-        if (method == "percentage penalty (race)") {
+        if (kind == CodeMethod::PercentagePenaltyRace) {
             base = a.r;
-        } else if (method == "percentage penalty (max start)") {
+        } else if (kind == CodeMethod::PercentagePenaltyMaxStart) {
             base = a.x;
-        } else if (method == "percentage penalty dnf") {
+        } else if (kind == CodeMethod::PercentagePenaltyDnf) {
             base = dnf;
         }
-        result = points(penaltyPlace(base));
+        result = points(penaltyPlace(base, a.place()));
         if (dnf < result) {
             result = dnf;
         }
-    } else if (method == "arbitration" || method == "arbitration (race)" || method == "arbitration (max start)") {
-        const double dnf = DnfPoints(a, chain);
+        break;
+    }
+    case CodeMethod::Arbitration:
+    case CodeMethod::ArbitrationRace:
+    case CodeMethod::ArbitrationMaxStart: {
+        const double dnf = dnfPoints(a);
         double base = dnf;
-        if (method == "arbitration (race)") {
+        if (kind == CodeMethod::ArbitrationRace) {
             base = a.r;
-        } else if (method == "arbitration (max start)") {
+        } else if (kind == CodeMethod::ArbitrationMaxStart) {
             base = a.x;
         }
-        const double penalty = points(penaltyPlace(base));
+        const double place = a.place();
+        const double penalty = points(penaltyPlace(base, place));
         const double half = place + (dnf - place) / 2;
         result = half < penalty ? half : penalty;
-    } else {
-        result = DnfPoints(a, chain);
+        break;
     }
-    chain.pop_back();
+    case CodeMethod::DnfPoints:
+        result = dnfPoints(a);
+        break;
+    }
+    chain_.pop_back();
     return a.rule.round(result);
 }
 
@@ -146,9 +286,9 @@ double CodeMethodPoints(const PointsRule& rule, std::string_view code, std::stri
                         std::int32_t startSize, std::int32_t c, std::int32_t r, std::int32_t s, std::int32_t y,
                         std::int32_t x, std::int32_t m, std::int32_t f)
 {
-    const CodeArgs args{rule, std::string(stored), std::string(byHand), startSize, c, r, s, y, x, m, f};
-    std::vector<std::string> chain;
-    return MethodPoints(code, args, chain);
+    CodeMethods methods;
+    const CodeArgs args{rule, byHand, startSize, c, r, s, y, x, m, f, stored};
+    return methods.points(methods.find(code), args);
 }
 
 bool ParseRaceList(std::string_view spec, std::vector<std::int32_t>& ranks)
@@ -186,6 +326,10 @@ bool RaceType3Points(ScoringRun& run)
             }
         }
     }
+    // The method of each code of the rows (ResultRow::code), found when first scored.
+    constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> methodOf;
+    CodeMethods methods;
     std::int32_t y = 0;
     for (long r = 1; r <= run.races(); ++r) {
         if (open[static_cast<std::size_t>(r)] == 0) {
@@ -195,10 +339,29 @@ bool RaceType3Points(ScoringRun& run)
         const RaceCounts& k = counts[static_cast<std::size_t>(r)];
         RaceLargestStart(run, r, 'A', y);
         for (const long i : coded[static_cast<std::size_t>(r)]) {
-            const auto& res = run.resultOf(i, r);
-            const double points =
-                CodeMethodPoints(rule, res.CODE.str(), run.points.text(run, i, r), res.CODEPOINTS.str(),
-                                 run.start(i, r).STARTSIZE, k.c, k.r, k.s, y, k.x, k.m, k.f);
+            const ResultRow& row = run.row(i, r);
+            if (row.code >= methodOf.size()) {
+                methodOf.resize(row.code + 1, kNotFound);
+            }
+            std::size_t& method = methodOf[row.code];
+            if (method == kNotFound) {
+                method = methods.find(run.rows.code(row).text);
+            }
+            CodeArgs args{rule,
+                          run.resultOf(i, r).CODEPOINTS.view(),
+                          run.start(i, r).STARTSIZE,
+                          k.c,
+                          k.r,
+                          k.s,
+                          y,
+                          k.x,
+                          k.m,
+                          k.f,
+                          {},
+                          &run,
+                          i,
+                          r};
+            const double points = methods.points(method, args);
             if (points < 0 && (system == "chips" || system == "rinderle b")) {
                 const std::string first =
                     system == "chips"
@@ -258,6 +421,10 @@ bool RaceTypeAvePoints(ScoringRun& run)
         for (long i = 0; i < run.size(); ++i) {
             const ResultRow& row = run.row(i, r);
             if (row.kind != km::series::kResCode) {
+                continue;
+            }
+            // Only a code whose method holds "average" has one of the averaging methods.
+            if (!run.rows.code(row).averaging) {
                 continue;
             }
             const std::string& code = run.rows.code(row).text;
@@ -337,12 +504,11 @@ bool RaceTypePenaltyPoints(ScoringRun& run)
         sv::SpinBusyCursor();
         for (long i = 0; i < run.size(); ++i) {
             const ResultRow& row = run.row(i, r);
-            std::string value;
-            if (row.kind != km::series::kResCode || GetFixedPenalty(run.rows.code(row).text, value) == 0) {
+            if (row.kind != km::series::kResCode || !run.rows.code(row).fixedPenalty) {
                 continue;
             }
             if (run.resPos(i, r) != 0) {
-                run.points.set(i, r, run.points.at(i, r) + NumberOf(value));
+                run.points.set(i, r, run.points.at(i, r) + run.rows.code(row).fixedPenaltyPoints);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "keelmark/scoring/discards_totals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "keelmark/scoring/place_points.h"
@@ -90,17 +91,41 @@ bool MarkDiscards(ScoringRun& run)
         long race;
         bool finals;
     };
+    // What each race gives every competitor's candidates, read once: whether it is sailed, whether
+    // it is the medal race, its rank and whether it is a finals race.
+    struct Race {
+        bool sailed;
+        bool medal;
+        std::int32_t rank;
+        bool finals;
+    };
+    std::vector<Race> races(static_cast<std::size_t>(run.races()) + 1);
+    for (long r = 1; r <= run.races(); ++r) {
+        const auto& race = RACQ.at(r);
+        races[static_cast<std::size_t>(r)] = {race.SAILED == 1, run.medalRace != 0 && race.HANDLE == run.medalRace,
+                                              race.RANK, race.SAILED == 1 && IsFinalsRace(run, r)};
+    }
+    auto before = [high](const Candidate& a, const Candidate& b) {
+        if (a.always != b.always) {
+            return a.always > b.always;
+        }
+        if (a.points != b.points) {
+            return high ? a.points < b.points : a.points > b.points;
+        }
+        return a.rank < b.rank;
+    };
     std::vector<Candidate> candidates;
     for (long i = 0; i < run.size(); ++i) {
         sv::SpinBusyCursor();
         const bool medalist = IsMedalist(CompetitorOf(run, i));
         candidates.clear();
+        bool orderable = true;
         for (long r = 1; r <= run.races(); ++r) {
-            const auto& race = RACQ.at(r);
-            if (race.SAILED != 1) {
+            const Race& race = races[static_cast<std::size_t>(r)];
+            if (!race.sailed) {
                 continue;
             }
-            if (run.medalRace != 0 && race.HANDLE == run.medalRace && (medalist ? medalistsKeep : othersKeep)) {
+            if (race.medal && (medalist ? medalistsKeep : othersKeep)) {
                 continue;
             }
             const StartCacheRow& start = run.start(i, r);
@@ -112,25 +137,37 @@ bool MarkDiscards(ScoringRun& run)
                 (!run.rows.code(row).discardable || run.rows.code(row).averageExceptDiscards)) {
                 continue;
             }
-            candidates.push_back(
-                {start.ALWAYSDISCARD != 0 ? 1 : 0, race.RANK, run.points.at(i, r), r, IsFinalsRace(run, r)});
+            const double points = run.points.at(i, r);
+            orderable = orderable && !std::isnan(points);
+            candidates.push_back({start.ALWAYSDISCARD != 0 ? 1 : 0, race.rank, points, r, race.finals});
         }
-        std::stable_sort(candidates.begin(), candidates.end(), [high](const Candidate& a, const Candidate& b) {
-            if (a.always != b.always) {
-                return a.always > b.always;
-            }
-            if (a.points != b.points) {
-                return high ? a.points < b.points : a.points > b.points;
-            }
-            return a.rank < b.rank;
-        });
+        // The first candidates in the order a stable sort gives, as many as are needed: with a few
+        // discards, picking the next best from those left is quicker than sorting every race. Points
+        // that are not numbers order no candidates, and are left to the sort as they always were.
+        const bool pick = orderable && d <= 4 && candidates.size() <= 256;
+        if (!pick) {
+            std::stable_sort(candidates.begin(), candidates.end(), before);
+        }
         std::int32_t finalsUsed = 0;
         std::int32_t qualifyingUsed = 0;
         std::int32_t used = 0;
-        for (const auto& c : candidates) {
+        for (std::size_t j = 0; j < candidates.size(); ++j) {
             if (used >= d) {
                 break;
             }
+            if (pick) {
+                // The best of those left, the first of equals; moved to j, keeping the order of the rest.
+                std::size_t best = j;
+                for (std::size_t k = j + 1; k < candidates.size(); ++k) {
+                    if (before(candidates[k], candidates[best])) {
+                        best = k;
+                    }
+                }
+                std::rotate(candidates.begin() + static_cast<std::ptrdiff_t>(j),
+                            candidates.begin() + static_cast<std::ptrdiff_t>(best),
+                            candidates.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+            }
+            const Candidate& c = candidates[j];
             if (c.finals ? finalsUsed >= fd : qualifyingUsed >= d - fm) {
                 continue;
             }

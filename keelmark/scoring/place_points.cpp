@@ -139,7 +139,8 @@ bool PointsEqual(double a, double b)
 {
     const double ma = a == 0 ? 1.0 : std::fabs(a);
     const double mb = b == 0 ? 1.0 : std::fabs(b);
-    return std::fabs(a - b) < std::ldexp(std::max(ma, mb), -50);
+    // Scaling by a power of two is exact, or rounded once near the smallest numbers, as ldexp is.
+    return std::fabs(a - b) < std::max(ma, mb) * 0x1p-50;
 }
 
 // ---- Points systems ---------------------------------------------------------------------------
@@ -241,11 +242,6 @@ PointsRule::System PointsRule::SystemOf(std::string_view lowered)
         }
     }
     return System::Other;
-}
-
-double PointsRule::round(double value) const
-{
-    return RoundDecimal(value, places_);
 }
 
 bool PointsRule::highPoint() const

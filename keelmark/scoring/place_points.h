@@ -4,6 +4,7 @@
 // and the scoring steps that place the finishers of each race (13) and give every result its
 // position in the race by points (20).
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,8 +39,15 @@ public:
     static PointsRule Of(const series::ScrRecord& system);
     // The rules of the current system (SCRQ.rec).
     static PointsRule OfCurrentSystem();
-    // Rounds to the system's decimal places.
-    double round(double value) const;
+    // Rounds to the system's decimal places. Most points are whole numbers, which any rounding to
+    // places >= 0 leaves as they are (a negative zero gives 0, as RoundDecimal gives it).
+    double round(double value) const
+    {
+        if (places_ >= 0 && std::fabs(value) < 1e15 && value == static_cast<double>(static_cast<std::int64_t>(value))) {
+            return value + 0.0;
+        }
+        return RoundDecimal(value, places_);
+    }
     // Points for place p; the arguments are those of PlacePoints.
     double placePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
                        std::int32_t x, std::int32_t m, std::int32_t c) const;

@@ -50,17 +50,6 @@ void PointsSheet::read(long i, long r, const ResultFacts& facts)
     textAt_[k] = 0;
 }
 
-std::size_t PointsSheet::index(long i, long r) const
-{
-    return cells_.of(i, r);
-}
-
-double PointsSheet::at(long i, long r) const
-{
-    const std::size_t k = index(i, r);
-    return k < values_.size() ? values_[k] : 0.0;
-}
-
 void PointsSheet::set(long i, long r, double value)
 {
     const std::size_t k = index(i, r);
@@ -80,12 +69,6 @@ void PointsSheet::set(long i, long r, double value)
     values_[k] = NumberOf(text);
     texts_.push_back(std::move(text));
     textAt_[k] = static_cast<std::uint32_t>(texts_.size());
-}
-
-bool PointsSheet::discarded(long i, long r) const
-{
-    const std::size_t k = index(i, r);
-    return k < state_.size() && (state_[k] & kDiscarded) != 0;
 }
 
 void PointsSheet::markDiscarded(long i, long r)

@@ -35,13 +35,21 @@ public:
     void read(long i, long r, const series::ResRecord& res);
     void read(long i, long r, const ResultFacts& facts);
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
-    double at(long i, long r) const;
+    double at(long i, long r) const
+    {
+        const std::size_t k = index(i, r);
+        return k < values_.size() ? values_[k] : 0.0;
+    }
     // The text that competitor i's result in race r holds, or will hold once stored.
     std::string text(const ScoringRun& run, long i, long r) const;
     // Gives the result new points; a missing result is left alone.
     void set(long i, long r, double value);
     // Whether competitor i's result in race r is discarded; false when missing.
-    bool discarded(long i, long r) const;
+    bool discarded(long i, long r) const
+    {
+        const std::size_t k = index(i, r);
+        return k < state_.size() && (state_[k] & kDiscarded) != 0;
+    }
     // Notes that the result is discarded; its own mark is set when the sheet is stored.
     void markDiscarded(long i, long r);
     // Gives the result its position in the race (written as its digits); a missing result is left
@@ -54,7 +62,7 @@ public:
 private:
     enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8, kPositioned = 16 };
     static constexpr unsigned char kToStore = kChanged | kNewlyDiscarded | kPositioned;
-    std::size_t index(long i, long r) const;
+    std::size_t index(long i, long r) const { return cells_.of(i, r); }
     // The text of a changed result: a kept text, or a whole number written into `digits`.
     using Digits = std::array<char, 24>;
     std::string_view changedText(std::size_t k, Digits& digits) const;

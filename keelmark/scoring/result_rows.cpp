@@ -229,6 +229,9 @@ std::uint32_t ResultRows::codeOf(std::string_view text)
     code.countsAsFinished = se::CodeCountsAsFinished(text);
     code.discardable = se::CodeIsDiscardable(text) != 0;
     code.averageExceptDiscards = se::IsAverageExceptDiscards(text, code.averageExceptDiscardsN) != 0;
+    std::string penalty;
+    code.fixedPenalty = se::GetFixedPenalty(text, penalty) != 0;
+    code.fixedPenaltyPoints = NumberOf(penalty);
     codes_.push_back(std::move(code));
     return static_cast<std::uint32_t>(codes_.size() - 1);
 }

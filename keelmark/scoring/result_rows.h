@@ -37,6 +37,8 @@ struct RunCode {
     bool discardable = false;
     bool averageExceptDiscards = false;
     double averageExceptDiscardsN = 0;
+    bool fixedPenalty = false;     // the method "Fixed penalty":
+    double fixedPenaltyPoints = 0; //   the points it adds
 };
 
 struct ResultRow {

@@ -26,6 +26,7 @@
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/tables/large_page_heap.h"
 
 namespace km::scoring {
 
@@ -120,6 +121,22 @@ void AddHelperRequest(const std::string& templateName)
     HlpQ.add();
 }
 
+// The first scoring of a big series makes megabytes of working lists and columns, about this much
+// per result; laid out for large pages in the heap before, they are faulted in by a few large pages
+// instead of thousands of small ones, which took the first run several times a warm run's time. The
+// memory is the heap's to keep for the next runs in any case.
+void ReserveWorkingMemory()
+{
+    constexpr std::size_t kBytesPerResult = 192;
+    constexpr std::size_t kFrom = std::size_t{512} << 10; // less is faulted in quickly enough
+    static std::size_t reserved = 0;
+    const std::size_t bytes = static_cast<std::size_t>(se::RESQ.records()) * kBytesPerResult;
+    if (bytes >= kFrom && bytes > reserved) {
+        platform::tables::ReserveHeapInLargePages(bytes);
+        reserved = bytes;
+    }
+}
+
 std::string Seconds(std::int32_t hundredths)
 {
     return PointsText(RoundDecimal(hundredths / 100.0, 3));
@@ -172,6 +189,7 @@ ScoringOutcome ScoreSeriesGroups()
         LoadRatings();
     }
     SelectTopScoringSystem();
+    ReserveWorkingMemory();
     PreparedResults& prepared = KeptResults();
     PrepareResultsForScoring(&prepared);
     // Every result ends written as the runs left it, or cleared where no run wrote it, however the

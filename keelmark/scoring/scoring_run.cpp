@@ -139,13 +139,18 @@ void ScoringRun::resetStartCache()
     raceOrders_.clear();
     startCache_.assign(cells_.count(), StartCacheRow{});
     startTexts_.assign(1, StartTexts{});
-    elapsed_.assign(cells_.count(), -1);
-    corrected_.assign(cells_.count(), -1);
+    // The times' lists are made by the first time set: a series without times never touches them.
+    elapsed_.clear();
+    corrected_.clear();
 }
 
 void ScoringRun::setTimes(long i, long r, double elapsed, double corrected)
 {
     const std::size_t k = cells_.of(i, r);
+    if (k < cells_.count() && elapsed_.empty()) {
+        elapsed_.assign(cells_.count(), -1);
+        corrected_.assign(cells_.count(), -1);
+    }
     if (k < elapsed_.size()) {
         elapsed_[k] = elapsed;
         corrected_[k] = corrected;
@@ -194,16 +199,6 @@ bool ScoringRun::getResult(long i, long r) const
         return false;
     }
     return static_cast<bool>(RESQ.get(pos));
-}
-
-StartCacheRow& ScoringRun::start(long i, long r)
-{
-    return startCache_[cells_.of(i, r)];
-}
-
-const StartCacheRow& ScoringRun::start(long i, long r) const
-{
-    return startCache_[cells_.of(i, r)];
 }
 
 bool IsYesText(std::string_view text)

@@ -146,8 +146,8 @@ struct ScoringRun {
     // The row of competitor i's result in race r (an empty row when it is missing).
     const ResultRow& row(long i, long r) const { return rows.at(cells_.of(i, r)); }
     // The start cache row of competitor i in race r.
-    StartCacheRow& start(long i, long r);
-    const StartCacheRow& start(long i, long r) const;
+    StartCacheRow& start(long i, long r) { return startCache_[cells_.of(i, r)]; }
+    const StartCacheRow& start(long i, long r) const { return startCache_[cells_.of(i, r)]; }
     void resetStartCache();
     // Keeps the texts of a start for the rows that name it (StartCacheRow::texts).
     std::uint32_t keepStartTexts(std::string_view distance, std::string_view windStrength);

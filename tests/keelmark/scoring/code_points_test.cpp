@@ -203,6 +203,46 @@ TEST_F(CodePointsTest, AverageExceptDiscardsUsesTheCountedRacesOnly)
     EXPECT_EQ(Row(coms[0]), "1 (4) 2 1.5");
 }
 
+TEST_F(CodePointsTest, EachScoringTakesTheCodesMethodsAsTheyStandThen)
+{
+    km::wiring::ResetAll();
+    const auto races = Races(2);
+    const auto coms = Competitors(5);
+    System();
+    Set([](ScrRecord& s) { s.DISCARDLIST = "0"; });
+    Finish(races[0], coms);
+    Finish(races[1], coms);
+    // The same code in two races of different sizes, and a fixed penalty on a stored place.
+    Code(coms[3], races[0], "XX");
+    Code(coms[3], races[1], "XX");
+    Code(coms[2], races[1], "XX");
+    Code(coms[4], races[0], "FP", "4");
+    struct Case {
+        const char* method;
+        const char* value;
+        const char* penalty;
+        const char* race1;
+        const char* race2;
+        const char* fixedPenalty;
+    } cases[] = {
+        {"Fixed points of", "2.5", "2", "2.5", "2.5", "6"},
+        {"Boats in race +", "1", "3", "6", "6", "7"},
+        {"Starters +", "0", "3", "5", "5", "7"},
+        {"Score like", "DNF", "0.5", "6", "6", "4.5"},
+        {"Score like", "XX", "1", "6", "6", "5"}, // itself: the DNF points
+        {"Fixed points of", "1", "2", "1", "1", "6"},
+    };
+    for (const auto& c : cases) {
+        AddCode("XX", c.method, c.value);
+        AddCode("FP", "Fixed penalty", c.penalty, "Yes", "Yes");
+        EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << c.method;
+        EXPECT_EQ(Points(coms[3], races[0]), c.race1) << c.method << " " << c.value;
+        EXPECT_EQ(Points(coms[3], races[1]), c.race2) << c.method << " " << c.value;
+        EXPECT_EQ(Points(coms[2], races[1]), c.race2) << c.method << " " << c.value;
+        EXPECT_EQ(Points(coms[4], races[0]), c.fixedPenalty) << c.penalty;
+    }
+}
+
 TEST(ParseRaceList, ReadsRangesAndReportsUnknownRaces)
 {
     km::wiring::ResetAll();

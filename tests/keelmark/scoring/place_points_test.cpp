@@ -46,6 +46,72 @@ TEST(PointsEqual, ToleranceIsTwoToTheMinusFiftyOfTheLargerMagnitude)
     EXPECT_TRUE(PointsEqual(1e6, 1e6 + 1e-10));
 }
 
+TEST(PointsRule, RoundsAsRoundDecimalToTheSystemsPlaces)
+{
+    // Whole numbers are taken as they are; every other number is rounded in decimal.
+    struct Case {
+        const char* places;
+        double value;
+        double expected;
+    } cases[] = {
+        {"0", 7, 7},
+        {"0", -7, -7},
+        {"0", 2.5, 3},
+        {"0", -2.5, -3},
+        {"0", 2.4999999999999996, 3}, // to 15 significant digits a half
+        {"1", 0.05, 0.1},
+        {"1", -0.05, -0.1},
+        {"2", 1.005, 1.01},
+        {"2", -1.005, -1.01},
+        {"3", 2.0004999999, 2},
+        {"3", 1.23456789, 1.235},
+        {"9", 0.1234567895, 0.12345679},
+        {"", 5.5, 6}, // blank: no decimals
+        {"0", 999999999999999, 999999999999999},
+        {"0", 1e15, 1e15},
+        {"0", 4503599627370497.0, 4503599627370500.0}, // past 15 digits: 15 significant ones kept
+        {"2", -1234567.125, -1234567.13},
+        {"-1", 1234, 1230}, // tens
+        {"-1", 1235, 1240},
+    };
+    for (const auto& c : cases) {
+        se::ScrRecord system{};
+        system.POINTSPLACES = c.places;
+        const PointsRule rule = PointsRule::Of(system);
+        EXPECT_EQ(rule.round(c.value), c.expected) << c.value << " to '" << c.places << "'";
+        EXPECT_EQ(rule.round(c.value), RoundDecimal(c.value, WholeOf(c.places))) << c.value;
+    }
+    se::ScrRecord system{};
+    system.POINTSPLACES = "2";
+    const double zero = PointsRule::Of(system).round(-0.0);
+    EXPECT_EQ(zero, 0.0);
+    EXPECT_FALSE(std::signbit(zero)); // a negative zero is written and read back as 0
+}
+
+TEST(PointsEqual, TheToleranceStandsAtItsBoundsAndAmongTheSmallestNumbers)
+{
+    struct Case {
+        double a;
+        double b;
+        bool equal;
+    } cases[] = {
+        {1, 1 + 0x1p-50, true},   // just within 2^-50 of the larger
+        {1, 1 + 0x1p-49, false},  // twice that
+        {-1, -1 - 0x1p-50, true}, // negative alike
+        {-3, 3, false},
+        {1024, 1024 + 0x1p-41, true},
+        {1024, 1024 + 0x1p-39, false},
+        {0x1p-1000, 0, true},          // a zero counts as magnitude 1
+        {0x1p-1070, 0x1p-1072, false}, // among the smallest numbers the tolerance is 0
+        {0x1p-1070, 0x1p-1070, false}, // even for equal ones, as before
+        {1e300, 1e300 * (1 + 0x1p-52), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PointsEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+        EXPECT_EQ(PointsEqual(c.b, c.a), c.equal) << c.b << " " << c.a;
+    }
+}
+
 TEST(PointsText, FifteenSignificantDigitsWithoutTrailingZeros)
 {
     EXPECT_EQ(PointsText(3), "3");

@@ -29,6 +29,37 @@ TEST_F(SeriesTotalsTest, TheEarlierOfEqualWorstScoresIsDiscarded)
     EXPECT_EQ(Total(coms[0]), "13");
 }
 
+TEST_F(SeriesTotalsTest, TheWorstScoresAreDiscardedEarliestRaceFirstAmongEquals)
+{
+    // Competitor 1 places 3, 5, 2, 5, 4, 5 in six races.
+    const struct Case {
+        const char* discards;
+        const char* row;
+        const char* nett;
+    } cases[] = {
+        {"0,0,0,0,0,1", "3 (5) 2 5 4 5", "19"},        {"0,0,0,0,0,2", "3 (5) 2 (5) 4 5", "14"},
+        {"0,0,0,0,0,3", "3 (5) 2 (5) 4 (5)", "9"},     {"0,0,0,0,0,4", "3 (5) 2 (5) (4) (5)", "5"},
+        {"0,0,0,0,0,5", "(3) (5) 2 (5) (4) (5)", "2"},
+    };
+    for (const auto& c : cases) {
+        km::wiring::ResetAll();
+        const auto races = Races(6);
+        const auto coms = Competitors(6);
+        System();
+        Set([&](ScrRecord& s) { s.DISCARDLIST = c.discards; });
+        const int places[] = {3, 5, 2, 5, 4, 5};
+        for (std::size_t r = 0; r < races.size(); ++r) {
+            std::vector<std::int32_t> order(coms.begin() + 1, coms.end());
+            order.insert(order.begin() + places[r] - 1, coms[0]);
+            Finish(races[r], order);
+        }
+        EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+        EXPECT_EQ(Row(coms[0]), c.row) << c.discards;
+        EXPECT_EQ(Nett(coms[0]), c.nett) << c.discards;
+        EXPECT_EQ(Total(coms[0]), "24");
+    }
+}
+
 TEST_F(SeriesTotalsTest, AlwaysDiscardStartsGoFirstAndUndiscardableCodesNever)
 {
     TestStart always;
