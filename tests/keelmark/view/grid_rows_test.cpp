@@ -441,6 +441,40 @@ TEST_F(ScoresFromColumns, AfterAScoringTheCellsAreThoseOfTheRecordsAndAnEditShow
     expectCellsOfRecords(3, "after an edit");
 }
 
+// Code cells are made once per refresh for each code, points, position and discard mark: two boats
+// with the same code, points and position in a race, one with that race discarded and one without,
+// must each show their own cell.
+TEST_F(ScoresFromColumns, TheSameCodeDiscardedAndNotShowsEachAsItsRecordGives)
+{
+    // One discard from the second race sailed: GBR 33 discards its DNC in race 2; Sally, with a DNC
+    // in both races, discards the first and keeps her DNC in race 2.
+    se::SCRQ.rec.DISCARDLIST = "0,1";
+    se::SCRQ.put();
+    for (const std::int32_t race : {kRace1, kRace2}) {
+        ChangeResult(kSally, race, [](se::ResRecord& r) {
+            r.RESTYPE = se::kResCode;
+            r.CODE = "DNC";
+        });
+    }
+    ASSERT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+    ASSERT_TRUE(se::GetResult(kGbr33, kRace2));
+    const se::ResRecord gbr33 = se::RESQ.rec;
+    ASSERT_TRUE(se::GetResult(kSally, kRace2));
+    const se::ResRecord sally = se::RESQ.rec;
+    ASSERT_EQ(sally.CODE.str(), gbr33.CODE.str());
+    ASSERT_EQ(sally.POINTS.str(), gbr33.POINTS.str());
+    ASSERT_EQ(sally.POSITION.str(), gbr33.POSITION.str());
+    ASSERT_EQ(sally.DISCARD, 0);
+    ASSERT_NE(gbr33.DISCARD, 0);
+    for (const std::int32_t view : {3, 4, 12, 13}) {
+        se::SER.serelapsedview = view;
+        BuildGridRows(sw);
+        ASSERT_TRUE(columnsStand());
+        expectCellsOfRecords(view, "one discarded, one kept");
+        EXPECT_NE(Cell(kSally, kRace2Col).text, Cell(kGbr33, kRace2Col).text) << "view " << view;
+    }
+}
+
 // Sorting by a race column makes each competitor's sort text where the competitor and its result
 // lie (from the columns in the points and positions views): the texts must be those made from the
 // current records.
