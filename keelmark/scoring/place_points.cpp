@@ -135,14 +135,6 @@ std::string PointsText(double value)
     return sv::NumberText(value);
 }
 
-bool PointsEqual(double a, double b)
-{
-    const double ma = a == 0 ? 1.0 : std::fabs(a);
-    const double mb = b == 0 ? 1.0 : std::fabs(b);
-    // Scaling by a power of two is exact, or rounded once near the smallest numbers, as ldexp is.
-    return std::fabs(a - b) < std::max(ma, mb) * 0x1p-50;
-}
-
 // ---- Points systems ---------------------------------------------------------------------------
 
 namespace {
@@ -250,8 +242,8 @@ bool PointsRule::highPoint() const
            system_ == System::HighPointFormula || system_ == System::Austrian;
 }
 
-double PointsRule::placePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q,
-                               std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c) const
+double PointsRule::systemPoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q,
+                                std::int32_t y, std::int32_t x, std::int32_t m, std::int32_t c) const
 {
     double points = p;
     switch (system_) {

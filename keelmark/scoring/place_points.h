@@ -4,6 +4,7 @@
 // and the scoring steps that place the finishers of each race (13) and give every result its
 // position in the race by points (20).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,8 +26,14 @@ double Significant15(double value);
 // zeros, no point when whole.
 std::string PointsText(double value);
 // Two points values are equal when they differ by less than 2^-50 of the larger magnitude (a zero
-// value counting as magnitude 1).
-bool PointsEqual(double a, double b);
+// value counting as magnitude 1). Inline: the race positions and the ties ask it of every result.
+inline bool PointsEqual(double a, double b)
+{
+    const double ma = a == 0 ? 1.0 : std::fabs(a);
+    const double mb = b == 0 ? 1.0 : std::fabs(b);
+    // Scaling by a power of two is exact, or rounded once near the smallest numbers, as ldexp is.
+    return std::fabs(a - b) < std::max(ma, mb) * 0x1p-50;
+}
 
 // ---- Points systems ---------------------------------------------------------------------------
 
@@ -48,9 +55,17 @@ public:
         }
         return RoundDecimal(value, places_);
     }
-    // Points for place p; the arguments are those of PlacePoints.
+    // Points for place p; the arguments are those of PlacePoints. Under the low-point system a
+    // place is its own points, which no rounding to places >= 0 changes: asked of every place of
+    // every race, that answer is given here without a call.
     double placePoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
-                       std::int32_t x, std::int32_t m, std::int32_t c) const;
+                       std::int32_t x, std::int32_t m, std::int32_t c) const
+    {
+        if ((system_ == System::LowPoint || system_ == System::Other) && places_ >= 0) {
+            return p;
+        }
+        return systemPoints(p, s, f, r, q, y, x, m, c);
+    }
     // A system that gives the best boat the most points.
     bool highPoint() const;
     const series::ScrRecord& scoringSystem() const { return *scoringSystem_; }
@@ -70,6 +85,8 @@ private:
         Other,
     };
     static System SystemOf(std::string_view lowered);
+    double systemPoints(std::int32_t p, std::int32_t s, std::int32_t f, std::int32_t r, std::int32_t q, std::int32_t y,
+                        std::int32_t x, std::int32_t m, std::int32_t c) const;
     const series::ScrRecord* scoringSystem_ = nullptr;
     System system_ = System::LowPoint;
     std::int32_t places_ = 0;

@@ -1,7 +1,6 @@
 #include "keelmark/scoring/points_sheet.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "keelmark/scoring/place_points.h"
 #include "keelmark/scoring/scoring_run.h"
@@ -12,14 +11,6 @@ namespace {
 
 // The width of the points field of a result: a longer text is cut there.
 constexpr std::size_t kPointsWidth = decltype(series::ResRecord::POINTS)::width;
-
-// Whole numbers below this magnitude are written as their digits within the field's width.
-constexpr double kSmallWhole = 1e9;
-
-bool IsSmallWhole(double value)
-{
-    return std::fabs(value) < kSmallWhole && value == std::trunc(value);
-}
 
 } // namespace
 
@@ -50,18 +41,8 @@ void PointsSheet::read(long i, long r, const ResultFacts& facts)
     textAt_[k] = 0;
 }
 
-void PointsSheet::set(long i, long r, double value)
+void PointsSheet::setText(std::size_t k, double value)
 {
-    const std::size_t k = index(i, r);
-    if (k >= state_.size() || (state_[k] & kPresent) == 0) {
-        return;
-    }
-    state_[k] |= kChanged;
-    if (IsSmallWhole(value)) {
-        values_[k] = value + 0.0; // a negative zero is written, and reads back, as 0
-        textAt_[k] = 0;
-        return;
-    }
     std::string text = PointsText(value);
     if (text.size() > kPointsWidth) {
         text.resize(kPointsWidth);
@@ -76,15 +57,6 @@ void PointsSheet::markDiscarded(long i, long r)
     const std::size_t k = index(i, r);
     if (k < state_.size() && (state_[k] & kPresent) != 0) {
         state_[k] |= kDiscarded | kNewlyDiscarded;
-    }
-}
-
-void PointsSheet::setPosition(long i, long r, std::int32_t position)
-{
-    const std::size_t k = index(i, r);
-    if (k < state_.size() && (state_[k] & kPresent) != 0) {
-        state_[k] |= kPositioned;
-        positions_[k] = position;
     }
 }
 

@@ -42,8 +42,22 @@ public:
     }
     // The text that competitor i's result in race r holds, or will hold once stored.
     std::string text(const ScoringRun& run, long i, long r) const;
-    // Gives the result new points; a missing result is left alone.
-    void set(long i, long r, double value);
+    // Gives the result new points; a missing result is left alone. Most points are small whole
+    // numbers, written as their digits: those are set here without a call.
+    void set(long i, long r, double value)
+    {
+        const std::size_t k = index(i, r);
+        if (k >= state_.size() || (state_[k] & kPresent) == 0) {
+            return;
+        }
+        state_[k] |= kChanged;
+        if (IsSmallWhole(value)) {
+            values_[k] = value + 0.0; // a negative zero is written, and reads back, as 0
+            textAt_[k] = 0;
+            return;
+        }
+        setText(k, value);
+    }
     // Whether competitor i's result in race r is discarded; false when missing.
     bool discarded(long i, long r) const
     {
@@ -54,7 +68,14 @@ public:
     void markDiscarded(long i, long r);
     // Gives the result its position in the race (written as its digits); a missing result is left
     // alone.
-    void setPosition(long i, long r, std::int32_t position);
+    void setPosition(long i, long r, std::int32_t position)
+    {
+        const std::size_t k = index(i, r);
+        if (k < state_.size() && (state_[k] & kPresent) != 0) {
+            state_[k] |= kPositioned;
+            positions_[k] = position;
+        }
+    }
     // Writes the points of every result given new ones, the mark of every result newly discarded
     // and every position given into the result, in one visit of each result, then forgets them.
     void store(const ScoringRun& run);
@@ -63,6 +84,14 @@ private:
     enum : unsigned char { kPresent = 1, kChanged = 2, kDiscarded = 4, kNewlyDiscarded = 8, kPositioned = 16 };
     static constexpr unsigned char kToStore = kChanged | kNewlyDiscarded | kPositioned;
     std::size_t index(long i, long r) const { return cells_.of(i, r); }
+    // Whole numbers below 10^9 in magnitude are written as their digits within the field's width.
+    static bool IsSmallWhole(double value)
+    {
+        return value < 1e9 && value > -1e9 && value == static_cast<double>(static_cast<std::int64_t>(value));
+    }
+    // Sets points that are not a small whole number: their text, cut to the field's width, is kept
+    // and the value is the number it reads as.
+    void setText(std::size_t k, double value);
     // The text of a changed result: a kept text, or a whole number written into `digits`.
     using Digits = std::array<char, 24>;
     std::string_view changedText(std::size_t k, Digits& digits) const;
