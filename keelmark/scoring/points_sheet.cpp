@@ -30,17 +30,6 @@ void PointsSheet::read(long i, long r, const series::ResRecord& res)
     read(i, r, ReadResultFacts(res));
 }
 
-void PointsSheet::read(long i, long r, const ResultFacts& facts)
-{
-    const std::size_t k = index(i, r);
-    if (k >= state_.size()) {
-        return;
-    }
-    state_[k] = facts.has(ResultFacts::kDiscarded) ? kPresent | kDiscarded : kPresent;
-    values_[k] = facts.points;
-    textAt_[k] = 0;
-}
-
 void PointsSheet::setText(std::size_t k, double value)
 {
     std::string text = PointsText(value);

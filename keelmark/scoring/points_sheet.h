@@ -33,7 +33,15 @@ public:
     // takes the points of competitor i's result in race r (again to read it anew).
     void begin(const ScoringRun& run);
     void read(long i, long r, const series::ResRecord& res);
-    void read(long i, long r, const ResultFacts& facts);
+    void read(long i, long r, const ResultFacts& facts)
+    {
+        const std::size_t k = index(i, r);
+        if (k < state_.size()) {
+            state_[k] = facts.has(ResultFacts::kDiscarded) ? kPresent | kDiscarded : kPresent;
+            values_[k] = facts.points;
+            textAt_[k] = 0;
+        }
+    }
     // The points of competitor i's result in race r (RACQ position, from 1); 0 when missing.
     double at(long i, long r) const
     {

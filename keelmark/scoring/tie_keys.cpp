@@ -16,6 +16,15 @@ std::uint64_t TieKeyUnit(double points, int places)
     constexpr long long kOffset = 1LL << 62;
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scale = places >= 0 && places <= 9 ? kScale[places] : std::pow(10.0, places);
+    // Whole points, as most are, stand as they are to places >= 0, and their scaled value is a
+    // whole number: within the offset it is its own rounding.
+    if (places >= 0 && places <= 9 && std::fabs(points) < 1e15 &&
+        points == static_cast<double>(static_cast<long long>(points))) {
+        const double scaled = points * scale;
+        if (scaled > -0x1p62 && scaled < 0x1p62) {
+            return static_cast<std::uint64_t>(static_cast<long long>(scaled) + kOffset);
+        }
+    }
     const long long units = std::llround(RoundDecimal(points, places) * scale);
     if (units < -kOffset) {
         return 0;

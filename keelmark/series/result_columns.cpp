@@ -136,7 +136,7 @@ void ResultColumns::pointsWrittenElsewhere(long p)
     }
 }
 
-void ResultColumns::write(long p, const Written& w)
+void ResultColumns::writeChanged(long p, const Written& w)
 {
     const auto k = static_cast<std::size_t>(p - 1);
     if (k >= scores_.size()) {
@@ -147,14 +147,6 @@ void ResultColumns::write(long p, const Written& w)
     // each record holds, and a field already holding its text is left alone; otherwise every
     // field to write is written.
     const bool known = factsCurrent();
-    // A warm scoring of an unchanged series mostly gives a result the whole points and position it
-    // holds, and the discard mark it has: nothing is written, only the stale marks are settled.
-    if (known && w.points && w.pointsText.empty() && w.position && s.pointsForm == kDigits &&
-        s.points == w.pointsValue && s.positionForm == kDigits && s.position == w.positionValue &&
-        s.discard == (w.discard ? 1 : 0)) {
-        s.state &= static_cast<std::uint8_t>(~kStale);
-        return;
-    }
     const bool points = w.points || (s.state & kPointsStale) != 0;
     const bool position = w.position || (s.state & kPositionStale) != 0;
     const bool discard = w.discard || (s.state & kDiscardStale) != 0;

@@ -113,7 +113,17 @@ public:
         std::int32_t positionValue = 0;
         bool discard = false;
     };
-    void write(long p, const Written& w);
+    void write(long p, const Written& w)
+    {
+        // A warm scoring of an unchanged series mostly gives a result the whole points and position
+        // it holds, and the discard mark it has: nothing is written, only the stale marks settled.
+        const auto k = static_cast<std::size_t>(p - 1);
+        if (k < scores_.size() && holdsAlready(scores_[k], w) && factsCurrent()) {
+            scores_[k].state &= static_cast<std::uint8_t>(~kStale);
+            return;
+        }
+        writeChanged(p, w);
+    }
     // Clears the stale points, positions and discard marks no write-back wrote.
     void resolveStale();
 
@@ -170,6 +180,14 @@ private:
         return k < scores_.size() && (scores_[k].state & bit) != 0;
     }
     void notePoints(Scores& s, std::string_view text, double number);
+    // The record holds the whole points, the position and the discard mark to write already (as
+    // far as the columns know it).
+    static bool holdsAlready(const Scores& s, const Written& w)
+    {
+        return w.points && w.pointsText.empty() && w.position && s.pointsForm == kDigits && s.points == w.pointsValue &&
+               s.positionForm == kDigits && s.position == w.positionValue && s.discard == (w.discard ? 1 : 0);
+    }
+    void writeChanged(long p, const Written& w);
     void notePosition(Scores& s, std::string_view text);
 
     std::vector<Handles> handles_;

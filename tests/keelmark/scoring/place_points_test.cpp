@@ -88,6 +88,30 @@ TEST(PointsRule, RoundsAsRoundDecimalToTheSystemsPlaces)
     EXPECT_FALSE(std::signbit(zero)); // a negative zero is written and read back as 0
 }
 
+TEST(PointsRule, LowPointPlacesAreTheirOwnPointsUnlessRoundedToTens)
+{
+    struct Case {
+        const char* system;
+        const char* places;
+        std::int32_t place;
+        double expected;
+    } cases[] = {
+        {"Low point", "0", 7, 7},        {"Low point", "", 12, 12},       {"Low point", "3", 1, 1},
+        {"Low point", "0", 0, 0},        {"Low point", "0", -2, -2},      {"Low point", "-1", 14, 10},
+        {"Low point", "-1", 15, 20},     {"Low point", "-2", 150, 200},   {"Low point", "-1", 4, 0},
+        {"anything else", "1", 9, 9},    {"anything else", "-1", 25, 30}, {"low point 0.75", "2", 1, 0.75},
+        {"low point 0.75", "-1", 5, 10},
+    };
+    for (const auto& c : cases) {
+        se::ScrRecord system{};
+        system.POINTSSYSTEM = c.system;
+        system.POINTSPLACES = c.places;
+        const double points = PointsRule::Of(system).placePoints(c.place, 10, 10, 10, c.place, 10, 10, 10, 10);
+        EXPECT_EQ(points, c.expected) << c.system << " '" << c.places << "' place " << c.place;
+        EXPECT_FALSE(points == 0 && std::signbit(points)) << c.system << " '" << c.places << "' place " << c.place;
+    }
+}
+
 TEST(PointsEqual, TheToleranceStandsAtItsBoundsAndAmongTheSmallestNumbers)
 {
     struct Case {

@@ -29,6 +29,55 @@ TEST_F(SeriesTotalsTest, TheEarlierOfEqualWorstScoresIsDiscarded)
     EXPECT_EQ(Total(coms[0]), "13");
 }
 
+TEST_F(SeriesTotalsTest, ARescoringMovesTheDiscardAndPositionsAsTheResultsChange)
+{
+    const auto races = Races(4);
+    const auto coms = Competitors(5);
+    System();
+    Set([](ScrRecord& s) { s.DISCARDLIST = "0,0,0,1"; });
+    Finish(races[0], coms);
+    Finish(races[1], {coms[1], coms[2], coms[3], coms[4], coms[0]});
+    Finish(races[2], {coms[1], coms[2], coms[3], coms[4], coms[0]});
+    Finish(races[3], {coms[1], coms[0], coms[2], coms[3], coms[4]});
+    struct Step {
+        const char* what;
+        void (*change)(const std::vector<std::int32_t>& races, const std::vector<std::int32_t>& coms);
+        const char* row;
+        const char* nett;
+        const char* total;
+        const char* positions; // of the first competitor, race by race
+    } steps[] = {
+        {"first", nullptr, "1 (5) 5 2", "8", "13", "1 5 5 2"},
+        {"unchanged", nullptr, "1 (5) 5 2", "8", "13", "1 5 5 2"},
+        {"last in the first race: the earlier of three equal worst",
+         [](const std::vector<std::int32_t>& r, const std::vector<std::int32_t>& c) {
+             Finish(r[0], {c[1], c[2], c[3], c[4], c[0]});
+         },
+         "(5) 5 5 2", "12", "17", "5 5 5 2"},
+        {"unchanged again", nullptr, "(5) 5 5 2", "12", "17", "5 5 5 2"},
+        {"a DNF in the last race is the worst",
+         [](const std::vector<std::int32_t>& r, const std::vector<std::int32_t>& c) { Code(c[0], r[3], "DNF"); },
+         "5 5 5 (6)", "15", "21", "5 5 5 5"},
+        {"first again in the first race",
+         [](const std::vector<std::int32_t>& r, const std::vector<std::int32_t>& c) { Finish(r[0], c); }, "1 5 5 (6)",
+         "11", "17", "1 5 5 5"},
+    };
+    for (const auto& step : steps) {
+        if (step.change != nullptr) {
+            step.change(races, coms);
+        }
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed) << step.what;
+        EXPECT_EQ(Row(coms[0]), step.row) << step.what;
+        EXPECT_EQ(Nett(coms[0]), step.nett) << step.what;
+        EXPECT_EQ(Total(coms[0]), step.total) << step.what;
+        std::string positions;
+        for (const auto race : races) {
+            positions += (positions.empty() ? "" : " ") + Position(coms[0], race);
+        }
+        EXPECT_EQ(positions, step.positions) << step.what;
+    }
+}
+
 TEST_F(SeriesTotalsTest, TheWorstScoresAreDiscardedEarliestRaceFirstAmongEquals)
 {
     // Competitor 1 places 3, 5, 2, 5, 4, 5 in six races.

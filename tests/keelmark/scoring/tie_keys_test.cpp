@@ -2,6 +2,7 @@
 // ties, negative scores, keys that are the start of others and keys of 250 races included.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,34 @@ TEST(TieKeys, UnitsAreTheDigitsOfTheText)
     for (double s : {0.0, -1.0, 1.0, -2.5, 1234.5678, -4611686018427387904.0}) {
         EXPECT_EQ(TieKeyScore(s, 1),
                   std::string(19 - std::to_string(TieKeyUnit(s, 1)).size(), '0') + std::to_string(TieKeyUnit(s, 1)));
+    }
+}
+
+TEST(TieKeys, WholeScoresAreTheirUnitsWithinTheOffsetAndClampedBeyondIt)
+{
+    constexpr std::uint64_t kOffset = std::uint64_t{1} << 62;
+    constexpr std::uint64_t kMost = 9223372036854775807ULL;
+    const struct Case {
+        double points;
+        int places;
+        std::uint64_t unit;
+    } cases[] = {
+        {0, 0, kOffset},
+        {-0.0, 3, kOffset},
+        {7, 0, kOffset + 7},
+        {-7, 2, kOffset - 700},
+        {12, 9, kOffset + 12000000000ULL},
+        {2.5, 0, kOffset + 3}, // not whole: rounded half away from zero
+        {-2.5, 0, kOffset - 3},
+        {5e9, 9, kMost}, // beyond the offset either way: its ends
+        {-5e9, 9, 0},
+        {4611686018427387904.0, 0, kMost},
+        {999999999999999, 0, kOffset + 999999999999999ULL},
+        {3, -1, kOffset + 0}, // tens: 3 rounds to 0 tens
+        {15, -1, kOffset + 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TieKeyUnit(c.points, c.places), c.unit) << c.points << " to " << c.places << " places";
     }
 }
 

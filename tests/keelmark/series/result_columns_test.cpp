@@ -114,6 +114,51 @@ TEST_F(ResultColumnsTest, WrittenResultsShowTheirRecordsExactTextsWholeNumbersAs
     expectShownAsRecorded("taken from the records");
 }
 
+TEST_F(ResultColumnsTest, AWriteBackWritesOnlyTheFieldsThatDifferFromTheRecord)
+{
+    // Each result holds points "5", position "3" and no discard mark when the walk takes it.
+    struct Case {
+        const char* what;
+        double value;
+        const char* text; // empty: a whole number written as its digits
+        bool position;    // a position given (3 or 4 below)
+        std::int32_t positionValue;
+        bool discard;
+        bool written; // any field of the record written
+        const char* points;
+        const char* positionText;
+        std::int32_t discardMark;
+    } cases[] = {
+        {"the same points, position and mark", 5, "", true, 3, false, false, "5", "3", 0},
+        {"newly discarded", 5, "", true, 3, true, true, "5", "3", 1},
+        {"another position", 5, "", true, 4, false, true, "5", "4", 0},
+        {"other whole points", 6, "", true, 3, false, true, "6", "3", 0},
+        {"the same number as a text", 5, "5.0", true, 3, false, true, "5.0", "3", 0},
+        {"no position given: cleared", 5, "", false, 0, false, true, "5", "", 0},
+        {"a negative zero", -0.0, "", true, 3, false, true, "0", "3", 0},
+    };
+    for (const auto& c : cases) {
+        RESQ.clear();
+        addResults({{kResPlace, "", "5", "3", 0}});
+        walk();
+        ResultColumns::Written w;
+        w.points = true;
+        w.pointsValue = c.value;
+        w.pointsText = c.text;
+        w.position = c.position;
+        w.positionValue = c.positionValue;
+        w.discard = c.discard;
+        const auto generation = RESQ.generation();
+        columns.write(1, w);
+        columns.resolveStale();
+        EXPECT_EQ(RESQ.generation() != generation, c.written) << c.what;
+        EXPECT_EQ(RESQ.at(1).POINTS, std::string_view(c.points)) << c.what;
+        EXPECT_EQ(RESQ.at(1).POSITION, std::string_view(c.positionText)) << c.what;
+        EXPECT_EQ(RESQ.at(1).DISCARD, c.discardMark) << c.what;
+        expectShownAsRecorded(c.what);
+    }
+}
+
 TEST_F(ResultColumnsTest, PointsTheRunRestoredItselfAreLeftToTheRecord)
 {
     addResults({{kResPlace, "", "7.5", "3", 0}, {kResPlace, "", "2", "4", 0}});
