@@ -3,8 +3,8 @@
 # (bench/series_generator.h, written by keelmark_bench_probe) is scored on a memory file system
 # (/dev/shm) and on disk. Prints the median and the fastest of several runs for each, the median CPU
 # time of the process (user and system: what a loaded machine does not inflate as much as the
-# elapsed time), and the system calls that wait for the disk (fsync, fdatasync) of one run when
-# strace is there.
+# elapsed time), the load average after the runs, and the system calls that wait for the disk (fsync,
+# fdatasync) of one run when strace is there.
 #
 #   bench/time-score-series.sh [BUILD_DIR] [RUNS] [SHAPE]   (defaults: build, 11, 500x40; a shape is
 #                                                           100x40, 500x40, 2000x40 or 500x40-codes)
@@ -27,24 +27,25 @@ median_fastest() {
     sort -n | awk '{ t[NR] = $1 } END { printf "%.1f ms median, %.1f ms fastest", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
 }
 
-# Runs the tool $runs times in folder $1 and prints the elapsed and the CPU times.
+# Runs the tool $runs times in folder $1 and prints the elapsed and the CPU times. Both are bash's
+# own measure of the tool's process (from its start to its end as its parent sees it), so that
+# neither takes in the starting of the programs that measure it.
 time_runs() {
-    local folder=$1 times=() cpus=() start end
+    local folder=$1 lines=() TIMEFORMAT='%3R %3U %3S'
     for ((i = 0; i < runs; ++i)); do
-        start=$(date +%s%N)
-        cpus+=($( (TIMEFORMAT='%3U %3S'; time "$tool" "$folder/series.blw" "$folder/scored.blw" 2>/dev/null) 2>&1 |
-            awk '{ printf "%d", ($1 + $2) * 1000000 }'))
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
+        lines+=("$({ time "$tool" "$folder/series.blw" "$folder/scored.blw" >/dev/null 2>&1; } 2>&1)")
     done
-    echo "$(printf '%s\n' "${times[@]}" | median_fastest) elapsed; CPU $(printf '%s\n' "${cpus[@]}" | median_fastest)"
+    local elapsed cpu
+    elapsed=$(printf '%s\n' "${lines[@]}" | awk '{ printf "%d\n", $1 * 1000000 }' | median_fastest)
+    cpu=$(printf '%s\n' "${lines[@]}" | awk '{ printf "%d\n", ($2 + $3) * 1000000 }' | median_fastest)
+    echo "$elapsed elapsed; CPU $cpu"
 }
 
 report() {
     local label=$1 folder=$2
     "$probe" write "$shape" "$folder/series.blw"
     "$tool" "$folder/series.blw" "$folder/scored.blw" 2>/dev/null # warm the page cache
-    echo "$label ($folder): $(time_runs "$folder") of $runs runs"
+    echo "$label ($folder): $(time_runs "$folder") of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
     if command -v strace >/dev/null; then
         local syncs
         syncs=$(TMPDIR=$folder strace -f -c -e trace=fsync,fdatasync,sync_file_range \

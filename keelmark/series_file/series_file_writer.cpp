@@ -1,5 +1,6 @@
 #include "keelmark/series_file/series_file_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <span>
@@ -138,6 +139,16 @@ struct FileField {
     std::string_view value;
 };
 
+// The longest of some openings, so that an entry of them takes its room at one reckoning.
+std::size_t LongestOpening(std::span<const Opening> openings)
+{
+    std::size_t longest = 0;
+    for (const Opening& opening : openings) {
+        longest = std::max(longest, opening.size);
+    }
+    return longest;
+}
+
 // Copies `size` bytes from `from`, which has at least kBlock readable bytes, to `out`, which has room
 // for at least `size` + kBlock bytes. Gives the end of the copy.
 char* CopyBlock(char* out, const char* from, std::size_t size)
@@ -194,18 +205,19 @@ public:
     // The records of one entry (a result's nineteen, a competitor's, a race's), all ending in
     // `closing`, laid out at one reservation of the file's buffer: the same bytes as emitRecord gives
     // for each, without a record's texts built and handed over one by one. A failed write is
-    // counted at the entry's last record. `closing` lies in a buffer of kClosingRoom bytes (Closing).
-    bool entry(std::span<const FileField> fields, std::string_view closing)
+    // counted at the entry's last record. `closing` lies in a buffer of kClosingRoom bytes (Closing);
+    // no opening of the fields is longer than `longestOpening`. The room is reckoned for the longest
+    // record each field could make (a value of the full width, every byte a doubled quote) rather than
+    // summed field by field: the buffer is written out a little earlier, with the same bytes.
+    bool entry(std::span<const FileField> fields, std::string_view closing, std::size_t longestOpening)
     {
         const long before = count;
         count += static_cast<long>(fields.size());
         if ((before >> 6) != (count >> 6)) {
             sv::SpinBusyCursor();
         }
-        std::size_t most = 0;
-        for (const FileField& field : fields) {
-            most += field.opening->size + 2 * field.value.size() + closing.size() + 2 * kBlock;
-        }
+        const std::size_t most =
+            fields.size() * (longestOpening + 2 * seriesrecords::kValueWidth + closing.size() + 2 * kBlock);
         char* const start = writer.room(most);
         char* out = start;
         for (const FileField& field : fields) {
@@ -213,7 +225,9 @@ public:
                 continue;
             }
             out = CopyBlock(out, field.opening->text.data(), field.opening->size);
-            out = platform::files::AppendDelimitedValue(out, field.value);
+            // Cut already; cut here too, so that no value can go past the room reckoned.
+            out = platform::files::AppendDelimitedValue(
+                out, {field.value.data(), std::min(field.value.size(), seriesrecords::kValueWidth)});
             out = CopyBlock(out, closing.data(), closing.size());
         }
         return failed(writer.wrote(static_cast<std::size_t>(out - start)));
@@ -577,6 +591,7 @@ bool Walk::fileCompetitor(const ComRecord& com)
         return made;
     }();
     static const Opening high("comphigh");
+    static const std::size_t longest = std::max(LongestOpening(openings), high.size);
     texts_.resize(order.size());
     fields_.clear();
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -602,14 +617,15 @@ bool Walk::fileCompetitor(const ComRecord& com)
     char number[24];
     const FileField last[] = {{&high, NumberText(com.ISHIGHPT, number)}};
     // "comphigh" is written like any number of the walk: without a handle of 0.
-    return file_->entry(fields_, Closing(closing, true, com.HANDLE, false, 0)) ||
-           file_->entry(last, Closing(closing, com.HANDLE != 0, com.HANDLE, false, 0));
+    return file_->entry(fields_, Closing(closing, true, com.HANDLE, false, 0), longest) ||
+           file_->entry(last, Closing(closing, com.HANDLE != 0, com.HANDLE, false, 0), longest);
 }
 
 bool Walk::fileRace(const RacRecord& race)
 {
     static const Opening keys[] = {Opening("racerank"), Opening("racesailed"), Opening("racedate"), Opening("racetime"),
                                    Opening("racename"), Opening("racenotes"),  Opening("racestart")};
+    static const std::size_t longest = LongestOpening(keys);
     char rank[24];
     char sailed[24];
     SetMultiLine(multiLine_, race.NOTES.view());
@@ -636,7 +652,7 @@ bool Walk::fileRace(const RacRecord& race)
         }
     }
     char closing[kClosingRoom]{};
-    return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE));
+    return file_->entry(fields_, Closing(closing, false, 0, true, race.HANDLE), longest);
 }
 
 bool Walk::fileResults()
@@ -646,6 +662,7 @@ bool Walk::fileResults()
                                    Opening("rcor"),    Opening("rlps"),  Opening("rrecpos"), Opening("rrestyp"),
                                    Opening("rele"),    Opening("rrat"),  Opening("srat"),    Opening("rewin"),
                                    Opening("rrwin"),   Opening("raves"), Opening("rrset")};
+    static const std::size_t longest = LongestOpening(keys);
     for (long i = 1; i <= RESQ.records(); ++i) {
         const ResRecord& r = RESQ.at(i);
         char discard[24];
@@ -674,7 +691,7 @@ bool Walk::fileResults()
             {&keys[18], NumberText(r.RESET, reset)},
         };
         char closing[kClosingRoom]{};
-        if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE))) {
+        if (file_->entry(fields, Closing(closing, true, r.COMHANDLE, true, r.RACHANDLE), longest)) {
             return true;
         }
     }

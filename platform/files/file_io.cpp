@@ -29,6 +29,16 @@ std::atomic<std::int64_t> g_faultBytes{-1};
 // The test seam's file that may not be read (native name); empty when none.
 std::string g_unreadable;
 
+// The syncs that output files have asked for, of files and of folders (OutputSyncs()).
+std::atomic<long> g_syncs{0};
+
+// Counts a sync asked for; gives its result.
+int Synced(int result)
+{
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return result;
+}
+
 // Counts bytes against an armed fault; true when this write must fail.
 bool FaultStrikes(std::size_t bytes)
 {
@@ -376,8 +386,14 @@ FileError OutputFile::commit()
     if (fd_ < 0) {
         return fail(ErrorOfCode(kFileNotOpen));
     }
+    // The folder is held open from before the rename, to sync the rename and to tell whether the
+    // file lies in the run's own folder: what lies there goes when the run ends, and a crash leaves
+    // it to nobody, so neither the file nor its folder is synced. Any other file is made durable.
+    const std::string folder = std::filesystem::path(target_).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool lasting = dir < 0 || !detail::InRunFolder(folder, dir);
     FileError error = flush();
-    if (!error.failed() && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (!error.failed() && lasting && Synced(::fsync(fd_)) != 0 && errno != EINVAL && errno != EROFS) {
         error = ErrorOfErrno(errno);
     }
     // The new file stays open, and so held, until it has its place: a removal of leftovers running
@@ -401,15 +417,15 @@ FileError OutputFile::commit()
     }
     // The bytes were made durable before the rename; a close that fails now loses none of them.
     (void)::close(fd);
+    // Make the rename itself durable; a folder that cannot be synced does not undo the save.
+    if (dir >= 0) {
+        if (lasting && !error.failed()) {
+            (void)Synced(::fsync(dir));
+        }
+        ::close(dir);
+    }
     if (error.failed()) {
         return fail(error);
-    }
-    // Make the rename itself durable; a folder that cannot be synced does not undo the save.
-    const std::string folder = std::filesystem::path(target_).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return {};
 }
@@ -425,6 +441,11 @@ void OutputFile::abandon()
         temp_.clear();
     }
     used_ = 0;
+}
+
+long OutputSyncs()
+{
+    return g_syncs.load(std::memory_order_relaxed);
 }
 
 // ---- ScopedWriteFault ---------------------------------------------------------------------------

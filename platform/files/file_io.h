@@ -104,7 +104,9 @@ public:
     // small records so formats each once, where it is written.
     char* room(std::size_t most);
     FileError wrote(std::size_t bytes);
-    // Writes out what is buffered, makes it durable and renames the new file over the target.
+    // Writes out what is buffered, makes it durable and renames the new file over the target (and
+    // makes the rename durable). A file in the run's own folder (run_files.h), which goes when the
+    // run ends, is renamed without either sync.
     FileError commit();
     // Drops the new file; the target stays as it was.
     void abandon();
@@ -124,6 +126,11 @@ private:
     FileError error_;
     bool new_ = false; // made by createNew: the target's name is taken only while it is free
 };
+
+// How many syncs output files have asked of the system so far (of a file's bytes and of its
+// folder's entry: two for each file replaced outside the run's folder, none inside it), for the
+// tests that tell which files a run makes durable.
+long OutputSyncs();
 
 // Test seam: while an object lives, output files fail as a full disk would once `bytes` more bytes
 // have been handed to them (counted over every output file, at the call that crosses the limit),

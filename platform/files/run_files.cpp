@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@ public:
             fs::remove_all(folder_, ec); // links inside are removed as links, never followed
         }
         folder_.clear();
+        identity_ = {};
         made_.clear();
         triedBy_ = 0;
     }
@@ -80,6 +82,39 @@ public:
         made_.erase(nativeName);
     }
 
+    bool holds(const std::string& nativeFolder, int folderFd)
+    {
+        Identity run;
+        {
+            const std::lock_guard lock(mutex_);
+            const bool named = !folder_.empty() && nativeFolder.starts_with(folder_) &&
+                               (nativeFolder.size() == folder_.size() || nativeFolder[folder_.size()] == '/');
+            if (!named) {
+                return false;
+            }
+            run = identity_;
+        }
+        // Up from the folder itself, as many steps as its name has below the run's folder at most:
+        // ".." of an open folder is its real parent, whatever links the name went through.
+        const auto steps = std::count(nativeFolder.begin(), nativeFolder.end(), '/');
+        int fd = ::dup(folderFd);
+        bool inside = false;
+        for (long step = 0; fd >= 0 && step <= steps && !inside; ++step) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0) {
+                break;
+            }
+            inside = Identity{info.st_dev, info.st_ino} == run;
+            const int parent = inside ? -1 : ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = parent;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return inside;
+    }
+
 private:
     void make()
     {
@@ -89,6 +124,10 @@ private:
             return;
         }
         ::chmod(pattern.c_str(), S_IRWXU); // mkdtemp's own mode, whatever the umask
+        struct stat info {};
+        if (::stat(pattern.c_str(), &info) == 0) {
+            identity_ = Identity{info.st_dev, info.st_ino};
+        }
         folder_ = std::move(pattern);
         owner_ = ::getpid();
         error_ = {};
@@ -127,6 +166,7 @@ private:
     pid_t triedBy_ = 0;
     std::string folder_; // native (UTF-8)
     pid_t owner_ = 0;
+    Identity identity_; // of folder_
     FileError error_;
     std::map<std::string, Identity> made_;
 };
@@ -213,6 +253,11 @@ void RememberMadeFile(const std::string& nativeName, int fd)
     if (::fstat(fd, &info) == 0) {
         Files().remember(nativeName, Identity{info.st_dev, info.st_ino});
     }
+}
+
+bool InRunFolder(const std::string& nativeFolder, int folderFd)
+{
+    return Files().holds(nativeFolder, folderFd);
 }
 
 } // namespace detail

@@ -39,6 +39,13 @@ bool MadeFileExists(std::string_view name);
 namespace detail {
 // Records the open file `fd` as the one this run made under `nativeName`.
 void RememberMadeFile(const std::string& nativeName, int fd);
+// True when the open folder `folderFd`, named `nativeFolder`, is this run's folder or lies inside
+// it. What lies there goes with the folder when the run ends and is read by nobody after a crash, so
+// an output file there needs no sync. Told by the folders themselves: the name only picks the
+// candidates, and the folder's parents are followed up to the run's folder by identity, so that a
+// name through a link or "..", which leads out of the run's folder, is not taken for one inside it.
+// False when no run folder has been made.
+bool InRunFolder(const std::string& nativeFolder, int folderFd);
 } // namespace detail
 
 } // namespace platform::files

@@ -52,7 +52,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Settings go to a folder of their own, so that scoring never touches the user's.
+    // Settings go to a folder of their own, so that scoring never touches the user's. It lies in the
+    // run's folder, which goes with all it holds when the run ends, so the settings file is written
+    // (once, at the end of the run's one operation) without a sync.
     std::error_code ec;
     const auto settings = std::filesystem::path(platform::files::RunFolder()) / "settings";
     std::filesystem::create_directory(settings, ec);
@@ -61,10 +63,10 @@ int main(int argc, char** argv)
     km::wiring::ConnectModulesWithoutWindows(km::services::MessageMode::Headless);
     const int status = ScoreSeriesFile(in, out, expect);
     km::services::FlushSettings();
-    std::filesystem::remove_all(settings, ec);
     // The scored file is saved and synced and the settings are written: what is left is memory.
     // Ending here skips destroying the tables record by record, which the system's reclaiming of the
-    // process's memory makes pointless; the run's folder and the standard streams are seen to first.
+    // process's memory makes pointless; the run's folder (the settings with it) and the standard
+    // streams are seen to first.
     platform::files::EndRun();
     std::fflush(nullptr);
     std::_Exit(status);

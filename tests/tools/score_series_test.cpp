@@ -2,6 +2,8 @@
 
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_io.h"
+#include "platform/files/run_files.h"
 #include "platform/store/ini_store.h"
 #include "tests/support/fixtures.h"
 
@@ -10,6 +12,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -54,6 +59,40 @@ TEST_P(ScoreSeriesRun, WritesTheSettingsFileAtMostOnce)
 INSTANTIATE_TEST_SUITE_P(Series, ScoreSeriesRun,
                          testing::Values(RunCase{"lowpoint-discards", 1}, RunCase{"medal-race", 1},
                                          RunCase{"fault-no-dnc-code", 0}));
+
+// A run as the tool makes it, with its settings in the run's own folder: the scored series is made
+// durable (written beside the old file, synced, renamed over it, and the rename synced), and the
+// settings, which go with the run's folder, are written once and never synced.
+TEST(ScoreSeriesRunOfTheTool, MakesTheScoredFileDurableAndSyncsNothingElse)
+{
+    const std::string settings = platform::files::RunFolder() + "/settings";
+    std::filesystem::create_directory(settings);
+    km::services::SetSettingsLocation(true, settings);
+    TempDir dir;
+    const std::string scored = dir.file("scored.blw");
+    {
+        std::ofstream old(scored, std::ios::binary);
+        old << "\"serevent\",\"old\",\"\",\"\"\r\n";
+    }
+    std::filesystem::create_hard_link(scored, dir.file("kept.blw"));
+    const long syncs = platform::files::OutputSyncs();
+    const long replacements = platform::store::FileReplacements();
+    const std::string series = "scoring/lowpoint-discards";
+    EXPECT_EQ(ScoreSeriesFile(FixturePath(series + ".blw"), scored, FixturePath(series + ".expected")), 0);
+    EXPECT_EQ(platform::files::OutputSyncs() - syncs, 2);
+    EXPECT_EQ(platform::store::FileReplacements() - replacements, 1);
+    EXPECT_TRUE(std::filesystem::exists(settings + "/keelmark.ini"));
+    // The old file was not written over: its other name still holds its bytes.
+    EXPECT_EQ(km::test::ReadBytes(dir.file("kept.blw")), "\"serevent\",\"old\",\"\",\"\"\r\n");
+    EXPECT_NE(km::test::ReadBytes(scored), km::test::ReadBytes(dir.file("kept.blw")));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"kept.blw", "scored.blw"})); // no temporary or backup behind
+    km::services::SetSettingsLocation(false, "");
+    std::filesystem::remove_all(settings);
+}
 
 // A file that cannot be loaded ends the run with status 2, told once, and nothing is written.
 TEST(ScoreSeriesRunOfABadFile, EndsWithStatusTwoAndWritesNothing)

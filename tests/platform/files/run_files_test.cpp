@@ -198,6 +198,46 @@ TEST(NewFiles, ANewOutputFileTakesItsNameOnlyWhileTheNameIsFree)
     EXPECT_EQ(left, (std::set<std::string>{"TempISAF.xml", "victim.txt"})); // no half-made file behind
 }
 
+// A file replaced in the run's own folder goes with the folder when the run ends, so it is renamed
+// into place without a sync; any other file is synced, and so is its folder after the rename. Where a
+// file lies is told by the folders themselves: a name that leads out of the run's folder through a
+// link or ".." is synced like any outside name.
+TEST(RunFolder, FilesInsideItAreReplacedWithoutSyncsAndAllOthersAreMadeDurable)
+{
+    const std::string folder = files::RunFolder();
+    ASSERT_FALSE(folder.empty()) << files::RunFolderError().reason();
+    km::test::TempDir outside;
+    fs::create_directory(folder + "/settings");
+    fs::create_directory(outside.file("kept"));
+    fs::create_directory_symlink(outside.file("kept"), folder + "/out");
+    const std::string runName = fs::path(folder).filename().string();
+    const struct {
+        std::string name;
+        long syncs;
+    } cases[] = {
+        {folder + "/page.htm", 0},
+        {folder + "/settings/keelmark.ini", 0},
+        {outside.file("series.blw"), 2},
+        {folder + "/out/series.blw", 2}, // a link out of it
+        {folder + "/settings/../../" + runName + "x/series.blw", 2},
+        {folder + "x/series.blw", 2}, // beside it, under a name it starts
+    };
+    fs::create_directory(folder + "x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = files::OutputSyncs();
+        files::OutputFile out;
+        ASSERT_FALSE(out.create(c.name).failed());
+        ASSERT_FALSE(out.write("bytes").failed());
+        ASSERT_FALSE(out.commit().failed());
+        EXPECT_EQ(files::OutputSyncs() - before, c.syncs);
+        EXPECT_EQ(km::test::ReadBytes(c.name), "bytes");
+    }
+    fs::remove_all(folder + "x");
+    fs::remove(folder + "/out");
+    fs::remove_all(folder + "/settings");
+}
+
 TEST(RunFolder, AnotherUserCanNeitherReadItNorPlantAnythingInIt)
 {
     if (!km::test::StrangerAvailable()) {
