@@ -60,8 +60,8 @@ const char* ClosingQuote(const char* from, const char* end)
 
 SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view, 4>& fields)
 {
-    fields = {};
     if (ended_ || atEnd()) {
+        fields = {};
         ended_ = true;
         return Status::End;
     }

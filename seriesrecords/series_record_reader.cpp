@@ -1,7 +1,5 @@
 #include "seriesrecords/series_record_reader.h"
 
-#include <limits>
-
 #include "seriesrecords/whole_numbers.h"
 
 namespace seriesrecords {
@@ -43,11 +41,6 @@ std::string_view AsRead(std::string_view field, std::string& buffer)
 std::int64_t HandleOfOtherText(std::string_view text)
 {
     return TextToWhole64(text);
-}
-
-bool IsHandle(std::int64_t handle)
-{
-    return handle >= 0 && handle <= std::numeric_limits<std::int32_t>::max();
 }
 
 } // namespace seriesrecords

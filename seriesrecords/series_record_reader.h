@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,9 @@ inline std::int64_t HandleOfText(std::string_view text)
 }
 
 // Whether a handle can name an entry of the series: handles are 32-bit numbers, never negative.
-bool IsHandle(std::int64_t handle);
+inline bool IsHandle(std::int64_t handle)
+{
+    return handle >= 0 && handle <= std::numeric_limits<std::int32_t>::max();
+}
 
 } // namespace seriesrecords

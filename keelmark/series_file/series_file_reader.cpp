@@ -408,34 +408,41 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
     const std::string_view v = value.substr(0, seriesrecords::kValueWidth);
-    const std::size_t valueStart = v.find_first_not_of(' ');
-    ctx.value = v.substr(valueStart == std::string_view::npos ? v.size() : valueStart);
+    ctx.value = v;
+    if (!v.empty() && v.front() == ' ') {
+        const std::size_t valueStart = v.find_first_not_of(' ');
+        ctx.value = v.substr(valueStart == std::string_view::npos ? v.size() : valueStart);
+    }
     std::string_view k = key.substr(0, seriesrecords::kPropertyWidth);
     while (!k.empty() && k.front() == ' ') {
         k.remove_prefix(1);
     }
+    ctx.seriesKeyApplied = false;
+    ctx.recordKeyApplied = false;
+    // The keys that most records hold are read at once, as they stand: each is plain lower case, so a
+    // key found among them needs no look for capitals. None of them is a series-level key.
+    ctx.key = k;
+    if (recordKeys && ReadFrequentRecordKey(ctx)) {
+        return ctx.recordKeyApplied;
+    }
     // Keys are mostly written in lower case already: only one with a capital is copied to lower it.
     const bool lower = std::none_of(
         k.begin(), k.end(), [](char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 128; });
-    if (lower) {
-        ctx.key = k;
-    } else {
+    if (!lower) {
         static std::string lowered;
         lowered.assign(k);
         for (char& c : lowered) {
             c = services::LowerChar(c);
         }
         ctx.key = lowered;
+        // A key written with capitals is still one of the frequent keys once lowered.
+        if (recordKeys && ReadFrequentRecordKey(ctx)) {
+            return ctx.recordKeyApplied;
+        }
     }
-    ctx.seriesKeyApplied = false;
-    ctx.recordKeyApplied = false;
     // Leading blanks are gone: only a key that is empty or starts with another blank can be blank.
     if (ctx.key.empty() || ((ctx.key.front() == '\t' || ctx.key.front() == '\0') && services::IsBlank(ctx.key))) {
         return false;
-    }
-    // The keys that most records hold are read at once: none of them is a series-level key.
-    if (recordKeys && ReadFrequentRecordKey(ctx)) {
-        return ctx.recordKeyApplied;
     }
     // Only the extra records look at the short value: the first 100 characters without trailing blanks.
     ctx.shortValue = std::string_view();

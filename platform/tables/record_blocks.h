@@ -10,6 +10,10 @@
 // little more than those entries; once a table holds a few megabytes, further blocks are large ones
 // of 2 MiB (record_memory.h). A table wastes at most part of its last block. Clearing keeps the
 // blocks for the next records (as a vector keeps its capacity).
+//
+// A load that knows about how many records it will make (expect) takes one block for all of them,
+// faulted in at once rather than page by page as the records first touch it, and gives back what it
+// did not fill when it ends (fit).
 
 #include <algorithm>
 #include <cstddef>
@@ -50,7 +54,11 @@ public:
     {
         for (const Block& block : blocks_) {
             KM_RECORD_PLACE_TAKEN(block.places, block.bytes);
-            FreeRecordBlock(block.places, block.bytes);
+            if (block.forLoad) {
+                FreeLoadBlock(block.places, block.bytes);
+            } else {
+                FreeRecordBlock(block.places, block.bytes);
+            }
         }
     }
 
@@ -88,11 +96,37 @@ public:
         end_ = blocks_.empty() ? nullptr : next_ + blocks_.front().size;
     }
 
-    // About `records` records are about to be made: when they come to many large blocks, the blocks
-    // added from now on are large ones, instead of growing through small ones first (each of those
-    // first touched page by page). Fewer records keep the small blocks: their last large block, part
-    // used, would hold a large share of the table's memory.
-    void expect(std::size_t records) noexcept { largeFirst_ = records * sizeof(Slot) >= kLargeFirstFrom; }
+    // About `records` records are about to be made (a load): the next block added takes room for
+    // those that the blocks kept do not, in one block faulted in at once, instead of growing through
+    // small blocks first (each of them first touched page by page). A few records are left to the
+    // small blocks.
+    void expect(std::size_t records) noexcept
+    {
+        std::size_t room = static_cast<std::size_t>(end_ - next_);
+        for (std::size_t b = block_ + 1; b < blocks_.size(); ++b) {
+            room += blocks_[b].size;
+        }
+        expected_ = records > room && (records - room) * sizeof(Slot) >= kLoadBlockFrom ? records - room : 0;
+    }
+
+    // Gives back the room of the block being filled that a load did not come to, when that is a block
+    // taken for it (expect).
+    void fit() noexcept
+    {
+        expected_ = 0;
+        if (blocks_.empty() || !blocks_[block_].forLoad) {
+            return;
+        }
+        Block& block = blocks_[block_];
+        const std::size_t used = static_cast<std::size_t>(next_ - block.places);
+        KM_RECORD_PLACE_TAKEN(block.places + used, block.bytes - used * sizeof(Slot));
+        const std::size_t kept = ShrinkLoadBlock(block.places, block.bytes, used * sizeof(Slot));
+        KM_RECORD_PLACE_FREE(block.places + used, kept - used * sizeof(Slot));
+        heldBytes_ -= block.bytes - kept;
+        block.bytes = kept;
+        block.size = kept / sizeof(Slot);
+        end_ = block.places + block.size;
+    }
 
     void swap(RecordBlocks& other) noexcept
     {
@@ -102,7 +136,7 @@ public:
         std::swap(end_, other.end_);
         std::swap(free_, other.free_);
         std::swap(heldBytes_, other.heldBytes_);
-        std::swap(largeFirst_, other.largeFirst_);
+        std::swap(expected_, other.expected_);
     }
 
 private:
@@ -115,13 +149,14 @@ private:
         Slot* places = nullptr;
         std::size_t size = 0; // records
         std::size_t bytes = 0;
+        bool forLoad = false; // a load block (record_memory.h)
     };
     static constexpr std::size_t kFirstBlock = 4;
     static constexpr std::size_t kLargestSmallBlock = std::max<std::size_t>(kFirstBlock, (64 * 1024) / sizeof(Slot));
     // Large blocks once the blocks hold this much.
     static constexpr std::size_t kLargeBlocksFrom = std::size_t{4} << 20;
-    // Large blocks from the first when a table is expected to take this much.
-    static constexpr std::size_t kLargeFirstFrom = std::size_t{16} << 20;
+    // A load expected to make this much more than the blocks kept hold takes a block for it.
+    static constexpr std::size_t kLoadBlockFrom = std::size_t{128} << 10;
 
     Slot* take()
     {
@@ -143,15 +178,21 @@ private:
         free_ = slot;
         KM_RECORD_PLACE_FREE(slot, sizeof(Slot));
     }
-    // Moves on to the next block kept from before a clear, or adds one: twice the size of the last,
-    // or a large one once the blocks hold a few megabytes.
+    // Moves on to the next block kept from before a clear, or adds one: one for the records a load
+    // expects, twice the size of the last, or a large one once the blocks hold a few megabytes.
     void nextBlock()
     {
         if (!blocks_.empty() && block_ + 1 < blocks_.size()) {
             ++block_;
         } else {
+            blocks_.reserve(blocks_.size() + 1);
             Block block;
-            if ((heldBytes_ >= kLargeBlocksFrom || largeFirst_) && sizeof(Slot) <= kLargeRecordBlock) {
+            if (expected_ > 0) {
+                block.forLoad = true;
+                block.places = static_cast<Slot*>(AllocateLoadBlock(expected_ * sizeof(Slot), block.bytes));
+                block.size = block.bytes / sizeof(Slot);
+                expected_ = 0;
+            } else if (heldBytes_ >= kLargeBlocksFrom && sizeof(Slot) <= kLargeRecordBlock) {
                 block.bytes = kLargeRecordBlock;
                 block.size = kLargeRecordBlock / sizeof(Slot);
             } else {
@@ -159,8 +200,9 @@ private:
                 block.size = std::max(block.size, kFirstBlock);
                 block.bytes = block.size * sizeof(Slot);
             }
-            blocks_.reserve(blocks_.size() + 1);
-            block.places = static_cast<Slot*>(AllocateRecordBlock(block.bytes));
+            if (!block.forLoad) {
+                block.places = static_cast<Slot*>(AllocateRecordBlock(block.bytes));
+            }
             KM_RECORD_PLACE_FREE(block.places, block.bytes);
             blocks_.push_back(block);
             heldBytes_ += block.bytes;
@@ -176,7 +218,7 @@ private:
     Slot* end_ = nullptr;
     Slot* free_ = nullptr; // places released since, the last released first
     std::size_t heldBytes_ = 0;
-    bool largeFirst_ = false; // large blocks whatever the blocks hold (expect)
+    std::size_t expected_ = 0; // records the next block added takes room for (expect)
 };
 
 } // namespace platform::tables

@@ -8,13 +8,28 @@
 #include <cstdint>
 #include <new>
 
+// Older system headers lack it; a kernel without it refuses the advice, and the pages then come
+// as they are first touched.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace platform::tables {
 
 namespace {
 
 std::atomic<std::size_t> g_largeBytes{0};
 
-// Maps `bytes` (whole large blocks) aligned to a large block, so that they are whole large pages.
+// The size of a page: load blocks are given in whole ones.
+constexpr std::size_t kPage = 4096;
+
+std::size_t WholePages(std::size_t bytes)
+{
+    return (bytes + kPage - 1) / kPage * kPage;
+}
+
+// Maps `bytes` (whole pages) aligned to a large block, so that each whole large block of them can
+// be a large page.
 void* MapLargeBlocks(std::size_t bytes)
 {
     const std::size_t span = bytes + kLargeRecordBlock;
@@ -87,6 +102,42 @@ void FreeFillBuffer(void* buffer, std::size_t room) noexcept
         return;
     }
     ::operator delete(buffer);
+}
+
+void* AllocateLoadBlock(std::size_t bytes, std::size_t& room)
+{
+    room = WholePages(std::max<std::size_t>(bytes, 1));
+    void* block = MapLargeBlocks(room);
+    FaultInAtOnce(block, room);
+    return block;
+}
+
+std::size_t ShrinkLoadBlock(void* block, std::size_t room, std::size_t keep) noexcept
+{
+    const std::size_t kept = std::min(room, WholePages(std::max<std::size_t>(keep, 1)));
+    if (kept < room) {
+        ::munmap(static_cast<char*>(block) + kept, room - kept);
+        g_largeBytes -= room - kept;
+    }
+    return kept;
+}
+
+void FreeLoadBlock(void* block, std::size_t room) noexcept
+{
+    if (block != nullptr) {
+        UnmapLargeBlocks(block, room);
+    }
+}
+
+void FaultInAtOnce(void* from, std::size_t bytes) noexcept
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t first = (start + kPage - 1) & ~std::uintptr_t{kPage - 1};
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t{kPage - 1};
+    if (end > first) {
+        // Advice only: refused, the pages come one by one as they are first touched.
+        (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
 }
 
 std::size_t LargeRecordBlockBytes() noexcept

@@ -17,8 +17,23 @@ inline constexpr std::size_t kLargeRecordBlock = std::size_t{2} << 20;
 void* AllocateRecordBlock(std::size_t bytes);
 // Gives back a block of `bytes` that AllocateRecordBlock gave.
 void FreeRecordBlock(void* block, std::size_t bytes) noexcept;
-// The bytes of the large blocks held now, which the heap's own figures leave out.
+// The bytes of the large blocks and the load blocks held now, which the heap's own figures leave out.
 std::size_t LargeRecordBlockBytes() noexcept;
+
+// Room for `bytes` of records that a load is about to fill one after another: mapped on its own,
+// aligned to large pages and given to them where the system has them, and faulted in at once
+// rather than page by page (each fault costs far more than the bytes it brings where the system runs
+// in a virtual machine). Where the system cannot fault a range in at once, the pages come as they are
+// first touched. `room` is set to the bytes given (whole pages). Never null (throws std::bad_alloc).
+void* AllocateLoadBlock(std::size_t bytes, std::size_t& room);
+// Gives back the pages of a load block beyond its first `keep` bytes (what a load did not fill);
+// returns the room it still has.
+std::size_t ShrinkLoadBlock(void* block, std::size_t room, std::size_t keep) noexcept;
+// Gives back a load block, with the room last set.
+void FreeLoadBlock(void* block, std::size_t room) noexcept;
+// Faults in at once the whole pages of `bytes` from `from` that a load is about to fill (a list of
+// entries it took room for), where the system can; otherwise nothing changes.
+void FaultInAtOnce(void* from, std::size_t bytes) noexcept;
 
 // Room for at least `bytes` bytes that are filled once from start to end (a file read whole): from
 // the heap when that is under a large block, otherwise mapped on its own in whole large blocks (large

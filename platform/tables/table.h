@@ -29,9 +29,9 @@
 //                        would, but without copying the record in and out; rec and pointer() are
 //                        left as they were; n outside 1..records() is not found and f is not called
 //   inOrderOf(key)       true when the entries are known to be in order of key
-//   expect(n)            about n entries are about to be added (a load): room for them is taken
-//                        once, in large blocks when they come to megabytes
-//   fitMemory()          gives back the room the list of entries grew beyond them (after a load)
+//   expect(n)            about n entries are about to be added (a load): room for them and for the
+//                        list of entries is taken once and faulted in at once
+//   fitMemory()          gives back the room that a load took beyond its entries (after a load)
 //   generation()         changes whenever the entries change (put, add, remove, free, sort, copy),
 //                        so that a caller can keep what it worked out from them until then
 //   placesGeneration()   changes whenever entries are added, removed or moved (not on put or
@@ -373,21 +373,27 @@ public:
     }
 
     // The list of entries grows by doubling while a load adds them one by one, and would keep up to
-    // half again their room; the entries themselves do not change.
+    // half again their room; the records' block taken for the load keeps only the pages it filled.
+    // The entries themselves do not change.
     void fitMemory()
     {
         // A list that was given about the right room keeps it: copying it would touch it all again.
         if (entries_.capacity() - entries_.size() > entries_.size() / 4) {
             entries_.shrink_to_fit();
         }
+        records_.fit();
     }
 
     // A load knows about how many entries a file holds before it reads them: the list takes its room
     // once rather than growing by doubling (each time copied into memory touched for the first time),
-    // and the records' blocks are large ones from the first when they come to megabytes.
+    // and the records one block for them; both are faulted in at once instead of page by page.
     void expect(std::size_t entries)
     {
+        const std::size_t before = entries_.capacity();
         entries_.reserve(entries_.size() + entries);
+        if (entries_.capacity() != before) {
+            FaultInAtOnce(entries_.data() + entries_.size(), (entries_.capacity() - entries_.size()) * sizeof(R*));
+        }
         records_.expect(entries);
     }
 

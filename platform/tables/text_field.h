@@ -112,6 +112,12 @@ protected:
     void copyOutOfLine(const TextField& other);
     void takeOutOfLine(TextField& other) noexcept;
     void freeOutOfLine() noexcept;
+    // Out of line: whether the field holds a text, not only its empty tag or an emptied block.
+    bool holdsText() const
+    {
+        const Block* block = blockOf();
+        return block != nullptr && block->size != 0;
+    }
 
     static_assert(std::endian::native == std::endian::little, "the tag is the lowest byte of the word");
 };
@@ -134,12 +140,23 @@ private:
 class OutOfLineText : public TextField {
 protected:
     OutOfLineText() = default;
-    OutOfLineText(const OutOfLineText& other) : TextField() { copyOutOfLine(other); }
+    // Most wide texts of a record are empty: those copy as the empty tag alone, without a call.
+    OutOfLineText(const OutOfLineText& other) : TextField()
+    {
+        if (other.holdsText()) {
+            copyOutOfLine(other);
+        }
+    }
     OutOfLineText(OutOfLineText&& other) noexcept : TextField() { takeOutOfLine(other); }
-    ~OutOfLineText() { freeOutOfLine(); }
+    ~OutOfLineText()
+    {
+        if (blockOf() != nullptr) {
+            freeOutOfLine();
+        }
+    }
     OutOfLineText& operator=(const OutOfLineText& other)
     {
-        if (this != &other) {
+        if (this != &other && (other.holdsText() || holdsText())) {
             copyOutOfLine(other);
         }
         return *this;

@@ -427,6 +427,31 @@ TEST_F(SeriesFileReader, KeysAreReadInLowerCaseWithoutLeadingBlanks)
     EXPECT_EQ(SCRQ.at(1).EXCELLINK, 3);
 }
 
+// The keys that most records hold are looked up as they stand before any look for capitals: written
+// otherwise (capitals, leading blanks, a value with leading blanks) they still read as the same key,
+// and a key that only differs by a trailing blank is none of them.
+TEST_F(SeriesFileReader, FrequentKeysReadAlikeWhateverTheirCaseAndBlanks)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::int32_t handle;
+    };
+    const Case cases[] = {{"rrecpos", "7", 1}, {"RRECPOS", "7", 2}, {"  rRecPos", "7", 3}, {"rrecpos", "   7", 4}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(ReadSeriesRecord(c.key, c.value, 5, c.handle, true, true)) << c.key;
+        ReadSeriesRecord(c.key == std::string("rrecpos") ? "rdisc" : "RDISC", " 1", 5, c.handle, true, true);
+        ReadSeriesRecord("  Srat", "1", 5, c.handle, true, true);
+        FlushLoadedEntries();
+        EXPECT_EQ(Result(5, c.handle).RECORDEDPOS, "7") << c.key;
+        EXPECT_EQ(Result(5, c.handle).DISCARD, 1) << c.key;
+        EXPECT_EQ(Result(5, c.handle).STICKYRAT, 1) << c.key;
+    }
+    services::LOGQ.clear();
+    EXPECT_FALSE(ReadSeriesRecord("rrecpos ", "9", 5, 9, true, true));
+    EXPECT_TRUE(Logged("Unknown field in file = rrecpos"));
+}
+
 TEST_F(SeriesFileReader, HandleColumnsReadTheirWholePart)
 {
     EXPECT_EQ(HandleOfText("12.9"), 12);

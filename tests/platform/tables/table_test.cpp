@@ -422,6 +422,64 @@ TEST(Table, EntriesKeepTheirAddressWhileOthersComeAndGo)
     EXPECT_EQ(moved.at(875).SAILNO, "S999");
 }
 
+// A load that says how many entries it expects has them made in one block taken for them; when it
+// ends the block keeps only the pages its entries fill, and each entry stays where and as it was.
+// Entries added beyond the block, and the next load after the table was emptied, go on as usual.
+TEST(Table, ALoadExpectingItsEntriesKeepsThemAndGivesBackWhatItDidNotFill)
+{
+    using platform::tables::LargeRecordBlockBytes;
+    constexpr int kExpected = 20000;
+    constexpr int kAdded = 15000;
+    Table<Boat> t{Asc<&Boat::HANDLE>};
+    auto addBoats = [&t](int from, int to, std::vector<const Boat*>* places) {
+        for (int h = from; h <= to; ++h) {
+            Boat keyed;
+            keyed.HANDLE = h;
+            Boat& added = t.addToFill(keyed);
+            added.SAILNO = "S" + std::to_string(h);
+            if (places != nullptr) {
+                places->push_back(&added);
+            }
+        }
+    };
+    auto expectBoats = [&t](int count) {
+        ASSERT_EQ(t.records(), count);
+        for (int h = 1; h <= count; ++h) {
+            ASSERT_EQ(t.at(h).HANDLE, h);
+            ASSERT_EQ(t.at(h).SAILNO, "S" + std::to_string(h));
+        }
+    };
+    const std::size_t before = LargeRecordBlockBytes();
+    t.expect(kExpected);
+    std::vector<const Boat*> places;
+    addBoats(1, kAdded, &places);
+    const std::size_t taken = LargeRecordBlockBytes() - before;
+    EXPECT_GE(taken, kExpected * sizeof(Boat));
+    t.fitMemory();
+    const std::size_t kept = LargeRecordBlockBytes() - before;
+    EXPECT_GE(kept, kAdded * sizeof(Boat));
+    EXPECT_LT(kept, taken);
+    expectBoats(kAdded);
+    for (int h = 1; h <= kAdded; ++h) {
+        ASSERT_EQ(&t.at(h), places[static_cast<std::size_t>(h - 1)]);
+    }
+
+    addBoats(kAdded + 1, kAdded + 1000, nullptr);
+    expectBoats(kAdded + 1000);
+    t.rec.HANDLE = 77;
+    EXPECT_TRUE(t.get(Asc<&Boat::HANDLE>));
+    EXPECT_EQ(t.rec.SAILNO, "S77");
+
+    t.free();
+    t.expect(kExpected);
+    addBoats(1, kExpected, nullptr);
+    t.fitMemory();
+    expectBoats(kExpected);
+    Table<Boat> copy = t;
+    t.free();
+    EXPECT_EQ(copy.at(kExpected).SAILNO, "S" + std::to_string(kExpected));
+}
+
 TEST(Table, KnowsWhenItsEntriesAreInTheOrderOfAKey)
 {
     auto t = Boats({{1, "A"}, {2, "B"}, {3, "C"}});

@@ -98,6 +98,50 @@ TEST(TextField, WideTextsCopyMoveAndGrowWithoutSharing)
     EXPECT_EQ(b, "again");
 }
 
+// Copies of a wide field that holds nothing (never set, emptied in its block, moved from) are made
+// without a call out of line: each must still read as empty, and a copy over a field that holds a
+// text must empty it, whatever the source's state.
+TEST(TextField, CopiesOfEmptyAndFilledWideTextsReadAsTheirSource)
+{
+    Text<kWide> emptied = "was set";
+    emptied = "";
+    Text<kWide> movedFrom = "moved";
+    Text<kWide> taken = std::move(movedFrom);
+    const Text<kWide> filled = "eleven byte";
+    struct Case {
+        const char* name;
+        const Text<kWide>* source;
+    };
+    const Case cases[] = {
+        {"never set", nullptr}, {"emptied", &emptied}, {"moved from", &movedFrom}, {"filled", &filled}};
+    const Text<kWide> neverSet;
+    for (const Case& c : cases) {
+        const Text<kWide>& source = c.source != nullptr ? *c.source : neverSet;
+        const std::string expected = source.str();
+        Text<kWide> copied = source;
+        EXPECT_EQ(copied.str(), expected) << c.name;
+        EXPECT_STREQ(copied.c_str(), expected.c_str()) << c.name;
+        Text<kWide> overText = "a text to be replaced";
+        overText = source;
+        EXPECT_EQ(overText.str(), expected) << c.name;
+        EXPECT_STREQ(overText.c_str(), expected.c_str()) << c.name;
+        Text<kWide> overEmpty;
+        overEmpty = source;
+        EXPECT_EQ(overEmpty.str(), expected) << c.name;
+        // The copy is its own: changing it leaves the source as it was.
+        copied = "changed";
+        overText = "changed";
+        EXPECT_EQ(source.str(), expected) << c.name;
+    }
+    EXPECT_EQ(taken.str(), "moved");
+    // Records of narrow and wide fields, empty or not, copy field by field.
+    Text<kNarrow> narrow = "inline";
+    const Text<kNarrow> narrowCopy = narrow;
+    narrow = "";
+    EXPECT_EQ(narrowCopy.str(), "inline");
+    EXPECT_TRUE(narrow.empty());
+}
+
 TEST(TextField, AssigningAPartOfItsOwnTextKeepsThatPart)
 {
     Text<kNarrow> narrow = "abcdefgh";
