@@ -111,7 +111,6 @@ void ResultColumns::startLoad(std::size_t expected)
     handles_.reserve(expected);
     facts_.reserve(expected);
     scores_.reserve(expected);
-    rewritten_.reserve(expected);
 }
 
 void ResultColumns::loadedUpTo(long last, bool inOrder)
@@ -135,7 +134,6 @@ void ResultColumns::loadedUpTo(long last, bool inOrder)
         handles_.push_back({res.COMHANDLE, res.RACHANDLE});
         facts_.emplace_back();
         scores_.emplace_back();
-        rewritten_.push_back(0);
         take(handles_.size() - 1, res, quiet ? kQuiet : 0);
         if (!quiet) {
             notQuiet_.push_back(p);
@@ -172,7 +170,8 @@ bool ResultColumns::adopt(ResultColumns& loaded)
     scores_.swap(loaded.scores_);
     codes_.swap(loaded.codes_);
     texts_.swap(loaded.texts_);
-    rewritten_.swap(loaded.rewritten_);
+    // The marks of rewrites are made here, not by the load: the columns stay smaller meanwhile.
+    rewritten_.assign(handles_.size(), 0);
     notQuiet_.swap(loaded.notQuiet_);
     places_ = loaded.places_;
     generation_ = loaded.generation_;

@@ -177,9 +177,9 @@ private:
         double points = 0;         // the number the text reads as
         std::uint32_t text = 0;    // kText: 1 + the exact text's place in texts_
         std::int32_t position = 0; // kDigits: the number its digits give
+        std::int32_t discard = 0;
         std::uint8_t pointsForm = kBlank;
         std::uint8_t positionForm = kBlank;
-        std::int32_t discard = 0;
         std::uint8_t state = 0;
     };
     std::uint32_t codeOf(std::string_view text);
