@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "keelmark/series/result_facts.h"
+#include "platform/tables/large_page_heap.h"
 
 namespace km::series {
 
@@ -108,6 +109,13 @@ void ResultColumns::startLoad(std::size_t expected)
 {
     release();
     loading_ = true;
+    // Columns of megabytes are laid out for large pages: faulted in page by page, they would cost
+    // the load more than taking them does.
+    constexpr std::size_t kBytesPerResult = sizeof(Handles) + sizeof(Facts) + sizeof(Scores);
+    constexpr std::size_t kFrom = std::size_t{512} << 10;
+    if (expected * kBytesPerResult >= kFrom) {
+        platform::tables::ReserveHeapInLargePages(expected * kBytesPerResult);
+    }
     handles_.reserve(expected);
     facts_.reserve(expected);
     scores_.reserve(expected);
