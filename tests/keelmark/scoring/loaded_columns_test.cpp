@@ -82,9 +82,8 @@ std::string AwkwardSeries(const std::string& extra = "")
     for (int r = 0; r < races; ++r) {
         const AwkwardResult& a = kAwkward[r];
         const std::pair<const char*, const char*> fields[] = {
-            {"rrestyp", a.kind},  {"rrecpos", a.place},  {"rcod", a.code},          {"rcodpts", a.codePoints},
-            {"rpts", a.points},   {"rpos", a.position},  {"rdisc", a.discard},      {"rlps", a.laps},
-            {a.otherKey, a.otherValue}};
+            {"rrestyp", a.kind},  {"rrecpos", a.place}, {"rcod", a.code}, {"rcodpts", a.codePoints}, {"rpts", a.points},
+            {"rpos", a.position}, {"rdisc", a.discard}, {"rlps", a.laps}, {a.otherKey, a.otherValue}};
         for (const auto& [key, value] : fields) {
             if (*key != '\0' && *value != '\0') {
                 text += Record(key, value, 7, 31 + r);
