@@ -129,8 +129,14 @@ bool TidyEmptiesResult(const ResRecord& res)
         return false;
     case kResCode:
         return sv::IsBlank(res.CODE);
-    case kResPlace:
-        return sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
+    case kResPlace: {
+        // A place in plain digits, as nearly all are, is 0 only when its value is.
+        std::int32_t place = 0;
+        if (PlainWhole(res.RECORDEDPOS.view(), place)) {
+            return place == 0;
+        }
+        return sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.view()) == 0;
+    }
     case kResElapsed:
         return sv::IsBlank(res.ELAPSED);
     case kResFinish:
