@@ -1,6 +1,8 @@
 // keelmark_bench_probe: measures one first call in a fresh process and prints "name=value" lines,
 // in processor seconds of the thread (bench/floors.h) and bytes, for the benchmarks that start it.
-//   keelmark_bench_probe score SHAPE   the first scoring of the generated series, then warm ones
+//   keelmark_bench_probe score SHAPE   the first scoring of the generated series, then warm ones;
+//                                      then the first scoring of the same series saved to a file
+//                                      and loaded back, as a user opens a file and scores it
 //   keelmark_bench_probe load FILE     the first load of a series file and the heap it took
 //   keelmark_bench_probe lines FILE    the first line-by-line read of the same file
 //   keelmark_bench_probe write SHAPE FILE  saves the generated series as a series file (for the
@@ -41,6 +43,14 @@ int Score(const std::string& shapeName)
         warm.push_back(kb::CpuSeconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
     }
     Report("warm", kb::Median(warm));
+    // The series as a file opens: saved and loaded back (the scoring's memory is warm by now, so
+    // this measures what the load leaves the first scoring to do).
+    const std::string& file = kb::SeriesFile(shape);
+    kb::ConnectQuietly();
+    if (km::series_file::LoadSeries(file, true, true, false) != 0) {
+        return 1;
+    }
+    Report("first_loaded", kb::CpuSeconds([] { (void)km::scoring::ScoreSeriesGroups(); }));
     return 0;
 }
 

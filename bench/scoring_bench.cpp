@@ -8,6 +8,7 @@
 //   warm_500_codes_ms  a warm scoring of 500 x 40 with codes and a discard (goal 2.4 ms)
 //   growth             the cost per result at 2,000 boats over that at 100 (goal 1.3)
 //   first_x_warm_*     the first scoring in a fresh process over a warm one there (goal 2)
+//   first_loaded_x_warm_*  the same for the first scoring of the series saved and loaded back
 //   x_floor_*          a warm scoring over its sort floor (aim 5)
 #include <benchmark/benchmark.h>
 
@@ -74,13 +75,18 @@ void BM_ScoringGoals(benchmark::State& state)
             state.counters["x_floor_" + name] = warm.back() / kb::SortFloorSeconds(shape);
             // The first and the warm scoring of the same fresh process; the median of three processes.
             std::vector<double> ratios;
+            std::vector<double> loadedRatios;
             for (int run = 0; run < 3; ++run) {
                 const auto reports = kb::RunProbe({"score", name});
                 if (reports.count("first") != 0 && reports.count("warm") != 0 && reports.at("warm") > 0) {
                     ratios.push_back(reports.at("first") / reports.at("warm"));
+                    if (reports.count("first_loaded") != 0) {
+                        loadedRatios.push_back(reports.at("first_loaded") / reports.at("warm"));
+                    }
                 }
             }
             state.counters["first_x_warm_" + name] = kb::Median(ratios);
+            state.counters["first_loaded_x_warm_" + name] = kb::Median(loadedRatios);
         }
         state.counters["warm_100_ms"] = warm[0] * 1e3;
         state.counters["warm_500_ms"] = warm[1] * 1e3;

@@ -2,18 +2,6 @@
 
 namespace km::scoring {
 
-void PreparedResults::add(const series::ResRecord& res, bool quiet)
-{
-    const ResultFacts f = ReadResultFacts(res);
-    series::ResultColumns::Taken taken;
-    taken.kind = f.kind;
-    taken.recorded = f.recorded;
-    taken.code = f.code;
-    taken.facts = static_cast<std::uint16_t>(f.facts & ~ResultFacts::kDiscarded);
-    taken.points = f.points;
-    ResultColumns::add(res, taken, quiet);
-}
-
 ResultFacts PreparedResults::facts(long p) const
 {
     ResultFacts f;

@@ -14,9 +14,6 @@ namespace km::scoring {
 
 class PreparedResults : public series::ResultColumns {
 public:
-    // The result at the next position of RESQ, once the walk is through with it, with the facts
-    // the run reads of it (ReadResultFacts).
-    void add(const series::ResRecord& res, bool quiet);
     // The facts of the result at RESQ position p; its code is a view of a text kept here.
     ResultFacts facts(long p) const;
     // The facts of `res`, the result at RESQ position p, with a stale points text and discard mark

@@ -213,14 +213,6 @@ void ClearResultScores(long pos, bool deferPlaces = false)
     });
 }
 
-// A result that clearing, tidying and carrying would leave as it is: nothing of the last scoring
-// but its points (kept already), no rating in its competitor's results (`ratings`) to carry.
-bool QuietResult(const ResRecord& res, bool ratings)
-{
-    return !ratings && (sv::IsBlank(res.POINTS) || res.CACHEPOINTS == res.POINTS) && res.CORRECTED.empty() &&
-           res.AVESPEED.empty() && res.EWIN.empty() && res.RWIN.empty() && res.RESET == 0;
-}
-
 void ShowFinishesOfChangedSeries()
 {
     se::SER.serelapsedview = 1;
@@ -229,28 +221,7 @@ void ShowFinishesOfChangedSeries()
 
 void TidyResult(long pos)
 {
-    const ResRecord& res = RESQ.at(pos);
-    bool empty = false;
-    switch (res.RESTYPE) {
-    case se::kResNone:
-        break;
-    case se::kResCode:
-        empty = sv::IsBlank(res.CODE);
-        break;
-    case se::kResPlace:
-        empty = sv::IsBlank(res.RECORDEDPOS) || NumberOf(res.RECORDEDPOS.str()) == 0;
-        break;
-    case se::kResElapsed:
-        empty = sv::IsBlank(res.ELAPSED);
-        break;
-    case se::kResFinish:
-        empty = sv::IsBlank(res.STARTTIME) && sv::IsBlank(res.FINISHTIME);
-        break;
-    default:
-        empty = res.RESTYPE < 0;
-        break;
-    }
-    if (!empty) {
+    if (!se::TidyEmptiesResult(RESQ.at(pos))) {
         return;
     }
     RESQ.get(pos);
@@ -285,9 +256,8 @@ public:
         }
         return last;
     }
-    // A block none of whose results has a rating or a carried rating has none to carry: without
-    // fixed flights, carrying it would write nothing.
-    static bool hasRatings(const ResRecord& res) { return !res.RATING.empty() || !res.RATING2.empty(); }
+    // A block none of whose results has a rating or a carried rating (se::HasRatings) has none to
+    // carry: without fixed flights, carrying it would write nothing.
     bool fixedFlights() const { return fixedFlights_; }
     // RATING2 (and the flight, with fixed flights) of each result of the block [first, end).
     void carry(long first, long end)
@@ -427,6 +397,23 @@ void ForgetCarriedRatings()
     LastCarried.reset();
 }
 
+namespace {
+
+// The results a load took that the walk below would change, walked over as it would walk over them;
+// the others it would leave as they are and take as the load took them, quiet. A load with a rating
+// in any result gives its columns up, so there is nothing to carry.
+void WalkResultsNotQuiet(PreparedResults& prepared)
+{
+    for (const long p : prepared.notQuietLoaded()) {
+        ClearResultScores(p, true);
+        TidyResult(p);
+        prepared.takeAgain(p, RESQ.at(p), se::QuietResult(RESQ.at(p), false));
+    }
+    prepared.finish();
+}
+
+} // namespace
+
 void PrepareResultsForScoring(PreparedResults* prepared)
 {
     // Each result is cleared, tidied and has its rating carried while its competitor's results are
@@ -436,7 +423,14 @@ void PrepareResultsForScoring(PreparedResults* prepared)
     // nothing and is left out.
     ClearCompetitorScores();
     RatingCarrier carrier;
-    const bool skipped = prepared != nullptr && !carrier.fixedFlights() && prepared->skipWalk();
+    bool skipped = false;
+    if (prepared != nullptr && !carrier.fixedFlights()) {
+        // A load that took the results' columns leaves only the results it found not quiet to walk.
+        if (prepared->adopt(se::LoadedResultColumns())) {
+            WalkResultsNotQuiet(*prepared);
+        }
+        skipped = prepared->skipWalk();
+    }
     if (!skipped) {
         if (prepared != nullptr) {
             prepared->clear();
@@ -447,12 +441,12 @@ void PrepareResultsForScoring(PreparedResults* prepared)
             for (long p = first; p < end; ++p) {
                 ClearResultScores(p, prepared != nullptr);
                 TidyResult(p);
-                ratings = ratings || RatingCarrier::hasRatings(RESQ.at(p));
+                ratings = ratings || se::HasRatings(RESQ.at(p));
             }
             if (prepared != nullptr) {
                 const bool carried = ratings || carrier.fixedFlights();
                 for (long p = first; p < end; ++p) {
-                    prepared->add(RESQ.at(p), QuietResult(RESQ.at(p), carried));
+                    prepared->add(RESQ.at(p), se::QuietResult(RESQ.at(p), carried));
                 }
             }
             if (ratings || carrier.fixedFlights()) {

@@ -25,40 +25,6 @@ bool IsPenaltyCodeResult(const se::ResRecord& res)
     return res.RESTYPE == se::kResCode && se::CodeHasPenaltyFlag(res.CODE.str()) != 0;
 }
 
-// A recorded place as results mostly hold it, one to nine digits: its value; false for any other
-// text, which is then read as the checks and the places read it.
-bool PlainWhole(std::string_view text, std::int32_t& value)
-{
-    if (text.empty() || text.size() > 9) {
-        return false;
-    }
-    std::int32_t v = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        v = v * 10 + (c - '0');
-    }
-    value = v;
-    return true;
-}
-
-// What is wrong with a recorded place that is not blank: not a number, not positive or not whole.
-const char* RecordedPlaceText(std::string_view text)
-{
-    if (!sv::IsNumberText(text)) {
-        return "Non-numeric recorded place";
-    }
-    const double value = sv::TextToReal(text);
-    if (value <= 0) {
-        return "Recorded places must be positive numbers";
-    }
-    if (value != std::trunc(value)) {
-        return "Recorded places must be integers";
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const ResultRow ResultRows::kEmpty{};
@@ -74,12 +40,7 @@ const char* RecordedPlaceProblem(const se::ResRecord& res)
     if (place && sv::IsBlank(text)) {
         return "Missing recorded place";
     }
-    return RecordedPlaceText(text);
-}
-
-bool InvalidRaceRating(const se::ResRecord& res)
-{
-    return !sv::IsBlank(res.RATING) && !sv::IsNumberText(res.RATING.str());
+    return se::RecordedPlaceText(text);
 }
 
 const char* LapsAndElapsedProblem(const se::ResRecord& res, bool timedRace)
@@ -128,45 +89,6 @@ void ResultRows::reset(std::size_t results)
     anyMarks_ = 0;
     anyTime_ = false;
     anyTimed_ = false;
-}
-
-ResultFacts ReadResultFacts(const se::ResRecord& res)
-{
-    ResultFacts f;
-    f.kind = res.RESTYPE;
-    f.code = res.CODE.view();
-    std::uint16_t facts = 0;
-    const std::string_view recorded = res.RECORDEDPOS.view();
-    if (PlainWhole(recorded, f.recorded)) {
-        // Of a place in plain digits only a 0 is wrong (not positive).
-        facts |= ResultFacts::kPlainPlace;
-        facts |= f.recorded == 0 ? ResultFacts::kPlaceProblemAsPlace | ResultFacts::kPlaceProblemAsPenalty : 0;
-    } else {
-        f.recorded = WholeOf(recorded);
-        const bool blank = sv::IsBlank(recorded);
-        const bool wrong = !blank && RecordedPlaceText(recorded) != nullptr;
-        facts |= blank || wrong ? ResultFacts::kPlaceProblemAsPlace : 0;
-        facts |= wrong ? ResultFacts::kPlaceProblemAsPenalty : 0;
-    }
-    if (!res.RATING.empty() && InvalidRaceRating(res)) {
-        facts |= ResultFacts::kInvalidRating;
-    }
-    if (sv::IsBlank(res.LAPS)) {
-        facts |= ResultFacts::kBlankLaps;
-    } else if (sv::Trimmed(res.LAPS.view()) == "0") {
-        facts |= ResultFacts::kZeroLaps;
-    }
-    if (res.RESTYPE == se::kResCode) {
-        if (sv::IsBlank(res.CODEPOINTS)) {
-            facts |= ResultFacts::kCodePointsBlank;
-        } else if (!sv::IsNumberText(res.CODEPOINTS.view())) {
-            facts |= ResultFacts::kCodePointsNotNumber;
-        }
-    }
-    facts |= res.DISCARD != 0 ? ResultFacts::kDiscarded : 0;
-    f.facts = facts;
-    f.points = res.POINTS.empty() ? 0.0 : NumberOf(res.POINTS.view());
-    return f;
 }
 
 void ResultRows::read(std::size_t k, const se::ResRecord& res)

@@ -17,9 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace km::series {
-struct ResRecord;
-}
+#include "keelmark/series/result_facts.h"
 
 namespace km::scoring {
 
@@ -63,40 +61,17 @@ struct ResultRow {
 // whether there is anything, these say what, for the result a check reports.
 // The recorded place of a place, or of a penalty code given a place.
 const char* RecordedPlaceProblem(const series::ResRecord& res);
-// A race rating that is not a number.
-bool InvalidRaceRating(const series::ResRecord& res);
+using series::InvalidRaceRating;
 // The laps or elapsed time of a time, or of a penalty code in a race sailed on times (`timedRace`).
 const char* LapsAndElapsedProblem(const series::ResRecord& res, bool timedRace);
 enum class CodeProblem { None, Unknown, NoPoints, BadPoints };
 CodeProblem CodeProblemOf(const series::ResRecord& res);
 
-// What the result alone decides of its row and its points, whatever the scoring system: how its
-// place and texts would fare as a place, a time or a code with a penalty, which of those it is
-// the system then says. Read from the record, or kept from the walk that prepares the results.
-// The times of a time or a code are not among them: they are looked at in the record, so that the
-// elapsed times are read when and as often as the steps always read them.
-struct ResultFacts {
-    enum Fact : std::uint16_t {
-        kPlainPlace = 1,            // the recorded place is one to nine digits
-        kPlaceProblemAsPlace = 2,   // RecordedPlaceProblem of a place
-        kPlaceProblemAsPenalty = 4, // RecordedPlaceProblem of a penalty code
-        kInvalidRating = 8,         // InvalidRaceRating
-        kBlankLaps = 16,            //
-        kZeroLaps = 32,             // laps of 0
-        kCodePointsBlank = 64,      // no points given by hand
-        kCodePointsNotNumber = 128, // points given by hand that are not a number
-        kDiscarded = 256,           // DISCARD
-    };
-    std::int32_t kind = 0;     // RESTYPE
-    std::int32_t recorded = 0; // RECORDEDPOS as a whole number
-    std::string_view code;     // CODE, valid while its holder is
-    std::uint16_t facts = 0;
-    double points = 0; // POINTS as a number
-
-    bool has(Fact fact) const { return (facts & fact) != 0; }
-};
-// The facts of a result as its record holds them; the code is a view of the record's own.
-ResultFacts ReadResultFacts(const series::ResRecord& res);
+// What the result alone decides of its row and its points, whatever the scoring system (taken as
+// the walk preparing the results takes them, or as a load in order takes them): read from the
+// record, or kept in the columns of the results.
+using series::ReadResultFacts;
+using series::ResultFacts;
 
 class ResultRows {
 public:

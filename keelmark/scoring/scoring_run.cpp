@@ -211,31 +211,6 @@ std::int32_t WholeOf(std::string_view text)
     return km::series::TextToWhole(text);
 }
 
-double NumberOf(std::string_view text)
-{
-    // The common case, a plain decimal number, is read directly; anything else as the text
-    // helpers read numbers.
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && (text[first] == ' ' || text[first] == '\t')) {
-        ++first;
-    }
-    while (last > first && text[last - 1] == ' ') {
-        --last;
-    }
-    if (first == last) {
-        return 0.0;
-    }
-    double value = 0;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec == std::errc() && ptr == end && std::isfinite(value)) {
-        return value;
-    }
-    return sv::IsNumberText(text) ? sv::TextToReal(text) : 0.0;
-}
-
 std::string LowerTrim(std::string_view text)
 {
     return sv::Lower(sv::Trimmed(text));

@@ -237,7 +237,7 @@ bool IsYesText(std::string_view text);
 // The whole number of a text as the scoring settings hold them ("3", " 2 "); 0 when not a number.
 std::int32_t WholeOf(std::string_view text);
 // The number of a points or rating text: its value; blank or not a number gives 0.
-double NumberOf(std::string_view text);
+using series::NumberOf;
 // The trimmed, lower-cased text.
 std::string LowerTrim(std::string_view text);
 

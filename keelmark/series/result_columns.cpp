@@ -1,6 +1,10 @@
 #include "keelmark/series/result_columns.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "keelmark/series/result_facts.h"
+#include "platform/tables/large_page_heap.h"
 
 namespace km::series {
 
@@ -34,6 +38,12 @@ const ResultColumns* ColumnsOfResults()
     return gLastFinished;
 }
 
+ResultColumns& LoadedResultColumns()
+{
+    static ResultColumns loaded;
+    return loaded;
+}
+
 ResultColumns::~ResultColumns()
 {
     if (gLastFinished == this) {
@@ -57,22 +67,145 @@ void ResultColumns::clear()
     rewrites_ = 0;
     rewrittenCount_ = 0;
     rewrittenAt_ = 0;
+    notQuiet_.clear();
 }
 
-void ResultColumns::add(const ResRecord& res, const Taken& taken, bool quiet)
+void ResultColumns::add(const ResRecord& res, bool quiet)
 {
     handles_.push_back({res.COMHANDLE, res.RACHANDLE});
-    facts_.push_back({taken.kind, taken.recorded, taken.code.empty() ? 0 : codeOf(taken.code), taken.facts});
-    Scores s;
-    notePoints(s, res.POINTS.view(), taken.points);
-    notePosition(s, res.POSITION.view());
-    s.discard = res.DISCARD;
-    s.state = kStale | (quiet ? kQuiet : 0);
-    scores_.push_back(s);
+    facts_.emplace_back();
+    scores_.emplace_back();
     rewritten_.push_back(0);
+    take(handles_.size() - 1, res, kStale | (quiet ? kQuiet : 0));
     allQuiet_ = allQuiet_ && quiet;
     anyStale_ = true;
     finished_ = false;
+}
+
+void ResultColumns::take(std::size_t k, const ResRecord& res, std::uint8_t state)
+{
+    const ResultFacts f = ReadResultFacts(res);
+    facts_[k] = {f.kind, f.recorded, f.code.empty() ? 0 : codeOf(f.code),
+                 static_cast<std::uint16_t>(f.facts & ~ResultFacts::kDiscarded)};
+    Scores s;
+    notePoints(s, res.POINTS.view(), f.points);
+    notePosition(s, res.POSITION.view());
+    s.discard = res.DISCARD;
+    s.state = state;
+    scores_[k] = s;
+}
+
+void ResultColumns::takeAgain(long p, const ResRecord& res, bool quiet)
+{
+    const auto k = static_cast<std::size_t>(p - 1);
+    if (k < scores_.size()) {
+        take(k, res, kStale | (quiet ? kQuiet : 0));
+        anyStale_ = true;
+        finished_ = false;
+    }
+}
+
+void ResultColumns::startLoad(std::size_t expected)
+{
+    release();
+    loading_ = true;
+    // Columns of megabytes are laid out for large pages: faulted in page by page, they would cost
+    // the load more than taking them does.
+    constexpr std::size_t kBytesPerResult = sizeof(Handles) + sizeof(Facts) + sizeof(Scores);
+    constexpr std::size_t kFrom = std::size_t{512} << 10;
+    if (expected * kBytesPerResult >= kFrom) {
+        platform::tables::ReserveHeapInLargePages(expected * kBytesPerResult);
+    }
+    handles_.reserve(expected);
+    facts_.reserve(expected);
+    scores_.reserve(expected);
+}
+
+void ResultColumns::loadedUpTo(long last, bool inOrder)
+{
+    if (!loading_) {
+        return;
+    }
+    if (!inOrder) {
+        giveUpLoad();
+        return;
+    }
+    for (auto p = static_cast<long>(handles_.size()) + 1; p <= last; ++p) {
+        const ResRecord& res = RESQ.at(p);
+        if (HasRatings(res)) {
+            giveUpLoad();
+            return;
+        }
+        // What a walk would find: a result it would neither clear nor tidy is one it leaves as it
+        // is, and quiet after it; one it would change is walked over by the first scoring.
+        const bool quiet = QuietResult(res, false) && !TidyEmptiesResult(res);
+        handles_.push_back({res.COMHANDLE, res.RACHANDLE});
+        facts_.emplace_back();
+        scores_.emplace_back();
+        take(handles_.size() - 1, res, quiet ? kQuiet : 0);
+        if (!quiet) {
+            notQuiet_.push_back(p);
+            allQuiet_ = false;
+        }
+    }
+}
+
+void ResultColumns::finishLoad()
+{
+    loadedUpTo(RESQ.records(), true);
+    if (!loading_) {
+        return;
+    }
+    loading_ = false;
+    places_ = RESQ.placesGeneration();
+    generation_ = RESQ.generation();
+    finished_ = true;
+}
+
+void ResultColumns::giveUpLoad()
+{
+    release();
+}
+
+bool ResultColumns::adopt(ResultColumns& loaded)
+{
+    if (loaded.loading_ || !loaded.factsCurrent()) {
+        loaded.release();
+        return false;
+    }
+    handles_.swap(loaded.handles_);
+    facts_.swap(loaded.facts_);
+    scores_.swap(loaded.scores_);
+    codes_.swap(loaded.codes_);
+    texts_.swap(loaded.texts_);
+    // The marks of rewrites are made here, not by the load: the columns stay smaller meanwhile.
+    rewritten_.assign(handles_.size(), 0);
+    notQuiet_.swap(loaded.notQuiet_);
+    places_ = loaded.places_;
+    generation_ = loaded.generation_;
+    finished_ = loaded.finished_;
+    allQuiet_ = loaded.allQuiet_;
+    anyStale_ = loaded.anyStale_;
+    rewrites_ = loaded.rewrites_;
+    rewrittenCount_ = loaded.rewrittenCount_;
+    rewrittenAt_ = loaded.rewrittenAt_;
+    loaded.release();
+    gLastFinished = this;
+    return true;
+}
+
+void ResultColumns::release()
+{
+    clear();
+    loading_ = false;
+    // The memory goes too: a load's columns are as large as the results.
+    std::vector<Handles>().swap(handles_);
+    std::vector<Facts>().swap(facts_);
+    std::vector<Scores>().swap(scores_);
+    std::vector<std::string>().swap(codes_);
+    std::vector<std::string>().swap(texts_);
+    std::vector<std::uint32_t>().swap(rewritten_);
+    std::vector<long>().swap(notQuiet_);
 }
 
 void ResultColumns::notePoints(Scores& s, std::string_view text, double number)
@@ -108,6 +241,12 @@ void ResultColumns::notePosition(Scores& s, std::string_view text)
 
 void ResultColumns::finish()
 {
+    if (!notQuiet_.empty()) {
+        // The load's results that were not quiet have been walked over again.
+        allQuiet_ = std::all_of(notQuiet_.begin(), notQuiet_.end(),
+                                [&](long p) { return (scores_[static_cast<std::size_t>(p - 1)].state & kQuiet) != 0; });
+        notQuiet_.clear();
+    }
     places_ = RESQ.placesGeneration();
     generation_ = RESQ.generation();
     finished_ = true;

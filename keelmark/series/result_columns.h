@@ -37,15 +37,6 @@ namespace km::series {
 
 class ResultColumns {
 public:
-    // What the scoring read of a result's texts as the walk took it.
-    struct Taken {
-        std::int32_t kind = 0;     // RESTYPE
-        std::int32_t recorded = 0; // RECORDEDPOS as the scoring reads it
-        std::string_view code;     // CODE
-        std::uint16_t facts = 0;   // the scoring's own facts of the texts, without the discard mark
-        double points = 0;         // POINTS as the scoring reads it
-    };
-
     ResultColumns() = default;
     ResultColumns(const ResultColumns&) = delete;
     ResultColumns& operator=(const ResultColumns&) = delete;
@@ -53,15 +44,43 @@ public:
 
     // Forgets every column.
     void clear();
-    // The result at the next position of RESQ, once the walk is through with it; `quiet` when a
-    // walk over it again would write nothing to it. The walk has left its points, position and
-    // discard mark to the write-back: they are noted stale.
-    void add(const ResRecord& res, const Taken& taken, bool quiet);
+    // The result at the next position of RESQ, once the walk is through with it, with the facts of
+    // its texts (ReadResultFacts); `quiet` when a walk over it again would write nothing to it. The
+    // walk has left its points, position and discard mark to the write-back: they are noted stale.
+    void add(const ResRecord& res, bool quiet);
     // Call once the walk has ended.
     void finish();
     // A walk left out because every result is quiet and the columns still stand for RESQ: their
     // points, positions and discard marks become stale, as the walk would have made them.
     bool skipWalk();
+
+    // ---- Filled by a load
+    //
+    // A load that empties RESQ and reads the file's results in the order RESQ keeps them takes each
+    // result once it has read the whole of it, while its record is still in the cache, as a walk
+    // would take it; its quiet bit says whether a walk would leave it as it is (QuietResult, and
+    // not emptied by tidying). Whatever the load cannot know so (a result with a rating, which the
+    // walk carries through its competitor's results; results read out of order, or one read again
+    // after another) gives the columns up: the first scoring walks as always. Changes after the
+    // load (its repairs included) give RESQ a new generation, and the columns no longer stand.
+
+    // A load into an emptied RESQ begins; about `expected` results are coming.
+    void startLoad(std::size_t expected);
+    // The load has read the results up to RESQ position `last` whole, in RESQ's order; `inOrder`
+    // false when it did not (the columns are given up).
+    void loadedUpTo(long last, bool inOrder);
+    // The load has read the last result: the columns stand for RESQ as the load leaves it.
+    void finishLoad();
+    // Gives up the columns of a load (its results are not known as a walk would take them).
+    void giveUpLoad();
+    // Takes the columns a load filled, when they still stand for RESQ; `loaded` is left empty.
+    bool adopt(ResultColumns& loaded);
+    // The positions of the results a load took that a walk would still change (not quiet), while
+    // the columns are those of the load; a walk over them alone, each taken again (`takeAgain`),
+    // leaves the columns a walk over all of them would leave.
+    const std::vector<long>& notQuietLoaded() const { return notQuiet_; }
+    // The result at p, walked over again, as add() takes it.
+    void takeAgain(long p, const ResRecord& res, bool quiet);
 
     // RESQ holds the results taken, each at the position it was taken at.
     bool current() const
@@ -168,12 +187,15 @@ private:
         double points = 0;         // the number the text reads as
         std::uint32_t text = 0;    // kText: 1 + the exact text's place in texts_
         std::int32_t position = 0; // kDigits: the number its digits give
+        std::int32_t discard = 0;
         std::uint8_t pointsForm = kBlank;
         std::uint8_t positionForm = kBlank;
-        std::int32_t discard = 0;
         std::uint8_t state = 0;
     };
     std::uint32_t codeOf(std::string_view text);
+    // The columns of the result at k (its handles already taken), its state bits `state`.
+    void take(std::size_t k, const ResRecord& res, std::uint8_t state);
+    void release();
     bool stale(long p, std::uint8_t bit) const
     {
         const auto k = static_cast<std::size_t>(p - 1);
@@ -200,6 +222,8 @@ private:
     bool finished_ = false;
     bool allQuiet_ = false;
     bool anyStale_ = false;
+    bool loading_ = false;
+    std::vector<long> notQuiet_; // of a load: the results not quiet
     // The writes made while the facts were not current: the run of rewrites (`rewrites_`) each
     // result was last written in, how many results the present run has written, and the
     // generation the last write left.
@@ -212,5 +236,7 @@ private:
 // The columns the last walk over RESQ finished with (nullptr before any): those a reader showing the
 // results asks, while they are shownCurrent().
 const ResultColumns* ColumnsOfResults();
+// The columns the last load filled, until a scoring adopts them.
+ResultColumns& LoadedResultColumns();
 
 } // namespace km::series

@@ -14,6 +14,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
+#include "keelmark/series/result_columns.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/legacy_tables.h"
@@ -297,6 +298,9 @@ ResRecord* FindOrAddResult(const RecordContext& ctx)
     keyed.RACHANDLE = ctx.racHandle;
     ResRecord& result = GetOrAddWhileLoading(RESQ, ResByHandles, g_load.res, keyed);
     Opened(g_load.res, ctx.comHandle, ctx.racHandle);
+    // The results before this one are read whole: their columns are taken while they are at hand.
+    km::series::LoadedResultColumns().loadedUpTo(RESQ.records() - 1,
+                                                 g_load.res.inPlace != nullptr && !g_load.res.appending);
     return &result;
 }
 void PutResult()
@@ -672,12 +676,14 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     if (resetData) {
         COMQ.expect(bytes.size() / kFileBytesPerCompetitor);
         RESQ.expect(bytes.size() / kFileBytesPerResult);
+        km::series::LoadedResultColumns().startLoad(bytes.size() / kFileBytesPerResult);
     }
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
     // The largest tables: what they hold now is about what they keep.
     COMQ.fitMemory();
     RESQ.fitMemory();
+    km::series::LoadedResultColumns().finishLoad();
     if (resetSettings) {
         NumberUnnumberedScoringSystem();
     }

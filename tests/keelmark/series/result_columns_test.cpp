@@ -42,11 +42,7 @@ protected:
     {
         columns.clear();
         for (long p = 1; p <= RESQ.records(); ++p) {
-            const ResRecord& res = RESQ.at(p);
-            ResultColumns::Taken taken;
-            taken.kind = res.RESTYPE;
-            taken.code = res.CODE.view();
-            columns.add(res, taken, false);
+            columns.add(RESQ.at(p), false);
         }
         columns.finish();
     }

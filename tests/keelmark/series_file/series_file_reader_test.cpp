@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series/result_columns.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -503,6 +504,45 @@ TEST_F(SeriesFileReader, DataOnlyLoadLeavesTheSettingsAlone)
     EXPECT_EQ(SCRQ.records(), 1);
     EXPECT_EQ(COMQ.records(), 2);
     EXPECT_TRUE(Logged("Unknown field in file = sertitle"));
+}
+
+TEST_F(SeriesFileReader, ResultColumnsStandAfterALoadOnlyWhereItTookEveryResultAsAWalkWould)
+{
+    const auto result = [](int com, int race, const std::string& key, const std::string& value) {
+        const std::string handles = "\"" + std::to_string(com) + "\",\"" + std::to_string(race) + "\"\r\n";
+        return "\"rrestyp\",\"1\"," + handles + "\"rrecpos\",\"2\"," + handles +
+               (key.empty() ? std::string() : "\"" + key + "\",\"" + value + "\"," + handles);
+    };
+    const std::string series = "\"compsailno\",\"A1\",\"1\",\"\"\r\n\"compsailno\",\"B2\",\"2\",\"\"\r\n"
+                               "\"racerank\",\"1\",\"\",\"31\"\r\n\"racerank\",\"2\",\"\",\"32\"\r\n";
+    const std::string first = series + result(1, 31, "", "") + result(1, 32, "rpts", "3.50");
+    const std::string last = result(2, 31, "", "") + result(2, 32, "", "");
+    struct Case {
+        const char* what;
+        std::string text;
+        bool stands;
+    } cases[] = {
+        {"in order", first + last, true},
+        {"a result out of order", series + last + result(1, 31, "", "") + result(1, 32, "", ""), false},
+        {"a result read again after another", first + last + "\"rpos\",\"4\",\"1\",\"31\"\r\n", false},
+        {"a rating", first + result(2, 31, "rrat", "0.95") + result(2, 32, "", ""), false},
+        {"a rating in the last result", first + result(2, 31, "", "") + result(2, 32, "rrat", "0.95"), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LoadSeriesFromText(c.text, true, true), 0) << c.what;
+        ASSERT_EQ(RESQ.records(), 4) << c.what;
+        EXPECT_EQ(LoadedResultColumns().factsCurrent(), c.stands) << c.what;
+        if (c.stands) {
+            // The points a scoring gave are not kept in the file: that result is not quiet.
+            EXPECT_EQ(LoadedResultColumns().notQuietLoaded(), std::vector<long>{2}) << c.what;
+            EXPECT_EQ(LoadedResultColumns().competitor(4), 2);
+            EXPECT_EQ(LoadedResultColumns().race(4), 32);
+            EXPECT_EQ(LoadedResultColumns().recorded(4), 2);
+            // A change after the load: the columns no longer stand for RESQ.
+            RESQ.change(3, [](ResRecord& res) { res.RECORDEDPOS = "3"; });
+            EXPECT_FALSE(LoadedResultColumns().factsCurrent()) << c.what;
+        }
+    }
 }
 
 } // namespace
