@@ -10,15 +10,9 @@ namespace km::publishing {
 
 namespace sv = km::services;
 
-void AddHtmlLine(PublishRun& run, std::string_view line)
+void SpinForPageLines()
 {
-    run.HTMLQ.add(line);
-    // A page has hundreds of thousands of lines; the pointer turns at most a few times a second, so
-    // the clock is read once in a stretch of lines rather than at every line.
-    if (run.linesSinceSpin == 0) {
-        sv::SpinBusyCursor();
-    }
-    run.linesSinceSpin = (run.linesSinceSpin + 1) % PublishRun::kLinesPerSpin;
+    sv::SpinBusyCursor();
 }
 
 void DefaultPublishFile(PublishRun& run, std::string_view prefix, std::string& pathVariable)

@@ -60,8 +60,20 @@ struct PublishRun {
     static constexpr int kLinesPerSpin = 256;
 };
 
-// Appends a line to the run's page (HTMLQ) and turns the busy pointer now and then.
-void AddHtmlLine(PublishRun& run, std::string_view line);
+// Turns the busy pointer: AddHtmlLine's rare part, out of line.
+void SpinForPageLines();
+// Appends a line to the run's page (HTMLQ) and turns the busy pointer now and then. Inline: a page
+// writer adds hundreds of thousands of lines.
+inline void AddHtmlLine(PublishRun& run, std::string_view line)
+{
+    run.HTMLQ.add(line);
+    // The pointer turns at most a few times a second, so the clock is read once in a stretch of
+    // lines rather than at every line.
+    if (run.linesSinceSpin == 0) {
+        SpinForPageLines();
+    }
+    run.linesSinceSpin = (run.linesSinceSpin + 1) % PublishRun::kLinesPerSpin;
+}
 
 // Gives a page writer's remembered path (`pathVariable`) a default when it is blank (the series
 // file's folder, `prefix` and the series name with ".htm") and makes it the run's PublishFile.

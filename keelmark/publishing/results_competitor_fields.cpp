@@ -1,4 +1,6 @@
 // The competitors' published fields of the results page, made once per competitor and flight.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@ void LayOutFields(ResultsPage& page)
     for (const PageColumn& col : PublishedColumns()) {
         if (!col.races) {
             page.fieldCodes.push_back(col.code);
+            page.fieldCells.emplace_back("h", col.code);
         }
     }
     page.competitorFields.assign(static_cast<std::size_t>(se::SORTQ.records()), {});
@@ -41,6 +44,13 @@ std::size_t FieldIndex(ResultsPage& page, std::string_view code)
     return i;
 }
 
+long CompetitorEntry(std::int32_t comHandle)
+{
+    static se::ComRecord probe; // only its handle is read
+    probe.HANDLE = comHandle;
+    return se::COMQ.find(se::ComByHandle, probe);
+}
+
 CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight, bool& made)
 {
     LayOutFields(page);
@@ -54,18 +64,31 @@ CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_vie
     }
     made = true;
     CompetitorFields fields;
-    fields.found = se::GetCompetitor(se::SORTQ.at(sortPosition).HANDLE);
-    // A race flight that is the competitor's own leaves the competitor as it is.
-    fields.own = ownFlight || se::COMQ.rec.FLIGHT.view() == raceFlight;
-    fields.flight = ownFlight ? se::COMQ.rec.FLIGHT.view() : raceFlight;
-    if (!ownFlight) {
-        se::COMQ.rec.FLIGHT = raceFlight;
+    const std::int32_t handle = se::SORTQ.at(sortPosition).HANDLE;
+    fields.entry = CompetitorEntry(handle);
+    fields.found = fields.entry != 0;
+    // The entry is read where it lies; a competitor not in COMQ reads as a blank entry of its handle,
+    // and one read in a race flight not its own as a copy with that flight.
+    std::optional<se::ComRecord> copy;
+    if (!fields.found) {
+        copy.emplace().HANDLE = handle;
     }
-    for (const std::string& code : page.fieldCodes) {
-        fields.texts.push_back(se::CompetitorFieldText("h", code));
+    const se::ComRecord& entry = fields.found ? se::COMQ.at(fields.entry) : *copy;
+    fields.own = ownFlight || entry.FLIGHT.view() == raceFlight;
+    fields.flight = ownFlight ? entry.FLIGHT.view() : raceFlight;
+    if (!fields.own) {
+        if (!copy) {
+            copy.emplace(entry);
+        }
+        copy->FLIGHT = raceFlight;
     }
-    fields.rating = se::COMQ.rec.RATING.str();
-    fields.windRatings = se::COMQ.rec.WINDRATS.str();
+    const se::ComRecord& com = copy ? *copy : entry;
+    fields.texts.reserve(page.fieldCells.size());
+    for (const se::CompetitorFieldCell& cell : page.fieldCells) {
+        fields.texts.push_back(cell.text(com));
+    }
+    fields.rating = com.RATING.str();
+    fields.windRatings = com.WINDRATS.str();
     return read.emplace_back(std::move(fields));
 }
 

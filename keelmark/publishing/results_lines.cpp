@@ -18,11 +18,6 @@ namespace km::publishing::results {
 
 namespace sv = km::services;
 
-void Line(ResultsPage& page, std::string_view html)
-{
-    AddHtmlLine(page.run, html);
-}
-
 void ReserveLines(ResultsPage& page, std::size_t more)
 {
     page.run.HTMLQ.reserve(more);

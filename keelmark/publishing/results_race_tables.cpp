@@ -158,6 +158,18 @@ std::vector<RaceRow> RaceRows(const ResultsPage& page, const TableResults& resul
         }
         rows.push_back({handle, result, PlaceNumber(result->POSITION.view()), i, result->RACEFLIGHT.view()});
     }
+    // Rows are taken in series order: in it already when the race has one flight and the table
+    // keeps that order; with one flight only the places order them.
+    const bool oneFlight = std::all_of(rows.begin(), rows.end(),
+                                       [&rows](const RaceRow& row) { return row.flight == rows.front().flight; });
+    if (oneFlight && seriesOrder) {
+        return rows;
+    }
+    if (oneFlight) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const RaceRow& a, const RaceRow& b) { return a.place < b.place; });
+        return rows;
+    }
     std::stable_sort(rows.begin(), rows.end(), [seriesOrder](const RaceRow& a, const RaceRow& b) {
         if (a.flight != b.flight) {
             return a.flight < b.flight;
@@ -229,9 +241,8 @@ const CompetitorFields& RowCells(ResultsPage& page, const RaceRow& row, const st
 // The race's own cell of a competitor column (the race rating, the race points or the race place),
 // written into `cell` after the column's opening tag; the points are written once per points text
 // into `pointsCells`.
-void WriteRaceOwnCell(std::string& cell, std::unordered_map<std::string, std::string>& pointsCells,
-                      const TableColumn& column, const RaceRow& row, const CompetitorFields& cells,
-                      se::StartList& starts, bool windStrengths)
+void WriteRaceOwnCell(std::string& cell, RacePointsCells& pointsCells, const TableColumn& column, const RaceRow& row,
+                      const CompetitorFields& cells, se::StartList& starts, bool windStrengths)
 {
     const se::ResRecord& result = *row.result;
     cell = column.open;
@@ -246,16 +257,9 @@ void WriteRaceOwnCell(std::string& cell, std::unordered_map<std::string, std::st
             cell, km::scoring::EffectiveRating(result.RATING2.str(), wind, cells.windRatings, cells.rating));
         break;
     }
-    case OwnCell::Points: {
-        const auto [points, made] = pointsCells.try_emplace(std::string(result.POINTS.view()));
-        if (made) {
-            std::string text;
-            se::AppendPoints(text, result.POINTS);
-            sv::AppendHtmlCellRest(points->second, text);
-        }
-        cell += points->second;
+    case OwnCell::Points:
+        cell += pointsCells.of(result.POINTS.view());
         break;
-    }
     default:
         sv::AppendHtmlCellRest(cell, result.POSITION);
         break;
@@ -311,6 +315,31 @@ struct RowWriter {
 };
 
 } // namespace
+
+const std::string& RacePointsCells::of(std::string_view points)
+{
+    std::size_t whole = 0;
+    std::string* cell = nullptr;
+    if (se::ShortWholeOf(points, whole)) {
+        if (whole >= wholes_.size()) {
+            wholes_.resize(whole + 1);
+        }
+        cell = &wholes_[whole];
+        if (!cell->empty()) {
+            return *cell;
+        }
+    } else {
+        const auto [found, made] = others_.try_emplace(std::string(points));
+        if (!made) {
+            return found->second;
+        }
+        cell = &found->second;
+    }
+    std::string text;
+    se::AppendPoints(text, points);
+    sv::AppendHtmlCellRest(*cell, text);
+    return *cell;
+}
 
 void WriteRaceTitle(ResultsPage& page, bool grouped)
 {

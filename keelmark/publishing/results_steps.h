@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "keelmark/publishing/page_text.h"
+#include "keelmark/publishing/publish_run.h"
+#include "keelmark/series/cell_format.h"
 
 namespace km::series {
 struct ResRecord;
-}
-
-namespace km::publishing {
-struct PublishRun;
 }
 
 namespace km::publishing::results {
@@ -55,11 +53,29 @@ struct CompetitorFields {
     bool own = false;   // read in the competitor's own flight
     std::string flight; // the flight they were read in
     bool found = false; // the competitor is in COMQ
+    long entry = 0;     // its position there (0: none)
     std::vector<std::string> texts;
     std::vector<std::string> raceCells; // per race table column, made at the first race table; blank
                                         // for the race's own (Rating, Nett, Rank)
     std::string rating;                 // the competitor's default rating and wind ratings, for the race rating
     std::string windRatings;
+};
+
+// The race tables' points cells (after the opening tag) by the result's points text, for the scoring
+// system current while the race tables of one group are written: a series' points repeat from race
+// to race. A whole number's cell is found by its value, any other by its text.
+class RacePointsCells {
+public:
+    const std::string& of(std::string_view points);
+    void clear()
+    {
+        wholes_.clear();
+        others_.clear();
+    }
+
+private:
+    std::vector<std::string> wholes_; // by the whole number (empty: not made yet)
+    std::unordered_map<std::string, std::string> others_;
 };
 
 struct ResultsPage {
@@ -75,16 +91,18 @@ struct ResultsPage {
     std::size_t titleLine = 0;                                   // page lines before the contents block
     bool fieldsReady = false;                                    // fieldCodes and competitorFields are laid out
     std::vector<std::string> fieldCodes;                         // the published field columns, in page order
+    std::vector<km::series::CompetitorFieldCell> fieldCells;     // their cells, by the same order
     std::vector<std::vector<CompetitorFields>> competitorFields; // by SORTQ position (from 0), per flight read
-    // The race tables' points cells by the result's points text, for the scoring system current while
-    // the race tables of one group are written: a series' points repeat from race to race.
-    std::unordered_map<std::string, std::string> racePointsCells;
+    RacePointsCells racePointsCells;
 };
 
 // ---- Writing lines ----------------------------------------------------------------------------
 
 // Appends one line to the page.
-void Line(ResultsPage& page, std::string_view html);
+inline void Line(ResultsPage& page, std::string_view html)
+{
+    AddHtmlLine(page.run, html);
+}
 // Makes room for `more` lines after those the page has, so that a long table does not move the
 // page's lines again and again as it grows.
 void ReserveLines(ResultsPage& page, std::size_t more);
@@ -128,10 +146,11 @@ private:
 };
 
 // The published fields of the competitor at `sortPosition` (from 1) in SORTQ, read in `raceFlight`
-// (blank: the competitor's own flight). `made` tells whether they were made now, which reads the
-// competitor into COMQ.rec (its FLIGHT then `raceFlight` when that is not blank); otherwise COMQ.rec
-// is left as it is. Valid while SORTQ and COLQ stay as they are.
+// (blank: the competitor's own flight). `made` tells whether they were made now. The competitor's
+// entry is read in place: COMQ.rec is left as it is. Valid while SORTQ, COMQ and COLQ stay as they are.
 CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight, bool& made);
+// The position in COMQ of the competitor with that handle; 0 when there is none.
+long CompetitorEntry(std::int32_t comHandle);
 // Where a published field column's code stands in the page's fieldCodes.
 std::size_t FieldIndex(ResultsPage& page, std::string_view code);
 

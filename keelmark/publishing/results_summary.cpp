@@ -1,6 +1,7 @@
 // The series summary tables of the results page (one per published group) and the series notes.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,15 @@ struct RaceCellOpens {
     }
 };
 
+// In the points and positions views each result cell's text is made once per text it shows.
+std::optional<se::ScoresCells> ScoresCellsOfView()
+{
+    if (!se::ViewShowsScores(se::SER.serelapsedview)) {
+        return std::nullopt;
+    }
+    return std::optional<se::ScoresCells>(std::in_place, "h", se::SER.serelapsedview);
+}
+
 // The rows of competitors under the heading, each cell a line written as it is made; `cell` and
 // `text` are room for the cells, reused from cell to cell.
 struct SummaryRowWriter {
@@ -172,9 +182,10 @@ struct SummaryRowWriter {
     std::string cell;
     std::string text;
     RowOpens rowOpens{"summaryrow"};
+    std::optional<se::ScoresCells> scores; // in the points and positions views
 
-    // The cell of the competitor in COMQ.rec, at `sortPosition` in SORTQ, under a race column.
-    const std::string& raceCell(const SummaryColumn& col, long sortPosition)
+    // The cell of the competitor `com`, at `sortPosition` in SORTQ, under a race column.
+    const std::string& raceCell(const SummaryColumn& col, long sortPosition, const se::ComRecord& com)
     {
         static const std::string kBlankCell = "<td>&nbsp;</td>";
         const se::ResRecord* result = results.at(sortPosition, col.raceIndex);
@@ -184,22 +195,27 @@ struct SummaryRowWriter {
         if (col.starts != nullptr && sv::Clip(se::CompetitorStartName(*col.starts, col.race.handle, 0)) != col.start) {
             return kBlankCell;
         }
-        se::WriteResultCell(text, "h", se::COMQ.rec, *result, *col.record, *col.cellStarts);
+        const std::string* shown = &text;
+        if (scores) {
+            shown = &scores->text(se::ScoresOfResult(*result));
+        } else {
+            se::WriteResultCell(text, "h", com, *result, *col.record, *col.cellStarts);
+        }
         if (!sv::IsBlank(result->CODE)) {
             CollectCode(page, result->CODE.str(), result->POINTS.str());
         }
         cell = opens.of(result->POSITION);
-        sv::AppendHtmlMarkupCellRest(cell, text);
+        sv::AppendHtmlMarkupCellRest(cell, *shown);
         return cell;
     }
 
-    // The row of the competitor in COMQ.rec, whose published fields are `fields`.
-    void write(long n, long sortPosition, const CompetitorFields& fields)
+    // The row of the competitor `com`, whose published fields are `fields`.
+    void write(long n, long sortPosition, const CompetitorFields& fields, const se::ComRecord& com)
     {
         Line(page, rowOpens.of(n));
         for (const SummaryColumn& col : columns) {
             if (col.code.empty()) {
-                Line(page, raceCell(col, sortPosition));
+                Line(page, raceCell(col, sortPosition, com));
             } else {
                 cell = col.open;
                 sv::AppendHtmlMarkupCellRest(cell, fields.texts[col.field]);
@@ -283,7 +299,7 @@ void WriteSummary(ResultsPage& page)
     Line(page, "<tbody>");
     long rows = 0;
     const TableResults results(page.summaryRaces);
-    SummaryRowWriter writer{page, columns, results, {}, {}, {}, RowOpens("summaryrow")};
+    SummaryRowWriter writer{page, columns, results, {}, {}, {}, RowOpens("summaryrow"), ScoresCellsOfView()};
     ReserveLines(page, static_cast<std::size_t>(se::SORTQ.records()) * (columns.size() + 2));
     for (long i = 1; i <= se::SORTQ.records(); ++i) {
         if (se::SER.serpubfirstn > 0 && rows >= se::SER.serpubfirstn) {
@@ -294,16 +310,12 @@ void WriteSummary(ResultsPage& page)
         if (grouped && (!se::GetCompetitor(handle) || se::CompFieldDiffers(g.field, g.value) != 0)) {
             continue;
         }
-        // The fields read now leave the competitor in COMQ.rec; those read for an earlier table do not.
         bool made = false;
         const CompetitorFields& fields = FieldsOf(page, i, {}, made);
         if (!fields.found) {
             continue;
         }
-        if (!made && !grouped) {
-            se::GetCompetitor(handle);
-        }
-        writer.write(++n, i, fields);
+        writer.write(++n, i, fields, se::COMQ.at(fields.entry));
         ++rows;
     }
     Line(page, "</tbody>");

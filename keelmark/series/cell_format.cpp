@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "keelmark/series/code_lookup.h"
@@ -457,56 +458,127 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field)
 
 std::string CompetitorFieldText(std::string_view mode, std::string_view field, const ComRecord& c)
 {
-    std::string text;
-    if (SortMode(mode)) {
-        if (sv::SameText(field, "Rank")) {
-            if (sv::SameText(c.RANK, "DNQ")) {
-                const double count = static_cast<double>(COMQ.records());
-                const double nett = sv::TextToReal(c.NETT);
-                text = SortNumber(c.ISHIGHPT != 0 ? count + 1000000 - nett * 100 : nett * 100 + count);
-            } else {
-                text = SortNumber(sv::TextToReal(c.RANK));
-            }
-            return text;
+    return CompetitorFieldCell(mode, field).text(c);
+}
+
+CompetitorFieldCell::CompetitorFieldCell(std::string_view mode, std::string_view field)
+    : sort_(SortMode(mode)), html_(HtmlMode(mode))
+{
+    if (sort_) {
+        shown_ = sv::SameText(field, "Rank") ? Shown::Rank : Shown::Field;
+        if (shown_ == Shown::Field) {
+            field_ = FieldOfCode(field);
         }
-        return Cut(SortNumberIfNumeric(GetCompField(c, field)), 1000);
+        return;
     }
-    const bool html = HtmlMode(mode);
+    static constexpr std::pair<std::string_view, Shown> kShownOtherwise[] = {
+        {"Rank", Shown::Rank},           {"Nett", Shown::Nett},
+        {"Penalties", Shown::Penalties}, {"CarriedFwd", Shown::CarriedFwd},
+        {"Total", Shown::Total},         {"Exclude", Shown::Exclude},
+        {"Alias", Shown::Alias},         {"MedicalFlag", Shown::MedicalFlag}};
+    for (const auto& [name, shown] : kShownOtherwise) {
+        if (sv::SameText(field, name)) {
+            shown_ = shown;
+            break;
+        }
+    }
     const std::string fieldKey = sv::Trimmed(field);
-    if (sv::SameText(field, "Rank")) {
-        text = AddOrdinal(c.RANK);
-    } else if (sv::SameText(field, "Nett")) {
-        text = FormatPoints(c.NETT);
-    } else if (sv::SameText(field, "Penalties")) {
-        text = FormatPoints(c.PENALTIES);
-    } else if (sv::SameText(field, "CarriedFwd")) {
-        text = FormatPoints(c.CARRIEDFWD);
-    } else if (sv::SameText(field, "Total")) {
-        text = FormatPoints(c.TOTAL);
-    } else if (sv::SameText(field, "Exclude")) {
+    if (html_) {
+        format_ = ColumnHtmlFormat(fieldKey);
+    }
+    if (shown_ != Shown::Field) {
+        return;
+    }
+    field_ = FieldOfCode(field);
+    if (!html_) {
+        return;
+    }
+    nation_ = field == "Nat";
+    personId_ = IsPersonAttribute("Id", fieldKey) != 0;
+    website_ = IsPersonAttribute("Website", fieldKey) != 0;
+    personName_ = IsPersonAttribute("Name", fieldKey) != 0;
+    team_ = sv::SameText(field, "Team");
+    sponsor_ = sv::SameText(field, "Sponsor");
+    if (personName_) {
+        const std::string role = RoleOfPersonKey(fieldKey);
+        roleWebsite_ = FieldOfCode(role + "Website");
+        roleId_ = FieldOfCode(role + "Id");
+    }
+}
+
+std::string CompetitorFieldCell::text(const ComRecord& c) const
+{
+    if (sort_) {
+        if (shown_ != Shown::Rank) {
+            return Cut(SortNumberIfNumeric(field_.text(c)), 1000);
+        }
+        if (sv::SameText(c.RANK, "DNQ")) {
+            const double count = static_cast<double>(COMQ.records());
+            const double nett = sv::TextToReal(c.NETT);
+            return SortNumber(c.ISHIGHPT != 0 ? count + 1000000 - nett * 100 : nett * 100 + count);
+        }
+        return SortNumber(sv::TextToReal(c.RANK));
+    }
+    std::string text;
+    switch (shown_) {
+    case Shown::Rank:
+        AppendOrdinal(text, c.RANK);
+        break;
+    case Shown::Nett:
+        AppendPoints(text, c.NETT);
+        break;
+    case Shown::Penalties:
+        AppendPoints(text, c.PENALTIES);
+        break;
+    case Shown::CarriedFwd:
+        AppendPoints(text, c.CARRIEDFWD);
+        break;
+    case Shown::Total:
+        AppendPoints(text, c.TOTAL);
+        break;
+    case Shown::Exclude:
         text = c.EXCLUDE != 0 ? "x" : "";
-    } else if (sv::SameText(field, "Alias")) {
+        break;
+    case Shown::Alias:
         text = c.ALIAS != 0 ? "@" : "";
-    } else if (sv::SameText(field, "MedicalFlag")) {
+        break;
+    case Shown::MedicalFlag:
         text = c.MEDICALFLAG != 0 ? "+" : "";
-    } else if (html && SER.serflagspub != 0 && field == "Nat") {
-        const std::string nation = sv::Clip(GetCompField(c, field));
+        break;
+    case Shown::Field:
+        if (html_) {
+            return htmlText(c);
+        }
+        text = field_.text(c);
+        break;
+    }
+    if (!html_) {
+        return Cut(std::move(text), 1000);
+    }
+    return published(std::move(text), c);
+}
+
+// The HTML of a field cell not shown otherwise: a flag, a link, or the field escaped.
+std::string CompetitorFieldCell::htmlText(const ComRecord& c) const
+{
+    std::string text;
+    if (nation_ && SER.serflagspub != 0) {
+        const std::string nation = sv::Clip(field_.text(c));
         text = "<img class=\"natflag\" title=\"" + sv::HtmlEscape(nation) + "\" src=\"" +
                sv::HtmlEscape(sv::Clip(sv::FlagImageUrl(nation))) + "\">";
         if (SER.serflagstext != 0) {
             text += "<br><span class=\"nattext\">" + sv::HtmlEscape(nation) + "</span>";
         }
-    } else if (html && SER.serisafpub != 0 && IsPersonAttribute("Id", fieldKey) != 0) {
-        const std::string id = GetCompField(c, field);
+    } else if (personId_ && SER.serisafpub != 0) {
+        const std::string id = field_.text(c);
         text = sv::IsBlank(id) ? std::string("&nbsp;") : sv::HtmlLink(sv::SailorBioUrl(id), id);
-    } else if (html && IsPersonAttribute("Website", fieldKey) != 0) {
-        const std::string site = GetCompField(c, field);
+    } else if (website_) {
+        const std::string site = field_.text(c);
         text = sv::IsBlank(site) ? std::string("website") : sv::HtmlLink(site, "website");
-    } else if (html && IsPersonAttribute("Name", fieldKey) != 0) {
-        const std::string role = RoleOfPersonKey(fieldKey);
-        const std::string name = GetCompField(c, field);
-        const std::string site = GetCompField(c, role + "Website");
-        const std::string id = GetCompField(c, role + "Id");
+    } else if (personName_) {
+        const std::string name = field_.text(c);
+        const std::string site = roleWebsite_.text(c);
+        const std::string id = roleId_.text(c);
         if (!sv::IsBlank(site)) {
             text = sv::HtmlLink(site, name);
         } else if (!sv::IsBlank(id)) {
@@ -514,18 +586,26 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field, c
         } else {
             text = sv::NbspIfBlank(sv::HtmlEscape(name));
         }
-    } else if (html && sv::SameText(field, "Team")) {
+    } else if (team_) {
         text = sv::HtmlLink(c.TEAMWEBSITE, c.TEAM);
-    } else if (html && sv::SameText(field, "Sponsor")) {
+    } else if (sponsor_) {
         text = sv::HtmlLink(c.SPONSORWEBSITE, c.SPONSOR);
     } else {
-        text = GetCompField(c, field);
-        if (html) {
-            text = sv::HtmlEscape(text);
-        }
+        text = sv::HtmlEscape(field_.text(c));
     }
-    if (html) {
-        text = sv::Clip(FormatColumnValue(fieldKey, text));
+    return published(std::move(text), c);
+}
+
+// The cell's HTML through the column's format, without trailing blanks, each "|" a line break, at
+// most 1000 characters.
+std::string CompetitorFieldCell::published(std::string text, const ComRecord& c) const
+{
+    if (!format_.empty()) {
+        text = FormatColumnValue(c, format_, text);
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    text.resize(last == std::string::npos ? 0 : last + 1);
+    if (text.find('|') != std::string::npos) {
         std::string withBreaks;
         for (const char ch : text) {
             if (ch == '|') {
@@ -534,9 +614,9 @@ std::string CompetitorFieldText(std::string_view mode, std::string_view field, c
                 withBreaks += ch;
             }
         }
-        text = withBreaks;
+        text = std::move(withBreaks);
     }
-    return Cut(text, 1000);
+    return Cut(std::move(text), 1000);
 }
 
 std::string ResultCellText(std::string_view mode)
@@ -577,6 +657,39 @@ ResultColumns::Shown ScoresOfResult(const ResRecord& result)
 void WriteScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& scores)
 {
     ScoresCell(cell, mode, scores, SER.serelapsedview);
+}
+
+const std::string& ScoresCells::text(const ResultColumns::Shown& scores)
+{
+    if (scores.kind == kResCode) {
+        key_.assign(scores.code);
+        key_ += '\0';
+        key_ += scores.points;
+        key_ += '\0';
+        key_ += scores.position;
+        key_ += '\0';
+        key_ += scores.discard ? 'd' : '-';
+        const auto [it, added] = codes_.try_emplace(key_);
+        if (added) {
+            WriteScoresCell(it->second, mode_, scores);
+        }
+        return it->second;
+    }
+    std::size_t value = 0;
+    if (scores.kind == kResNone || !ShortWholeOf(byPoints_ ? scores.points : scores.position, value)) {
+        WriteScoresCell(scratch_, mode_, scores);
+        return scratch_;
+    }
+    const std::size_t k = value * 2 + (scores.discard ? 1 : 0);
+    if (k >= numbers_.size()) {
+        numbers_.resize(k + 1);
+    }
+    std::optional<std::string>& made = numbers_[k];
+    if (!made) {
+        WriteScoresCell(scratch_, mode_, scores);
+        made = scratch_;
+    }
+    return *made;
 }
 
 namespace {

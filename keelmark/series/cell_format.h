@@ -13,9 +13,13 @@
 // Formatting never changes the records it shows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "keelmark/series/comp_fields.h"
 #include "keelmark/series/result_columns.h"
 #include "keelmark/series/starts.h"
 #include "keelmark/series/tables.h"
@@ -31,6 +35,56 @@ namespace km::series {
 std::string CompetitorFieldText(std::string_view mode, std::string_view field);
 // The same cell of a competitor entry that the caller holds, read in place.
 std::string CompetitorFieldText(std::string_view mode, std::string_view field, const ComRecord& com);
+
+// A competitor field named by a code, found once: its text as GetCompField gives it.
+struct FieldOfCode {
+    FieldOfCode() = default;
+    explicit FieldOfCode(std::string_view named) : code(named), field(FindCompField(named)) {}
+    // An unknown code shows GetCompField's message and gives an empty text, as that does.
+    std::string text(const ComRecord& com) const
+    {
+        return field != nullptr ? CompFieldText(com, *field) : GetCompField(com, code);
+    }
+
+    std::string code;
+    const ComField* field = nullptr;
+};
+
+// The cell of one field column in one mode, with the field's code worked out once: which field of
+// the record it shows, which of the cells made otherwise it is (rank, points, marks, the nation's
+// flag, sailor links), and the column's HTML format. A caller making the column's cell for many
+// competitors (a page, the grid) makes one and asks it for each competitor's entry, read in place.
+// Made while COLQ holds the column as it will be shown; the series' options (flags, sailor links)
+// are read at each cell.
+class CompetitorFieldCell {
+public:
+    CompetitorFieldCell(std::string_view mode, std::string_view field);
+    // CompetitorFieldText(mode, field, com) of the mode and field it was made for.
+    std::string text(const ComRecord& com) const;
+
+private:
+    enum class Shown : std::uint8_t { Field, Rank, Nett, Penalties, CarriedFwd, Total, Exclude, Alias, MedicalFlag };
+
+    std::string htmlText(const ComRecord& com) const;
+    std::string published(std::string text, const ComRecord& com) const;
+
+    bool sort_ = false;
+    bool html_ = false;
+    Shown shown_ = Shown::Field;
+    // In HTML, what the code names of the cells made as links or images, tested in this order at
+    // each cell since the first two follow the series' options.
+    bool nation_ = false;     // the nation's flag, with flags published
+    bool personId_ = false;   // a sailor's bio link, with sailor links published
+    bool website_ = false;    // a person's website
+    bool personName_ = false; // a person's name, linked to their website or bio
+    bool team_ = false;
+    bool sponsor_ = false;
+    FieldOfCode field_;       // the field the code names
+    FieldOfCode roleWebsite_; // a person's name: that person's website and Id fields
+    FieldOfCode roleId_;
+    std::string format_; // the column's HTML format; empty: none
+};
+
 // The cell of the result in RESQ.rec by the view "serelapsedview"; at most 100 characters. Makes
 // the result's race and competitor the current records of RACQ and COMQ.
 std::string ResultCellText(std::string_view mode);
@@ -50,6 +104,26 @@ ResultColumns::Shown ScoresOfResult(const ResRecord& result);
 // WriteResultCell in such a view of a result given by those texts alone (from the record or from
 // the columns: the same texts give the same cell).
 void WriteScoresCell(std::string& cell, std::string_view mode, const ResultColumns::Shown& scores);
+// The texts of WriteScoresCell in one mode for the points and positions view `view` (the series'
+// serelapsedview), each made once: a grid or a page shows the same few numbers (places, their
+// points) and codes thousands of times. A cell's text follows from the texts it is made of and the
+// settings, which must stand while one is in use (the scoring system's points settings, the code
+// formats, the options): a result that is not a code from its points or position and discard mark,
+// a code from its code, points, position and discard mark.
+class ScoresCells {
+public:
+    ScoresCells(std::string_view mode, std::int32_t view) : mode_(mode), byPoints_(view == 3 || view == 12) {}
+
+    const std::string& text(const ResultColumns::Shown& scores);
+
+private:
+    std::string mode_;
+    bool byPoints_;
+    std::vector<std::optional<std::string>> numbers_;
+    std::unordered_map<std::string, std::string> codes_;
+    std::string key_;
+    std::string scratch_;
+};
 // The heading of the race in RACQ.rec.
 std::string RaceLabel();
 // A one-line label of the competitor in COMQ.rec; "Ambiguous" when nothing identifies it.

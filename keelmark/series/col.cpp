@@ -495,13 +495,20 @@ std::string ColumnHeading(std::int32_t what, std::string_view spec, bool codeFor
 
 std::string FormatColumnValue(std::string_view code, std::string_view value)
 {
-    if (!GetColumn(kColField, code)) {
-        return std::string(value);
+    const std::string format = ColumnHtmlFormat(code);
+    return format.empty() ? std::string(value) : FormatColumnValue(COMQ.rec, format, value);
+}
+
+std::string ColumnHtmlFormat(std::string_view code)
+{
+    if (!GetColumn(kColField, code) || km::services::IsBlank(COLQ.rec.HTML)) {
+        return {};
     }
-    if (km::services::IsBlank(COLQ.rec.HTML)) {
-        return std::string(value);
-    }
-    const std::string format = COLQ.rec.HTML;
+    return COLQ.rec.HTML;
+}
+
+std::string FormatColumnValue(const ComRecord& com, const std::string& format, std::string_view value)
+{
     const auto& used = FieldsNamedIn(format);
     const auto& codes = Cache().codes;
     km::services::UQ list;
@@ -509,7 +516,7 @@ std::string FormatColumnValue(std::string_view code, std::string_view value)
         list.rec = km::services::UQRecord{};
         list.rec.STR = codes[i].first;
         if (codes[i].second != nullptr) {
-            list.rec.STR2 = km::services::HtmlEscape(CompFieldText(COMQ.rec, *codes[i].second));
+            list.rec.STR2 = km::services::HtmlEscape(CompFieldText(com, *codes[i].second));
         }
         list.add();
     }

@@ -120,6 +120,12 @@ std::string ColumnHeading(std::int32_t what, std::string_view spec, bool codeFor
 // backquoted name replaced by that competitor field, HTML-escaped, and `*` by `value` as it is. The
 // format's own HTML stays as written.
 std::string FormatColumnValue(std::string_view code, std::string_view value);
+// The HTML format of field column `code`, which it makes COLQ's current entry as GetColumn does;
+// empty when COLQ does not hold the column or its format is blank. A caller publishing the column
+// for many competitors looks it up once.
+std::string ColumnHtmlFormat(std::string_view code);
+// FormatColumnValue for the competitor entry `com` and a column's format (not blank) looked up once.
+std::string FormatColumnValue(const ComRecord& com, const std::string& format, std::string_view value);
 
 // The kind and code of grid column n (entry n of GRIDCOLQ); false, kind 0 and an empty code when
 // there is no such column.

@@ -139,8 +139,8 @@ private:
 // What fills one on-screen column.
 struct CellSource {
     std::int32_t what = 0;
-    std::string field; // kind 1: the competitor field
-    long race = 0;     // kind 2: the race's position in RACQ
+    std::optional<se::CompetitorFieldCell> field; // kind 1: the competitor field's cell, its code read once
+    long race = 0;                                // kind 2: the race's position in RACQ
     std::int32_t sortStyle = 0;
 };
 
@@ -153,7 +153,7 @@ std::vector<CellSource> CellSources(const HandlePositions& races)
         CellSource s;
         s.what = g.WHAT;
         if (g.WHAT == se::kColField) {
-            s.field = g.SPEC.str();
+            s.field.emplace("s", g.SPEC.str());
         } else if (g.WHAT == se::kColRaces) {
             s.race = races.find(se::TextToWhole(g.SPEC));
         }
@@ -272,63 +272,13 @@ const se::ResultColumns* ColumnsToShow(std::int32_t view)
     return columns != nullptr && se::ViewShowsScores(view) && columns->shownCurrent() ? columns : nullptr;
 }
 
-// The texts of the result cells of the points and positions views, made from the scores alone: a
-// refresh shows the same few numbers (places, their points) and codes thousands of times, so the
-// text of each is made once per refresh. A cell's text follows from the texts it is made of (and
-// the settings, which stand while a refresh lasts): a result that is not a code from its points or
-// position and discard mark, a code from its code, points, position and discard mark.
-class ScoresCells {
-public:
-    explicit ScoresCells(std::int32_t view) : byPoints_(view == 3 || view == 12) {}
-
-    const std::string& text(const se::ResultColumns::Shown& scores)
-    {
-        if (scores.kind == se::kResCode) {
-            key_.assign(scores.code);
-            key_ += '\0';
-            key_ += scores.points;
-            key_ += '\0';
-            key_ += scores.position;
-            key_ += '\0';
-            key_ += scores.discard ? 'd' : '-';
-            const auto [it, added] = codes_.try_emplace(key_);
-            if (added) {
-                se::WriteScoresCell(it->second, "s", scores);
-            }
-            return it->second;
-        }
-        std::size_t value = 0;
-        if (scores.kind == se::kResNone || !se::ShortWholeOf(byPoints_ ? scores.points : scores.position, value)) {
-            se::WriteScoresCell(scratch_, "s", scores);
-            return scratch_;
-        }
-        const std::size_t k = value * 2 + (scores.discard ? 1 : 0);
-        if (k >= numbers_.size()) {
-            numbers_.resize(k + 1);
-        }
-        std::optional<std::string>& made = numbers_[k];
-        if (!made) {
-            se::WriteScoresCell(scratch_, "s", scores);
-            made = scratch_;
-        }
-        return *made;
-    }
-
-private:
-    bool byPoints_;
-    std::vector<std::optional<std::string>> numbers_;
-    std::unordered_map<std::string, std::string> codes_;
-    std::string key_;
-    std::string scratch_;
-};
-
 // Fills `row` with competitor c of COMQ, whose results `results` holds. Every cell reads the entry
 // in place, the start views too (copying a whole entry for every row was a large part of a refresh);
 // the result cells' texts are built in one reused text. The points and positions views read each
 // result from `columns` where they know it. The row may be one of the last refresh's: every cell is
 // written again, into the texts it already has.
 void FillRow(GridRow& row, long c, const CompetitorResults& results, const se::ResultColumns* columns,
-             ScoresCells& scoresCells, const std::vector<CellSource>& sources, std::vector<se::RaceStarts>& starts,
+             se::ScoresCells& scoresCells, const std::vector<CellSource>& sources, std::vector<se::RaceStarts>& starts,
              std::int32_t view, std::string& text)
 {
     const se::ComRecord& com = se::COMQ.at(c);
@@ -339,7 +289,7 @@ void FillRow(GridRow& row, long c, const CompetitorResults& results, const se::R
     for (const CellSource& s : sources) {
         ++n;
         if (s.what == se::kColField) {
-            StoreGridCell(row, n, se::CompetitorFieldText("s", s.field, com), s.sortStyle);
+            StoreGridCell(row, n, s.field->text(com), s.sortStyle);
         } else if (s.what == se::kColRaces && s.race != 0) {
             const long pos = results.positionAt(s.race);
             if (columns != nullptr && pos != 0) {
@@ -368,7 +318,7 @@ void BuildRows(SeriesWindow& sw)
 {
     const std::int32_t view = se::SER.serelapsedview;
     const se::ResultColumns* columns = ColumnsToShow(view);
-    ScoresCells scoresCells(view);
+    se::ScoresCells scoresCells("s", view);
     CompetitorResults results(se::ColumnsOfResults());
     const std::vector<CellSource> sources = CellSources(HandlePositions(se::RACQ));
     std::vector<se::RaceStarts> starts = StartsOfRaces();

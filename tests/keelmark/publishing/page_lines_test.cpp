@@ -78,4 +78,43 @@ TEST(PageLines, RemoveTakesOneLineOutAndNothingPastTheEnd)
     EXPECT_EQ(Texts(lines), (std::vector<std::string>{"again"}));
 }
 
+// The room is made ahead of the lines: lines past the first room, a copy, a moved page and a
+// cleared one each hold their own lines, and a line longer than the room so far fits whole.
+TEST(PageLines, GrowingCopyingAndMovingKeepEveryLine)
+{
+    std::vector<std::string> texts;
+    PageLines lines;
+    lines.add("");
+    texts.emplace_back();
+    for (int i = 0; i < 2000; ++i) {
+        texts.push_back("<td>" + std::to_string(i) + "</td>");
+        lines.add(texts.back());
+    }
+    texts.emplace_back(10000, 'x');
+    lines.add(texts.back());
+    EXPECT_EQ(Texts(lines), texts);
+
+    PageLines copy = lines;
+    copy.add("copy");
+    EXPECT_EQ(lines.records(), texts.size());
+    EXPECT_EQ(copy.back(), "copy");
+    PageLines assigned;
+    assigned.add("old");
+    assigned = lines;
+    EXPECT_EQ(Texts(assigned), texts);
+
+    PageLines moved = std::move(copy);
+    EXPECT_EQ(moved.records(), texts.size() + 1);
+    EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved page is left empty
+    EXPECT_EQ(copy.text(), "");
+    copy.add("again");
+    EXPECT_EQ(copy.text(), "again\n");
+
+    lines.clear();
+    EXPECT_EQ(lines.text(), "");
+    lines.add("after");
+    EXPECT_EQ(Texts(lines), (std::vector<std::string>{"after"}));
+    EXPECT_EQ(Texts(assigned), texts);
+}
+
 } // namespace

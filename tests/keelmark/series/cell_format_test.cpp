@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keelmark/editing/global_options.h"
+#include "keelmark/series/col.h"
 #include "keelmark/services/text.h"
 #include "platform/pictures/pictures.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
@@ -264,6 +265,139 @@ TEST_F(CellFormat, CompetitorLabels)
     COMQ.rec.FLEET = "Gold";
     EXPECT_EQ(CompetitorLabel(), "Gold - GBR - 470 GBR 123 Ann & Bob - Swift");
     EXPECT_EQ(CssRgb(33023), "rgb(255,128,0)");
+}
+
+// A competitor with texts that HTML must escape, Windows-1252 accents, a line break mark, links
+// and flags to make.
+class FieldCells : public CellFormat {
+protected:
+    void SetUp() override
+    {
+        CellFormat::SetUp();
+        DefaultColumns();
+        SER.serflagspub = 0;
+        SER.serflagstext = 0;
+        SER.serisafpub = 0;
+        km::editing::Options.FormatPos = 1;
+        entry_.HANDLE = 7;
+        entry_.RANK = "3";
+        entry_.NETT = "12";
+        entry_.TOTAL = "15.5";
+        entry_.PENALTIES = "2.25";
+        entry_.EXCLUDE = 1;
+        entry_.SAILNO = "GBR 1";
+        entry_.NAT = "NZL";
+        entry_.CLUB = "R\xE9gate <Club> & \"Co\"";
+        entry_.HELMNAME = "Zo\xEB <Ann>";
+        entry_.HELMID = "GBR7";
+        entry_.CREWNAME = "Bob|Smith";
+        entry_.CREWWEBSITE = "www.bob.org";
+        entry_.TEAM = "A&B";
+        entry_.SPONSOR = "Acme";
+        entry_.SPONSORWEBSITE = "acme.com";
+    }
+    ComRecord entry_;
+};
+
+// Each code a page or the grid shows, in the spellings the cells accept, gives the same text through
+// the cell made once as through CompetitorFieldText.
+TEST_F(FieldCells, EachCodeInEachSpellingGivesItsText)
+{
+    struct Case {
+        const char* mode;
+        const char* code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"h", "Rank", "3rd"},
+        {"h", "rank", "3rd"},
+        {"t", "RANK", "3rd"},
+        {"s", "Rank ", "3rd"},
+        {"k", "Rank", "000000000000003.0000"},
+        {"K", "rank", "000000000000003.0000"},
+        {"h", "Nett", "12.0"},
+        {"t", "NETT", "12.0"},
+        {"k", "Nett", "000000000000012.0000"},
+        {"h", "Total", "15.5"},
+        {"h", "Penalties", "2.3"},
+        {"s", "CarriedFwd", ""},
+        {"h", "Exclude", "x"},
+        {"t", "exclude", "x"},
+        {"s", "Alias", ""},
+        {"h", "MedicalFlag", ""},
+        {"h", "SailNo", "GBR 1"},
+        {"k", "sailno", "GBR 1"},
+        {"h", "Club", "R\xE9gate &lt;Club&gt; &amp; &quot;Co&quot;"},
+        {"t", "club", "R\xE9gate <Club> & \"Co\""},
+        {"h", "HelmName",
+         "<a href=\"http://www.sailing.org/bio.asp?ID=GBR7\" target=\"_blank\">Zo\xEB &lt;Ann&gt;</a>"},
+        {"H", "helmname ",
+         "<a href=\"http://www.sailing.org/bio.asp?ID=GBR7\" target=\"_blank\">Zo\xEB &lt;Ann&gt;</a>"},
+        {"s", "HelmName", "Zo\xEB <Ann>"},
+        {"h", "HelmId", "GBR7"},
+        {"h", "CrewName", "<a href=\"http://www.bob.org\" target=\"_blank\">Bob<br>Smith</a>"},
+        {"t", "CrewName", "Bob|Smith"},
+        {"h", "CrewWebsite", "<a href=\"http://www.bob.org\" target=\"_blank\">website</a>"},
+        {"h", "HelmWebsite", "website"},
+        {"h", "Nat", "NZL"},
+        {"h", "Team", "A&amp;B"},
+        {"h", "team", "A&amp;B"},
+        {"h", "Sponsor", "<a href=\"http://acme.com\" target=\"_blank\">Acme</a>"},
+        {"t", "Sponsor", "Acme"},
+    };
+    COMQ.rec = entry_;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompetitorFieldText(c.mode, c.code, entry_), c.text) << c.mode << " " << c.code;
+        EXPECT_EQ(CompetitorFieldText(c.mode, c.code), c.text) << c.mode << " " << c.code;
+    }
+}
+
+// The flags and the sailors' links follow the series' options: "Nat" (so spelt) makes a flag, and
+// a person's Id a link to the sailor's page, only while they are published.
+TEST_F(FieldCells, FlagsAndSailorLinksFollowTheOptions)
+{
+    COMQ.rec = entry_;
+    SER.serflagspub = 1;
+    EXPECT_EQ(CompetitorFieldText("h", "Nat", entry_),
+              "<img class=\"natflag\" title=\"NZL\" src=\"https://www.keelmark.org/flags/small/NZL.jpg\">");
+    EXPECT_EQ(CompetitorFieldText("h", "nat", entry_), "NZL");
+    SER.serflagstext = 1;
+    EXPECT_EQ(CompetitorFieldText("h", "Nat", entry_),
+              "<img class=\"natflag\" title=\"NZL\" src=\"https://www.keelmark.org/flags/small/NZL.jpg\">"
+              "<br><span class=\"nattext\">NZL</span>");
+    SER.serisafpub = 1;
+    EXPECT_EQ(CompetitorFieldText("h", "HelmId", entry_),
+              "<a href=\"http://www.sailing.org/bio.asp?ID=GBR7\" target=\"_blank\">GBR7</a>");
+    EXPECT_EQ(CompetitorFieldText("h", "CrewId", entry_), "&nbsp;");
+}
+
+// A cell made once reads each entry it is given, the column's format too, and never COMQ.rec; the
+// options it follows are read at each cell.
+TEST_F(FieldCells, ACellMadeOnceReadsEachEntryGiven)
+{
+    ColRecord probe;
+    probe.WHAT = kColField;
+    probe.SPEC = "HelmName";
+    ASSERT_TRUE(COLQ.get(COLQ.find(ColByKind, probe)));
+    COLQ.rec.HTML = "`*` (`Club`)";
+    ASSERT_TRUE(COLQ.put());
+    ComRecord other = entry_;
+    other.HELMNAME = "Ann";
+    other.HELMID = "";
+    other.CLUB = "SYC";
+    COMQ.clearRecord();
+    COMQ.rec.CLUB = "Not this club";
+    const CompetitorFieldCell helm("h", "HelmName");
+    EXPECT_EQ(helm.text(other), "Ann (SYC)");
+    EXPECT_EQ(helm.text(entry_), "<a href=\"http://www.sailing.org/bio.asp?ID=GBR7\" target=\"_blank\">Zo\xEB "
+                                 "&lt;Ann&gt;</a> (R\xE9gate &lt;Club&gt; &amp; &quot;Co&quot;)");
+    EXPECT_EQ(COMQ.rec.CLUB.view(), "Not this club");
+
+    const CompetitorFieldCell nation("h", "Nat");
+    EXPECT_EQ(nation.text(entry_), "NZL");
+    SER.serflagspub = 1;
+    EXPECT_EQ(nation.text(entry_),
+              "<img class=\"natflag\" title=\"NZL\" src=\"https://www.keelmark.org/flags/small/NZL.jpg\">");
 }
 
 } // namespace
