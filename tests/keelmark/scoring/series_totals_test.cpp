@@ -11,18 +11,31 @@ namespace km::scoring::test {
 using namespace km::series;
 namespace {
 
-using SeriesTotalsTest = EngineTest;
+struct RacesAndBoats {
+    std::vector<std::int32_t> races;
+    std::vector<std::int32_t> coms;
+};
+
+class SeriesTotalsTest : public EngineTest {
+protected:
+    // Five boats in four races, one discard; the first boat places 1, 5, 5, 2.
+    RacesAndBoats FiveBoatsInFourRacesOneDiscard()
+    {
+        const auto races = Races(4);
+        const auto coms = Competitors(5);
+        System();
+        Set([](ScrRecord& s) { s.DISCARDLIST = "0,0,0,1"; });
+        Finish(races[0], coms);
+        Finish(races[1], {coms[1], coms[2], coms[3], coms[4], coms[0]});
+        Finish(races[2], {coms[1], coms[2], coms[3], coms[4], coms[0]});
+        Finish(races[3], {coms[1], coms[0], coms[2], coms[3], coms[4]});
+        return {races, coms};
+    }
+};
 
 TEST_F(SeriesTotalsTest, TheEarlierOfEqualWorstScoresIsDiscarded)
 {
-    const auto races = Races(4);
-    const auto coms = Competitors(5);
-    System();
-    Set([](ScrRecord& s) { s.DISCARDLIST = "0,0,0,1"; });
-    Finish(races[0], coms);
-    Finish(races[1], {coms[1], coms[2], coms[3], coms[4], coms[0]});
-    Finish(races[2], {coms[1], coms[2], coms[3], coms[4], coms[0]});
-    Finish(races[3], {coms[1], coms[0], coms[2], coms[3], coms[4]});
+    const auto [races, coms] = FiveBoatsInFourRacesOneDiscard();
     EXPECT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
     EXPECT_EQ(Row(coms[0]), "1 (5) 5 2");
     EXPECT_EQ(Nett(coms[0]), "8");
@@ -31,14 +44,7 @@ TEST_F(SeriesTotalsTest, TheEarlierOfEqualWorstScoresIsDiscarded)
 
 TEST_F(SeriesTotalsTest, ARescoringMovesTheDiscardAndPositionsAsTheResultsChange)
 {
-    const auto races = Races(4);
-    const auto coms = Competitors(5);
-    System();
-    Set([](ScrRecord& s) { s.DISCARDLIST = "0,0,0,1"; });
-    Finish(races[0], coms);
-    Finish(races[1], {coms[1], coms[2], coms[3], coms[4], coms[0]});
-    Finish(races[2], {coms[1], coms[2], coms[3], coms[4], coms[0]});
-    Finish(races[3], {coms[1], coms[0], coms[2], coms[3], coms[4]});
+    const auto [races, coms] = FiveBoatsInFourRacesOneDiscard();
     struct Step {
         const char* what;
         void (*change)(const std::vector<std::int32_t>& races, const std::vector<std::int32_t>& coms);
