@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_processes.h"
+
 namespace kmhelper::test {
 
 // Sets an environment variable while it lives.
@@ -70,9 +72,7 @@ inline std::vector<int> ProcessesNaming(const std::string& text)
         if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (line.find(text) != std::string::npos) {
+        if (km::test::ProcessFile(std::stoi(name), "cmdline").find(text) != std::string::npos) {
             found.push_back(std::stoi(name));
         }
     }

@@ -20,29 +20,10 @@ struct Child {
     std::string commandLine;
 };
 
-// Reads a /proc file with plain reads: a process that ends while it is read makes the read fail
-// with ESRCH, which a file stream would throw out of its buffer instead of ending the text.
-std::string ProcFile(int pid, const char* name)
-{
-    const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {};
-    }
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return text;
-}
-
 // The field after the command name of /proc/PID/stat: the state, then the parent's id.
 bool StateAndParent(int pid, char& state, int& parent)
 {
-    const std::string stat = ProcFile(pid, "stat");
+    const std::string stat = ProcessFile(pid, "stat");
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 4 >= stat.size()) {
         return false;
@@ -54,7 +35,7 @@ bool StateAndParent(int pid, char& state, int& parent)
 
 std::string CommandLine(int pid)
 {
-    std::string line = ProcFile(pid, "cmdline");
+    std::string line = ProcessFile(pid, "cmdline");
     while (!line.empty() && line.back() == '\0') {
         line.pop_back();
     }
@@ -97,6 +78,23 @@ std::vector<Child> RunningChildren()
 }
 
 } // namespace
+
+std::string ProcessFile(int pid, const char* name)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
 
 void AdoptOrphans()
 {

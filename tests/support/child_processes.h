@@ -9,6 +9,11 @@
 
 namespace km::test {
 
+// A file of /proc/PID/ ("cmdline", "stat") read whole, with plain reads: empty once the process
+// has ended. A process that ends while it is read makes the read fail with ESRCH, which a file
+// stream throws out of its buffer instead of ending the text.
+std::string ProcessFile(int pid, const char* name);
+
 // Makes this process the parent of every process its children leave behind when they end, so
 // that those are found at the end as well (a child subreaper).
 void AdoptOrphans();

@@ -4,8 +4,8 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "keelmark/helper_link/helper_link.h"
@@ -14,18 +14,11 @@
 #include "platform/link/instances.h"
 #include "platform/link/link_messages.h"
 #include "tests/keelmark/helper_link/helper_conversation.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/fixtures.h"
 
 namespace km::helper_link::test {
 namespace {
-
-std::string ReadAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every process's command line on the machine, as any user can read them.
 std::string AllCommandLines()
@@ -34,7 +27,7 @@ std::string AllCommandLines()
     DIR* proc = ::opendir("/proc");
     while (const dirent* entry = proc != nullptr ? ::readdir(proc) : nullptr) {
         if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9') {
-            all += ReadAll(std::string("/proc/") + entry->d_name + "/cmdline") + "\n";
+            all += km::test::ProcessFile(std::atoi(entry->d_name), "cmdline") + "\n";
         }
     }
     if (proc != nullptr) {
@@ -69,7 +62,7 @@ protected:
         for (int k = 0; k < 400 && !std::ifstream(dir_.file("token")); ++k) {
             ScriptedHelper::pump(25);
         }
-        return ReadAll(dir_.file("token"));
+        return km::test::ReadBytes(dir_.file("token"));
     }
 
     km::test::TempDir dir_;
