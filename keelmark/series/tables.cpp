@@ -6,6 +6,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 
@@ -121,10 +122,61 @@ bool GetResult(std::int32_t comHandle, std::int32_t racHandle)
     return static_cast<bool>(RESQ.get(ResByHandles));
 }
 
+namespace {
+
+// Every handle an entry in memory names: the competitors', races' and scoring systems' own, and those
+// their results, fleet systems and codes refer to.
+std::vector<std::int32_t> HandlesInUse()
+{
+    std::vector<std::int32_t> used;
+    used.reserve(static_cast<std::size_t>(COMQ.records() + RACQ.records() + 2 * SCRQ.records() + SCRCODEQ.records() +
+                                          2 * RESQ.records()));
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        used.push_back(COMQ.at(i).HANDLE);
+    }
+    for (long i = 1; i <= RACQ.records(); ++i) {
+        used.push_back(RACQ.at(i).HANDLE);
+    }
+    for (long i = 1; i <= SCRQ.records(); ++i) {
+        used.push_back(SCRQ.at(i).HANDLE);
+        used.push_back(SCRQ.at(i).PARENT);
+    }
+    for (long i = 1; i <= SCRCODEQ.records(); ++i) {
+        used.push_back(SCRCODEQ.at(i).HANDLE);
+    }
+    for (long i = 1; i <= RESQ.records(); ++i) {
+        used.push_back(RESQ.at(i).COMHANDLE);
+        used.push_back(RESQ.at(i).RACHANDLE);
+    }
+    return used;
+}
+
+// The lowest handle, from 1, that no entry in memory names. In memory there are far fewer entries
+// than handles, so one is always left.
+std::int32_t LowestFreeHandle()
+{
+    std::vector<std::int32_t> used = HandlesInUse();
+    std::sort(used.begin(), used.end());
+    std::int32_t free = 1;
+    for (const std::int32_t handle : used) {
+        if (handle > free) {
+            break;
+        }
+        if (handle == free) {
+            ++free;
+        }
+    }
+    return free;
+}
+
+} // namespace
+
 std::int32_t NextId()
 {
+    // A damaged file can hold the largest handle there is, and 0 stands for "no handle": a new entry
+    // numbered 0 would be dropped when the series is read again.
     if (gIdCounter == std::numeric_limits<std::int32_t>::max()) {
-        return 0;
+        return LowestFreeHandle();
     }
     return ++gIdCounter;
 }

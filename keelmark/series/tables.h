@@ -213,8 +213,9 @@ extern bool SeriesChanged;
 // at 0 and is never reset, so handles keep growing while the program runs and are never reused.
 
 // Adds 1 to the counter and returns it; the first call of a run returns 1. Once the counter has
-// reached the largest 32-bit number no handle is left: the result is 0 (no handle) and the counter
-// stays as it is.
+// reached the largest 32-bit number it stays there, and the result is the lowest handle that no
+// competitor, race, result, scoring system or code in memory names. The caller adds its entry before
+// asking again.
 std::int32_t NextId();
 // Raises the counter to n when n is greater. A number beyond 32 bits (as a damaged file may hold) is
 // refused: the counter stays and the result is false.

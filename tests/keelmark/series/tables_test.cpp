@@ -9,6 +9,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/scrq.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/series/series_test_support.h"
 
@@ -53,15 +54,42 @@ TEST(HandleCounter, AHandleBeyond32BitsIsRefusedAndTheTopIsNeverPassed)
 
 // Run in a child process: the counter stays at its top afterwards. The child starts the test program
 // afresh ("threadsafe"), so that the handles earlier tests took, in whatever order they ran, do not
-// count.
-TEST(HandleCounter, AtTheTopNoHandleIsLeft)
+// count. Each step that fails ends the child with its own status.
+TEST(HandleCounter, AtTheTopANewEntryTakesTheLowestHandleNoEntryNames)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             constexpr auto kTop = std::numeric_limits<std::int32_t>::max();
-            const bool ok = RaiseIdCounter(kTop - 1) && NextId() == kTop && NextId() == 0 && IdCounter() == kTop;
-            std::exit(ok ? 0 : 1);
+            const auto check = [](bool holds, int step) {
+                if (!holds) {
+                    std::exit(step);
+                }
+            };
+            check(RaiseIdCounter(kTop - 1) && NextId() == kTop, 10);
+            check(NextId() == 1 && NextId() == 1, 11); // nothing took the first one
+            COMQ.rec.HANDLE = 1;
+            COMQ.add(ComByHandle);
+            COMQ.rec.HANDLE = 3;
+            COMQ.add(ComByHandle);
+            check(NextId() == 2, 12); // a gap
+            COMQ.rec.HANDLE = 2;
+            COMQ.add(ComByHandle);
+            RACQ.rec.HANDLE = 4;
+            RACQ.add(RacByHandle);
+            check(NextId() == 5, 13);
+            // What results, fleet systems and codes name is taken even where no entry has it.
+            SCRQ.rec.HANDLE = 5;
+            SCRQ.rec.PARENT = 6;
+            SCRQ.add();
+            SCRCODEQ.rec.HANDLE = 7;
+            SCRCODEQ.add();
+            RESQ.rec.COMHANDLE = 9;
+            RESQ.rec.RACHANDLE = 8;
+            RESQ.add(ResByHandles);
+            check(NextId() == 10, 14);
+            check(IdCounter() == kTop, 15);
+            std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

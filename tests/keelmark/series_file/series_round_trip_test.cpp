@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -59,6 +61,34 @@ TEST_F(SeriesRoundTrip, FleetSystemsOfADamagedOldFileAreKept)
     }
     EXPECT_EQ(fleetSystems, 1);
     EXPECT_EQ(FirstDifference(first, second), "");
+}
+
+// A damaged file that holds the largest handle there is spends the handle counter, and its scoring
+// system has no handle of its own. Numbered 0, "no handle", the system was dropped by the next load.
+// The same holds for a series opened after such a file in the same run. Run in a child process,
+// which starts the test program afresh ("threadsafe"): the counter stays spent there.
+TEST_F(SeriesRoundTrip, ASystemNumberedAfterTheHandlesAreSpentIsKept)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto check = [](bool holds, int step) {
+                if (!holds) {
+                    std::exit(step);
+                }
+            };
+            for (int load = 1; load <= 2; ++load) {
+                const auto saves = TwoSaves("spent-handles.blw");
+                check(FirstDifference(saves.first, saves.second).empty(), 10 * load + 1);
+                check(km::series::SCRQ.records() == 1 && km::series::SCRQ.at(1).HANDLE > 0, 10 * load + 2);
+                check(km::series::SCRQ.at(1).NAME == "Club system", 10 * load + 3);
+                check(km::series::CountCodes(km::series::SCRQ.at(1).HANDLE) == 1, 10 * load + 4);
+                check(km::series::IdCounter() == std::numeric_limits<std::int32_t>::max(), 10 * load + 5);
+                Clean();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
