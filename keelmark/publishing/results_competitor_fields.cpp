@@ -44,28 +44,19 @@ std::size_t FieldIndex(ResultsPage& page, std::string_view code)
     return i;
 }
 
-long CompetitorEntry(std::int32_t comHandle)
-{
-    static se::ComRecord probe; // only its handle is read
-    probe.HANDLE = comHandle;
-    return se::COMQ.find(se::ComByHandle, probe);
-}
-
-CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight, bool& made)
+CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight)
 {
     LayOutFields(page);
     std::vector<CompetitorFields>& read = page.competitorFields[static_cast<std::size_t>(sortPosition - 1)];
     const bool ownFlight = sv::IsBlank(raceFlight);
     for (CompetitorFields& fields : read) {
         if (ownFlight ? fields.own : fields.flight == raceFlight) {
-            made = false;
             return fields;
         }
     }
-    made = true;
     CompetitorFields fields;
     const std::int32_t handle = se::SORTQ.at(sortPosition).HANDLE;
-    fields.entry = CompetitorEntry(handle);
+    fields.entry = se::CompetitorPosition(handle);
     fields.found = fields.entry != 0;
     // The entry is read where it lies; a competitor not in COMQ reads as a blank entry of its handle,
     // and one read in a race flight not its own as a copy with that flight.

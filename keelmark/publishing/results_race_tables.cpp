@@ -223,8 +223,7 @@ std::vector<TableColumn> TableColumns(ResultsPage& page, const std::vector<std::
 // the flight it sailed (blank for the race's own columns).
 const CompetitorFields& RowCells(ResultsPage& page, const RaceRow& row, const std::vector<TableColumn>& columns)
 {
-    bool made = false;
-    CompetitorFields& fields = FieldsOf(page, row.order, row.flight, made);
+    CompetitorFields& fields = FieldsOf(page, row.order, row.flight);
     if (fields.raceCells.size() != columns.size()) {
         fields.raceCells.clear();
         for (const TableColumn& column : columns) {

@@ -146,11 +146,9 @@ private:
 };
 
 // The published fields of the competitor at `sortPosition` (from 1) in SORTQ, read in `raceFlight`
-// (blank: the competitor's own flight). `made` tells whether they were made now. The competitor's
-// entry is read in place: COMQ.rec is left as it is. Valid while SORTQ, COMQ and COLQ stay as they are.
-CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight, bool& made);
-// The position in COMQ of the competitor with that handle; 0 when there is none.
-long CompetitorEntry(std::int32_t comHandle);
+// (blank: the competitor's own flight), made at the first call. The competitor's entry is read in
+// place: COMQ.rec is left as it is. Valid while SORTQ, COMQ and COLQ stay as they are.
+CompetitorFields& FieldsOf(ResultsPage& page, long sortPosition, std::string_view raceFlight);
 // Where a published field column's code stands in the page's fieldCodes.
 std::size_t FieldIndex(ResultsPage& page, std::string_view code);
 

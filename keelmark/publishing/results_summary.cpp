@@ -310,8 +310,7 @@ void WriteSummary(ResultsPage& page)
         if (grouped && (!se::GetCompetitor(handle) || se::CompFieldDiffers(g.field, g.value) != 0)) {
             continue;
         }
-        bool made = false;
-        const CompetitorFields& fields = FieldsOf(page, i, {}, made);
+        const CompetitorFields& fields = FieldsOf(page, i, {});
         if (!fields.found) {
             continue;
         }

@@ -136,9 +136,7 @@ void ReadScoringStarts(std::vector<ScoringStart>& starts, std::string_view start
 
 std::string ScoringCompetitorLabel(std::int32_t comHandle)
 {
-    se::ComRecord probe{};
-    probe.HANDLE = comHandle;
-    const long pos = COMQ.find(se::ComByHandle, probe);
+    const long pos = se::CompetitorPosition(comHandle);
     if (pos == 0) {
         return "Ambiguous";
     }
@@ -269,8 +267,7 @@ public:
                 results_[k] = p;
             }
         }
-        probe_.HANDLE = RESQ.at(first).COMHANDLE;
-        const long c = COMQ.find(se::ComByHandle, probe_);
+        const long c = se::CompetitorPosition(RESQ.at(first).COMHANDLE);
         if (c == 0 || COMQ.at(c).EXCLUDE != 0) {
             return;
         }
@@ -312,7 +309,6 @@ private:
     RaceHandleIndex rankIndex_;
     const bool fixedFlights_ = se::SER.serallowfixedflights != 0;
     std::vector<long> results_;
-    se::ComRecord probe_{};
 };
 
 } // namespace

@@ -48,14 +48,12 @@ void ScoringRun::indexResults()
         }
         return true;
     }();
-    ComRecord com{};
     ResRecord res{};
     // The competitors are in ascending handles, as RESQ's blocks are: each block is looked for from
     // the end of the one before, mostly where it begins.
     long from = 1;
     for (std::size_t i = 0; i < competitors.size(); ++i) {
-        com.HANDLE = competitors[i];
-        comPos_[i] = COMQ.find(km::series::ComByHandle, com);
+        comPos_[i] = km::series::CompetitorPosition(competitors[i]);
         if (!ordered) {
             res.COMHANDLE = competitors[i];
             for (std::size_t r = 0; r < raceCount_; ++r) {

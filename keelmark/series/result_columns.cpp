@@ -72,14 +72,19 @@ void ResultColumns::clear()
 
 void ResultColumns::add(const ResRecord& res, bool quiet)
 {
-    handles_.push_back({res.COMHANDLE, res.RACHANDLE});
-    facts_.emplace_back();
-    scores_.emplace_back();
+    append(res, kStale | (quiet ? kQuiet : 0));
     rewritten_.push_back(0);
-    take(handles_.size() - 1, res, kStale | (quiet ? kQuiet : 0));
     allQuiet_ = allQuiet_ && quiet;
     anyStale_ = true;
     finished_ = false;
+}
+
+void ResultColumns::append(const ResRecord& res, std::uint8_t state)
+{
+    handles_.push_back({res.COMHANDLE, res.RACHANDLE});
+    facts_.emplace_back();
+    scores_.emplace_back();
+    take(handles_.size() - 1, res, state);
 }
 
 void ResultColumns::take(std::size_t k, const ResRecord& res, std::uint8_t state)
@@ -139,10 +144,7 @@ void ResultColumns::loadedUpTo(long last, bool inOrder)
         // What a walk would find: a result it would neither clear nor tidy is one it leaves as it
         // is, and quiet after it; one it would change is walked over by the first scoring.
         const bool quiet = QuietResult(res, false) && !TidyEmptiesResult(res);
-        handles_.push_back({res.COMHANDLE, res.RACHANDLE});
-        facts_.emplace_back();
-        scores_.emplace_back();
-        take(handles_.size() - 1, res, quiet ? kQuiet : 0);
+        append(res, quiet ? kQuiet : 0);
         if (!quiet) {
             notQuiet_.push_back(p);
             allQuiet_ = false;

@@ -195,6 +195,8 @@ private:
     std::uint32_t codeOf(std::string_view text);
     // The columns of the result at k (its handles already taken), its state bits `state`.
     void take(std::size_t k, const ResRecord& res, std::uint8_t state);
+    // The result's handles and columns at the next position.
+    void append(const ResRecord& res, std::uint8_t state);
     void release();
     bool stale(long p, std::uint8_t bit) const
     {

@@ -22,7 +22,7 @@ struct ResultFacts {
         kPlaceProblemAsPlace = 2,   // RecordedPlaceProblem of a place
         kPlaceProblemAsPenalty = 4, // RecordedPlaceProblem of a penalty code
         kInvalidRating = 8,         // InvalidRaceRating
-        kBlankLaps = 16,            //
+        kBlankLaps = 16,            // no laps
         kZeroLaps = 32,             // laps of 0
         kCodePointsBlank = 64,      // no points given by hand
         kCodePointsNotNumber = 128, // points given by hand that are not a number

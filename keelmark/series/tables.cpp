@@ -107,6 +107,13 @@ bool GetCompetitor(std::int32_t comHandle)
     return static_cast<bool>(COMQ.get(ComByHandle));
 }
 
+long CompetitorPosition(std::int32_t comHandle)
+{
+    static ComRecord probe; // only its handle is read
+    probe.HANDLE = comHandle;
+    return COMQ.find(ComByHandle, probe);
+}
+
 bool GetRace(std::int32_t racHandle)
 {
     RACQ.clearRecord();

@@ -201,6 +201,9 @@ std::span<const FieldDesc<XtraRecord>> XtraFieldDescs();
 bool GetCompetitor(std::int32_t comHandle);
 bool GetRace(std::int32_t racHandle);
 bool GetResult(std::int32_t comHandle, std::int32_t racHandle);
+// The position in COMQ of the competitor with this handle; 0 when there is none. The current record
+// is left as it is.
+long CompetitorPosition(std::int32_t comHandle);
 
 // ---- Series-changed flag ------------------------------------------------------------------------
 
