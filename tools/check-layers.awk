@@ -113,10 +113,12 @@ function owners(path,    first, second) {
 }
 
 # The folder of a library target: km_series_file -> keelmark/series_file, platform_ui ->
-# platform/ui; blank for others.
+# platform/ui; a library named after a layered top folder (kmdll, helperlink) -> that folder; blank
+# for others.
 function folder_of_target(target) {
     if (target ~ /^km_/) return "keelmark/" substr(target, 4)
     if (target ~ /^platform_/) return "platform/" substr(target, 10)
+    if (target in level) return target
     return ""
 }
 

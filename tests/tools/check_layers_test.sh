@@ -118,6 +118,12 @@ expect_fault program-includes-keelmark \
 expect_fault program-links-keelmark \
     'tool/CMakeLists.txt links km_services, but tool stands on platform/ and the folders below keelmark/ alone' \
     'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt' &
+expect_fault shared-folder-links-upward \
+    'shared/CMakeLists.txt links km_services, which lies above shared' \
+    'echo "km_library(shared LINKS km_services)" > shared/CMakeLists.txt' &
+expect_fault link-to-shared-folder-unused \
+    'keelmark/view/CMakeLists.txt links shared, but keelmark/view includes none of its headers' \
+    'echo "km_library(km_view LINKS km_series km_other shared)" > keelmark/view/CMakeLists.txt' &
 expect_fault keelmark-includes-program \
     'keelmark/view/view.cpp:3 includes tool/list.h, which belongs to the program tool' \
     'echo "#include \"tool/list.h\"" >> keelmark/view/view.cpp' &
