@@ -2,7 +2,7 @@
 // JSON documents. Each time is reported beside its floor measured in the same run:
 //   BM_LoadFirst     the first load in a fresh process over the first line-by-line read of the same
 //                    file in a fresh process ("x_line_read", goal 3) and the heap it took over the
-//                    file's size ("x_file_size", goal 4); the medians of three processes each
+//                    file's size ("x_file_size", goal 2); the medians of three processes each
 //   BM_LoadRepeat    loads repeated in one process, over a line-by-line read ("x_line_read")
 //   BM_Save          a safe save (new file, sync, rename, "~" backup) over writing and syncing the
 //                    same bytes to a new file ("x_write", goal 3)
