@@ -234,19 +234,43 @@ void RemoveEntry(const std::string& folder, const InstanceEntry& entry)
     }
 }
 
-// Removes the folder when it holds nothing but entries of processes that have ended and their
-// sockets (which the rest of this file never leaves in it otherwise).
+// Removes the folder when it holds nothing but entries of processes that have ended, their
+// sockets and half-written entries (which the rest of this file never leaves in it otherwise).
 void RemoveFolderOfEndedInstances(const std::string& folder)
 {
+    std::vector<std::string> names;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(files::ToNativePath(folder), error)) {
-        const std::string name = files::FromNativePath(item.path().filename());
-        const std::int64_t pid = PidOfFileName(name);
+        names.push_back(files::FromNativePath(item.path().filename()));
+    }
+    // The entries first: each takes its socket with it.
+    std::vector<std::string> others;
+    for (const std::string& name : names) {
         InstanceEntry entry;
-        if (pid == 0 || !ReadInstanceEntry(folder + "/" + name, pid, entry) || StillRunning(entry)) {
+        if (const std::int64_t pid = PidOfFileName(name); pid == 0) {
+            others.push_back(name);
+        } else if (!ReadInstanceEntry(folder + "/" + name, pid, entry) || StillRunning(entry)) {
+            return;
+        } else {
+            RemoveEntry(folder, entry);
+        }
+    }
+    // "<pid>.sock" and "<pid>.instance.part" carry no start mark: they go only when no process of
+    // that number runs.
+    for (const std::string& name : others) {
+        const std::string file = folder + "/" + name;
+        if (!fs::exists(files::ToNativePath(file), error)) {
+            continue;
+        }
+        const std::size_t dot = name.find('.');
+        const std::string digits = name.substr(0, dot);
+        const std::string rest = dot == std::string::npos ? std::string() : name.substr(dot);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            (rest != ".sock" && rest != std::string(kExtension) + ".part") ||
+            !ProcessStartMark(std::stoll(digits)).empty()) {
             return;
         }
-        RemoveEntry(folder, entry);
+        fs::remove(files::ToNativePath(file), error);
     }
     fs::remove(files::ToNativePath(folder), error); // only when it is empty now
 }
