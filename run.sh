@@ -2,5 +2,6 @@
 # Installs what is missing, builds, and starts Keelmark (arguments are passed on: ./run.sh club.blw).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/tools/bootstrap.sh"
+# KMHelper shows the user each workbook in Calc: the user's set-up installs the Calc with a window.
+KM_CALC_PACKAGE=libreoffice-calc "$here/tools/bootstrap.sh"
 exec "$here/build/bin/keelmark" "$@"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/process/piped_program.h"
 
@@ -27,6 +28,9 @@ std::unique_ptr<platform::process::PipedProgram>& Session()
 
 struct SessionSettings {
     bool onScreen = false;
+    // The running session was asked to show its workbooks but runs headless: the installed Calc
+    // cannot show a window. Taken once, to tell the user.
+    bool headlessNotice = false;
     int startSeconds = 150; // Calc's first start builds its profile; a busy machine has taken well over a minute
 };
 SessionSettings& Settings()
@@ -139,12 +143,13 @@ bool CXL::INIT(const std::string& programFolder)
         }
         // The bridge gives up on Calc first and ends it, then answers why.
         const auto reply = started->ask("start", (settings.startSeconds + 30) * 1000);
-        if (!reply || *reply != "ok") {
-            const std::vector<std::string> answer = reply ? Fields(*reply) : std::vector<std::string>{};
+        const std::vector<std::string> answer = reply ? Fields(*reply) : std::vector<std::string>{};
+        if (answer.empty() || answer[0] != "ok") {
             error_ = answer.size() > 1 ? answer[1] : "Calc did not start";
             started->finish(kEndMs);
             return false;
         }
+        Settings().headlessNotice = settings.onScreen && answer.size() > 1 && answer[1] == "headless";
         session = std::move(started);
     }
     attached_ = true;
@@ -290,6 +295,11 @@ void EndSpreadsheetSession()
 void SetSpreadsheetOnScreen(bool onScreen)
 {
     Settings().onScreen = onScreen;
+}
+
+bool TakeHeadlessNotice()
+{
+    return std::exchange(Settings().headlessNotice, false);
 }
 
 void SetSpreadsheetStartWait(int seconds)

@@ -3,10 +3,10 @@
 // The spreadsheet behind workbook mode: LibreOffice Calc, with a user profile of its own in a
 // temporary folder, driven through the bridge program beside KMHelper. On a display it shows each
 // workbook, so that the user can look at the sheet before going on and save it; without one (and
-// in the tests) it runs headless. One Calc session serves the whole helper process: the first CXL
-// starts it, later ones attach to it, and EndSpreadsheetSession ends it. The bridge ends Calc
-// whenever it ends, also when Calc does not start and when the helper is killed. One CXL holds one
-// open workbook and its active sheet.
+// in the tests), or when the installed Calc cannot show a window, it runs headless. One Calc session serves the whole
+// helper process: the first CXL starts it, later ones attach to it, and EndSpreadsheetSession ends it. The bridge ends
+// Calc whenever it ends, also when Calc does not start and when the helper is killed. One CXL holds one open workbook
+// and its active sheet.
 
 #include <string>
 #include <vector>
@@ -27,6 +27,10 @@ inline constexpr int kAutomaticCalculation = -4105;
 
 inline constexpr char kNoSpreadsheetMessage[] =
     "Excel could not be opened. Please check that Excel and VBA are installed.";
+inline constexpr char kHeadlessSpreadsheetMessage[] =
+    "LibreOffice Calc cannot show a window on this desktop: only its headless part is installed "
+    "(the package libreoffice-calc-nogui). The workbooks are worked out of sight; to see them, "
+    "install the package libreoffice-calc.";
 
 class CXL {
 public:
@@ -79,6 +83,9 @@ void EndSpreadsheetSession();
 // may take to start before it is given up (60 seconds).
 void SetSpreadsheetOnScreen(bool onScreen);
 void SetSpreadsheetStartWait(int seconds);
+// True once after a session started that was asked to show its workbooks but runs headless,
+// because the installed Calc cannot show a window (only its headless part is installed).
+bool TakeHeadlessNotice();
 // Whether Calc ("soffice") is on the search path.
 bool SpreadsheetProgramFound();
 // A cell reference from column letters and a row number: "C" and 5 give "C5".

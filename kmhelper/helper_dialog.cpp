@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "kmhelper/calc_leftovers.h"
 #include "kmhelper/conversation.h"
 #include "kmhelper/cxl.h"
 #include "kmhelper/workbook_copies.h"
@@ -87,6 +88,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
         case EventKind::OpenWindow:
             Trace("KMHelper started");
             RemoveLeftWorkbookCopies();
+            RemoveLeftSpreadsheetProfiles();
             SetSpreadsheetOnScreen(platform::ui::OnScreen());
             if (!link.open(arguments.server, arguments.token)) {
                 platform::ui::MessageBox("Can not reach Keelmark", "KMHelper");

@@ -8,6 +8,7 @@
 
 #include "helperlink/series_lines.h"
 #include "kmhelper/workbook_copies.h"
+#include "kmhelper/workbook_locks.h"
 
 namespace kmhelper {
 namespace {
@@ -135,7 +136,7 @@ std::string WorkbookPathFor(const std::string& seriesFile)
     const std::string stem = series.stem().string();
     std::filesystem::path path = folder / (stem + ".xls");
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(path, error); ++n) {
+    for (int n = 2; std::filesystem::exists(path, error) || WorkbookLockHeld(path.string()); ++n) {
         path = folder / (stem + " (" + std::to_string(n) + ").xls");
     }
     return path.string();
@@ -195,6 +196,7 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
     // Never over a workbook that is already there: the copy takes a free name. Only a copy made
     // here is remembered, and so removed at the end.
     const std::string workbook = WorkbookPathFor(seriesFile);
+    ClearLeftWorkbookLock(workbook); // one that a running Calc holds gave the name up above
     display_.trace("About to Copy " + templ + " to " + workbook);
     if (!std::filesystem::copy_file(templ, workbook, error)) {
         display_.trace("FileCopy Error");
@@ -210,8 +212,19 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
         xl_.reset();
         return Result::Ended;
     }
+    if (TakeHeadlessNotice()) {
+        display_.message(kHeadlessSpreadsheetMessage, "KMHelper");
+    }
     display_.trace("XL Open About to open " + workbook_);
-    if (!xl_->OPEN(workbook_) || !xl_->SELECTWS("Config") || !xl_->GETUSED(config_) || config_.empty()) {
+    // A workbook that cannot be opened or read ends the run, with the spreadsheet's reason: going
+    // on would step through the races writing nothing.
+    if (!xl_->OPEN(workbook_) || !xl_->SELECTWS("Config") || !xl_->GETUSED(config_)) {
+        display_.trace("XL Open failed: " + xl_->error());
+        display_.message("No Data found in Config Worksheet\r\n" + xl_->error(), "KMHelper Error");
+        return Result::Ended;
+    }
+    display_.trace("XL Open Done");
+    if (config_.empty()) {
         display_.message("No Data found in Config Worksheet", "KMHelper Error");
         return Result::Waiting;
     }

@@ -13,10 +13,16 @@ packages=(
     libreoffice-calc-nogui python3-uno
 )
 
+# The tests drive Calc headless; the user's set-up (run.sh sets KM_CALC_PACKAGE=libreoffice-calc)
+# wants the Calc that shows its window, which replaces the headless one and serves the tests too.
+calc=${KM_CALC_PACKAGE:-libreoffice-calc-nogui}
+packages=("${packages[@]/#libreoffice-calc-nogui/$calc}")
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 echo "== Checking the Debian packages (${#packages[@]})"
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! installed "$p" && ! { [ "$p" = libreoffice-calc-nogui ] && installed libreoffice-calc; }; then
         missing+=("$p")
     fi
 done

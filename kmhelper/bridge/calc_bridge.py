@@ -5,20 +5,27 @@ Usage: calc_bridge.py SOFFICE [--visible] [--start-seconds N]
 
 It starts Calc with a user profile of its own in a temporary folder (never the user's): headless
 and invisible, or, with --visible, on the user's display with each workbook shown in its own
-window. It then answers one request line at a time on standard input with one line on standard
-output. Fields are separated by tabs; a tab, a line end or a backslash inside a field is written
-as \\t, \\n or \\\\. Every answer begins with "ok" or "error"; an error gives the reason.
+window. A Calc installed without any window system (only its headless part) cannot show a window
+and dies as a workbook opens on screen: it is started headless all the same, and the answer to
+"start" says which way it runs ("ok", then "visible" or "headless"). The bridge then answers one
+request line at a time on standard input with one line on standard output. Fields are separated
+by tabs; a tab, a line end or a backslash inside a field is written as \\t, \\n or \\\\. Every
+answer begins with "ok" or "error"; an error gives the reason.
 
 Calc never outlives the bridge's work: it runs in a process group of its own, which is ended
 when the input ends, when Calc cannot start (before the answer says so), when the bridge is told
-to stop (SIGTERM) and when the helper that started the bridge dies. The temporary profile goes
-with it.
+to stop (SIGTERM) and when the helper that started the bridge dies. What Calc leaves of its own
+goes with it: the profile folder (which also holds Calc's temporary files, "lu*.tmp") and the
+sockets Calc made in /tmp ("OSL_PIPE_*"), which a Calc that died cannot remove itself. The
+profile folder names the bridge's process ("owner") and those sockets ("sockets"), so that the
+helper's next start can remove what a bridge that was killed outright has left.
 """
 import ctypes
 import os
 import secrets
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -71,12 +78,88 @@ def prop(name, value):
     return p
 
 
+def start_mark(pid):
+    """The start time of a process (field 22 of its stat line), which tells a reused number apart."""
+    with open("/proc/%d/stat" % pid, "rb") as f:
+        stat = f.read()
+    return stat[stat.rfind(b")") + 2:].split()[19].decode()
+
+
+def shows_windows(soffice):
+    """Whether this Calc can show a window: an installation without any window system plugin
+    beside its launcher (Debian's "nogui" packages) has only the headless one built in."""
+    found = shutil.which(soffice)
+    if found is None:
+        return True  # it does not start at all, and says why then
+    folder = os.path.dirname(os.path.realpath(found))
+    try:
+        return any(name.startswith("libvclplug_") for name in os.listdir(folder))
+    except OSError:
+        return True
+
+
+def bound_sockets(group):
+    """The paths of the local sockets that the processes of a group have made."""
+    inodes = set()
+    for pid in group_processes(group):
+        try:
+            for fd in os.listdir("/proc/%d/fd" % pid):
+                link = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+                if link.startswith("socket:["):
+                    inodes.add(link[8:-1])
+        except OSError:
+            continue
+    paths = set()
+    try:
+        with open("/proc/net/unix") as f:
+            next(f)
+            for line in f:
+                fields = line.split()
+                if len(fields) > 7 and fields[6] in inodes and fields[7].startswith("/"):
+                    paths.add(fields[7])
+    except OSError:
+        pass
+    return paths
+
+
+def group_processes(group):
+    """The processes of a group that still run (one that has ended but is not yet reaped does not
+    count)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/" + entry + "/stat", "rb") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rfind(b")") + 2:].split()
+        if len(fields) > 2 and fields[0] != b"Z" and int(fields[2]) == group:
+            found.append(int(entry))
+    return found
+
+
+def remove_socket(path):
+    """Removes one of Calc's sockets, and nothing else of that name: only a socket of this user."""
+    try:
+        info = os.lstat(path)
+        if stat.S_ISSOCK(info.st_mode) and info.st_uid == os.getuid() and \
+                os.path.basename(path).startswith("OSL_PIPE_"):
+            os.unlink(path)
+    except OSError:
+        pass
+
+
 class Calc:
     def __init__(self, soffice, visible, start_seconds):
         self.soffice = soffice
-        self.visible = visible
+        self.visible = visible and shows_windows(soffice)
         self.start_seconds = start_seconds
         self.profile = tempfile.mkdtemp(prefix="kmhelper-calc-")
+        with open(os.path.join(self.profile, "owner"), "w") as f:
+            f.write("%d %s\n" % (os.getpid(), start_mark(os.getpid())))
+        self.sockets = set()
         # Calc's pipe is a name in the shared temporary folder: one nobody can guess, so that no
         # other user can be listening under it first.
         self.pipe = "kmhelper-" + secrets.token_hex(16)
@@ -99,9 +182,13 @@ class Calc:
         args += ["--norestore", "--nologo", "--nodefault", "--nolockcheck",
                  "-env:UserInstallation=" + uno.systemPathToFileUrl(user), "--accept=" + accept]
         self.errors = tempfile.TemporaryFile(dir=self.profile)
+        # Calc's temporary files go into the profile, and so go with it.
+        temporary = os.path.join(self.profile, "tmp")
+        os.makedirs(temporary, exist_ok=True)
         try:
             self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=self.errors, start_new_session=True)
+                                            stderr=self.errors, start_new_session=True,
+                                            env=dict(os.environ, TMPDIR=temporary))
         except OSError as error:
             raise RuntimeError(self.soffice + ": " + error.strerror)
         local = uno.getComponentContext()
@@ -114,6 +201,7 @@ class Calc:
                     "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
                 break
             except Exception:
+                self.note_sockets()
                 status = self.process.poll()
                 if status is not None:
                     raise RuntimeError(self.ended_at_start(status))
@@ -123,6 +211,18 @@ class Calc:
                 time.sleep(0.2)
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
+        self.note_sockets()
+        return ["visible" if self.visible else "headless"]
+
+    def note_sockets(self):
+        """Notes the sockets Calc has made so far, in memory and in the profile."""
+        if self.process is None:
+            return
+        found = bound_sockets(self.process.pid) - self.sockets
+        if found:
+            self.sockets |= found
+            with open(os.path.join(self.profile, "sockets"), "w") as f:
+                f.write("".join(path + "\n" for path in sorted(self.sockets)))
 
     def ended_at_start(self, status):
         """Why Calc ended before it could be reached: its exit status and its last words."""
@@ -152,42 +252,34 @@ class Calc:
         self.process = None
 
     def group_alive(self, group):
-        """Whether a process of the group still runs (one that has ended but is not yet reaped
-        does not count)."""
         self.process.poll()  # reaps the launcher once it has ended
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open("/proc/" + entry + "/stat", "rb") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            fields = stat[stat.rfind(b")") + 2:].split()
-            if len(fields) > 2 and fields[0] != b"Z" and int(fields[2]) == group:
-                return True
-        return False
+        return bool(group_processes(group))
 
     def stop(self):
-        for doc in list(self.documents.values()):
-            try:
-                doc.close(True)
-            except Exception:
-                pass
-        self.documents.clear()
-        if self.desktop is not None:
-            # A Calc that does not answer must not keep the bridge: it is ended all the same.
-            ending = threading.Thread(target=self.terminate_desktop, daemon=True)
-            ending.start()
-            ending.join(10)
-            self.desktop = None
-            if self.process is not None:
+        """Ends Calc and removes all it left; also when Calc died or does not answer."""
+        try:
+            for ident in list(self.documents):
+                doc = self.documents.pop(ident)
                 try:
-                    self.process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
+                    doc.close(True)
+                except Exception:
                     pass
-        self.end_process()
-        shutil.rmtree(self.profile, ignore_errors=True)
+            if self.desktop is not None:
+                # A Calc that does not answer must not keep the bridge: it is ended all the same.
+                ending = threading.Thread(target=self.terminate_desktop, daemon=True)
+                ending.start()
+                ending.join(10)
+                self.desktop = None
+                if self.process is not None:
+                    try:
+                        self.process.wait(timeout=10)
+                    except subprocess.TimeoutExpired:
+                        pass
+        finally:
+            self.end_process()
+            for path in self.sockets:
+                remove_socket(path)
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def terminate_desktop(self):
         try:
@@ -281,11 +373,18 @@ class Calc:
         return []
 
 
+stopping = False
+
+
 def stop_on_signal(number, frame):
-    raise SystemExit(0)
+    # Once the bridge is ending, a further stop (the helper's death after its input ended) must not
+    # cut the cleanup short.
+    if not stopping:
+        raise SystemExit(0)
 
 
 def main():
+    global stopping
     # The bridge ends with the helper that started it, even one that was killed; ending, it ends
     # Calc (the finally below).
     parent = os.getppid()
@@ -309,8 +408,7 @@ def main():
             name, args = fields[0], fields[1:]
             try:
                 if name == "start":
-                    calc.start()
-                    answer = []
+                    answer = calc.start()
                 elif name in ("open", "close", "sheets", "used", "store", "read", "screen",
                               "setcalc", "getcalc", "calcnow"):
                     answer = getattr(calc, name)(*args)
@@ -322,7 +420,13 @@ def main():
             sys.stdout.write("\t".join(escape(f) for f in out) + "\n")
             sys.stdout.flush()
     finally:
-        calc.stop()
+        for _ in range(2):  # a stop signal may still come as the first try begins
+            try:
+                stopping = True
+                calc.stop()
+                break
+            except SystemExit:
+                pass
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -137,14 +138,26 @@ std::string RuntimeFolder()
     return files::FromNativePath(fs::path(runtime));
 }
 
-// A folder of this process's own in the temporary folder, made once per run: the way out when the
-// shared name there is taken by someone else. Other instances cannot find this one's entry there.
-std::string FreshPrivateFolder(const std::string& temp)
+// This process's own folder in the temporary folder, once made.
+std::string& FreshFolder()
 {
     static std::string made;
-    if (made.empty()) {
-        std::string pattern =
-            (files::ToNativePath(temp) / ("keelmark-" + std::to_string(::getuid()) + "-XXXXXX")).string();
+    return made;
+}
+
+std::string FreshFolderPrefix()
+{
+    return "keelmark-" + std::to_string(::getuid()) + "-";
+}
+
+// A folder of this process's own in the temporary folder, made once per run: the way out when the
+// shared name there is taken by someone else. Other instances cannot find this one's entry there.
+// It goes when the instance unregisters; one that a killed run left goes at the next start.
+std::string FreshPrivateFolder(const std::string& temp)
+{
+    std::string& made = FreshFolder();
+    if (made.empty() || !IsPrivateFolder(files::ToNativePath(made))) {
+        std::string pattern = (files::ToNativePath(temp) / (FreshFolderPrefix() + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             made = files::FromNativePath(fs::path(pattern));
         }
@@ -218,6 +231,71 @@ void RemoveEntry(const std::string& folder, const InstanceEntry& entry)
     fs::remove(files::ToNativePath(EntryFileName(folder, entry.pid)), ignored);
     if (entry.server.rfind(folder + "/", 0) == 0) {
         fs::remove(files::ToNativePath(entry.server), ignored);
+    }
+}
+
+// Removes the folder when it holds nothing but entries of processes that have ended, their
+// sockets and half-written entries (which the rest of this file never leaves in it otherwise).
+void RemoveFolderOfEndedInstances(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(files::ToNativePath(folder), error)) {
+        names.push_back(files::FromNativePath(item.path().filename()));
+    }
+    // The entries first: each takes its socket with it.
+    std::vector<std::string> others;
+    for (const std::string& name : names) {
+        InstanceEntry entry;
+        if (const std::int64_t pid = PidOfFileName(name); pid == 0) {
+            others.push_back(name);
+        } else if (!ReadInstanceEntry(folder + "/" + name, pid, entry) || StillRunning(entry)) {
+            return;
+        } else {
+            RemoveEntry(folder, entry);
+        }
+    }
+    // "<pid>.sock" and "<pid>.instance.part" carry no start mark: they go only when no process of
+    // that number runs.
+    for (const std::string& name : others) {
+        const std::string file = folder + "/" + name;
+        if (!fs::exists(files::ToNativePath(file), error)) {
+            continue;
+        }
+        const std::size_t dot = name.find('.');
+        const std::string digits = name.substr(0, dot);
+        const std::string rest = dot == std::string::npos ? std::string() : name.substr(dot);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            (rest != ".sock" && rest != std::string(kExtension) + ".part") ||
+            !ProcessStartMark(std::stoll(digits)).empty()) {
+            return;
+        }
+        fs::remove(files::ToNativePath(file), error);
+    }
+    fs::remove(files::ToNativePath(folder), error); // only when it is empty now
+}
+
+// The folders of this process's own that runs of this user which were killed have left in the
+// temporary folder. A folder still empty was just made, maybe by an instance starting now: it is
+// left for a later start.
+void RemoveLeftFreshFolders(const std::string& temp)
+{
+    constexpr auto kJustMade = std::chrono::minutes(1);
+    const std::string prefix = FreshFolderPrefix();
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(files::ToNativePath(temp), error)) {
+        const std::string name = files::FromNativePath(item.path().filename());
+        const std::string folder = (temp.back() == '/' ? temp : temp + "/") + name;
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || folder == FreshFolder() ||
+            !IsPrivateFolder(item.path())) {
+            continue;
+        }
+        std::error_code ignored;
+        if (fs::is_empty(item.path(), ignored) &&
+            fs::file_time_type::clock::now() - fs::last_write_time(item.path(), ignored) < kJustMade) {
+            continue;
+        }
+        RemoveFolderOfEndedInstances(folder);
     }
 }
 
@@ -300,6 +378,11 @@ bool WriteInstanceEntry(const std::string& folder, const InstanceEntry& entry)
 bool RegisterInstance(const std::string& mainWindowKey)
 {
     UnregisterInstance();
+    if (FolderOverride().empty()) {
+        if (const std::string temp = files::TempFolder(); !temp.empty()) {
+            RemoveLeftFreshFolders(temp);
+        }
+    }
     const std::string folder = InstanceFolder();
     if (folder.empty()) {
         return false;
@@ -327,6 +410,11 @@ void UnregisterInstance()
     }
     self->listener.close();
     RemoveEntry(self->folder, self->entry);
+    if (self->folder == FreshFolder()) {
+        std::error_code ignored;
+        fs::remove(files::ToNativePath(self->folder), ignored);
+        FreshFolder().clear();
+    }
     self.reset();
 }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,25 +110,29 @@ TEST(CXL, WithoutASpreadsheetProgramInitFails)
 
 // Calc that does not start: the reason is the system's, and nothing of it is left running (the
 // launcher and the office it started both name the session's private profile, which lies in the
-// test's temporary folder). On a display Calc is started to be seen.
+// test's temporary folder). On a display Calc is started to be seen, unless it is a Calc that
+// cannot show a window (no window system plugin beside it), which would die as a workbook opens.
 TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
 {
     struct Case {
         test::FakeCalc kind;
         bool onScreen;
+        bool withWindows;
+        bool headless;
         const char* reason;
     };
     const Case cases[] = {
-        {test::FakeCalc::Hangs, true, "Calc did not start within 2 seconds"},
-        {test::FakeCalc::Hangs, false, "Calc did not start within 2 seconds"},
-        {test::FakeCalc::EndsAtOnce, false, "Calc ended at start with exit status 3: cannot open display"},
+        {test::FakeCalc::Hangs, true, true, false, "Calc did not start within 2 seconds"},
+        {test::FakeCalc::Hangs, true, false, true, "Calc did not start within 2 seconds"},
+        {test::FakeCalc::Hangs, false, true, true, "Calc did not start within 2 seconds"},
+        {test::FakeCalc::EndsAtOnce, false, true, true, "Calc ended at start with exit status 3: cannot open display"},
     };
     SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge even to fail
     EndSpreadsheetSession();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         km::test::TempDir dir;
-        test::WriteFakeSoffice(dir.path(), c.kind);
+        test::WriteFakeSoffice(dir.path(), c.kind, c.withWindows);
         const char* path = std::getenv("PATH");
         test::ScopedEnvironment searchPath("PATH", dir.path() + ":" + (path != nullptr ? path : ""));
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
@@ -140,8 +148,47 @@ TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
         EXPECT_EQ(test::ProcessesNaming(dir.path()), std::vector<int>{});
         const std::string args = km::test::ReadBytes(dir.file("soffice-args"));
         EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper-calc-"), std::string::npos);
-        EXPECT_EQ(args.find("--headless") == std::string::npos, c.onScreen);
-        EXPECT_EQ(args.find("--invisible") == std::string::npos, c.onScreen);
+        EXPECT_EQ(args.find("--headless") != std::string::npos, c.headless);
+        EXPECT_EQ(args.find("--invisible") != std::string::npos, c.headless);
+    }
+}
+
+// Calc killed under an open workbook: the request says why it failed, and ending the session
+// removes all that Calc could not: its temporary files (which it keeps in its profile, not in the
+// user's temporary folder), its sockets in /tmp and the profile itself.
+TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession();
+    km::test::TempDir dir;
+    std::vector<std::string> sockets;
+    {
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        CXL xl;
+        ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+        ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
+        const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
+        ASSERT_EQ(profiles.size(), 1U);
+        std::istringstream listed(km::test::ReadBytes(dir.file(profiles[0] + "/sockets")));
+        for (std::string line; std::getline(listed, line);) {
+            sockets.push_back(line);
+        }
+        EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
+        for (const int pid : test::ProcessesNaming(dir.path())) {
+            if (km::test::ProcessFile(pid, "cmdline").find("calc_bridge") == std::string::npos) {
+                ::kill(pid, SIGKILL);
+            }
+        }
+        ASSERT_TRUE(test::WaitFor(
+            [&] { return test::ProcessesNaming("-env:UserInstallation=file://" + dir.path()).empty(); }, 30));
+        EXPECT_FALSE(xl.SELECTWS("Main"));
+        EXPECT_NE(xl.error(), "");
+        EndSpreadsheetSession();
+    }
+    EXPECT_EQ(test::NamesBeginning(dir.path(), "kmhelper-calc-"), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesBeginning(dir.path(), "lu"), std::vector<std::string>{});
+    for (const std::string& socket : sockets) {
+        EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -48,9 +49,14 @@ private:
 
 enum class FakeCalc { Hangs, EndsAtOnce };
 
-// Writes `folder`/soffice; its arguments land in `folder`/soffice-args, one a line.
-inline void WriteFakeSoffice(const std::string& folder, FakeCalc kind)
+// Writes `folder`/soffice; its arguments land in `folder`/soffice-args, one a line. With
+// `withWindows` a window system plugin lies beside it, as in a Calc that can show windows; without
+// it the fake is a Calc of which only the headless part is installed.
+inline void WriteFakeSoffice(const std::string& folder, FakeCalc kind, bool withWindows = true)
 {
+    if (withWindows) {
+        std::ofstream(folder + "/libvclplug_genlo.so") << "";
+    }
     const std::string script = folder + "/soffice";
     std::ofstream out(script);
     out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder << "/soffice-args'\n";
@@ -80,6 +86,39 @@ inline std::vector<int> ProcessesNaming(const std::string& text)
 }
 
 // Waits until the condition holds, at most `seconds`; whether it holds.
+// A "soffice" in `folder` that runs the real one from the search path: Calc as it is installed, but
+// started from a folder without window system plugins, as a headless-only installation is.
+inline void WriteHeadlessOnlySoffice(const std::string& folder)
+{
+    std::string real;
+    const char* path = std::getenv("PATH");
+    std::string paths = path != nullptr ? path : "";
+    for (std::size_t from = 0; from <= paths.size();) {
+        const std::size_t colon = std::min(paths.find(':', from), paths.size());
+        const std::string candidate = paths.substr(from, colon - from) + "/soffice";
+        if (real.empty() && colon > from && std::filesystem::exists(candidate)) {
+            real = candidate;
+        }
+        from = colon + 1;
+    }
+    const std::string script = folder + "/soffice";
+    std::ofstream(script) << "#!/bin/sh\nexec '" << real << "' \"$@\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// The files and folders in `folder` whose names begin with `prefix`.
+inline std::vector<std::string> NamesBeginning(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 template <typename Condition> bool WaitFor(Condition condition, int seconds)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -5,14 +5,20 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kmhelper/cxl.h"
 #include "kmhelper/helper_dialog.h"
 #include "kmhelper/helper_windows.h"
+#include "platform/link/instances.h"
 #include "tests/kmhelper/calc_session.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
@@ -77,6 +83,119 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
         0);
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(fs::exists(dir.file("club.xls")));
+}
+
+// The main program's side of a real helper run in `dir`: the settings name the series there, and
+// the helper's temporary folder is `dir`/tmp.
+QProcessEnvironment HelperEnvironment(const km::test::TempDir& dir)
+{
+    const std::string config = dir.file("config");
+    fs::create_directories(config + "/Keelmark");
+    fs::create_directories(dir.file("tmp"));
+    std::ofstream(config + "/Keelmark/registry.ini") << "[Picklist]\nPick1=" << dir.file("club.blw") << "\n";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(dir.file("tmp")));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+// Killed while the user looks at the filled workbook: its bridge ends Calc and removes all that
+// Calc made (the profile folder with Calc's temporary files, and Calc's sockets in /tmp).
+TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    km::test::FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    QProcess helper;
+    helper.setProcessEnvironment(HelperEnvironment(dir));
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
+                 {QString::fromStdString(dir.file("main.sock")),
+                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
+                  "NHC3", "--token", "token"});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    // Calc has the copy open (its lock is there) and has made its sockets.
+    std::vector<std::string> profiles;
+    const bool open = test::WaitFor(
+        [&] {
+            profiles = test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-");
+            return fs::exists(dir.file(".~lock.club.xls#")) && profiles.size() == 1 &&
+                   fs::exists(dir.file("tmp/" + profiles[0] + "/sockets"));
+        },
+        120);
+    std::vector<std::string> sockets;
+    if (open) {
+        std::istringstream listed(km::test::ReadBytes(dir.file("tmp/" + profiles[0] + "/sockets")));
+        for (std::string line; std::getline(listed, line);) {
+            sockets.push_back(line);
+        }
+    }
+    helper.kill();
+    helper.waitForFinished(10000);
+    ASSERT_TRUE(open) << "the helper did not open the workbook in Calc";
+    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
+        << "a Calc of the killed helper is still running";
+    // The bridge itself (which does not name the folder) cleans up after Calc has gone.
+    EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-").empty(); }, 30));
+    EXPECT_EQ(test::NamesBeginning(dir.file("tmp"), "lu"), std::vector<std::string>{});
+    EXPECT_FALSE(sockets.empty());
+    for (const std::string& socket : sockets) {
+        EXPECT_FALSE(fs::exists(socket)) << socket;
+    }
+}
+
+// A socket file as Calc leaves it.
+void MakeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// A bridge killed outright cannot clean up: the next start of the helper removes its profile
+// folder and the Calc sockets the folder lists (and nothing else of that list), but not the folder
+// of a bridge that still runs.
+TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
+{
+    km::test::TempDir dir;
+    test::ScopedEnvironment temporary("TMPDIR", dir.path());
+    QProcess ended;
+    ended.start("/bin/true", {});
+    ASSERT_TRUE(ended.waitForStarted(10000));
+    const std::string endedOwner =
+        std::to_string(ended.processId()) + " " + platform::link::ProcessStartMark(ended.processId());
+    ended.waitForFinished(10000);
+    const std::string left = dir.file("kmhelper-calc-left");
+    fs::create_directories(left + "/tmp/lu1234abc.tmp");
+    std::ofstream(left + "/owner") << endedOwner << "\n";
+    MakeSocket(dir.file("OSL_PIPE_0_kmhelper-left"));
+    std::ofstream(dir.file("OSL_PIPE_0_not-a-socket")) << "";
+    std::ofstream(dir.file("kept")) << "";
+    std::ofstream(left + "/sockets") << dir.file("OSL_PIPE_0_kmhelper-left") << "\n"
+                                     << dir.file("OSL_PIPE_0_not-a-socket") << "\n"
+                                     << dir.file("kept") << "\n";
+    const std::string running = dir.file("kmhelper-calc-running");
+    fs::create_directories(running);
+    std::ofstream(running + "/owner") << ::getpid() << " " << platform::link::ProcessStartMark(::getpid()) << "\n";
+
+    RegisterHelperWindows();
+    km::test::TempDir linkDir;
+    km::test::FakeMainProgram main(linkDir.file("main.sock"), {});
+    platform::ui::Script s;
+    s.window("WinKMHelper").close();
+    EXPECT_EQ(
+        RunHelperDialog({linkDir.file("main.sock"), platform::link::HelperStartStep::None, "", "token"}, dir.path()),
+        0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(dir.file("OSL_PIPE_0_kmhelper-left")));
+    EXPECT_TRUE(fs::exists(dir.file("OSL_PIPE_0_not-a-socket")));
+    EXPECT_TRUE(fs::exists(dir.file("kept")));
+    EXPECT_TRUE(fs::exists(running));
 }
 
 } // namespace

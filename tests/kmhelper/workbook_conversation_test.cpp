@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +17,10 @@
 #include <vector>
 
 #include "helperlink/series_lines.h"
+#include "kmhelper/workbook_exchange.h"
+#include "kmhelper/workbook_locks.h"
 #include "platform/process/piped_program.h"
+#include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -300,6 +309,163 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
                                                  Msg::Competitors, Msg::Races, Msg::Results}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+}
+
+// A process of the shell that the test started, with the arguments given, ended with the test.
+class QProcessGuard {
+public:
+    explicit QProcessGuard(const std::vector<std::string>& args)
+    {
+        QStringList arguments;
+        for (const std::string& arg : args) {
+            arguments << QString::fromStdString(arg);
+        }
+        process_.start("/bin/sh", arguments);
+        process_.waitForStarted(10000);
+    }
+    ~QProcessGuard()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    QProcessGuard(const QProcessGuard&) = delete;
+    QProcessGuard& operator=(const QProcessGuard&) = delete;
+
+private:
+    QProcess process_;
+};
+
+std::string ThisMachine()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+const std::vector<Msg> kUpToTheFirstResults{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                            Msg::Competitors, Msg::Races,         Msg::Results};
+
+// A workbook Calc cannot open (the template is no workbook at all): the message names the reason,
+// and the run ends there, with nothing written into the series, instead of stepping on to the next
+// race; the copy goes.
+TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), false);
+    std::filesystem::create_directories(dir.file("Templates"));
+    std::ofstream(dir.file("Templates/KMNHC3.xls")) << "not a workbook";
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Failed);
+    ASSERT_EQ(shown.messages.size(), 1U);
+    const std::string shownFirst = "KMHelper Error: No Data found in Config Worksheet\r\n";
+    EXPECT_EQ(shown.messages[0].substr(0, shownFirst.size()), shownFirst);
+    EXPECT_GT(shown.messages[0].size(), shownFirst.size()) << "no reason given";
+    EXPECT_EQ(main.numbers(kUpToTheFirstResults.size()), kUpToTheFirstResults);
+    EXPECT_EQ(main.texts(Msg::EntryRecord), std::vector<std::string>{});
+    EXPECT_EQ(main.texts(Msg::Rescore), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+}
+
+// The lock file of a Calc that died with the series' workbook open (its profile gone with it) is
+// removed, and the run works in the workbook of the series' own name.
+TEST(WorkbookConversation, ALockLeftByACalcThatNoLongerRunsDoesNotBlockTheRun)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    std::ofstream(dir.file(".~lock.club.xls#")) << ",race officer," << ThisMachine() << ",16.12.2026 07:25,file://"
+                                                << dir.path() << "/kmhelper-calc-gone/user;";
+    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls")));
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
+}
+
+// Whether a lock beside the workbook holds its name: only when the Calc it names may still run.
+// A held name is passed over for the next free one and its lock kept; a lock nothing holds goes.
+TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
+{
+    km::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("profiles/running/user"));
+    std::filesystem::create_directories(dir.file("profiles/ended/user"));
+    const std::string running = "file://" + dir.path() + "/profiles/running/user";
+    // A Calc on that profile, as the system lists it.
+    QProcessGuard calc({"-c", "sleep 300", "soffice.bin", "-env:UserInstallation=" + running});
+    ASSERT_TRUE(test::WaitFor([&] { return !test::ProcessesNaming(running).empty(); }, 10));
+    struct Case {
+        const char* what;
+        std::string lock; // blank: none
+        bool held;
+    };
+    const Case cases[] = {
+        {"no lock", "", false},
+        {"its profile is gone", ",," + ThisMachine() + ",d,file://" + dir.path() + "/profiles/gone/user;", false},
+        {"no process uses its profile", ",," + ThisMachine() + ",d,file://" + dir.path() + "/profiles/ended/user;",
+         false},
+        {"a running Calc uses its profile", ",," + ThisMachine() + ",d," + running + ";", true},
+        {"another machine", ",,another-machine,d,file://" + dir.path() + "/profiles/gone/user;", true},
+        {"not a lock", "rubbish", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir series;
+        const std::string workbook = series.file("club.xls");
+        if (!c.lock.empty()) {
+            std::ofstream(LockFileOf(workbook)) << c.lock;
+        }
+        EXPECT_EQ(WorkbookLockHeld(workbook), c.held);
+        EXPECT_EQ(WorkbookPathFor(series.file("club.blw")), series.file(c.held ? "club (2).xls" : "club.xls"));
+        EXPECT_EQ(ClearLeftWorkbookLock(workbook), !c.held);
+        EXPECT_EQ(std::filesystem::exists(LockFileOf(workbook)), c.held);
+    }
+}
+
+// On a display KMHelper asks for a Calc that shows its workbooks; one installed without its window
+// system cannot, and would die as the workbook opens: it works headless, and the user is told
+// once, not again at the next workbook of the session.
+TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession();
+    km::test::TempDir bin;
+    test::WriteHeadlessOnlySoffice(bin.path());
+    const char* path = std::getenv("PATH");
+    test::ScopedEnvironment searchPath("PATH", bin.path() + ":" + (path != nullptr ? path : ""));
+    SetSpreadsheetOnScreen(true);
+    std::vector<std::vector<std::string>> shownPerRun;
+    for (int run = 0; run < 2; ++run) {
+        km::test::TempDir dir;
+        test::WorkbookProgramFolder(dir.path(), true);
+        FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+        EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+        const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+        shownPerRun.push_back(shown.messages);
+    }
+    SetSpreadsheetOnScreen(false);
+    EndSpreadsheetSession();
+    EXPECT_EQ(shownPerRun[0], std::vector<std::string>{std::string("KMHelper: ") + kHeadlessSpreadsheetMessage});
+    EXPECT_EQ(shownPerRun[1], std::vector<std::string>{});
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -275,6 +278,43 @@ TEST_F(RuntimeFolderTest, AFolderOfAnotherUserIsPassedOverForAPrivateOne)
     EXPECT_EQ(info.st_uid, ::getuid());
     EXPECT_EQ(info.st_mode & 077, 0u);
     EXPECT_EQ(platform::link::InstanceFolder(), folder) << "one folder for the whole run";
+}
+
+// Without a runtime folder, and with the shared name taken by another user, each run has a folder
+// of its own: a normal end removes it, and a start removes those of this user's runs that were
+// killed (their entries name ended processes), not those of runs still going nor one just made.
+TEST_F(RuntimeFolderTest, AFolderOfItsOwnGoesAtTheEndAndOneAKilledRunLeftAtTheNextStart)
+{
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "only root can make a folder of another user";
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    Foreign("keelmark-" + std::to_string(::getuid()), 0777);
+    const std::string prefix = dir_.file("keelmark-" + std::to_string(::getuid()) + "-");
+    const auto runFolder = [](const std::string& folder, std::int64_t pid, const std::string& started) {
+        ::mkdir(folder.c_str(), 0700);
+        platform::link::InstanceEntry entry;
+        entry.pid = pid;
+        entry.started = started;
+        entry.server = folder + "/" + entry.id() + ".sock";
+        std::ofstream(entry.server) << "";
+        EXPECT_TRUE(platform::link::WriteInstanceEntry(folder, entry));
+    };
+    const std::string killed = prefix + "Ab12Cd";
+    runFolder(killed, ::getpid(), "1"); // this process number, but not this process: it has ended
+    const std::string going = prefix + "Ef34Gh";
+    runFolder(going, ::getppid(), platform::link::ProcessStartMark(::getppid()));
+    const std::string justMade = prefix + "Ij56Kl";
+    ::mkdir(justMade.c_str(), 0700);
+
+    ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
+    const std::string own = platform::link::InstanceFolder();
+    EXPECT_EQ(own.rfind(prefix, 0), 0U) << own;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(going));
+    EXPECT_TRUE(std::filesystem::exists(justMade));
+    platform::link::UnregisterInstance();
+    EXPECT_FALSE(std::filesystem::exists(own));
 }
 
 TEST_F(RuntimeFolderTest, ARuntimeFolderThatIsNotTheUsersOwnIsNotUsed)

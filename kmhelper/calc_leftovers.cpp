@@ -1,0 +1,100 @@
+#include "kmhelper/calc_leftovers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/link/instances.h"
+#include "platform/process/running_processes.h"
+
+namespace kmhelper {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProfilePrefix[] = "kmhelper-calc-";
+constexpr char kSocketPrefix[] = "OSL_PIPE_";
+// A bridge names itself in its folder as soon as it has made it; a folder without that name for
+// longer is from a bridge that was killed as it began.
+constexpr auto kUnnamedGrace = std::chrono::minutes(1);
+
+bool OwnedFolder(const fs::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+}
+
+// Whether the bridge that made the folder still runs; a folder it has not yet named itself in
+// counts as running for a while.
+bool OwnerRunning(const fs::path& folder)
+{
+    std::ifstream in(folder / "owner");
+    std::int64_t pid = 0;
+    std::string mark;
+    if (in >> pid >> mark) {
+        return platform::link::ProcessStartMark(pid) == mark;
+    }
+    std::error_code error;
+    const auto written = fs::last_write_time(folder, error);
+    return !error && fs::file_time_type::clock::now() - written < kUnnamedGrace;
+}
+
+bool UsedByARunningProcess(const fs::path& folder)
+{
+    const std::string path = folder.string();
+    for (const auto& process : platform::process::RunningProcesses()) {
+        for (const std::string& arg : process.args) {
+            if (arg.find(path) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Only Calc's sockets of this user are removed, whatever the list says.
+void RemoveListedSockets(const fs::path& folder)
+{
+    std::ifstream in(folder / "sockets");
+    std::string line;
+    while (std::getline(in, line)) {
+        const fs::path socket(line);
+        struct stat info {};
+        if (socket.is_absolute() && socket.filename().string().rfind(kSocketPrefix, 0) == 0 &&
+            ::lstat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid()) {
+            ::unlink(socket.c_str());
+        }
+    }
+}
+
+} // namespace
+
+void RemoveLeftSpreadsheetProfiles(const std::string& tempFolder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(tempFolder, error)) {
+        const fs::path folder = entry.path();
+        if (folder.filename().string().rfind(kProfilePrefix, 0) != 0 || !OwnedFolder(folder) || OwnerRunning(folder) ||
+            UsedByARunningProcess(folder)) {
+            continue;
+        }
+        RemoveListedSockets(folder);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
+void RemoveLeftSpreadsheetProfiles()
+{
+    std::error_code error;
+    const fs::path temp = fs::temp_directory_path(error);
+    RemoveLeftSpreadsheetProfiles(error ? std::string("/tmp") : temp.string());
+}
+
+} // namespace kmhelper
