@@ -88,10 +88,14 @@ bool HelperLink::ask(Msg number, std::string_view text, std::string& reply, cons
 {
     const Reply got = request(number, text, reply);
     if (got == Reply::TimedOut) {
-        show("Timeout waiting for msg " + std::to_string(platform::link::NumberOf(number)),
-             "Communication with Keelmark");
+        ShowTimedOut(number, show);
     }
     return got == Reply::Came;
+}
+
+void ShowTimedOut(Msg number, const ShowMessage& show)
+{
+    show("Timeout waiting for msg " + std::to_string(platform::link::NumberOf(number)), "Communication with Keelmark");
 }
 
 std::optional<LinkMessage> HelperLink::takeUnasked()

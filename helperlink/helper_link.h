@@ -46,6 +46,8 @@ enum class Reply {
 
 // What a helper shows the user (text, caption).
 using ShowMessage = std::function<void(const std::string& text, const std::string& caption)>;
+// Tells the user that the reply to a request did not come in time.
+void ShowTimedOut(Msg number, const ShowMessage& show);
 
 class HelperLink {
 public:
@@ -74,7 +76,8 @@ public:
 
     // The oldest message that came unasked; reads what has arrived without waiting.
     std::optional<LinkMessage> takeUnasked();
-    // Told from the event loop when something has come while nobody waited.
+    // Told from the event loop when something has come, or the main program has gone, while nobody
+    // waited.
     void onReadable(std::function<void()> readable);
     // Told of every message refused for its size (number, size in bytes).
     void onTooLarge(std::function<void(Msg number, std::uint32_t size)> tooLarge) { tooLarge_ = std::move(tooLarge); }

@@ -26,7 +26,14 @@ std::string RatingText(Real value)
 
 Conversation::Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters,
                            std::string programFolder)
-    : link_(link), display_(std::move(display)), parameters_(parameters), programFolder_(std::move(programFolder))
+    : ownRequests_(std::make_unique<LinkRequests>(link)), main_(*ownRequests_), display_(std::move(display)),
+      parameters_(parameters), programFolder_(std::move(programFolder))
+{
+}
+
+Conversation::Conversation(MainRequests& main, HelperDisplay display, HandicapParameters parameters,
+                           std::string programFolder)
+    : main_(main), display_(std::move(display)), parameters_(parameters), programFolder_(std::move(programFolder))
 {
 }
 
@@ -34,7 +41,7 @@ Conversation::~Conversation() = default;
 
 bool Conversation::ask(Msg number, const std::string& text, std::string& reply)
 {
-    return link_.ask(number, text, reply, display_.message);
+    return main_.ask(number, text, reply, display_.message);
 }
 
 // A series text that was cut would rate a smaller fleet than the one sailed: the run ends on it,
@@ -49,13 +56,13 @@ bool Conversation::whole(bool isWhole)
 
 Conversation::Outcome Conversation::failed()
 {
-    return link_.mainClosing() ? Outcome::Closing : Outcome::Failed;
+    return main_.closing() ? Outcome::Closing : Outcome::Failed;
 }
 
 Conversation::Outcome Conversation::start(HelperStartStep step, const std::string& ratingMode)
 {
     mode_ = ratingMode;
-    workbookMode_ = ratingMode.empty() || ratingMode > "NHC2";
+    workbookMode_ = WorkbookMode(ratingMode);
     runMode_ = 0;
     stepsEnabled_ = true;
     workbook_.reset();

@@ -17,6 +17,7 @@
 #include "helperlink/helper_link.h"
 #include "kmhelper/handicap_calc.h"
 #include "kmhelper/helper_tables.h"
+#include "kmhelper/main_requests.h"
 
 namespace kmhelper {
 
@@ -25,7 +26,15 @@ using platform::link::HelperStartStep;
 
 class WorkbookExchange;
 
-// What the conversation shows on the dialog.
+// Whether the helper fills a workbook for each race instead of working the ratings out itself: with
+// no rating mode, or one that sorts after "NHC2" (so "nhc1" too).
+inline bool WorkbookMode(const std::string& ratingMode)
+{
+    return ratingMode.empty() || ratingMode > "NHC2";
+}
+
+// What the conversation shows on the dialog. A conversation on a calculation thread is given one
+// that publishes for the window's thread to show.
 struct HelperDisplay {
     std::function<void(const std::string& text, const std::string& caption)> message;
     std::function<void(const std::string& title)> title;
@@ -36,7 +45,11 @@ struct HelperDisplay {
 
 class Conversation {
 public:
+    // Makes its requests on `link`, from the thread that owns it.
     Conversation(helperlink::HelperLink& link, HelperDisplay display, HandicapParameters parameters,
+                 std::string programFolder = "");
+    // Makes its requests through `main` (a calculation thread's).
+    Conversation(MainRequests& main, HelperDisplay display, HandicapParameters parameters,
                  std::string programFolder = "");
     ~Conversation();
 
@@ -82,7 +95,8 @@ private:
     Outcome endOfFleet();
     Outcome failed();
 
-    helperlink::HelperLink& link_;
+    std::unique_ptr<MainRequests> ownRequests_; // the requests on a link given to the constructor
+    MainRequests& main_;
     HelperDisplay display_;
     HandicapParameters parameters_;
     std::string programFolder_;

@@ -1,32 +1,71 @@
 #include "kmhelper/helper_dialog.h"
 
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "kmhelper/calc_leftovers.h"
+#include "kmhelper/calculation_thread.h"
 #include "kmhelper/conversation.h"
 #include "kmhelper/cxl.h"
 #include "kmhelper/workbook_copies.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_work.h"
 
 namespace kmhelper {
 namespace {
 
 using platform::ui::EventKind;
 
-constexpr int kStartEvent = 2001; // runs the start step once the window shows
+constexpr int kStartEvent = 2001;      // runs the start step once the window shows
+constexpr int kRunMessageEvent = 2002; // the calculation thread has a message for the user
+constexpr int kRunEndedEvent = 2003;   // the calculation thread's run has ended
 
+// Written whole, so that the lines of the two threads do not mix.
 void Trace(const std::string& line)
 {
-    std::cerr << line << '\n';
+    std::cerr << line + '\n';
 }
 
 struct HelperDialog {
     platform::ui::Window& w;
     helperlink::HelperLink& link;
     Conversation& conversation;
+    // Own calculation: the conversation runs on it; a workbook run stays on the window's thread,
+    // which drives the spreadsheet.
+    CalculationThread* calculation = nullptr;
+    Conversation::Outcome runOutcome = Conversation::Outcome::Stopped; // of the run on the thread
     bool linkLost = false;
+
+    // A step of the conversation: on the calculation thread, unless it runs already (a run goes
+    // through every race and fleet by itself, so a button pressed meanwhile adds nothing to it).
+    void run(const std::function<Conversation::Outcome()>& step)
+    {
+        if (calculation == nullptr) {
+            show(step());
+        } else if (!calculation->running()) {
+            platform::ui::SetAwaitingWork(w, true);
+            calculation->start([this, step] { runOutcome = step(); });
+        }
+    }
+
+    void ended()
+    {
+        platform::ui::SetAwaitingWork(w, false);
+        calculation->finish();
+        messages();
+        show(runOutcome);
+    }
+
+    void messages()
+    {
+        for (const auto& [text, caption] : calculation->takeMessages()) {
+            platform::ui::MessageBox(text, caption);
+        }
+    }
 
     void show(Conversation::Outcome outcome)
     {
@@ -47,17 +86,29 @@ struct HelperDialog {
         }
     }
 
-    // Messages that came without being asked for: the main program's closing ends the helper,
-    // others (nothing queued for it) change nothing.
+    // Messages that came without being asked for on this thread: the reply the calculation thread
+    // waits for goes to it; the main program's closing ends the helper (and the run), others
+    // (nothing queued for it, a reply too late) change nothing.
     void unasked()
     {
-        while (const auto message = link.takeUnasked()) {
-            if (message->number == helperlink::Msg::Closing) {
+        std::vector<helperlink::LinkMessage> came;
+        while (auto message = link.takeUnasked()) {
+            came.push_back(std::move(*message));
+        }
+        // A closing that came with the reply the thread waits for is known to it with the reply.
+        if (calculation != nullptr && link.mainClosing()) {
+            calculation->mainClosing();
+        }
+        for (helperlink::LinkMessage& message : came) {
+            if (calculation != nullptr && calculation->deliver(message)) {
+                continue;
+            }
+            if (message.number == helperlink::Msg::Closing) {
                 linkLost = true;
                 w.close();
-            } else if (message->number != helperlink::Msg::NothingQueued) {
+            } else if (message.number != helperlink::Msg::NothingQueued) {
                 Trace("Unhandled message Received Message type " +
-                      std::to_string(platform::link::NumberOf(message->number)));
+                      std::to_string(platform::link::NumberOf(message.number)));
             }
         }
     }
@@ -69,6 +120,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
 {
     platform::ui::Window w("WinKMHelper");
     helperlink::HelperLink link;
+    LinkRequests linkRequests(link);
     HelperDisplay display;
     display.message = [](const std::string& text, const std::string& caption) {
         platform::ui::MessageBox(text, caption);
@@ -77,8 +129,14 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
     display.race = [&w](int race) { w.setText("RACENO", std::to_string(race)); };
     display.fleet = [&w](const std::string& fleet) { w.setText("FLEET", fleet); };
     display.trace = Trace;
-    Conversation conversation(link, display, LoadHandicapParameters(programFolder), programFolder);
-    HelperDialog dialog{w, link, conversation};
+    std::optional<CalculationThread> calculation;
+    if (!WorkbookMode(arguments.mode)) {
+        calculation.emplace(link, w, display, kRunMessageEvent, kRunEndedEvent);
+    }
+    MainRequests& requests = calculation ? static_cast<MainRequests&>(*calculation) : linkRequests;
+    Conversation conversation(requests, calculation ? calculation->display(Trace) : display,
+                              LoadHandicapParameters(programFolder), programFolder);
+    HelperDialog dialog{w, link, conversation, calculation ? &*calculation : nullptr};
     link.onTooLarge([](helperlink::Msg, std::uint32_t size) {
         platform::ui::MessageBox("Message received too large " + std::to_string(size), "KMHelper");
     });
@@ -96,7 +154,16 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
                 w.close();
                 break;
             }
-            link.onReadable([&w] { w.post(platform::ui::kHelperRequestEvent); });
+            // While a run is on its thread, what comes is taken at once, also while a message box
+            // is open: the thread may wait for it. Otherwise from the window's loop, never from
+            // inside a request of this thread.
+            link.onReadable([&w, &dialog] {
+                if (dialog.calculation != nullptr && dialog.calculation->running()) {
+                    dialog.unasked();
+                } else {
+                    w.post(platform::ui::kHelperRequestEvent);
+                }
+            });
             if (arguments.mode == "NHC2") {
                 platform::ui::MessageBox(
                     "Regatta Mode is no longer supported\r\nPlease use an earlier verion KMHelper v1.3.2",
@@ -110,22 +177,30 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             break;
         case EventKind::Posted:
             if (ev.number == kStartEvent) {
-                dialog.show(conversation.start(arguments.step, arguments.mode));
+                dialog.run([&] { return conversation.start(arguments.step, arguments.mode); });
             } else if (ev.number == platform::ui::kHelperRequestEvent) {
                 dialog.unasked();
+            } else if (ev.number == kRunMessageEvent) {
+                dialog.messages();
+            } else if (ev.number == kRunEndedEvent) {
+                dialog.ended();
             }
             break;
         case EventKind::Accepted:
             if (ev.control == "NEXT") {
                 w.setEnabled("NEXT", false);
-                dialog.show(conversation.next());
+                dialog.run([&] { return conversation.next(); });
             } else if (ev.control == "LAST") {
-                dialog.show(conversation.last());
+                dialog.run([&] { return conversation.last(); });
             } else if (ev.control == "UPDATEALL") {
-                dialog.show(conversation.updateAll());
+                dialog.run([&] { return conversation.updateAll(); });
             }
             break;
         case EventKind::CloseWindow:
+            // A run still going is called off: its thread ends before the helper says it closes.
+            if (calculation) {
+                calculation->cancel();
+            }
             // Once, however the helper ends, unless the main program has gone or is closing.
             if (!dialog.linkLost) {
                 link.send(helperlink::Msg::Closing, "");
@@ -137,6 +212,10 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             break;
         }
     }
+    if (calculation) {
+        calculation->cancel(); // before the conversation it runs goes
+    }
+    link.onReadable({});
     link.close();
     EndSpreadsheetSession();
     return 0;

@@ -188,6 +188,17 @@ void Detach(const link::PeerMessage& message)
     }
 }
 
+// The rescore a helper asks for. KMHelper is attached while it asks, so the scoring run starts no
+// KMHelper then; a rescore run later (it was asked for while another window of the program was open)
+// starts none either, also when KMHelper has closed meanwhile: its run is the one that asked.
+void Rescore(bool forKMHelper)
+{
+    auto& state = State();
+    state.startHeld = forKMHelper;
+    (void)km::scoring::ScoreSeriesGroups(); // a run that stops has told the user why
+    state.startHeld = false;
+}
+
 void Handle(const link::PeerMessage& message)
 {
     auto& state = State();
@@ -232,9 +243,10 @@ void Handle(const link::PeerMessage& message)
     case Msg::Rescore:
         if (state.modal) {
             state.rescoreDue = true; // not inside whatever the open window is doing
+            state.rescoreDueForKMHelper = state.rescoreDueForKMHelper || message.peer == state.window;
         } else {
-            (void)km::scoring::ScoreSeriesGroups(); // a run that stops has told the user why
-            out.clear();                            // scoring may have left its rating mode there
+            Rescore(message.peer == state.window);
+            out.clear(); // scoring may have left its rating mode there
         }
         break;
     case Msg::QueuedCompetitors:
@@ -318,8 +330,10 @@ bool HelperMessage(bool modal)
 {
     auto& state = State();
     if (!modal && state.rescoreDue) {
+        const bool forKMHelper = state.rescoreDueForKMHelper;
         state.rescoreDue = false;
-        (void)km::scoring::ScoreSeriesGroups();
+        state.rescoreDueForKMHelper = false;
+        Rescore(forKMHelper);
     }
     const KeptRecords kept(modal);
     // A message shown while handling (a window of its own) may take the next messages from its loop.

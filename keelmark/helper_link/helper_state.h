@@ -23,8 +23,10 @@ struct HelperState {
     std::int32_t resultRace = 0;    // this one
     bool cut = false;               // the series text being built did not fit
     std::size_t outgoingLimit = kOutgoingLimit;
-    bool modal = false;      // messages are handled while another window of the program waits
-    bool rescoreDue = false; // a rescore asked for then, run from the series window's loop
+    bool modal = false;                 // messages are handled while another window of the program waits
+    bool rescoreDue = false;            // a rescore asked for then, run from the series window's loop
+    bool rescoreDueForKMHelper = false; // KMHelper asked for it
+    bool startHeld = false;             // a rescore KMHelper asked for runs: it starts no KMHelper
     std::function<void()> arrived;
 };
 HelperState& State();

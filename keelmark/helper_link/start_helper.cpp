@@ -64,6 +64,9 @@ bool StartHelperProgram(const std::string& program, const std::vector<std::strin
 
 void StartHelper(platform::link::HelperStartStep step)
 {
+    if (State().startHeld) {
+        return; // the scoring run is the rescore KMHelper asked for: it starts no second run
+    }
     const std::string path = HelperPath();
     if (path.empty()) {
         Failed(sv::Translate("Can not find KMHelper"));

@@ -26,11 +26,13 @@ struct LinkClient::Impl {
 LinkClient::LinkClient(std::size_t limit) : impl_(std::make_unique<Impl>(limit))
 {
     Impl* impl = impl_.get();
-    QObject::connect(&impl_->socket, &QLocalSocket::readyRead, &impl_->socket, [impl] {
+    const auto tell = [impl] {
         if (impl->readable) {
             impl->readable();
         }
-    });
+    };
+    QObject::connect(&impl_->socket, &QLocalSocket::readyRead, &impl_->socket, tell);
+    QObject::connect(&impl_->socket, &QLocalSocket::disconnected, &impl_->socket, tell);
 }
 
 LinkClient::~LinkClient() = default;

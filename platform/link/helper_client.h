@@ -34,7 +34,8 @@ public:
     // The next message, waiting at most `waitMs` (0: only what has already come). TooLarge gives
     // the refused message's number and size.
     Got next(LinkMessage& message, std::uint32_t& size, int waitMs);
-    // Told from the event loop when bytes have come while nobody waited.
+    // Told from the event loop when bytes have come, or the connection has ended, while nobody
+    // waited.
     void onReadable(std::function<void()> readable);
 
 private:

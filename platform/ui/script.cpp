@@ -1055,6 +1055,15 @@ bool PlayNext(Window& window)
     return played;
 }
 
+bool NextIsFor(const Window& window)
+{
+    const auto& actions = State().actions;
+    if (actions.empty() || actions.front().answersDialog()) {
+        return false;
+    }
+    return actions.front().window.empty() || actions.front().window == window.key();
+}
+
 void ReportEndedWindow(Window& window)
 {
     Fault("window " + window.key() + " (" + Quoted(window.caption()) +

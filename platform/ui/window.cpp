@@ -1,4 +1,5 @@
 #include "platform/ui/window.h"
+#include "platform/ui/window_work.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1079,7 +1080,7 @@ Event Window::accept()
         d.queue.push_front(MakeEvent(EventKind::OpenWindow));
     }
     while (d.queue.empty()) {
-        if (Scripted()) {
+        if (Scripted() && !(d.awaitingWork && !script::NextIsFor(*this))) {
             if (script::PlayNext(*this)) {
                 d.closedOnFault = false;
             } else if (d.queue.empty()) {
@@ -1133,6 +1134,11 @@ void Window::pause(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     d.loop = outer;
+}
+
+void SetAwaitingWork(Window& window, bool on)
+{
+    window.impl().awaitingWork = on;
 }
 
 void Window::post(int number)

@@ -77,6 +77,7 @@ struct Window::Impl : QObject {
     bool finishing = false;
     // Closed as cancelled because the script had nothing for it; set until an action plays again.
     bool closedOnFault = false;
+    bool awaitingWork = false; // see window_work.h
     bool deactivated = false;
     bool blockSignals = false;  // set while the runtime itself changes a control
     bool scriptedShift = false; // a scripted click on a row's tick box holds Shift
@@ -158,6 +159,8 @@ namespace script {
 // Plays the next action for a waiting window; false when none could be played (a fault was
 // reported and the window should close).
 bool PlayNext(Window& window);
+// Whether the script's next action is one that the window plays when it waits.
+bool NextIsFor(const Window& window);
 // Reports a window that waited again after the script failed it and refused to close.
 void ReportEndedWindow(Window& window);
 // The dialogs: the next answer of their kind, or a fault.

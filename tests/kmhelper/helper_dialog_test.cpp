@@ -6,12 +6,21 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "kmhelper/calculation_thread.h"
 #include "kmhelper/cxl.h"
 #include "kmhelper/helper_windows.h"
+#include "platform/process/wait_length.h"
+#include "platform/ui/application.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -22,6 +31,7 @@
 namespace kmhelper {
 namespace {
 
+using km::test::FakeMainBehaviour;
 using km::test::FakeMainProgram;
 using platform::link::HelperStartStep;
 using platform::link::Msg;
@@ -210,6 +220,141 @@ TEST_F(HelperDialogTest, TheTitleShowsAnEventTitleThatLooksLikeMarkupAsItStands)
         .close();
     EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC1"), dir_.path()), 0);
     EXPECT_TRUE(s.finished());
+}
+
+// Two fleets of three boats, Blue and Red, the first two races sailed and a blank third to hold the
+// ratings; every answer to a request for results is held until the test lets it go.
+std::map<Msg, std::string> TwoFleetAnswers()
+{
+    std::string competitors;
+    std::string results;
+    const char* times[] = {"1:00:00", "1:01:00", "1:03:00"};
+    for (const auto& [fleet, first] : {std::pair{"Blue", 11}, {"Red", 21}}) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string com = std::to_string(first + k);
+            competitors += test::SeriesLine("comprating", "1.000", com, "") +
+                           test::SeriesLine("compfleet", fleet, com, "") + test::SeriesLine("comphigh", "0", com, "");
+            for (const char* race : {"101", "102"}) {
+                results += test::SeriesLine("rrestyp", "2", com, race) + test::SeriesLine("rele", times[k], com, race) +
+                           test::SeriesLine("rrset", "0", com, race);
+            }
+        }
+    }
+    std::string races;
+    for (const auto& [rank, sailed] : {std::pair{"1", "1"}, {"2", "1"}, {"3", "0"}}) {
+        const std::string race = std::string("10") + rank;
+        races += test::SeriesLine("racerank", rank, "", race) + test::SeriesLine("racesailed", sailed, "", race);
+    }
+    return {{Msg::SeriesOptions, test::SeriesLine("serevent", "Club Regatta", "", "")},
+            {Msg::QueuedCompetitors, "11\r12\r13\r21\r22\r23\r0\r"},
+            {Msg::Competitors, competitors},
+            {Msg::Races, races},
+            {Msg::Results, results}};
+}
+
+// From a step of the window's script: runs the window's thread (without the user's input) until
+// `done` holds, as the window does while it waits.
+void AwaitWhileTheWindowWaits(const std::function<bool()>& done, const std::function<std::string()>& where = {})
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the run did not get there: " << (where ? where() : "");
+        platform::ui::DrawPendingChanges();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A run that works out the ratings itself goes on while the window answers: it shows the event, then
+// each fleet and race as the run reaches it, and a button pressed meanwhile answers (Next disables
+// itself) without adding anything to the run. Closing the window calls the run off: its thread
+// ends, nothing more goes to the main program but the closing, once.
+TEST_F(HelperDialogTest, WhileARunWorksTheWindowShowsWhereItIsAndAnswersItsButtons)
+{
+    FakeMainProgram main(dir_.file("main.sock"), TwoFleetAnswers(),
+                         {.acknowledgeRecords = true, .holdOn = Msg::Results});
+    // Where the run waits for the results of a race: the window shows that fleet and race.
+    const auto reached = [&main](const char* fleet, const char* race) {
+        return [&main, fleet, race](Window& w) {
+            AwaitWhileTheWindowWaits(
+                [&] { return main.held() == 1 && w.text("FLEET") == fleet && w.text("RACENO") == race; },
+                [&] {
+                    return "held " + std::to_string(main.held()) + ", fleet " + w.text("FLEET") + ", race " +
+                           w.text("RACENO");
+                });
+            EXPECT_EQ(w.text("TITLE"), "Club Regatta");
+            EXPECT_TRUE(CalculationUnderWay());
+        };
+    };
+    Script s;
+    s.window("WinKMHelper")
+        .run(reached("Blue", "1"))
+        .press("NEXT")
+        .run([&main](Window& w) {
+            EXPECT_FALSE(w.enabled("NEXT"));
+            EXPECT_EQ(main.held(), 1);
+            main.release();
+        })
+        .run(reached("Blue", "2"))
+        .run([&main](Window&) { main.release(); })
+        .run(reached("Red", "1"))
+        .close();
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC1"), dir_.path()), 0);
+    EXPECT_TRUE(s.finished());
+    EXPECT_FALSE(CalculationUnderWay());
+
+    std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                             Msg::Competitors, Msg::Races,         Msg::Results};
+    numbers.insert(numbers.end(), 3, Msg::EntryRecord); // Blue's ratings for race 2
+    numbers.push_back(Msg::Results);
+    numbers.insert(numbers.end(), 6, Msg::EntryRecord); // for race 3, and the new ratings
+    for (Msg number : {Msg::Competitors, Msg::Races, Msg::Results, Msg::Closing}) {
+        numbers.push_back(number); // Red's pass, called off at its first race
+    }
+    EXPECT_EQ(main.numbers(numbers.size() + 1), numbers);
+}
+
+// A run whose main program goes (killed, say) ends its thread at once and the helper with it,
+// without a word and without a closing message to nobody; one that gets no reply in time says so
+// and ends.
+TEST_F(HelperDialogTest, ARunWhoseMainProgramGoesOrStopsAnsweringEndsItsThreadAndTheHelper)
+{
+    const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(1500));
+    struct Case {
+        bool gone; // else silent
+        const char* message;
+    };
+    const Case cases[] = {{true, nullptr}, {false, "Timeout waiting for msg 9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone ? "gone" : "silent");
+        auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), TwoFleetAnswers(),
+                                                      FakeMainBehaviour{.silentOn = c.gone ? Msg{} : Msg::Results,
+                                                                        .acknowledgeRecords = true,
+                                                                        .holdOn = c.gone ? Msg::Results : Msg{}});
+        std::vector<Msg> before;
+        Script s;
+        if (c.message != nullptr) {
+            s.message(c.message);
+        }
+        if (c.gone) {
+            s.window("WinKMHelper").run([&](Window&) {
+                AwaitWhileTheWindowWaits([&] { return main->held() == 1; });
+                before = main->numbers();
+                main.reset();
+            });
+        }
+        EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC1"), dir_.path()), 0);
+        EXPECT_TRUE(s.finished());
+        EXPECT_FALSE(CalculationUnderWay());
+        const std::vector<Msg> asked{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                     Msg::Competitors, Msg::Races,         Msg::Results};
+        if (c.gone) {
+            EXPECT_EQ(before, asked);
+        } else {
+            std::vector<Msg> told = asked;
+            told.push_back(Msg::Closing);
+            EXPECT_EQ(main->numbers(told.size() + 1), told);
+        }
+    }
 }
 
 TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)

@@ -43,6 +43,7 @@ struct FakeMainBehaviour {
     Msg silentOn{};                  // a message never answered
     Msg closingOn{};                 // a message answered with the closing message
     bool acknowledgeRecords = false; // the record messages answered with their number
+    Msg holdOn{};                    // a message whose every answer waits for release()
 };
 
 class FakeMainProgram {
@@ -67,6 +68,10 @@ public:
 
     // Sends the main program's closing message, unasked.
     void sendClosing() { closing_ = true; }
+    // Lets the oldest answer held back (FakeMainBehaviour::holdOn) go.
+    void release() { ++released_; }
+    // How many answers are held back now.
+    int held() const { return held_; }
 
     // The messages received (number and text), once there are at least `count` or two seconds
     // have passed.
@@ -124,6 +129,9 @@ private:
             if (closing_.exchange(false)) {
                 send(*socket, Msg::Closing, "");
             }
+            for (; released_ > 0 && held_ > 0; --released_, --held_) {
+                answer(*socket, behaviour_.holdOn);
+            }
             if (!socket->waitForReadyRead(50)) {
                 continue;
             }
@@ -137,7 +145,11 @@ private:
                     std::lock_guard lock(mutex_);
                     received_.push_back(message);
                 }
-                answer(*socket, message.number);
+                if (behaviour_.holdOn != Msg{} && message.number == behaviour_.holdOn) {
+                    ++held_;
+                } else {
+                    answer(*socket, message.number);
+                }
             }
         }
     }
@@ -182,6 +194,8 @@ private:
     std::map<Msg, std::string> answers_;
     FakeMainBehaviour behaviour_;
     std::atomic<bool> closing_{false};
+    std::atomic<int> released_{0};
+    std::atomic<int> held_{0};
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

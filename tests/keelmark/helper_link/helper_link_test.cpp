@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
+#include "platform/process/start_program.h"
 #include "tests/keelmark/helper_link/helper_conversation.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -237,6 +240,48 @@ TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
     EXPECT_EQ(rescored->number, Msg::Rescore);
     EXPECT_EQ(rescored->text, "");
     EXPECT_TRUE(se::SeriesChanged); // the rescore changed the series
+}
+
+// A rescore KMHelper asks for while another window of the program is open runs once that window
+// has closed. It is KMHelper's own rescore: it starts no second KMHelper run, whether KMHelper has
+// closed meanwhile or is still attached, though the scoring run queues the series' handicap work.
+TEST_F(HelperLinkTest, ARescoreAskedForBehindAnOpenWindowRunsLaterAndStartsNoSecondHelper)
+{
+    std::ofstream(dir_.file("kmhelper")) << "";
+    const std::string programFolder = km::services::ProgramFolder();
+    km::services::SetProgramFolder(dir_.path());
+    std::vector<std::string> started;
+    platform::process::SetProgramStarter([&](const std::string& program, const std::vector<std::string>&) {
+        started.push_back(program);
+        return true;
+    });
+    for (const bool closedMeanwhile : {true, false}) {
+        SCOPED_TRACE(closedMeanwhile ? "KMHelper closed before the window" : "KMHelper still attached");
+        ResetHelperLink();
+        platform::link::SetHelperToken(kToken);
+        km::scoring::HlpQ.clear();
+        started.clear();
+        ScriptedHelper helper;
+        ASSERT_TRUE(helper.attach(kToken));
+        // Another window is open above the series window: messages are answered from its loop.
+        OnHelperMessageArrived([] { (void)HelperMessage(true); });
+        const auto rescored = helper.exchange(Msg::Rescore, "");
+        ASSERT_TRUE(rescored.has_value());
+        EXPECT_EQ(rescored->number, Msg::Rescore);
+        EXPECT_EQ(km::scoring::HlpQ.records(), 0); // not run yet
+        if (closedMeanwhile) {
+            helper.send(Msg::Closing, "");
+            ASSERT_TRUE(ScriptedHelper::pumpUntil([] { return HelperWindow() == 0; }));
+        }
+        // The window closes; the series window's loop handles what is left.
+        OnHelperMessageArrived(nullptr);
+        (void)HelperMessage();
+        EXPECT_GT(km::scoring::HlpQ.records(), 0); // the rescore ran
+        EXPECT_EQ(started, std::vector<std::string>{});
+    }
+    platform::process::SetProgramStarter(nullptr);
+    km::services::SetProgramFolder(programFolder);
+    ResetHelperLink();
 }
 
 TEST_F(HelperLinkTest, ClosingHelperDetachesAndTheMainWindowTellsItWhenItCloses)
