@@ -1,9 +1,9 @@
 #include "platform/xml/xml_reader.h"
 
-#include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include "platform/files/whole_file.h"
 #include "platform/qtext/qt_text.h"
 
 namespace platform::xml {
@@ -26,12 +26,13 @@ XmlReader::~XmlReader() = default;
 bool XmlReader::open(const std::string& fileName)
 {
     close();
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = "Cannot open the file (" + qtext::FromQString(file.errorString()) + ")\nFile = " + fileName;
+    // Read through the file layer, which opens the very file the name's system bytes name.
+    std::string bytes;
+    if (const files::FileError error = files::ReadWholeFile(fileName, bytes); error.failed()) {
+        error_ = "Cannot open the file (" + error.reason() + ")\nFile = " + fileName;
         return false;
     }
-    start(QString::fromUtf8(file.readAll()));
+    start(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return true;
 }
 

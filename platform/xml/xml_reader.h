@@ -39,8 +39,8 @@ public:
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
-    // Opens the file; false (with error() saying why) when it cannot be read. A reader without a
-    // document reports kNoNode at once.
+    // Opens the file (its name a program text, as platform/files takes it); false (with error()
+    // saying why) when it cannot be read. A reader without a document reports kNoNode at once.
     bool open(const std::string& fileName);
     // Reads a document held in memory (its bytes, read as UTF-8 as a file's are).
     void openText(std::string_view bytes);

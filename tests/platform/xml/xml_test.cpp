@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/files/codepage.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/system_names.h"
 
 namespace platform::xml {
 namespace {
@@ -124,6 +127,38 @@ TEST(XmlReader, SaysWhetherTheDocumentEndedOrCouldNotBeRead)
         EXPECT_FALSE(reader.unreadable()) << c.document; // nothing is known before reading
         (void)Nodes(reader);
         EXPECT_EQ(reader.unreadable(), c.unreadable) << c.document;
+    }
+}
+
+// Names as the system gives them (a dialog's choice), in folders of such names: the writer creates
+// and the reader opens the very file whose bytes the name holds.
+TEST(XmlFiles, EachSystemNameWritesAndReadsTheFileItNames)
+{
+    km::test::TempDir dir;
+    for (const auto& name : km::test::SystemNames()) {
+        SCOPED_TRACE(name.label);
+        const std::string folder = dir.file(name.label) + "/" + name.bytes;
+        std::filesystem::create_directories(folder);
+        const std::string native = folder + "/" + name.bytes;
+        const std::string programName = platform::files::NameFromSystem(native);
+        XmlWriter writer;
+        ASSERT_TRUE(writer.open(programName)) << writer.error();
+        writer.writeStart("Root");
+        writer.writeAttribute("Name", "Jos\xE9");
+        writer.writeEnd();
+        ASSERT_TRUE(writer.close()) << writer.error();
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            made.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(made, std::vector<std::string>{name.bytes});
+
+        XmlReader reader;
+        ASSERT_TRUE(reader.open(programName)) << reader.error();
+        ASSERT_EQ(reader.readNode(), kXmlDeclaration);
+        ASSERT_EQ(reader.readNode(), kElement);
+        EXPECT_EQ(reader.localName(), "Root");
+        EXPECT_EQ(reader.nextAttributeText(), "Name|Jos\xE9");
     }
 }
 
