@@ -20,6 +20,10 @@ namespace fedlink {
 // 20 MB, and a name taken by anything this run did not make, are refused with a message. Always 0.
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file);
 
+// Tells the user, in the status line (`status`) and in a message, that a reply came but cannot be
+// read (not XML, cut short, or refused by the reader), so that it never passes for an empty one.
+void TellUnreadableReply(const std::function<void(const std::string&)>& status);
+
 // The progress text for a step of the transfer; empty for a step that keeps the text shown before.
 std::string ProgressText(platform::net::TransferStep step);
 

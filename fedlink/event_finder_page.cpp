@@ -20,7 +20,6 @@ using platform::ui::EventKind;
 
 constexpr const char* kReplyFile = "TempISAF.xml";
 constexpr const char* kStartPrompt = "Click on a Date to start search ...";
-constexpr const char* kUnreadableReply = "The reply from ISAF could not be read";
 // Type, class, gender and division id; the last column, without a title and not shown, holds the
 // address of the division's results page.
 constexpr const char* kDivisionFormat = "52L~Type~52C~Class~52C~Gender~52L~DivisionID~0L";
@@ -188,8 +187,7 @@ void EventFinderPage::showNextEvent()
     } else if (end == ReplyEnd::Ended && reply_->unreadable()) {
         // Not XML, cut short, or with a document type declaration (never expanded): what came is
         // no reply that can be shown, and an empty page would pass for one.
-        state_.status(kUnreadableReply);
-        platform::ui::MessageBox(kUnreadableReply, "Keelmark ISAF Error");
+        TellUnreadableReply(state_.status);
     }
     if (end != ReplyEnd::EventShown) {
         releaseReply();

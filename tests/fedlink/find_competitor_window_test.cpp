@@ -189,5 +189,37 @@ TEST_F(FindCompetitorTest, ASearchAsksTheFeedWithTheTypedTextsAndListsOnlyTheCho
     EXPECT_NE(std::find(statuses_.begin(), statuses_.end(), "No Persons Found "), statuses_.end());
 }
 
+// A reply that cannot be read is told, and lists nobody, not even the persons before the fault.
+TEST_F(FindCompetitorTest, AReplyThatCannotBeReadIsToldAndListsNobody)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer web(site.path());
+    ASSERT_TRUE(web.running());
+    state_.feedAddress = web.url("");
+    const std::string cut = std::string(kReply).substr(0, std::string(kReply).find("<Person IFPersonID=\"NEDKS3\""));
+    for (const std::string& reply : {cut, std::string("<html><body>Service unavailable")}) {
+        web.page("query", reply);
+        Reply(kReply);
+        Script s;
+        s.window("FormFindCompetitor")
+            .run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 3); })
+            .type("FAMILYNAME", "Smith")
+            .press("SEARCH");
+        s.message("The reply from ISAF could not be read");
+        s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
+        EXPECT_NE(FRMFINDC_SHOW(state_), 1);
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(statuses_.back(), "The reply from ISAF could not be read");
+        // Told once: the window opens next time on an empty list, without telling it again.
+        Script again;
+        again.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
+        EXPECT_NE(FRMFINDC_SHOW(state_), 1);
+        EXPECT_TRUE(again.finished());
+    }
+}
+
 } // namespace
 } // namespace fedlink
