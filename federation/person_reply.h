@@ -24,8 +24,8 @@ enum class ReplyStep {
     Person,    // a person was read into `person`
     NoPersons, // the reply is an empty root element: nobody matched
     End,       // the reply's end
-    // Reading stopped where the reply could not be read: it is not XML, is cut short or holds a
-    // document type declaration. What was read of the person
+    // Reading stopped where the reply could not be read: it is not XML, is cut short, holds a
+    // document type declaration or an element of too many attributes. What was read of the person
     // is in `person`, but nothing of such a reply can be trusted as the federation's word.
     Unreadable,
 };

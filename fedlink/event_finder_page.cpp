@@ -168,7 +168,7 @@ bool EventFinderPage::fetch(const std::string& query)
         return false;
     }
     state_.status("Data fetched from ISAF ");
-    reply_ = std::make_unique<platform::xml::XmlReader>();
+    reply_ = NewReplyReader();
     if (!reply_->open(file)) {
         // The reader then reads as ending at once, which empties the page.
         platform::ui::MessageBox(reply_->error(), "Keelmark XML Error (cXML)");
@@ -185,8 +185,9 @@ void EventFinderPage::showNextEvent()
     } else if (end == ReplyEnd::AllEvents) {
         state_.status("All Events for this day ");
     } else if (end == ReplyEnd::Ended && reply_->unreadable()) {
-        // Not XML, cut short, or with a document type declaration (never expanded): what came is
-        // no reply that can be shown, and an empty page would pass for one.
+        // Not XML, cut short, with a document type declaration (never expanded) or an element of
+        // too many attributes: what came is no reply that can be shown, and an empty page would
+        // pass for one.
         TellUnreadableReply(state_.status);
     }
     if (end != ReplyEnd::EventShown) {

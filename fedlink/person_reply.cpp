@@ -57,7 +57,7 @@ void ClearPersonTexts(PersonSearch& person)
 bool OpenPersonReply(FedlinkState& state, const std::string& file, std::string& error)
 {
     DropPersonReply(state);
-    auto reader = std::make_unique<platform::xml::XmlReader>();
+    auto reader = NewReplyReader();
     // Only a reply that this run downloaded is read, never anything else found under its name.
     if (!platform::files::MadeFileExists(file)) {
         error = "Cannot open the file (no reply of this run)\nFile = " + file;

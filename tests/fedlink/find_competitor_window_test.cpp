@@ -9,6 +9,7 @@
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/person_queries.h"
 #include "platform/files/run_files.h"
+#include "platform/ui/application.h"
 #include "platform/ui/text_fit.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -219,6 +220,32 @@ TEST_F(FindCompetitorTest, AReplyThatCannotBeReadIsToldAndListsNobody)
         EXPECT_NE(FRMFINDC_SHOW(state_), 1);
         EXPECT_TRUE(again.finished());
     }
+}
+
+// A long reply is read with the window's events still handled: work handed to the window's thread
+// runs while the reply is being read, not once it has all been read.
+TEST_F(FindCompetitorTest, TheWindowsEventsRunWhileALongReplyIsRead)
+{
+    std::string persons;
+    for (int i = 0; i < 6000; ++i) {
+        persons += "<Person IFPersonID=\"GBR" + std::to_string(100000 + i) +
+                   "\" FamilyName=\"SMITH\" GivenName=\"ANN\" NOC=\"GBR\" Gender=\"F\"/>\n";
+    }
+    Reply("<SailingXRR>\n" + persons + "</SailingXRR>\n");
+    bool posted = false;
+    int ranWhileReading = -1; // not yet run
+    state_.status = [&](const std::string&) {
+        if (!posted) {
+            posted = true;
+            platform::ui::RunOnWindowThread([&] { ranWhileReading = state_.personReply != nullptr ? 1 : 0; });
+        }
+    };
+    Script s;
+    s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 6000); }).close();
+    FRMFINDC_SHOW(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(ranWhileReading, 1);
 }
 
 } // namespace

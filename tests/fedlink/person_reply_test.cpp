@@ -116,6 +116,11 @@ TEST_F(PersonReplyTest, AnEmptyRootMeansNobodyMatched)
 TEST_F(PersonReplyTest, AReplyThatCannotBeReadIsToldAndMarkedAndGoes)
 {
     const std::string ann = "<Person IFPersonID=\"GBRAS1\" FamilyName=\"SMITH\"/>";
+    std::string crowded = "<Person IFPersonID=\"GBRBJ2\"";
+    for (std::size_t i = 0; i <= platform::xml::kMostAttributes; ++i) {
+        crowded += " A" + std::to_string(i) + "=\"x\"";
+    }
+    crowded += "/>";
     const struct {
         const char* what;
         std::string reply;
@@ -125,6 +130,7 @@ TEST_F(PersonReplyTest, AReplyThatCannotBeReadIsToldAndMarkedAndGoes)
         {"cut short after a person", "<SailingXRR>" + ann + "<Person IFPer"},
         {"a document type declaration",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n<SailingXRR>" + ann + "</SailingXRR>"},
+        {"an element of too many attributes", "<SailingXRR>" + ann + crowded + "</SailingXRR>"},
     };
     for (const auto& c : cases) {
         statuses_.clear();
