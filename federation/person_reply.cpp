@@ -44,7 +44,7 @@ ReplyStep ReadNextPerson(XmlReader& reader, ReplyPerson& person)
     for (;;) {
         const int node = reader.readNode();
         if (node == platform::xml::kNoNode) {
-            return ReplyStep::End; // a reply cut short ends as its root element would
+            return reader.unreadable() ? ReplyStep::Unreadable : ReplyStep::End;
         }
         if (node == platform::xml::kElement) {
             const bool empty = reader.isEmptyElement();

@@ -23,7 +23,11 @@ struct ReplyPerson {
 enum class ReplyStep {
     Person,    // a person was read into `person`
     NoPersons, // the reply is an empty root element: nobody matched
-    End,       // the reply's end, or where a reply cut short stops
+    End,       // the reply's end
+    // Reading stopped where the reply could not be read: it is not XML, is cut short, holds a
+    // document type declaration or an element of too many attributes. What was read of the person
+    // is in `person`, but nothing of such a reply can be trusted as the federation's word.
+    Unreadable,
 };
 
 // Reads the reply up to the end of the next person and adds what it says to `person`. Other

@@ -180,6 +180,20 @@ int Urldownload_And_Delete_From_Cache(const std::string& address, const std::str
     return 0;
 }
 
+std::unique_ptr<platform::xml::XmlReader> NewReplyReader()
+{
+    auto reader = std::make_unique<platform::xml::XmlReader>();
+    reader->setPulse(platform::ui::DrawPendingChanges);
+    return reader;
+}
+
+void TellUnreadableReply(const std::function<void(const std::string&)>& status)
+{
+    constexpr const char* kUnreadable = "The reply from ISAF could not be read";
+    status(kUnreadable);
+    platform::ui::MessageBox(kUnreadable, "Keelmark ISAF Error");
+}
+
 std::string ProgressText(TransferStep step)
 {
     switch (step) {

@@ -7,10 +7,12 @@
 // the file exists afterwards.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/net/download.h"
 #include "platform/process/wait_length.h"
+#include "platform/xml/xml_reader.h"
 
 namespace fedlink {
 
@@ -19,6 +21,15 @@ namespace fedlink {
 // waited for; a download given up or failed leaves no file, not even part of one. A reply over
 // 20 MB, and a name taken by anything this run did not make, are refused with a message. Always 0.
 int Urldownload_And_Delete_From_Cache(const std::string& address, const std::string& file);
+
+// A reader for a reply that has come. A long reply takes a while to read on the user-interface
+// thread, so the reader has the windows drawn as it goes, as the wait for the download does; the
+// user's input waits until the reading is done, so that no command runs while a reply is half read.
+std::unique_ptr<platform::xml::XmlReader> NewReplyReader();
+
+// Tells the user, in the status line (`status`) and in a message, that a reply came but cannot be
+// read (not XML, cut short, or refused by the reader), so that it never passes for an empty one.
+void TellUnreadableReply(const std::function<void(const std::string&)>& status);
 
 // The progress text for a step of the transfer; empty for a step that keeps the text shown before.
 std::string ProgressText(platform::net::TransferStep step);

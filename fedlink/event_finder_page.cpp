@@ -20,7 +20,6 @@ using platform::ui::EventKind;
 
 constexpr const char* kReplyFile = "TempISAF.xml";
 constexpr const char* kStartPrompt = "Click on a Date to start search ...";
-constexpr const char* kUnreadableReply = "The reply from ISAF could not be read";
 // Type, class, gender and division id; the last column, without a title and not shown, holds the
 // address of the division's results page.
 constexpr const char* kDivisionFormat = "52L~Type~52C~Class~52C~Gender~52L~DivisionID~0L";
@@ -169,7 +168,7 @@ bool EventFinderPage::fetch(const std::string& query)
         return false;
     }
     state_.status("Data fetched from ISAF ");
-    reply_ = std::make_unique<platform::xml::XmlReader>();
+    reply_ = NewReplyReader();
     if (!reply_->open(file)) {
         // The reader then reads as ending at once, which empties the page.
         platform::ui::MessageBox(reply_->error(), "Keelmark XML Error (cXML)");
@@ -186,10 +185,10 @@ void EventFinderPage::showNextEvent()
     } else if (end == ReplyEnd::AllEvents) {
         state_.status("All Events for this day ");
     } else if (end == ReplyEnd::Ended && reply_->unreadable()) {
-        // Not XML, cut short, or with a document type declaration (never expanded): what came is
-        // no reply that can be shown, and an empty page would pass for one.
-        state_.status(kUnreadableReply);
-        platform::ui::MessageBox(kUnreadableReply, "Keelmark ISAF Error");
+        // Not XML, cut short, with a document type declaration (never expanded) or an element of
+        // too many attributes: what came is no reply that can be shown, and an empty page would
+        // pass for one.
+        TellUnreadableReply(state_.status);
     }
     if (end != ReplyEnd::EventShown) {
         releaseReply();

@@ -43,6 +43,9 @@ struct PersonSearch {
     std::string NOC;
     std::string chosenId;
     bool replyEnded = true; // the reply of the last query has been read to its end (or there is none)
+    // The reply of the last query ended where it could not be read (the user was told): nothing
+    // read from it counts.
+    bool replyUnreadable = false;
 };
 
 struct FedlinkState {

@@ -65,6 +65,9 @@ void DISPISAF(Window& w, FedlinkState& state, const std::string& genderFilter)
         }
         p.DOB.clear();
     }
+    if (p.replyUnreadable) {
+        rows.clear(); // the user was told; a reply that could not be read lists nobody
+    }
     w.setListRows("PERSONS", rows);
 }
 

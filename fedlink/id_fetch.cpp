@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fedlink/downloads.h"
@@ -81,10 +82,12 @@ std::string IdList(const SailorGrid& grid, RowRange batch)
     return list;
 }
 
-// Reads each person of the open reply into the first person who holds that id.
-void StoreReplyPersons(FedlinkState& state)
+// Reads each person of the open reply into the first person who holds that id; false, with
+// nobody changed, when the reply could not be read (the user was told).
+bool StoreReplyPersons(FedlinkState& state)
 {
     PersonSearch& p = state.search;
+    std::vector<std::pair<std::int32_t, PersonSearch>> found;
     while (!p.replyEnded) {
         ClearPersonTexts(p);
         EXTRPERS(state);
@@ -93,16 +96,23 @@ void StoreReplyPersons(FedlinkState& state)
         }
         state.status("Processing ID " + p.ISAFID);
         if (const std::int32_t i = state.people.FINDISAF(p.ISAFID); i > 0) {
-            CompRecord& person = state.people.at(i);
-            person.FIRSTNAM = p.FIRSTNAM;
-            person.LASTNAME = p.LASTNAME;
-            person.GENDERI = p.GENDER;
-            person.DOB = p.DOB;
+            found.emplace_back(i, p);
         }
     }
+    if (p.replyUnreadable) {
+        return false;
+    }
+    for (const auto& [i, federation] : found) {
+        CompRecord& person = state.people.at(i);
+        person.FIRSTNAM = federation.FIRSTNAM;
+        person.LASTNAME = federation.LASTNAME;
+        person.GENDERI = federation.GENDER;
+        person.DOB = federation.DOB;
+    }
+    return true;
 }
 
-// Asks for one batch's ids and reads the reply; false when the reply could not be opened.
+// Asks for one batch's ids and reads the reply; false when the reply could not be opened or read.
 bool FetchBatch(FedlinkState& state, const std::string& ids)
 {
     const std::string file = PersonReplyFile(state);
@@ -116,8 +126,7 @@ bool FetchBatch(FedlinkState& state, const std::string& ids)
         state.status("Error fetching data from ISAF ");
         return false;
     }
-    StoreReplyPersons(state);
-    return true;
+    return StoreReplyPersons(state);
 }
 
 std::string TraceLine(const std::vector<std::string>& fields)

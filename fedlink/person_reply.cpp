@@ -1,6 +1,7 @@
 #include "fedlink/person_reply.h"
 
 #include "federation/person_reply.h"
+#include "fedlink/downloads.h"
 #include "fedlink/person_names.h"
 #include "platform/files/run_files.h"
 
@@ -56,7 +57,7 @@ void ClearPersonTexts(PersonSearch& person)
 bool OpenPersonReply(FedlinkState& state, const std::string& file, std::string& error)
 {
     DropPersonReply(state);
-    auto reader = std::make_unique<platform::xml::XmlReader>();
+    auto reader = NewReplyReader();
     // Only a reply that this run downloaded is read, never anything else found under its name.
     if (!platform::files::MadeFileExists(file)) {
         error = "Cannot open the file (no reply of this run)\nFile = " + file;
@@ -68,6 +69,7 @@ bool OpenPersonReply(FedlinkState& state, const std::string& file, std::string& 
     }
     state.personReply = std::move(reader);
     state.search.replyEnded = false;
+    state.search.replyUnreadable = false;
     return true;
 }
 
@@ -88,6 +90,14 @@ void EXTRPERS(FedlinkState& state)
     }
     federation::ReplyPerson person;
     const federation::ReplyStep step = federation::ReadNextPerson(*state.personReply, person);
+    if (step == federation::ReplyStep::Unreadable) {
+        // Taken for the reply's end, what came would pass for a federation that knows nobody.
+        state.search.replyUnreadable = true;
+        DropPersonReply(state);
+        (void)platform::files::RemoveMadeFile(PersonReplyFile(state));
+        TellUnreadableReply(state.status);
+        return;
+    }
     StorePerson(state.search, person);
     if (step == federation::ReplyStep::NoPersons) {
         EndReply(state, "No Persons Found ");

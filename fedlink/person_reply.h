@@ -23,7 +23,10 @@ void ClearPersonTexts(PersonSearch& person);
 
 // Reads the reply up to the end of the next person and leaves that person in `state.search`
 // (id, names, nationality code, gender, date of birth). At the end of the reply it sets the end
-// flag and drops the reader; a caller clears the id first and takes a blank id as no person.
+// flag and drops the reader; a caller clears the id first and takes a blank id as no person. A
+// reply that cannot be read (not XML, cut short, with a document type declaration or an element of
+// too many attributes) is told to the user, ends with no person, sets `replyUnreadable` and is
+// deleted, so that nothing lists it again; a caller then drops what it read of it.
 void EXTRPERS(FedlinkState& state);
 
 } // namespace fedlink

@@ -1,9 +1,9 @@
 #include "fedlink/results_page.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "fedlink/window_display.h"
+#include "platform/files/file_system.h"
 #include "platform/ui/dialogs.h"
 
 namespace fedlink {
@@ -147,7 +147,9 @@ void SaveResultsToFile(Window& w, FedlinkState& state)
     if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) {
         path += ".xml";
     }
-    std::remove(path.c_str());
+    // The name is a program text that holds the system's bytes of the name chosen; the file layer
+    // removes the very file it names (none there is no failure: the document creates it).
+    (void)platform::files::RemoveFile(path);
     std::string error;
     const ResultsIdentity identity = ReadResultsPage(w);
     if (!CREATEXM(path, state.people, state.boats, identity, GETDATET(), error)) {

@@ -98,7 +98,8 @@ void IdMenuCommand(FedlinkState& state, SailorGrid& grid, int row, int item, int
 }
 
 // Reads the open reply of a name search to its end and counts its persons. The last person read
-// is left in `state.search` as the chosen one, whatever the persons after it lacked.
+// is left in `state.search` as the chosen one, whatever the persons after it lacked. A reply that
+// could not be read (the user was told) finds nobody.
 int ReadFoundPersons(FedlinkState& state)
 {
     PersonSearch& search = state.search;
@@ -116,7 +117,13 @@ int ReadFoundPersons(FedlinkState& state)
         chosen = search;
         chosen.chosenId = search.ISAFID;
     }
+    if (search.replyUnreadable) {
+        found = 0;
+        ClearPersonTexts(chosen);
+        chosen.chosenId.clear();
+    }
     chosen.replyEnded = search.replyEnded;
+    chosen.replyUnreadable = search.replyUnreadable;
     search = chosen;
     return found;
 }

@@ -1,10 +1,11 @@
 #include "platform/xml/xml_reader.h"
 
-#include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include "platform/files/whole_file.h"
 #include "platform/qtext/qt_text.h"
+#include "platform/xml/attribute_count.h"
 
 namespace platform::xml {
 
@@ -18,6 +19,7 @@ struct XmlReader::State {
     bool skipEnd = false; // the end of a self-closing element is not a node of its own
     QXmlStreamAttributes attributes;
     int handedOut = 0;
+    qint64 pulsedAt = 0; // the character offset of the last pulse
 };
 
 XmlReader::XmlReader() : state_(std::make_unique<State>()) {}
@@ -26,29 +28,36 @@ XmlReader::~XmlReader() = default;
 bool XmlReader::open(const std::string& fileName)
 {
     close();
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = "Cannot open the file (" + qtext::FromQString(file.errorString()) + ")\nFile = " + fileName;
+    // Read through the file layer, which opens the very file the name's system bytes name.
+    std::string bytes;
+    if (const files::FileError error = files::ReadWholeFile(fileName, bytes); error.failed()) {
+        error_ = "Cannot open the file (" + error.reason() + ")\nFile = " + fileName;
         return false;
     }
-    start(QString::fromUtf8(file.readAll()));
+    start(bytes);
     return true;
 }
 
 void XmlReader::openText(std::string_view bytes)
 {
     close();
-    start(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    start(bytes);
 }
 
-void XmlReader::start(QString document)
+void XmlReader::start(std::string_view bytes)
 {
-    // Decoded by the caller, so that the declaration's encoding is never followed.
-    state_->document = std::move(document);
-    state_->reader.addData(state_->document);
-    state_->open = true;
+    State& s = *state_;
+    s.open = true;
     error_.clear();
     eventNumber = 0;
+    if (MostAttributesOfAnElement(bytes) > kMostAttributes) {
+        s.ended = true;
+        s.unreadable = true;
+        return;
+    }
+    // Decoded here, so that the declaration's encoding is never followed.
+    s.document = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    s.reader.addData(s.document);
 }
 
 namespace {
@@ -75,7 +84,15 @@ int XmlReader::readNode()
     s.attributes.clear();
     s.handedOut = 0;
     for (;;) {
-        switch (s.reader.readNext()) {
+        const QXmlStreamReader::TokenType token = s.reader.readNext();
+        if (pulse_ && s.reader.characterOffset() - s.pulsedAt >= kCharactersBetweenPulses) {
+            s.pulsedAt = s.reader.characterOffset();
+            pulse_();
+            if (state_.get() != &s) {
+                return kNoNode; // the pulse closed or reopened the reader
+            }
+        }
+        switch (token) {
         case QXmlStreamReader::StartDocument:
             if (s.reader.documentVersion().isEmpty()) {
                 continue;

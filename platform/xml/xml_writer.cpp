@@ -1,18 +1,41 @@
 #include "platform/xml/xml_writer.h"
 
-#include <QFile>
-#include <QString>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_system.h"
 #include "platform/files/markup_text.h"
-#include "platform/qtext/qt_text.h"
 
 namespace platform::xml {
 
 namespace pf = platform::files;
 
+namespace {
+
+// Writes every byte; the system's error when it cannot.
+files::FileError WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return files::ErrorOfErrno(written < 0 ? errno : ENOSPC);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+} // namespace
+
 struct XmlWriter::State {
-    QFile file;
+    int fd = -1; // the file being written, opened on the name's system bytes
     bool toFile = false;
     bool open = false;
     // The names of the open elements, outermost first.
@@ -33,9 +56,17 @@ XmlWriter::~XmlWriter()
 bool XmlWriter::open(const std::string& fileName)
 {
     State& s = *state_;
-    s.file.setFileName(QString::fromStdString(fileName));
-    if (!s.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error_ = "Cannot create the file (" + qtext::FromQString(s.file.errorString()) + ")\nFile = " + fileName;
+    if (s.fd >= 0) {
+        ::close(s.fd); // a document opened before and never closed is dropped
+    }
+    s.open = false;
+    // The file is created or overwritten in place, as the document's callers expect; its name is a
+    // program text, whose system bytes name the file (a name the user chose holds accents).
+    const std::string native = files::ToNativePath(fileName).string();
+    s.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (s.fd < 0) {
+        error_ =
+            "Cannot create the file (" + files::detail::ErrorOfOpen(errno, native).reason() + ")\nFile = " + fileName;
         return false;
     }
     s.toFile = true;
@@ -144,11 +175,14 @@ bool XmlWriter::close()
     if (!s.toFile) {
         return true;
     }
-    const auto size = static_cast<qint64>(document_.size());
-    const bool written = s.file.write(document_.data(), size) == size && s.file.flush();
-    s.file.close();
-    if (!written || s.file.error() != QFileDevice::NoError) {
-        error_ = "Cannot write the file (" + qtext::FromQString(s.file.errorString()) + ")";
+    files::FileError error = WriteAll(s.fd, document_);
+    if (::close(s.fd) != 0 && !error.failed()) {
+        error = files::ErrorOfErrno(errno);
+    }
+    s.fd = -1;
+    s.toFile = false;
+    if (error.failed()) {
+        error_ = "Cannot write the file (" + error.reason() + ")";
         return false;
     }
     return true;

@@ -36,8 +36,9 @@ public:
     XmlWriter(const XmlWriter&) = delete;
     XmlWriter& operator=(const XmlWriter&) = delete;
 
-    // Creates or replaces the file and writes the declaration; false (error() says why) when the
-    // file cannot be created. Nothing is written after a failed open.
+    // Creates or overwrites the file (its name a program text, as platform/files takes it) and
+    // writes the declaration; false (error() says why) when the file cannot be created. Nothing is
+    // written after a failed open.
     bool open(const std::string& fileName);
     // Writes the document into memory instead, where document() and lines() give it once closed.
     void openInMemory();

@@ -13,6 +13,7 @@
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/main_form.h"
 #include "platform/ui/script.h"
+#include "platform/xml/xml_reader.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -301,6 +302,10 @@ TEST_F(EventFinderPageTest, AddressesThatAreNoWebPagesAreRefused)
 TEST_F(EventFinderPageTest, AReplyThatCannotBeReadIsToldNotShownAsAnEmptyPage)
 {
     START_FEED();
+    std::string crowded;
+    for (std::size_t i = 0; i <= platform::xml::kMostAttributes; ++i) {
+        crowded += " A" + std::to_string(i) + "=\"x\"";
+    }
     const struct {
         const char* what;
         std::string reply;
@@ -310,6 +315,7 @@ TEST_F(EventFinderPageTest, AReplyThatCannotBeReadIsToldNotShownAsAnEmptyPage)
         {"empty", ""},
         {"a document type declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n" +
                                             Reply("<Event Title=\"&e;\" IFEventID=\"E1\"/>")},
+        {"an element of too many attributes", Reply("<Event Title=\"Crowded\"" + crowded + "/>")},
     };
     for (const auto& c : cases) {
         feed_->page(kDay, c.reply);

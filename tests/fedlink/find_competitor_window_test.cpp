@@ -9,6 +9,7 @@
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/person_queries.h"
 #include "platform/files/run_files.h"
+#include "platform/ui/application.h"
 #include "platform/ui/text_fit.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -187,6 +188,64 @@ TEST_F(FindCompetitorTest, ASearchAsksTheFeedWithTheTypedTextsAndListsOnlyTheCho
     EXPECT_EQ(state_.search.familyName, "Smith");
     EXPECT_EQ(state_.search.gender, " ");
     EXPECT_NE(std::find(statuses_.begin(), statuses_.end(), "No Persons Found "), statuses_.end());
+}
+
+// A reply that cannot be read is told, and lists nobody, not even the persons before the fault.
+TEST_F(FindCompetitorTest, AReplyThatCannotBeReadIsToldAndListsNobody)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer web(site.path());
+    ASSERT_TRUE(web.running());
+    state_.feedAddress = web.url("");
+    const std::string cut = std::string(kReply).substr(0, std::string(kReply).find("<Person IFPersonID=\"NEDKS3\""));
+    for (const std::string& reply : {cut, std::string("<html><body>Service unavailable")}) {
+        web.page("query", reply);
+        Reply(kReply);
+        Script s;
+        s.window("FormFindCompetitor")
+            .run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 3); })
+            .type("FAMILYNAME", "Smith")
+            .press("SEARCH");
+        s.message("The reply from ISAF could not be read");
+        s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
+        EXPECT_NE(FRMFINDC_SHOW(state_), 1);
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(statuses_.back(), "The reply from ISAF could not be read");
+        // Told once: the window opens next time on an empty list, without telling it again.
+        Script again;
+        again.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
+        EXPECT_NE(FRMFINDC_SHOW(state_), 1);
+        EXPECT_TRUE(again.finished());
+    }
+}
+
+// A long reply is read with the window's events still handled: work handed to the window's thread
+// runs while the reply is being read, not once it has all been read.
+TEST_F(FindCompetitorTest, TheWindowsEventsRunWhileALongReplyIsRead)
+{
+    std::string persons;
+    for (int i = 0; i < 6000; ++i) {
+        persons += "<Person IFPersonID=\"GBR" + std::to_string(100000 + i) +
+                   "\" FamilyName=\"SMITH\" GivenName=\"ANN\" NOC=\"GBR\" Gender=\"F\"/>\n";
+    }
+    Reply("<SailingXRR>\n" + persons + "</SailingXRR>\n");
+    bool posted = false;
+    int ranWhileReading = -1; // not yet run
+    state_.status = [&](const std::string&) {
+        if (!posted) {
+            posted = true;
+            platform::ui::RunOnWindowThread([&] { ranWhileReading = state_.personReply != nullptr ? 1 : 0; });
+        }
+    };
+    Script s;
+    s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 6000); }).close();
+    FRMFINDC_SHOW(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(ranWhileReading, 1);
 }
 
 } // namespace

@@ -142,6 +142,28 @@ TEST_F(FindIdFromNameTest, NobodyOrSeveralFoundOpenTheWindowWhereClosingChangesN
     }
 }
 
+// One person before the fault is no person found: the user is told once, the window opens on an
+// empty list (not telling the reply again) and closing it changes nothing.
+TEST_F(FindIdFromNameTest, AReplyThatCannotBeReadIsToldOnceAndFindsNobody)
+{
+    const std::string replies[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n" + Reply(kJan),
+        Reply(kJan).substr(0, Reply(kJan).size() - 3),
+    };
+    for (const std::string& reply : replies) {
+        web_.page("query", reply);
+        Start("Jan van Dijk", "");
+        Script s;
+        s.message("The reply from ISAF could not be read");
+        s.window("FormFindCompetitor").run([](Window& w) { EXPECT_EQ(w.rowCount("PERSONS"), 0); }).close();
+        FindIdFromName(*state_, grid_, kRow);
+        EXPECT_TRUE(s.finished()) << reply;
+        EXPECT_EQ(state_->people.at(1).ISAFID, "") << reply;
+        EXPECT_EQ(grid_.cellText(kRow, kIdColumn), "") << reply;
+        EXPECT_FALSE(state_->changed) << reply;
+    }
+}
+
 TEST_F(FindIdFromNameTest, APersonPickedInTheWindowAmongSeveralIsTaken)
 {
     web_.page("query", Reply(std::string(kJan) + kJanToo));

@@ -8,12 +8,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fedlink/fedlink_windows.h"
 #include "fedlink/question.h"
 #include "helperlink/series_lines.h"
+#include "platform/files/codepage.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_fit.h"
@@ -21,6 +25,7 @@
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/window_layout.h"
 
@@ -284,6 +289,49 @@ TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
     const std::string xml = km::test::ReadBytes(temp_.file("results.xml"));
     EXPECT_NE(xml.find("<SeriesResult TeamID=\"2\""), std::string::npos);
     EXPECT_EQ(state_.extras[kUploadCode], "DRYPASS");
+}
+
+// Names chosen in the dialog as the system gives them, in folders of such names: the document
+// replaces the very file the name's bytes name (there already, as a name of bytes that are no UTF-8
+// can only be picked, not typed), the status says where as the system shows the name, and a file
+// that another system wrote under the same name in one byte a letter stays as it is.
+TEST_F(MainFormTest, SaveToFileWritesTheFileTheChosenNameNames)
+{
+    namespace fs = std::filesystem;
+    auto series = test::TwoFleetSeries();
+    state_.people = series.people;
+    state_.boats = series.boats;
+    for (std::int32_t i = 1; i <= state_.people.COUNT(); ++i) {
+        state_.people.at(i).COLOUR = 2;
+    }
+    for (const auto& name : km::test::SystemNames()) {
+        SCOPED_TRACE(name.label);
+        const std::string folder = temp_.file(name.label) + "/" + name.bytes;
+        fs::create_directories(folder);
+        const std::string native = folder + "/" + name.bytes;
+        const std::string singleByte = platform::files::Utf8ToCp1252(name.shown);
+        ASSERT_NE(singleByte, name.bytes);
+        std::ofstream(folder + "/" + singleByte, std::ios::binary) << "another system's file";
+        std::ofstream(native, std::ios::binary) << "an older copy";
+        const std::string shown =
+            platform::files::Utf8ToCp1252(temp_.file(name.label) + "/" + name.shown + "/" + name.shown);
+        Script s;
+        s.window("FormMain").pick("TABS", 3).press("SAVETOFILE");
+        s.systemFile(native);
+        s.window("FormMain").expect("STATUS", "File saved to " + shown).close();
+        RunMainForm(state_);
+        EXPECT_TRUE(s.finished());
+        EXPECT_NE(km::test::ReadBytes(native).find("<SeriesResult TeamID=\"2\""), std::string::npos);
+        EXPECT_EQ(km::test::ReadBytes(folder + "/" + singleByte), "another system's file");
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected{name.bytes, singleByte};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST_F(MainFormTest, SubmitUploadsToTheFeedAndKeepsTheUploadCode)

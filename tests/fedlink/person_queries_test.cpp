@@ -260,6 +260,43 @@ TEST_F(PersonQueryTest, AFeedThatGivesNoReplyStopsTheWholeFetchWithTheOpenError)
     EXPECT_EQ(grid_.redraws, 0);
 }
 
+// A reply that cannot be read is no federation that knows nobody: the user is told, the fetch stops
+// there, and no person, cell or colour changes, not even from what came before the fault.
+TEST_F(PersonQueryTest, AReplyThatCannotBeReadStopsTheFetchAndChangesNothing)
+{
+    const std::string ann = "<Person IFPersonID=\"GBRAS1\" FamilyName=\"SMITH\" GivenName=\"ANN\" Gender=\"F\"/>";
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"not XML", "<html><body>Service unavailable</body>"},
+        {"a document type declaration",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n<SailingXRR>" + ann + "</SailingXRR>"},
+        {"cut short after a person", "<SailingXRR>" + ann + "<Person IFPersonID=\"GB"},
+    };
+    AddPerson("Ann Smith", "GBRAS1");
+    AddPerson("Bob Jones", "GBRBJ2");
+    AddPerson("Cat Brown", "AB12");
+    state_.people.at(2).COLOUR = 3; // the user's green
+    for (const auto& c : cases) {
+        web_.page("query", c.reply);
+        grid_.sel = IdRows(1, 3);
+        Script s;
+        s.message("The reply from ISAF could not be read");
+        EXPECT_EQ(FRMISAFID_FETCHBYID(state_, grid_, true), 0) << c.what;
+        EXPECT_TRUE(s.finished()) << c.what;
+        EXPECT_EQ(statuses_.back(), "The reply from ISAF could not be read") << c.what;
+        EXPECT_TRUE(grid_.recoloured.empty()) << c.what;
+        EXPECT_TRUE(grid_.painted.empty()) << c.what; // not even the short id
+        EXPECT_EQ(grid_.redraws, 0) << c.what;
+        EXPECT_EQ(grid_.cellText(1, 7), "") << c.what;
+        EXPECT_TRUE(state_.people.at(1).LASTNAME.empty()) << c.what;
+        EXPECT_EQ(state_.people.at(1).COLOUR, 0) << c.what;
+        EXPECT_EQ(state_.people.at(2).COLOUR, 3) << c.what;
+        EXPECT_FALSE(std::ifstream(temp_.file("TempISAF.csv")).good()) << c.what;
+    }
+}
+
 TEST_F(PersonQueryTest, TheNameSearchSendsItsTextsEncodedAndLeavesTheReplyOpen)
 {
     web_.page("query", "<SailingXRR><Person IFPersonID=\"IRLAO1\" FamilyName=\"O'NEIL\"/></SailingXRR>");

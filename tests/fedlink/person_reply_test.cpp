@@ -11,6 +11,7 @@
 #include "fedlink/person_names.h"
 #include "platform/files/run_files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/script.h"
 
 namespace fedlink {
 namespace {
@@ -109,11 +110,41 @@ TEST_F(PersonReplyTest, AnEmptyRootMeansNobodyMatched)
     EXPECT_EQ(statuses_, (std::vector<std::string>{"No Persons Found "}));
 }
 
-TEST_F(PersonReplyTest, AReplyCutShortEndsAsItsRootWould)
+// A reply that cannot be read is told as such, never taken for the end of a reply: the reading
+// ends, the callers learn that nothing of it counts, and the reply goes, so that the window that
+// lists the last reply does not tell it again.
+TEST_F(PersonReplyTest, AReplyThatCannotBeReadIsToldAndMarkedAndGoes)
 {
-    const auto persons = ReadAll("<SailingXRR><Person IFPersonID=\"GBRAS1\" FamilyName=\"SMITH\"/><Person IFPer");
-    EXPECT_EQ(persons, (std::vector<ReadPerson>{{"GBRAS1", "", "Smith", "", "", ""}}));
-    EXPECT_EQ(statuses_, (std::vector<std::string>{"All Competitors processed"}));
+    const std::string ann = "<Person IFPersonID=\"GBRAS1\" FamilyName=\"SMITH\"/>";
+    std::string crowded = "<Person IFPersonID=\"GBRBJ2\"";
+    for (std::size_t i = 0; i <= platform::xml::kMostAttributes; ++i) {
+        crowded += " A" + std::to_string(i) + "=\"x\"";
+    }
+    crowded += "/>";
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        {"not XML", "<html><body>Service unavailable"},
+        {"empty", ""},
+        {"cut short after a person", "<SailingXRR>" + ann + "<Person IFPer"},
+        {"a document type declaration",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n<SailingXRR>" + ann + "</SailingXRR>"},
+        {"an element of too many attributes", "<SailingXRR>" + ann + crowded + "</SailingXRR>"},
+    };
+    for (const auto& c : cases) {
+        statuses_.clear();
+        platform::ui::Script s;
+        s.message("The reply from ISAF could not be read");
+        (void)ReadAll(c.reply);
+        EXPECT_TRUE(s.finished()) << c.what;
+        EXPECT_TRUE(state_.search.replyUnreadable) << c.what;
+        EXPECT_EQ(statuses_, (std::vector<std::string>{"The reply from ISAF could not be read"})) << c.what;
+        EXPECT_FALSE(platform::files::MadeFileExists(PersonReplyFile(state_))) << c.what;
+    }
+    // The next reply that can be read counts again.
+    EXPECT_EQ(ReadAll("<SailingXRR>" + ann + "</SailingXRR>").size(), 1u);
+    EXPECT_FALSE(state_.search.replyUnreadable);
 }
 
 TEST_F(PersonReplyTest, AMissingReplyCannotBeOpenedAndCountsAsEnded)

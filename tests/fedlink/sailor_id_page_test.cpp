@@ -272,6 +272,43 @@ TEST_F(SailorIdPageTest, TheColourCommandsPaintTheIdCellWhateverTheDataSayUntilA
     EXPECT_TRUE(s.finished());
 }
 
+// The colours the series brings from an earlier run stay when the feed's reply cannot be read: the
+// user is told, and nobody is painted red as if the federation knew none of them.
+TEST_F(SailorIdPageTest, GetFromIsafWithAReplyThatCannotBeReadKeepsEveryColour)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    const auto main = MainProgram(Line("comphelmname", "Ann Smith", "11") + Line("comphelmid", "GBRAS1", "11") +
+                                  Line("comphelmnotes", " 4", "11") + Line("comphelmname", "Cat Brown", "12") +
+                                  Line("comphelmid", "GBRCB2", "12") + Line("comphelmnotes", " 3", "12") + "\r");
+    km::test::TempDir site;
+    km::test::WebTestServer feed(site.path());
+    ASSERT_TRUE(feed.running());
+    state_.feedAddress = feed.url("");
+    feed.page("query", "<?xml version=\"1.0\"?>\n<!DOCTYPE SailingXRR [<!ENTITY e \"x\">]>\n<SailingXRR/>");
+    Script s;
+    s.window("FormMain").pick("TABS", 2).run([this](Window& w) {
+        EXPECT_EQ(Painted(w, 1), kGreenPaint);
+        EXPECT_EQ(Painted(w, 2), kGreenPaint);
+    });
+    s.window("FormMain").press("GETFROMISAF");
+    s.message("The reply from ISAF could not be read");
+    s.window("FormMain")
+        .expect("STATUS", "The reply from ISAF could not be read")
+        .run([this](Window& w) {
+            EXPECT_EQ(Painted(w, 1), kGreenPaint);
+            EXPECT_EQ(Painted(w, 2), kGreenPaint);
+            EXPECT_EQ(state_.people.at(1).COLOUR, kAutoGreen);
+            EXPECT_EQ(state_.people.at(2).COLOUR, kUserGreen);
+            EXPECT_FALSE(state_.changed);
+        })
+        .close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(feed.gets(), "/query?type=Person&IFPersonID=GBRAS1,GBRCB2\n");
+}
+
 // The results may go out only when every person is amber or green.
 TEST_F(SailorIdPageTest, SaveAndSubmitOpenOnceEveryPersonIsAmberOrGreen)
 {

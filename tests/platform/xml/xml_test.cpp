@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/files/codepage.h"
+#include "platform/xml/attribute_count.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/system_names.h"
 
 namespace platform::xml {
 namespace {
@@ -124,6 +128,143 @@ TEST(XmlReader, SaysWhetherTheDocumentEndedOrCouldNotBeRead)
         EXPECT_FALSE(reader.unreadable()) << c.document; // nothing is known before reading
         (void)Nodes(reader);
         EXPECT_EQ(reader.unreadable(), c.unreadable) << c.document;
+    }
+}
+
+// An element with `count` attributes, each with a name of its own.
+std::string ElementWithAttributes(std::size_t count)
+{
+    std::string element = "<P";
+    for (std::size_t i = 0; i < count; ++i) {
+        element += " a" + std::to_string(i) + "=\"\"";
+    }
+    return element + "/>";
+}
+
+TEST(AttributeCount, CountsTheAttributesOfStartTagsOnlyWhateverTheValuesHold)
+{
+    const struct {
+        const char* document;
+        std::size_t most;
+    } cases[] = {
+        {"<r a=\"1\" b='2'><p c=\"3\"/></r>", 2},
+        {"<r a = \"x=y\"\n b\n=\n'>=<'/>", 2}, // "=" and ">" inside values, blanks around "="
+        {"<r><!-- <a b=\"1\" c=\"2\"> --><p a=\"1\"/></r>", 1},
+        {"<r><![CDATA[<a b=\"1\" c=\"2\"> ]]></r>", 0},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", 0},
+        {"<!DOCTYPE r [<!ENTITY e \"a=b=c\">]><r/>", 0},
+        {"<r a=\"1\">text = more > text</r>", 1},
+        {"", 0},
+        {"Service unavailable", 0},
+        {"<r a=\"1\" b=\"2", 2}, // cut short inside a start tag
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MostAttributesOfAnElement(c.document), c.most) << c.document;
+    }
+    EXPECT_EQ(MostAttributesOfAnElement("<r>" + ElementWithAttributes(300) + "</r>"), 300u);
+}
+
+// Qt's reader takes time that grows with the square of one element's attribute count; a document
+// with an element of more than the few dozen any reply has is refused before it is parsed, from
+// the open on, whether the element comes first or last.
+TEST(XmlReader, ADocumentWithAnElementOfTooManyAttributesIsRefusedUnread)
+{
+    const struct {
+        const char* what;
+        std::size_t attributes;
+        bool refused;
+    } cases[] = {
+        {"as many as are taken", kMostAttributes, false},
+        {"one more", kMostAttributes + 1, true},
+        {"200,000, some 2 MB", 200000, true},
+    };
+    km::test::TempDir dir;
+    for (const auto& c : cases) {
+        for (const bool last : {false, true}) {
+            const std::string element = ElementWithAttributes(c.attributes);
+            const std::string document =
+                "<?xml version=\"1.0\"?><r><a/>" + (last ? "<b/>" + element : element + "<b/>") + "</r>";
+            WriteFile(dir.file("a.xml"), document);
+            XmlReader fromFile;
+            ASSERT_TRUE(fromFile.open(dir.file("a.xml"))) << c.what;
+            XmlReader fromText;
+            fromText.openText(document);
+            for (XmlReader* reader : {&fromFile, &fromText}) {
+                EXPECT_EQ(reader->unreadable(), c.refused) << c.what;
+                if (c.refused) {
+                    EXPECT_EQ(reader->readNode(), kNoNode) << c.what;
+                } else {
+                    EXPECT_EQ(Nodes(*reader).size(), 6u) << c.what;
+                    EXPECT_FALSE(reader->unreadable()) << c.what;
+                }
+            }
+        }
+    }
+}
+
+// A long document is read with the caller hearing from the reader as it goes, every so many
+// characters, so that a window can be drawn meanwhile.
+TEST(XmlReader, TheCallerHearsFromTheReaderAsItReadsOnAndMayCloseIt)
+{
+    std::string document = "<r>";
+    while (document.size() < 1000000) {
+        document += "<Person IFPersonID=\"GBR12345\" FamilyName=\"SMITH\"/>\n";
+    }
+    document += "</r>";
+    const long long steps = static_cast<long long>(document.size()) / kCharactersBetweenPulses;
+    XmlReader reader;
+    long long pulses = 0;
+    reader.setPulse([&pulses] { ++pulses; });
+    reader.openText(document); // the pulse outlasts the open
+    long long nodes = 0;
+    while (reader.readNode() != kNoNode) {
+        ++nodes;
+    }
+    EXPECT_FALSE(reader.unreadable());
+    EXPECT_GT(nodes, 30000);
+    EXPECT_GE(pulses, steps - 1);
+    EXPECT_LE(pulses, steps);
+
+    // A pulse that closes the reader ends the reading there.
+    reader.setPulse([&reader] { reader.close(); });
+    reader.openText(document);
+    nodes = 0;
+    while (reader.readNode() != kNoNode) {
+        ++nodes;
+    }
+    EXPECT_GT(nodes, 0);
+    EXPECT_LT(nodes, 10000);
+}
+
+// Names as the system gives them (a dialog's choice), in folders of such names: the writer creates
+// and the reader opens the very file whose bytes the name holds.
+TEST(XmlFiles, EachSystemNameWritesAndReadsTheFileItNames)
+{
+    km::test::TempDir dir;
+    for (const auto& name : km::test::SystemNames()) {
+        SCOPED_TRACE(name.label);
+        const std::string folder = dir.file(name.label) + "/" + name.bytes;
+        std::filesystem::create_directories(folder);
+        const std::string native = folder + "/" + name.bytes;
+        const std::string programName = platform::files::NameFromSystem(native);
+        XmlWriter writer;
+        ASSERT_TRUE(writer.open(programName)) << writer.error();
+        writer.writeStart("Root");
+        writer.writeAttribute("Name", "Jos\xE9");
+        writer.writeEnd();
+        ASSERT_TRUE(writer.close()) << writer.error();
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            made.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(made, std::vector<std::string>{name.bytes});
+
+        XmlReader reader;
+        ASSERT_TRUE(reader.open(programName)) << reader.error();
+        ASSERT_EQ(reader.readNode(), kXmlDeclaration);
+        ASSERT_EQ(reader.readNode(), kElement);
+        EXPECT_EQ(reader.localName(), "Root");
+        EXPECT_EQ(reader.nextAttributeText(), "Name|Jos\xE9");
     }
 }
 
