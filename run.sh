@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Keelmark (arguments are passed on: ./run.sh club.blw).
+# Installs what is missing, builds, and starts Keelmark with the arguments given, which are the
+# program's own command line, for example:
+#   ./run.sh open="club.blw"
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # KMHelper shows the user each workbook in Calc: the user's set-up installs the Calc with a window.

@@ -19,4 +19,4 @@ for seed in "$root"/tests/fixtures/csv/*.csv; do
 done
 replay_crashes csv_reader_fuzz "$root/tests/fuzz/csv-crashes"
 cd "$out"
-exec ./csv_reader_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$@" csv-corpus
+run_fuzz_target ./csv_reader_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$@" csv-corpus

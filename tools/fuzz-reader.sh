@@ -31,5 +31,5 @@ esac
 replay_crashes "$target" "$root/tests/fuzz/$target-crashes"
 cd "$out"
 mkdir -p "$target-artifacts"
-exec "./$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
+run_fuzz_target "./$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$target-artifacts/" "$@" "$corpus"

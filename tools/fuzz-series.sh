@@ -16,4 +16,4 @@ mkdir -p "$out/corpus"
 cp "$root"/tests/fixtures/series/*.blw "$out/corpus/"
 replay_crashes series_reader_fuzz "$root/tests/fuzz/series-crashes"
 cd "$out"
-exec ./series_reader_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$@" corpus
+run_fuzz_target ./series_reader_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$@" corpus

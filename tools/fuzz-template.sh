@@ -16,4 +16,4 @@ mkdir -p "$out/template-corpus"
 find "$root/keelmark/resources/publishing/templates" -name '*.htm' -exec cp {} "$out/template-corpus/" \;
 replay_crashes template_fuzz "$root/tests/fuzz/template-crashes"
 cd "$out"
-exec ./template_fuzz -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 "$@" template-corpus
+run_fuzz_target ./template_fuzz -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 "$@" template-corpus

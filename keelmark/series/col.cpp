@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -313,7 +314,9 @@ void AddPersonColumns(std::int32_t& rank)
     }
 }
 
-void DefaultColumns()
+namespace {
+
+void BuildDefaultColumns()
 {
     COLQ.free();
     std::int32_t rank = 1;
@@ -331,6 +334,44 @@ void DefaultColumns()
     AddDefaultColumn(kClosingColumn, rank);
 }
 
+} // namespace
+
+void DefaultColumns()
+{
+    // Without a locale the set is always the same: it is built once and copied, which costs far
+    // less than adding some two hundred columns in order one by one on every load. With a locale
+    // the names are translated afresh, since the locale may change.
+    if (km::services::LOCALEMQ.records() != 0) {
+        BuildDefaultColumns();
+        return;
+    }
+    static const Table<ColRecord> plain = [] {
+        BuildDefaultColumns();
+        Table<ColRecord> built = COLQ;
+        return built;
+    }();
+    COLQ = plain;
+}
+
+namespace {
+
+// The columns by kind, and among columns of one kind by rank: the order that a sort by rank and
+// then a stable sort by kind leaves when the ranks are all different.
+const Key<ColRecord> ColByKindThenRank{Asc<&ColRecord::WHAT>, Asc<&ColRecord::SPEC>, Asc<&ColRecord::RANK>};
+
+// Positions (1-based) of the entries of `table` in order of rank; entries of equal rank keep their
+// order in the table.
+std::vector<long> PositionsByRank(const Table<ColRecord>& table)
+{
+    std::vector<long> positions(static_cast<std::size_t>(table.records()));
+    std::iota(positions.begin(), positions.end(), 1L);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](long a, long b) { return table.at(a).RANK < table.at(b).RANK; });
+    return positions;
+}
+
+} // namespace
+
 void RenumberColumns(bool renumberAll)
 {
     if (GetColumn(kColClosing, "")) {
@@ -338,12 +379,19 @@ void RenumberColumns(bool renumberAll)
         COLQ.put();
     }
     if (renumberAll) {
-        COLQ.sort(ColByRank);
-        for (long i = 1; i <= COLQ.records(); ++i) {
-            COLQ.get(i);
-            COLQ.rec.RANK = static_cast<std::int32_t>(i);
-            COLQ.put();
+        // The ranks become 1, 2, 3... in the order of the ranks held, and the entries end in order of
+        // kind, those of one kind by their new rank, with the last renumbered as the current record:
+        // as sorting by rank, renumbering one by one and sorting back by kind would leave them, but
+        // without moving and copying every entry twice (the entries are nearly always in that order
+        // already, so the sorts find nothing to do).
+        const std::vector<long> byRank = PositionsByRank(COLQ);
+        for (std::size_t i = 0; i < byRank.size(); ++i) {
+            COLQ.change(byRank[i], [&](ColRecord& column) { column.RANK = static_cast<std::int32_t>(i + 1); });
         }
+        if (!byRank.empty()) {
+            COLQ.rec = COLQ.at(byRank.back());
+        }
+        COLQ.sort(ColByKindThenRank);
         COLQ.sort(ColByKind);
     }
 }
@@ -351,24 +399,28 @@ void RenumberColumns(bool renumberAll)
 void MergeColumns()
 {
     RenumberColumns(false);
-    Table<ColRecord> work;
+    // The set-aside columns and the columns in use, together in order of rank (set-aside first
+    // among equal ranks), each copied once.
+    std::vector<ColRecord> work;
+    work.reserve(static_cast<std::size_t>(KOLQ.records() + COLQ.records()));
     for (long i = 1; i <= KOLQ.records(); ++i) {
-        work.rec = KOLQ.at(i);
-        work.add();
+        work.push_back(KOLQ.at(i));
     }
     for (long i = 1; i <= COLQ.records(); ++i) {
-        work.rec = COLQ.at(i);
-        work.add();
+        work.push_back(COLQ.at(i));
     }
+    std::vector<std::size_t> byRank(work.size());
+    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
+    std::stable_sort(byRank.begin(), byRank.end(),
+                     [&](std::size_t a, std::size_t b) { return work[a].RANK < work[b].RANK; });
     KOLQ.free();
     COLQ.free();
-    work.sort(ColByRank);
-    for (long i = 1; i <= work.records(); ++i) {
-        work.get(i);
-        work.rec.RANK = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < byRank.size(); ++i) {
+        ColRecord& column = work[byRank[i]];
+        column.RANK = static_cast<std::int32_t>(i + 1);
         bool inUse = true;
-        if (work.rec.WHAT == kColField) {
-            const std::string code = LowerClipped(work.rec.SPEC);
+        if (column.WHAT == kColField) {
+            const std::string code = LowerClipped(column.SPEC);
             if (code == "alias") {
                 inUse = uiProp(13) != 0;
             } else if (code == "medalist") {
@@ -382,7 +434,7 @@ void MergeColumns()
             }
         }
         Table<ColRecord>& target = inUse ? COLQ : KOLQ;
-        target.rec = work.rec;
+        target.rec = std::move(column);
         target.add();
     }
     COLQ.sort(ColByKind);

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 #include "fedlink/event_reply.h"
 #include "fedlink/fedlink_state.h"
 #include "fedlink/person_reply.h"
+#include "platform/files/run_files.h"
 #include "platform/xml/xml_writer.h"
 
 namespace {
@@ -121,9 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
-    static const std::string folder = "/tmp/km-fedlink-fuzz-" + std::to_string(getpid());
-    static const int made = std::system(("mkdir -p " + folder).c_str());
-    (void)made;
+    // The run's own private folder under $TMPDIR, removed with all it holds when the run ends.
+    static const std::string folder = platform::files::RunFolder();
+    if (folder.empty()) {
+        std::abort();
+    }
     const std::string input = folder + "/reply.xml";
     const std::string written = folder + "/written.xml";
     {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "keelmark/helper_link/helper_link.h"
 #include "keelmark/series/tables.h"
@@ -21,6 +21,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
+#include "platform/files/run_files.h"
 #include "platform/link/helper_client.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
@@ -53,9 +54,12 @@ bool Init()
     new QCoreApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     km::services::SetMessageMode(km::services::MessageMode::Headless);
-    const std::string folder = "/tmp/km-helper-fuzz-" + std::to_string(getpid());
-    // The link keeps its instance files only in a folder that is the user's alone.
-    std::system(("mkdir -p -m 700 " + folder).c_str());
+    // The run's own folder under $TMPDIR, the user's alone (the link keeps its instance files only
+    // in such a folder), removed with all it holds when the run ends.
+    const std::string folder = platform::files::RunFolder();
+    if (folder.empty()) {
+        std::abort();
+    }
     km::services::SetSettingsLocation(true, folder);
     km::services::PutSetting("SkipOneTime", "v157", "1");
     km::services::PutSetting("SkipOneTime", "starts", "1");
@@ -67,7 +71,7 @@ bool Init()
     // Without windows, a message is handled as soon as it has come.
     km::helper_link::OnHelperMessageArrived(nullptr);
     seriesCopy = folder + "/series.blw";
-    std::system(("cp '" KM_FUZZ_SERIES "' '" + seriesCopy + "'").c_str());
+    std::filesystem::copy_file(KM_FUZZ_SERIES, seriesCopy);
     // The link is taken down before the objects it lives in are destroyed at exit.
     std::atexit([] {
         km::helper_link::ResetHelperLink();

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "kmclist/competitor_model.h"
 #include "kmclist/series_reader.h"
 #include "platform/files/delimited.h"
+#include "platform/files/run_files.h"
 #include "seriesrecords/series_record_reader.h"
 
 namespace {
@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
-    static const std::string folder = "/tmp/km-kmclist-fuzz-" + std::to_string(getpid());
-    static const int made = std::system(("mkdir -p " + folder).c_str());
-    (void)made;
+    // The run's own private folder under $TMPDIR, removed with all it holds when the run ends.
+    static const std::string folder = platform::files::RunFolder();
+    if (folder.empty()) {
+        std::abort();
+    }
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string file = folder + "/series.blw";
     {

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "keelmark/services/locale.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/run_files.h"
 
 namespace {
 
@@ -31,8 +31,11 @@ bool Init()
     new QCoreApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     sv::SetMessageMode(sv::MessageMode::Headless);
-    const std::string folder = "/tmp/km-locale-fuzz-" + std::to_string(getpid());
-    std::system(("mkdir -p " + folder).c_str());
+    // The run's own private folder under $TMPDIR, removed with all it holds when the run ends.
+    const std::string folder = platform::files::RunFolder();
+    if (folder.empty()) {
+        std::abort();
+    }
     sv::SetSettingsLocation(true, folder);
     localeFile = folder + "/fr.txt";
     return true;

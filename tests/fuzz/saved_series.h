@@ -18,13 +18,27 @@ public:
     bool record(std::string_view) override
     {
         const auto& r = km::series_file::BLWF;
-        if (!km::services::IsBlank(r.VALUE)) {
-            const std::string_view fields[] = {r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE};
+        return append(r.PROPERTY, r.VALUE, r.COMHANDLE, r.RACHANDLE);
+    }
+    // The records the walk hands over as their texts are written as they stand, as the series file
+    // writes them, rather than copied into the record being written first: most of a series' records
+    // come this way.
+    bool emitRecord(std::string_view key, std::string_view value, std::string_view comHandle,
+                    std::string_view racHandle, std::string_view) override
+    {
+        return append(key, value, comHandle, racHandle);
+    }
+    std::string bytes;
+
+private:
+    bool append(std::string_view key, std::string_view value, std::string_view comHandle, std::string_view racHandle)
+    {
+        if (!km::services::IsBlank(value)) {
+            const std::string_view fields[] = {key, value, comHandle, racHandle};
             bytes += platform::files::FormatDelimitedRecord(fields);
         }
         return false;
     }
-    std::string bytes;
 };
 
 inline std::string SavedSeries()

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/files/run_files.h"
 #include "platform/xml/xml_reader.h"
 #include "platform/xml/xml_writer.h"
 
@@ -155,9 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
-    static const std::string folder = "/tmp/km-xml-fuzz-" + std::to_string(getpid());
-    static const int made = std::system(("mkdir -p " + folder).c_str());
-    (void)made;
+    // The run's own private folder under $TMPDIR, removed with all it holds when the run ends.
+    static const std::string folder = platform::files::RunFolder();
+    if (folder.empty()) {
+        std::abort();
+    }
     const std::string input = folder + "/input.xml";
     const std::string written = folder + "/written.xml";
     {

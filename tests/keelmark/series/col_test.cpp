@@ -296,6 +296,75 @@ TEST_F(ColumnTest, MovingAColumnExchangesRanksWithItsNeighbour)
     EXPECT_EQ(Column(COLQ, 1, "CrewId")->RANK, 38); // 28 and 39 closed up
 }
 
+// "SPEC:RANK" of each entry in table order ("~closing" for the closing column).
+std::vector<std::string> InTableOrder(const Table<ColRecord>& table)
+{
+    std::vector<std::string> out;
+    for (long i = 1; i <= table.records(); ++i) {
+        const ColRecord& c = table.at(i);
+        out.push_back((c.WHAT == kColClosing ? std::string("~closing") : c.SPEC.str()) + ":" + std::to_string(c.RANK));
+    }
+    return out;
+}
+
+// A damaged file can give columns equal ranks and one column twice: renumbering takes equal ranks in
+// table order, and the entries end in order of kind, those of one kind by their new rank; a merge
+// takes a set-aside column before a column in use of the same rank.
+TEST_F(ColumnTest, EqualRanksAndRepeatedColumnsRenumberInTableOrder)
+{
+    COLQ.clear();
+    KOLQ.clear();
+    const auto add = [](Table<ColRecord>& table, std::int32_t what, std::string_view spec, std::int32_t rank) {
+        table.clearRecord();
+        table.rec.WHAT = what;
+        table.rec.SPEC = spec;
+        table.rec.RANK = rank;
+        table.add(ColByKind);
+    };
+    add(COLQ, kColField, "Boat", 5);
+    add(COLQ, kColField, "Club", 5);
+    add(COLQ, kColField, "Boat", 2);
+    add(COLQ, kColClosing, "", 9);
+    add(COLQ, kColField, "Alias", 7);
+    ASSERT_EQ(InTableOrder(COLQ), (std::vector<std::string>{"Alias:7", "Boat:5", "Boat:2", "Club:5", "~closing:9"}));
+
+    RenumberColumns(true);
+    EXPECT_EQ(InTableOrder(COLQ), (std::vector<std::string>{"Alias:4", "Boat:1", "Boat:2", "Club:3", "~closing:5"}));
+    EXPECT_TRUE(COLQ.inOrderOf(ColByKind));
+    EXPECT_EQ(COLQ.pointer(), 0);
+    EXPECT_EQ(COLQ.rec.WHAT, kColClosing) << "the last renumbered is the current record";
+    EXPECT_EQ(COLQ.rec.RANK, 5);
+
+    add(KOLQ, kColField, "Nett", 3);
+    MergeColumns(); // Alias's switch is off: it goes aside
+    EXPECT_EQ(InTableOrder(COLQ), (std::vector<std::string>{"Boat:1", "Boat:2", "Club:4", "Nett:3", "~closing:6"}));
+    EXPECT_EQ(InTableOrder(KOLQ), std::vector<std::string>{"Alias:5"});
+    EXPECT_TRUE(COLQ.inOrderOf(ColByKind));
+    EXPECT_EQ(COLQ.rec.WHAT, kColClosing);
+    EXPECT_EQ(KOLQ.rec.SPEC, "Alias");
+}
+
+// The set without a locale is the same whenever it is made, and a locale's names never stay for a
+// later set without one, nor the plain names for a set with one.
+TEST_F(ColumnTest, DefaultColumnsFollowTheLocaleEachTime)
+{
+    DefaultColumns();
+    const std::vector<std::string> plain = InTableOrder(COLQ);
+    EXPECT_TRUE(Column(COLQ, 1, "Fleet")->NAME.empty());
+    km::services::LOCALEMQ.add("^Fleet", "Flotte");
+    DefaultColumns();
+    EXPECT_EQ(Column(COLQ, 1, "Fleet")->NAME, "Flotte");
+    km::services::LOCALEMQ.clear();
+    COLQ.get(1);
+    COLQ.rec.WIDTH = 99;
+    COLQ.put();
+    DefaultColumns();
+    EXPECT_TRUE(Column(COLQ, 1, "Fleet")->NAME.empty());
+    EXPECT_EQ(InTableOrder(COLQ), plain);
+    EXPECT_EQ(COLQ.at(1).WIDTH, 10);
+    EXPECT_EQ(COLQ.rec.WHAT, kColClosing) << "the last added is the current record";
+}
+
 TEST_F(ColumnTest, CopyingAColumnTableKeepsItsOrder)
 {
     DefaultColumns();

@@ -1,0 +1,75 @@
+# Sourced (not run) by the tests that start the real program on a virtual display: a user of its
+# own for each start, the wait for the series window's title, and the end of what was started.
+# The title is read from the list of running instances that every instance keeps in the user's
+# runtime folder. Everything made here goes when the sourcing script ends.
+
+if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed: skipped"
+    exit 77
+fi
+
+display_base=$(realpath -- "$(mktemp -d)")
+display_job=""
+display_users=0
+
+# Ends the programs of the last start: each instance that registered is asked to end, and xvfb-run
+# then stops its display and removes its own files. What is still running after ten seconds (a
+# program that hung before it registered) is killed with its whole job.
+end_display_start() {
+    [ -n "$display_job" ] || return 0
+    for entry in "$instances"/*.instance; do
+        [ -f "$entry" ] || continue
+        pid=$(basename -- "$entry" .instance)
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    local deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        kill -0 "$display_job" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL -- "-$display_job" 2>/dev/null || true
+    wait "$display_job" 2>/dev/null || true
+    display_job=""
+}
+trap 'end_display_start; rm -rf -- "$display_base"' EXIT
+
+# A fresh user (no settings, no recent series, no other instances), exported for what starts next;
+# prints nothing. Sets $instances to the user's folder of running instances.
+new_display_user() {
+    display_users=$((display_users + 1))
+    local home=$display_base/user-$display_users
+    mkdir -p "$home/config" "$home/runtime"
+    chmod 700 "$home/runtime"
+    export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime
+    instances=$XDG_RUNTIME_DIR/keelmark
+}
+
+# Starts COMMAND [ARG...] in the background as a job of its own (its own process group).
+start_on_display() {
+    set -m
+    "$@" &
+    display_job=$!
+    set +m
+}
+
+# Waits up to SECONDS for a window titled "Keelmark - SERIES" (SERIES a full path); 0 when it came.
+wait_for_series_window() {
+    local expected="title=Keelmark - $1" seconds=$2
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        for entry in "$instances"/*.instance; do
+            [ -f "$entry" ] || continue
+            if grep -qxF -- "$expected" "$entry"; then
+                echo "window titled \"${expected#title=}\""
+                return 0
+            fi
+        done
+        kill -0 "$display_job" 2>/dev/null || { echo "the program ended without showing the series"; break; }
+        sleep 0.1
+    done
+    echo "no window titled \"${expected#title=}\" within $seconds s"
+    for entry in "$instances"/*.instance; do
+        [ -f "$entry" ] && { echo "--- $entry"; cat "$entry"; }
+    done
+    return 1
+}
