@@ -323,10 +323,14 @@ public:
         process_.start("/bin/sh", arguments);
         process_.waitForStarted(10000);
     }
+    // Asked to stop, so that the shell ends what it started.
     ~QProcessGuard()
     {
-        process_.kill();
-        process_.waitForFinished(10000);
+        process_.terminate();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
     }
     QProcessGuard(const QProcessGuard&) = delete;
     QProcessGuard& operator=(const QProcessGuard&) = delete;
@@ -404,7 +408,8 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
     std::filesystem::create_directories(dir.file("profiles/ended/user"));
     const std::string running = "file://" + dir.path() + "/profiles/running/user";
     // A Calc on that profile, as the system lists it.
-    QProcessGuard calc({"-c", "sleep 300", "soffice.bin", "-env:UserInstallation=" + running});
+    QProcessGuard calc(
+        {"-c", "trap 'kill $!; exit' TERM; sleep 300 & wait", "soffice.bin", "-env:UserInstallation=" + running});
     ASSERT_TRUE(test::WaitFor([&] { return !test::ProcessesNaming(running).empty(); }, 10));
     struct Case {
         const char* what;
