@@ -5,6 +5,8 @@
 //                                      and loaded back, as a user opens a file and scores it
 //   keelmark_bench_probe load FILE     the first load of a series file and the heap it took
 //   keelmark_bench_probe lines FILE    the first line-by-line read of the same file
+//   keelmark_bench_probe csv FILE      a CSV file read as an import reads it, and the heap its lines
+//                                      took
 //   keelmark_bench_probe write SHAPE FILE  saves the generated series as a series file (for the
 //                                      whole-process timing of bench/time-score-series.sh)
 #include <malloc.h>
@@ -15,6 +17,7 @@
 
 #include "bench/floors.h"
 #include "bench/series_generator.h"
+#include "keelmark/exchange/csv_reader.h"
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
@@ -89,6 +92,18 @@ int Lines(const std::string& file)
     return 0;
 }
 
+int Csv(const std::string& file)
+{
+    kb::ConnectQuietly();
+    const std::size_t before = MemoryInUse();
+    km::exchange::CsvText text;
+    bool read = false;
+    Report("first", kb::CpuSeconds([&] { read = km::exchange::ReadCsvFile(file, text); }));
+    Report("heap", static_cast<double>(MemoryInUse() - before));
+    Report("lines", static_cast<double>(text.lines.size()));
+    return read ? 0 : 1;
+}
+
 int Write(const std::string& shapeName, const std::string& file)
 {
     kb::SeriesShape shape;
@@ -107,7 +122,8 @@ int main(int argc, char** argv)
         return Write(argv[2], argv[3]);
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: keelmark_bench_probe score SHAPE | load FILE | lines FILE | write SHAPE FILE\n");
+        std::fprintf(
+            stderr, "usage: keelmark_bench_probe score SHAPE | load FILE | lines FILE | csv FILE | write SHAPE FILE\n");
         return 2;
     }
     const std::string what = argv[1];
@@ -120,6 +136,9 @@ int main(int argc, char** argv)
     }
     if (what == "lines") {
         return Lines(argument);
+    }
+    if (what == "csv") {
+        return Csv(argument);
     }
     return 2;
 }

@@ -42,7 +42,8 @@ bool IsTextName(std::string_view name)
 std::vector<std::string> CsvColumnNames(const CsvLine& header)
 {
     std::vector<std::string> names;
-    for (const std::string& field : header.fields) {
+    for (std::size_t i = 0; i < header.fieldCount(); ++i) {
+        const std::string_view field = header.field(i);
         names.push_back(sv::IsBlank(field) ? std::string(kBlankColumn) : sv::LeftJustify(field));
     }
     while (!names.empty() && sv::SameText(names.back(), kBlankColumn)) {

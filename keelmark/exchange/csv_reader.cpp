@@ -68,6 +68,25 @@ constexpr std::size_t kReadFields = kCsvFields + 1;
 
 } // namespace
 
+CsvLine::CsvLine(long lineNumber, const std::vector<std::string>& fields) : number(lineNumber)
+{
+    constexpr std::size_t kKept = kCsvFieldWidth + 1;
+    std::size_t count = std::min(fields.size(), kCsvFields);
+    while (count > 0 && fields[count - 1].empty()) {
+        --count;
+    }
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        size += std::min(fields[i].size(), kKept);
+    }
+    text_.reserve(size);
+    ends_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        text_.append(fields[i], 0, kKept);
+        ends_.push_back(static_cast<End>(text_.size()));
+    }
+}
+
 CsvText ParseCsvText(std::string bytes, char delimiter)
 {
     CsvText text;
@@ -100,8 +119,8 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
             text.faults.push_back(LineFault(number, sv::Translate("holds more than") + " " +
                                                         std::to_string(kCsvFields) + " " + sv::Translate("fields")));
         }
-        fields.resize(kCsvFields);
-        if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) {
+        CsvLine line(number, fields);
+        if (line.fieldCount() == 0) {
             continue;
         }
         if (tooLong) {
@@ -109,7 +128,7 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
                                                         std::to_string(kCsvFieldWidth) + " " +
                                                         sv::Translate("characters")));
         }
-        text.lines.push_back({number, fields});
+        text.lines.push_back(std::move(line));
     }
     return text;
 }

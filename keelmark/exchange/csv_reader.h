@@ -16,7 +16,9 @@
 // refused: nothing is cut without the user knowing.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace km::exchange {
@@ -25,10 +27,37 @@ inline constexpr std::size_t kCsvFields = 70;
 inline constexpr std::size_t kCsvFieldWidth = 300;
 
 // One non-blank line: its number in the file (counted from 1 as records, blank lines included) and
-// its kCsvFields fields.
-struct CsvLine {
+// its fields up to the last that holds a value. A field past those reads as empty, as a column the
+// line lacks does, so that a file of a few columns takes memory for those alone. The fields are
+// kept one after another in one text, which a line of many short values needs far less room for
+// than a text of its own per field.
+class CsvLine {
+public:
+    CsvLine() = default;
+    // The first kCsvFields of `fields`, without the blank ones at the end. A value longer than
+    // kCsvFieldWidth is kept to one character more, which tells that it is too long: such a line is
+    // never imported.
+    CsvLine(long lineNumber, const std::vector<std::string>& fields);
+
     long number = 0;
-    std::vector<std::string> fields;
+
+    // Field `i` (from 0); empty for any field past the line's own.
+    std::string_view field(std::size_t i) const
+    {
+        if (i >= ends_.size()) {
+            return {};
+        }
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(start, ends_[i] - start);
+    }
+    // The fields the line holds: none after the last that holds a value.
+    std::size_t fieldCount() const { return ends_.size(); }
+
+private:
+    using End = std::uint16_t;
+    static_assert(kCsvFields * (kCsvFieldWidth + 1) <= UINT16_MAX);
+    std::string text_;
+    std::vector<End> ends_; // where each field ends in text_
 };
 
 struct CsvText {

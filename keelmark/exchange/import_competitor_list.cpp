@@ -125,7 +125,7 @@ struct MatchRules {
 
 std::string ValueAt(const CsvLine& line, long column)
 {
-    return column < 0 ? std::string() : WithoutTrailingBlanks(line.fields[static_cast<std::size_t>(column)]);
+    return column < 0 ? std::string() : WithoutTrailingBlanks(line.field(static_cast<std::size_t>(column)));
 }
 
 // Whether the line stands for a competitor already in the series: every ticked test passes. The
@@ -170,7 +170,7 @@ void FillCompetitor(const CsvLine& line, const CsvColumnMap& map)
     se::ComRecord& com = se::COMQ.rec;
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::string& target = map[i].to;
-        const std::string& v = line.fields[i];
+        const std::string v(line.field(i));
         if (target == kIgnore) {
             continue;
         }

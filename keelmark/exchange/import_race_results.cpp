@@ -87,7 +87,7 @@ std::string ReadLine(const CsvLine& line, const CsvColumnMap& map, bool createNe
     std::vector<char> passes(static_cast<std::size_t>(se::COMQ.records()), 1);
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::string& target = map[i].to;
-        const std::string& v = line.fields[i];
+        const std::string v(line.field(i));
         if (target == kIgnore) {
             continue;
         }

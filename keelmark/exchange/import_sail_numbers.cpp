@@ -82,7 +82,8 @@ bool ReadAndMatch(Window& w, SailNoList& list)
         return false;
     }
     for (const CsvLine& line : text.lines) {
-        SailNoEntry entry{line.fields[0].substr(0, 20), line.fields[1].substr(0, 20), line.fields[2].substr(0, 100)};
+        SailNoEntry entry{std::string(line.field(0).substr(0, 20)), std::string(line.field(1).substr(0, 20)),
+                          std::string(line.field(2).substr(0, 100))};
         entry.competitor = CompetitorOfSailNo(entry.sailNo);
         if (entry.competitor == 0) {
             sv::MyMessage(sv::Translate("Cannot find sail number - nothing imported -") + " " + entry.sailNo);

@@ -155,13 +155,13 @@ void ImportLine(const CsvLine& line, const SeriesColumns& columns,
         return;
     }
     for (const auto& [i, field] : columns.fields) {
-        se::SetCompFieldText(se::COMQ.rec, *field, line.fields[i]);
+        se::SetCompFieldText(se::COMQ.rec, *field, line.field(i));
     }
     se::COMQ.put();
     for (const auto& [i, rank] : columns.races) {
         const auto race = races.find(static_cast<std::int32_t>(rank));
         if (race != races.end() && se::GetResult(com, race->second)) {
-            SetResult(line.fields[i], mode);
+            SetResult(std::string(line.field(i)), mode);
             se::RESQ.put();
         }
     }
@@ -179,7 +179,7 @@ std::string UnreadableSeriesLine(const std::vector<CsvLine>& lines, const CsvCol
     const SeriesColumns columns = ColumnsOf(map);
     for (const CsvLine& line : lines) {
         for (const auto& [i, rank] : columns.races) {
-            if (const std::string message = UnreadableElapsed(line.fields[i], mode); !message.empty()) {
+            if (const std::string message = UnreadableElapsed(std::string(line.field(i)), mode); !message.empty()) {
                 return sv::Translate("Error: Line") + " " + std::to_string(line.number) + ": " + message;
             }
         }

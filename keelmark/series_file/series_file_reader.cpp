@@ -658,25 +658,90 @@ void CouldNotOpen(const std::string& fileName, const std::string& reason)
     km::services::MyMessage(services::Translate("Could not open") + " " + fileName + "\r\n" + reason);
 }
 
+// Why a name that is no regular file (nor a folder) is not read.
+std::string NotAFile(std::filesystem::file_type type)
+{
+    switch (type) {
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return services::Translate("It is a device, not a file.");
+    case std::filesystem::file_type::fifo:
+        return services::Translate("It is a pipe, not a file.");
+    case std::filesystem::file_type::socket:
+        return services::Translate("It is a socket, not a file.");
+    default:
+        return services::Translate("It is not a regular file.");
+    }
+}
+
 // Reads the bytes of a series. A file of which not one record is a series record (an empty file,
 // any other text file, a damaged one) is refused rather than opened as an empty series: what it read
 // is emptied again.
-// The competitors and results a file of `bytes` holds, about, for the room their tables take before
-// the load (Table::expect): a result takes a few records of the file, some 150 bytes, and a
-// competitor its own records and those of its results (some 6 KB in 40 races). Taking too few only
-// leaves the tables to grow as they would; too many competitors would put a few hundred of them in
-// a large block.
+// The lines beginning in the bytes that can hold a record: those that begin with a character above a
+// blank. Blank lines, and blanks that pad a file out, hold none. The first byte begins a line only
+// when `first` says so.
+std::size_t RecordLines(std::string_view bytes, bool first)
+{
+    std::size_t lines = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    if (!first) {
+        const void* lineEnd = std::memchr(at, '\n', bytes.size());
+        at = lineEnd == nullptr ? end : static_cast<const char*>(lineEnd) + 1;
+    }
+    while (at != end) {
+        lines += static_cast<unsigned char>(*at) > ' ' ? 1 : 0;
+        const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (lineEnd == nullptr) {
+            break;
+        }
+        at = static_cast<const char*>(lineEnd) + 1;
+    }
+    return lines;
+}
+
+// The lines of the bytes that can hold a record, about: in a large file, those of evenly spaced
+// stretches, in proportion, which costs the load next to nothing and still sees what share of the
+// file pads it out.
+std::size_t RecordLinesAbout(std::string_view bytes)
+{
+    constexpr std::size_t kStretch = 4096;
+    constexpr std::size_t kStretches = 64;
+    constexpr std::size_t kSampled = kStretch * kStretches;
+    if (bytes.size() <= kSampled) {
+        return RecordLines(bytes, true);
+    }
+    std::size_t lines = 0;
+    for (std::size_t k = 0; k < kStretches; ++k) {
+        lines += RecordLines(bytes.substr(k * (bytes.size() / kStretches), kStretch), k == 0);
+    }
+    return lines * bytes.size() / kSampled;
+}
+
+// The results a file of `bytes` holds, about, for the room the tables take before the load
+// (Table::expect): a result takes at least four records of the file, some 150 bytes; a competitor
+// its own records and those of its results (some 6 KB in 40 races), as many as 32 results do.
+// Taking too few only leaves the tables to grow as they would; taking too many fills memory that the
+// series never uses until the load ends, so bytes that hold no record (a file padded with blanks)
+// count for nothing.
 constexpr std::size_t kFileBytesPerResult = 128;
-constexpr std::size_t kFileBytesPerCompetitor = 4096;
+constexpr std::size_t kRecordLinesPerResult = 4;
+constexpr std::size_t kResultsPerCompetitor = 32;
+
+std::size_t ExpectedResults(std::string_view bytes)
+{
+    return std::min(bytes.size() / kFileBytesPerResult, RecordLinesAbout(bytes) / kRecordLinesPerResult);
+}
 
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
     g_load = LoadState{};
     g_load.active = true;
     if (resetData) {
-        COMQ.expect(bytes.size() / kFileBytesPerCompetitor);
-        RESQ.expect(bytes.size() / kFileBytesPerResult);
-        km::series::LoadedResultColumns().startLoad(bytes.size() / kFileBytesPerResult);
+        const std::size_t results = ExpectedResults(bytes);
+        COMQ.expect(results / kResultsPerCompetitor);
+        RESQ.expect(results);
+        km::series::LoadedResultColumns().startLoad(results);
     }
     const AppliedRecords applied = ApplyRecords(bytes, resetSettings, resetData);
     FlushLoadedEntries();
@@ -742,19 +807,27 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
     }
     ResetBeforeLoad(resetSettings, resetData);
 
-    // A device, a pipe or a socket is no series file, whatever it would give: it is not read at all,
-    // nor is a file larger than any series can be.
-    const auto notSeriesFile = [&] {
+    // A file that is not read at all, or not on, is told why.
+    const auto notRead = [&](const std::string& reason) {
         ResetBeforeLoad(resetSettings, resetData);
-        CouldNotOpen(fileName, services::Translate("It is not a series file: not one of its records could be read."));
+        CouldNotOpen(fileName, reason);
         return kNotSeriesFile;
     };
+    const auto notSeriesFile = [&] {
+        return notRead(services::Translate("It is not a series file: not one of its records could be read."));
+    };
+    const auto tooLarge = [&] {
+        return notRead(services::Translate("It is too large to be a series file: it holds more than") + " " +
+                       std::to_string(kLargestSeriesFile >> 20) + " MB.");
+    };
+    // A device, a pipe or a socket is no series file, whatever it would give: it is not read at all,
+    // nor is a file larger than any series can be. (A folder fails to open, with the system's reason.)
     const std::filesystem::path native = platform::files::ToNativePath(fileName);
     std::error_code statusError;
     const auto status = std::filesystem::status(native, statusError);
     if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_directory(status)) {
-        return notSeriesFile();
+        return notRead(NotAFile(status.type()));
     }
     platform::files::InputBytes input;
     const platform::files::FileError opened = input.open(fileName);
@@ -766,7 +839,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
     std::error_code sizeError;
     const auto fileSize = std::filesystem::file_size(native, sizeError);
     if (!sizeError && fileSize > kLargestSeriesFile) {
-        return notSeriesFile();
+        return tooLarge();
     }
     FileBytes bytes(sizeError ? 0 : static_cast<std::size_t>(fileSize));
     bool firstRecordsRead = !(resetSettings && resetData);
@@ -779,7 +852,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         input.skip(chunk.size());
         // The file may have grown since its size was asked.
         if (bytes.size() > kLargestSeriesFile) {
-            return notSeriesFile();
+            return tooLarge();
         }
         if (!firstRecordsRead && bytes.size() >= kFirstRecordsSpan) {
             firstRecordsRead = true;

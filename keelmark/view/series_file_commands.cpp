@@ -89,8 +89,9 @@ int OpenSeriesFile(SeriesWindow& sw, const std::string& path)
 {
     sw.filterText.clear();
     const std::string file = sv::FullPathName(path);
-    // A folder given as the file goes on to the reader, which says why it cannot be opened.
-    if (!platform::files::FileExists(file) && !platform::files::FolderExists(file)) {
+    // A folder, a device or a pipe given as the file goes on to the reader, which says why it cannot
+    // be opened.
+    if (!platform::files::PathExists(file)) {
         sv::MyMessage(sv::Translate("File does not exist:") + " " + file);
         return 0;
     }

@@ -93,6 +93,12 @@ bool FolderExists(std::string_view name)
     return !name.empty() && fs::is_directory(ToNativePath(name), ec);
 }
 
+bool PathExists(std::string_view name)
+{
+    std::error_code ec;
+    return !name.empty() && fs::exists(ToNativePath(name), ec);
+}
+
 FileError CopyFile(std::string_view from, std::string_view to)
 {
     InputBytes in;

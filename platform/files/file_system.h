@@ -17,6 +17,7 @@ std::string FromNativePath(const std::filesystem::path& path);
 
 bool FileExists(std::string_view name);   // an existing file (not a folder)
 bool FolderExists(std::string_view name); // an existing folder
+bool PathExists(std::string_view name);   // anything of that name: a file, a folder, a device, a pipe
 
 // The process's current folder (file dialogs start there and relative names are taken from it);
 // empty when it cannot be read. Setting it fails, leaving it as it was, when the folder cannot be

@@ -10,6 +10,7 @@
 #include "platform/files/codepage.h"
 #include "platform/files/whole_file.h"
 #include "platform/net/curl_session.h"
+#include "platform/net/mail_headers.h"
 
 namespace platform::net {
 namespace {
@@ -33,31 +34,11 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-// The text as a header value: plain ASCII as it is, anything else as UTF-8 in an encoded word.
+// The text as a header value: plain ASCII as it is, anything else as UTF-8 in encoded words.
 std::string HeaderText(const std::string& cp1252)
 {
     const std::string text = OneLine(cp1252);
-    bool ascii = true;
-    for (const unsigned char c : text) {
-        ascii = ascii && c < 0x80;
-    }
-    if (ascii) {
-        return text;
-    }
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::string utf8 = files::Cp1252ToUtf8(text);
-    std::string base64;
-    for (size_t i = 0; i < utf8.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, utf8.size() - i);
-        unsigned bits = 0;
-        for (size_t k = 0; k < 3; ++k) {
-            bits = (bits << 8) | (k < n ? static_cast<unsigned char>(utf8[i + k]) : 0U);
-        }
-        for (size_t k = 0; k < 4; ++k) {
-            base64 += k <= n ? digits[(bits >> (18 - 6 * k)) & 0x3F] : '=';
-        }
-    }
-    return "=?UTF-8?B?" + base64 + "?=";
+    return IsPlainAscii(text) ? text : EncodedWords(files::Cp1252ToUtf8(text));
 }
 
 std::string JoinedAddresses(const std::vector<std::string>& texts)
@@ -129,6 +110,18 @@ std::string ContentType(const std::string& path)
         return type;
     }
     return IsUtf8File(path) ? type + "; charset=UTF-8" : type;
+}
+
+// The name a mail program shows for an attachment, in UTF-8: the file's own name as the system
+// holds it, or, where that is no UTF-8, as the program holds it.
+std::string AttachmentName(const std::string& path)
+{
+    const std::string system = files::NameToSystem(path);
+    std::string name = system.substr(system.rfind('/') + 1);
+    if (!files::IsValidUtf8(name)) {
+        name = files::Cp1252ToUtf8(path.substr(path.rfind('/') + 1));
+    }
+    return OneLine(name);
 }
 
 // The conversation for the log: the server's answers and the program's commands, except what
@@ -246,8 +239,19 @@ NetResult SmtpSend(const SmtpAccount& account, const MailMessage& message, std::
     for (const auto& path : message.attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_filedata(part, files::NameToSystem(path).c_str());
-        curl_mime_type(part, ContentType(path).c_str());
         curl_mime_encoder(part, "base64");
+        const std::string type = ContentType(path);
+        const std::string name = AttachmentName(path);
+        if (IsPlainAscii(name)) {
+            curl_mime_type(part, type.c_str()); // libcurl names the file as it stands
+            continue;
+        }
+        // libcurl would put the name's bytes in the header raw; these headers take the place of its.
+        curl_slist* own =
+            curl_slist_append(nullptr, ("Content-Type: " + type + ";\r\n name=\"" + EncodedWords(name) + "\"").c_str());
+        own = curl_slist_append(
+            own, ("Content-Disposition: attachment;\r\n " + ExtendedParameter("filename", name)).c_str());
+        curl_mime_headers(part, own, 1);
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
 

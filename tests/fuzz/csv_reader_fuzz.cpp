@@ -1,11 +1,12 @@
 // libFuzzer target for the CSV reader of the imports: any bytes must split without a crash, a hang
-// or undefined behaviour, with the delimiters users choose; every line it gives has its fields
-// cleaned and within bounds unless a fault names it, and the column names of any line make settings
-// keys the settings file cannot misread.
+// or undefined behaviour, with the delimiters users choose; every line it gives keeps its fields up
+// to the last that holds a value, cleaned and within bounds unless a fault names it, and the column
+// names of any line make settings keys the settings file cannot misread.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "keelmark/exchange/csv_column_map.h"
 #include "keelmark/exchange/csv_reader.h"
@@ -20,14 +21,21 @@ void Fail(const char* what)
 
 void CheckLine(const km::exchange::CsvLine& line, bool withinBounds, long previous)
 {
-    if (line.fields.size() != km::exchange::kCsvFields) {
-        Fail("a line without its fields");
+    if (line.fieldCount() > km::exchange::kCsvFields) {
+        Fail("a line with more fields than a line may hold");
+    }
+    if (line.fieldCount() > 0 && line.field(line.fieldCount() - 1).empty()) {
+        Fail("a line that keeps blank fields at its end");
+    }
+    if (!line.field(line.fieldCount()).empty()) {
+        Fail("a field past the line's own that is not empty");
     }
     if (line.number <= previous) {
         Fail("line numbers out of order");
     }
     bool blank = true;
-    for (const std::string& field : line.fields) {
+    for (std::size_t i = 0; i < line.fieldCount(); ++i) {
+        const std::string_view field = line.field(i);
         for (const char c : field) {
             if (static_cast<unsigned char>(c) < 0x20) {
                 Fail("a control character left in a field");

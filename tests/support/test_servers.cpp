@@ -73,6 +73,11 @@ std::string SmtpTestServer::message(int n) const
     return ReadBytes(folder_ + "/mail-" + std::to_string(n) + ".eml");
 }
 
+std::string SmtpTestServer::asRead(int n) const
+{
+    return ReadBytes(folder_ + "/mail-" + std::to_string(n) + ".read");
+}
+
 std::string SmtpTestServer::envelope(int n) const
 {
     return ReadBytes(folder_ + "/mail-" + std::to_string(n) + ".env");

@@ -38,6 +38,8 @@ public:
     bool running() const { return server_ && server_->running(); }
     int port() const { return port_; }
     std::string message(int n) const; // the data of message n (from 1), blank when none
+    // What a mail reader makes of message n (UTF-8, smtp_server.py tells the lines), blank when none.
+    std::string asRead(int n) const;
     std::string envelope(int n) const;
 
 private:

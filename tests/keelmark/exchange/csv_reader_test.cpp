@@ -24,7 +24,9 @@ std::vector<std::vector<std::string>> Lines(const CsvText& text, std::size_t n)
     std::vector<std::vector<std::string>> lines;
     for (const CsvLine& line : text.lines) {
         std::vector<std::string> row{std::to_string(line.number)};
-        row.insert(row.end(), line.fields.begin(), line.fields.begin() + static_cast<long>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            row.emplace_back(line.field(i));
+        }
         lines.push_back(row);
     }
     return lines;
@@ -73,6 +75,46 @@ TEST(CsvReader, SplitsByTheCommaDelimitedRules)
     }
 }
 
+// A line keeps the fields it has, up to the last that holds a value, not a place for every field a
+// line may hold; a field past them reads as empty wherever it is asked for.
+TEST(CsvReader, EachLineKeepsTheFieldsItHasAndReadsTheRestAsEmpty)
+{
+    const struct {
+        std::string bytes;
+        std::size_t count;
+        std::string last;
+    } cases[] = {
+        {"a\n", 1, "a"},
+        {"a,b,c\r\n", 3, "c"},
+        {"a,,c,,\n", 3, "c"},
+        {"a, ,\t,\r\n", 1, "a"},
+        {",,x\n", 3, "x"},
+        {"a" + std::string(kCsvFields + 5, ',') + "\n", 1, "a"},
+        {std::string(kCsvFields - 1, ',') + "z\n", kCsvFields, "z"},
+        {"q," + std::string(kCsvFields - 1, ',') + "\n", 1, "q"},
+    };
+    for (const auto& c : cases) {
+        const CsvText text = ParseCsvText(c.bytes, ',');
+        EXPECT_TRUE(text.faults.empty()) << c.bytes;
+        ASSERT_EQ(text.lines.size(), 1U) << c.bytes;
+        const CsvLine& line = text.lines[0];
+        EXPECT_EQ(line.fieldCount(), c.count) << c.bytes;
+        EXPECT_EQ(line.field(c.count - 1), c.last) << c.bytes;
+        for (const std::size_t past : {c.count, c.count + 1, kCsvFields, kCsvFields + 10}) {
+            EXPECT_TRUE(line.field(past).empty()) << c.bytes << " field " << past;
+        }
+    }
+    // Every line of a file keeps its own count, whatever the lines around it hold.
+    const CsvText text = ParseCsvText("SailNo,Helm,Club,Notes\n12\n34,Bob,,\n56,Cy,Lake SC,Late\n", ',');
+    ASSERT_EQ(text.lines.size(), 4U);
+    std::vector<std::size_t> counts;
+    for (const CsvLine& line : text.lines) {
+        counts.push_back(line.fieldCount());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{4, 1, 2, 4}));
+    EXPECT_EQ(Lines(text, 4)[2], (std::vector<std::string>{"3", "34", "Bob", "", ""}));
+}
+
 TEST(CsvReader, AFileThatHoldsANulByteGivesNoLines)
 {
     // A picture whose Ctrl-Z comes in its first bytes, a workbook, a UTF-16 text: not lines of text,
@@ -114,8 +156,8 @@ TEST(CsvReader, ConvertsUtf8WithOrWithoutAByteOrderMarkAndReadsWindows1252AsItIs
         ASSERT_EQ(text.lines.size(), 3U) << file;
         EXPECT_EQ(Lines(text, 3)[0][1], "SailNo") << file << ": the byte-order mark is not part of the first name";
         EXPECT_EQ(Lines(text, 3)[1], expected) << file;
-        EXPECT_EQ(text.lines[2].fields[1], "Fran\xE7oise \xC5"
-                                           "berg")
+        EXPECT_EQ(text.lines[2].field(1), "Fran\xE7oise \xC5"
+                                          "berg")
             << file;
     }
 }
@@ -144,9 +186,10 @@ TEST(CsvReader, TheDelimiterOptionPicksTheDelimiter)
 
 TEST(CsvColumnNames, UnnamedColumnsAreBlankAndDroppedAtTheEnd)
 {
-    CsvLine header{1, std::vector<std::string>(kCsvFields)};
-    header.fields[0] = "Helm";
-    header.fields[2] = "  Club";
+    std::vector<std::string> fields(kCsvFields);
+    fields[0] = "Helm";
+    fields[2] = "  Club";
+    const CsvLine header(1, fields);
     EXPECT_EQ(CsvColumnNames(header), (std::vector<std::string>{"Helm", "BLANK", "Club"}));
     EXPECT_EQ(ProposeCsvMap(CsvColumnNames(header), false)[1].to, "IGNORE");
 }

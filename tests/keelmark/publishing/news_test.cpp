@@ -67,6 +67,13 @@ protected:
         return start == std::string::npos || end == std::string::npos ? std::string()
                                                                       : mail.substr(start, end + 2 - start);
     }
+    // The global options' mail settings pointed at the test's mail server.
+    static void SendThrough(const km::test::SmtpTestServer& smtp)
+    {
+        sv::Options.SmtpServer = "127.0.0.1";
+        sv::Options.SmtpPort = std::to_string(smtp.port());
+        sv::Options.SmtpFrom = "officer@club.org";
+    }
     // The wizard's pages up to the last, the report typed.
     static void ToTheLastPage(Script& s, const std::string& report)
     {
@@ -142,9 +149,7 @@ TEST_F(News, SendNowMailsTheArticleAndThePhotosToTheNewsDesk)
     km::test::TempDir serverDir;
     km::test::SmtpTestServer smtp(serverDir.path());
     ASSERT_TRUE(smtp.running());
-    sv::Options.SmtpServer = "127.0.0.1";
-    sv::Options.SmtpPort = std::to_string(smtp.port());
-    sv::Options.SmtpFrom = "officer@club.org";
+    SendThrough(smtp);
     const std::string photo = File("finish.jpg");
     std::ofstream(photo, std::ios::binary) << "JPEGDATA";
 
@@ -183,6 +188,39 @@ TEST_F(News, SendNowMailsTheArticleAndThePhotosToTheNewsDesk)
     EXPECT_EQ(platform::ui::ClipboardText(), "A fine breeze.");
     EXPECT_EQ(sv::GetSetting("YY", "Name", ""), "Ros Officer");
     EXPECT_EQ(sv::GetSetting("YY", "Email", ""), "1");
+}
+
+// An event, a venue and a photo with accents: a mail reader shows the subject and both attachments'
+// names as they were.
+TEST_F(News, AMailReaderShowsAccentedAttachmentNamesWhole)
+{
+    if (!km::test::SmtpTestServer::available()) {
+        GTEST_SKIP() << "/usr/bin/python3 with aiosmtpd is not installed";
+    }
+    km::test::TempDir serverDir;
+    km::test::SmtpTestServer smtp(serverDir.path());
+    ASSERT_TRUE(smtp.running());
+    SendThrough(smtp);
+    se::SER.serevent = "R\xe9gates d'\xe9t\xe9";
+    se::SER.servenue = "C\xf4te d'Azur";
+    const std::string photo = File("arriv\xe9"
+                                   "e.jpg");
+    std::ofstream(platform::files::Cp1252ToUtf8(photo), std::ios::binary) << "JPEGDATA";
+
+    Script s;
+    s.window("WinPubToYandY").press("NEXT").type("NAME", "Ros").press("BUTTON4").file(photo);
+    s.press("NEXT").press("NEXT").tick("OPTION1RADIO2").press("NEXT");
+    km::test::AnswerMyMessage(s, "Email sent OK");
+    s.window("WinPubToYandY").close();
+    WinPubToYandY();
+
+    const std::string article = "News Article - R\xc3\xa9gates d'\xc3\xa9t\xc3\xa9 at C\xc3\xb4te d'Azur.htm";
+    const std::string picture = "arriv\xc3\xa9"
+                                "e.jpg";
+    EXPECT_EQ(smtp.asRead(1), "subject\tR\xc3\xa9gates d'\xc3\xa9t\xc3\xa9 results, photos\n"
+                              "attachment\ttext/html\t" +
+                                  article + "\t" + article + "\nattachment\timage/jpeg\t" + picture + "\t" + picture +
+                                  "\n");
 }
 
 TEST_F(News, TheMailProgramGetsTheMailWithoutTheArticleWhenResultsAreLeftOut)

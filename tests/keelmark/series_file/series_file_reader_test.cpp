@@ -14,6 +14,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/result_columns.h"
+#include "platform/files/file_error.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -129,7 +130,7 @@ TEST_F(SeriesFileReader, AFileWithoutOneSeriesRecordIsNotASeriesFile)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRead)
+TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotReadAndToldWhy)
 {
     const std::string series = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
     // A pipe would block the read for ever; a device would give bytes without end.
@@ -142,13 +143,25 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
     // A series behind a first quarter megabyte that holds no series record.
     const std::string late = File("late.blw");
     std::ofstream(late, std::ios::binary) << std::string(300 * 1024, '\0') << "\r\n" << series;
-    for (const std::string& file : {std::string("/dev/zero"), pipe, huge, late}) {
-        SCOPED_TRACE(file);
+    const std::string folder = File("folder.blw");
+    std::filesystem::create_directory(folder);
+    // Each is told with the file's name and why it is not read.
+    const struct {
+        std::string file;
+        long result;
+        std::string reason;
+    } cases[] = {
+        {"/dev/zero", kNotSeriesFile, "It is a device, not a file."},
+        {pipe, kNotSeriesFile, "It is a pipe, not a file."},
+        {huge, kNotSeriesFile, "It is too large to be a series file: it holds more than 512 MB."},
+        {late, kNotSeriesFile, "It is not a series file: not one of its records could be read."},
+        {folder, platform::files::kAccessDenied, "Access Denied (Is a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
-        EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
-        EXPECT_EQ(messages(),
-                  (std::vector<std::string>{"Could not open " + file +
-                                            "\r\nIt is not a series file: not one of its records could be read."}));
+        EXPECT_EQ(LoadSeries(c.file, true, true, false), c.result);
+        EXPECT_EQ(messages(), (std::vector<std::string>{"Could not open " + c.file + "\r\n" + c.reason}));
         EXPECT_EQ(COMQ.records(), 0);
         EXPECT_EQ(SCRQ.records(), 0);
         ClearMessages();
@@ -167,6 +180,35 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
     EXPECT_EQ(LoadSeries(large, true, true, false), 0);
     EXPECT_EQ(COMQ.records(), 4);
     EXPECT_EQ(SER.serevent, "Read to the end");
+}
+
+// Blanks and blank lines that pad a series out, after it, before it or within it, change nothing of
+// what it holds.
+TEST_F(SeriesFileReader, ASeriesPaddedWithBlanksReadsAsTheSeries)
+{
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const long competitors = COMQ.records();
+    const long results = RESQ.records();
+    const std::string event = SER.serevent;
+    const std::string blanks(std::size_t{1} << 20, ' ');
+    std::string blankLines;
+    for (int i = 0; i < 300000; ++i) {
+        blankLines += "\r\n";
+    }
+    const std::size_t half = series.find('\n', series.size() / 2) + 1;
+    // (Blank lines before the series stay short of the first quarter megabyte, which must show a
+    // series record.)
+    for (const std::string& bytes : {series + blanks + "\r\n", blankLines.substr(0, 100000) + series + blanks,
+                                     series.substr(0, half) + blankLines + series.substr(half)}) {
+        const std::string file = File("padded.blw");
+        std::ofstream(file, std::ios::binary) << bytes;
+        EXPECT_EQ(LoadSeries(file, true, true, false), 0);
+        EXPECT_EQ(COMQ.records(), competitors);
+        EXPECT_EQ(RESQ.records(), results);
+        EXPECT_EQ(SER.serevent, event);
+        EXPECT_TRUE(messages().empty());
+    }
 }
 
 TEST_F(SeriesFileReader, BothFlagsOffLoadsNothing)

@@ -3,10 +3,13 @@
 // opens in its place and the recent-series list stays as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/series/open_series.h"
@@ -29,11 +32,12 @@ using km::services::GetSetting;
 using platform::ui::Script;
 
 constexpr const char* kNotASeries = "It is not a series file: not one of its records could be read.";
+constexpr const char* kPipe = "(pipe)";
 
 // One file as the user hands it over.
 struct GivenFile {
     const char* name;
-    const char* fixture; // under series/; a folder of this name when blank
+    const char* fixture; // under series/; a folder of this name when blank, a pipe when kPipe
     bool unreadable;     // the user may not read it
     const char* reason;  // blank: a good series file, which opens
 };
@@ -41,6 +45,7 @@ struct GivenFile {
 const GivenFile kFiles[] = {
     {"Unreadable", "club-4x3.blw", true, "Access Denied (Permission denied)"},
     {"FolderGivenAsFile", "", false, "Access Denied (Is a directory)"},
+    {"PipeGivenAsFile", kPipe, false, "It is a pipe, not a file."},
     {"PlainText", "plain-text.blw", false, kNotASeries},
     {"Empty", "empty.blw", false, "The file is empty."},
     {"BinaryNoise", "binary-noise.blw", false, kNotASeries},
@@ -97,6 +102,10 @@ protected:
         fs::create_directories(fs::path(path).parent_path());
         if (file.fixture[0] == '\0') {
             fs::create_directory(path);
+            return path;
+        }
+        if (file.fixture == std::string_view(kPipe)) {
+            EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
             return path;
         }
         fs::copy_file(km::test::FixturePath(std::string("series/") + file.fixture), path);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/files/codepage.h"
 #include "platform/net/smtp.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_servers.h"
@@ -67,6 +70,55 @@ TEST_F(SmtpTest, TheMailArrivesWithHeadersTextAndAttachment)
     // The attachment is base64: "<html><p>Caf" + 0xE9 ... as sent.
     EXPECT_NE(mail.find("PGh0bWw+PHA+Q2Fm6TwvcD48L2h0bWw+Cg=="), std::string::npos) << mail;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+// Names and a subject beyond ASCII reach a mail reader whole (Python's email package reads the mail
+// as the server got it), however long; a plain ASCII name goes exactly as it always has; and every
+// line of the mail is 7-bit and short.
+TEST_F(SmtpTest, AttachmentNamesAndTheSubjectReachTheMailReaderAsTheyWere)
+{
+    const std::vector<std::string> names = {
+        "results.htm",
+        "Competitor list.htm",
+        "R\xe9gates d'\xe9t\xe9.htm",
+        "Championnat d'\xe9t\xe9 de la C\xf4te d'Azur \x96 R\xe9gates du Pr\xe9sident \xe0 Saint-Trop\xe9z.jpg",
+        "50% \xabprix\xbb *final*; \"x\".txt",
+    };
+    platform::net::MailMessage message;
+    message.from = "officer@club.org";
+    message.to = {"ann@x.org"};
+    message.subject = "Championnat d'\xe9t\xe9 de la C\xf4te d'Azur \x96 r\xe9sultats, photos et nouvelles";
+    for (const std::string& name : names) {
+        std::ofstream(dir_.file(platform::files::Cp1252ToUtf8(name)), std::ios::binary) << "bytes";
+        message.attachments.push_back(dir_.path() + "/" + name);
+    }
+    std::string log;
+    const auto result = platform::net::SmtpSend(account("s3cret!"), message, log);
+    ASSERT_TRUE(result.ok) << result.error << "\n" << log;
+
+    std::string expected = "subject\t" + platform::files::Cp1252ToUtf8(message.subject) + "\n";
+    const std::vector<std::string> types = {"text/html", "text/html", "text/html", "image/jpeg", "text/plain"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string shown = platform::files::Cp1252ToUtf8(names[i]);
+        // A plain name is the file name alone, as always; any other is in the content type too.
+        const std::string name = i < 2 ? "" : shown;
+        expected += "attachment\t" + types[i] + "\t" + shown + "\t" + name + "\n";
+    }
+    EXPECT_EQ(smtp_.asRead(1), expected);
+
+    const std::string mail = smtp_.message(1);
+    EXPECT_NE(mail.find("Content-Disposition: attachment; filename=\"results.htm\"\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Content-Disposition: attachment; filename=\"Competitor list.htm\"\r\n"), std::string::npos);
+    std::istringstream lines(mail);
+    for (std::string line; std::getline(lines, line);) {
+        // 78 and the CR; libcurl's own line that names the parts' boundary is a little longer.
+        if (!line.starts_with("Content-Type: multipart/")) {
+            EXPECT_LE(line.size(), 79U) << line;
+        }
+        for (const char c : line) {
+            EXPECT_LT(static_cast<unsigned char>(c), 0x80) << line;
+        }
+    }
 }
 
 TEST_F(SmtpTest, AWrongPasswordFailsWithALogThatHidesTheLogOn)
