@@ -11,6 +11,9 @@ packages=(
     locales xvfb xauth chromium poppler-utils
     vsftpd python3-aiosmtpd python3-html5lib libxml2-utils
     libreoffice-calc-nogui python3-uno
+    # The three families that the grid's font resolves to on the machines the program meets; the
+    # grid tests draw in each of them.
+    fonts-dejavu-core fonts-urw-base35 fonts-liberation
 )
 
 # The tests drive Calc headless; the user's set-up (run.sh sets KM_CALC_PACKAGE=libreoffice-calc)

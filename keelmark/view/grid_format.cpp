@@ -142,7 +142,7 @@ constexpr std::array<const char*, 15> kRaceCellTexts{"DNC", "DNS", "OCS", "ZFP",
 // grid's font) unless its heading, a code or a text its cells show would be cut, when it is as wide
 // as they need. A competitor field's column widens to show its heading and texts whole, as far as a
 // third of the grid's visible width, so that one long text (a note) leaves the other columns in
-// view. `wanted` gives per column the width its texts want, 0 for none.
+// view. `wanted` gives per column the width its heading and texts want, 0 for none.
 std::vector<ui::GridColumn> ShownColumns(const ui::Window& w, const std::string& grid,
                                          std::vector<ui::GridColumn> columns, const std::vector<int>& wanted)
 {
@@ -155,23 +155,18 @@ std::vector<ui::GridColumn> ShownColumns(const ui::Window& w, const std::string&
         ui::GridColumn& column = columns[i];
         const int texts = i < wanted.size() ? wanted[i] : 0;
         if (column.align != 'C') { // the race columns are the centred ones
-            column.width = std::max(column.width, std::min(texts > 0 ? texts + column.indent : 0, widest));
-            continue;
+            column.width = std::max(column.width, std::min(texts, widest));
+        } else {
+            column.width = std::max({column.width, cells, texts});
         }
-        int needed = std::max(cells, texts);
-        for (std::size_t start = 0; start <= column.heading.size();) {
-            const std::size_t end = std::min(column.heading.find('\n', start), column.heading.size());
-            needed = std::max(needed, w.gridTextWidth(grid, column.heading.substr(start, end - start)));
-            start = end + 1;
-        }
-        column.width = std::max(column.width, needed);
     }
     return columns;
 }
 
-// The width each column's texts want: a competitor field's column its heading and every cell, unless
-// the user has sized it; the race columns, which share one width, the widest text of any race cell;
-// 0 for the closing column. A refresh follows every command and shows mostly the texts of the last
+// The width each column wants: a competitor field's column its heading and every cell, unless the
+// user has sized it; a race column its heading and the widest text of any race cell, as the race
+// columns share one width; 0 for the closing column. Each cell is measured in the font of its own
+// style, as it is drawn. A refresh follows every command and shows mostly the texts of the last
 // one, so each text is measured once for as long as the grid keeps its font.
 std::vector<int> WantedWidths(SeriesWindow& sw, const GridFormat& format, bool newFont)
 {
@@ -179,22 +174,29 @@ std::vector<int> WantedWidths(SeriesWindow& sw, const GridFormat& format, bool n
     if (newFont || sw.textWidths.size() > kMostTextsKept) {
         sw.textWidths.clear();
     }
-    const auto measure = [&sw](const std::string& text) {
-        if (text.empty()) {
-            return 0;
-        }
-        const auto [at, added] = sw.textWidths.try_emplace(text, 0);
+    // The cache's keys: a heading, or a cell's text after its style and its column's indent.
+    const auto kept = [&sw](std::string key, const auto& measured) {
+        const auto [at, added] = sw.textWidths.try_emplace(std::move(key), 0);
         if (added) {
-            at->second = sw.window->gridTextWidth("VQ", text);
+            at->second = measured();
         }
         return at->second;
     };
-    const auto widestCell = [&sw, &measure](std::size_t column) {
+    const auto heading = [&sw, &kept](const std::string& text) {
+        return text.empty() ? 0 : kept("h" + text, [&] { return sw.window->gridHeadingWidth("VQ", text); });
+    };
+    const auto widestCell = [&sw, &kept](std::size_t column, int indent) {
         int width = 0;
         for (const GridRow& row : sw.VQ) {
-            if (column < row.cells.size()) {
-                width = std::max(width, measure(row.cells[column].text));
+            if (column >= row.cells.size() || row.cells[column].text.empty()) {
+                continue;
             }
+            const GridCell& cell = row.cells[column];
+            std::string key{'c', static_cast<char>(cell.style), static_cast<char>(indent)};
+            key += cell.text;
+            width = std::max(width, kept(std::move(key), [&] {
+                                 return sw.window->gridTextWidth("VQ", cell.text, cell.style, indent);
+                             }));
         }
         return width;
     };
@@ -202,15 +204,17 @@ std::vector<int> WantedWidths(SeriesWindow& sw, const GridFormat& format, bool n
     int races = 0;
     for (std::size_t i = 0; i < wanted.size() && static_cast<long>(i) < se::GRIDCOLQ.records(); ++i) {
         const se::GridColRecord& g = se::GRIDCOLQ.at(static_cast<long>(i) + 1);
+        const ui::GridColumn& column = format.columns[i];
         if (g.WHAT == se::kColRaces) {
-            races = std::max(races, widestCell(i));
+            races = std::max(races, widestCell(i, column.indent));
+            wanted[i] = heading(column.heading);
         } else if (g.WHAT == se::kColField && !sw.userSizedColumns.contains(g.SPEC)) {
-            wanted[i] = std::max(measure(format.columns[i].heading), widestCell(i));
+            wanted[i] = std::max(heading(column.heading), widestCell(i, column.indent));
         }
     }
     for (std::size_t i = 0; i < wanted.size() && static_cast<long>(i) < se::GRIDCOLQ.records(); ++i) {
         if (se::GRIDCOLQ.at(static_cast<long>(i) + 1).WHAT == se::kColRaces) {
-            wanted[i] = races;
+            wanted[i] = std::max(wanted[i], races);
         }
     }
     return wanted;

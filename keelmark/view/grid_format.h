@@ -47,9 +47,9 @@ struct GridFormat {
 GridFormat MakeGridFormat();
 
 // Writes to the window what differs between `format` and `shown` (what the window shows), then
-// remembers what it shows. A column whose texts want more than its width to show whole is widened
-// to them while the grid has room: `wanted` gives, per column, the dialog units its texts want (0 for
-// none), measured in the grid's font once that is set (`newFont` when it has just changed).
+// remembers what it shows. A column whose heading and texts want more than its width to show whole
+// is widened to them while the grid has room: `wanted` gives, per column, the dialog units they want
+// (0 for none), measured once the grid's font is set (`newFont` when it has just changed).
 using WantedWidthsOf = std::function<std::vector<int>(bool newFont)>;
 void ApplyGridFormat(platform::ui::Window& w, const std::string& grid, const GridFormat& format, GridFormat& shown,
                      const WantedWidthsOf& wanted);

@@ -97,7 +97,7 @@ struct SeriesWindow {
     // The competitor-field columns (by code) whose width the user has set by dragging: they keep it,
     // where the others widen to their texts when the grid has room.
     std::set<std::string> userSizedColumns;
-    // The widths of the texts the grid has shown in its font, in dialog units.
+    // The dialog units the headings and cell texts the grid has shown need, as long as its font stays.
     std::unordered_map<std::string, int> textWidths;
     std::string shownPropertyFormat;
 

@@ -29,6 +29,8 @@ public:
     void setGridFont(const GridFont& font);
     const GridFont& gridFont() const { return font_; }
     QFont plainFont() const; // the grid font of style 0
+    // The font the model gives the views for cells of `style`; invalid where they draw in their own.
+    const QVariant& styleFont(int style) const { return lookOf(style).font; }
     // The cell at 0-based row and column; a blank one beyond a short row or outside the grid.
     const GridCellValue& cell(int row, int column) const;
     // Replaces one cell within the rows (a short row grows to reach it); false outside them.

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/grid_model.h"
 #include "platform/ui/header_watch.h"
@@ -216,13 +217,36 @@ std::vector<GridColumn> GridView::columns() const
     return columns;
 }
 
-int GridView::textWidth(const std::string& text) const
+// A cell's text is laid out with fractional advances and elided once it is wider than its room by
+// any fraction of a pixel: the room is the text's width rounded up.
+int GridView::textWidth(const std::string& text, int cellStyle, int indent) const
 {
-    // The item views keep this margin on either side of a cell's text, and the grid line takes the
-    // cell's last pixel.
+    // The item views keep this margin on either side of a cell's text, the column's indent comes
+    // before it, and the grid line takes the cell's last pixel.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int pixels = QFontMetrics(model_->plainFont()).horizontalAdvance(Q(text)) + 2 * margin + (showGrid() ? 1 : 0);
+    const int indentPixels = indent > 0 ? DialogUnitsToPixels(model_->plainFont(), indent) : 0;
+    const auto advance = static_cast<int>(std::ceil(QFontMetricsF(cellFont(cellStyle)).horizontalAdvance(Q(text))));
+    const int pixels = advance + indentPixels + 2 * margin + (showGrid() ? 1 : 0);
     return PixelsToDialogUnitsCovering(model_->plainFont(), pixels);
+}
+
+int GridView::headingWidth(const std::string& heading) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetricsF metrics(header->font());
+    double widest = 0;
+    for (const QString& line : Q(heading).split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return PixelsToDialogUnitsCovering(model_->plainFont(), static_cast<int>(std::ceil(widest)) + 2 * margin);
+}
+
+QFont GridView::cellFont(int style) const
+{
+    // As the views resolve a cell's font: what the model gives, the rest from the view's own.
+    const QVariant& given = model_->styleFont(style);
+    return given.isValid() ? given.value<QFont>().resolve(font()) : font();
 }
 
 int GridView::viewWidth() const

@@ -30,9 +30,15 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     std::vector<GridColumn> columns() const; // widths as the user left them
-    // The width in dialog units that a cell needs to show `text` whole in the grid's plain font, with
-    // the margins that a cell keeps on either side of its text and the grid line.
-    int textWidth(const std::string& text) const;
+    // The width in dialog units that a column with `indent` dialog units of indent needs to show `text`
+    // whole in a cell of `cellStyle`: the text as the cell draws it, in the style's font, with the margins
+    // that a cell keeps on either side of its text and the grid line.
+    int textWidth(const std::string& text, int cellStyle = 0, int indent = 0) const;
+    // The width in dialog units that a column needs to show each line of `heading` whole in the heading
+    // row, in the heading's font and within its margins.
+    int headingWidth(const std::string& heading) const;
+    // The font a cell of `style` is drawn in.
+    QFont cellFont(int style) const;
     // The width in dialog units that the grid shows its columns in.
     int viewWidth() const;
     // Replaces every row; the selected cell stays at the same row number and column, as far as the

@@ -352,8 +352,11 @@ public:
     // (gridSelection); a right click inside the block keeps it.
     void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
-    // The width in dialog units that a column needs to show `text` whole in a cell, in the grid's font.
-    int gridTextWidth(const std::string& name, const std::string& text) const;
+    // The width in dialog units that a column with `indent` dialog units of indent needs to show `text`
+    // whole in a cell of `style`, drawn in that style's font.
+    int gridTextWidth(const std::string& name, const std::string& text, int style = 0, int indent = 0) const;
+    // The width in dialog units that a column needs to show each line of `heading` whole in its heading.
+    int gridHeadingWidth(const std::string& name, const std::string& heading) const;
     // The width in dialog units of the grid's font that the grid shows its columns in.
     int gridViewWidth(const std::string& name) const;
     // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected

@@ -29,10 +29,16 @@ std::vector<GridColumn> Window::gridColumns(const std::string& name) const
     return view != nullptr ? view->columns() : std::vector<GridColumn>();
 }
 
-int Window::gridTextWidth(const std::string& name, const std::string& text) const
+int Window::gridTextWidth(const std::string& name, const std::string& text, int style, int indent) const
 {
     GridView* view = impl_->grid(name);
-    return view != nullptr ? view->textWidth(text) : 0;
+    return view != nullptr ? view->textWidth(text, style, indent) : 0;
+}
+
+int Window::gridHeadingWidth(const std::string& name, const std::string& heading) const
+{
+    GridView* view = impl_->grid(name);
+    return view != nullptr ? view->headingWidth(heading) : 0;
 }
 
 int Window::gridViewWidth(const std::string& name) const

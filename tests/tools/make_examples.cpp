@@ -1,11 +1,13 @@
 // make-examples FOLDER: writes the three example series that ship beside the program
 // (onedesign.blw, elapsed.blw and startfinish.blw) with the program's own tables and series writer.
 // Run it once when the examples change and commit its output under keelmark/resources/examples/.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "keelmark/series/cell_format.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/options.h"
@@ -15,6 +17,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
 
 namespace {
@@ -24,6 +27,13 @@ namespace se = km::series;
 // The race columns' width in the series view (dialog units): a race's heading ("Race 1"), a code and
 // a finish time ("13:12:40") show whole, where the default width shows only a place.
 constexpr std::int32_t kRaceColumnWidth = 50;
+
+// A shown competitor column's width in the series view is at least this many dialog units (a quarter
+// of the grid font's average letter) for each character of its heading and of its longest text, and
+// the margins beside them: a name of wide letters, in any of the fonts that the grid's font resolves
+// to, shows whole in the width the file stores.
+constexpr std::int32_t kUnitsPerCharacter = 5;
+constexpr std::int32_t kMarginUnits = 6;
 
 struct Boat {
     const char* sailNo;
@@ -117,6 +127,32 @@ void AddResult(std::int32_t boat, std::int32_t race, const Race& when, const Ser
     se::RESQ.add(se::ResByHandles);
 }
 
+// Widens each shown competitor column to its heading and the longest text the grid shows in it (never
+// narrows one).
+void WidenShownColumns()
+{
+    std::vector<std::string> shown;
+    for (long c = 1; c <= se::COLQ.records(); ++c) {
+        const se::ColRecord& column = se::COLQ.at(c);
+        if (column.WHAT == se::kColField && km::services::IsYes(column.VIEW)) {
+            shown.emplace_back(column.SPEC);
+        }
+    }
+    for (const std::string& spec : shown) {
+        std::size_t longest = se::ColumnHeading(se::kColField, spec, false).size();
+        for (long b = 1; b <= se::COMQ.records(); ++b) {
+            longest = std::max(longest, se::CompetitorFieldText("s", spec, se::COMQ.at(b)).size());
+        }
+        const auto needed = static_cast<std::int32_t>(longest) * kUnitsPerCharacter + kMarginUnits;
+        se::COLQ.clearRecord();
+        se::COLQ.rec.WHAT = se::kColField;
+        se::COLQ.rec.SPEC = spec;
+        if (se::COLQ.get(se::ColByKind) && se::COLQ.rec.WIDTH < needed) {
+            se::SetColumnWidth(se::kColField, spec, needed);
+        }
+    }
+}
+
 bool WriteSeries(const std::string& file, const char* event, const char* venue, const SeriesKind& kind,
                  const std::vector<Boat>& boats, const std::vector<Race>& races,
                  const std::vector<std::vector<std::string>>& results) // [boat][race]
@@ -146,6 +182,7 @@ bool WriteSeries(const std::string& file, const char* event, const char* venue, 
     se::SetListDocumentDefaults();
     se::MergeColumns();
     se::SetColumnWidth(se::kColRaces, "", kRaceColumnWidth);
+    WidenShownColumns();
     const long result = km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile);
     std::printf("%s: %s\n", file.c_str(), result == 0 ? "written" : "FAILED");
     return result == 0;

@@ -1,15 +1,20 @@
 // The example series that ship with the program, opened as a user opens them: they open without
 // unsaved changes, their results page publishes the summary and the race tables, and their race
-// columns are wide enough for a race's heading, a code and a finish time.
+// columns are wide enough for a race's heading, a code and a finish time. On a wide window their
+// names show whole in each family the grid's font resolves to, in the widths the files store.
+#include <QTableView>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "tests/keelmark/view/grid_drawn.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -57,6 +62,71 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ExampleSeries, ::testing::Values("onedesign.bl
                          [](const auto& test) {
                              const std::string name = test.param;
                              return name.substr(0, name.find('.'));
+                         });
+
+// The width a competitor field's column has in the series (the file's, as the series keeps it).
+int StoredWidth(const std::string& spec)
+{
+    se::COLQ.clearRecord();
+    se::COLQ.rec.WHAT = se::kColField;
+    se::COLQ.rec.SPEC = spec;
+    return se::COLQ.get(se::ColByKind) ? se::COLQ.rec.WIDTH : 0;
+}
+
+// An example in one family of the grid's font.
+class ExampleSeriesInAFont : public SeriesWindowTest,
+                             public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(ExampleSeriesInAFont, ShowsItsNamesWholeInTheWidthsItStores)
+{
+    const auto [example, family] = GetParam();
+    const std::string path = dir_.file(example);
+    std::filesystem::copy_file(std::string(KM_EXAMPLES) + "/" + example, path);
+    Script s;
+    s.window("WinSeries").resize(1600, 900).press("FILEOPEN");
+    s.files({path});
+    ChooseGridFamily(s, family);
+    s.window("WinSeries").run([](Window& w) {
+        ASSERT_GE(w.geometry().width, 1600);
+        QTableView* grid = ShownGrid();
+        ASSERT_NE(grid, nullptr);
+        const auto shape = w.gridColumns("VQ");
+        std::vector<int> headed;
+        for (long c = 1; c <= se::GRIDCOLQ.records() && c <= static_cast<long>(shape.size()); ++c) {
+            const se::GridColRecord& g = se::GRIDCOLQ.at(c);
+            const platform::ui::GridColumn& column = shape[static_cast<std::size_t>(c - 1)];
+            if (!column.heading.empty()) {
+                headed.push_back(static_cast<int>(c - 1));
+            }
+            if (g.WHAT != se::kColField) {
+                continue;
+            }
+            // The file's own width holds the column's heading and every text, without the widening
+            // that a wide window allows.
+            const int stored = StoredWidth(g.SPEC);
+            EXPECT_GE(stored, w.gridHeadingWidth("VQ", column.heading)) << "the heading of " << g.SPEC.str();
+            for (int r = 1; r <= grid->model()->rowCount(); ++r) {
+                const platform::ui::GridCellValue cell = w.gridCell("VQ", r, static_cast<int>(c));
+                EXPECT_GE(stored, w.gridTextWidth("VQ", cell.text, cell.style, column.indent))
+                    << "\"" << cell.text << "\" in " << g.SPEC.str();
+            }
+        }
+        ExpectCellsDrawnWhole(w, grid, GridColumnsOf(se::kColField));
+        ExpectCellsDrawnWhole(w, grid, GridColumnsOf(se::kColRaces));
+        ExpectHeadingsDrawnWhole(grid, headed);
+    });
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1); // the font chosen is not kept
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ExampleSeriesInAFont,
+                         ::testing::Combine(::testing::Values("onedesign.blw", "elapsed.blw", "startfinish.blw"),
+                                            ::testing::ValuesIn(kGridFamilies)),
+                         [](const auto& test) {
+                             const std::string name = std::get<0>(test.param);
+                             return name.substr(0, name.find('.')) + "_" + FamilyName(std::get<1>(test.param));
                          });
 
 } // namespace

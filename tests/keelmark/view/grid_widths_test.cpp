@@ -1,12 +1,8 @@
 // The series grid's column widths as a race officer meets them in a fresh series: the widths the
 // columns are given are dialog units of the grid's own font, so that a race column shows every
 // code, two-digit points and finish times whole, and the race headings are not cut; on a wide
-// window the names show whole too. The last checks look at the grid as it is drawn: the text each
-// cell and heading draws in its rectangle, elided as the grid's style elides it.
-#include <QApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QStyle>
+// window the names show whole too. The checks look at the grid as it is drawn, in each family that
+// the grid's font resolves to on the machines the program meets.
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -20,7 +16,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/view/refresh.h"
 #include "keelmark/view/series_file_commands.h"
-#include "platform/ui/dialog_units.h"
+#include "tests/keelmark/view/grid_drawn.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -30,7 +26,8 @@ namespace se = km::series;
 using platform::ui::Script;
 using platform::ui::Window;
 
-using GridWidths = SeriesWindowTest;
+// Each test runs in each family of kGridFamilies.
+class GridWidths : public SeriesWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 // Every race column of the grid is at least as wide as each text needs to show whole.
 void ExpectRaceColumnsHold(Window& w, const std::vector<std::string>& texts)
@@ -46,98 +43,9 @@ void ExpectRaceColumnsHold(Window& w, const std::vector<std::string>& texts)
         for (const std::string& text : texts) {
             EXPECT_GE(column.width, w.gridTextWidth("VQ", text)) << "\"" << text << "\" is cut in column " << c;
         }
-        EXPECT_GE(column.width, w.gridTextWidth("VQ", column.heading)) << "the heading of column " << c << " is cut";
+        EXPECT_GE(column.width, w.gridHeadingWidth("VQ", column.heading)) << "the heading of column " << c << " is cut";
     }
     EXPECT_GT(races, 0);
-}
-
-TEST_F(GridWidths, AFreshSeriesShowsEveryCodeTwoDigitPointsAndTimesWhole)
-{
-    Script s;
-    s.window("WinNewSeries").type("NUMRACES", "10").type("NUMCOMPS", "3").press("OK");
-    ASSERT_EQ(StartNewSeries(sw_), 0);
-    // The race columns keep the width every new series is given.
-    se::COLQ.clearRecord();
-    se::COLQ.rec.WHAT = se::kColRaces;
-    ASSERT_TRUE(se::COLQ.get(se::ColByKind));
-    EXPECT_EQ(se::COLQ.rec.WIDTH, 15);
-    s.window("WinSeries").run([](Window& w) {
-        ExpectRaceColumnsHold(w, {"DNF", "DNC", "DSQ", "OCS", "RET", "12.0", "99", "13:12:40", "1:05:30"});
-    });
-    s.window("WinSeries").close();
-    km::test::AnswerConfirm(s, -1);
-    Run();
-    EXPECT_TRUE(s.finished());
-}
-
-// The series window's grid as the user sees it.
-QTableView* ShownGrid()
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top->objectName() == QStringLiteral("WinSeries")) {
-            return top->findChild<QTableView*>(QStringLiteral("VQ"));
-        }
-    }
-    return nullptr;
-}
-
-// The on-screen columns (0-based) of one kind, or of the competitor field `spec`.
-std::vector<int> GridColumnsOf(std::int32_t what, const std::string& spec = {})
-{
-    std::vector<int> columns;
-    for (long c = 1; c <= se::GRIDCOLQ.records(); ++c) {
-        const se::GridColRecord& g = se::GRIDCOLQ.at(c);
-        if (g.WHAT == what && (spec.empty() || g.SPEC == spec)) {
-            columns.push_back(static_cast<int>(c - 1));
-        }
-    }
-    return columns;
-}
-
-// Every cell of the columns draws its text whole: the text elided to the room its cell leaves it
-// (the cell less the margins the grid's style keeps either side of a text, and the column's indent)
-// is the cell's own text.
-void ExpectCellsDrawnWhole(Window& w, QTableView* grid, const std::vector<int>& columns)
-{
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const auto shape = w.gridColumns("VQ");
-    int cells = 0;
-    for (const int c : columns) {
-        const QFont plain = grid->model()->index(0, c).data(Qt::FontRole).value<QFont>();
-        const int indent = platform::ui::DialogUnitsToPixels(plain, shape[static_cast<std::size_t>(c)].indent);
-        for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            const QModelIndex index = grid->model()->index(r, c);
-            const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty()) {
-                continue;
-            }
-            ++cells;
-            const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
-            const int room = grid->visualRect(index).width() - 2 * margin - indent;
-            EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, room), text)
-                << "row " << r + 1 << ", column " << c + 1 << ": \"" << text.toStdString() << "\" needs "
-                << metrics.horizontalAdvance(text) << " pixels of " << room;
-        }
-    }
-    EXPECT_GT(cells, 0);
-}
-
-// Every heading of the columns draws whole in its section, line by line.
-void ExpectHeadingsDrawnWhole(QTableView* grid, const std::vector<int>& columns)
-{
-    const QHeaderView* header = grid->horizontalHeader();
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const QFontMetrics metrics(header->font());
-    for (const int c : columns) {
-        const QString heading = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        EXPECT_FALSE(heading.isEmpty()) << "column " << c + 1;
-        const int room = header->sectionSize(c) - 2 * margin;
-        for (const QString& line : heading.split(QLatin1Char('\n'))) {
-            EXPECT_EQ(metrics.elidedText(line, Qt::ElideRight, room), line)
-                << "the heading \"" << line.toStdString() << "\" of column " << c + 1 << " needs "
-                << metrics.horizontalAdvance(line) << " pixels of " << room;
-        }
-    }
 }
 
 // A fresh series of `races` races and `boats` boats, as the New series window makes it.
@@ -148,6 +56,25 @@ void NewSeries(Script& s, SeriesWindow& sw, int races, int boats)
         .type("NUMCOMPS", std::to_string(boats))
         .press("OK");
     ASSERT_EQ(StartNewSeries(sw), 0);
+}
+
+TEST_P(GridWidths, AFreshSeriesShowsEveryCodeTwoDigitPointsAndTimesWhole)
+{
+    Script s;
+    NewSeries(s, sw_, 10, 3);
+    // The race columns keep the width every new series is given.
+    se::COLQ.clearRecord();
+    se::COLQ.rec.WHAT = se::kColRaces;
+    ASSERT_TRUE(se::COLQ.get(se::ColByKind));
+    EXPECT_EQ(se::COLQ.rec.WIDTH, 15);
+    ChooseGridFamily(s, GetParam());
+    s.window("WinSeries").run([](Window& w) {
+        ExpectRaceColumnsHold(w, {"DNF", "DNC", "DSQ", "OCS", "RET", "12.0", "99", "13:12:40", "1:05:30"});
+    });
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 // The results a race officer enters, by competitor and race in turn: codes, places of two digits,
@@ -191,11 +118,12 @@ void EnterResults()
 
 // The grid drawn in the finishes view (codes, places and times) and in the scored points: every
 // race cell and every race heading is whole.
-TEST_F(GridWidths, AFreshSeriesDrawsEveryRaceCellAndHeadingWhole)
+TEST_P(GridWidths, AFreshSeriesDrawsEveryRaceCellAndHeadingWhole)
 {
     Script s;
     NewSeries(s, sw_, 6, 9);
     EnterResults();
+    ChooseGridFamily(s, GetParam());
     s.window("WinSeries").run([this](Window& w) {
         QTableView* grid = ShownGrid();
         ASSERT_NE(grid, nullptr);
@@ -214,7 +142,7 @@ TEST_F(GridWidths, AFreshSeriesDrawsEveryRaceCellAndHeadingWhole)
 }
 
 // Long names of real sailors on a main window 1,600 pixels wide: the name columns show them whole.
-TEST_F(GridWidths, LongNamesShowWholeOnAWideWindow)
+TEST_P(GridWidths, LongNamesShowWholeOnAWideWindow)
 {
     const std::array<const char*, 4> helms{"Alexandra Montgomery-Fitzgerald", "Jean-Baptiste de La Rochefoucauld",
                                            "Maximiliane von Hohenzollern-Sigmaringen", "Sean O'Sullivan-Murphy"};
@@ -228,7 +156,9 @@ TEST_F(GridWidths, LongNamesShowWholeOnAWideWindow)
         se::COMQ.rec.CREWNAME = crews[static_cast<std::size_t>(c - 1)];
         se::COMQ.put();
     }
-    s.window("WinSeries").resize(1600, 900).run([](Window& w) {
+    s.window("WinSeries").resize(1600, 900);
+    ChooseGridFamily(s, GetParam());
+    s.window("WinSeries").run([](Window& w) {
         ASSERT_GE(w.geometry().width, 1600);
         QTableView* grid = ShownGrid();
         ASSERT_NE(grid, nullptr);
@@ -248,7 +178,7 @@ TEST_F(GridWidths, LongNamesShowWholeOnAWideWindow)
 
 // A name column the user drags narrower keeps the width the user gave it when the grid is drawn again,
 // and the series keeps it.
-TEST_F(GridWidths, ANameColumnTheUserNarrowsKeepsItsWidth)
+TEST_P(GridWidths, ANameColumnTheUserNarrowsKeepsItsWidth)
 {
     Script s;
     NewSeries(s, sw_, 3, 2);
@@ -259,7 +189,9 @@ TEST_F(GridWidths, ANameColumnTheUserNarrowsKeepsItsWidth)
     const std::vector<int> helm = GridColumnsOf(se::kColField, "HelmName");
     ASSERT_EQ(helm.size(), 1U);
     const auto column = static_cast<std::size_t>(helm.front());
-    s.window("WinSeries").resize(1600, 900).run([column](Window& w) {
+    s.window("WinSeries").resize(1600, 900);
+    ChooseGridFamily(s, GetParam());
+    s.window("WinSeries").run([column](Window& w) {
         EXPECT_GT(w.gridColumns("VQ")[column].width, 60) << "the name is shown whole first";
     });
     // Sorting by another column draws every heading again.
@@ -278,6 +210,9 @@ TEST_F(GridWidths, ANameColumnTheUserNarrowsKeepsItsWidth)
     Run();
     EXPECT_TRUE(s.finished());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, GridWidths, ::testing::ValuesIn(kGridFamilies),
+                         [](const auto& test) { return FamilyName(test.param); });
 
 } // namespace
 } // namespace km::view::test
