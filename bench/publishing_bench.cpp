@@ -20,7 +20,7 @@
 #include "keelmark/scoring/scoring_driver.h"
 #include "keelmark/series/options.h"
 #include "keelmark/wiring/modules.h"
-#include "tests/tools/publish_series_run.h"
+#include "tools/headless/publish_series_run.h"
 
 namespace {
 

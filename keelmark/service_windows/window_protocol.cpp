@@ -4,9 +4,12 @@
 
 #include "keelmark/service_windows/window_texts.h"
 #include "keelmark/services/busy_cursor.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/trace.h"
+#include "keelmark/services/translate.h"
+#include "platform/ui/application.h"
 
 namespace km::services {
 
@@ -40,6 +43,14 @@ Window::Window(const std::string& key) : platform::ui::Window(key)
     WindowResponse = 0;
     if (!loaded()) {
         WindowResponse = platform::ui::kCancelled;
+        if (!platform::ui::CanShowWindows()) {
+            // A program without windows (a command-line tool) says what it could not show; the
+            // procedure sees a window closed at once, as cancelled.
+            const std::string text = Translate("This program shows no windows; not opened:") + " " + key;
+            if (!DivertMessage("Message", text)) {
+                WriteErrorLine(text);
+            }
+        }
         return;
     }
     // The set-up step.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "keelmark/services/messages.h"
+#include "platform/files/codepage.h"
 
 namespace km::services {
 namespace {
@@ -63,10 +64,16 @@ bool DivertMessage(std::string_view kind, const std::string& text, std::int32_t 
         return true;
     }
     if (gMode == MessageMode::Headless) {
-        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kind.size()), kind.data(), text.c_str());
+        WriteErrorLine(std::string(kind) + ": " + text);
         return true;
     }
     return false;
+}
+
+void WriteErrorLine(std::string_view text)
+{
+    const std::string line = platform::files::NameToSystem(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 MessageOperation::MessageOperation()

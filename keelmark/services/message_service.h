@@ -62,6 +62,12 @@ private:
 bool DivertMessage(std::string_view kind, const std::string& text, std::int32_t comHandle = 0,
                    std::int32_t racHandle = 0);
 
+// Writes one line of the program's text to standard error in the system's encoding: every message
+// of a program without windows, and the tools' own lines, reach the terminal here. A file name in
+// the text comes out as the very bytes the system gave for it (platform/files/codepage.h), and
+// every other character in UTF-8.
+void WriteErrorLine(std::string_view text);
+
 // ---- Once per operation -------------------------------------------------------------------------
 
 // An operation lasts while one of these exists; operations nest, and the outermost one is the

@@ -57,6 +57,11 @@ void SetProgramIcon(const std::string& path)
     QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));
 }
 
+bool CanShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 bool OnScreen()
 {
     const QString platform = QGuiApplication::platformName();

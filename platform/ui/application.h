@@ -25,6 +25,11 @@ void RunOnWindowThread(std::function<void()> task);
 // The icon every window of the program shows (a resource ":/images/..." or a file).
 void SetProgramIcon(const std::string& path);
 
+// Whether this program can show windows: it has made its application. A program that shows none (a
+// command-line tool) makes none; a window it opens stays closed instead of ending the process, as
+// one without a layout does, but without a report: the caller tells the user what it could not show.
+bool CanShowWindows();
+
 // Whether windows appear on a display that the user sees: not under the offscreen or minimal
 // platform of the tests and of a machine without a display.
 bool OnScreen();

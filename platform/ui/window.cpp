@@ -41,6 +41,7 @@
 #include <cstdio>
 
 #include "platform/qtext/qt_text.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
@@ -972,6 +973,10 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
 {
     impl_->owner = this;
     impl_->key = key;
+    if (!CanShowWindows()) {
+        impl_->finished = true;
+        return;
+    }
     InstallQuietOffscreen();
     const QString path = LayoutPath(key);
     QWidget* loaded = nullptr;

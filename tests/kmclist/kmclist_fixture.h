@@ -13,7 +13,7 @@
 #include "kmclist/competitor_model.h"
 #include "kmclist/series_reader.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/golden.h"
+#include "tools/headless/golden.h"
 
 namespace kmclist::test {
 

@@ -14,7 +14,7 @@
 
 #include "platform/files/codepage.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/golden.h"
+#include "tools/headless/golden.h"
 
 namespace km::test {
 

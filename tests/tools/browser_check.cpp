@@ -29,7 +29,7 @@
 #include "platform/files/codepage.h"
 #include "tests/support/child_processes.h"
 #include "tests/tools/headless_browser.h"
-#include "tests/tools/publish_series_run.h"
+#include "tools/headless/publish_series_run.h"
 
 namespace {
 

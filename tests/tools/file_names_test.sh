@@ -1,7 +1,8 @@
 #!/bin/sh
 # score-series with file names as the system gives them (UTF-8, or bytes that are no UTF-8): each
 # series is found under its name and the scored series is made under exactly the name typed,
-# nothing else beside it.
+# nothing else beside it; and a series that is not there is named in the tool's messages with the
+# very bytes typed, so that the terminal shows the name as the user wrote it.
 # Usage: file_names_test.sh SCORE_SERIES FIXTURE.blw
 set -eu
 tool=$1
@@ -24,6 +25,13 @@ while IFS='|' read -r in out; do
     made=$(ls -A "$dir/out")
     if [ "$made" != "$out" ]; then
         echo "FAIL: score-series \"$in\" \"$out\" made \"$made\""
+        failed=1
+    fi
+    status=0
+    "$tool" "$dir/gone/$in" "$dir/out/$out" >"$dir/log" 2>&1 || status=$?
+    if [ "$status" != 2 ] || ! LC_ALL=C grep -qF -- "score-series: cannot load $dir/gone/$in" "$dir/log"; then
+        echo "FAIL: score-series \"gone/$in\" ended with status $status and told, not naming it as typed:"
+        cat "$dir/log"
         failed=1
     fi
 done <<NAMES

@@ -1,6 +1,6 @@
 // The golden-file compare that the document tests, KMCList's tests and publish-series share.
 
-#include "tests/support/golden.h"
+#include "tools/headless/golden.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -28,7 +28,7 @@
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "tests/tools/headless_browser.h"
-#include "tests/tools/publish_series_run.h"
+#include "tools/headless/publish_series_run.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ int main(int argc, char** argv)
         }
         request.options.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
     }
-    if (LoadAndScoreSeries(request) != 0 || PublishResultsPage(request).empty()) {
+    if (LoadAndScoreSeries(request) != 0 || !PublishResultsPage(request)) {
         std::fprintf(stderr, "print-check: nothing was published\n");
         return 2;
     }

@@ -1,14 +1,20 @@
 // The results page of series with many races, published as the program publishes it: a summary
 // row carries a cell per race, yet no heading, cell or row may go missing on its way to the file.
-#include "tests/tools/publish_series_run.h"
+// And the tool's run writes its page once.
+#include "tools/headless/publish_series_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keelmark/services/file_names.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
@@ -82,7 +88,7 @@ TEST_P(ManyRacesPage, EveryHeadingCellAndRowReachesTheFile)
     platform::ui::Script s;
     s.window("WinPublishOptions").press("BUTTON2"); // Next, with the series' own options
     km::test::AnswerMyMessage(s, "written OK.");
-    const std::string page = PublishResultsPage(request);
+    const std::string page = PublishResultsPage(request).value_or("");
 
     const std::string summary = Between(page, "<table class=\"summarytable\"", "</table>");
     const std::string headings = Between(summary, "<tr class=\"titlerow\">", "</tr>");
@@ -102,5 +108,56 @@ TEST_P(ManyRacesPage, EveryHeadingCellAndRowReachesTheFile)
 INSTANTIATE_TEST_SUITE_P(Series, ManyRacesPage,
                          testing::Values(ManyRaces{"many-races-40.blw", "r40"},
                                          ManyRaces{"many-races-250.blw", "r250"}));
+
+// The tool's run puts the page into OUT once, renamed into place whole by the publish runner, and
+// then only reads it: writing OUT again would follow a link put there meanwhile, and a reader could
+// meet a page cut short. What the folder sees made, written or renamed under OUT's name, watched as
+// the run goes, is one rename (the page is written under a name of its own beside it).
+TEST(PublishSeriesRunOfTheTool, PutsThePageInPlaceOnceAndNeverWritesItAgain)
+{
+    km::test::TempDir dir;
+    km::services::SetSettingsLocation(true, dir.path());
+    km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
+    std::filesystem::create_directory(dir.file("out"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.file("out").c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+
+    PublishSeriesRequest request;
+    request.in = km::test::FixturePath("series/club-4x3.blw");
+    request.out = dir.file("out/page.htm");
+    request.templateFile = "Competitor list.htm";
+    int status = -1;
+    {
+        // As the tool runs: no window, and what it tells kept here.
+        km::services::SetMessageMode(km::services::MessageMode::Headless);
+        const km::services::MessageCatcher told;
+        status = PublishSeriesFile(request);
+        km::services::SetMessageMode(km::services::MessageMode::Scripted);
+        EXPECT_TRUE(told.any(request.out + " written OK.")) << ::testing::PrintToString(told.texts());
+    }
+    EXPECT_EQ(status, 0);
+
+    std::vector<std::string> seen; // what happened to OUT, in order
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got = 0; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            inotify_event event{};
+            std::memcpy(&event, buffer + at, sizeof event);
+            const std::string name = event.len > 0 ? std::string(buffer + at + sizeof event) : std::string();
+            if (name == "page.htm") {
+                seen.push_back((event.mask & IN_MOVED_TO) != 0 ? "renamed into place"
+                               : (event.mask & IN_CREATE) != 0 ? "made"
+                               : (event.mask & IN_MODIFY) != 0 ? "written"
+                                                               : "closed after writing");
+            }
+            at += static_cast<ssize_t>(sizeof event + event.len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(seen, std::vector<std::string>{"renamed into place"});
+    EXPECT_TRUE(std::filesystem::file_size(request.out) > 0);
+    km::services::SetSettingsLocation(false, "");
+}
 
 } // namespace

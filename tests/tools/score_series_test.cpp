@@ -1,4 +1,4 @@
-#include "tests/tools/score_series_run.h"
+#include "tools/headless/score_series_run.h"
 
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"

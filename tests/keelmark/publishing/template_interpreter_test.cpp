@@ -2,7 +2,9 @@
 // the results page writer, the destination window and the publish runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keelmark/publishing/publish_run.h"
@@ -12,6 +14,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/html.h"
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "platform/ui/script.h"
 #include "publishing_test_support.h"
@@ -252,6 +255,76 @@ TEST_F(Includes, AMissingTemplateIsReportedAndTheDestinationWindowStillComes)
     EXPECT_EQ(windows, 1);
     ASSERT_EQ(runs, 1);
     EXPECT_TRUE(delivered.front().empty());
+}
+
+// Files n0, n1, ... of `textLines` lines each, each including the next `includes` times (the last
+// one includes nothing), and main.htm: "top", `topIncludes` includes of n0, "bottom".
+struct IncludeChain {
+    const char* what;
+    int files;
+    int textLines;
+    int includes;
+    int topIncludes;
+    const char* message; // the one message the reading gives; blank: none
+};
+
+// The lines such a chain brings: each file's text lines, once for every way of reaching it.
+std::size_t ChainLines(const IncludeChain& c)
+{
+    std::size_t lines = 0;
+    auto reached = static_cast<std::size_t>(c.topIncludes);
+    for (int i = 0; i < c.files; ++i) {
+        lines += reached * static_cast<std::size_t>(c.textLines);
+        reached *= static_cast<std::size_t>(c.includes);
+    }
+    return lines;
+}
+
+TEST_F(Includes, APageOfIncludesIsBoundedAndEachLimitIsToldOnce)
+{
+    const IncludeChain cases[] = {
+        {"a page that doubles with every file stops at its bound", 14, 30, 2, 1,
+         "The template's includes hold too many lines; not read from here on:"},
+        {"files of nothing but includes are bounded as well", 5, 0, 20, 1,
+         "The template's includes hold too many lines; not read from here on:"},
+        {"a chain one too deep, reached twice, is told once", 33, 1, 1, 2,
+         "The template's includes are nested too deeply; not read:"},
+        {"a user's page of large includes is read whole", 2, 3000, 25, 1, ""},
+    };
+    for (const IncludeChain& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = std::string("chain-") + std::to_string(&c - cases) + "/";
+        for (int i = 0; i < c.files; ++i) {
+            std::string text;
+            for (int k = 0; k < c.textLines; ++k) {
+                text += "<p>n" + std::to_string(i) + " line " + std::to_string(k) + "</p>\n";
+            }
+            for (int k = 0; i + 1 < c.files && k < c.includes; ++k) {
+                text += "`html.include('n" + std::to_string(i + 1) + ".htm')\n";
+            }
+            Write(folder + "n" + std::to_string(i) + ".htm", text);
+        }
+        std::string top = "top\n";
+        for (int k = 0; k < c.topIncludes; ++k) {
+            top += "`html.include('n0.htm')\n";
+        }
+        const std::string main = Write(folder + "main.htm", top + "bottom\n");
+        sv::MessageCatcher caught;
+        const Lines lines = Read(main);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front(), "top");
+        EXPECT_EQ(lines.back(), "bottom");
+        if (std::string_view(c.message).empty()) {
+            EXPECT_TRUE(caught.messages().empty());
+            EXPECT_EQ(lines.size(), ChainLines(c) + 2);
+        } else {
+            // One message, naming the first file it leaves out.
+            EXPECT_EQ(caught.messages().size(), 1u) << ::testing::PrintToString(caught.texts());
+            const std::string first = caught.messages().empty() ? std::string() : caught.texts().front();
+            EXPECT_EQ(first.rfind(c.message, 0), 0u) << first;
+            EXPECT_LE(lines.size(), std::min<std::size_t>(ChainLines(c), 100000) + 2);
+        }
+    }
 }
 
 TEST_F(Includes, LinesAreCutAt1000CharactersWithoutControlCharacters)

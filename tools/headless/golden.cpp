@@ -1,4 +1,4 @@
-#include "tests/support/golden.h"
+#include "tools/headless/golden.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,16 +3,19 @@
 // Loads a series file, scores it and publishes its results page to OUT.htm, answering the results
 // options window with the series' own options (as Next would take them). --set changes a series
 // option first (serpubincludeseries=1); --style puts the program's style of that name into the page.
+// TEMPLATE publishes another page: a template's file name alone ("Competitor list.htm") is found
+// where the Publish menu finds it, any other name is the file it names.
 //
 // With --expect, the page must equal GOLDEN byte for byte; the first differing line is reported
 // and the exit status is 3. KM_UPDATE_GOLDEN=1 in the environment writes GOLDEN from the page
 // instead: only after the change has been reviewed.
 //
-// The tool shows no window, so it starts no windowing system: messages go to standard error.
+// The tool shows no window, so it starts no windowing system: messages go to standard error. A
+// template whose page needs a window (the team rankings, the nation tables) publishes nothing: the
+// window it needs is named and the exit status is 1.
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +24,7 @@
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/run_files.h"
-#include "tests/tools/publish_series_run.h"
+#include "tools/headless/publish_series_run.h"
 
 int main(int argc, char** argv)
 {
@@ -56,8 +59,8 @@ int main(int argc, char** argv)
         }
     }
     if (bad || request.in.empty() || request.out.empty()) {
-        std::fprintf(stderr, "usage: publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... [--style NAME] "
-                             "[--expect GOLDEN]\n");
+        km::services::WriteErrorLine("usage: publish-series IN.blw OUT.htm [TEMPLATE] [--set KEY=VALUE]... "
+                                     "[--style NAME] [--expect GOLDEN]");
         return 2;
     }
 

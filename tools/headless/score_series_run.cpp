@@ -1,7 +1,6 @@
-#include "tests/tools/score_series_run.h"
+#include "tools/headless/score_series_run.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,7 +80,7 @@ int Compare(const std::string& summary, const std::string& expectFile)
 {
     std::ifstream in(platform::files::ToNativePath(expectFile), std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "score-series: cannot read %s\n", expectFile.c_str());
+        sv::WriteErrorLine("score-series: cannot read " + expectFile);
         return 2;
     }
     std::stringstream buffer;
@@ -92,8 +91,8 @@ int Compare(const std::string& summary, const std::string& expectFile)
         const std::string e = i < expected.size() ? expected[i] : "(no line)";
         const std::string a = i < actual.size() ? actual[i] : "(no line)";
         if (e != a) {
-            std::fprintf(stderr, "score-series: line %zu differs\n  expected: %s\n  scored:   %s\n", i + 1, e.c_str(),
-                         a.c_str());
+            sv::WriteErrorLine("score-series: line " + std::to_string(i + 1) + " differs\n  expected: " + e +
+                               "\n  scored:   " + a);
             return 3;
         }
     }
@@ -110,18 +109,18 @@ int ScoreSeriesFile(const std::string& in, const std::string& out, const std::st
         std::string text;
         for (const auto& m : caught.messages()) {
             if (m.kind == "Scoring problem") {
-                std::fprintf(stderr, "Scoring problem (competitor %d, race %d): %s\n", m.comHandle, m.racHandle,
-                             m.text.c_str());
+                sv::WriteErrorLine("Scoring problem (competitor " + std::to_string(m.comHandle) + ", race " +
+                                   std::to_string(m.racHandle) + "): " + m.text);
                 text = m.text;
             } else {
-                std::fprintf(stderr, "%s: %s\n", m.kind.c_str(), m.text.c_str());
+                sv::WriteErrorLine(m.kind + ": " + m.text);
             }
         }
         return text;
     };
 
     if (sf::LoadSeries(in, true, true, false) != 0) {
-        std::fprintf(stderr, "score-series: cannot load %s\n", in.c_str());
+        sv::WriteErrorLine("score-series: cannot load " + in);
         return 2;
     }
     se::RepairSeries();
@@ -133,12 +132,12 @@ int ScoreSeriesFile(const std::string& in, const std::string& out, const std::st
         stopped = lastProblem(caught);
     }
     if (outcome == sc::ScoringOutcome::Stopped) {
-        std::fprintf(stderr, "%s\n", stopped.c_str());
+        sv::WriteErrorLine(stopped);
         // The stop was expected when the expected summary is this problem.
         return expect.empty() ? 1 : Compare("PROBLEM: " + stopped + "\n", expect);
     }
     if (sf::SaveSeries(out, sf::kModeSeriesFile) != 0) {
-        std::fprintf(stderr, "score-series: cannot save %s\n", out.c_str());
+        sv::WriteErrorLine("score-series: cannot save " + out);
         return 2;
     }
     if (expect.empty()) {

@@ -1,15 +1,16 @@
-#include "tests/tools/publish_series_run.h"
+#include "tools/headless/publish_series_run.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_runner.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/publishing/publishing_files.h"
 #include "keelmark/publishing/results_page.h"
 #include "keelmark/publishing/template_interpreter.h"
 #include "keelmark/publishing/template_lists.h"
@@ -26,11 +27,13 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
+#include "keelmark/services/option_values.h"
 #include "keelmark/services/text.h"
 #include "keelmark/view/grid_rows.h"
+#include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
-#include "tests/support/golden.h"
+#include "tools/headless/golden.h"
 
 namespace {
 
@@ -41,7 +44,36 @@ namespace sv = km::services;
 // The program's results template, used when no template is named.
 std::string ResultsTemplate()
 {
-    return sv::ProgramFolder() + "/templates/Results.htm";
+    return kp::JoinPath(kp::ProgramSubfolder("templates"), "Results.htm");
+}
+
+// The folders where the Publish menu finds its templates, the user's first.
+std::vector<std::string> TemplateFolders()
+{
+    std::vector<std::string> folders;
+    if (!sv::IsBlank(sv::Options.MyTemplatesPath)) {
+        folders.push_back(sv::Clip(sv::Options.MyTemplatesPath));
+    }
+    folders.push_back(kp::ProgramSubfolder("templates"));
+    return folders;
+}
+
+bool HasFolder(const std::string& name)
+{
+    return name.find('/') != std::string::npos;
+}
+
+// Why FindTemplate found nothing for the name.
+std::string NoTemplateText(const std::string& name)
+{
+    if (HasFolder(name)) {
+        return "cannot read the template " + name;
+    }
+    std::string folders;
+    for (const std::string& folder : TemplateFolders()) {
+        folders += (folders.empty() ? "" : " or ") + folder;
+    }
+    return "no template " + name + " in " + folders;
 }
 
 std::string ReadFile(const std::string& path, bool& ok)
@@ -53,19 +85,12 @@ std::string ReadFile(const std::string& path, bool& ok)
     return buffer.str();
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(platform::files::ToNativePath(path), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 int LoadAndScoreSeries(const PublishSeriesRequest& request)
 {
     if (km::series_file::LoadSeries(request.in, true, true, false) != 0) {
-        std::fprintf(stderr, "publish-series: cannot load %s\n", request.in.c_str());
+        sv::WriteErrorLine("publish-series: cannot load " + request.in);
         return 2;
     }
     se::CurrentSeriesFile = request.in;
@@ -79,7 +104,7 @@ int LoadAndScoreSeries(const PublishSeriesRequest& request)
     for (const auto& [key, value] : request.options) {
         const se::OptionDef* option = se::FindSeriesOption(key);
         if (option == nullptr) {
-            std::fprintf(stderr, "publish-series: no series option %s\n", key.c_str());
+            sv::WriteErrorLine("publish-series: no series option " + key);
             return 2;
         }
         se::SetSeriesOption(*option, value);
@@ -107,12 +132,28 @@ void UseToolFolderAsProgramFolder()
     }
 }
 
-std::string PublishResultsPage(const PublishSeriesRequest& request)
+std::string FindTemplate(const std::string& name)
+{
+    if (HasFolder(name)) {
+        return platform::files::FileExists(name) ? name : std::string();
+    }
+    for (const std::string& folder : TemplateFolders()) {
+        for (const std::string& file : platform::files::ListFiles(folder, "*.htm")) {
+            if (sv::SameText(sv::FileNameOf("", file), name)) {
+                return file;
+            }
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& request)
 {
     sv::GSTR.clear();
     std::error_code ec;
     std::filesystem::remove(platform::files::ToNativePath(request.out),
                             ec); // a page left by an earlier run is not this run's
+    bool written = false;
     // The destination window answers as a race officer publishing to a file would.
     const kp::StepsForTest steps({kp::ResultsPageWiz,
                                   [&request](kp::PublishRun& run) {
@@ -123,35 +164,52 @@ std::string PublishResultsPage(const PublishSeriesRequest& request)
                                       run.PublishFile = request.out;
                                       return platform::ui::kCompleted;
                                   },
-                                  kp::PublishRunner});
+                                  [&written](kp::PublishRun& run) {
+                                      const int status = kp::PublishRunner(run);
+                                      written = status == 0;
+                                      return status;
+                                  }});
     kp::PublishFromTemplate(request.templateFile.empty() ? ResultsTemplate() : request.templateFile);
+    if (!written) {
+        return std::nullopt;
+    }
     bool ok = true;
-    const std::string page = ReadFile(request.out, ok);
-    return ok ? page : std::string();
+    std::string page = ReadFile(request.out, ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return page;
 }
 
-int PublishSeriesFile(const PublishSeriesRequest& request)
+int PublishSeriesFile(const PublishSeriesRequest& given)
 {
+    PublishSeriesRequest request = given;
+    if (!given.templateFile.empty()) {
+        request.templateFile = FindTemplate(given.templateFile);
+        if (request.templateFile.empty()) {
+            sv::WriteErrorLine("publish-series: " + NoTemplateText(given.templateFile));
+            return 2;
+        }
+    }
     if (const int loaded = LoadAndScoreSeries(request); loaded != 0) {
         return loaded;
     }
-    const std::string page = PublishResultsPage(request);
-    if (page.empty()) {
-        std::fprintf(stderr, "publish-series: nothing was published\n");
+    // The page is in OUT now, renamed into place whole by the publish runner; it is only read here.
+    const std::optional<std::string> page = PublishResultsPage(request);
+    if (!page) {
+        sv::WriteErrorLine("publish-series: nothing was published");
         return 1;
-    }
-    if (!WriteFile(request.out, page)) {
-        std::fprintf(stderr, "publish-series: cannot write %s\n", request.out.c_str());
-        return 2;
     }
     if (request.expect.empty()) {
         return 0;
     }
-    const km::test::GoldenCompare compare = km::test::CompareWithGolden(page, request.expect);
+    const km::test::GoldenCompare compare =
+        km::test::CompareWithGolden(*page, platform::files::ToNativePath(request.expect).string());
     if (compare.same()) {
         return 0;
     }
-    std::fprintf(stderr, "publish-series: %s\n", compare.report.c_str());
+    // The report holds the system's bytes: the golden file's name and lines of the two pages.
+    sv::WriteErrorLine("publish-series: " + platform::files::NameFromSystem(compare.report));
     return compare.outcome == km::test::GoldenCompare::Outcome::Differs ? 3 : 2;
 }
 
@@ -170,8 +228,8 @@ bool PublishEveryTable(PublishSeriesRequest& request, const char* tool)
     if (LoadAndScoreSeries(request) != 0) {
         return false;
     }
-    if (PublishResultsPage(request).empty()) {
-        std::fprintf(stderr, "%s: nothing was published\n", tool);
+    if (!PublishResultsPage(request)) {
+        sv::WriteErrorLine(std::string(tool) + ": nothing was published");
         return false;
     }
     return true;

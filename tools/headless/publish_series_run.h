@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,7 @@
 struct PublishSeriesRequest {
     std::string in;           // the series file
     std::string out;          // the page
-    std::string templateFile; // blank: the results page
+    std::string templateFile; // blank: the results page; a name without a folder: see FindTemplate
     std::string styleName;    // a style of the program's styles folder put into the page (blank: none)
     std::vector<std::pair<std::string, std::string>> options; // series options set before publishing
     std::string expect;                                       // a golden page the written page must equal
@@ -25,11 +26,18 @@ int LoadAndScoreSeries(const PublishSeriesRequest& request);
 // and effects.
 void UseToolFolderAsProgramFolder();
 
+// The template file a name stands for. A name without a folder ("Competitor list.htm") is looked up
+// where the Publish menu finds its templates: the user's template folder first, then the program's,
+// the name compared without regard to case. Any other name is the file it names. Blank when there
+// is no such file.
+std::string FindTemplate(const std::string& name);
+
 // Publishes the open, scored series with the template (the program's Results template unless one
 // is named) to the request's OUT file, as the program does when the destination window says "a file"
-// with the request's style, and gives the page written. Blank when nothing was published (the
-// options window was cancelled).
-std::string PublishResultsPage(const PublishSeriesRequest& request);
+// with the request's style, and gives the page written. Nothing when nothing was published: a page
+// writer's window was cancelled or, in a program without windows, could not be shown, or the page
+// could not be written (the program has said why on standard error).
+std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& request);
 
 // Sets the request's options so that the page holds every table: the summary, the race tables,
 // prizes, codes, notes, contents and race dates.
@@ -39,7 +47,8 @@ void IncludeEveryTable(PublishSeriesRequest& request);
 // false (told on standard error under `tool`'s name) when nothing could be published.
 bool PublishEveryTable(PublishSeriesRequest& request, const char* tool);
 
-// The tool's whole run: load, score, publish, write OUT and compare it with EXPECT (or, with the
-// environment variable KM_UPDATE_GOLDEN=1, write EXPECT anew from OUT). Exit status: 0 done, 1 the
-// run stopped, 2 a file could not be read or written, 3 the page differs from EXPECT.
+// The tool's whole run: find the template, load, score, publish to OUT and compare the page with
+// EXPECT (or, with the environment variable KM_UPDATE_GOLDEN=1, write EXPECT anew from it). Exit
+// status: 0 done, 1 the run stopped (nothing was published), 2 a file could not be read or written
+// (the template, the series, the golden page), 3 the page differs from EXPECT.
 int PublishSeriesFile(const PublishSeriesRequest& request);

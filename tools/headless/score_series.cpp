@@ -25,7 +25,7 @@
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/run_files.h"
-#include "tests/tools/score_series_run.h"
+#include "tools/headless/score_series_run.h"
 
 int main(int argc, char** argv)
 {
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         }
     }
     if (in.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: score-series IN.blw OUT.blw [--expect FILE]\n");
+        km::services::WriteErrorLine("usage: score-series IN.blw OUT.blw [--expect FILE]");
         return 2;
     }
 

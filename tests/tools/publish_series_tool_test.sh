@@ -1,0 +1,65 @@
+#!/bin/sh
+# publish-series as its user meets it, run as the real program in a temporary folder of its own:
+#   - a template whose page needs a window (the team rankings, the nation tables), by its path or
+#     named as in the Publish menu: the window is named, nothing is published, the status is 1 (no
+#     abort), and the run leaves nothing behind, in the temporary folder or beside OUT;
+#   - a template name that no template folder holds: status 2, and OUT stays as it was;
+#   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
+#     names in it as the system spells them.
+# Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
+set -eu
+tool=$1
+fixture=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir "$dir/tmp" "$dir/out"
+failed=0
+fail() {
+    echo "FAIL: $*"
+    [ ! -f "$dir/log" ] || sed 's/^/    /' "$dir/log"
+    failed=1
+}
+# run STATUS ARGS...: runs the tool with its own temporary folder; the log holds what it told.
+run() {
+    expected=$1
+    shift
+    status=0
+    TMPDIR="$dir/tmp" "$tool" "$@" >"$dir/log" 2>&1 || status=$?
+    if [ "$status" != "$expected" ]; then
+        fail "publish-series $* ended with status $status, not $expected"
+    fi
+    if [ -n "$(ls -A "$dir/tmp")" ]; then
+        fail "publish-series $* left $(ls -A "$dir/tmp") in its temporary folder"
+        rm -rf "${dir:?}/tmp/"*
+    fi
+}
+told() {
+    grep -qF -- "$1" "$dir/log" || fail "publish-series did not tell \"$1\""
+}
+
+while IFS='|' read -r template window; do
+    run 1 "$fixture" "$dir/out/page.htm" "$template"
+    told "This program shows no windows; not opened: $window"
+    told "publish-series: nothing was published"
+    if [ -n "$(ls -A "$dir/out")" ]; then
+        fail "\"$template\" left $(ls -A "$dir/out") beside OUT"
+    fi
+done <<TEMPLATES
+$(dirname "$tool")/templates/Team rankings.htm|WinSaveTeamToHTML
+Nat standings.htm|WinPublishNations
+Nat placings.htm|WinPublishNations
+Nat results.htm|WinPublishNations
+NAT LEADERBOARD.HTM|WinPublishNations
+TEMPLATES
+
+echo "an earlier page" >"$dir/out/page.htm"
+run 2 "$fixture" "$dir/out/page.htm" "No such list.htm"
+told "publish-series: no template No such list.htm in "
+[ "$(cat "$dir/out/page.htm")" = "an earlier page" ] || fail "a missing template changed OUT"
+
+cp "$fixture" "$dir/Régates d'été.blw"
+run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"
+told "$dir/out/Résultats.htm written OK."
+told "Seán Ó Briain"
+iconv -f UTF-8 -t UTF-8 "$dir/log" >/dev/null 2>&1 || fail "publish-series told something that is not UTF-8"
+exit $failed
