@@ -27,6 +27,7 @@ struct MainFields {
     StartOptions start;
     ListRun run;
     std::vector<std::string> recentPaths;        // the series box's recent entries, full paths
+    std::string shownSeries;                     // what the series box shows for run.seriesFile
     std::array<std::vector<int>, 3> sortEntries; // each sort box's entries' column numbers
 };
 
@@ -50,6 +51,7 @@ void LoadPickList(ui::Window& w, MainFields& f)
     if (!shown.empty()) {
         w.setValue("SERIES", 1);
         f.run.seriesFile = recent.paths.front();
+        f.shownSeries = w.text("SERIES");
     }
 }
 
@@ -142,6 +144,7 @@ void Browse(ui::Window& w, MainFields& f)
     }
     w.setText("SERIES", path.size() > 60 ? path.substr(path.size() - 60) : path);
     f.run.seriesFile = path;
+    f.shownSeries = w.text("SERIES");
     ReadSeries(w, f);
 }
 
@@ -154,7 +157,30 @@ void PickRecent(ui::Window& w, MainFields& f)
         return;
     }
     f.run.seriesFile = f.recentPaths[static_cast<std::size_t>(entry) - 1];
+    f.shownSeries = w.text("SERIES");
     ReadSeries(w, f);
+}
+
+enum class BoxSeries { AsRead, ReadNow, Missing };
+
+// A path typed into the series box names the series that Reload reads and that the lists are
+// written from, in place of the one read before: it is read now. When the typed file does not exist
+// the user is told, the box keeps the text, and nothing is written from a series it does not show.
+BoxSeries TakeTypedSeries(ui::Window& w, MainFields& f)
+{
+    const std::string typed = w.text("SERIES");
+    if (typed == f.shownSeries) {
+        return BoxSeries::AsRead;
+    }
+    const std::string path = Trimmed(typed);
+    if (path.empty() || !platform::files::FileExists(path)) {
+        ui::MessageBox("Could not find the series file " + path, "KMCList Error");
+        return BoxSeries::Missing;
+    }
+    f.run.seriesFile = path;
+    f.shownSeries = typed;
+    ReadSeries(w, f);
+    return BoxSeries::ReadNow;
 }
 
 void OpenMainDialog(ui::Window& w, MainFields& f)
@@ -178,8 +204,20 @@ void OpenMainDialog(ui::Window& w, MainFields& f)
     w.setText("TITLE", "The File has been deleted or renamed");
 }
 
+// The commands that read or write the series first take a path typed into the series box.
+bool OnTheShownSeries(const std::string& control)
+{
+    return control == "RELOAD" || control == "PUBLISH" || control == "CSVEXPORT" || control == "COLUMNS";
+}
+
 void Command(ui::Window& w, MainFields& f, const std::string& control)
 {
+    if (OnTheShownSeries(control)) {
+        const BoxSeries series = TakeTypedSeries(w, f);
+        if (series == BoxSeries::Missing || (series == BoxSeries::ReadNow && control == "RELOAD")) {
+            return;
+        }
+    }
     if (control == "BROWSE") {
         Browse(w, f);
     } else if (control == "RELOAD") {

@@ -88,7 +88,7 @@ void StepRacePage(Window& w, SailNoToolFields& d)
         w.setHidden("EDITRACE", true);
         w.setHidden("CREATERACE", false);
         w.setText("CREATERACE", d.createRaceCaption + " " + std::to_string(races + 1));
-        for (const char* text : {"RACESUMMARYSTR", "SHORTRACESTR", "SELECTEDRACESTR"}) {
+        for (const char* text : {"RACESUMMARYSTR", "SHORTRACESTR"}) {
             w.setText(text, "");
         }
         w.setHidden("GO", true);
@@ -104,9 +104,7 @@ void StepRacePage(Window& w, SailNoToolFields& d)
         summary = sv::IsBlank(summary) ? date : date + " - " + summary;
     }
     w.setText("RACESUMMARYSTR", summary);
-    const std::string label = se::RaceLabel();
-    w.setText("SELECTEDRACESTR", label);
-    w.setText("SHORTRACESTR", sv::IsBlank(se::RACQ.rec.NAME.str()) ? std::string() : label);
+    w.setText("SHORTRACESTR", sv::IsBlank(se::RACQ.rec.NAME.str()) ? std::string() : se::RaceLabel());
 }
 
 void ShowCandidates(Window& w, const SailNoToolFields& d, const std::string& heading)
@@ -331,7 +329,11 @@ std::string ChosenField(const Window& w)
 
 void FocusResultEntry(Window& w)
 {
-    w.focus(ChosenResultType(w) == se::kResFinish && sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME");
+    const char* entry =
+        ChosenResultType(w) == se::kResFinish && sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME";
+    // Selected, so that a place typed replaces the one proposed.
+    w.focus(entry);
+    w.selectText(entry);
 }
 
 void PostNext(Window& w, SailNoToolFields& d)
@@ -345,6 +347,8 @@ void PostNext(Window& w, SailNoToolFields& d)
 void SailNoToolStep(Window& w, SailNoToolFields& d)
 {
     LookUpRace(w, d);
+    // Every page names the race its results go into.
+    w.setText("SELECTEDRACESTR", d.race == 0 ? std::string() : se::RaceLabel());
     w.setEnabled("MATCHINGTAILS", w.checked("MATCHTAIL"));
     w.setEnabled("MATCHINGTAILSPR", w.checked("MATCHTAIL"));
     switch (w.value("SHEET")) {

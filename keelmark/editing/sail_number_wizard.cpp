@@ -48,6 +48,14 @@ void EnterSailNo(Window& w)
 
 void Next(Window& w, SailNoToolFields& d)
 {
+    if (Page(w) == kRacePage) {
+        // The race number as it stands now: Enter pressed in the number box reaches Next before the
+        // box reports its change, and a number past the last race offers that race, not a page on.
+        SailNoToolStep(w, d);
+    } else if (d.race == 0) {
+        ShowSailNoPage(w, d, kRacePage); // the race has gone (deleted in Edit race)
+        return;
+    }
     if (!w.enabled("NEXT")) {
         return;
     }

@@ -17,9 +17,12 @@ namespace km::series {
 // 3 published only, 4 neither). The list is in order of INT2, then INT, then STR. COLQ's current
 // record ends on its last entry.
 void FillCompFieldList(km::services::UQ& list, bool withHeadings);
-// The code of the field column whose heading text (NAME) or code (SPEC) is `text` (SameText), the
-// first in COLQ when several are; when none is, of the first whose heading text or code lies inside
-// `text` or holds it (ContainsText). Empty when none does or the text is blank.
+// The code of the field column a heading such as a CSV file's means: the first in COLQ whose heading
+// text (NAME) or code (SPEC) is `text`, compared by letters and digits only, without regard to case
+// ("Sail No." is SailNo); else the column of the field that entry lists head with that word ("Sail",
+// "Nation", ...; a role such as "Helm" or "Owner" is that person's name, and "Email" and the other
+// details of a person are the helm's); else the first whose heading text or code lies inside `text`
+// or holds it (ContainsText). Empty when none does or the text has no letter or digit.
 std::string FindColumnByHeading(std::string_view text);
 // Empties the list and fills STR with the distinct non-blank values of the field named by `key` over
 // all competitors, in ascending byte order. A blank key leaves the list empty and reads no

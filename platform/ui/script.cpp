@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -46,6 +47,7 @@ struct Script::Action {
         EditCell,
         SelectCells,
         Key,
+        Keyboard,
         Close,
         Post,
         Timer,
@@ -342,6 +344,80 @@ void TypeImmediately(Window& window, const Script::Action& a)
     }
 }
 
+// The Qt key of a key of the runtime's own list; 0 for the mouse "keys".
+int QtKeyOf(Key k)
+{
+    if (k >= Key::F1 && k <= Key::F12) {
+        return Qt::Key_F1 + (static_cast<int>(k) - static_cast<int>(Key::F1));
+    }
+    if (k >= Key::Digit1 && k <= Key::Digit9) {
+        return Qt::Key_1 + (static_cast<int>(k) - static_cast<int>(Key::Digit1));
+    }
+    switch (k) {
+    case Key::Enter:
+        return Qt::Key_Return;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    case Key::Tab:
+        return Qt::Key_Tab;
+    case Key::Delete:
+        return Qt::Key_Delete;
+    case Key::Insert:
+        return Qt::Key_Insert;
+    case Key::Up:
+        return Qt::Key_Up;
+    case Key::Down:
+        return Qt::Key_Down;
+    case Key::PageUp:
+        return Qt::Key_PageUp;
+    case Key::PageDown:
+        return Qt::Key_PageDown;
+    case Key::Home:
+        return Qt::Key_Home;
+    case Key::End:
+        return Qt::Key_End;
+    case Key::Left:
+        return Qt::Key_Left;
+    case Key::Right:
+        return Qt::Key_Right;
+    default:
+        return 0;
+    }
+}
+
+// One key pressed and let go on the control with the focus, delivered as the keyboard's are: the
+// application's filters (the window's own key handling) first, then the control.
+void Stroke(QWidget& target, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(&target, &release);
+}
+
+bool Keyboard(Window& window, const Script::Action& a)
+{
+    auto& d = window.impl();
+    if (!a.control.empty()) {
+        window.focus(a.control);
+    }
+    QWidget* target = d.widget->focusWidget();
+    if (target == nullptr) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": no control has the focus");
+        return false;
+    }
+    const Qt::KeyboardModifiers modifiers = a.on ? Qt::ControlModifier : Qt::NoModifier;
+    if (a.key != Key::None) {
+        Stroke(*target, QtKeyOf(a.key), modifiers, a.key == Key::Enter ? QStringLiteral("\r") : QString());
+        return true;
+    }
+    for (const QChar c : Q(a.text)) {
+        const int qtKey = c.toUpper().unicode(); // Qt's key codes of the printable keys
+        Stroke(*target, qtKey, modifiers, a.on ? QString() : QString(c));
+    }
+    return true;
+}
+
 bool Pick(Window& window, const Script::Action& a, int item)
 {
     auto& d = window.impl();
@@ -557,6 +633,8 @@ bool Apply(Window& window, Script::Action& a)
         }
         d.pressKey(a.key, false, false);
         return true;
+    case T::Keyboard:
+        return Keyboard(window, a);
     case T::Close:
         d.widget->close();
         return true;
@@ -681,6 +759,9 @@ std::string Script::Action::describe() const
         return "drag row " + std::to_string(number) + " of " + control + " onto row " + std::to_string(number2) + in;
     case Type::Key:
         return std::string("key ") + KeyName(key) + in;
+    case Type::Keyboard:
+        return std::string("keyboard ") + (key != Key::None ? KeyName(key) : Quoted(text)) + (on ? " with Ctrl" : "") +
+               (control.empty() ? "" : " in " + control) + in;
     case Type::Close:
         return "close" + in;
     case Type::Post:
@@ -873,6 +954,21 @@ Script& Script::key(Key k, const std::string& control)
 {
     Action a = OnControl(Action::Type::Key, control);
     a.key = k;
+    return add(std::move(a));
+}
+
+Script& Script::keyboard(const std::string& control, const std::string& text, bool ctrl)
+{
+    Action a = OnControl(Action::Type::Keyboard, control, text);
+    a.on = ctrl;
+    return add(std::move(a));
+}
+
+Script& Script::keyboard(const std::string& control, Key k)
+{
+    Action a = OnControl(Action::Type::Keyboard, control);
+    a.key = k;
+    a.on = false;
     return add(std::move(a));
 }
 

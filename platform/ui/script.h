@@ -63,6 +63,11 @@ public:
     // A list row pressed on, dragged onto another row and dropped there (a list with rowDrag=true).
     Script& dragRow(const std::string& control, int fromRow, int ontoRow);
     Script& key(Key key, const std::string& control = "");
+    // Keys as the keyboard gives them, to the control with the focus (`control` takes it first when
+    // named): the window's own key handling sees them, then the control, and the script adds no
+    // event of its own. Text is typed a character at a time, with Ctrl held or not (Ctrl+A: "a").
+    Script& keyboard(const std::string& control, const std::string& text, bool ctrl = false);
+    Script& keyboard(const std::string& control, Key key);
     Script& close();          // the close box
     Script& post(int number); // a private event
     Script& timer();          // the window's timer fires

@@ -299,7 +299,7 @@ public:
     void setCaption(const std::string& caption);
     void focus(const std::string& name);
     std::string focused() const; // use name of the control with the focus, or empty
-    // Selects the whole text of an entry or combo, so that typing replaces it.
+    // Selects the whole text of an entry, combo or spin box, so that typing replaces it.
     void selectText(const std::string& name);
     // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is
     // allowed. Other pictures are kept for the caller.

@@ -2,6 +2,7 @@
 #include "platform/ui/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -454,6 +455,8 @@ void Window::selectText(const std::string& name)
         combo->lineEdit()->selectAll();
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->selectAll();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        spin->selectAll();
     }
 }
 

@@ -142,6 +142,40 @@ TEST_F(DialogTest, BrowseColumnsAndCsvExport)
     EXPECT_EQ(page.find("<th>Rank</th>"), std::string::npos);
 }
 
+// The series box shows the recent series; the user types another series' path over it. Enter (which
+// presses Publish) and Reload act on the typed series, and a path that names no file publishes
+// nothing.
+TEST_F(DialogTest, APathTypedIntoTheSeriesBoxIsTheSeriesReadAndPublished)
+{
+    km::test::TempDir other;
+    const std::string club =
+        test::StampedFile(other, "club.blw", km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    const std::string clubPage = other.file("Competitors.htm");
+    ui::Script s;
+    s.window("KmcMain").expect("EVENT", "Spring <Open> & Trophy").type("SERIES", club).key(ui::Key::Enter, "SERIES");
+    s.window("KmcMain")
+        .expect("EVENT", "Wednesday Evening Series")
+        .expect("COUNT", "Number of Competitors =  4")
+        .run([&](ui::Window&) {
+            EXPECT_EQ(platform::shell::DesktopRequests(), (std::vector<std::string>{clubPage}));
+            EXPECT_FALSE(platform::files::FileExists(PagePath())) << "the series read before is not published";
+            EXPECT_NE(km::test::ReadBytes(clubPage).find("Sally Jones"), std::string::npos);
+        });
+    // Reload reads the path typed, and Publish then writes that series' page.
+    s.type("SERIES", series_).press("RELOAD");
+    s.expect("EVENT", "Spring <Open> & Trophy").expect("COUNT", "Number of Competitors =  6").press("PUBLISH");
+    s.run([&](ui::Window&) {
+        EXPECT_EQ(platform::shell::DesktopRequests(), (std::vector<std::string>{clubPage, PagePath()}));
+    });
+    s.type("SERIES", other.file("gone.blw")).key(ui::Key::Enter, "SERIES");
+    s.message("Could not find the series file " + other.file("gone.blw"));
+    s.window("KmcMain").press("RELOAD");
+    s.message("Could not find the series file");
+    s.window("KmcMain").expect("EVENT", "Spring <Open> & Trophy").close();
+    MainDialog(start_);
+    EXPECT_EQ(platform::shell::DesktopRequests(), (std::vector<std::string>{clubPage, PagePath()}));
+}
+
 TEST_F(DialogTest, AChangedSeriesFileIsReadAgainWhenTheUserSaysSo)
 {
     ui::Script s;

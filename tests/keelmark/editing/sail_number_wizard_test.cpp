@@ -25,6 +25,7 @@ namespace km::editing {
 namespace {
 
 namespace se = km::series;
+using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
 
@@ -282,6 +283,52 @@ TEST_F(SailNoWizard, CancelOnTheRacePageStopsWithoutChangingOrRememberingAnythin
     EXPECT_FALSE(se::SeriesChanged);
     EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
     EXPECT_FALSE(Stored("Remember", "SailNoToolIgnoreAlpha"));
+}
+
+// The race number typed over the proposed one and Enter pressed at once, as a race officer does:
+// the keys reach the number box and the window as the keyboard gives them.
+void TypeRaceAndEnter(Script& s, const std::string& number)
+{
+    s.window(kWizard).keyboard("RACENO", "a", true).keyboard("RACENO", number).keyboard("RACENO", Key::Enter);
+}
+
+TEST_F(SailNoWizard, EveryPageNamesTheRaceTypedAndItsResultGoesThere)
+{
+    se::AddRace();
+    se::AddRace();
+    Script s;
+    TypeRaceAndEnter(s, "2");
+    s.window(kWizard)
+        .run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 2); })
+        .expect("SELECTEDRACESTR", "R2")
+        .type("SAILNO", "GBR 202")
+        .keyboard("SAILNO", Key::Enter);
+    s.window(kWizard).expect("SELECTEDRACESTR", "R2").keyboard("FINISHTIME", "3").keyboard("FINISHTIME", Key::Enter);
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(ResultOf("GBR 202", 2).RECORDEDPOS.str(), "3");
+    EXPECT_EQ(ResultOf("GBR 202", 1).RESTYPE, se::kResNone);
+    EXPECT_EQ(Setting("Remember", "SailNoToolRace"), "2");
+}
+
+TEST_F(SailNoWizard, ARaceNumberPastTheLastOffersThatRaceBeforeGoingOn)
+{
+    Script s;
+    TypeRaceAndEnter(s, "2");
+    s.window(kWizard)
+        .run([](Window& w) {
+            EXPECT_EQ(w.value("SHEET"), 1);
+            EXPECT_FALSE(w.enabled("NEXT"));
+            EXPECT_FALSE(w.hidden("CREATERACE"));
+        })
+        .expect("CREATERACE", "Cr&eate race 2")
+        .expect("SELECTEDRACESTR", "")
+        .press("CREATERACE")
+        .keyboard("RACENO", Key::Enter);
+    s.window(kWizard).expect("SELECTEDRACESTR", "R2").type("SAILNO", "IRL 7").keyboard("SAILNO", Key::Enter);
+    s.window(kWizard).expect("SELECTEDRACESTR", "R2").keyboard("FINISHTIME", "4").keyboard("FINISHTIME", Key::Enter);
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(se::RACQ.records(), 2);
+    EXPECT_EQ(ResultOf("IRL 7", 2).RECORDEDPOS.str(), "4");
 }
 
 TEST_F(SailNoWizard, TheChoicesAreRememberedWhenAResultIsRecorded)

@@ -7,6 +7,7 @@
 
 #include "keelmark/exchange/exchange_windows.h"
 #include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/registry.h"
@@ -97,32 +98,39 @@ TEST_F(ImportCompetitorList, ALineIsSkippedOnlyWhenOneCompetitorPassesEveryTicke
     }
 }
 
-TEST_F(ImportCompetitorList, TheGuessPrefersTheColumnNamedAsTheFilesHeading)
+TEST_F(ImportCompetitorList, TheGuessMapsAClubsEntryListHeadingsToTheFieldsTheyName)
 {
     // Nothing remembered for these headings: the guess button maps them. The column table stands in
-    // code order, so AltSailNo comes before SailNo and HelmAddress before HelmName; the Helm column
-    // is headed "Helm" in this series.
-    for (const char* name : {"SailNo", "Helm", "Sail"}) {
-        services::PutSetting("CSVMap", name, "IGNORE");
+    // code order, so AltSailNo comes before SailNo, HelmAddress before HelmName and CrewEmail before
+    // HelmEmail, and each of these holds the heading's word.
+    const std::string headings = "SailNo,Helm,Club,Nation,Boat,HelmEmail,Sail,Crew,Email";
+    for (std::size_t at = 0; at < headings.size();) {
+        const std::size_t end = std::min(headings.find(',', at), headings.size());
+        services::PutSetting("CSVMap", headings.substr(at, end - at), "IGNORE");
+        at = end + 1;
     }
-    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
-    se::COLQ.rec.NAME = "Helm";
-    se::COLQ.put();
-    const std::string file = Csv("g.csv", "SailNo,Helm,Sail\r\nGBR 9,Jo Ray,GBR 9\r\n");
+    const std::string file =
+        Csv("g.csv", headings + "\r\nGBR 9,Jo Ray,RYC,GBR,Kite,jo@example.org,GBR 9,Al Day,jo@example.org\r\n");
     Script s;
     s.window("WinImportCSVCompetitors").type("FILENAME", file).press("NEXT").press("NEXT");
     s.run([](platform::ui::Window& w) { EXPECT_EQ(w.cell("MAPCOLQ", 1, 2), "Not mapped"); });
     s.press("BUTTON7").run([](platform::ui::Window& w) {
-        EXPECT_EQ(w.cell("MAPCOLQ", 1, 2), "SailNo");
-        EXPECT_EQ(w.cell("MAPCOLQ", 2, 2), "HelmName");
-        // A heading that only lies inside codes still finds the first of them.
-        EXPECT_EQ(w.cell("MAPCOLQ", 3, 2), "AltSailNo");
+        const char* expected[] = {"SailNo",    "HelmName", "Club",     "Nat",      "Boat",
+                                  "HelmEmail", "SailNo",   "CrewName", "HelmEmail"};
+        for (int row = 1; row <= 9; ++row) {
+            EXPECT_EQ(w.cell("MAPCOLQ", row, 2), expected[row - 1]) << w.cell("MAPCOLQ", row, 1);
+        }
     });
     s.press("NEXT").tick("DELETESERIES", true).press("NEXT");
     EXPECT_EQ(WinImportCSVCompetitors(), 1);
     ASSERT_EQ(se::COMQ.records(), 1);
-    EXPECT_EQ(se::COMQ.at(1).SAILNO.str(), "GBR 9");
-    EXPECT_EQ(HelmOf(1), "Jo Ray");
+    const se::ComRecord& added = se::COMQ.at(1);
+    EXPECT_EQ(se::GetCompField(added, "SailNo"), "GBR 9");
+    EXPECT_EQ(se::GetCompField(added, "HelmName"), "Jo Ray");
+    EXPECT_EQ(se::GetCompField(added, "CrewName"), "Al Day");
+    EXPECT_EQ(se::GetCompField(added, "Nat"), "GBR");
+    EXPECT_EQ(se::GetCompField(added, "HelmEmail"), "jo@example.org");
+    EXPECT_EQ(se::GetCompField(added, "HelmAddress"), "");
     EXPECT_EQ(services::GetSetting("CSVMap", "Helm", ""), "HelmName");
 }
 

@@ -98,7 +98,7 @@ TEST_F(SeriesTest, GuessingAFieldFromAHeading)
         std::string_view text;
         std::string_view code;
     };
-    for (const Case c : {Case{"sail", "SailNo"}, Case{"Sail Number", ""}, Case{"SAILNO", "SailNo"},
+    for (const Case c : {Case{"sail", "SailNo"}, Case{"Sail Number", "SailNo"}, Case{"SAILNO", "SailNo"},
                          Case{"HelmName", "HelmName"}, Case{"club", "Club"}, Case{"The Yacht Club of X", "Club"},
                          Case{"", ""}, Case{"   ", ""}, Case{"Rating", ""}}) {
         EXPECT_EQ(FindColumnByHeading(c.text), c.code) << c.text;
@@ -116,11 +116,82 @@ TEST_F(SeriesTest, AColumnNamedAsTheTextComesBeforeOneThatOnlyOverlapsIt)
         std::string_view text;
         std::string_view code;
     };
-    for (const Case c :
-         {Case{"SailNo", "SailNo"}, Case{" sailno ", "SailNo"}, Case{"HelmName", "HelmName"}, Case{"HELM", "HelmName"},
-          Case{"Name", "Boat"}, Case{"Sail", "AltSailNo"}, Case{"Helm Address", "HelmName"}}) {
+    for (const Case c : {Case{"SailNo", "SailNo"}, Case{" sailno ", "SailNo"}, Case{"HelmName", "HelmName"},
+                         Case{"HELM", "HelmName"}, Case{"Name", "Boat"}, Case{"Sail", "SailNo"},
+                         Case{"Helm Address", "HelmAddress"}, Case{"Alt", "AltSailNo"}}) {
         EXPECT_EQ(FindColumnByHeading(c.text), c.code) << c.text;
     }
+}
+
+TEST_F(SeriesTest, TheHeadingsOfEntryListsFindTheFieldARaceOfficerMeans)
+{
+    // The default columns, in which many a heading below also lies inside a code it does not mean
+    // (Helm in HelmAddress, Crew in CrewAddress, Sail in AltSailNo, Email in BowmanEmail).
+    DefaultColumns();
+    struct Case {
+        std::string_view heading;
+        std::string_view code;
+    };
+    for (const Case c : {
+             Case{"Helm", "HelmName"},
+             Case{"helm name", "HelmName"},
+             Case{"Helmsman", "HelmName"},
+             Case{"Skipper", "SkipperName"},
+             Case{"Owner", "OwnerName"},
+             Case{"Name", "HelmName"},
+             Case{"Crew", "CrewName"},
+             Case{"Crew Name", "CrewName"},
+             Case{"Sail", "SailNo"},
+             Case{"Sail No", "SailNo"},
+             Case{"Sail No.", "SailNo"},
+             Case{"sail_no", "SailNo"},
+             Case{"Sail Number", "SailNo"},
+             Case{"Sail #", "SailNo"},
+             Case{"No.", "SailNo"},
+             Case{"Alt Sail No", "AltSailNo"},
+             Case{"Nat", "Nat"},
+             Case{"Nation", "Nat"},
+             Case{"Nationality", "Nat"},
+             Case{"Country", "Nat"},
+             Case{"Club", "Club"},
+             Case{"Yacht Club", "Club"},
+             Case{"Boat", "Boat"},
+             Case{"Boat Name", "Boat"},
+             Case{"Yacht", "Boat"},
+             Case{"Class", "Class"},
+             Case{"Boat Type", "Class"},
+             Case{"Fleet", "Fleet"},
+             Case{"Division", "Division"},
+             Case{"Bow No", "BowNumber"},
+             Case{"Rating", "Rating"},
+             Case{"Handicap", "Rating"},
+             Case{"Helm Email", "HelmEmail"},
+             Case{"Email", "HelmEmail"},
+             Case{"E-mail", "HelmEmail"},
+             Case{"Crew Email", "CrewEmail"},
+             Case{"Phone", "HelmPhone"},
+             Case{"Mobile", "HelmPhone"},
+             Case{"Address", "HelmAddress"},
+             Case{"Age Group", "HelmAgeGroup"},
+             Case{"Gender", "HelmSex"},
+             Case{"Member No", "HelmMemberNo"},
+             Case{"Crew Member No", "CrewMemberNo"},
+             Case{"Notes", "Notes"},
+             Case{"Sailmaker", "Sailmaker"},
+             Case{"Race 3", ""},
+             Case{"--", ""},
+         }) {
+        EXPECT_EQ(FindColumnByHeading(c.heading), c.code) << c.heading;
+    }
+}
+
+TEST_F(SeriesTest, AWordOfEntryListsFindsNoColumnTheSeriesLacks)
+{
+    // Without a Nat column "Nation" is no nationality; the heading is then matched as any other.
+    AddColumn(1, "Boat", "Yes", "Yes", "Nation's boat");
+    AddColumn(2, "SailNo", "Yes", "Yes");
+    EXPECT_EQ(FindColumnByHeading("Nation"), "Boat");
+    EXPECT_EQ(FindColumnByHeading("Email"), "");
 }
 
 TEST_F(SeriesTest, DistinctValuesSkipBlanksAndKeepCase)
