@@ -39,16 +39,7 @@ fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-# A compiler cache, where the machine has one, makes a fresh clone build in a fraction of the time;
-# the base folder makes the cached objects of one clone serve another.
-launcher=()
-if command -v ccache >/dev/null; then
-    export CCACHE_BASEDIR="$root"
-    # The build folder's own path stays out of the hash (it is only in the debug information), so
-    # that a clone in another folder finds the objects of this one.
-    export CCACHE_NOHASHDIR=1
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+source "$root/tools/compiler-cache.sh"
 if [ ! -f "$build/build.ninja" ]; then
     echo "== Configuring the build in $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
