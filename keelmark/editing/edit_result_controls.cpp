@@ -251,20 +251,25 @@ void UpdateResultControls(Window& w)
 
 void FocusResultField(Window& w)
 {
+    std::string field;
     switch (ShownResultType(w)) {
     case se::kResPlace:
-        w.focus("RECORDEDPOS");
+        field = "RECORDEDPOS";
         break;
     case se::kResElapsed:
-        w.focus("ELAPSED");
+        field = "ELAPSED";
         break;
     case se::kResFinish:
-        w.focus(sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME");
+        field = sv::IsBlank(w.text("STARTTIME")) ? "STARTTIME" : "FINISHTIME";
         break;
     default:
-        w.focus("CODE");
+        field = "CODE";
         break;
     }
+    // The field's text selected: what the user types replaces the proposed value (a code DNF
+    // proposed and DNC typed is DNC, not DNFDNC).
+    w.focus(field);
+    w.selectText(field);
 }
 
 void StoreResultFields(const Window& w, se::ResRecord& result)

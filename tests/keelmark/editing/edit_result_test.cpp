@@ -333,6 +333,45 @@ TEST_F(EditResultWindow, WindRatingsFlightsAndTheAliasNoteFollowTheSeries)
 
 // ---- OK and Cancel
 
+// The window puts the cursor on the field to fill with its value selected, so that what the user
+// types replaces the value shown rather than adding to it.
+TEST_F(EditResultWindow, WhatIsTypedWhereTheCursorStandsReplacesTheValueShown)
+{
+    km::services::PutSetting("SkipOneTime", "dncresult", "1");
+    struct Case {
+        std::int32_t com;
+        std::int32_t race;
+        const char* shown; // in the field the cursor is in
+        const char* typed;
+        std::int32_t type;
+        std::string (*stored)(const se::ResRecord&);
+    };
+    const Case cases[] = {
+        {kSally, kRace3, "1", "4", se::kResPlace, [](const se::ResRecord& r) { return r.RECORDEDPOS.str(); }},
+        {kSean, kRace1, "DNF", "DNC", se::kResCode, [](const se::ResRecord& r) { return r.CODE.str(); }},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        s.window("WinEditResult")
+            .run([&c](Window& w) { EXPECT_EQ(w.text(w.focused()), c.shown) << c.typed; })
+            .keyboard("", c.typed)
+            .press("OK");
+        EditResult(c.com, c.race);
+        const se::ResRecord r = Result(c.com, c.race);
+        EXPECT_EQ(r.RESTYPE, c.type) << c.typed;
+        EXPECT_EQ(c.stored(r), c.typed);
+    }
+    // Code chosen for a place proposed: the code offered is replaced by the code typed.
+    ChangeResult(kTom, kRace3, [](se::ResRecord& r) {
+        r.RESTYPE = se::kResCode;
+        r.CODE = "DNF";
+    });
+    Script s;
+    s.window("WinEditResult").pick("RESULTTYPE", kCode).expect("CODE", "DNF").keyboard("", "DNC").press("OK");
+    EditResult(kSally, kRace3);
+    EXPECT_EQ(Result(kSally, kRace3).CODE.str(), "DNC");
+}
+
 TEST_F(EditResultWindow, APlaceIsStoredAndReadBack)
 {
     Script s;
