@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -170,6 +171,11 @@ std::string EntryFileName(const std::string& folder, std::int64_t pid)
     return folder + "/" + std::to_string(pid) + kExtension;
 }
 
+std::string SocketName(const std::string& folder, std::int64_t pid)
+{
+    return folder + "/" + std::to_string(pid) + ".sock";
+}
+
 // The process number of an entry file's name ("<digits>.instance"), 0 for any other name.
 std::int64_t PidOfFileName(const std::string& name)
 {
@@ -185,6 +191,46 @@ std::int64_t PidOfFileName(const std::string& name)
     return std::stoll(digits);
 }
 
+// A value as the entry file holds it: on one line, whatever it holds (a series whose path has a
+// line break in it gives the title one). A line break is written as \n, a carriage return as \r
+// and a backslash as \\, so that no value can start a line of its own; a reader that does not undo
+// the escapes still reads every key right, and shows the break as those two characters.
+std::string EscapeValue(const std::string& value)
+{
+    std::string escaped;
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string UnescapeValue(const std::string& escaped)
+{
+    std::string value;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c != '\\' || i + 1 == escaped.size()) {
+            value += c;
+            continue;
+        }
+        const char next = escaped[++i];
+        value += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return value;
+}
+
 // Reads an entry file; false when it is not an entry of this program's own for `pid`.
 bool ReadInstanceEntry(const std::string& file, std::int64_t pid, InstanceEntry& entry)
 {
@@ -194,13 +240,19 @@ bool ReadInstanceEntry(const std::string& file, std::int64_t pid, InstanceEntry&
         return false;
     }
     entry = InstanceEntry{};
+    std::set<std::string> seen;
     while (std::getline(in, line)) {
         const auto equals = line.find('=');
         if (equals == std::string::npos) {
             continue;
         }
         const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
+        // The first line of a key is the entry's own: a later one can only be the tail of a value
+        // that an older writer let run onto a line of its own.
+        if (!seen.insert(key).second) {
+            continue;
+        }
+        const std::string value = UnescapeValue(line.substr(equals + 1));
         if (key == "pid") {
             entry.pid =
                 value.find_first_not_of("0123456789") == std::string::npos && !value.empty() && value.size() <= 9
@@ -225,13 +277,13 @@ bool StillRunning(const InstanceEntry& entry)
     return !mark.empty() && (entry.started.empty() || entry.started == mark);
 }
 
+// An entry goes with the socket that its process would have made in the folder; whatever the
+// entry's own text names is never removed, so that no entry can lead outside the folder.
 void RemoveEntry(const std::string& folder, const InstanceEntry& entry)
 {
     std::error_code ignored;
     fs::remove(files::ToNativePath(EntryFileName(folder, entry.pid)), ignored);
-    if (entry.server.rfind(folder + "/", 0) == 0) {
-        fs::remove(files::ToNativePath(entry.server), ignored);
-    }
+    fs::remove(files::ToNativePath(SocketName(folder, entry.pid)), ignored);
 }
 
 // Removes the folder when it holds nothing but entries of processes that have ended, their
@@ -363,9 +415,9 @@ bool WriteInstanceEntry(const std::string& folder, const InstanceEntry& entry)
     const std::string part = file + ".part";
     {
         std::ofstream out(files::ToNativePath(part), std::ios::binary | std::ios::trunc);
-        out << kSignature << "\npid=" << entry.pid << "\nstarted=" << entry.started
-            << "\nserver=" << files::Cp1252ToUtf8(entry.server) << "\ntitle=" << files::Cp1252ToUtf8(entry.title)
-            << "\n";
+        out << kSignature << "\npid=" << entry.pid << "\nstarted=" << EscapeValue(entry.started)
+            << "\nserver=" << EscapeValue(files::Cp1252ToUtf8(entry.server))
+            << "\ntitle=" << EscapeValue(files::Cp1252ToUtf8(entry.title)) << "\n";
         if (!out.flush()) {
             return false;
         }
@@ -391,7 +443,7 @@ bool RegisterInstance(const std::string& mainWindowKey)
     self->folder = folder;
     self->mainWindowKey = mainWindowKey;
     self->entry = OwnInstanceEntry();
-    self->entry.server = folder + "/" + self->entry.id() + ".sock";
+    self->entry.server = SocketName(folder, self->entry.pid);
     if (!self->listener.listen(files::ToNativePath(self->entry.server).string())) {
         self->entry.server.clear(); // listed, but it cannot be raised
     }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixtures.h"
 
@@ -108,6 +109,84 @@ TEST_F(InstancesTest, FilesThatAreNotEntriesAreIgnoredAndKept)
          {std::string("notes.txt"), parent + ".instance", std::string("12ab.instance"), std::string("1.instance")}) {
         EXPECT_TRUE(std::filesystem::exists(dir_.file(name))) << name;
     }
+}
+
+// A series path may hold a line break, and the title names the path: whatever a value holds, the
+// entry keeps it on its own line, and it is read back as written.
+TEST_F(InstancesTest, AValueWithLineBreaksStaysOnItsLineAndComesBackWhole)
+{
+    const std::string outside = dir_.path() + "/../../elsewhere.sock";
+    const std::string titles[] = {
+        "Keelmark - /race/a\nserver=" + outside + "\n.blw",
+        "Keelmark - /race/a\r\ntitle=Keelmark - forged.blw",
+        "Keelmark - /race/back\\slash\\n.blw", // a backslash before an n is no line break
+        "Keelmark - /race/ends in a backslash\\",
+        "Keelmark - /race/\n\n\\\n",
+    };
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        InstanceEntry written = Running(::getppid(), title);
+        written.server = dir_.file(written.id() + ".sock");
+        ASSERT_TRUE(platform::link::WriteInstanceEntry(dir_.path(), written));
+
+        std::istringstream lines(ReadAll(dir_.file(written.id() + ".instance")));
+        std::vector<std::string> keys;
+        for (std::string line; std::getline(lines, line);) {
+            keys.push_back(line.substr(0, line.find('=')));
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"keelmark-instance", "pid", "started", "server", "title"}));
+
+        const auto others = platform::link::OtherInstances();
+        ASSERT_EQ(others.size(), 1u);
+        EXPECT_EQ(others[0].title, title);
+        EXPECT_EQ(others[0].server, written.server);
+    }
+}
+
+// Entries as anyone could have left them: one whose title ran onto lines of its own, and entries of
+// ended processes that name sockets other than their own. An entry keeps the first line of each key,
+// and takes away its own socket only, never what its text names.
+TEST_F(InstancesTest, AnEntryCannotForgeItsSocketOrTakeAwayAnotherFile)
+{
+    const std::string folder = dir_.file("run/user/keelmark");
+    std::filesystem::create_directories(dir_.file("run/user"));
+    platform::link::SetInstanceFolder(folder); // made private as the folder is first asked for
+    ASSERT_EQ(platform::link::InstanceFolder(), folder);
+    const auto writeFile = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    const std::string outside = dir_.file("run/victim");
+    const std::string parent = std::to_string(::getppid());
+    const std::string otherSocket = folder + "/" + parent + ".sock";
+    writeFile(outside, "kept");
+    writeFile(otherSocket, "");
+    writeFile(folder + "/" + parent + ".instance",
+              "keelmark-instance\npid=" + parent + "\nstarted=" + platform::link::ProcessStartMark(::getppid()) +
+                  "\nserver=" + otherSocket + "\ntitle=Keelmark - /race/a\nserver=" + outside + "\n.blw\n");
+    const struct {
+        const char* pid; // ended processes
+        std::string server;
+    } ended[] = {
+        {"99999991", folder + "/../../victim"},
+        {"99999992", otherSocket},
+        {"99999993", folder + "/99999993.sock"},
+    };
+    for (const auto& e : ended) {
+        writeFile(folder + "/" + e.pid + ".instance",
+                  std::string("keelmark-instance\npid=") + e.pid + "\nstarted=1\nserver=" + e.server + "\n");
+    }
+    writeFile(folder + "/99999993.sock", "");
+
+    const auto others = platform::link::OtherInstances();
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].server, otherSocket);
+    EXPECT_EQ(others[0].title, "Keelmark - /race/a");
+    EXPECT_EQ(ReadAll(outside), "kept");
+    EXPECT_TRUE(std::filesystem::exists(otherSocket));
+    for (const auto& e : ended) {
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + e.pid + ".instance")) << e.pid;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/99999993.sock"));
 }
 
 TEST_F(InstancesTest, TheEntryFollowsTheMainWindowsTitleAndGoesAtTheEnd)
