@@ -62,8 +62,12 @@ int BuildWindowsMenu(SeriesWindow& sw)
         return 0;
     }
     platform::ui::Window& w = *sw.window;
+    // The items noted may have been made in an earlier window of this series window (one that was
+    // closed and opened again), whose menu went with it: only those this window holds are removed.
     for (const auto& other : sw.otherInstances) {
-        w.removeMenuItem(other.menuItem);
+        if (w.has(other.menuItem)) {
+            w.removeMenuItem(other.menuItem);
+        }
     }
     sw.otherInstances.clear();
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,101 @@ TEST_F(WindowsMenuTest, InstancesWithoutTitleOrOfOtherProgramsAreLeftOut)
     EXPECT_TRUE(sw_.otherInstances.empty());
     EXPECT_FALSE(w.enabled("WINDOWS"));
     sw_.window = nullptr;
+}
+
+// Processes that stand for other running instances: each waits until it is ended, when the test
+// is over.
+class OtherProcesses {
+public:
+    explicit OtherProcesses(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (;;) {
+                    ::pause();
+                }
+            }
+            if (pid > 0) {
+                pids_.push_back(pid);
+            }
+        }
+        std::sort(pids_.begin(), pids_.end()); // the order of the Windows menu
+    }
+    ~OtherProcesses()
+    {
+        for (const pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    OtherProcesses(const OtherProcesses&) = delete;
+    OtherProcesses& operator=(const OtherProcesses&) = delete;
+
+    const std::vector<pid_t>& pids() const { return pids_; }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// However many items the menu held, in this window or in the one the series window had before (closed
+// with its menu), a rebuilt Windows menu holds one item for each other instance, and no other.
+TEST_F(WindowsMenuTest, TheMenuHoldsAnItemForEachOtherInstanceWhateverItHeldBefore)
+{
+    constexpr int kMost = 3;
+    const OtherProcesses others(kMost);
+    ASSERT_EQ(others.pids().size(), static_cast<std::size_t>(kMost));
+    // Lists the first `count` of the other processes as instances, and no other.
+    const auto listOthers = [&](int count) {
+        for (int i = 0; i < kMost; ++i) {
+            const std::int64_t pid = others.pids()[static_cast<std::size_t>(i)];
+            std::filesystem::remove(dir_.file(std::to_string(pid) + ".instance"));
+            if (i < count) {
+                InstanceEntry entry;
+                entry.pid = pid;
+                entry.started = platform::link::ProcessStartMark(pid);
+                entry.title = "Keelmark - /race/" + std::to_string(i + 1) + ".blw";
+                ASSERT_TRUE(platform::link::WriteInstanceEntry(dir_.path(), entry));
+            }
+        }
+    };
+    const struct {
+        int before;
+        bool sameWindow;
+        int now;
+    } cases[] = {
+        {2, false, 1}, {1, false, 3}, {2, false, 0}, {0, false, 2}, {3, true, 1}, {1, true, 2}, {2, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.before << (c.sameWindow ? " in this window, " : " before, ") << c.now << " now");
+        SeriesWindow sw;
+        auto w = std::make_unique<platform::ui::Window>("WinSeries");
+        sw.window = w.get();
+        listOthers(c.before);
+        km::view::BuildWindowsMenu(sw);
+        ASSERT_EQ(sw.otherInstances.size(), static_cast<std::size_t>(c.before));
+        if (!c.sameWindow) {
+            sw.window = nullptr;
+            w = std::make_unique<platform::ui::Window>("WinSeries");
+            sw.window = w.get();
+        }
+        listOthers(c.now);
+        km::view::BuildWindowsMenu(sw);
+
+        ASSERT_EQ(sw.otherInstances.size(), static_cast<std::size_t>(c.now));
+        for (int i = 1; i <= kMost; ++i) {
+            const std::string item = "WINDOWSINSTANCE" + std::to_string(i);
+            ASSERT_EQ(w->has(item), i <= c.now) << item;
+            if (i <= c.now) {
+                EXPECT_EQ(w->text(item), "&" + std::to_string(i) + "  /race/" + std::to_string(i) + ".blw");
+                EXPECT_EQ(sw.otherInstances[static_cast<std::size_t>(i - 1)].id,
+                          std::to_string(others.pids()[static_cast<std::size_t>(i - 1)]));
+            }
+        }
+        EXPECT_EQ(w->enabled("WINDOWS"), c.now > 0);
+        sw.window = nullptr;
+    }
 }
 
 // ---- Starting further instances
