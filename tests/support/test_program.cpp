@@ -5,10 +5,44 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "tests/support/child_processes.h"
 
 namespace km::test {
+namespace {
+
+// The run's own runtime folder ($XDG_RUNTIME_DIR, private to the user) for as long as the tests
+// run. Running instances of the program list themselves there: the tests' windows neither see a
+// Keelmark that the user has open on the same desktop (nor another run of the tests) in their
+// Windows menus, nor show up in its menu. Whatever the tests start inherits it.
+class RunRuntimeFolder {
+public:
+    RunRuntimeFolder()
+    {
+        std::error_code ignored;
+        std::string pattern = (std::filesystem::temp_directory_path(ignored) / "kmruntime.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        }
+    }
+    ~RunRuntimeFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    RunRuntimeFolder(const RunRuntimeFolder&) = delete;
+    RunRuntimeFolder& operator=(const RunRuntimeFolder&) = delete;
+
+private:
+    std::string path_;
+};
+
+} // namespace
 
 int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener> beforeEach)
 {
@@ -17,6 +51,7 @@ int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener
     }
     // Whatever a test starts, and whatever that starts in turn, must be gone when the tests are.
     AdoptOrphans();
+    const RunRuntimeFolder runtime;
     int status = 0;
     {
         QApplication app(argc, argv);
