@@ -95,7 +95,7 @@ void LoadSailNoToolSettings(Window& w, SailNoToolFields& d)
     km::series::FillCodeList(d.codes);
     sv::FillFromUQ(w, "FINISHTIME", d.codes);
     d.createRaceCaption = w.text("CREATERACE");
-    SailNoToolStep(w, d);
+    ShowSailNoPage(w, d, kRacePage);
 }
 
 void StoreSailNoToolSettings(const Window& w)

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keelmark/editing/sail_number_index.h"
@@ -336,6 +337,12 @@ void FocusResultEntry(Window& w)
     w.selectText(entry);
 }
 
+void FocusRaceNumber(Window& w)
+{
+    w.focus("RACENO");
+    w.selectText("RACENO");
+}
+
 void PostNext(Window& w, SailNoToolFields& d)
 {
     if (!d.nextPosted) {
@@ -369,12 +376,20 @@ void SailNoToolStep(Window& w, SailNoToolFields& d)
 void ShowSailNoPage(Window& w, SailNoToolFields& d, int page)
 {
     w.setValue("SHEET", page);
-    if (page == kSailNoPage) {
-        w.alert(platform::ui::Key::Down);
-    } else {
-        w.unalert(platform::ui::Key::Down);
+    // Down jumps from the sail number into the list of candidates; Enter on the race page goes on
+    // with the race as typed, though Next was disabled for the number shown before.
+    for (const auto& [key, alerted] : {std::pair{platform::ui::Key::Down, page == kSailNoPage},
+                                       std::pair{platform::ui::Key::Enter, page == kRacePage}}) {
+        if (alerted) {
+            w.alert(key);
+        } else {
+            w.unalert(key);
+        }
     }
     SailNoToolStep(w, d);
+    if (page == kRacePage) {
+        FocusRaceNumber(w);
+    }
 }
 
 } // namespace km::editing

@@ -57,6 +57,9 @@ void Next(Window& w, SailNoToolFields& d)
         return;
     }
     if (!w.enabled("NEXT")) {
+        if (Page(w) == kRacePage) {
+            FocusRaceNumber(w); // the race offered for creation, ready to be typed over
+        }
         return;
     }
     switch (Page(w)) {
@@ -196,7 +199,6 @@ int SailNoTool(bool skip, int* response)
         case EventKind::OpenWindow:
             LoadSailNoToolSettings(w, d);
             w.setTimer(kClockHundredths);
-            w.focus("RACENO");
             if (skip) {
                 PostNext(w, d);
             }
@@ -216,10 +218,12 @@ int SailNoTool(bool skip, int* response)
         case EventKind::AlertKey:
             if (ev.key == Key::Down && Page(w) == kSailNoPage) {
                 JumpIntoList(w, d);
-            } else if (ev.key == Key::Escape && !ev.control.empty()) {
-                // Esc in a box that reports each keystroke empties it.
-                w.setText(ev.control, "");
-                SailNoToolStep(w, d);
+            } else if (ev.key == Key::Enter && Page(w) == kRacePage) {
+                Next(w, d); // goes on when the race typed exists, though Next was disabled before
+            } else if (ev.key == Key::Escape) {
+                // Esc ends the wizard on every page, as the close box does, also from the boxes that
+                // report each keystroke (where Esc would otherwise only empty the box).
+                w.close();
             }
             break;
         case EventKind::Timer:

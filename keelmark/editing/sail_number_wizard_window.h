@@ -53,7 +53,7 @@ void StoreSailNoToolSettings(const platform::ui::Window& w);
 
 // ---- Laying out and evaluating the page shown
 void SailNoToolStep(platform::ui::Window& w, SailNoToolFields& d);
-// Shows a page and lays it out.
+// Shows a page and lays it out; the race page with its number selected, ready to be typed over.
 void ShowSailNoPage(platform::ui::Window& w, SailNoToolFields& d, int page);
 // The result kind chosen in ?RESULTTYPE (1, 4 or 2) and setting it.
 std::int32_t ChosenResultType(const platform::ui::Window& w);
@@ -63,6 +63,8 @@ std::string ChosenField(const platform::ui::Window& w);
 // The cursor to the result typed: the start time first when start and finish times are recorded and
 // no start time is known yet.
 void FocusResultEntry(platform::ui::Window& w);
+// The cursor to the race number, selected so that the race typed replaces the one shown.
+void FocusRaceNumber(platform::ui::Window& w);
 // Posts a Next unless one waits already.
 void PostNext(platform::ui::Window& w, SailNoToolFields& d);
 

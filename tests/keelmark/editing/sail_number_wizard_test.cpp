@@ -331,6 +331,108 @@ TEST_F(SailNoWizard, ARaceNumberPastTheLastOffersThatRaceBeforeGoingOn)
     EXPECT_EQ(ResultOf("IRL 7", 2).RECORDEDPOS.str(), "4");
 }
 
+// ---- The race number typed over the one shown, with the keys as the keyboard gives them
+
+struct TypedRaceCase {
+    const char* name;
+    const char* remembered; // the race the last recorded result went into; nullptr for none
+    bool back;              // opened again after a result (at the sail-number page), and Back pressed there
+    const char* first;      // a number typed and Enter pressed before the one that counts; nullptr none
+    const char* typed;      // the race wanted, typed and Enter pressed once
+    const char* reached;    // the race the sail-number page then names
+};
+
+class SailNoWizardTypedRace : public SailNoWizard, public testing::WithParamInterface<TypedRaceCase> {};
+
+// Wherever the race page shows, the cursor is in the race number and the number is selected, so that
+// the digits typed replace it; one Enter then goes on to the sail-number page of that race, also
+// when the number typed before was past the last race and the page offered to create one.
+TEST_P(SailNoWizardTypedRace, TheNumberTypedReplacesTheOneShownAndOneEnterGoesOn)
+{
+    const TypedRaceCase& c = GetParam();
+    se::AddRace();
+    se::AddRace(); // races 1 to 3
+    if (c.remembered != nullptr) {
+        km::services::PutSetting("Remember", "SailNoToolRace", c.remembered);
+    }
+    Script s;
+    s.window(kWizard);
+    if (c.back) {
+        s.run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 2); }).press("BACK");
+    }
+    auto typeRace = [&s](const std::string& number) {
+        s.run([](Window& w) {
+            EXPECT_EQ(w.value("SHEET"), 1);
+            EXPECT_EQ(w.focused(), "RACENO");
+        });
+        s.keyboard("", number).keyboard("", Key::Enter);
+    };
+    if (c.first != nullptr) {
+        typeRace(c.first);
+        s.expect("CREATERACE", "Cr&eate race 4");
+    }
+    typeRace(c.typed);
+    s.run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 2); })
+        .expect("SELECTEDRACESTR", c.reached)
+        .keyboard("SAILNO", "gbr 202")
+        .keyboard("SAILNO", Key::Enter)
+        .keyboard("FINISHTIME", Key::Enter);
+    EXPECT_EQ(SailNoTool(c.back), 0);
+    const long rank = std::stol(std::string(c.reached).substr(1));
+    EXPECT_EQ(ResultOf("GBR 202", rank).RESTYPE, se::kResPlace);
+    EXPECT_EQ(Setting("Remember", "SailNoToolRace"), std::to_string(rank));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SailNoWizardTypedRace,
+                         testing::Values(TypedRaceCase{"FirstOpening", nullptr, false, nullptr, "2", "R2"},
+                                         TypedRaceCase{"RememberedRace", "2", false, nullptr, "3", "R3"},
+                                         TypedRaceCase{"BackFromTheSailNumberPage", "2", true, nullptr, "3", "R3"},
+                                         TypedRaceCase{"AfterTheOfferToCreateARace", nullptr, false, "9", "2", "R2"}),
+                         [](const testing::TestParamInfo<TypedRaceCase>& p) { return std::string(p.param.name); });
+
+// ---- Esc, as the close box: the wizard ends on every page and nothing is recorded
+
+struct EscapeCase {
+    const char* name;
+    int page;           // the page shown when Esc is pressed
+    const char* sailNo; // typed on the sail-number page; nullptr: Esc on the race page
+    const char* focus;  // the control with the focus when Esc is pressed
+};
+
+class SailNoWizardEscape : public SailNoWizard, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(SailNoWizardEscape, EscEndsTheWizardAsTheCloseBoxDoes)
+{
+    const EscapeCase& c = GetParam();
+    Script s;
+    s.window(kWizard);
+    if (c.sailNo != nullptr) {
+        s.keyboard("", Key::Enter).keyboard("", c.sailNo);
+    }
+    if (std::string(c.focus) == "RESOLVE") {
+        s.keyboard("RESOLVE", "tom");
+    } else if (c.page == 3) {
+        s.keyboard("", Key::Enter).keyboard("", "4");
+    }
+    s.run([&c](Window& w) {
+         EXPECT_EQ(w.value("SHEET"), c.page);
+         EXPECT_EQ(w.focused(), c.focus);
+     }).keyboard("", Key::Escape);
+    int response = 0;
+    EXPECT_EQ(SailNoTool(false, &response), 1);
+    EXPECT_EQ(response, platform::ui::kCancelled);
+    EXPECT_EQ(ResultOf("GBR 202").RESTYPE, se::kResNone);
+    EXPECT_FALSE(se::SeriesChanged);
+    EXPECT_FALSE(Stored("Remember", "SailNoToolRace"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SailNoWizardEscape,
+                         testing::Values(EscapeCase{"RaceNumber", 1, nullptr, "RACENO"},
+                                         EscapeCase{"SailNumberTyped", 2, "gbr 2", "SAILNO"},
+                                         EscapeCase{"ResolveText", 2, "gbr", "RESOLVE"},
+                                         EscapeCase{"ResultTyped", 3, "gbr 202", "FINISHTIME"}),
+                         [](const testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
+
 TEST_F(SailNoWizard, TheChoicesAreRememberedWhenAResultIsRecorded)
 {
     Script s;

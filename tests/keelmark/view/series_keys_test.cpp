@@ -10,6 +10,7 @@
 #include <string>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/view/refresh.h"
 #include "platform/ui/dialogs.h"
@@ -98,6 +99,35 @@ TEST_F(SeriesKeys, F9OpensTheScoreSeriesWindow)
     s.window("WinSeries").run([](Window&) { PressOnGrid(Qt::Key_F9); });
     s.window("WinScoreSeriesUI").expect("SCORE", "&Score series").press("CANCEL");
     s.window("WinSeries").close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// F11 opens the sail-number wizard with the race number ready to be typed over: the digit typed
+// replaces it, Enter goes on to that race, and Esc there ends the wizard without a change.
+TEST_F(SeriesKeys, F11OpensTheSailNumberWizardAtATypedRaceAndEscEndsIt)
+{
+    OpenFixture("series/club-4x3.blw");
+    km::services::PutSetting("Remember", "SailNoToolRace", "2");
+    se::SER.serelapsedview = 3;
+    Script s;
+    s.window("WinSeries").run([](Window&) { PressOnGrid(Qt::Key_F11); });
+    s.window("WinSailNoTool")
+        .run([](Window& w) {
+            EXPECT_EQ(w.value("SHEET"), 1);
+            EXPECT_EQ(w.focused(), "RACENO");
+        })
+        .keyboard("", "3")
+        .keyboard("", platform::ui::Key::Enter)
+        .run([](Window& w) { EXPECT_EQ(w.value("SHEET"), 2); })
+        .expect("SELECTEDRACESTR", "R3")
+        .keyboard("", "irl")
+        .keyboard("", platform::ui::Key::Escape);
+    s.window("WinSeries").run([](Window&) {
+        EXPECT_EQ(se::SER.serelapsedview, 3);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
     Run();
     EXPECT_TRUE(s.finished());
 }
