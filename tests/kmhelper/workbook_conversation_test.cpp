@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -373,6 +374,51 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     EXPECT_EQ(main.texts(Msg::EntryRecord), std::vector<std::string>{});
     EXPECT_EQ(main.texts(Msg::Rescore), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+}
+
+// The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), or
+// Calc itself is killed. On the button the helper says so, with the reason, and the run ends there:
+// none of the race's ratings goes to the main program, no rescore is asked for on them and no next
+// race; the copy goes.
+TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOfTheRaceSent)
+{
+    SKIP_WITHOUT_CALC();
+    struct Case {
+        const char* what;
+        bool bridge; // else Calc
+    };
+    const Case cases[] = {{"the bridge ends", true}, {"Calc is killed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndSpreadsheetSession(); // a session of this case's own, its bridge and Calc named by its folder
+        km::test::TempDir dir;
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        test::WorkbookProgramFolder(dir.path(), true);
+        FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+
+        const std::string calc = "-env:UserInstallation=file://" + dir.path();
+        const std::vector<int> stopping = test::ProcessesNaming(c.bridge ? dir.file("calc_bridge.py") : calc);
+        ASSERT_FALSE(stopping.empty());
+        for (const int pid : stopping) {
+            ::kill(pid, c.bridge ? SIGTERM : SIGKILL);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
+
+        EXPECT_EQ(conversation.next(), Conversation::Outcome::Failed);
+        ASSERT_EQ(shown.messages.size(), 1U);
+        const std::string told =
+            "KMHelper - Error: The spreadsheet stopped while the new ratings of race 1 were read: ";
+        EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
+        EXPECT_GT(shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
+        EXPECT_EQ(main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+        EndSpreadsheetSession();
+    }
 }
 
 // The lock file of a Calc that died with the series' workbook open (its profile gone with it) is
