@@ -67,6 +67,12 @@ std::string Handle(std::int32_t handle)
     return " " + std::to_string(handle);
 }
 
+// A "Config" entry whose place in the sheet could not be written or read.
+std::string EntryError(const std::string& name, const std::string& column, int row)
+{
+    return "Error processing " + name + " at Col " + column + ", Row " + std::to_string(row);
+}
+
 } // namespace
 
 std::string CONVERTT(const std::string& rating, std::string& ratingSystem)
@@ -454,8 +460,7 @@ bool WorkbookExchange::answerAt(const std::string& during, const std::string& na
         return true;
     }
     if (!stoppedWhile(during)) {
-        display_.message("Error processing " + name + " at Col " + place.column + ", Row " + std::to_string(row),
-                         "KMHelper");
+        display_.message(EntryError(name, place.column, row), "KMHelper");
     }
     return false;
 }
@@ -493,9 +498,7 @@ WorkbookExchange::Result WorkbookExchange::fill(HelperTables& t, int& raceIndex)
                 return Result::Ended;
             }
             const SheetPlace place = PlaceOf(value);
-            display_.message("Error processing " + name + " at Col " + place.column + ", Row " +
-                                 std::to_string(place.row),
-                             "KMHelper");
+            display_.message(EntryError(name, place.column, place.row), "KMHelper");
             return Result::Waiting;
         }
         if (stop) {
