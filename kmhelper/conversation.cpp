@@ -353,7 +353,13 @@ Conversation::Outcome Conversation::endOfWorkbookRace()
                          "Keelmark Warning");
         return Outcome::Stopped;
     }
-    if (!sendLines(workbook_->readBack(tables_, raceIndex_))) {
+    // A sheet that could not be read whole sends nothing: no half of a race's ratings, no rescore
+    // on them and no next race. A spreadsheet that has stopped ends the run.
+    const auto answers = workbook_->readBack(tables_, raceIndex_);
+    if (!answers) {
+        return sheetUnread();
+    }
+    if (!sendLines(*answers)) {
         return failed();
     }
     if (raceIndex_ < tables_.lastSailed) {
@@ -365,10 +371,27 @@ Conversation::Outcome Conversation::endOfWorkbookRace()
     if (!ask(Msg::Rescore, "", reply)) {
         return failed();
     }
-    if (allDone_ && workbook_->hasRanks() && !sendLines(workbook_->ranks())) {
-        return failed();
+    if (allDone_ && workbook_->hasRanks()) {
+        const auto ranks = workbook_->ranks();
+        if (!ranks) {
+            return sheetUnread();
+        }
+        if (!sendLines(*ranks)) {
+            return failed();
+        }
     }
     return Outcome::Finished;
+}
+
+// The sheet's answers could not be read (the user was told): the helper waits, unless the
+// spreadsheet has stopped, which ends the run.
+Conversation::Outcome Conversation::sheetUnread()
+{
+    if (!workbook_->stopped()) {
+        return Outcome::Stopped;
+    }
+    workbook_.reset();
+    return Outcome::Failed;
 }
 
 Conversation::Outcome Conversation::endOfFleet()

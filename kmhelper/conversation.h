@@ -89,6 +89,7 @@ private:
     Outcome workbookRace();
     Outcome ownRace();
     Outcome endOfWorkbookRace();
+    Outcome sheetUnread();
     bool sendRatings();
     bool sendLines(const std::vector<std::string>& lines);
     Outcome endOfRace();

@@ -99,6 +99,12 @@ struct HelperDialog {
         if (calculation != nullptr && link.mainClosing()) {
             calculation->mainClosing();
         }
+        // A workbook run waits on this thread for a button: a main program that has gone ends it
+        // here, as the thread of an own calculation ends on it.
+        if (calculation == nullptr && !link.isOpen()) {
+            linkLost = true;
+            w.close();
+        }
         for (helperlink::LinkMessage& message : came) {
             if (calculation != nullptr && calculation->deliver(message)) {
                 continue;
@@ -119,15 +125,28 @@ struct HelperDialog {
 int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::string& programFolder)
 {
     platform::ui::Window w("WinKMHelper");
+    // The layout's texts of the title and the fleet only hold their places: the window shows the
+    // series' own, or nothing until they come.
+    w.setText("TITLE", "");
+    w.setText("FLEET", "");
     helperlink::HelperLink link;
     LinkRequests linkRequests(link);
+    // A workbook run holds the window's thread while the spreadsheet works (its start alone takes
+    // a while): what it shows is drawn at once.
+    const bool drawAtOnce = WorkbookMode(arguments.mode);
+    const auto shown = [drawAtOnce](const std::function<void()>& change) {
+        change();
+        if (drawAtOnce) {
+            platform::ui::DrawPendingChanges();
+        }
+    };
     HelperDisplay display;
     display.message = [](const std::string& text, const std::string& caption) {
         platform::ui::MessageBox(text, caption);
     };
-    display.title = [&w](const std::string& title) { w.setText("TITLE", title); };
-    display.race = [&w](int race) { w.setText("RACENO", std::to_string(race)); };
-    display.fleet = [&w](const std::string& fleet) { w.setText("FLEET", fleet); };
+    display.title = [&w, shown](const std::string& title) { shown([&] { w.setText("TITLE", title); }); };
+    display.race = [&w, shown](int race) { shown([&] { w.setText("RACENO", std::to_string(race)); }); };
+    display.fleet = [&w, shown](const std::string& fleet) { shown([&] { w.setText("FLEET", fleet); }); };
     display.trace = Trace;
     std::optional<CalculationThread> calculation;
     if (!WorkbookMode(arguments.mode)) {

@@ -67,6 +67,12 @@ std::string Handle(std::int32_t handle)
     return " " + std::to_string(handle);
 }
 
+// A "Config" entry whose place in the sheet could not be written or read.
+std::string EntryError(const std::string& name, const std::string& column, int row)
+{
+    return "Error processing " + name + " at Col " + column + ", Row " + std::to_string(row);
+}
+
 } // namespace
 
 std::string CONVERTT(const std::string& rating, std::string& ratingSystem)
@@ -428,6 +434,37 @@ bool WorkbookExchange::processEntry(HelperTables& t, const std::string& name, co
     return true;
 }
 
+// After a spreadsheet call failed: whether the spreadsheet itself has stopped (its program or the
+// bridge to it died), told to the user with the reason then. A spreadsheet that still answers
+// failed at one place only, which the caller names.
+bool WorkbookExchange::stoppedWhile(const std::string& during)
+{
+    const std::string reason = xl_->error();
+    if (!xl_->sheets().empty()) {
+        return false;
+    }
+    stopped_ = true;
+    display_.trace("XL stopped: " + reason);
+    display_.message("The spreadsheet stopped while " + during + ": " + reason +
+                         "\r\nKMHelper ends here; nothing more was sent to Keelmark.",
+                     "KMHelper - Error");
+    return true;
+}
+
+// Reads one of the sheet's answers, the one at the place in the row. One that cannot be read is
+// told, and none read so far is sent: the main program would rescore on part of a race's ratings.
+bool WorkbookExchange::answerAt(const std::string& during, const std::string& name, const SheetPlace& place, int row,
+                                double& value)
+{
+    if (xl_->READNUME(CellReference(place.column, row), value)) {
+        return true;
+    }
+    if (!stoppedWhile(during)) {
+        display_.message(EntryError(name, place.column, row), "KMHelper");
+    }
+    return false;
+}
+
 WorkbookExchange::Result WorkbookExchange::fill(HelperTables& t, int& raceIndex)
 {
     if (!xl_ || !xl_->isOpen()) {
@@ -457,22 +494,25 @@ WorkbookExchange::Result WorkbookExchange::fill(HelperTables& t, int& raceIndex)
         }
         bool stop = false;
         if (!processEntry(t, name, value, raceIndex, stop)) {
+            if (stoppedWhile("race " + std::to_string(raceIndex) + " was filled")) {
+                return Result::Ended;
+            }
             const SheetPlace place = PlaceOf(value);
-            display_.message("Error processing " + name + " at Col " + place.column + ", Row " +
-                                 std::to_string(place.row),
-                             "KMHelper");
+            display_.message(EntryError(name, place.column, place.row), "KMHelper");
             return Result::Waiting;
         }
         if (stop) {
             return Result::Waiting;
         }
     }
-    xl_->CALCNOW();
+    if (!xl_->CALCNOW() && stoppedWhile("race " + std::to_string(raceIndex) + " was calculated")) {
+        return Result::Ended;
+    }
     xl_->SCREENUP(1);
     return Result::Filled;
 }
 
-std::vector<std::string> WorkbookExchange::readBack(HelperTables& t, int raceIndex)
+std::optional<std::vector<std::string>> WorkbookExchange::readBack(HelperTables& t, int raceIndex)
 {
     std::vector<std::string> lines;
     if (!xl_ || !xl_->isOpen() || !id_.set()) {
@@ -481,14 +521,24 @@ std::vector<std::string> WorkbookExchange::readBack(HelperTables& t, int raceInd
     xl_->SELECTWS("Main");
     const std::string nextRace = t.raceAt(raceIndex + 1);
     std::string outside;
+    const std::string during = "the new ratings of race " + std::to_string(raceIndex) + " were read";
+    const auto read = [&](const std::string& name, const SheetPlace& place, int i, double& value) {
+        return answerAt(during, name, place, i, value);
+    };
     for (int i = id_.row; i <= kLastSheetRow; ++i) {
         double value = 0;
-        if (!xl_->READNUME(CellReference(id_.column, i), value) || std::lround(value) == 0) {
+        if (!read("id", id_, i, value)) {
+            return std::nullopt;
+        }
+        if (std::lround(value) == 0) {
             break;
         }
         const auto handle = static_cast<std::int32_t>(std::lround(value));
         double rating = 0;
-        if (newRating_.set() && xl_->READNUME(CellReference(newRating_.column, i), rating)) {
+        if (newRating_.set()) {
+            if (!read("*newrating", newRating_, i, rating)) {
+                return std::nullopt;
+            }
             rating = static_cast<double>(static_cast<float>(rating));
             display_.trace("rrat = " + Fixed(rating, 3) + " Rating system = " + ratingSystem_);
             if (const auto text = RatingFromSheet(rating, ratingSystem_)) {
@@ -504,11 +554,19 @@ std::vector<std::string> WorkbookExchange::readBack(HelperTables& t, int raceInd
             row->properties[t.column("rrat")] = Fixed(rating, 3);
         }
         double dart = 0;
-        if (dart_.set() && xl_->READNUME(CellReference(dart_.column, i), dart) && dart != 0) {
-            lines.push_back(helperlink::RecordMessage("compnewrating", Fixed(dart, 0), Handle(handle), " 0"));
+        if (dart_.set()) {
+            if (!read("*dart", dart_, i, dart)) {
+                return std::nullopt;
+            }
+            if (dart != 0) {
+                lines.push_back(helperlink::RecordMessage("compnewrating", Fixed(dart, 0), Handle(handle), " 0"));
+            }
         }
         double notes = 0;
-        if (privateNotes_.set() && xl_->READNUME(CellReference(privateNotes_.column, i), notes)) {
+        if (privateNotes_.set()) {
+            if (!read("*privatenotes", privateNotes_, i, notes)) {
+                return std::nullopt;
+            }
             std::string text = Fixed(notes, 0);
             if (std::abs(notes - std::round(notes)) > 1e-9) {
                 text = Fixed(notes, 3);
@@ -532,7 +590,7 @@ std::vector<std::string> WorkbookExchange::readBack(HelperTables& t, int raceInd
     return lines;
 }
 
-std::vector<std::string> WorkbookExchange::ranks()
+std::optional<std::vector<std::string>> WorkbookExchange::ranks()
 {
     std::vector<std::string> lines;
     if (!xl_ || !xl_->isOpen() || !id_.set() || !newRank_.set()) {
@@ -540,12 +598,18 @@ std::vector<std::string> WorkbookExchange::ranks()
     }
     xl_->SELECTWS("Main");
     for (int i = id_.row; i <= kLastSheetRow; ++i) {
+        const std::string during = "the new ranks were read";
         double value = 0;
-        if (!xl_->READNUME(CellReference(id_.column, i), value) || std::lround(value) == 0) {
+        if (!answerAt(during, "id", id_, i, value)) {
+            return std::nullopt;
+        }
+        if (std::lround(value) == 0) {
             break;
         }
         double rank = 0;
-        xl_->READNUME(CellReference(newRank_.column, i), rank);
+        if (!answerAt(during, "*newrank", newRank_, i, rank)) {
+            return std::nullopt;
+        }
         lines.push_back(helperlink::RecordMessage("comprank", Fixed(rank, 0),
                                                   Handle(static_cast<std::int32_t>(std::lround(value))), " 0"));
     }

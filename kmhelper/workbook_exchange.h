@@ -60,9 +60,12 @@ public:
     Result fill(HelperTables& t, int& raceIndex);
     // The record lines of the sheet's answers for the race (new per-race ratings, new ratings at
     // the last sailed race, notes); a rating outside the system's range is left out with a message.
-    std::vector<std::string> readBack(HelperTables& t, int raceIndex);
-    // After the last race: each competitor's new rank.
-    std::vector<std::string> ranks();
+    // Nothing when the sheet could not be read whole (told; see stopped()).
+    std::optional<std::vector<std::string>> readBack(HelperTables& t, int raceIndex);
+    // After the last race: each competitor's new rank; nothing when the sheet could not be read.
+    std::optional<std::vector<std::string>> ranks();
+    // The spreadsheet stopped during a call (the user was told): the run cannot go on.
+    bool stopped() const { return stopped_; }
     bool hasDart() const { return dart_.set(); }
     bool hasRanks() const { return newRank_.set(); }
     bool finalVersion() const { return !version_.empty() && version_[0] == 'F'; }
@@ -76,6 +79,8 @@ private:
     bool processEntry(HelperTables& t, const std::string& name, const std::string& value, int& raceIndex, bool& stop);
     void sortBy(HelperTables& t, const std::string& property);
     std::string cellText(HelperTables& t, const CompetitorRow& row, const std::string& name);
+    bool stoppedWhile(const std::string& during);
+    bool answerAt(const std::string& during, const std::string& name, const SheetPlace& place, int row, double& value);
 
     HelperDisplay& display_;
     std::string programFolder_;
@@ -88,6 +93,7 @@ private:
     bool ratingConvert_ = false;
     std::string ratingSystem_;
     SheetPlace id_, newRating_, dart_, newRank_, privateNotes_;
+    bool stopped_ = false;
 };
 
 } // namespace kmhelper

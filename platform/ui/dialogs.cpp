@@ -96,9 +96,20 @@ QString Filters(const std::string& filter)
     return list.join(QStringLiteral(";;"));
 }
 
+// The window a dialog belongs to: the active one. Before any is active (a program's first window,
+// just shown, that the window manager has not activated yet) a shown window that stays above the
+// others takes it, so that the dialog does not open hidden behind that window.
 QWidget* Parent()
 {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return top;
+        }
+    }
+    return nullptr;
 }
 
 // A file or folder dialog answered by script: the first path chosen.
@@ -125,7 +136,13 @@ void MessageBox(const std::string& text, const std::string& caption)
         script::AnswerMessage(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, Parent());
+    QWidget* parent = Parent();
+    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, parent);
+    // The box of a window that stays above the others stays above them too, however the window
+    // manager stacks a dialog and its window.
+    if (parent != nullptr && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     // The text is shown as it stands: a text from outside (a server's reply, a file) that looks
     // like markup is never rendered as such.
     box.setTextFormat(Qt::PlainText);

@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +30,7 @@
 #include "kmhelper/helper_windows.h"
 #include "platform/process/wait_length.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_work.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -355,6 +365,147 @@ TEST_F(HelperDialogTest, ARunWhoseMainProgramGoesOrStopsAnsweringEndsItsThreadAn
             EXPECT_EQ(main->numbers(told.size() + 1), told);
         }
     }
+}
+
+// The desktop as the user meets KMHelper's start: the window runs on real events, the window manager
+// has not made the helper's dialog the active window yet (each activation of it is taken back at
+// once), and the user reads each message box and presses OK. Notes each box (its text, the window
+// it belongs to, whether it stays above the others) and the texts of the dialog's title and fleet
+// each time they are drawn.
+class StartingDesktop : public QObject {
+public:
+    struct Box {
+        std::string text;
+        std::string owner;
+        bool onTop = false;
+    };
+    std::vector<Box> boxes;
+    std::vector<std::string> titlesDrawn;
+    std::vector<std::string> fleetsDrawn;
+
+    StartingDesktop()
+    {
+        platform::ui::ForceInteractiveInput(true);
+        qApp->installEventFilter(this);
+    }
+    ~StartingDesktop() override
+    {
+        qApp->removeEventFilter(this);
+        platform::ui::ForceInteractiveInput(false);
+    }
+    StartingDesktop(const StartingDesktop&) = delete;
+    StartingDesktop& operator=(const StartingDesktop&) = delete;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr) {
+            return false;
+        }
+        if (event->type() == QEvent::WindowActivate && widget->objectName() == QStringLiteral("WinKMHelper")) {
+            QApplication::setActiveWindow(nullptr);
+        } else if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(widget) != nullptr) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            const QWidget* owner = box->parentWidget();
+            boxes.push_back({box->text().toStdString(), owner != nullptr ? owner->objectName().toStdString() : "",
+                             box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Paint && boxes.empty()) {
+            if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->objectName() == "TITLE") {
+                titlesDrawn.push_back(label->text().toStdString());
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget);
+                       edit != nullptr && edit->objectName() == "FLEET") {
+                fleetsDrawn.push_back(edit->text().toStdString());
+            }
+        }
+        return false;
+    }
+};
+
+// A message at the start of a run (the main program cannot be reached; the workbook's template is
+// missing) belongs to the helper's dialog and stays above it, also before the dialog is active:
+// the dialog stays above every other window, and a box of no window would open behind it.
+TEST_F(HelperDialogTest, AMessageAtTheStartOfARunShowsAboveTheDialogBeforeItIsActive)
+{
+    struct Case {
+        bool mainRuns;
+        const char* message;
+    };
+    const Case cases[] = {{false, "Can not reach Keelmark"}, {true, "Unable to Find "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        km::test::TempDir folder;
+        test::WorkbookProgramFolder(folder.path(), false);
+        std::optional<FakeMainProgram> main;
+        if (c.mainRuns) {
+            main.emplace(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+        }
+        StartingDesktop desktop;
+        EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
+        ASSERT_EQ(desktop.boxes.size(), 1U);
+        EXPECT_EQ(desktop.boxes[0].text.rfind(c.message, 0), 0U) << desktop.boxes[0].text;
+        EXPECT_EQ(desktop.boxes[0].owner, "WinKMHelper");
+        EXPECT_TRUE(desktop.boxes[0].onTop);
+    }
+}
+
+// The layout's place-holders of the title and the fleet never show: until the series' own come the
+// dialog shows nothing there, and while the first sheet is being made (here up to the message that
+// its template is missing) it shows the event's title and the fleet.
+TEST_F(HelperDialogTest, TheDialogShowsTheSeriesTitleAndFleetOrNothingFromTheStart)
+{
+    km::test::TempDir folder;
+    test::WorkbookProgramFolder(folder.path(), false);
+    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    StartingDesktop desktop;
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
+    ASSERT_EQ(desktop.boxes.size(), 1U);
+    for (const auto& [drawn, placeHolder, own] :
+         {std::tuple{desktop.titlesDrawn, "Title goes here", "Club"}, {desktop.fleetsDrawn, "Fleet", "None"}}) {
+        SCOPED_TRACE(own);
+        ASSERT_FALSE(drawn.empty());
+        for (const std::string& text : drawn) {
+            EXPECT_TRUE(text.empty() || text == own) << text;
+        }
+        EXPECT_EQ(drawn.back(), own) << placeHolder;
+    }
+}
+
+// A workbook run that waits for a button ends as soon as its main program goes (killed, say), as a
+// run that works the ratings out itself does, without a closing message to nobody.
+TEST_F(HelperDialogTest, AWorkbookRunWaitingForAButtonEndsWhenItsMainProgramGoes)
+{
+    km::test::TempDir folder;
+    test::WorkbookProgramFolder(folder.path(), false);
+    // The template cannot be copied beside the series: the helper says so and waits for a button.
+    std::filesystem::create_directories(folder.file("Templates"));
+    std::ofstream(folder.file("Templates/KMNHC3.xls")) << "template";
+    std::ofstream(folder.file("keelmark.ini")) << "[Picklist]\nPick1=" << folder.file("gone/club.blw") << "\n";
+    auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    std::vector<Msg> before;
+    // Ends a helper that never notices, so that the test fails instead of waiting without end.
+    bool endedByItself = true;
+    QTimer stillThere;
+    stillThere.setSingleShot(true);
+    Script s;
+    s.message("Unable to Copy Template");
+    s.window("WinKMHelper").run([&](Window& w) {
+        before = main->numbers();
+        main.reset();
+        // From here the window waits for what comes, as on a desktop with no one at it.
+        platform::ui::SetAwaitingWork(w, true);
+        QObject::connect(&stillThere, &QTimer::timeout, [&w, &endedByItself] {
+            endedByItself = false;
+            w.close();
+        });
+        stillThere.start(60000);
+    });
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
+    stillThere.stop();
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(endedByItself) << "the helper stayed after its main program had gone";
+    EXPECT_EQ(before, (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors,
+                                        Msg::Races, Msg::Results}));
 }
 
 TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)

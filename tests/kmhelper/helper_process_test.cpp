@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +144,40 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
     for (const std::string& socket : sockets) {
         EXPECT_FALSE(fs::exists(socket)) << socket;
     }
+}
+
+// Keelmark goes (killed, say) while the user looks at the filled workbook: the helper ends at once,
+// its Calc with it, and its copy of the workbook goes.
+TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    auto main = std::make_unique<km::test::FakeMainProgram>(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    QProcess helper;
+    // A window system without a screen whose windows wait for the user, as on a desktop (the
+    // offscreen one plays scripts only).
+    QProcessEnvironment environment = HelperEnvironment(dir);
+    environment.insert("QT_QPA_PLATFORM", "minimal");
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
+                 {QString::fromStdString(dir.file("main.sock")),
+                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
+                  "NHC3", "--token", "token"});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    // Calc has the copy open (its lock is there); the helper fills it and waits for a button.
+    const bool open = test::WaitFor([&] { return fs::exists(dir.file(".~lock.club.xls#")); }, 120);
+    main.reset();
+    const bool ended = helper.waitForFinished(60000);
+    if (!ended) {
+        helper.kill();
+        helper.waitForFinished(10000);
+    }
+    ASSERT_TRUE(open) << "the helper did not open the workbook in Calc";
+    EXPECT_TRUE(ended) << "the helper stayed after its main program had gone";
+    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
+        << "the helper's Calc is still running";
+    EXPECT_FALSE(fs::exists(dir.file("club.xls")));
 }
 
 // A socket file as Calc leaves it.

@@ -7,19 +7,23 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "helperlink/series_lines.h"
 #include "kmhelper/workbook_exchange.h"
 #include "kmhelper/workbook_locks.h"
 #include "platform/process/piped_program.h"
+#include "platform/process/wait_length.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
@@ -373,6 +377,107 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     EXPECT_EQ(main.texts(Msg::EntryRecord), std::vector<std::string>{});
     EXPECT_EQ(main.texts(Msg::Rescore), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+}
+
+// The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), or
+// Calc itself is killed. On the button the helper says so, with the reason, and the run ends there:
+// none of the race's ratings goes to the main program, no rescore is asked for on them and no next
+// race; the copy goes.
+TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOfTheRaceSent)
+{
+    SKIP_WITHOUT_CALC();
+    struct Case {
+        const char* what;
+        bool bridge; // else Calc
+    };
+    const Case cases[] = {{"the bridge ends", true}, {"Calc is killed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndSpreadsheetSession(); // a session of this case's own, its bridge and Calc named by its folder
+        km::test::TempDir dir;
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        test::WorkbookProgramFolder(dir.path(), true);
+        FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+        helperlink::HelperLink link;
+        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+        Shown shown;
+        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+        ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+
+        const std::string calc = "-env:UserInstallation=file://" + dir.path();
+        const std::vector<int> stopping = test::ProcessesNaming(c.bridge ? dir.file("calc_bridge.py") : calc);
+        ASSERT_FALSE(stopping.empty());
+        for (const int pid : stopping) {
+            ::kill(pid, c.bridge ? SIGTERM : SIGKILL);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
+
+        EXPECT_EQ(conversation.next(), Conversation::Outcome::Failed);
+        ASSERT_EQ(shown.messages.size(), 1U);
+        const std::string told =
+            "KMHelper - Error: The spreadsheet stopped while the new ratings of race 1 were read: ";
+        EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
+        EXPECT_GT(shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
+        EXPECT_EQ(main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+        EndSpreadsheetSession();
+    }
+}
+
+// Calc dies while the helper waits for the rescore after race 1 of two sailed races: filling race 2
+// fails, and the helper says that the spreadsheet stopped (not which Config entry it was at) and
+// ends the run; nothing of race 2 is sent.
+TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsTheRun)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
+    km::test::TempDir dir;
+    test::ScopedEnvironment temporary("TMPDIR", dir.path());
+    test::WorkbookProgramFolder(dir.path(), true);
+    // Race 2 sailed as race 1 was, and a blank race 3 to hold its ratings.
+    auto answers = test::WorkbookSeriesAnswers();
+    std::string secondRace = answers[Msg::Results];
+    for (std::size_t at = 0; (at = secondRace.find("\"101\"", at)) != std::string::npos; ++at) {
+        secondRace.replace(at, 5, "\"102\"");
+    }
+    answers[Msg::Results] += secondRace;
+    answers[Msg::Races] =
+        test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101") +
+        test::SeriesLine("racerank", "2", "", "102") + test::SeriesLine("racesailed", "1", "", "102") +
+        test::SeriesLine("racerank", "3", "", "103") + test::SeriesLine("racesailed", "0", "", "103");
+    // The rescore is answered only once Calc has gone; the helper waits for it meanwhile.
+    const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::seconds(120));
+    FakeMainProgram main(dir.file("main.sock"), answers, {.holdOn = Msg::Rescore});
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    const std::string calc = "-env:UserInstallation=file://" + dir.path();
+    bool calcWent = false;
+    std::thread calcDies([&] {
+        if (test::WaitFor([&] { return main.held() == 1; }, 120)) {
+            for (const int pid : test::ProcessesNaming(calc)) {
+                ::kill(pid, SIGKILL);
+            }
+            calcWent = test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60);
+        }
+        main.release();
+    });
+    const Conversation::Outcome outcome = conversation.next();
+    calcDies.join();
+    ASSERT_TRUE(calcWent);
+    EXPECT_EQ(outcome, Conversation::Outcome::Failed);
+    ASSERT_EQ(shown.messages.size(), 1U);
+    const std::string told = "KMHelper - Error: The spreadsheet stopped while race 2 was filled: ";
+    EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
+    std::vector<Msg> numbers = kUpToTheFirstResults;
+    numbers.insert(numbers.end(), 4, Msg::EntryRecord); // race 1's ratings, for race 2
+    numbers.push_back(Msg::Rescore);
+    numbers.push_back(Msg::Results);
+    EXPECT_EQ(main.numbers(numbers.size() + 1), numbers);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+    EndSpreadsheetSession();
 }
 
 // The lock file of a Calc that died with the series' workbook open (its profile gone with it) is

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window.h"
@@ -60,6 +62,54 @@ TEST_F(Interactive, AMessageThatLooksLikeMarkupIsShownAsItStands)
     platform::ui::MessageBox("<b>Error</b> <img src=\"x\">", "Server");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("<b>Error</b> <img src=\"x\">"));
+}
+
+// A message belongs to the active window. Before any window is active (a program's first window,
+// just shown, that the window manager has not activated yet) it belongs to a shown window that
+// stays above the others, and stays above them too, so that it does not open hidden behind it;
+// without such a window it belongs to none, as before.
+TEST_F(Interactive, AMessageBelongsToTheActiveWindowElseToOneThatStaysOnTop)
+{
+    struct Case {
+        const char* what;
+        bool oneStaysOnTop;
+        bool ordinaryActive;
+        const char* owner; // blank: none
+    };
+    const Case cases[] = {
+        {"a window is active", true, true, "Ordinary"},
+        {"none is active yet, one stays on top", true, false, "Above"},
+        {"none is active, none stays on top", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget ordinary;
+        ordinary.setObjectName(QStringLiteral("Ordinary"));
+        QWidget above;
+        above.setObjectName(QStringLiteral("Above"));
+        above.setWindowFlag(Qt::WindowStaysOnTopHint, c.oneStaysOnTop);
+        ordinary.show();
+        above.show();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(c.ordinaryActive ? &ordinary : nullptr);
+        QString owner = QStringLiteral("(no box)");
+        bool boxOnTop = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+                        owner = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString();
+                        boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                        box->accept();
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+        platform::ui::MessageBox("Saved", "Keelmark");
+        EXPECT_EQ(owner.toStdString(), c.owner);
+        EXPECT_EQ(boxOnTop, std::string(c.owner) == "Above");
+    }
 }
 
 TEST_F(Interactive, LoopWaitsForAClickAndEndsOnTheCloseBox)
