@@ -1,5 +1,6 @@
 #include "kmhelper/calc_leftovers.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/link/instances.h"
 #include "platform/process/running_processes.h"
@@ -23,6 +26,7 @@ constexpr char kSocketPrefix[] = "OSL_PIPE_";
 // A bridge names itself in its folder as soon as it has made it; a folder without that name for
 // longer is from a bridge that was killed as it began.
 constexpr auto kUnnamedGrace = std::chrono::minutes(1);
+constexpr auto kEndWait = std::chrono::seconds(10);
 
 bool OwnedFolder(const fs::path& path)
 {
@@ -45,17 +49,41 @@ bool OwnerRunning(const fs::path& folder)
     return !error && fs::file_time_type::clock::now() - written < kUnnamedGrace;
 }
 
-bool UsedByARunningProcess(const fs::path& folder)
+// The processes of this user whose command line names the folder: the Calc started on that profile
+// (its launcher and the office) and the bridge's watcher.
+std::vector<int> ProcessesUsing(const fs::path& folder)
 {
     const std::string path = folder.string();
+    std::vector<int> found;
     for (const auto& process : platform::process::RunningProcesses()) {
+        if (process.uid != ::getuid()) {
+            continue;
+        }
         for (const std::string& arg : process.args) {
             if (arg.find(path) != std::string::npos) {
-                return true;
+                found.push_back(process.pid);
+                break;
             }
         }
     }
-    return false;
+    return found;
+}
+
+// Ends the processes that still use the profile of a bridge that is gone: nothing will ever end
+// them otherwise, and a visible one keeps its window open on a workbook that has been removed.
+// They may be waiting on a dialog, and they save nothing: they are killed, and waited for a while.
+void EndProcessesUsing(const fs::path& folder)
+{
+    const auto until = std::chrono::steady_clock::now() + kEndWait;
+    for (std::vector<int> left = ProcessesUsing(folder); !left.empty(); left = ProcessesUsing(folder)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return;
+        }
+        for (const int pid : left) {
+            ::kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // Only Calc's sockets of this user are removed, whatever the list says.
@@ -80,10 +108,10 @@ void RemoveLeftSpreadsheetProfiles(const std::string& tempFolder)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(tempFolder, error)) {
         const fs::path folder = entry.path();
-        if (folder.filename().string().rfind(kProfilePrefix, 0) != 0 || !OwnedFolder(folder) || OwnerRunning(folder) ||
-            UsedByARunningProcess(folder)) {
+        if (folder.filename().string().rfind(kProfilePrefix, 0) != 0 || !OwnedFolder(folder) || OwnerRunning(folder)) {
             continue;
         }
+        EndProcessesUsing(folder);
         RemoveListedSockets(folder);
         std::error_code ignored;
         fs::remove_all(folder, ignored);

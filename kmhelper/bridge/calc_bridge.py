@@ -14,11 +14,19 @@ answer begins with "ok" or "error"; an error gives the reason.
 
 Calc never outlives the bridge's work: it runs in a process group of its own, which is ended
 when the input ends, when Calc cannot start (before the answer says so), when the bridge is told
-to stop (SIGTERM) and when the helper that started the bridge dies. What Calc leaves of its own
-goes with it: the profile folder (which also holds Calc's temporary files, "lu*.tmp") and the
-sockets Calc made in /tmp ("OSL_PIPE_*"), which a Calc that died cannot remove itself. The
-profile folder names the bridge's process ("owner") and those sockets ("sockets"), so that the
-helper's next start can remove what a bridge that was killed outright has left.
+to stop (SIGTERM) and when the helper that started the bridge dies. A bridge killed outright
+cannot end anything itself: a watcher it starts beside Calc (this program with --watch) sees it
+go and ends Calc's group then. What Calc leaves of its own goes with it: the profile folder (which
+also holds Calc's temporary files, "lu*.tmp") and the sockets Calc made in /tmp ("OSL_PIPE_*"),
+which a Calc that died cannot remove itself. The profile folder names the bridge's process
+("owner") and those sockets ("sockets"), so that the helper's next start can end a Calc and remove
+what a bridge and its watcher killed outright have left.
+
+Calc's pipe is a socket in the shared temporary folder, and whoever can connect to it can make
+Calc do anything its user can: the bridge and Calc create every file owner-only, whatever the
+user's umask. A workbook is loaded as an Excel workbook when it looks like one, and never with a
+question to the user: a file Calc cannot read is an answer at once ("not a workbook"), not a
+dialog on the screen that the bridge would wait on.
 """
 import ctypes
 import os
@@ -35,6 +43,10 @@ import time
 MANUAL = -4135
 AUTOMATIC = -4105
 PR_SET_PDEATHSIG = 1
+OWNER_ONLY = 0o077  # the umask of the bridge and of Calc
+# The start of every compound document file, which is what an Excel workbook (.xls) is.
+COMPOUND_DOCUMENT = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
+ENDED = b"ended"  # told to the watcher once the bridge has ended Calc itself
 
 # A fresh profile would greet the user with the tip of the day.
 PROFILE_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
@@ -151,6 +163,68 @@ def remove_socket(path):
         pass
 
 
+def remove_leftovers(profile, sockets):
+    """Removes what a Calc that has ended leaves: its sockets and the profile folder."""
+    for path in sockets:
+        remove_socket(path)
+    shutil.rmtree(profile, ignore_errors=True)
+
+
+def end_group(group):
+    """Ends a process group (Calc's launcher and the office it started): asked first, then killed."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        if not group_processes(group):
+            return
+        try:
+            os.killpg(group, sig)
+        except ProcessLookupError:
+            return
+        until = time.monotonic() + 5
+        while group_processes(group) and time.monotonic() < until:
+            time.sleep(0.05)
+
+
+def watch(group, profile):
+    """The watcher: waits for the bridge to go (its end of the pipe on our input closes, however it
+    ended); unless the bridge said it ended Calc itself, ends Calc's group and removes what it left."""
+    said = b""
+    while True:
+        chunk = os.read(0, 64)
+        if not chunk:
+            break
+        said += chunk
+    if said == ENDED:
+        return
+    end_group(group)
+    try:
+        with open(os.path.join(profile, "sockets")) as f:
+            sockets = [line.strip() for line in f if line.strip()]
+    except OSError:
+        sockets = []
+    remove_leftovers(profile, sockets)
+
+
+class Refusal:
+    """An interaction handler that answers every question Calc would ask the user while it loads a
+    workbook (which import options, repair, password) with Abort: the load fails instead."""
+
+    @staticmethod
+    def make():
+        import uno
+        import unohelper
+        from com.sun.star.task import XInteractionHandler
+        abort = uno.getTypeByName("com.sun.star.task.XInteractionAbort")
+
+        class Handler(unohelper.Base, XInteractionHandler):
+            def handle(self, request):
+                for continuation in request.getContinuations():
+                    if continuation.queryInterface(abort):
+                        continuation.select()
+                        return
+
+        return Handler()
+
+
 class Calc:
     def __init__(self, soffice, visible, start_seconds):
         self.soffice = soffice
@@ -164,6 +238,8 @@ class Calc:
         # other user can be listening under it first.
         self.pipe = "kmhelper-" + secrets.token_hex(16)
         self.process = None
+        self.watcher = None  # our end of the watcher's input
+        self.watcher_process = None
         self.errors = None
         self.desktop = None
         self.documents = {}
@@ -187,10 +263,11 @@ class Calc:
         os.makedirs(temporary, exist_ok=True)
         try:
             self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=self.errors, start_new_session=True,
+                                            stderr=self.errors, start_new_session=True, umask=OWNER_ONLY,
                                             env=dict(os.environ, TMPDIR=temporary))
         except OSError as error:
             raise RuntimeError(self.soffice + ": " + error.strerror)
+        self.start_watcher()
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
@@ -213,6 +290,34 @@ class Calc:
             "com.sun.star.frame.Desktop", context)
         self.note_sockets()
         return ["visible" if self.visible else "headless"]
+
+    def start_watcher(self):
+        """Starts the watcher that ends Calc when the bridge is gone without having ended it."""
+        reading, self.watcher = os.pipe()
+        try:
+            self.watcher_process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--watch", str(self.process.pid),
+                              self.profile], stdin=reading, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+        except OSError:
+            pass  # then the helper's next start ends Calc if the bridge is killed
+        finally:
+            os.close(reading)
+
+    def release_watcher(self):
+        """Tells the watcher that Calc has been ended here, so that it leaves at once."""
+        if self.watcher is not None:
+            try:
+                os.write(self.watcher, ENDED)
+            except OSError:
+                pass
+            os.close(self.watcher)
+            self.watcher = None
+        if self.watcher_process is not None:
+            try:
+                self.watcher_process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+            self.watcher_process = None
 
     def note_sockets(self):
         """Notes the sockets Calc has made so far, in memory and in the profile."""
@@ -238,22 +343,13 @@ class Calc:
         """Ends Calc's whole process group (the launcher and the office it started)."""
         if self.process is None:
             return
-        group = self.process.pid
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            if not self.group_alive(group):
-                break
-            try:
-                os.killpg(group, sig)
-            except ProcessLookupError:
-                break
-            until = time.monotonic() + 5
-            while self.group_alive(group) and time.monotonic() < until:
-                time.sleep(0.05)
+        end_group(self.process.pid)
+        try:
+            self.process.wait(timeout=5)  # reaps the launcher
+        except subprocess.TimeoutExpired:
+            pass
         self.process = None
-
-    def group_alive(self, group):
-        self.process.poll()  # reaps the launcher once it has ended
-        return bool(group_processes(group))
+        self.release_watcher()
 
     def stop(self):
         """Ends Calc and removes all it left; also when Calc died or does not answer."""
@@ -277,9 +373,7 @@ class Calc:
                         pass
         finally:
             self.end_process()
-            for path in self.sockets:
-                remove_socket(path)
-            shutil.rmtree(self.profile, ignore_errors=True)
+            remove_leftovers(self.profile, self.sockets)
 
     def terminate_desktop(self):
         try:
@@ -291,9 +385,17 @@ class Calc:
     def open(self, path):
         import uno
         url = uno.systemPathToFileUrl(os.path.abspath(path))
-        # Links are not updated; macros never run.
-        args = (prop("Hidden", not self.visible), prop("UpdateDocMode", 0), prop("MacroExecutionMode", 0))
-        doc = self.desktop.loadComponentFromURL(url, "_blank", 0, args)
+        # Links are not updated; macros never run; Calc asks the user nothing.
+        args = [prop("Hidden", not self.visible), prop("UpdateDocMode", 0), prop("MacroExecutionMode", 0),
+                prop("InteractionHandler", Refusal.make())]
+        # An Excel workbook is read as one, never guessed at as text when it is damaged.
+        try:
+            with open(path, "rb") as f:
+                if f.read(len(COMPOUND_DOCUMENT)) == COMPOUND_DOCUMENT:
+                    args.append(prop("FilterName", "MS Excel 97"))
+        except OSError as error:
+            raise RuntimeError(path + ": " + error.strerror)
+        doc = self.desktop.loadComponentFromURL(url, "_blank", 0, tuple(args))
         if doc is None or not hasattr(doc, "Sheets"):
             raise RuntimeError("not a workbook: " + path)
         ident = str(self.next_id)
@@ -385,6 +487,10 @@ def stop_on_signal(number, frame):
 
 def main():
     global stopping
+    os.umask(OWNER_ONLY)
+    if sys.argv[1:2] == ["--watch"]:
+        watch(int(sys.argv[2]), sys.argv[3])
+        return
     # The bridge ends with the helper that started it, even one that was killed; ending, it ends
     # Calc (the finally below).
     parent = os.getppid()

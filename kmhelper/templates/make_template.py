@@ -10,10 +10,12 @@ corrected time, and works out each boat's new rating:
   achieved         the mean corrected time of the finishers / the boat's elapsed seconds
   new rating       moves 30 % of the way towards the achieved rating when that is higher, 15 %
                    when it is lower; a boat without a time keeps its rating
-  new rank         by corrected time; boats without a time after the finishers
+  race rank        by corrected time; boats without a time after the finishers
 
-The competitors' private notes are theirs: the template names no "*privatenotes" place, so the
-helper writes nothing into them.
+The race rank is for the user to look at: the sheet holds one race, and the competitors' rank in
+the series is the series' own, so the template names no "*newrank" place and the helper sends no
+rank back. Nor does it name a "*privatenotes" place: the competitors' private notes are theirs,
+and the helper writes nothing into them.
 
 Usage: make_template.py OUTPUT.fods [NAME=VALUE ...]
 Each NAME=VALUE replaces the value of that "Config" entry (or adds the entry), so that a club's
@@ -41,11 +43,10 @@ CONFIG = [
     ("elapsed", "E%d" % FIRST),
     ("resultcode", "F%d" % FIRST),
     ("*newrating", "P%d" % FIRST),
-    ("*newrank", "Q%d" % FIRST),
 ]
 
 HEADINGS = ["Id", "Sail no", "Boat", "Rating", "Elapsed", "Code", "d:h:m:s", "1st :", "2nd :",
-            "3rd :", "Seconds", "Corrected", "Achieved", "", "", "New rating", "New rank"]
+            "3rd :", "Seconds", "Corrected", "Achieved", "", "", "New rating", "Race rank"]
 
 
 def formulas(r):
@@ -73,7 +74,7 @@ def formulas(r):
         # P: new rating
         'IF([.A%d]="";"";IF(%s="";%s;IF(%s>%s;%s+0.3*(%s-%s);%s+0.15*(%s-%s))))'
         % (r, ach, rating, ach, rating, rating, ach, rating, rating, ach, rating),
-        # Q: new rank
+        # Q: rank in the race
         'IF([.A%d]="";"";IF(%s="";COUNT(%s)+1;RANK(%s;%s;1)))' % (r, corr, finished, corr, finished),
     ]
 

@@ -1,6 +1,7 @@
 #include "platform/process/running_processes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -50,7 +51,11 @@ std::vector<RunningProcess> RunningProcesses()
         if (line.empty()) {
             continue; // ended, or a kernel thread
         }
-        RunningProcess process{pid, {}};
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0) {
+            continue; // ended
+        }
+        RunningProcess process{pid, info.st_uid, {}};
         std::size_t from = 0;
         while (from < line.size()) {
             const std::size_t zero = line.find('\0', from);

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kmhelper/calc_leftovers.h"
+#include "platform/link/instances.h"
+#include "platform/process/piped_program.h"
 #include "tests/kmhelper/calc_session.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/support/fixtures.h"
@@ -19,6 +25,23 @@ namespace kmhelper {
 namespace {
 
 [[maybe_unused]] auto* const kSessionEnd = ::testing::AddGlobalTestEnvironment(new test::CalcSessionEnd);
+
+// The spreadsheet session's bridge: the child of this program that runs calc_bridge.py (not its
+// watcher); 0 when there is none.
+int SessionBridge()
+{
+    for (const int pid : test::ProcessesNaming("/calc_bridge.py")) {
+        const std::string stat = km::test::ProcessFile(pid, "stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string state;
+        int parent = 0;
+        fields >> state >> parent;
+        if (parent == ::getpid() && km::test::ProcessFile(pid, "cmdline").find("--watch") == std::string::npos) {
+            return pid;
+        }
+    }
+    return 0;
+}
 
 TEST(CXL, ReadsTheConfigSheetAndWritesAndCalculatesTheMainSheet)
 {
@@ -189,6 +212,126 @@ TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
     EXPECT_EQ(test::NamesBeginning(dir.path(), "lu"), std::vector<std::string>{});
     for (const std::string& socket : sockets) {
         EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
+    }
+}
+
+// A workbook Calc cannot read, whether it looks like an Excel workbook or not: opening it fails at
+// once with the reason; Calc asks nothing (on a display it would ask how to import it as text, and
+// the helper would wait on that question), and the session goes on.
+TEST(CXL, AnUnreadableWorkbookFailsAtOnceWithoutAQuestion)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    const std::string whole = km::test::ReadBytes(test::kProgramFolder + "/Templates/KMNHC3.xls");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut short.xls", whole.substr(0, whole.size() / 3)},
+        {"garbage.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "garbage, garbage\n"},
+        {"text.xls", "Id\tSail no\n11\t101\n"},
+    };
+    CXL xl;
+    ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.file(c.name), std::ios::binary) << c.bytes;
+        EXPECT_FALSE(xl.OPEN(dir.file(c.name)));
+        EXPECT_EQ(xl.error(), "not a workbook: " + dir.file(c.name));
+    }
+    ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
+    EXPECT_TRUE(xl.SELECTWS("Config"));
+}
+
+// Calc's pipe lets whoever connects to it act as the user: it is the user's alone, also when the
+// user's umask would let everybody in.
+TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession();
+    km::test::TempDir dir;
+    std::vector<std::string> sockets;
+    {
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const mode_t before = ::umask(0);
+        CXL xl;
+        const bool started = xl.INIT(test::kProgramFolder);
+        ::umask(before);
+        ASSERT_TRUE(started) << xl.error();
+        const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
+        ASSERT_EQ(profiles.size(), 1U);
+        std::istringstream listed(km::test::ReadBytes(dir.file(profiles[0] + "/sockets")));
+        for (std::string line; std::getline(listed, line);) {
+            sockets.push_back(line);
+        }
+        EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
+        for (const std::string& socket : sockets) {
+            struct stat info {};
+            ASSERT_EQ(::stat(socket.c_str(), &info), 0) << socket;
+            EXPECT_EQ(info.st_mode & 077, 0U) << socket << " is open to others: " << std::oct << info.st_mode;
+        }
+        EndSpreadsheetSession();
+    }
+}
+
+// The bridge killed outright, with no chance to end anything: its Calc goes with it all the same,
+// with its profile, instead of running on beneath nobody.
+TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession();
+    km::test::TempDir dir;
+    {
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        CXL xl;
+        ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+        ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
+        ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + dir.path()).empty());
+        const int bridge = SessionBridge();
+        ASSERT_NE(bridge, 0) << "the session's bridge was not found";
+        ::kill(bridge, SIGKILL);
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path() + "/kmhelper-calc-").empty(); }, 60));
+        EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.path(), "kmhelper-calc-").empty(); }, 30));
+        EndSpreadsheetSession();
+    }
+}
+
+// What a start finds of a bridge that is gone: the Calc still running on its profile (whose
+// watcher was killed as well) is ended and the profile removed; a profile whose bridge runs, or one
+// that is still being made, is left with its Calc.
+TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
+{
+    km::test::TempDir dir;
+    const std::string liveMark = platform::link::ProcessStartMark(::getpid());
+    struct Case {
+        const char* profile;
+        std::string owner; // blank: none yet
+        bool left;
+    };
+    const Case cases[] = {
+        {"kmhelper-calc-gone", std::to_string(::getpid()) + " not-" + liveMark, false},
+        {"kmhelper-calc-running", std::to_string(::getpid()) + " " + liveMark, true},
+        {"kmhelper-calc-starting", "", true},
+    };
+    std::vector<std::unique_ptr<platform::process::PipedProgram>> calcs;
+    for (const Case& c : cases) {
+        const std::string profile = dir.file(c.profile);
+        std::filesystem::create_directories(profile + "/user");
+        if (!c.owner.empty()) {
+            std::ofstream(profile + "/owner") << c.owner << "\n";
+        }
+        // A Calc on that profile, as the system lists it.
+        calcs.push_back(std::make_unique<platform::process::PipedProgram>());
+        ASSERT_TRUE(calcs.back()->start(
+            "/bin/sh", {"-c", "read line", "soffice.bin", "-env:UserInstallation=file://" + profile + "/user"}));
+        ASSERT_TRUE(test::WaitFor([&] { return !test::ProcessesNaming(profile + "/user").empty(); }, 10));
+    }
+    RemoveLeftSpreadsheetProfiles(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        EXPECT_EQ(test::ProcessesNaming(dir.file(c.profile)).empty(), !c.left);
+        EXPECT_EQ(std::filesystem::exists(dir.file(c.profile)), c.left);
     }
 }
 

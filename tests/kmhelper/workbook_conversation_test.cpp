@@ -60,7 +60,7 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-TEST(WorkbookConversation, TheSpreadsheetsRatingsAndRanksComeBackAndThePrivateNotesAreLeftAlone)
+TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNotesAreLeftAlone)
 {
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
@@ -86,29 +86,24 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsAndRanksComeBackAndThePrivateNo
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
     // Worked by hand: corrected times 3600, 4620 and 4800 s (mean 4340); achieved ratings 1.2056,
     // 1.0333 and 0.9042; each moves 30 % towards a higher one and 15 % towards a lower one; the boat
-    // without a time keeps its rating and ranks last.
-    // The competitors' private notes are theirs: nothing is written into them.
+    // without a time keeps its rating.
+    // The sheet ranks one race: the series' ranks, which the rescore has just worked out, are not
+    // overwritten by it. The competitors' private notes are theirs: nothing is written into them.
     struct Expected {
         const char* com;
         const char* rating;
-        const char* rank;
     };
-    const Expected table[] = {
-        {" 11", "1.062", "1"}, {" 12", "1.090", "2"}, {" 13", "0.986", "3"}, {" 14", "1.000", "4"}};
+    const Expected table[] = {{" 11", "1.062"}, {" 12", "1.090"}, {" 13", "0.986"}, {" 14", "1.000"}};
     std::vector<std::string> expected;
     for (const Expected& e : table) {
         expected.push_back(helperlink::RecordMessage("rrat", e.rating, e.com, "102"));
         expected.push_back(helperlink::RecordMessage("compnewrating", e.rating, e.com, " 0"));
-    }
-    for (const Expected& e : table) {
-        expected.push_back(helperlink::RecordMessage("comprank", e.rank, e.com, " 0"));
     }
     EXPECT_EQ(main.texts(Msg::EntryRecord), expected);
     std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
                              Msg::Competitors, Msg::Races,         Msg::Results};
     numbers.insert(numbers.end(), 8, Msg::EntryRecord);
     numbers.push_back(Msg::Rescore);
-    numbers.insert(numbers.end(), 4, Msg::EntryRecord);
     EXPECT_EQ(main.numbers(numbers.size()), numbers);
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
@@ -143,7 +138,8 @@ TEST(WorkbookConversation, BoatsThatSailedSeveralLapsAreRatedOnTheTimeOfOneLap)
     EXPECT_EQ(sent[6], helperlink::RecordMessage("rrat", "1.000", " 14", "102"));
 }
 
-// A club's variant of the template whose "*newrating" place reads the sail numbers: under
+// A club's variant of the template whose "*newrating" place reads the sail numbers (and that sends
+// the race's ranks back): under
 // Portsmouth numbers (PY) no rating can lie from 10 to 300, so none is sent, and the user is told.
 TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTold)
 {
@@ -265,7 +261,8 @@ TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMess
 }
 
 // A final workbook (version "F...") goes through the races by itself once it is filled, sending the
-// ratings without a button, and leaves Next and Last off.
+// ratings without a button, and leaves Next and Last off. This club's variant names a "*newrank"
+// place: its ranks go into the series once every race is done.
 TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
 {
     SKIP_WITHOUT_CALC();
