@@ -28,6 +28,7 @@ user's umask. A workbook is loaded as an Excel workbook when it looks like one, 
 question to the user: a file Calc cannot read is an answer at once ("not a workbook"), not a
 dialog on the screen that the bridge would wait on.
 """
+import contextlib
 import ctypes
 import os
 import secrets
@@ -261,13 +262,14 @@ class Calc:
         # Calc's temporary files go into the profile, and so go with it.
         temporary = os.path.join(self.profile, "tmp")
         os.makedirs(temporary, exist_ok=True)
-        try:
-            self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=self.errors, start_new_session=True, umask=OWNER_ONLY,
-                                            env=dict(os.environ, TMPDIR=temporary))
-        except OSError as error:
-            raise RuntimeError(self.soffice + ": " + error.strerror)
-        self.start_watcher()
+        with stops_held():
+            try:
+                self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                                stderr=self.errors, start_new_session=True, umask=OWNER_ONLY,
+                                                env=dict(os.environ, TMPDIR=temporary))
+            except OSError as error:
+                raise RuntimeError(self.soffice + ": " + error.strerror)
+            self.start_watcher()
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
@@ -278,6 +280,7 @@ class Calc:
                     "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
                 break
             except Exception:
+                end_if_stop_asked()
                 self.note_sockets()
                 status = self.process.poll()
                 if status is not None:
@@ -476,13 +479,42 @@ class Calc:
 
 
 stopping = False
+holding = False  # a stop is held back while Calc and its watcher are being started
+held_stop = False
+# A stop that lands inside a call into UNO comes back from it as a UNO exception; this remembers it,
+# so that whoever catches that exception ends the bridge all the same.
+stop_asked = False
 
 
 def stop_on_signal(number, frame):
+    global held_stop, stop_asked
+    stop_asked = True
+    if holding:
+        held_stop = True
     # Once the bridge is ending, a further stop (the helper's death after its input ended) must not
     # cut the cleanup short.
-    if not stopping:
+    elif not stopping:
         raise SystemExit(0)
+
+
+def end_if_stop_asked():
+    if stop_asked and not stopping:
+        raise SystemExit(0)
+
+
+@contextlib.contextmanager
+def stops_held():
+    """Holds a stop back while a child is started: a stop that came in the middle of starting it
+    would leave it running unrecorded, out of the cleanup's reach. It is acted on as the block ends."""
+    global holding, held_stop
+    holding = True
+    try:
+        yield
+    finally:
+        holding = False
+        if held_stop and not stopping:
+            held_stop = False
+            raise SystemExit(0)
 
 
 def main():
@@ -522,6 +554,7 @@ def main():
                     raise RuntimeError("unknown request " + name)
                 out = ["ok"] + answer
             except Exception as error:  # every failure is an answer, never the bridge's end
+                end_if_stop_asked()
                 out = ["error", str(error)]
             sys.stdout.write("\t".join(escape(f) for f in out) + "\n")
             sys.stdout.flush()
