@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins qt6-webengine-dev
-    libcurl4-openssl-dev libpng-dev zlib1g-dev
+    libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     locales xvfb xauth chromium poppler-utils
     vsftpd python3-aiosmtpd python3-html5lib libxml2-utils

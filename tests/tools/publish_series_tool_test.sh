@@ -4,6 +4,8 @@
 #     named as in the Publish menu: the window is named, nothing is published, the status is 1 (no
 #     abort), and the run leaves nothing behind, in the temporary folder or beside OUT;
 #   - a template name that no template folder holds: status 2, and OUT stays as it was;
+#   - a style name that no style folder holds: status 2, the styles there are named, and OUT stays
+#     as it was; a style named in other capitals is the style of that name, put into the page;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
@@ -56,6 +58,12 @@ echo "an earlier page" >"$dir/out/page.htm"
 run 2 "$fixture" "$dir/out/page.htm" "No such list.htm"
 told "publish-series: no template No such list.htm in "
 [ "$(cat "$dir/out/page.htm")" = "an earlier page" ] || fail "a missing template changed OUT"
+
+run 2 "$fixture" "$dir/out/page.htm" --style "No such style"
+told "publish-series: no style No such style; the styles are Classic, Default, Night"
+[ "$(cat "$dir/out/page.htm")" = "an earlier page" ] || fail "an unknown style changed OUT"
+run 0 "$fixture" "$dir/out/page.htm" --style night
+grep -qF "Light text on a dark background" "$dir/out/page.htm" || fail "--style night did not put Night into the page"
 
 cp "$fixture" "$dir/Régates d'été.blw"
 run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"

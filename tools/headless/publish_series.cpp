@@ -2,7 +2,9 @@
 //
 // Loads a series file, scores it and publishes its results page to OUT.htm, answering the results
 // options window with the series' own options (as Next would take them). --set changes a series
-// option first (serpubincludeseries=1); --style puts the program's style of that name into the page.
+// option first (serpubincludeseries=1); --style puts the style of that name into the page, found as
+// the destination window finds its styles (the user's style folder, then the program's); a name that
+// neither holds is refused, naming the styles there are, with the usage status 2.
 // TEMPLATE publishes another page: a template's file name alone ("Competitor list.htm") is found
 // where the Publish menu finds it, any other name is the file it names.
 //
@@ -19,12 +21,36 @@
 #include <filesystem>
 #include <string>
 
+#include "keelmark/publishing/template_lists.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/run_files.h"
 #include "tools/headless/publish_series_run.h"
+
+namespace {
+
+// Whether the style folders hold a style of the name (in any capitals, as the page's style is looked
+// up); when not, the styles there are told and the run is a usage error.
+bool KnownStyle(const std::string& name)
+{
+    namespace kp = km::publishing;
+    kp::LoadStyles();
+    std::string names;
+    for (const kp::NamedFileRecord& style : kp::STYLENAMEQ.rows) {
+        if (km::services::SameText(style.STR, name)) {
+            return true;
+        }
+        names += (names.empty() ? "" : ", ") + style.STR;
+    }
+    km::services::WriteErrorLine("publish-series: no style " + name + "; " +
+                                 (names.empty() ? "the style folders hold none" : "the styles are " + names));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -72,7 +98,8 @@ int main(int argc, char** argv)
 
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
     UseToolFolderAsProgramFolder();
-    const int status = PublishSeriesFile(request);
+    const bool styleKnown = request.styleName.empty() || KnownStyle(request.styleName);
+    const int status = styleKnown ? PublishSeriesFile(request) : 2;
     std::filesystem::remove_all(settings, ec);
     return status;
 }
