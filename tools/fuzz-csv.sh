@@ -6,11 +6,7 @@
 # replays the kept crashers in tests/fuzz/csv-crashes/ first (each must pass) and then fuzzes. A
 # crash leaves its input in build-fuzz-series/; copy it into tests/fuzz/csv-crashes/.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/build-fuzz-series"
-seconds=${1:-300}
-[ $# -gt 0 ] && shift
-. "$root/tools/fuzz-project.sh"
+. "$(dirname "$0")/fuzz-project.sh"
 build_fuzz_target csv_reader_fuzz
 mkdir -p "$out/csv-corpus"
 for seed in "$root"/tests/fixtures/csv/*.csv; do

@@ -9,13 +9,10 @@
 # crashers in tests/fuzz/<target>-crashes/ first (each must pass) and then fuzzes. A crash leaves its
 # input in build-fuzz-series/<target>-artifacts/; copy it into tests/fuzz/<target>-crashes/.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/build-fuzz-series"
 target=${1:?target}
 shift
-seconds=${1:-600}
-[ $# -gt 0 ] && shift
-. "$root/tools/fuzz-project.sh"
+fuzz_default_seconds=600
+. "$(dirname "$0")/fuzz-project.sh"
 build_fuzz_target "$target"
 corpus="$out/$target-corpus"
 mkdir -p "$corpus"

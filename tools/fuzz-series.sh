@@ -6,11 +6,7 @@
 # pass) and then fuzzes. A crash leaves its input in build-fuzz-series/; copy it into
 # tests/fuzz/series-crashes/.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/build-fuzz-series"
-seconds=${1:-300}
-[ $# -gt 0 ] && shift
-. "$root/tools/fuzz-project.sh"
+. "$(dirname "$0")/fuzz-project.sh"
 build_fuzz_target series_reader_fuzz
 mkdir -p "$out/corpus"
 cp "$root"/tests/fixtures/series/*.blw "$out/corpus/"

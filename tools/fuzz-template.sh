@@ -6,11 +6,7 @@
 # (each must pass) and then fuzzes. A crash leaves its input in build-fuzz-series/; copy it into
 # tests/fuzz/template-crashes/.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-out="$root/build-fuzz-series"
-seconds=${1:-300}
-[ $# -gt 0 ] && shift
-. "$root/tools/fuzz-project.sh"
+. "$(dirname "$0")/fuzz-project.sh"
 build_fuzz_target template_fuzz
 mkdir -p "$out/template-corpus"
 find "$root/keelmark/resources/publishing/templates" -name '*.htm' -exec cp {} "$out/template-corpus/" \;

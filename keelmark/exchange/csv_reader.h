@@ -36,7 +36,8 @@ public:
     CsvLine() = default;
     // The first kCsvFields of `fields`, without the blank ones at the end. A value longer than
     // kCsvFieldWidth is kept to one character more, which tells that it is too long: such a line is
-    // never imported.
+    // never imported. That cut is not cleaned again: where it falls on a blank, dropping the blank
+    // would make the value look as if it fitted.
     CsvLine(long lineNumber, const std::vector<std::string>& fields);
 
     long number = 0;

@@ -1,7 +1,8 @@
 // libFuzzer target for the CSV reader of the imports: any bytes must split without a crash, a hang
 // or undefined behaviour, with the delimiters users choose; every line it gives keeps its fields up
-// to the last that holds a value, cleaned and within bounds unless a fault names it, and the column
-// names of any line make settings keys the settings file cannot misread.
+// to the last that holds a value, cleaned and within bounds unless a fault names it (a value too long
+// is kept cut to one character more), and the column names of any line make settings keys the
+// settings file cannot misread.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +42,17 @@ void CheckLine(const km::exchange::CsvLine& line, bool withinBounds, long previo
                 Fail("a control character left in a field");
             }
         }
-        if (!field.empty() && field.back() == ' ') {
+        if (field.size() > km::exchange::kCsvFieldWidth) {
+            // The value was cleaned before it was cut, and the cut may fall on a blank: what is kept
+            // only tells that the value is too long, and the line is never imported.
+            if (withinBounds) {
+                Fail("a long value not reported");
+            }
+            if (field.size() != km::exchange::kCsvFieldWidth + 1) {
+                Fail("a long value kept beyond the character that tells it is too long");
+            }
+        } else if (!field.empty() && field.back() == ' ') {
             Fail("a trailing blank left in a field");
-        }
-        if (withinBounds && field.size() > km::exchange::kCsvFieldWidth) {
-            Fail("a long value not reported");
         }
         blank = blank && field.empty();
     }

@@ -147,6 +147,19 @@ TEST(CsvReader, ReportsValuesAndLinesBeyondTheBoundsByLine)
     EXPECT_TRUE(ParseCsvText("a" + std::string(kCsvFields + 5, ',') + "\n", ',').faults.empty());
 }
 
+// A value too long is cut to one character more than a field holds, wherever the cut falls: a cut on
+// a blank keeps the blank, so that the value still tells that it does not fit.
+TEST(CsvReader, AValueTooLongStaysTooLongWhereverItIsCut)
+{
+    const std::string fits(kCsvFieldWidth, 'a');
+    for (const std::string& value : {fits + " b", fits.substr(1) + "  b", fits + "b", fits + " \x01 b"}) {
+        const CsvText text = ParseCsvText(value, ',');
+        EXPECT_EQ(text.faults, std::vector<std::string>{"Line 1: a value is longer than 300 characters"}) << value;
+        ASSERT_EQ(text.lines.size(), 1U) << value;
+        EXPECT_EQ(text.lines[0].field(0), value.substr(0, kCsvFieldWidth + 1)) << value;
+    }
+}
+
 TEST(CsvReader, ConvertsUtf8WithOrWithoutAByteOrderMarkAndReadsWindows1252AsItIs)
 {
     const std::vector<std::string> expected = {"2", "101", "Jos\xE9 M\xFCller", "Z\xFCrich YC"};
