@@ -27,6 +27,9 @@ namespace se = km::series;
 namespace sv = km::services;
 
 inline constexpr std::size_t kPropertyWidth = 100;
+// The widest (dialog units) the bar grows by itself to show its labels and values whole: a longer
+// value is cut rather than crowd out the grid.
+inline constexpr int kWidestFittedBar = 240;
 inline constexpr int kHeadingStyle = 1;
 inline constexpr int kHeadingBackground = 0xE5E5E5;
 
@@ -241,23 +244,40 @@ const SummaryRow kSummaryRows[] = {
      kEditRatings},
 };
 
+// The labels' column and the values' column; the list gives the last column whatever room the bar
+// has beside the first.
+void ShowPropertyColumns(SeriesWindow& sw, const std::vector<int>& columns)
+{
+    const std::string format = std::to_string(columns[0]) + "L(2)|_" + (TreeLevel() != 0 ? "T" : "") + "Y~~@s100@" +
+                               std::to_string(columns[1]) + "L(2)|_Y~~@s100@";
+    if (format != sw.shownPropertyFormat) {
+        sw.window->setListFormat("PQ", format);
+        sw.window->setListStyle("PQ", kHeadingStyle, platform::ui::ListStyle{-1, kHeadingBackground});
+        sw.shownPropertyFormat = format;
+    }
+}
+
+// The rows are measured in the fonts they are drawn in (the headings in their own), so the columns
+// take their widths once the rows are in; until then they keep the last ones, halves of the bar at
+// first.
 void ShowPropertyBar(SeriesWindow& sw)
 {
     platform::ui::Window& w = *sw.window;
-    const int half = std::max(1, se::SER.serpropbarwidth / 2);
-    const std::string column = std::to_string(half) + "L(2)|_" + (TreeLevel() != 0 ? "T" : "") + "Y~~@s100@";
-    const std::string format = column + std::to_string(half) + "L(2)|_Y~~@s100@";
-    if (format != sw.shownPropertyFormat) {
-        w.setListFormat("PQ", format);
-        w.setListStyle("PQ", kHeadingStyle, platform::ui::ListStyle{-1, kHeadingBackground});
-        sw.shownPropertyFormat = format;
+    if (sw.propertyColumns.size() != 2) {
+        const int half = std::max(1, se::SER.serpropbarwidth / 2);
+        sw.propertyColumns = {half, half};
     }
+    ShowPropertyColumns(sw, sw.propertyColumns);
     std::vector<platform::ui::ListRow> rows;
     rows.reserve(sw.PQ.size());
     for (const PropertyRow& p : sw.PQ) {
         rows.push_back({{p.PROP, p.VALUE}, std::max(1, static_cast<int>(p.TREE)), p.PROPSTYLE});
     }
     w.setListRows("PQ", rows);
+    const std::vector<int> needs{std::max(1, w.listTextWidth("PQ", 1)), std::max(1, w.listTextWidth("PQ", 2))};
+    sw.propertyBarFit = std::min(kWidestFittedBar, w.listControlWidth("PQ", needs));
+    sw.propertyColumns = needs;
+    ShowPropertyColumns(sw, sw.propertyColumns);
 }
 
 } // namespace

@@ -100,6 +100,11 @@ struct SeriesWindow {
     // The dialog units the headings and cell texts the grid has shown need, as long as its font stays.
     std::unordered_map<std::string, int> textWidths;
     std::string shownPropertyFormat;
+    // The property bar's columns (dialog units) as its labels and values last needed them, and the
+    // width the bar takes to show them whole (at most the widest it grows to by itself); a series
+    // whose own bar width is wider keeps that.
+    std::vector<int> propertyColumns;
+    int propertyBarFit = 0;
 
     // A helper's run redraws the window a few times a second and once when it ends: when it was
     // last redrawn for a helper, and whether a redraw waits for the window's timer.

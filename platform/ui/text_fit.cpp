@@ -12,8 +12,10 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/ui/window_impl.h"
@@ -123,6 +125,55 @@ std::string Shortfall(const QWidget& w)
     return "shows " + SizeText(w.size()) + " of the " + SizeText(needs) + " its text needs";
 }
 
+// What a list's cell needs to show its text whole: the text in the cell's font, laid out in fractions
+// of a pixel and elided once it is wider than its room by any of them, with the margins the style
+// keeps either side of it, after a tick box or an icon where the cell has one.
+int CellNeeds(const QTreeView& list, const QModelIndex& index)
+{
+    const QVariant given = index.data(Qt::FontRole);
+    const QFont font = given.isValid() ? given.value<QFont>().resolve(list.font()) : list.font();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QStyle* style = list.style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    int needs = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * margin;
+    if (index.data(Qt::CheckStateRole).isValid()) {
+        needs += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) + 2 * margin;
+    }
+    if (!index.data(Qt::DecorationRole).isNull()) {
+        needs += list.iconSize().width() + 2 * margin;
+    }
+    return needs;
+}
+
+// One line for each cell of a list's shown rows (those whose parents are open) that shows less than
+// its whole text: the cell's room is what the list places it in (after a tree row's indentation), as
+// far as the list shows it without scrolling sideways.
+void CutCells(const QTreeView& list, const QModelIndex& parent, const std::string& name, std::vector<std::string>& cuts)
+{
+    const QAbstractItemModel& model = *list.model();
+    const int shownRight = list.viewport()->width();
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        for (int column = 0; column < model.columnCount(parent); ++column) {
+            const QModelIndex index = model.index(row, column, parent);
+            const QRect cell = list.visualRect(index);
+            if (index.data(Qt::DisplayRole).toString().isEmpty() || cell.isEmpty()) {
+                continue;
+            }
+            const int has = std::min(cell.right() + 1, shownRight) - cell.left();
+            const int needs = CellNeeds(list, index);
+            if (has < needs) {
+                cuts.push_back(name + ": \"" + S(index.data(Qt::DisplayRole).toString()) + "\" (column " +
+                               std::to_string(column + 1) + ") shows " + std::to_string(has) + " of the " +
+                               std::to_string(needs) + " pixels it needs across");
+            }
+        }
+        const QModelIndex first = model.index(row, 0, parent);
+        if (list.isExpanded(first)) {
+            CutCells(list, first, name, cuts);
+        }
+    }
+}
+
 // The control as a failure names it: its use name, else its kind and text.
 std::string Describe(const Window::Impl& d, const QWidget& w)
 {
@@ -173,6 +224,9 @@ std::vector<std::string> CutTexts(Window& window)
             const std::string why = Shortfall(*w);
             if (!why.empty()) {
                 cuts.push_back(Describe(d, *w) + ": " + why);
+            }
+            if (const auto* list = qobject_cast<const QTreeView*>(w)) {
+                CutCells(*list, list->rootIndex(), Describe(d, *w), cuts);
             }
         }
     };

@@ -326,6 +326,13 @@ public:
     // are fewer.
     void setListRows(const std::string& name, const std::vector<ListRow>& rows);
     void setListStyle(const std::string& name, int style, const ListStyle& look);
+    // The width in dialog units that `column` (from 1) of a list with columns needs to show the text
+    // of each shown row whole, in the row's own font and, in a tree's first column, after the row's
+    // indentation; 0 when no row shows text there.
+    int listTextWidth(const std::string& name, int column) const;
+    // The width in dialog units that a list control takes to show columns of these widths (dialog
+    // units) side by side, with its frame and room for its vertical scroll bar.
+    int listControlWidth(const std::string& name, const std::vector<int>& columns) const;
     int rowCount(const std::string& name) const;
     std::string cell(const std::string& name, int row, int column) const; // 1-based
     int selected(const std::string& name) const;                          // 1-based, 0 none

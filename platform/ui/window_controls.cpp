@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -749,6 +751,35 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
 void Window::setListStyle(const std::string& name, int style, const ListStyle& look)
 {
     impl_->listStyles[name][style] = look;
+}
+
+int Window::listTextWidth(const std::string& name, int column) const
+{
+    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    if (tree == nullptr) {
+        impl_->fault("\"" + name + "\" is not a list with columns");
+        return 0;
+    }
+    // As the list measures a column it fits to its contents: each shown row's text as its delegate
+    // draws it, margins and indentation included (the tree's own override, reached as any view's).
+    const int pixels = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column - 1);
+    return pixels > 0 ? PixelsToDialogUnitsCovering(tree->font(), pixels) : 0;
+}
+
+int Window::listControlWidth(const std::string& name, const std::vector<int>& columns) const
+{
+    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    if (tree == nullptr) {
+        impl_->fault("\"" + name + "\" is not a list with columns");
+        return 0;
+    }
+    // Each column in the pixels the list gives it, so that rounding leaves none of them short.
+    int pixels = 2 * tree->frameWidth() +
+                 tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree->verticalScrollBar());
+    for (const int width : columns) {
+        pixels += DialogUnitsToPixels(tree, width);
+    }
+    return PixelsToDialogUnitsCovering(tree->font(), pixels);
 }
 
 int Window::rowCount(const std::string& name) const

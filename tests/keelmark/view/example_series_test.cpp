@@ -1,8 +1,12 @@
 // The example series that ship with the program, opened as a user opens them: they open without
 // unsaved changes, their results page publishes the summary and the race tables, and their race
 // columns are wide enough for a race's heading, a code and a finish time. On a wide window their
-// names show whole in each family the grid's font resolves to, in the widths the files store.
+// names show whole in each family the grid's font resolves to, in the widths the files store. In each
+// family the window's own font resolves to, the window shows every text whole at its opening size.
+#include <QApplication>
+#include <QFontInfo>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "platform/ui/text_fit.h"
 #include "tests/keelmark/view/grid_drawn.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
@@ -122,6 +127,76 @@ TEST_P(ExampleSeriesInAFont, ShowsItsNamesWholeInTheWidthsItStores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExampleSeriesInAFont,
+                         ::testing::Combine(::testing::Values("onedesign.blw", "elapsed.blw", "startfinish.blw"),
+                                            ::testing::ValuesIn(kGridFamilies)),
+                         [](const auto& test) {
+                             const std::string name = std::get<0>(test.param);
+                             return name.substr(0, name.find('.')) + "_" + FamilyName(std::get<1>(test.param));
+                         });
+
+// The family the windows' own font resolves to (their labels, buttons and lists draw in it) for the
+// life of the object: the application's font in that family, at its own size.
+class WindowFamily {
+public:
+    explicit WindowFamily(const char* family) : was_(QApplication::font())
+    {
+        QFont font = was_;
+        font.setFamilies({QString::fromUtf8(family)});
+        QApplication::setFont(font);
+    }
+    ~WindowFamily() { QApplication::setFont(was_); }
+    WindowFamily(const WindowFamily&) = delete;
+    WindowFamily& operator=(const WindowFamily&) = delete;
+
+private:
+    QFont was_;
+};
+
+// The property bar of the series window as the user sees it.
+QTreeWidget* ShownPropertyBar()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->objectName() == QStringLiteral("WinSeries")) {
+            return top->findChild<QTreeWidget*>(QStringLiteral("PQ"));
+        }
+    }
+    return nullptr;
+}
+
+// An example opened with the windows' font in one family.
+class ExampleSeriesInAWindowFont : public SeriesWindowTest,
+                                   public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+// The texts the program puts in the window once the series is open (the view's name, the property
+// bar's headings, names and values) show whole at the size the window opens at, as do those of its
+// layout.
+TEST_P(ExampleSeriesInAWindowFont, ShowsEveryTextWholeAtItsOpeningSize)
+{
+    const auto [example, family] = GetParam();
+    const WindowFamily font(family);
+    const std::string path = dir_.file(example);
+    std::filesystem::copy_file(std::string(KM_EXAMPLES) + "/" + example, path);
+    Script s;
+    s.window("WinSeries").press("FILEOPEN");
+    s.files({path});
+    s.window("WinSeries").run([family](Window& w) {
+        QTreeWidget* bar = ShownPropertyBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->topLevelItemCount(), 0);
+        const QString resolved = QFontInfo(bar->font()).family();
+        ASSERT_EQ(resolved.left(resolved.indexOf(QStringLiteral(" ["))).toStdString(), family)
+            << "the font is missing: tools/bootstrap.sh installs fonts-dejavu-core, fonts-urw-base35 and "
+               "fonts-liberation";
+        for (const auto& cut : platform::ui::CutTexts(w)) {
+            ADD_FAILURE() << cut;
+        }
+    });
+    s.window("WinSeries").close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ExampleSeriesInAWindowFont,
                          ::testing::Combine(::testing::Values("onedesign.blw", "elapsed.blw", "startfinish.blw"),
                                             ::testing::ValuesIn(kGridFamilies)),
                          [](const auto& test) {

@@ -14,6 +14,7 @@
 #include "keelmark/view/score_commands.h"
 #include "keelmark/view/sort_and_filter.h"
 #include "keelmark/view/view_commands.h"
+#include "platform/ui/text_fit.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -334,6 +335,35 @@ TEST_F(SeriesView, APropertyBarColumnIsAtLeast30UnitsWide)
     PropertyBarColumnResized(sw_, 1, 200);
     EXPECT_EQ(se::SER.serpropbarwidth, 30);
     EXPECT_FALSE(se::SeriesChanged);
+}
+
+// The property bar is as wide as its headings, labels and values need, or as wide as the series has
+// it where that is wider.
+TEST_F(SeriesView, ThePropertyBarShowsItsTextsWholeOrKeepsTheSeriesWiderWidth)
+{
+    for (const int width : {30, 120, 400}) {
+        OpenFixture("series/club-4x3.blw");
+        se::SER.serpropbarwidth = width;
+        SeriesWindow sw;
+        sw.firstOpenDone = true;
+        Script s;
+        s.window("WinSeries").run([width](Window& w) {
+            const int shown = w.controlWidth("PQ");
+            EXPECT_GE(shown, width);
+            if (width == 400) {
+                EXPECT_EQ(shown, width);
+            }
+            for (const auto& cut : platform::ui::CutTexts(w)) {
+                if (cut.starts_with("PQ")) {
+                    ADD_FAILURE() << "at " << width << ": " << cut;
+                }
+            }
+        });
+        s.close();
+        km::test::AnswerConfirm(s, -1);
+        RunSeriesWindow(sw);
+        EXPECT_TRUE(s.finished()) << width;
+    }
 }
 
 // ---- Commands

@@ -41,4 +41,43 @@ TEST(TextFit, NamesEachControlThatShowsLessThanItsWholeTextOnEveryTab)
     w.endNow();
 }
 
+// The texts of the list's cut cells, from the lines that name them.
+std::vector<std::string> CutCellTexts(Window& w)
+{
+    std::vector<std::string> texts;
+    for (const auto& cut : platform::ui::CutTexts(w)) {
+        if (cut.starts_with("CELLS: \"")) {
+            texts.push_back(cut.substr(8, cut.find('"', 8) - 8));
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// A list's cells are looked at row by row: a text wider than its column, or than the part of the list
+// in view, is cut; the rows under a closed row are not shown and so not looked at. Given the widths
+// that its texts need, the list shows them all whole.
+TEST(TextFit, NamesEachListCellThatShowsLessThanItsWholeTextUntilTheListTakesItsTextsWidths)
+{
+    ASSERT_TRUE(kFolderAdded);
+    Window w("WinCramped");
+    ASSERT_EQ(w.accept().kind, EventKind::OpenWindow);
+    w.setListFormat("CELLS", "40L|T~~@s60@40L~~@s60@");
+    w.setListRows("CELLS", {
+                               {{"Short", "Ok"}},
+                               {{"A label far too long for its column", "x"}},
+                               {{"Closed", "y"}, -1},
+                               {{"A row under a closed one, too long to show whole", "z"}, 2},
+                               {{"Fine", "A value that reaches far beyond the list's right edge"}},
+                           });
+    EXPECT_EQ(CutCellTexts(w), (std::vector<std::string>{"A label far too long for its column",
+                                                         "A value that reaches far beyond the list's right edge"}));
+
+    const std::vector<int> columns{w.listTextWidth("CELLS", 1), w.listTextWidth("CELLS", 2)};
+    w.setListFormat("CELLS", std::to_string(columns[0]) + "L|T~~@s60@" + std::to_string(columns[1]) + "L~~@s60@");
+    w.setControlWidth("CELLS", w.listControlWidth("CELLS", columns));
+    EXPECT_EQ(CutCellTexts(w), std::vector<std::string>{});
+    w.endNow();
+}
+
 } // namespace
