@@ -145,9 +145,8 @@ TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTime
     km::test::FakeMainProgram main(dir.file("main.sock"),
                                    {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, tooLarge}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
-    // Sending the oversized reply takes the played main program seconds on a busy machine; the
-    // request then waits out this longer wait instead of the usual five seconds.
-    const platform::process::WaitLengthForTest longerWait(helperlink::ReplyWait(), std::chrono::milliseconds(12000));
+    // The request waits as long as the program's own; the played main program has the oversized
+    // reply ready before the link opens, so its first bytes come the moment they are asked for.
     Script s;
     s.message("Message received too large to process");
     s.message("Timeout waiting for msg 7");

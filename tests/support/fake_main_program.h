@@ -4,6 +4,11 @@
 // link (their exchanges wait in the test's thread). It answers the messages of its script, stays
 // silent for the others and keeps every message it was sent, so a test can see what would land in
 // the series.
+//
+// Its answers are put in the link's form before the helper connects, and a long one goes out a
+// piece at a time as the helper reads it: an answer of the link's greatest size (64 MB) starts on
+// the wire the moment it is asked for, not after it has been built and copied whole, which on a
+// busy machine took longer than the helper waits for its reply.
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -48,9 +54,17 @@ struct FakeMainBehaviour {
 
 class FakeMainProgram {
 public:
-    FakeMainProgram(std::string name, std::map<Msg, std::string> answers, FakeMainBehaviour behaviour = {})
-        : name_(std::move(name)), answers_(std::move(answers)), behaviour_(behaviour)
+    FakeMainProgram(std::string name, const std::map<Msg, std::string>& answers, FakeMainBehaviour behaviour = {})
+        : name_(std::move(name)), behaviour_(behaviour)
     {
+        for (const auto& [number, text] : answers) {
+            replies_[number] = platform::link::EncodeLinkMessage(number, text);
+        }
+        if (behaviour_.acknowledgeRecords) {
+            for (const Msg record : {Msg::EntryRecord, Msg::SeriesLevelRecord}) {
+                replies_.try_emplace(record, platform::link::EncodeLinkMessage(record, ""));
+            }
+        }
         std::promise<void> listening;
         auto ready = listening.get_future();
         // A QThread, which the socket notifiers of Qt require of the thread they run on.
@@ -127,12 +141,12 @@ private:
         std::string greeting;
         while (!stop_ && socket->state() == QLocalSocket::ConnectedState) {
             if (closing_.exchange(false)) {
-                send(*socket, Msg::Closing, "");
+                send(*socket, closingBytes_);
             }
             for (; released_ > 0 && held_ > 0; --released_, --held_) {
                 answer(*socket, behaviour_.holdOn);
             }
-            if (!socket->waitForReadyRead(50)) {
+            if (!waitForInput(*socket)) {
                 continue;
             }
             QByteArray bytes = socket->readAll();
@@ -172,26 +186,55 @@ private:
             return;
         }
         if (behaviour_.closingOn != Msg{} && number == behaviour_.closingOn) {
-            send(socket, Msg::Closing, "");
+            send(socket, closingBytes_);
             return;
         }
-        const auto scripted = answers_.find(number);
-        if (scripted != answers_.end()) {
-            send(socket, number, scripted->second);
-        } else if (behaviour_.acknowledgeRecords && (number == Msg::EntryRecord || number == Msg::SeriesLevelRecord)) {
-            send(socket, number, "");
+        const auto reply = replies_.find(number);
+        if (reply != replies_.end()) {
+            send(socket, reply->second);
         }
     }
 
-    static void send(QLocalSocket& socket, Msg number, const std::string& text)
+    // Queues a message's bytes (which this object keeps until it ends) behind those still to go.
+    void send(QLocalSocket& socket, std::string_view bytes)
     {
-        const std::string out = platform::link::EncodeLinkMessage(number, text);
-        socket.write(out.data(), static_cast<qint64>(out.size()));
-        socket.waitForBytesWritten(1000);
+        outgoing_.push_back(bytes);
+        feed(socket);
     }
 
+    // Hands the socket the queued bytes a piece at a time, while it holds less than a piece, and
+    // puts on the wire what the helper's side takes now.
+    void feed(QLocalSocket& socket)
+    {
+        while (!outgoing_.empty() && socket.bytesToWrite() < static_cast<qint64>(kPiece)) {
+            std::string_view& next = outgoing_.front();
+            const std::string_view piece = next.substr(0, kPiece);
+            socket.write(piece.data(), static_cast<qint64>(piece.size()));
+            next.remove_prefix(piece.size());
+            if (next.empty()) {
+                outgoing_.pop_front();
+            }
+        }
+        socket.flush();
+    }
+
+    // Waits a moment for the helper's bytes, sending the queued ones meanwhile; true when some came.
+    bool waitForInput(QLocalSocket& socket)
+    {
+        feed(socket);
+        if (socket.bytesToWrite() == 0) {
+            return socket.waitForReadyRead(50);
+        }
+        socket.waitForBytesWritten(50);
+        return socket.bytesAvailable() > 0;
+    }
+
+    static constexpr std::size_t kPiece = 256 * 1024;
+
     std::string name_;
-    std::map<Msg, std::string> answers_;
+    std::map<Msg, std::string> replies_; // each scripted answer in the link's form
+    const std::string closingBytes_ = platform::link::EncodeLinkMessage(Msg::Closing, "");
+    std::deque<std::string_view> outgoing_;
     FakeMainBehaviour behaviour_;
     std::atomic<bool> closing_{false};
     std::atomic<int> released_{0};
