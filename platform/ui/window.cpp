@@ -1009,6 +1009,11 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     KeepContentAtTop(loaded);
     // The layout's geometry is the window's own size; plain layouts may ask for more.
     QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
+    // A wrapped text takes more lines in a wider font than the least size reckons with: the window
+    // is as tall as its layout needs at the width it opens with.
+    if (const QLayout* layout = loaded->layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        size.setHeight(std::max(size.height(), layout->totalMinimumHeightForWidth(size.width())));
+    }
     if (!resizable()) {
         loaded->setFixedSize(size);
     } else {

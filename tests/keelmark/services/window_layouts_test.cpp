@@ -7,6 +7,7 @@
 #include "platform/ui/text_fit.h"
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
+#include "tests/support/window_family.h"
 #include "tests/support/window_layout.h"
 
 namespace {
@@ -29,11 +30,14 @@ TEST(WindowLayouts, EveryLayoutOpensWithUniqueControlNames)
     }
 }
 
-// Each window as the program opens it (its layout's size, no remembered size): every tab of every
-// sheet side by side and every text whole, with the fonts this machine has. A resizable window
-// still grows when the user drags its edge.
-TEST(WindowLayouts, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
+// Each window as the program opens it (its layout's size, no remembered size), in each family the
+// windows' font resolves to: every tab of every sheet side by side and every text whole. A
+// resizable window still grows when the user drags its edge.
+class WindowLayoutsInAFamily : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowLayoutsInAFamily, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
 {
+    const km::test::WindowFamily font(GetParam());
     for (const auto& key : platform::ui::WindowKeys()) {
         Window w(key);
         ASSERT_TRUE(w.loaded()) << key;
@@ -52,6 +56,13 @@ TEST(WindowLayouts, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
         w.endNow();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, WindowLayoutsInAFamily, ::testing::ValuesIn(km::test::kWindowFamilies),
+                         [](const auto& test) {
+                             std::string name = test.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 struct UsedControl {
     const char* window;

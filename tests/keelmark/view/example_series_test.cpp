@@ -21,6 +21,7 @@
 #include "platform/ui/text_fit.h"
 #include "tests/keelmark/view/grid_drawn.h"
 #include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/support/window_family.h"
 
 namespace km::view::test {
 namespace {
@@ -134,24 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ExampleSeriesInAFont,
                              return name.substr(0, name.find('.')) + "_" + FamilyName(std::get<1>(test.param));
                          });
 
-// The family the windows' own font resolves to (their labels, buttons and lists draw in it) for the
-// life of the object: the application's font in that family, at its own size.
-class WindowFamily {
-public:
-    explicit WindowFamily(const char* family) : was_(QApplication::font())
-    {
-        QFont font = was_;
-        font.setFamilies({QString::fromUtf8(family)});
-        QApplication::setFont(font);
-    }
-    ~WindowFamily() { QApplication::setFont(was_); }
-    WindowFamily(const WindowFamily&) = delete;
-    WindowFamily& operator=(const WindowFamily&) = delete;
-
-private:
-    QFont was_;
-};
-
 // The property bar of the series window as the user sees it.
 QTreeWidget* ShownPropertyBar()
 {
@@ -173,7 +156,7 @@ class ExampleSeriesInAWindowFont : public SeriesWindowTest,
 TEST_P(ExampleSeriesInAWindowFont, ShowsEveryTextWholeAtItsOpeningSize)
 {
     const auto [example, family] = GetParam();
-    const WindowFamily font(family);
+    const km::test::WindowFamily font(family);
     const std::string path = dir_.file(example);
     std::filesystem::copy_file(std::string(KM_EXAMPLES) + "/" + example, path);
     Script s;

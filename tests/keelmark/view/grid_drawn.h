@@ -23,6 +23,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "platform/ui/window.h"
+#include "tests/support/window_family.h"
 
 namespace km::view::test {
 
@@ -30,7 +31,7 @@ namespace km::view::test {
 // URW fonts that printing brings are installed, Liberation Sans where the Liberation fonts are. Their
 // advances differ, and the last two lay text out in fractions of a pixel. tools/bootstrap.sh installs
 // all three.
-inline constexpr std::array<const char*, 3> kGridFamilies{"DejaVu Sans", "Nimbus Sans", "Liberation Sans"};
+inline constexpr const auto& kGridFamilies = km::test::kWindowFamilies;
 
 // The test's name for a family: its letters.
 inline std::string FamilyName(const char* family)
