@@ -522,12 +522,9 @@ std::optional<std::vector<std::string>> WorkbookExchange::readBack(HelperTables&
     const std::string nextRace = t.raceAt(raceIndex + 1);
     std::string outside;
     const std::string during = "the new ratings of race " + std::to_string(raceIndex) + " were read";
-    const auto read = [&](const std::string& name, const SheetPlace& place, int i, double& value) {
-        return answerAt(during, name, place, i, value);
-    };
     for (int i = id_.row; i <= kLastSheetRow; ++i) {
         double value = 0;
-        if (!read("id", id_, i, value)) {
+        if (!answerAt(during, "id", id_, i, value)) {
             return std::nullopt;
         }
         if (std::lround(value) == 0) {
@@ -536,7 +533,7 @@ std::optional<std::vector<std::string>> WorkbookExchange::readBack(HelperTables&
         const auto handle = static_cast<std::int32_t>(std::lround(value));
         double rating = 0;
         if (newRating_.set()) {
-            if (!read("*newrating", newRating_, i, rating)) {
+            if (!answerAt(during, "*newrating", newRating_, i, rating)) {
                 return std::nullopt;
             }
             rating = static_cast<double>(static_cast<float>(rating));
@@ -555,7 +552,7 @@ std::optional<std::vector<std::string>> WorkbookExchange::readBack(HelperTables&
         }
         double dart = 0;
         if (dart_.set()) {
-            if (!read("*dart", dart_, i, dart)) {
+            if (!answerAt(during, "*dart", dart_, i, dart)) {
                 return std::nullopt;
             }
             if (dart != 0) {
@@ -564,7 +561,7 @@ std::optional<std::vector<std::string>> WorkbookExchange::readBack(HelperTables&
         }
         double notes = 0;
         if (privateNotes_.set()) {
-            if (!read("*privatenotes", privateNotes_, i, notes)) {
+            if (!answerAt(during, "*privatenotes", privateNotes_, i, notes)) {
                 return std::nullopt;
             }
             std::string text = Fixed(notes, 0);
@@ -597,8 +594,8 @@ std::optional<std::vector<std::string>> WorkbookExchange::ranks()
         return lines;
     }
     xl_->SELECTWS("Main");
+    const std::string during = "the new ranks were read";
     for (int i = id_.row; i <= kLastSheetRow; ++i) {
-        const std::string during = "the new ranks were read";
         double value = 0;
         if (!answerAt(during, "id", id_, i, value)) {
             return std::nullopt;

@@ -298,9 +298,9 @@ class Calc:
         """Starts the watcher that ends Calc when the bridge is gone without having ended it."""
         reading, self.watcher = os.pipe()
         try:
-            self.watcher_process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--watch", str(self.process.pid),
-                              self.profile], stdin=reading, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)
+            self.watcher_process = subprocess.Popen(
+                [sys.executable, os.path.abspath(__file__), "--watch", str(self.process.pid), self.profile],
+                stdin=reading, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         except OSError:
             pass  # then the helper's next start ends Calc if the bridge is killed
         finally:
@@ -480,20 +480,17 @@ class Calc:
 
 stopping = False
 holding = False  # a stop is held back while Calc and its watcher are being started
-held_stop = False
-# A stop that lands inside a call into UNO comes back from it as a UNO exception; this remembers it,
-# so that whoever catches that exception ends the bridge all the same.
+# A stop that lands inside a call into UNO comes back from it as a UNO exception, and one that is
+# held back comes to nothing at first: this remembers it, so that the bridge ends all the same.
 stop_asked = False
 
 
 def stop_on_signal(number, frame):
-    global held_stop, stop_asked
+    global stop_asked
     stop_asked = True
-    if holding:
-        held_stop = True
     # Once the bridge is ending, a further stop (the helper's death after its input ended) must not
     # cut the cleanup short.
-    elif not stopping:
+    if not holding and not stopping:
         raise SystemExit(0)
 
 
@@ -506,15 +503,13 @@ def end_if_stop_asked():
 def stops_held():
     """Holds a stop back while a child is started: a stop that came in the middle of starting it
     would leave it running unrecorded, out of the cleanup's reach. It is acted on as the block ends."""
-    global holding, held_stop
+    global holding
     holding = True
     try:
         yield
     finally:
         holding = False
-        if held_stop and not stopping:
-            held_stop = False
-            raise SystemExit(0)
+        end_if_stop_asked()
 
 
 def main():

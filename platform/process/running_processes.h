@@ -1,8 +1,9 @@
 #pragma once
 
 // The processes running on this machine, as the system lists them to this user: each with its
-// number, the user it runs as and the arguments of its command line (the program first). For finding whether some
-// program still uses a file or folder, since an ended process leaves no trace but what it wrote.
+// number, the user it runs as and the arguments of its command line (the program first). For
+// finding whether some program still uses a file or folder, since an ended process leaves no trace
+// but what it wrote.
 
 #include <sys/types.h>
 

@@ -209,6 +209,16 @@ bool IsList(const QWidget* w)
     return qobject_cast<const QTreeWidget*>(w) != nullptr || qobject_cast<const QListWidget*>(w) != nullptr ||
            dynamic_cast<const GridView*>(w) != nullptr;
 }
+
+// The list with columns of the name; a fault, and null, when the control is no such list.
+QTreeWidget* ListWithColumns(Window::Impl& d, const std::string& name)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    if (tree == nullptr) {
+        d.fault("\"" + name + "\" is not a list with columns");
+    }
+    return tree;
+}
 } // namespace
 
 int Window::value(const std::string& name) const
@@ -653,9 +663,8 @@ void Window::setItems(const std::string& name, const std::vector<std::string>& i
 void Window::setListFormat(const std::string& name, const std::string& format)
 {
     Impl& d = *impl_;
-    auto* tree = qobject_cast<QTreeWidget*>(d.findWidget(name));
+    QTreeWidget* tree = ListWithColumns(d, name);
     if (tree == nullptr) {
-        d.fault("\"" + name + "\" is not a list with columns");
         return;
     }
     const auto columns = ParseListFormat(format);
@@ -755,9 +764,8 @@ void Window::setListStyle(const std::string& name, int style, const ListStyle& l
 
 int Window::listTextWidth(const std::string& name, int column) const
 {
-    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    const QTreeWidget* tree = ListWithColumns(*impl_, name);
     if (tree == nullptr) {
-        impl_->fault("\"" + name + "\" is not a list with columns");
         return 0;
     }
     // As the list measures a column it fits to its contents: each shown row's text as its delegate
@@ -768,9 +776,8 @@ int Window::listTextWidth(const std::string& name, int column) const
 
 int Window::listControlWidth(const std::string& name, const std::vector<int>& columns) const
 {
-    auto* tree = qobject_cast<QTreeWidget*>(impl_->findWidget(name));
+    const QTreeWidget* tree = ListWithColumns(*impl_, name);
     if (tree == nullptr) {
-        impl_->fault("\"" + name + "\" is not a list with columns");
         return 0;
     }
     // Each column in the pixels the list gives it, so that rounding leaves none of them short.

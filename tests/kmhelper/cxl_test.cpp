@@ -192,10 +192,7 @@ TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
         ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
         const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
         ASSERT_EQ(profiles.size(), 1U);
-        std::istringstream listed(km::test::ReadBytes(dir.file(profiles[0] + "/sockets")));
-        for (std::string line; std::getline(listed, line);) {
-            sockets.push_back(line);
-        }
+        sockets = test::ListedSockets(dir.file(profiles[0]));
         EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
         for (const int pid : test::ProcessesNaming(dir.path())) {
             if (km::test::ProcessFile(pid, "cmdline").find("calc_bridge") == std::string::npos) {
@@ -261,10 +258,7 @@ TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
         ASSERT_TRUE(started) << xl.error();
         const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
         ASSERT_EQ(profiles.size(), 1U);
-        std::istringstream listed(km::test::ReadBytes(dir.file(profiles[0] + "/sockets")));
-        for (std::string line; std::getline(listed, line);) {
-            sockets.push_back(line);
-        }
+        sockets = test::ListedSockets(dir.file(profiles[0]));
         EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
         for (const std::string& socket : sockets) {
             struct stat info {};

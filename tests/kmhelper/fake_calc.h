@@ -119,6 +119,17 @@ inline std::vector<std::string> NamesBeginning(const std::string& folder, const 
     return names;
 }
 
+// The sockets a bridge noted in the profile folder of its Calc, one a line in its "sockets" file.
+inline std::vector<std::string> ListedSockets(const std::string& profile)
+{
+    std::vector<std::string> sockets;
+    std::ifstream listed(profile + "/sockets");
+    for (std::string line; std::getline(listed, line);) {
+        sockets.push_back(line);
+    }
+    return sockets;
+}
+
 template <typename Condition> bool WaitFor(Condition condition, int seconds)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,15 @@ namespace kmhelper {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Starts the real helper as the main program listening on `socket` starts it for a workbook run.
+void StartWorkbookRun(QProcess& helper, const std::string& socket)
+{
+    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
+                 {QString::fromStdString(socket),
+                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
+                  "NHC3", "--token", "token"});
+}
 
 // Killed while it waits for Calc, with its copy of the workbook beside the series: the Calc it
 // started goes with it, and the next start of the helper removes the copy it left.
@@ -57,10 +65,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
-                 {QString::fromStdString(dir.file("main.sock")),
-                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
-                  "NHC3", "--token", "token"});
+    StartWorkbookRun(helper, dir.file("main.sock"));
     ASSERT_TRUE(helper.waitForStarted(10000));
     // The copy is made, and Calc is being waited for.
     const bool waiting =
@@ -111,10 +116,7 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
     QProcess helper;
     helper.setProcessEnvironment(HelperEnvironment(dir));
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
-                 {QString::fromStdString(dir.file("main.sock")),
-                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
-                  "NHC3", "--token", "token"});
+    StartWorkbookRun(helper, dir.file("main.sock"));
     ASSERT_TRUE(helper.waitForStarted(10000));
     // Calc has the copy open (its lock is there) and has made its sockets.
     std::vector<std::string> profiles;
@@ -127,10 +129,7 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
         120);
     std::vector<std::string> sockets;
     if (open) {
-        std::istringstream listed(km::test::ReadBytes(dir.file("tmp/" + profiles[0] + "/sockets")));
-        for (std::string line; std::getline(listed, line);) {
-            sockets.push_back(line);
-        }
+        sockets = test::ListedSockets(dir.file("tmp/" + profiles[0]));
     }
     helper.kill();
     helper.waitForFinished(10000);
@@ -160,10 +159,7 @@ TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
     environment.insert("QT_QPA_PLATFORM", "minimal");
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start(QString::fromStdString(test::kProgramFolder + "/kmhelper"),
-                 {QString::fromStdString(dir.file("main.sock")),
-                  QString::number(platform::link::NumberOf(platform::link::HelperStartStep::ProgressiveHandicap)),
-                  "NHC3", "--token", "token"});
+    StartWorkbookRun(helper, dir.file("main.sock"));
     ASSERT_TRUE(helper.waitForStarted(10000));
     // Calc has the copy open (its lock is there); the helper fills it and waits for a button.
     const bool open = test::WaitFor([&] { return fs::exists(dir.file(".~lock.club.xls#")); }, 120);
