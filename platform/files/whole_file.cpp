@@ -1,5 +1,11 @@
 #include "platform/files/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/files/file_io.h"
 
 namespace platform::files {
@@ -16,6 +22,52 @@ FileError ReadWholeFile(std::string_view name, std::string& bytes)
         file.skip(part.size());
     }
     return file.error();
+}
+
+namespace {
+
+// The rest of an open regular file, at most `most` bytes in all; false on a read error or when the
+// file has grown beyond `most`.
+bool ReadAtMost(int fd, std::size_t most, std::string& bytes)
+{
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > most) {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most, std::string& bytes, Links links)
+{
+    bytes.clear();
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0);
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return errno == ENOENT ? RegularFile::Missing : RegularFile::Foreign;
+    }
+    struct stat info {};
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      static_cast<std::size_t>(info.st_size) <= most && ReadAtMost(fd, most, bytes);
+    ::close(fd);
+    if (!read) {
+        bytes.clear();
+        return RegularFile::Foreign;
+    }
+    return RegularFile::Read;
 }
 
 } // namespace platform::files

@@ -3,6 +3,7 @@
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "platform/store/lock_file.h"
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@ namespace {
 
 // How long a writer waits for another writer of the same file before it gives up.
 constexpr int kLockWaitMs = 3000;
+// No settings file comes near this; a larger one is not read.
+constexpr std::size_t kLargestFile = 64 * 1024 * 1024;
 
 long gReplacements = 0; // files replaced by this process
 
@@ -131,33 +134,14 @@ bool HasLineBreak(const std::string& s)
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-// The whole file; nothing when it cannot be opened or read (a folder, no permission).
+// The whole file; nothing when it cannot be read, or is no settings file at all: a folder, a FIFO
+// or a device (which would hold the program for good), or a file too large for one.
 std::optional<std::string> ReadFile(const std::string& path)
 {
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    std::string bytes;
+    if (files::ReadRegularFile(path, kLargestFile, bytes, files::Links::Followed) != files::RegularFile::Read) {
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
     return bytes;
 }
 

@@ -325,6 +325,38 @@ TEST(IniStore, FileThatCannotBeReadIsNotReplaced)
     EXPECT_FALSE(store.read("Options", "New"));
 }
 
+// A FIFO under a settings file's name (in a folder another program could write into) is no
+// settings file: reading finds nothing at once instead of waiting for a writer for good, and a
+// write leaves it as it is.
+TEST(IniStore, AFifoIsNeitherReadNorReplaced)
+{
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // A reader that waits on the FIFO is let go after a while, so that the test fails instead of
+    // waiting without end.
+    std::atomic<bool> done = false;
+    std::thread letGo([&] {
+        for (int k = 0; k < 3000 && !done; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        while (!done) {
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    IniStore store(path);
+    const auto read = store.read("Options", "Kept");
+    const auto values = store.values("Options");
+    const bool written = store.write("Options", "New", "2");
+    done = true;
+    letGo.join();
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(values.empty());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::fifo);
+}
+
 TEST(IniStore, ReaderNeverSeesHalfAFile)
 {
     TempDir dir;
