@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <numeric>
+#include <unordered_map>
 
 #include "keelmark/scoring/code_points.h"
 #include "keelmark/scoring/corrected_times.h"
@@ -119,6 +121,40 @@ void AddHelperRequest(const std::string& templateName)
     HlpQ.rec.HLPSTART = gHlpStart;
     HlpQ.rec.HLPEND = gHlpEnd;
     HlpQ.add();
+}
+
+// KMHelper works the queued competitors fleet by fleet, one pass for each run of competitors of one
+// fleet in the list: a fleet whose competitors stood apart (a series scored as one group, its
+// fleets mixed in handle order) would be worked once per run. Each fleet's competitors are put
+// together, the fleets in the order they first appear and each fleet's competitors in the order
+// they were queued. (HLPSTART and HLPEND keep the rows their groups queued.)
+void KeepFleetsTogether()
+{
+    std::unordered_map<std::int32_t, std::string> fleetOf;
+    for (long i = 1; i <= COMQ.records(); ++i) {
+        fleetOf.emplace(COMQ.at(i).HANDLE, sv::Clip(COMQ.at(i).FLEET.str()));
+    }
+    std::vector<HlpComRecord> queued;
+    std::vector<std::string> fleets; // in the order they first appear
+    std::vector<std::size_t> fleetRank;
+    for (long i = 1; i <= HlpComQ.records(); ++i) {
+        queued.push_back(HlpComQ.at(i));
+        const std::string& fleet = fleetOf[queued.back().COMHANDLE];
+        const auto at = std::find(fleets.begin(), fleets.end(), fleet);
+        fleetRank.push_back(static_cast<std::size_t>(at - fleets.begin()));
+        if (at == fleets.end()) {
+            fleets.push_back(fleet);
+        }
+    }
+    std::vector<std::size_t> order(queued.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return fleetRank[a] < fleetRank[b]; });
+    HlpComQ.free();
+    for (const std::size_t k : order) {
+        HlpComQ.rec = queued[k];
+        HlpComQ.add();
+    }
 }
 
 // The first scoring of a big series makes megabytes of working lists and columns, about this much
@@ -257,6 +293,7 @@ ScoringOutcome ScoreSeriesGroups()
     se::SER.serelapsedview = 3;
     se::SeriesChanged = true;
     sv::EndMessageOperation();
+    KeepFleetsTogether();
     NotifyHandicapHelper();
     if (sv::GetSetting("Remember", "SelClassShowAll", "") != "0") {
         sv::PutSetting("Remember", "SelClassShowAll", "0");

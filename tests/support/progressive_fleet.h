@@ -2,15 +2,17 @@
 
 // A progressive-handicap fleet as a series file: `boats` boats rated around 1.000 under NHC1, each
 // sailing `races` races with elapsed times near an hour (a fixed pseudo-random spread, so that every
-// run gets the same series), and one race more left unsailed for the ratings after the last. Used by
-// the tests and the benchmark of KMHelper's runs.
+// run gets the same series), and one race more left unsailed for the ratings after the last. With
+// `fleets`, the boats sail in those fleets in turn (boat 1 in the first, boat 2 in the second, ...).
+// Used by the tests and the benchmark of KMHelper's runs.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace km::test {
 
-inline std::string ProgressiveFleetSeries(int boats, int races)
+inline std::string ProgressiveFleetSeries(int boats, int races, const std::vector<std::string>& fleets = {})
 {
     auto line = [](std::string& out, const std::string& key, const std::string& value, const std::string& first,
                    const std::string& second) {
@@ -40,6 +42,9 @@ inline std::string ProgressiveFleetSeries(int boats, int races)
         line(out, "comphelmname", "Helm " + std::to_string(boat), competitor(boat), "");
         const std::string fraction = std::to_string(1000 + thousandths % 1000).substr(1);
         line(out, "comprating", std::to_string(thousandths / 1000) + "." + fraction, competitor(boat), "");
+        if (!fleets.empty()) {
+            line(out, "compfleet", fleets[static_cast<std::size_t>(boat - 1) % fleets.size()], competitor(boat), "");
+        }
     }
     for (int rank = 1; rank <= races + 1; ++rank) {
         line(out, "racerank", std::to_string(rank), "", race(rank));

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,59 @@ TEST_F(HelperRunTest, KMHelperRatesAFleetOfTwoThousandBoatsWhole)
     }
     EXPECT_EQ(rated, kBoats);
     EXPECT_EQ(newRatings, kBoats);
+}
+
+// Twenty boats whose fleets A and B alternate in entry order, the series scored as one group:
+// KMHelper works each fleet once (A, then B), not once for each run of boats of one fleet in entry
+// order, and rates every boat. What it traces goes to a file of the test's.
+TEST_F(HelperRunTest, KMHelperWorksEachFleetOnceWhenTheFleetsAlternateInEntryOrder)
+{
+    constexpr int kBoats = 20;
+    constexpr int kRaces = 2;
+    file_ = dir_.file("fleets.blw");
+    std::ofstream(file_, std::ios::binary) << km::test::ProgressiveFleetSeries(kBoats, kRaces, {"A", "B"});
+    ASSERT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+    se::CurrentSeriesFile = file_;
+    km::services::SetProgramFolder(KM_HELPER_FOLDER);
+    ResetHelperLink();
+    const std::string trace = dir_.file("kmhelper-trace.txt");
+    platform::process::SetProgramStarter([&trace](const std::string& program, const std::vector<std::string>& args,
+                                                  const platform::process::Environment& environment) {
+        QStringList arguments;
+        for (const std::string& arg : args) {
+            arguments << QString::fromStdString(arg);
+        }
+        QProcess helper;
+        helper.setProgram(QString::fromStdString(program));
+        helper.setArguments(arguments);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment) {
+            variables.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        helper.setProcessEnvironment(variables);
+        helper.setStandardErrorFile(QString::fromStdString(trace));
+        return helper.startDetached();
+    });
+    const auto scored = km::scoring::ScoreSeriesGroups();
+    platform::process::SetProgramStarter(nullptr);
+    ASSERT_EQ(scored, km::scoring::ScoringOutcome::Completed);
+    ASSERT_TRUE(HelperCameAndWent()) << "KMHelper did not attach and close";
+
+    std::istringstream lines(km::test::ReadBytes(trace));
+    std::vector<std::string> fleetsWorked;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("KMH FleetUse - ", 0) == 0) {
+            fleetsWorked.push_back(line.substr(std::string("KMH FleetUse - ").size()));
+        }
+    }
+    EXPECT_EQ(fleetsWorked, std::vector<std::string>{"B"})
+        << "a fleet was worked once for each run of its boats in entry order";
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        const std::int32_t com = se::COMQ.at(i).HANDLE;
+        SCOPED_TRACE("competitor " + std::to_string(com));
+        EXPECT_NE(RaceRating(com, 100 + kRaces + 1), "");
+        EXPECT_EQ(NewRating(com), RaceRating(com, 100 + kRaces + 1));
+    }
 }
 
 // The main side sends the texts of a 2,000-boat fleet of 40 races whole: its competitors, one

@@ -680,6 +680,57 @@ TEST_F(ScoringRunTest, NhcGroupsQueueTheirCompetitorsForTheHelper)
     EXPECT_EQ(started, HelperStartStep::ProgressiveHandicap);
 }
 
+// KMHelper works one fleet per run of the list's competitors that share a fleet: the list keeps
+// each fleet's competitors together, the fleets in the order they first appear, each fleet's
+// competitors in their own order, however the series is grouped for scoring (as one group its
+// competitors come in handle order, the fleets mixed; by division a fleet may sail in both).
+TEST_F(ScoringRunTest, TheHelpersListKeepsTheCompetitorsOfEachFleetTogether)
+{
+    struct Case {
+        const char* groupedBy;
+        std::vector<int> expected; // the competitors by their place in entry order
+    };
+    const Case cases[] = {
+        {"", {0, 2, 5, 1, 4, 3}},
+        {"division", {0, 5, 2, 1, 4, 3}},
+        {"fleet", {0, 2, 5, 1, 4, 3}},
+    };
+    const char* fleets[] = {"A", "B", "A", "C", "B", "A"};
+    const char* divisions[] = {"1", "1", "2", "1", "2", "1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.groupedBy != 0 ? c.groupedBy : "one group");
+        km::wiring::ResetAll();
+        const auto race = Race();
+        const auto coms = Competitors(6);
+        System();
+        Set([&c](ScrRecord& s) {
+            s.RATINGSYSTEM = "NHC1";
+            s.FIELD = c.groupedBy;
+        });
+        for (std::size_t k = 0; k < coms.size(); ++k) {
+            se::COMQ.rec.HANDLE = coms[k];
+            se::COMQ.get(se::ComByHandle);
+            se::COMQ.rec.RATING = "1.000";
+            se::COMQ.rec.FLEET = fleets[k];
+            se::COMQ.rec.DIVISION = divisions[k];
+            se::COMQ.put();
+            Elapsed(coms[k], race, "1:00:0" + std::to_string(k));
+        }
+        const km::services::ConnectedForTest<void(platform::link::HelperStartStep)> helper(
+            HelperLinkStart, [](platform::link::HelperStartStep) {});
+        ASSERT_EQ(ScoreSeriesGroups(), ScoringOutcome::Completed);
+        std::vector<std::int32_t> queued;
+        for (long i = 1; i <= HlpComQ.records(); ++i) {
+            queued.push_back(HlpComQ.at(i).COMHANDLE);
+        }
+        std::vector<std::int32_t> expected;
+        for (const int k : c.expected) {
+            expected.push_back(coms[static_cast<std::size_t>(k)]);
+        }
+        EXPECT_EQ(queued, expected);
+    }
+}
+
 TEST_F(ScoringRunTest, AverageBackCalculatedRatingLooksBackPastBlankRaces)
 {
     const auto races = Races(5);
