@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "kmhelper/calc_profiles.h"
 #include "platform/link/instances.h"
 #include "platform/process/running_processes.h"
 
@@ -49,21 +50,32 @@ bool OwnerRunning(const fs::path& folder)
     return !error && fs::file_time_type::clock::now() - written < kUnnamedGrace;
 }
 
-// The processes of this user whose command line names the folder: the Calc started on that profile
-// (its launcher and the office) and the bridge's watcher.
+// Whether a process is the Calc started on the folder's profile (its launcher or the office: each
+// has the profile argument as the bridge wrote it) or the folder's watcher ("--watch", Calc's
+// process group, the folder). A program that merely names the folder's path, or a file beside it
+// (a name others can choose, since the folders show in the temporary folder), is none of these.
+bool IsCalcOrWatcherOf(const platform::process::RunningProcess& process, const fs::path& folder)
+{
+    const std::vector<std::string>& args = process.args;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (IsProfileArgument(args[k], folder / "user")) {
+            return true;
+        }
+        if (args[k] == "--watch" && k + 2 < args.size() &&
+            fs::path(args[k + 2]).lexically_normal() == folder.lexically_normal()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// This user's processes of the folder's Calc and watcher.
 std::vector<int> ProcessesUsing(const fs::path& folder)
 {
-    const std::string path = folder.string();
     std::vector<int> found;
     for (const auto& process : platform::process::RunningProcesses()) {
-        if (process.uid != ::getuid()) {
-            continue;
-        }
-        for (const std::string& arg : process.args) {
-            if (arg.find(path) != std::string::npos) {
-                found.push_back(process.pid);
-                break;
-            }
+        if (process.uid == ::getuid() && IsCalcOrWatcherOf(process, folder)) {
+            found.push_back(process.pid);
         }
     }
     return found;

@@ -417,6 +417,15 @@ Conversation::Outcome Conversation::endOfFleet()
     return Outcome::Finished;
 }
 
+Conversation::Outcome Conversation::checkSpreadsheet()
+{
+    if (!workbook_ || !workbook_->stoppedWhileShown(raceIndex_)) {
+        return Outcome::Stopped;
+    }
+    workbook_.reset();
+    return Outcome::Failed;
+}
+
 Conversation::Outcome Conversation::next()
 {
     runMode_ = 0;

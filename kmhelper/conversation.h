@@ -69,6 +69,9 @@ public:
     Outcome next();
     Outcome last();
     Outcome updateAll();
+    // While the helper waits for a button at a workbook's sheet: a spreadsheet that has stopped
+    // meanwhile is told at once and ends the run (Failed); otherwise nothing changes (Stopped).
+    Outcome checkSpreadsheet();
 
     int raceIndex() const { return raceIndex_; }
     bool allRacesDone() const { return allDone_; }

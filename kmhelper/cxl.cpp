@@ -283,6 +283,11 @@ bool CXL::CALCNOW()
     return ask({"calcnow", workbook_});
 }
 
+bool CXL::alive()
+{
+    return ask({"alive"});
+}
+
 void EndSpreadsheetSession()
 {
     auto& session = Session();

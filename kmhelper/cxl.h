@@ -59,6 +59,9 @@ public:
     // 0 once the spreadsheet has finished calculating (Calc calculates while it is asked).
     int GETCALCU() const { return 0; }
     bool CALCNOW();
+    // Whether Calc still runs (its bridge is asked, Calc is not: the user may be working in it);
+    // false, with the reason in error(), once Calc or its bridge has ended.
+    bool alive();
 
     bool attached() const { return attached_; }
     bool isOpen() const { return !workbook_.empty(); }

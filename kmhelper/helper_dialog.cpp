@@ -23,6 +23,9 @@ using platform::ui::EventKind;
 constexpr int kStartEvent = 2001;      // runs the start step once the window shows
 constexpr int kRunMessageEvent = 2002; // the calculation thread has a message for the user
 constexpr int kRunEndedEvent = 2003;   // the calculation thread's run has ended
+// How often a workbook run that waits at a sheet looks whether its spreadsheet still runs: the
+// user is told soon after Calc's window has gone, not at the next button.
+constexpr int kSpreadsheetCheckHundredths = 100;
 
 // Written whole, so that the lines of the two threads do not mix.
 void Trace(const std::string& line)
@@ -37,6 +40,8 @@ struct HelperDialog {
     // Own calculation: the conversation runs on it; a workbook run stays on the window's thread,
     // which drives the spreadsheet.
     CalculationThread* calculation = nullptr;
+    // The main program has gone: nothing the helper could still show or do would reach it.
+    bool& mainGone;
     Conversation::Outcome runOutcome = Conversation::Outcome::Stopped; // of the run on the thread
     bool linkLost = false;
 
@@ -63,8 +68,23 @@ struct HelperDialog {
     void messages()
     {
         for (const auto& [text, caption] : calculation->takeMessages()) {
-            platform::ui::MessageBox(text, caption);
+            if (!mainGone) {
+                platform::ui::MessageBox(text, caption);
+            }
         }
+    }
+
+    // The link has dropped (the main program was killed, say): the helper ends at once, its Calc
+    // with it, whatever it waits for, also a message box the user has not answered.
+    void mainHasGone()
+    {
+        if (mainGone) {
+            return;
+        }
+        mainGone = true;
+        linkLost = true;
+        platform::ui::CloseMessageBoxes();
+        w.close();
     }
 
     void show(Conversation::Outcome outcome)
@@ -140,9 +160,12 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             platform::ui::DrawPendingChanges();
         }
     };
+    bool mainGone = false;
     HelperDisplay display;
-    display.message = [](const std::string& text, const std::string& caption) {
-        platform::ui::MessageBox(text, caption);
+    display.message = [&mainGone](const std::string& text, const std::string& caption) {
+        if (!mainGone) {
+            platform::ui::MessageBox(text, caption);
+        }
     };
     display.title = [&w, shown](const std::string& title) { shown([&] { w.setText("TITLE", title); }); };
     display.race = [&w, shown](int race) { shown([&] { w.setText("RACENO", std::to_string(race)); }); };
@@ -155,7 +178,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
     MainRequests& requests = calculation ? static_cast<MainRequests&>(*calculation) : linkRequests;
     Conversation conversation(requests, calculation ? calculation->display(Trace) : display,
                               LoadHandicapParameters(programFolder), programFolder);
-    HelperDialog dialog{w, link, conversation, calculation ? &*calculation : nullptr};
+    HelperDialog dialog{w, link, conversation, calculation ? &*calculation : nullptr, mainGone};
     link.onTooLarge([](helperlink::Msg, std::uint32_t size) {
         platform::ui::MessageBox("Message received too large " + std::to_string(size), "KMHelper");
     });
@@ -176,7 +199,11 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             // While a run is on its thread, what comes is taken at once, also while a message box
             // is open: the thread may wait for it. Otherwise from the window's loop, never from
             // inside a request of this thread.
-            link.onReadable([&w, &dialog] {
+            link.onReadable([&w, &dialog, &link] {
+                // Told from any loop that runs, also that of a message box.
+                if (!link.isOpen()) {
+                    dialog.mainHasGone();
+                }
                 if (dialog.calculation != nullptr && dialog.calculation->running()) {
                     dialog.unasked();
                 } else {
@@ -192,6 +219,14 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
             }
             if (arguments.step != platform::link::HelperStartStep::None) {
                 w.post(kStartEvent);
+            }
+            if (!calculation) {
+                w.setTimer(kSpreadsheetCheckHundredths);
+            }
+            break;
+        case EventKind::Timer:
+            if (const auto outcome = conversation.checkSpreadsheet(); outcome != Conversation::Outcome::Stopped) {
+                dialog.show(outcome);
             }
             break;
         case EventKind::Posted:

@@ -1,5 +1,6 @@
 #include "kmhelper/workbook_copies.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,12 +12,15 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/files/whole_file.h"
 #include "platform/store/ini_store.h"
 
 namespace kmhelper {
 namespace {
 
 constexpr char kSection[] = "Copies";
+// Far more than any workbook template holds.
+constexpr std::size_t kLargestTemplate = 256 * 1024 * 1024;
 
 // Beside the user's settings, readable by the user only.
 platform::store::IniStore Ledger()
@@ -86,6 +90,33 @@ std::string KeyOf(const std::string& path)
 }
 
 } // namespace
+
+bool MakeWorkbookCopy(const std::string& templ, const std::string& path)
+{
+    std::string bytes;
+    if (platform::files::ReadRegularFile(templ, kLargestTemplate, bytes, platform::files::Links::Followed) !=
+        platform::files::RegularFile::Read) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno != EINTR) {
+            break;
+        }
+        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done < bytes.size() || !closed) {
+        ::unlink(path.c_str()); // made here a moment ago, and only partly written
+        return false;
+    }
+    return true;
+}
 
 void NoteWorkbookCopy(const std::string& path)
 {

@@ -10,6 +10,11 @@
 
 namespace kmhelper {
 
+// Copies the template into a new file `path` beside the series. A folder shared with others may
+// hold anything under that name by the time the copy is made: a name that is taken then (a file, a
+// link, a FIFO) is never opened, followed or written over, and the copy fails. False when it could
+// not be made whole (nothing is left of it then).
+bool MakeWorkbookCopy(const std::string& templ, const std::string& path);
 // Notes a copy just made by this process.
 void NoteWorkbookCopy(const std::string& path);
 // Removes a copy of this process when it is as it was made (true then, or when it is gone) and

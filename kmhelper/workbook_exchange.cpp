@@ -141,8 +141,15 @@ std::string WorkbookPathFor(const std::string& seriesFile)
     const std::filesystem::path folder = series.parent_path();
     const std::string stem = series.stem().string();
     std::filesystem::path path = folder / (stem + ".xls");
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(path, error) || WorkbookLockHeld(path.string()); ++n) {
+    // A name is taken by anything under it: a link too, even one that leads nowhere (a copy made
+    // through it would land wherever it leads). In a folder that cannot be looked into, the copy
+    // itself fails and says so.
+    const auto taken = [](const std::filesystem::path& name) {
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(name, error).type();
+        return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+    };
+    for (int n = 2; taken(path) || WorkbookLockHeld(path.string()); ++n) {
         path = folder / (stem + " (" + std::to_string(n) + ").xls");
     }
     return path.string();
@@ -204,7 +211,7 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
     const std::string workbook = WorkbookPathFor(seriesFile);
     ClearLeftWorkbookLock(workbook); // one that a running Calc holds gave the name up above
     display_.trace("About to Copy " + templ + " to " + workbook);
-    if (!std::filesystem::copy_file(templ, workbook, error)) {
+    if (!MakeWorkbookCopy(templ, workbook)) {
         display_.trace("FileCopy Error");
         display_.message("Unable to Copy Template to " + workbook, "KMHelper - Warning ");
         return Result::Waiting;
@@ -449,6 +456,14 @@ bool WorkbookExchange::stoppedWhile(const std::string& during)
                          "\r\nKMHelper ends here; nothing more was sent to Keelmark.",
                      "KMHelper - Error");
     return true;
+}
+
+bool WorkbookExchange::stoppedWhileShown(int raceIndex)
+{
+    if (!xl_ || stopped_ || xl_->alive()) {
+        return false;
+    }
+    return stoppedWhile("race " + std::to_string(raceIndex) + " was shown");
 }
 
 // Reads one of the sheet's answers, the one at the place in the row. One that cannot be read is

@@ -66,6 +66,9 @@ public:
     std::optional<std::vector<std::string>> ranks();
     // The spreadsheet stopped during a call (the user was told): the run cannot go on.
     bool stopped() const { return stopped_; }
+    // While the user looks at the sheet of the race: whether the spreadsheet has stopped meanwhile
+    // (Calc or its bridge ended), told to the user then.
+    bool stoppedWhileShown(int raceIndex);
     bool hasDart() const { return dart_.set(); }
     bool hasRanks() const { return newRank_.set(); }
     bool finalVersion() const { return !version_.empty() && version_[0] == 'F'; }

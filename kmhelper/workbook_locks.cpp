@@ -4,10 +4,10 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "kmhelper/calc_profiles.h"
+#include "platform/files/whole_file.h"
 #include "platform/process/running_processes.h"
 
 namespace kmhelper {
@@ -15,8 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kProfileArgument[] = "-env:UserInstallation=";
 constexpr char kOwnProfileMark[] = "/kmhelper-calc-"; // the bridge's profiles (calc_bridge.py)
+// Calc writes a line of five short fields; anything much larger is not its lock.
+constexpr std::size_t kLargestLock = 64 * 1024;
 
 // The lock's fields: Calc's user name, the system user, the machine, the time and the profile's
 // address, separated by commas and ended by ";"; a backslash takes the next character as it is.
@@ -36,40 +37,6 @@ std::vector<std::string> LockFields(const std::string& text)
         }
     }
     return fields;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The folder of a "file://" address; blank for any other address.
-std::string PathOfFileAddress(const std::string& address)
-{
-    const std::string scheme = "file://";
-    if (address.rfind(scheme, 0) != 0) {
-        return {};
-    }
-    std::string path;
-    for (std::size_t k = scheme.size(); k < address.size(); ++k) {
-        if (address[k] == '%' && k + 2 < address.size() && HexDigit(address[k + 1]) >= 0 &&
-            HexDigit(address[k + 2]) >= 0) {
-            path += static_cast<char>(HexDigit(address[k + 1]) * 16 + HexDigit(address[k + 2]));
-            k += 2;
-        } else {
-            path += address[k];
-        }
-    }
-    return path;
 }
 
 std::string HostName()
@@ -116,19 +83,24 @@ std::string LockFileOf(const std::string& workbook)
 
 bool WorkbookLockHeld(const std::string& workbook)
 {
-    std::ifstream in(LockFileOf(workbook), std::ios::binary);
-    if (!in) {
+    std::string text;
+    switch (platform::files::ReadRegularFile(LockFileOf(workbook), kLargestLock, text)) {
+    case platform::files::RegularFile::Missing:
         return false;
+    case platform::files::RegularFile::Foreign:
+        return true; // not a lock Calc wrote: someone else's, and its name is not used
+    case platform::files::RegularFile::Read:
+        break;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<std::string> fields = LockFields(text);
     if (fields.size() < 5 || fields[2] != HostName()) {
         return true; // not a lock this machine can judge
     }
     const std::string profile = PathOfFileAddress(fields[4]);
     std::error_code error;
-    // A Calc cannot run without its profile: one that is gone holds nothing.
-    if (!profile.empty() && !fs::exists(profile, error)) {
+    // A Calc cannot run without its profile: one that is gone holds nothing. One that cannot be
+    // looked at (another user's) may well be there.
+    if (!profile.empty() && !fs::exists(profile, error) && !error) {
         return false;
     }
     return ProfileInUse(fields[4]);

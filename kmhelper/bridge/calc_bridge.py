@@ -19,12 +19,16 @@ cannot end anything itself: a watcher it starts beside Calc (this program with -
 go and ends Calc's group then. What Calc leaves of its own goes with it: the profile folder (which
 also holds Calc's temporary files, "lu*.tmp") and the sockets Calc made in /tmp ("OSL_PIPE_*"),
 which a Calc that died cannot remove itself. The profile folder names the bridge's process
-("owner") and those sockets ("sockets"), so that the helper's next start can end a Calc and remove
-what a bridge and its watcher killed outright have left.
+("owner"), those sockets ("sockets") and the locks Calc keeps beside the workbooks it opened
+("locks"), so that the watcher, and the helper's next start, can end a Calc and remove what a
+bridge and its watcher killed outright have left.
 
 Calc's pipe is a socket in the shared temporary folder, and whoever can connect to it can make
 Calc do anything its user can: the bridge and Calc create every file owner-only, whatever the
-user's umask. A workbook is loaded as an Excel workbook when it looks like one, and never with a
+user's umask. Its name shows on Calc's command line, so another user may put a link, or a socket
+of his own, under it before Calc has made it: the bridge connects only to a pipe that is a socket
+of the user's, held by the Calc it started, and ends that Calc and fails otherwise. (Once the
+socket is there, nobody else can replace it in the sticky temporary folder.) A workbook is loaded as an Excel workbook when it looks like one, and never with a
 question to the user: a file Calc cannot read is an answer at once ("not a workbook"), not a
 dialog on the screen that the bridge would wait on.
 """
@@ -40,6 +44,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 MANUAL = -4135
 AUTOMATIC = -4105
@@ -164,11 +169,94 @@ def remove_socket(path):
         pass
 
 
+def lock_of(workbook):
+    """The lock Calc keeps beside a workbook it has open: ".~lock.club.xls#" beside "club.xls"."""
+    folder, name = os.path.split(os.path.abspath(workbook))
+    return os.path.join(folder, ".~lock." + name + "#")
+
+
+def lock_profile(text):
+    """The profile folder named by a lock's text: its fifth field, a file address (fields are
+    separated by commas and ended by a semicolon; a backslash takes the next character as it is)."""
+    fields, k = [""], 0
+    while k < len(text) and text[k] != ";":
+        if text[k] == "\\" and k + 1 < len(text):
+            k += 1
+            fields[-1] += text[k]
+        elif text[k] == ",":
+            fields.append("")
+        else:
+            fields[-1] += text[k]
+        k += 1
+    if len(fields) < 5 or not fields[4].startswith("file://"):
+        return None
+    return os.path.normpath(urllib.parse.unquote(fields[4][len("file://"):]))
+
+
+def remove_lock(path, profile):
+    """Removes a lock that this Calc left beside a workbook: a small regular file of this user that
+    names the profile. Another Calc's lock, or anything else under the name, stays."""
+    try:
+        descriptor = os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+    except OSError:
+        return
+    try:
+        info = os.fstat(descriptor)
+        if not stat.S_ISREG(info.st_mode) or info.st_uid != os.getuid() or info.st_size > 65536:
+            return
+        text = os.read(descriptor, 65536).decode("utf-8", "replace")
+    finally:
+        os.close(descriptor)
+    if lock_profile(text) == os.path.normpath(os.path.join(profile, "user")):
+        with contextlib.suppress(OSError):
+            os.unlink(path)
+
+
+def listed(profile, name):
+    """The lines of one of the lists in the profile folder."""
+    try:
+        with open(os.path.join(profile, name)) as f:
+            return [line.rstrip("\n") for line in f if line.strip()]
+    except OSError:
+        return []
+
+
 def remove_leftovers(profile, sockets):
-    """Removes what a Calc that has ended leaves: its sockets and the profile folder."""
+    """Removes what a Calc that has ended leaves: its sockets, its locks beside the workbooks and
+    the profile folder."""
     for path in sockets:
         remove_socket(path)
+    for path in listed(profile, "locks"):
+        remove_lock(path, profile)
     shutil.rmtree(profile, ignore_errors=True)
+
+
+def pipe_path(name):
+    """Where the office's runtime makes the pipe of that name: the socket "OSL_PIPE_<uid>_<name>"
+    in the shared temporary folder (/tmp, or /var/tmp where /tmp cannot be written)."""
+    folder = "/tmp" if os.access("/tmp", os.W_OK) else "/var/tmp"
+    return os.path.join(folder, "OSL_PIPE_%d_%s" % (os.getuid(), name))
+
+
+def pipe_refusal(path, group):
+    """Why the pipe at `path` is not the one the Calc of `group` made: None when it is, "" while
+    nothing is there yet, else the reason. Only a socket (not a link) of this user that a process
+    of the group holds is Calc's own."""
+    try:
+        info = os.lstat(path)
+    except FileNotFoundError:
+        return ""
+    except OSError as error:
+        return "cannot be looked at (%s)" % error.strerror
+    if stat.S_ISLNK(info.st_mode):
+        return "is a link"
+    if not stat.S_ISSOCK(info.st_mode):
+        return "is not a socket"
+    if info.st_uid != os.getuid():
+        return "belongs to another user"
+    if path not in bound_sockets(group):
+        return "is not held by the Calc that KMHelper started"
+    return None
 
 
 def end_group(group):
@@ -197,12 +285,15 @@ def watch(group, profile):
     if said == ENDED:
         return
     end_group(group)
-    try:
-        with open(os.path.join(profile, "sockets")) as f:
-            sockets = [line.strip() for line in f if line.strip()]
-    except OSError:
-        sockets = []
-    remove_leftovers(profile, sockets)
+    remove_leftovers(profile, listed(profile, "sockets"))
+
+
+class PipeNotReady(Exception):
+    """Calc has not made its pipe yet."""
+
+
+class PipeTakenOver(RuntimeError):
+    """Something other than Calc's own socket lies under its pipe's name."""
 
 
 class Refusal:
@@ -275,24 +366,43 @@ class Calc:
             "com.sun.star.bridge.UnoUrlResolver", local)
         until = time.monotonic() + self.start_seconds
         while True:
+            # The pipe is connected to, and a connection believed, only while it is Calc's own.
             try:
+                self.check_pipe()
                 context = resolver.resolve(
                     "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
+                self.check_pipe()
                 break
+            except PipeTakenOver:
+                raise
             except Exception:
-                end_if_stop_asked()
-                self.note_sockets()
-                status = self.process.poll()
-                if status is not None:
-                    raise RuntimeError(self.ended_at_start(status))
-                if time.monotonic() > until:
-                    self.end_process()
-                    raise RuntimeError("Calc did not start within %d seconds" % self.start_seconds)
-                time.sleep(0.2)
+                pass  # not there yet, or Calc not answering yet
+            end_if_stop_asked()
+            self.note_sockets()
+            status = self.process.poll()
+            if status is not None:
+                raise RuntimeError(self.ended_at_start(status))
+            if time.monotonic() > until:
+                self.end_process()
+                raise RuntimeError("Calc did not start within %d seconds" % self.start_seconds)
+            time.sleep(0.2)
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
         self.note_sockets()
         return ["visible" if self.visible else "headless"]
+
+    def check_pipe(self):
+        """Goes on only when Calc's pipe is there and is Calc's own: a pipe not there yet is waited
+        for (PipeNotReady); anything else under its name ends Calc and the start."""
+        path = pipe_path(self.pipe)
+        refusal = pipe_refusal(path, self.process.pid)
+        if refusal == "":
+            raise PipeNotReady()
+        if refusal is not None:
+            self.note_sockets()
+            self.end_process()
+            raise PipeTakenOver("Calc's pipe %s %s: KMHelper talks only to the Calc it started, "
+                                "which has been ended" % (path, refusal))
 
     def start_watcher(self):
         """Starts the watcher that ends Calc when the bridge is gone without having ended it."""
@@ -391,13 +501,22 @@ class Calc:
         # Links are not updated; macros never run; Calc asks the user nothing.
         args = [prop("Hidden", not self.visible), prop("UpdateDocMode", 0), prop("MacroExecutionMode", 0),
                 prop("InteractionHandler", Refusal.make())]
-        # An Excel workbook is read as one, never guessed at as text when it is damaged.
+        # An Excel workbook is read as one, never guessed at as text when it is damaged. Only a
+        # regular file is a workbook: a FIFO or a device put in its place would hold Calc for good.
         try:
-            with open(path, "rb") as f:
-                if f.read(len(COMPOUND_DOCUMENT)) == COMPOUND_DOCUMENT:
-                    args.append(prop("FilterName", "MS Excel 97"))
+            descriptor = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
         except OSError as error:
             raise RuntimeError(path + ": " + error.strerror)
+        try:
+            if not stat.S_ISREG(os.fstat(descriptor).st_mode):
+                raise RuntimeError("not a workbook: " + path)
+            if os.read(descriptor, len(COMPOUND_DOCUMENT)) == COMPOUND_DOCUMENT:
+                args.append(prop("FilterName", "MS Excel 97"))
+        finally:
+            os.close(descriptor)
+        # Noted before Calc makes the lock, so that a Calc killed while it loads leaves none behind.
+        with open(os.path.join(self.profile, "locks"), "a") as f:
+            f.write(lock_of(path) + "\n")
         doc = self.desktop.loadComponentFromURL(url, "_blank", 0, tuple(args))
         if doc is None or not hasattr(doc, "Sheets"):
             raise RuntimeError("not a workbook: " + path)
@@ -477,6 +596,14 @@ class Calc:
         self.documents[ident].calculateAll()
         return []
 
+    def alive(self):
+        """Whether Calc still runs; asked while the user looks at a sheet, so it asks Calc nothing."""
+        if self.process is None or not group_processes(self.process.pid):
+            status = self.process.poll() if self.process is not None else None
+            raise RuntimeError("Calc has ended" + ("" if status is None else
+                               " with exit status %d" % status if status >= 0 else " on signal %d" % -status))
+        return []
+
 
 stopping = False
 holding = False  # a stop is held back while Calc and its watcher are being started
@@ -543,7 +670,7 @@ def main():
                 if name == "start":
                     answer = calc.start()
                 elif name in ("open", "close", "sheets", "used", "store", "read", "screen",
-                              "setcalc", "getcalc", "calcnow"):
+                              "setcalc", "getcalc", "calcnow", "alive"):
                     answer = getattr(calc, name)(*args)
                 else:
                     raise RuntimeError("unknown request " + name)

@@ -149,6 +149,15 @@ void MessageBox(const std::string& text, const std::string& caption)
     box.exec();
 }
 
+void CloseMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            box->done(QMessageBox::Ok);
+        }
+    }
+}
+
 std::vector<std::string> PopupMenuItems(const std::string& items)
 {
     std::vector<std::string> list;

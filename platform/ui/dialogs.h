@@ -12,6 +12,9 @@ namespace platform::ui {
 
 // The plain system message box: the text and one OK button.
 void MessageBox(const std::string& text, const std::string& caption = "");
+// Closes every message box that is open, each as if OK had been pressed: for a program that has to
+// end while a box waits for the user.
+void CloseMessageBoxes();
 
 // A pop-up menu built from a text: items separated by "|", "-" a separator line, a leading "~" a
 // disabled item, "{Title|a|b}" a sub-menu. Returns the number of the chosen item, counting the

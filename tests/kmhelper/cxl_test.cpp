@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +179,59 @@ TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
     }
 }
 
+// Calc's pipe is a name in the shared temporary folder that anyone can read off Calc's command line.
+// Whatever another program put under it before Calc made its socket (a link to another user's Calc,
+// a socket of another user or of no process of Calc's), the bridge does not connect: it ends its
+// Calc and says why. (A workbook opened through such a pipe would be read and rated by another
+// user's Calc.)
+TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
+{
+    struct Case {
+        test::PipeFault fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {test::PipeFault::Link, "is a link"},
+        {test::PipeFault::OtherOwner, "belongs to another user"},
+        {test::PipeFault::NotHeld, "is not held by the Calc that KMHelper started"},
+        {test::PipeFault::HeldElsewhere, "is not held by the Calc that KMHelper started"},
+    };
+    SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge
+    EndSpreadsheetSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        if (c.fault == test::PipeFault::OtherOwner && ::geteuid() != 0) {
+            continue; // only the superuser can make a socket another user owns
+        }
+        km::test::TempDir dir;
+        // The other user's Calc, listening where the link leads.
+        const int elsewhere = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        dir.file("elsewhere.sock").copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(elsewhere, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::listen(elsewhere, 1);
+        test::WriteFakeSofficeFindingItsPipeTaken(dir.path(), c.fault);
+        const char* path = std::getenv("PATH");
+        test::ScopedEnvironment searchPath("PATH", dir.path() + ":" + (path != nullptr ? path : ""));
+        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        CXL xl;
+        const bool started = xl.INIT(test::kProgramFolder);
+        const std::string pipe = km::test::ReadBytes(dir.file("pipe-path"));
+        if (std::filesystem::exists(dir.file("holder"))) {
+            ::kill(std::stoi(km::test::ReadBytes(dir.file("holder"))), SIGKILL);
+        }
+        ::close(elsewhere);
+        EXPECT_FALSE(started);
+        EXPECT_EQ(xl.error(), "Calc's pipe " + pipe + " " + c.reason +
+                                  ": KMHelper talks only to the Calc it started, which has been ended");
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 30))
+            << "the Calc that found its pipe taken is still running";
+        EXPECT_EQ(test::NamesBeginning(dir.path(), "kmhelper-calc-"), std::vector<std::string>{});
+        std::filesystem::remove(pipe);
+    }
+}
+
 // Calc killed under an open workbook: the request says why it failed, and ending the session
 // removes all that Calc could not: its temporary files (which it keeps in its profile, not in the
 // user's temporary folder), its sockets in /tmp and the profile itself.
@@ -212,9 +268,9 @@ TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
     }
 }
 
-// A workbook Calc cannot read, whether it looks like an Excel workbook or not: opening it fails at
-// once with the reason; Calc asks nothing (on a display it would ask how to import it as text, and
-// the helper would wait on that question), and the session goes on.
+// A workbook Calc cannot read, whether it looks like an Excel workbook or not, or no regular file at
+// all: opening it fails at once with the reason; Calc asks nothing (on a display it would ask how
+// to import it as text, and the helper would wait on that question), and the session goes on.
 TEST(CXL, AnUnreadableWorkbookFailsAtOnceWithoutAQuestion)
 {
     SKIP_WITHOUT_CALC();
@@ -237,6 +293,10 @@ TEST(CXL, AnUnreadableWorkbookFailsAtOnceWithoutAQuestion)
         EXPECT_FALSE(xl.OPEN(dir.file(c.name)));
         EXPECT_EQ(xl.error(), "not a workbook: " + dir.file(c.name));
     }
+    // A FIFO put under the workbook's name would hold Calc, and the helper, for good.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.xls").c_str(), 0600), 0);
+    EXPECT_FALSE(xl.OPEN(dir.file("fifo.xls")));
+    EXPECT_EQ(xl.error(), "not a workbook: " + dir.file("fifo.xls"));
     ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
     EXPECT_TRUE(xl.SELECTWS("Config"));
 }
@@ -270,7 +330,8 @@ TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
 }
 
 // The bridge killed outright, with no chance to end anything: its Calc goes with it all the same,
-// with its profile, instead of running on beneath nobody.
+// with its profile and the lock it kept beside the workbook (which would hold the workbook's name
+// from the next run), instead of running on beneath nobody. Another Calc's lock stays.
 TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
 {
     SKIP_WITHOUT_CALC();
@@ -278,15 +339,20 @@ TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
     km::test::TempDir dir;
     {
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const std::string othersLock = ",someone,elsewhere,16.12.2026 07:25,file:///home/someone/.config/lo/user;";
+        std::ofstream(dir.file(".~lock.theirs.xls#")) << othersLock;
         CXL xl;
         ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
         ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
         ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + dir.path()).empty());
+        ASSERT_TRUE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
         const int bridge = SessionBridge();
         ASSERT_NE(bridge, 0) << "the session's bridge was not found";
         ::kill(bridge, SIGKILL);
         EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path() + "/kmhelper-calc-").empty(); }, 60));
         EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.path(), "kmhelper-calc-").empty(); }, 30));
+        EXPECT_FALSE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
+        EXPECT_EQ(km::test::ReadBytes(dir.file(".~lock.theirs.xls#")), othersLock);
         EndSpreadsheetSession();
     }
 }
@@ -327,6 +393,60 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
         EXPECT_EQ(test::ProcessesNaming(dir.file(c.profile)).empty(), !c.left);
         EXPECT_EQ(std::filesystem::exists(dir.file(c.profile)), c.left);
     }
+}
+
+// What a start ends of a bridge that is gone is that bridge's Calc (each process with the profile
+// argument the bridge gave it, however its address is spelt) and its watcher, and nothing else of
+// the user's: not a program that merely names the folder, a file in it or a name that begins
+// like it (leftover folders show in the shared temporary folder, so another user can choose such a
+// name for a file the user then opens).
+TEST(CXL, AStartEndsTheGoneBridgesCalcAndWatcherAndNothingElse)
+{
+    km::test::TempDir dir;
+    const std::string temporary = dir.file("tmp folder");
+    const std::string profile = temporary + "/kmhelper-calc-gone";
+    std::filesystem::create_directories(profile + "/user");
+    std::ofstream(profile + "/owner") << ::getpid() << " not-" << platform::link::ProcessStartMark(::getpid()) << "\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args; // after the program's name
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Calc", {"-env:UserInstallation=file://" + dir.file("tmp%20folder/kmhelper-calc-gone/user")}, true},
+        {"Calc's launcher", {"--headless", "-env:UserInstallation=file://" + profile + "/user", "--accept=x"}, true},
+        {"the watcher", {"calc_bridge.py", "--watch", "4321", profile}, true},
+        {"a series named like the folder", {"open=" + profile + "-results.blw"}, false},
+        {"a file in a copy of the folder", {profile + ".bak/notes.txt"}, false},
+        {"a file in the folder", {profile + "/user/registrymodifications.xcu"}, false},
+        {"another profile", {"-env:UserInstallation=file://" + profile + "/user2"}, false},
+        {"another folder's watcher", {"calc_bridge.py", "--watch", "4321", profile + "-other"}, false},
+    };
+    // Each program is a shell waiting for a line, its name telling the cases apart.
+    const auto name = [](std::size_t k) { return "program-of-case-" + std::to_string(k) + "-"; };
+    std::vector<std::unique_ptr<platform::process::PipedProgram>> programs;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        std::vector<std::string> args{"-c", "read line", name(k)};
+        args.insert(args.end(), cases[k].args.begin(), cases[k].args.end());
+        programs.push_back(std::make_unique<platform::process::PipedProgram>());
+        ASSERT_TRUE(programs.back()->start("/bin/sh", args)) << cases[k].what;
+    }
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
+            for (std::size_t k = 0; k < std::size(cases); ++k) {
+                if (test::ProcessesNaming(name(k)).empty()) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        10));
+    RemoveLeftSpreadsheetProfiles(temporary);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        EXPECT_EQ(test::ProcessesNaming(name(k)).empty(), cases[k].ended);
+    }
+    EXPECT_FALSE(std::filesystem::exists(profile));
 }
 
 TEST(CXL, ACellReferenceIsTheColumnLettersAndTheRow)

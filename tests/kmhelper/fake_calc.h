@@ -69,6 +69,60 @@ inline void WriteFakeSoffice(const std::string& folder, FakeCalc kind, bool with
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
+// What lies under Calc's pipe name before Calc can make its socket there, as another program (of
+// another user, in the shared temporary folder) may have put it.
+enum class PipeFault {
+    Link,          // a link to a socket elsewhere (another user's Calc, listening)
+    OtherOwner,    // a socket of another user, held by a process
+    NotHeld,       // a socket of the user's that no process holds
+    HeldElsewhere, // a socket of the user's held by a process outside Calc's process group
+};
+
+// Writes `folder`/soffice: a Calc that never answers, and that finds `fault` under its pipe's name
+// as it starts. Its arguments land in `folder`/soffice-args, the pipe's path in `folder`/pipe-path
+// and, for HeldElsewhere, the holder's process number in `folder`/holder.
+inline void WriteFakeSofficeFindingItsPipeTaken(const std::string& folder, PipeFault fault)
+{
+    const char* kind = fault == PipeFault::Link         ? "link"
+                       : fault == PipeFault::OtherOwner ? "other-owner"
+                       : fault == PipeFault::NotHeld    ? "not-held"
+                                                        : "held-elsewhere";
+    const std::string script = folder + "/soffice";
+    std::ofstream(script) << "#!/usr/bin/python3\n"
+                             "import os, socket, sys, time\n"
+                             "folder, fault = '"
+                          << folder << "', '" << kind
+                          << "'\n"
+                             "with open(folder + '/soffice-args', 'w') as f:\n"
+                             "    f.write(''.join(a + '\\n' for a in sys.argv[1:]))\n"
+                             "accept = [a for a in sys.argv if a.startswith('--accept=')][0]\n"
+                             "name = accept.split('name=')[1].split(';')[0]\n"
+                             "path = '/tmp/OSL_PIPE_%d_%s' % (os.getuid(), name)\n"
+                             "with open(folder + '/pipe-path', 'w') as f:\n"
+                             "    f.write(path)\n"
+                             "def listening():\n"
+                             "    s = socket.socket(socket.AF_UNIX)\n"
+                             "    s.bind(path)\n"
+                             "    s.listen(1)\n"
+                             "    return s\n"
+                             "if fault == 'link':\n"
+                             "    os.symlink(folder + '/elsewhere.sock', path)\n"
+                             "elif fault == 'other-owner':\n"
+                             "    held = listening()\n"
+                             "    os.chown(path, 65534, 65534)\n"
+                             "elif fault == 'not-held':\n"
+                             "    listening().close()\n"
+                             "elif os.fork() == 0:\n"
+                             "    os.setsid()\n"
+                             "    with open(folder + '/holder', 'w') as f:\n"
+                             "        f.write(str(os.getpid()))\n"
+                             "    held = listening()\n"
+                             "    time.sleep(300)\n"
+                             "    os._exit(0)\n"
+                             "time.sleep(300)\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
 // The processes (other than this one) whose command line holds `text`.
 inline std::vector<int> ProcessesNaming(const std::string& text)
 {

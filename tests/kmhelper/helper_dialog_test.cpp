@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "platform/process/wait_length.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window_work.h"
+#include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -506,6 +510,138 @@ TEST_F(HelperDialogTest, AWorkbookRunWaitingForAButtonEndsWhenItsMainProgramGoes
     EXPECT_TRUE(endedByItself) << "the helper stayed after its main program had gone";
     EXPECT_EQ(before, (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors,
                                         Msg::Races, Msg::Results}));
+}
+
+// The desktop with no one at it: each message box stays up, unanswered. When the first shows,
+// `boxShown` runs from the window's loop. After a minute the boxes still up are answered and the
+// helper's window is closed, so that a helper that never notices what happened ends and its test
+// fails instead of waiting without end.
+class UnattendedDesktop : public QObject {
+public:
+    std::vector<std::string> boxes;
+    bool answeredForTheTest = false;
+
+    explicit UnattendedDesktop(std::function<void()> boxShown) : boxShown_(std::move(boxShown))
+    {
+        platform::ui::ForceInteractiveInput(true);
+        qApp->installEventFilter(this);
+        QObject::connect(&giveUp_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                    answeredForTheTest = true;
+                    box->accept();
+                }
+            }
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "WinKMHelper" && widget->isVisible()) {
+                    answeredForTheTest = true;
+                    widget->close();
+                }
+            }
+        });
+        giveUp_.start(60000);
+    }
+    ~UnattendedDesktop() override
+    {
+        qApp->removeEventFilter(this);
+        platform::ui::ForceInteractiveInput(false);
+    }
+    UnattendedDesktop(const UnattendedDesktop&) = delete;
+    UnattendedDesktop& operator=(const UnattendedDesktop&) = delete;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(object); box != nullptr && event->type() == QEvent::Show) {
+            boxes.push_back(box->text().toStdString());
+            if (boxes.size() == 1) {
+                QTimer::singleShot(0, qApp, boxShown_);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> boxShown_;
+    QTimer giveUp_;
+};
+
+// Keelmark goes (killed, say) while a message of the helper's waits for the user, in a workbook run
+// or in a run that works the ratings out itself: the box closes and the helper ends at once, without
+// a closing message to nobody, instead of staying until someone presses OK.
+TEST_F(HelperDialogTest, TheMainProgramGoingWhileAMessageWaitsForTheUserEndsTheHelper)
+{
+    struct Case {
+        const char* mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NHC3", "Unable to Copy Template to "},
+        {"NHC1", "Only 1 races in Series unable to set Ratings for 2\r\nPlease add a blank race"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        km::test::TempDir folder;
+        test::WorkbookProgramFolder(folder.path(), false);
+        // The workbook run cannot copy its template beside the series, which lies in a folder that
+        // is not there; the other sails its last race without a blank one after it.
+        std::filesystem::create_directories(folder.file("Templates"));
+        std::ofstream(folder.file("Templates/KMNHC3.xls")) << "template";
+        std::ofstream(folder.file("keelmark.ini")) << "[Picklist]\nPick1=" << folder.file("gone/club.blw") << "\n";
+        auto answers = test::WorkbookSeriesAnswers();
+        answers[Msg::Races] =
+            test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101");
+        auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), answers,
+                                                      FakeMainBehaviour{.acknowledgeRecords = true});
+        std::vector<Msg> before;
+        UnattendedDesktop desktop([&] {
+            before = main->numbers();
+            main.reset();
+        });
+        EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, c.mode), folder.path()), 0);
+        ASSERT_EQ(desktop.boxes.size(), 1U);
+        EXPECT_EQ(desktop.boxes[0].rfind(c.message, 0), 0U) << desktop.boxes[0];
+        EXPECT_FALSE(desktop.answeredForTheTest) << "the helper waited for OK after its main program had gone";
+        EXPECT_EQ(std::count(before.begin(), before.end(), Msg::Closing), 0);
+    }
+}
+
+// Calc ends (killed, or closed by the user) while the user looks at the filled sheet: the helper
+// says so at once, as it would at the next button, and ends, sending nothing more but its closing.
+TEST_F(HelperDialogTest, ASpreadsheetThatStopsWhileTheUserLooksAtTheSheetIsToldAtOnce)
+{
+    SKIP_WITHOUT_CALC();
+    EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
+    km::test::TempDir folder;
+    test::ScopedEnvironment temporary("TMPDIR", folder.path());
+    test::WorkbookProgramFolder(folder.path(), true);
+    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    const std::string calc = "-env:UserInstallation=file://" + folder.path();
+    bool endedByItself = true;
+    QTimer stillThere;
+    stillThere.setSingleShot(true);
+    Script s;
+    s.window("WinKMHelper").run([&](Window& w) {
+        for (const int pid : test::ProcessesNaming(calc)) {
+            ::kill(pid, SIGKILL);
+        }
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
+        // From here the window waits for what comes, as on a desktop with no one at it.
+        platform::ui::SetAwaitingWork(w, true);
+        QObject::connect(&stillThere, &QTimer::timeout, [&w, &endedByItself] {
+            endedByItself = false;
+            w.close();
+        });
+        stillThere.start(60000);
+    });
+    s.message("The spreadsheet stopped while race 1 was shown: Calc has ended");
+    EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
+    stillThere.stop();
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(endedByItself) << "nothing was said until a button was pressed";
+    EXPECT_EQ(main.numbers(8), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                 Msg::Competitors, Msg::Races, Msg::Results, Msg::Closing}));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("club.xls")));
+    EndSpreadsheetSession();
 }
 
 TEST_F(HelperDialogTest, AMainProgramThatCannotBeReachedIsSaidSo)

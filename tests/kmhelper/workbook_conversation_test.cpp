@@ -7,13 +7,18 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,6 +113,54 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
+}
+
+// Fleets that alternate in entry order, as the main program queues them (each fleet's competitors
+// together, while the competitors' own lines come in entry order): each fleet is worked once, in a
+// workbook of its own, and the run ends after the second.
+TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    auto answers = test::WorkbookSeriesAnswers();
+    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
+        std::string& competitors = answers[Msg::Competitors];
+        // Before the competitor's closing record.
+        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
+        ASSERT_NE(at, std::string::npos) << com;
+        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
+    }
+    answers[Msg::QueuedCompetitors] = "11\r13\r12\r14\r0\r";
+    FakeMainProgram main(dir.file("main.sock"), answers);
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = main.numbers();
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), Msg::Competitors), 2);
+    // Each boat's rating for the next race and its new rating, fleet A's boats before fleet B's.
+    std::vector<std::set<std::string>> ratedPerFleet(2);
+    int lines = 0;
+    for (const std::string& line : main.texts(Msg::EntryRecord)) {
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        ASSERT_GE(fields.size(), 3U) << line;
+        ratedPerFleet[lines++ < 4 ? 0 : 1].insert(fields[0] + fields[2]);
+    }
+    EXPECT_EQ(lines, 8);
+    EXPECT_EQ(ratedPerFleet[0], (std::set<std::string>{"rrat 11", "compnewrating 11", "rrat 13", "compnewrating 13"}));
+    EXPECT_EQ(ratedPerFleet[1], (std::set<std::string>{"rrat 12", "compnewrating 12", "rrat 14", "compnewrating 14"}));
 }
 
 // Boats that sailed several laps are rated on the time of one lap: the sheet gets 1:10:00 for the
@@ -538,6 +591,64 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
         EXPECT_EQ(WorkbookPathFor(series.file("club.blw")), series.file(c.held ? "club (2).xls" : "club.xls"));
         EXPECT_EQ(ClearLeftWorkbookLock(workbook), !c.held);
         EXPECT_EQ(std::filesystem::exists(LockFileOf(workbook)), c.held);
+    }
+}
+
+// In a folder that others share, anything may lie under a lock's name: a FIFO (which would hold
+// the helper for good, its window frozen, if it were opened to be read), a link (to a lock that
+// nothing holds, say) or a folder. None is read or waited on: each holds the workbook's name, which
+// the run passes over for the next free one, and each stays as it is.
+TEST(WorkbookConversation, SomethingOtherThanALockUnderALocksNameHoldsTheNameAndIsNeverRead)
+{
+    enum class Kind { Fifo, Link, Folder };
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a FIFO", Kind::Fifo}, {"a link to a lock nothing holds", Kind::Link}, {"a folder", Kind::Folder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir series;
+        const std::string workbook = series.file("club.xls");
+        const std::string lock = LockFileOf(workbook);
+        const std::string leftLock = ",," + ThisMachine() + ",d,file://" + series.path() + "/gone/user;";
+        std::ofstream(series.file("left-lock")) << leftLock;
+        switch (c.kind) {
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+            break;
+        case Kind::Link:
+            std::filesystem::create_symlink(series.file("left-lock"), lock);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(lock);
+            break;
+        }
+        // A reader that waits on the FIFO is let go after a while, so that the test fails instead
+        // of waiting without end.
+        std::atomic<bool> done = false;
+        std::thread letGo([&] {
+            if (c.kind == Kind::Fifo && !test::WaitFor([&] { return done.load(); }, 30)) {
+                while (!done) {
+                    ::close(::open(lock.c_str(), O_WRONLY | O_NONBLOCK));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+        });
+        const bool held = WorkbookLockHeld(workbook);
+        const std::string path = WorkbookPathFor(series.file("club.blw"));
+        const bool cleared = ClearLeftWorkbookLock(workbook);
+        done = true;
+        letGo.join();
+        EXPECT_TRUE(held);
+        EXPECT_EQ(path, series.file("club (2).xls"));
+        EXPECT_FALSE(cleared);
+        EXPECT_EQ(std::filesystem::symlink_status(lock).type(), c.kind == Kind::Fifo ? std::filesystem::file_type::fifo
+                                                                : c.kind == Kind::Link
+                                                                    ? std::filesystem::file_type::symlink
+                                                                    : std::filesystem::file_type::directory);
+        EXPECT_EQ(km::test::ReadBytes(series.file("left-lock")), leftLock);
     }
 }
 

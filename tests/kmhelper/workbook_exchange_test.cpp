@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "kmhelper/workbook_copies.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
@@ -77,6 +78,25 @@ TEST(WorkbookExchange, TheWorkbookBesideTheSeriesNeverTakesTheNameOfOneThatIsThe
     EXPECT_EQ(WorkbookPathFor(dir.file("club.blw")), dir.file("club (2).xls"));
     std::ofstream(dir.file("club (2).xls")) << "mine too";
     EXPECT_EQ(WorkbookPathFor(dir.file("club.blw")), dir.file("club (3).xls"));
+}
+
+// In a folder that others share, a link may lie under the copy's name, leading where nothing is
+// yet (a file of the user's that a copy through the link would make). Its name is taken, and a copy
+// made under a name taken meanwhile fails with nothing written anywhere.
+TEST(WorkbookExchange, TheCopyBesideTheSeriesIsANewFileNeverMadeThroughALink)
+{
+    km::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("home"));
+    std::ofstream(dir.file("template.xls")) << "template";
+    std::filesystem::create_symlink(dir.file("home/planted"), dir.file("club.xls"));
+    EXPECT_EQ(WorkbookPathFor(dir.file("club.blw")), dir.file("club (2).xls"));
+    EXPECT_FALSE(MakeWorkbookCopy(dir.file("template.xls"), dir.file("club.xls")));
+    std::ofstream(dir.file("taken.xls")) << "mine";
+    EXPECT_FALSE(MakeWorkbookCopy(dir.file("template.xls"), dir.file("taken.xls")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("home/planted")));
+    EXPECT_EQ(km::test::ReadBytes(dir.file("taken.xls")), "mine");
+    ASSERT_TRUE(MakeWorkbookCopy(dir.file("template.xls"), dir.file("club (2).xls")));
+    EXPECT_EQ(km::test::ReadBytes(dir.file("club (2).xls")), "template");
 }
 
 // The user's templates folder is looked in first, then the program's "Templates"; ".xls" is added
