@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QUiLoader>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -400,6 +401,26 @@ bool Window::Impl::Immediate(const QObject* control)
 void Window::Impl::fault(const std::string& text) const
 {
     ReportUiFault("Window " + key + ": " + text);
+}
+
+// A window that no window owns is transient for the program as a whole, and a window manager may
+// then put the window that opened it above it (a click on that window, which takes no input while
+// this one is open, raises it) while the message this one shows stays on top. Transient for its
+// opener, the window and every window it opens in turn stay above the opener. The window is not
+// made a child of its opener, whose controls would then include this one's.
+void Window::Impl::stayAboveOpener()
+{
+    if (widget == nullptr || opener == nullptr) {
+        return;
+    }
+    QWindow* above = opener->window()->windowHandle();
+    if (above == nullptr) {
+        return;
+    }
+    widget->winId(); // the native window, made now so that it knows its transient parent when shown
+    if (QWindow* own = widget->windowHandle()) {
+        own->setTransientParent(above);
+    }
 }
 
 QObject* Window::Impl::find(const std::string& name) const
@@ -1003,6 +1024,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
+        impl_->opener = Stack().back()->impl_->widget;
     }
     Stack().push_back(this);
 
@@ -1081,6 +1103,7 @@ Event Window::accept()
     }
     if (!d.shown) {
         d.shown = true;
+        d.stayAboveOpener();
         if (d.widget->windowState() & Qt::WindowMaximized) {
             d.widget->showMaximized();
         } else {

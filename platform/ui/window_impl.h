@@ -67,6 +67,7 @@ struct Window::Impl : QObject {
     Window* owner = nullptr;
     std::string key;
     QPointer<QWidget> widget;
+    QPointer<QWidget> opener; // the window whose loop ran innermost when this one opened
     std::deque<Event> queue;
     bool hadLayout = false;
     bool shown = false;
@@ -140,6 +141,8 @@ struct Window::Impl : QObject {
     bool usable(QObject* object, std::string* why) const;
     void walk(QWidget* parent, std::vector<QObject*>& out) const; // controls in layout order  // visible and enabled
     void fault(const std::string& text) const;
+    // Makes the window transient for its opener before it is first shown.
+    void stayAboveOpener();
 
     GridView* grid(const std::string& name) const; // a fault when `name` is no grid
     QLabel* statusZone(int zone, bool create);
