@@ -356,7 +356,8 @@ public:
     // it (MouseRight); ColumnResized; Accepted with `number` row and `column` when the user changed
     // a cell's text in place (see setGridCellEditing). Rows and columns are 1-based. A grid whose
     // layout has the dynamic property blockSelection=true lets the user select a block of cells
-    // (gridSelection); a right click inside the block keeps it.
+    // (gridSelection); a right click inside the block keeps it. New columns keep the selected cell
+    // where they can, and the grid stays scrolled where it was.
     void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
     // The width in dialog units that a column with `indent` dialog units of indent needs to show `text`
@@ -367,7 +368,7 @@ public:
     // The width in dialog units of the grid's font that the grid shows its columns in.
     int gridViewWidth(const std::string& name) const;
     // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected
-    // cell where it can.
+    // cell where it can, and the scroll position.
     void setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows);
     void setGridStyle(const std::string& name, int style, const GridStyle& look);
     void setGridFont(const std::string& name, const GridFont& font);
