@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -381,7 +382,8 @@ void Window::Impl::report(Event ev)
     if (blockSignals || finished) {
         return;
     }
-    if (ev.kind == EventKind::ColumnResized && !queue.empty()) {
+    const bool dragged = ev.kind == EventKind::ColumnResized || (ev.kind == EventKind::Sized && !ev.control.empty());
+    if (dragged && !queue.empty()) {
         Event& last = queue.back();
         if (last.kind == ev.kind && last.control == ev.control && last.column == ev.column) {
             last.number = ev.number;
@@ -951,6 +953,9 @@ void Window::Impl::connectControls()
         } else if (auto* calendar = qobject_cast<QCalendarWidget*>(object)) {
             connectCalendar(calendar, name);
         }
+    }
+    for (QSplitter* splitter : widget->findChildren<QSplitter*>()) {
+        connectSplitter(splitter);
     }
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });
 }

@@ -95,7 +95,8 @@ enum class EventKind {
     Rejected,      // a value the control's picture or range refused (already beeped and refocused)
     AlertKey,      // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
     TabChanged,    // a sheet shows another tab; `number` is the tab (1-based)
-    Sized,         // the window was resized, maximised, minimised or restored
+    Sized,         // the window was resized, maximised, minimised or restored; with `control`, the user
+                   // dragged the edge of that control beside a splitter, `number` its new width (dialog units)
     CloseWindow,   // the window is closing (close box, Esc, or close()); the next accept() ends it
     Timer,         // the window's timer fired
     Posted,        // a private event posted to the window; `number` is its number (2000, ...)
@@ -401,8 +402,10 @@ public:
     void setStatusText(int zone, const std::string& text);
     std::string statusText(int zone) const;
 
-    // The width of a control in dialog units (a property bar beside a grid); 0 hides it.
-    void setControlWidth(const std::string& name, int dialogUnits);
+    // The width of a control in dialog units (a property bar beside a grid); 0 hides it. A control
+    // beside a splitter's handle keeps that width while the window is resized, and the user may drag
+    // its edge (raising Sized for it) to make it wider, or narrower down to `leastDialogUnits`.
+    void setControlWidth(const std::string& name, int dialogUnits, int leastDialogUnits = 0);
     int controlWidth(const std::string& name) const;
 
     // A picture shown centred behind the window's controls (file or ":/resource"); empty removes it.

@@ -253,6 +253,19 @@ TEST(Grid, ResizedColumnsRaiseColumnResizedInDialogUnits)
     EXPECT_TRUE(faults.any("cannot resize column 3 of VQ to 50 in WinGrid: the column has a fixed width"));
 }
 
+// A column's edge is dragged in the heading row: a list that shows none has no edge to drag, and the
+// script fails as the user's mouse would find nothing there.
+TEST(Grid, AListWithoutAHeadingRowHasNoColumnEdgeToDrag)
+{
+    km::test::ScriptFaults faults;
+    Script s;
+    s.window("WinGrid").resizeColumn("PQ", 1, 50);
+    const auto events = RunMainWindow([](Window& w) { w.setListFormat("PQ", "80L~~@s20@60L~~@s20@"); });
+    EXPECT_FALSE(Holds(events, "ColumnResized PQ 50 c1"));
+    ASSERT_EQ(faults.list().size(), 1U);
+    EXPECT_TRUE(faults.any("cannot resize column 1 of PQ to 50 in WinGrid: the list shows no heading row"));
+}
+
 TEST(Grid, FrozenColumnsStayInViewWhenTheGridScrollsSideways)
 {
     Script s;
