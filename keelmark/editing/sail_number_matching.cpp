@@ -38,6 +38,16 @@ void MatchEveryone(const SailNoIndex& index, const SailNoFilter& filter, SailNoM
     });
 }
 
+// Of several candidates, the typed text names the first in full and the second is another boat:
+// 12 typed with boats 12, 120 and 1234 names boat 12; 123 typed with two boats ending in 123, or
+// 5512 typed with two boats 5512, names neither.
+bool NamesTheFirstExactly(const SailNoIndex& index, const SailNoMatch& match, std::string_view typed)
+{
+    const std::string first = ExactForm(ListedValue(index, match, 0), index.how);
+    const std::string second = ExactForm(ListedValue(index, match, 1), index.how);
+    return ExactForm(typed, index.how) == first && second != first;
+}
+
 } // namespace
 
 TypedSailNo ReadTypedSailNo(std::string_view typed)
@@ -130,11 +140,11 @@ SailNoMatch MatchSailNumbers(const SailNoIndex& index, std::string_view typed, s
             }
         }
     }
-    if (match.size() <= 1 || sv::Lower(ListedValue(index, match, 0)) == typedForm) {
+    if (match.size() <= 1 || NamesTheFirstExactly(index, match, typed)) {
         return match;
     }
-    // Several boats and none typed in full: the resolve text (a name, a club, a class...) narrows
-    // them down.
+    // Several boats and none named by what was typed: the resolve text (a name, a club, a class...)
+    // narrows them down.
     match.resolveShown = true;
     const std::string part = sv::Lower(sv::Clip(resolve));
     if (!sv::IsBlank(part)) {
@@ -163,14 +173,7 @@ SailNoChoice ChooseSailNoCandidate(const SailNoIndex& index, const SailNoMatch& 
     if (clickedRow >= 1 && static_cast<std::size_t>(clickedRow) <= match.size()) {
         return {SailNoOutcome::Clicked, static_cast<std::size_t>(clickedRow - 1)};
     }
-    // 12 typed with boats 12, 120 and 1234 names boat 12; 123 typed with two boats ending in 123
-    // names neither.
-    const std::string first = ExactForm(ListedValue(index, match, 0), index.how);
-    const std::string second = ExactForm(ListedValue(index, match, 1), index.how);
-    if (ExactForm(typed, index.how) == first && second != first) {
-        return {SailNoOutcome::Exact, 0};
-    }
-    return {SailNoOutcome::Ambiguous, 0};
+    return {NamesTheFirstExactly(index, match, typed) ? SailNoOutcome::Exact : SailNoOutcome::Ambiguous, 0};
 }
 
 } // namespace km::editing

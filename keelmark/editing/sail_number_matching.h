@@ -100,7 +100,7 @@ struct SailNoCandidate {
 struct SailNoMatch {
     std::vector<const SailNoRow*> rows; // in list order; "*" lists raw values (see candidate())
     bool star = false;                  // the typed text was "*"
-    bool resolveShown = false;          // several candidates, none typed exactly: ask to resolve
+    bool resolveShown = false;          // several candidates and none named by the typed text: ask to resolve
     std::size_t size() const { return rows.size(); }
 };
 

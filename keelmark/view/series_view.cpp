@@ -172,9 +172,6 @@ int OnAccepted(SeriesWindow& sw, const Event& ev)
 
 int OnColumnResized(SeriesWindow& sw, const Event& ev)
 {
-    if (ev.control == "PQ") {
-        return PropertyBarColumnResized(sw, ev.column, ev.number);
-    }
     if (ev.control == "VQ") {
         return GridColumnResized(sw, ev.column, ev.number);
     }
@@ -242,6 +239,9 @@ int HandleEvent(SeriesWindow& sw, platform::ui::Window& w, const Event& ev)
         BuildWindowsMenu(sw);
         return OnFirstOpenOrRefresh(sw);
     case EventKind::Sized:
+        if (ev.control == "PQ") { // the user dragged the property bar's edge
+            return PropertyBarResized(sw, ev.number);
+        }
         // The runtime posts the refresh that follows.
         return LayoutView(sw);
     case EventKind::Accepted:

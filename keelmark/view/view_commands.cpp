@@ -19,6 +19,9 @@ namespace {
 using km::series::SER;
 using km::series::SeriesChanged;
 
+// The narrowest property bar a series keeps (dialog units), as reading a series file raises it to.
+constexpr std::int32_t kNarrowestPropertyBar = 30;
+
 // The view-mode items in menu order with the mode each selects; a separator follows the items
 // marked so, in the menu and in the pop-up alike.
 struct ViewModeItem {
@@ -188,11 +191,13 @@ int RefreshPublishMenuCommand(SeriesWindow& sw)
     return BuildPublishMenu(sw);
 }
 
-int PropertyBarColumnResized(SeriesWindow& sw, int column, int width)
+int PropertyBarResized(SeriesWindow& sw, int width)
 {
-    if (column == 2) {
-        SER.serpropbarwidth = std::max(width, 30);
+    const std::int32_t kept = std::max(width, kNarrowestPropertyBar);
+    if (kept != SER.serpropbarwidth) {
+        SER.serpropbarwidth = kept;
         SeriesChanged = true;
+        ShowSaveStatus(sw); // no refresh follows a drag
     }
     return LayoutView(sw);
 }

@@ -31,7 +31,7 @@ int GridSizeChanged(SeriesWindow& sw);
 int RefreshCommand(SeriesWindow& sw);
 int RefreshPublishMenuCommand(SeriesWindow& sw);
 
-// The user resized a column of the property bar (column 2 keeps its width in the series).
-int PropertyBarColumnResized(SeriesWindow& sw, int column, int width);
+// The user dragged the property bar's edge: the series keeps the bar's new width (dialog units).
+int PropertyBarResized(SeriesWindow& sw, int width);
 
 } // namespace km::view

@@ -1,6 +1,7 @@
 // The window's areas: the event bar, the property bar and the selected-cell bar above and beside the
 // grid, each shown or hidden by its option. The window's own layout places them; only the property
-// bar's width is the series', widened where the bar's texts need more.
+// bar's width is the series', widened where the bar's texts need more, and the user sets it by
+// dragging the bar's edge.
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -43,7 +44,8 @@ int LayoutView(SeriesWindow& sw)
     ShowArea(w, {"EVENTBOX", "EVENTSTR", "SCORSTRING"}, sv::Options.HideEventBar == 0);
     ShowArea(w, {"PQ"}, !hidePropertyBar);
     if (!hidePropertyBar) {
-        w.setControlWidth("PQ", std::max(se::SER.serpropbarwidth, sw.propertyBarFit));
+        // The user may drag the bar's edge wider, or narrower as far as its texts show whole.
+        w.setControlWidth("PQ", std::max(se::SER.serpropbarwidth, sw.propertyBarFit), sw.propertyBarFit);
     }
     ShowArea(w, {"SUMMARYBOX", "COMPSTRING", "RACESTRING"}, sv::Options.HideSelectedBar == 0);
     return 0;

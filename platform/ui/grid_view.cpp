@@ -183,6 +183,7 @@ void GridView::report(Event ev) const
 
 void GridView::setColumns(std::vector<GridColumn> columns)
 {
+    const Standing was = standing();
     quiet_ = true;
     model_->setColumns(std::move(columns));
     const auto& shown = model_->columns();
@@ -206,6 +207,7 @@ void GridView::setColumns(std::vector<GridColumn> columns)
     }
     placeFrozenView();
     quiet_ = false;
+    standAgain(was);
 }
 
 std::vector<GridColumn> GridView::columns() const
@@ -256,14 +258,30 @@ int GridView::viewWidth() const
 
 void GridView::setRows(std::vector<std::vector<GridCellValue>> rows)
 {
-    const QModelIndex was = currentIndex();
-    const bool hadSelection = was.isValid() && selectionModel()->isSelected(was);
+    const Standing was = standing();
     quiet_ = true;
     const bool reset = model_->setRows(std::move(rows));
     quiet_ = false;
-    if (reset && hadSelection) {
-        selectCell(was.row() + 1, was.column() + 1);
+    if (reset) {
+        standAgain(was);
     }
+}
+
+GridView::Standing GridView::standing() const
+{
+    return Standing{horizontalScrollBar()->value(), verticalScrollBar()->value(), selectedRow(), selectedColumn()};
+}
+
+void GridView::standAgain(const Standing& was)
+{
+    // The scroll bars take the ranges of the new rows and columns now, not at the next layout, so
+    // that the old position is within them.
+    updateGeometries();
+    if (was.row > 0) {
+        selectCell(was.row, was.column);
+    }
+    horizontalScrollBar()->setValue(was.sideways);
+    verticalScrollBar()->setValue(was.down);
 }
 
 void GridView::setGridFont(const GridFont& font)

@@ -28,6 +28,7 @@ public:
     QTableView* frozenView() const { return frozen_; }
     int frozenCount() const { return frozenCount_; }
 
+    // New columns keep the selected cell (as far as they reach) and the scroll position, as new rows do.
     void setColumns(std::vector<GridColumn> columns);
     std::vector<GridColumn> columns() const; // widths as the user left them
     // The width in dialog units that a column with `indent` dialog units of indent needs to show `text`
@@ -42,7 +43,7 @@ public:
     // The width in dialog units that the grid shows its columns in.
     int viewWidth() const;
     // Replaces every row; the selected cell stays at the same row number and column, as far as the
-    // new rows and columns reach.
+    // new rows and columns reach, and the grid keeps its scroll position.
     void setRows(std::vector<std::vector<GridCellValue>> rows);
     void setGridFont(const GridFont& font);
 
@@ -84,6 +85,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the grid stands: how far it has scrolled sideways and down, and its selected cell (row
+    // 0 for none).
+    struct Standing {
+        int sideways = 0;
+        int down = 0;
+        int row = 0;
+        int column = 0;
+    };
+    Standing standing() const;
+    // After the model was reset, which takes the views back to the first row and column and clears
+    // the selection.
+    void standAgain(const Standing& was);
     void watch(QTableView* view);
     void report(Event ev) const;
     void placeFrozenView();

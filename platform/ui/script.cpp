@@ -27,6 +27,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/header_watch.h"
 #include "platform/ui/row_drag.h"
+#include "platform/ui/splitter_edge.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -43,6 +44,7 @@ struct Script::Action {
         PickCell,
         ClickHeading,
         ResizeColumn,
+        DragEdge,
         DragRow,
         EditCell,
         SelectCells,
@@ -318,6 +320,10 @@ bool ResizeColumn(Window& window, const Script::Action& a)
             Fault("window " + window.key() + ": cannot " + a.describe() + ": the column has a fixed width");
             return false;
         }
+        if (grid->horizontalHeader()->isHidden()) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": the grid shows no heading row");
+            return false;
+        }
         grid->resizeColumnAsUser(a.number, a.number2);
         return true;
     }
@@ -325,11 +331,28 @@ bool ResizeColumn(Window& window, const Script::Action& a)
         if (!HasColumn(window, a, a.number, tree->columnCount())) {
             return false;
         }
+        // A column's edge is dragged in the heading row: a list without one has nothing to drag.
+        if (tree->isHeaderHidden()) {
+            Fault("window " + window.key() + ": cannot " + a.describe() + ": the list shows no heading row");
+            return false;
+        }
         HeaderWatch::ResizeAsUser(tree->header(), a.number - 1, DialogUnitsToPixels(tree, a.number2));
         return true;
     }
     Fault("window " + window.key() + ": cannot " + a.describe() + ": not a grid or a list with columns");
     return false;
+}
+
+bool DragEdge(Window& window, const Script::Action& a)
+{
+    QWidget* w = window.impl().findWidget(a.control);
+    int index = 0;
+    QSplitter* splitter = w != nullptr ? SplitterOf(w, &index) : nullptr;
+    if (splitter == nullptr || !DragEdgeAsUser(splitter, index, DialogUnitsToPixels(w, a.number))) {
+        Fault("window " + window.key() + ": cannot " + a.describe() + ": its edge is no splitter's handle");
+        return false;
+    }
+    return true;
 }
 
 // Typing into an immediate entry raises an event per character, as the keys would (clearing it, one).
@@ -522,7 +545,8 @@ bool Apply(Window& window, Script::Action& a)
     const bool needsControl = a.type == T::Type || a.type == T::Tick || a.type == T::TickRow || a.type == T::Pick ||
                               a.type == T::PickText || a.type == T::Press || a.type == T::Expect ||
                               a.type == T::RightClick || a.type == T::PickCell || a.type == T::ClickHeading ||
-                              a.type == T::ResizeColumn || a.type == T::EditCell || a.type == T::SelectCells;
+                              a.type == T::ResizeColumn || a.type == T::DragEdge || a.type == T::EditCell ||
+                              a.type == T::SelectCells;
     if (needsControl) {
         object = d.find(a.control);
         if (object == nullptr) {
@@ -621,6 +645,8 @@ bool Apply(Window& window, Script::Action& a)
         return ClickHeading(window, a);
     case T::ResizeColumn:
         return ResizeColumn(window, a);
+    case T::DragEdge:
+        return DragEdge(window, a);
     case T::DragRow:
         return DragRow(window, a);
     case T::EditCell:
@@ -755,6 +781,8 @@ std::string Script::Action::describe() const
                std::to_string(number3) + "," + std::to_string(number4) + " of " + control + in;
     case Type::ResizeColumn:
         return "resize column " + std::to_string(number) + " of " + control + " to " + std::to_string(number2) + in;
+    case Type::DragEdge:
+        return "drag the edge of " + control + " to " + std::to_string(number) + in;
     case Type::DragRow:
         return "drag row " + std::to_string(number) + " of " + control + " onto row " + std::to_string(number2) + in;
     case Type::Key:
@@ -943,6 +971,11 @@ Script& Script::clickHeading(const std::string& control, int column, bool ctrl, 
 Script& Script::resizeColumn(const std::string& control, int column, int dialogUnits)
 {
     return add(AtPlace(Action::Type::ResizeColumn, control, column, dialogUnits));
+}
+
+Script& Script::dragEdge(const std::string& control, int dialogUnits)
+{
+    return add(AtPlace(Action::Type::DragEdge, control, dialogUnits, 0));
 }
 
 Script& Script::dragRow(const std::string& control, int fromRow, int ontoRow)

@@ -58,8 +58,10 @@ public:
     Script& editCell(const std::string& control, int row, int column, const std::string& text);
     // A grid's cells dragged over from the first to the last (a grid with block selection).
     Script& selectCells(const std::string& control, int firstRow, int firstColumn, int lastRow, int lastColumn);
-    // Grids and lists with columns.
+    // Grids and lists with columns: a column's edge in the heading row dragged to a width.
     Script& resizeColumn(const std::string& control, int column, int dialogUnits);
+    // A control beside a splitter's handle: its edge (the handle) dragged until it is that wide.
+    Script& dragEdge(const std::string& control, int dialogUnits);
     // A list row pressed on, dragged onto another row and dropped there (a list with rowDrag=true).
     Script& dragRow(const std::string& control, int fromRow, int ontoRow);
     Script& key(Key key, const std::string& control = "");

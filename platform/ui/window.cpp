@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -36,6 +37,7 @@
 #include <QTreeWidget>
 #include <QUiLoader>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -380,7 +382,8 @@ void Window::Impl::report(Event ev)
     if (blockSignals || finished) {
         return;
     }
-    if (ev.kind == EventKind::ColumnResized && !queue.empty()) {
+    const bool dragged = ev.kind == EventKind::ColumnResized || (ev.kind == EventKind::Sized && !ev.control.empty());
+    if (dragged && !queue.empty()) {
         Event& last = queue.back();
         if (last.kind == ev.kind && last.control == ev.control && last.column == ev.column) {
             last.number = ev.number;
@@ -400,6 +403,26 @@ bool Window::Impl::Immediate(const QObject* control)
 void Window::Impl::fault(const std::string& text) const
 {
     ReportUiFault("Window " + key + ": " + text);
+}
+
+// A window that no window owns is transient for the program as a whole, and a window manager may
+// then put the window that opened it above it (a click on that window, which takes no input while
+// this one is open, raises it) while the message this one shows stays on top. Transient for its
+// opener, the window and every window it opens in turn stay above the opener. The window is not
+// made a child of its opener, whose controls would then include this one's.
+void Window::Impl::stayAboveOpener()
+{
+    if (widget == nullptr || opener == nullptr) {
+        return;
+    }
+    QWindow* above = opener->window()->windowHandle();
+    if (above == nullptr) {
+        return;
+    }
+    widget->winId(); // the native window, made now so that it knows its transient parent when shown
+    if (QWindow* own = widget->windowHandle()) {
+        own->setTransientParent(above);
+    }
 }
 
 QObject* Window::Impl::find(const std::string& name) const
@@ -931,6 +954,9 @@ void Window::Impl::connectControls()
             connectCalendar(calendar, name);
         }
     }
+    for (QSplitter* splitter : widget->findChildren<QSplitter*>()) {
+        connectSplitter(splitter);
+    }
     QObject::connect(&timer, &QTimer::timeout, this, [this] { push(MakeEvent(EventKind::Timer)); });
 }
 
@@ -1003,6 +1029,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     }
     if (!Stack().empty()) {
         loaded->setWindowModality(Qt::ApplicationModal);
+        impl_->opener = Stack().back()->impl_->widget;
     }
     Stack().push_back(this);
 
@@ -1081,6 +1108,7 @@ Event Window::accept()
     }
     if (!d.shown) {
         d.shown = true;
+        d.stayAboveOpener();
         if (d.widget->windowState() & Qt::WindowMaximized) {
             d.widget->showMaximized();
         } else {

@@ -95,7 +95,8 @@ enum class EventKind {
     Rejected,      // a value the control's picture or range refused (already beeped and refocused)
     AlertKey,      // an alerted key was pressed (`key`); F1 counts as F2 when only F2 is alerted
     TabChanged,    // a sheet shows another tab; `number` is the tab (1-based)
-    Sized,         // the window was resized, maximised, minimised or restored
+    Sized,         // the window was resized, maximised, minimised or restored; with `control`, the user
+                   // dragged the edge of that control beside a splitter, `number` its new width (dialog units)
     CloseWindow,   // the window is closing (close box, Esc, or close()); the next accept() ends it
     Timer,         // the window's timer fired
     Posted,        // a private event posted to the window; `number` is its number (2000, ...)
@@ -356,7 +357,8 @@ public:
     // it (MouseRight); ColumnResized; Accepted with `number` row and `column` when the user changed
     // a cell's text in place (see setGridCellEditing). Rows and columns are 1-based. A grid whose
     // layout has the dynamic property blockSelection=true lets the user select a block of cells
-    // (gridSelection); a right click inside the block keeps it.
+    // (gridSelection); a right click inside the block keeps it. New columns keep the selected cell
+    // where they can, and the grid stays scrolled where it was.
     void setGridColumns(const std::string& name, const std::vector<GridColumn>& columns);
     std::vector<GridColumn> gridColumns(const std::string& name) const; // widths as the user left them
     // The width in dialog units that a column with `indent` dialog units of indent needs to show `text`
@@ -367,7 +369,7 @@ public:
     // The width in dialog units of the grid's font that the grid shows its columns in.
     int gridViewWidth(const std::string& name) const;
     // Replaces every row; each row has one value per column (missing ones blank). Keeps the selected
-    // cell where it can.
+    // cell where it can, and the scroll position.
     void setGridRows(const std::string& name, std::vector<std::vector<GridCellValue>> rows);
     void setGridStyle(const std::string& name, int style, const GridStyle& look);
     void setGridFont(const std::string& name, const GridFont& font);
@@ -400,8 +402,10 @@ public:
     void setStatusText(int zone, const std::string& text);
     std::string statusText(int zone) const;
 
-    // The width of a control in dialog units (a property bar beside a grid); 0 hides it.
-    void setControlWidth(const std::string& name, int dialogUnits);
+    // The width of a control in dialog units (a property bar beside a grid); 0 hides it. A control
+    // beside a splitter's handle keeps that width while the window is resized, and the user may drag
+    // its edge (raising Sized for it) to make it wider, or narrower down to `leastDialogUnits`.
+    void setControlWidth(const std::string& name, int dialogUnits, int leastDialogUnits = 0);
     int controlWidth(const std::string& name) const;
 
     // A picture shown centred behind the window's controls (file or ":/resource"); empty removes it.

@@ -1,15 +1,25 @@
-// The frame around a main window's controls: the status bar's zones, controls of a set width, and
-// the wallpaper behind the central area.
+// The frame around a main window's controls: the status bar's zones, controls of a set width (or
+// a share of a splitter whose edge the user drags), and the wallpaper behind the central area.
 #include "platform/ui/window.h"
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QSplitter>
 #include <QStatusBar>
 
+#include <algorithm>
+
+#include "platform/ui/splitter_edge.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
+
+namespace {
+// The width (dialog units) last given to a control beside a splitter's handle, which reads back
+// until the window lays the control out.
+const char* const kSplitWidth = "qt_splitWidth";
+} // namespace
 
 // ---- Status bar
 
@@ -60,7 +70,7 @@ std::string Window::statusText(int zone) const
 
 // ---- Width of a control
 
-void Window::setControlWidth(const std::string& name, int dialogUnits)
+void Window::setControlWidth(const std::string& name, int dialogUnits, int leastDialogUnits)
 {
     Impl& d = *impl_;
     QWidget* w = d.findWidget(name);
@@ -75,7 +85,18 @@ void Window::setControlWidth(const std::string& name, int dialogUnits)
         w->hide();
         return;
     }
-    w->setFixedWidth(DialogUnitsToPixels(w, dialogUnits));
+    int index = 0;
+    if (QSplitter* splitter = SplitterOf(w, &index)) {
+        w->setMinimumWidth(DialogUnitsToPixels(w, std::max(0, leastDialogUnits)));
+        w->setProperty(kSplitWidth, dialogUnits);
+        // The width the user dragged the edge to reads back as the width asked for: the edge stays
+        // where the pointer left it.
+        if (!w->isVisible() || PixelsToDialogUnits(w, w->width()) != dialogUnits) {
+            SetSplitWidth(splitter, index, DialogUnitsToPixels(w, dialogUnits));
+        }
+    } else {
+        w->setFixedWidth(DialogUnitsToPixels(w, dialogUnits));
+    }
     if (w->property(hiddenByWidth).toBool()) {
         w->setProperty(hiddenByWidth, QVariant());
         w->show();
@@ -93,8 +114,25 @@ int Window::controlWidth(const std::string& name) const
     if (w->isHidden()) {
         return 0;
     }
+    int index = 0;
+    if (SplitterOf(w, &index) != nullptr && !w->isVisible()) {
+        return w->property(kSplitWidth).toInt(); // not laid out yet
+    }
     const int pixels = w->minimumWidth() == w->maximumWidth() ? w->maximumWidth() : w->width();
     return PixelsToDialogUnits(w, pixels);
+}
+
+void Window::Impl::connectSplitter(QSplitter* splitter)
+{
+    // The splitter says which handle moved: the control before it is the one whose edge was dragged.
+    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this, splitter](int, int handle) {
+        QWidget* control = splitter->widget(handle - 1);
+        const std::string name = nameOf(control);
+        if (control == nullptr || name.empty()) {
+            return;
+        }
+        report(MakeEvent(EventKind::Sized, name, Key::None, PixelsToDialogUnits(control, control->width())));
+    });
 }
 
 // ---- Wallpaper

@@ -67,6 +67,7 @@ struct Window::Impl : QObject {
     Window* owner = nullptr;
     std::string key;
     QPointer<QWidget> widget;
+    QPointer<QWidget> opener; // the window whose loop ran innermost when this one opened
     std::deque<Event> queue;
     bool hadLayout = false;
     bool shown = false;
@@ -100,8 +101,9 @@ struct Window::Impl : QObject {
     // test ends instead of asking for ever.
     void closeOnFault();
     void pushFront(Event ev);
-    // An event a control raised by itself (not while the runtime changes it). A column resize that
-    // follows one of the same column, not yet taken, updates it: a drag reports its last width.
+    // An event a control raised by itself (not while the runtime changes it). A column resize (or a
+    // drag of a control's edge) that follows one of the same column (or control), not yet taken,
+    // updates it: a drag reports its last width.
     void report(Event ev);
     void connectAction(QAction* action, const std::string& name);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +119,7 @@ struct Window::Impl : QObject {
     void connectList(QListWidget* list, const std::string& name);
     void connectSheet(QTabWidget* sheet, const std::string& name);
     void connectCalendar(QCalendarWidget* calendar, const std::string& name);
+    void connectSplitter(class QSplitter* splitter); // a drag of a handle raises Sized for the control before it
     // An alerted key raises AlertKey; Esc closes; Enter presses the default button. True when used.
     bool pressKey(Key key, bool ctrl, bool shift);
 
@@ -140,6 +143,8 @@ struct Window::Impl : QObject {
     bool usable(QObject* object, std::string* why) const;
     void walk(QWidget* parent, std::vector<QObject*>& out) const; // controls in layout order  // visible and enabled
     void fault(const std::string& text) const;
+    // Makes the window transient for its opener before it is first shown.
+    void stayAboveOpener();
 
     GridView* grid(const std::string& name) const; // a fault when `name` is no grid
     QLabel* statusZone(int zone, bool create);

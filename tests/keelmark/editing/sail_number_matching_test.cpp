@@ -86,6 +86,8 @@ TEST(SailNoMatching, TypedTextMeetsTheBoatsAsTheOptionsSay)
         {{{"123"}}, prefix, "12", "123", SailNoOutcome::Unique, "123"},
         {{{"123"}, {"456"}}, prefix, "7", "", SailNoOutcome::None, ""},
         {{{"120"}, {"125"}}, prefix, "12", "120|125", SailNoOutcome::Ambiguous, ""},
+        // Two boats share the number typed in full: neither is named.
+        {{{"5512"}, {"5512"}, {"55123"}}, prefix, "5512", "5512|5512|55123", SailNoOutcome::Ambiguous, ""},
         // Letters are compared without case, both texts trimmed.
         {{{"GBR 101"}, {"GBR 202"}}, prefix, " gbr 1 ", "GBR 101", SailNoOutcome::Unique, "GBR 101"},
         // The last three characters: both boats ending in 123 stay ambiguous.
@@ -116,6 +118,8 @@ TEST(SailNoMatching, TypedTextMeetsTheBoatsAsTheOptionsSay)
         EXPECT_EQ(Listed(index, m), c.listed) << c.typed;
         const SailNoChoice choice = ChooseSailNoCandidate(index, m, c.typed, 0);
         EXPECT_EQ(choice.outcome, c.outcome) << c.typed;
+        // The resolve box is offered exactly when the page asks for the ambiguity to be resolved.
+        EXPECT_EQ(m.resolveShown, c.outcome == SailNoOutcome::Ambiguous) << c.typed;
         if (choice.outcome == SailNoOutcome::Unique || choice.outcome == SailNoOutcome::Exact) {
             EXPECT_EQ(CandidateOf(index, m, choice.candidate).SAILNO, c.chosen) << c.typed;
         }
@@ -187,8 +191,13 @@ TEST(SailNoMatching, EqualValuesKeepTableOrderAndTheOwnValueBeforeTheAlternative
     EXPECT_EQ(CandidateOf(index, m, 0).HANDLE, 1);
     EXPECT_EQ(CandidateOf(index, m, 1).HANDLE, 2);
     EXPECT_EQ(CandidateOf(index, m, 2).HANDLE, 3);
-    // The first is typed exactly but the second is the same number: still ambiguous.
+    // The first is typed exactly but the second is the same number: still ambiguous, and the
+    // resolve text decides.
     EXPECT_EQ(ChooseSailNoCandidate(index, m, "77", 0).outcome, SailNoOutcome::Ambiguous);
+    EXPECT_TRUE(m.resolveShown);
+    const SailNoMatch resolved = MatchSailNumbers(index, "77", "third", SailNoFilter{});
+    ASSERT_EQ(resolved.size(), 1u);
+    EXPECT_EQ(CandidateOf(index, resolved, 0).HANDLE, 3);
 }
 
 } // namespace

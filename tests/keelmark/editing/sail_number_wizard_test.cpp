@@ -494,6 +494,30 @@ TEST_F(SailNoWizard, BoatsEndingAlikeStayAmbiguousUntilTheResolveTextDecides)
     EXPECT_EQ(SailNoTool(true), 1);
 }
 
+// Two boats share a sail number: typed in full it names neither, and the resolve box is there to
+// tell them apart.
+TEST_F(SailNoWizard, ASailNumberTwoBoatsShareAsksForTheResolveTextWhenTypedInFull)
+{
+    for (const char* from : {"GBR 101", "GBR 202"}) {
+        se::GetCompetitor(HandleOf(from));
+        se::COMQ.rec.SAILNO = "5512";
+        se::COMQ.put();
+    }
+    Script s;
+    s.window(kWizard).press("NEXT").type("SAILNO", "5512").expect("COMPSTRING", "Ambiguous");
+    s.run([](Window& w) {
+        EXPECT_EQ(w.text("GO"), "Resolve the ambiguity before proceeding");
+        EXPECT_FALSE(w.enabled("NEXT"));
+        EXPECT_TRUE(w.usable("RESOLVE"));
+        EXPECT_FALSE(w.hidden("RESOLVEPR"));
+    });
+    s.type("RESOLVE", "tom").expect("COMPSTRING", "5512 (5512 Tom Brown)").press("NEXT").press("NEXT");
+    EXPECT_EQ(SailNoTool(false), 0);
+    EXPECT_EQ(ResultOf("5512").RESTYPE, se::kResNone); // Sally's, the first 5512: nothing recorded
+    EXPECT_TRUE(se::GetResult(se::COMQ.at(2).HANDLE, Race()));
+    EXPECT_EQ(se::RESQ.rec.RECORDEDPOS.str(), "1");
+}
+
 TEST_F(SailNoWizard, AClickOnARowChoosesAmongSeveralAndAnExcludedBoatIsIncludedOnceItFinishes)
 {
     se::GetCompetitor(HandleOf("NED 1234"));

@@ -3,6 +3,10 @@
 // toggles a competitor's exclusion.
 #include "keelmark/view/result_commands.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,6 +129,57 @@ TEST_F(ResultCommands, DoubleClickingAnotherCellOfACompetitorLeavesTheCompetitor
     });
     s.close();
     Run();
+}
+
+// The series window's grid as it is drawn.
+QTableView* SeriesGrid()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("WinSeries") && top->isVisible()) {
+            return top->findChild<QTableView*>(QStringLiteral("VQ"));
+        }
+    }
+    ADD_FAILURE() << "no series window";
+    return nullptr;
+}
+
+// The first result of a new race gives its column a new look (no longer grey): the grid stays
+// scrolled where the user had it, so that the spot double-clicked is still that race's cell and a
+// second double-click there edits that result again.
+TEST_F(ResultCommands, TheGridStaysScrolledWhereItWasWhenANewRaceGetsItsFirstResult)
+{
+    const int row = RowOf(kSally);
+    const int newRace = ColumnOf(RaceAtRank(3)) + 1;
+    int sideways = 0;
+    QPoint spot;
+    Script s;
+    s.window("WinSeries").maximize().press("NEWRACE");
+    s.window("WinNewRaceUI").press("OK");
+    s.window("WinSeries").pickCell("VQ", row, newRace, Key::MouseLeft2);
+    km::test::ExpectHolds(s.window("WinEditResult"), "FORMATTEDRACE", "R4");
+    s.run([&](Window&) {
+        QTableView* grid = SeriesGrid();
+        ASSERT_NE(grid, nullptr);
+        sideways = grid->horizontalScrollBar()->value();
+        EXPECT_GT(sideways, 0); // the new race's column is out of the grid's first view
+        spot = grid->visualRect(grid->model()->index(row - 1, newRace - 1)).center();
+    });
+    s.tick("TYPEELAPSED").type("ELAPSED", "0:40:00").press("OK");
+    s.window("WinSeries").run([&](Window& w) {
+        QTableView* grid = SeriesGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), sideways);
+        EXPECT_EQ(grid->indexAt(spot), grid->model()->index(row - 1, newRace - 1));
+        EXPECT_EQ(w.selected("VQ"), row);
+        EXPECT_EQ(w.selectedColumn("VQ"), newRace);
+    });
+    // The cell at that spot double-clicked again.
+    s.pickCell("VQ", row, newRace, Key::MouseLeft2);
+    km::test::ExpectHolds(s.window("WinEditResult"), "FORMATTEDRACE", "R4");
+    s.expect("ELAPSED", "0:40:00").press("CANCEL");
+    CloseWithoutSaving(s);
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(ResultCommands, TheScoringProblemWindowEditsTheResultItNames)

@@ -326,15 +326,54 @@ TEST_F(SeriesView, TheFontDialogSetsTheGridsFaceSizeAndColour)
     Run();
 }
 
-TEST_F(SeriesView, APropertyBarColumnIsAtLeast30UnitsWide)
+TEST_F(SeriesView, APropertyBarIsAtLeast30UnitsWide)
 {
-    PropertyBarColumnResized(sw_, 2, 10);
+    PropertyBarResized(sw_, 10);
     EXPECT_EQ(se::SER.serpropbarwidth, 30);
     EXPECT_TRUE(se::SeriesChanged);
     se::SeriesChanged = false;
-    PropertyBarColumnResized(sw_, 1, 200);
-    EXPECT_EQ(se::SER.serpropbarwidth, 30);
+    PropertyBarResized(sw_, 30);
     EXPECT_FALSE(se::SeriesChanged);
+}
+
+// The user drags the property bar's edge: the series keeps the bar's width, saves it and shows the
+// bar as wide when it is opened again. Dragged narrower, the bar stops where its texts still show
+// whole.
+TEST_F(SeriesView, ThePropertyBarsEdgeIsDraggedAndTheSeriesKeepsItsWidth)
+{
+    OpenFixture("series/club-4x3.blw");
+    const std::string file = se::CurrentSeriesFile;
+    Script s;
+    s.window("WinSeries").dragEdge("PQ", 260).run([](Window& w) {
+        EXPECT_EQ(w.controlWidth("PQ"), 260);
+        EXPECT_EQ(se::SER.serpropbarwidth, 260);
+        EXPECT_TRUE(se::SeriesChanged);
+        EXPECT_EQ(w.statusText(2), "Save needed");
+    });
+    s.dragEdge("PQ", 30).run([](Window& w) {
+        const int narrowest = w.controlWidth("PQ");
+        EXPECT_GT(narrowest, 30);
+        EXPECT_EQ(se::SER.serpropbarwidth, narrowest);
+        for (const auto& cut : platform::ui::CutTexts(w)) {
+            EXPECT_FALSE(cut.starts_with("PQ")) << cut;
+        }
+    });
+    // A refresh keeps the width the user left.
+    s.dragEdge("PQ", 250).press("SERIESREFRESHVIEW").run([](Window& w) { EXPECT_EQ(w.controlWidth("PQ"), 250); });
+    s.press("FILESAVE").run([](Window&) { EXPECT_FALSE(se::SeriesChanged); }).close();
+    Run();
+    EXPECT_TRUE(s.finished());
+
+    ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
+    EXPECT_EQ(se::SER.serpropbarwidth, 250);
+    SeriesWindow reopened;
+    reopened.firstOpenDone = true;
+    reopened.FileBacked = true;
+    se::SeriesChanged = false;
+    Script again;
+    again.window("WinSeries").run([](Window& w) { EXPECT_EQ(w.controlWidth("PQ"), 250); }).close();
+    RunSeriesWindow(reopened);
+    EXPECT_TRUE(again.finished());
 }
 
 // The property bar is as wide as its headings, labels and values need, or as wide as the series has

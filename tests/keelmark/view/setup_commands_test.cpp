@@ -3,6 +3,10 @@
 // Edit column from a field heading's pop-up; the grid follows a column change at once.
 #include "keelmark/view/setup_commands.h"
 
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +48,24 @@ protected:
         Run();
     }
 };
+
+// The key of the window that a window is transient for (the window manager keeps it above that
+// one); empty when it is transient for none.
+std::string TransientParentOf(const std::string& key)
+{
+    const QWindow* parent = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QString::fromStdString(key) && top->isVisible() && top->windowHandle() != nullptr) {
+            parent = top->windowHandle()->transientParent();
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (parent != nullptr && top->windowHandle() == parent) {
+            return top->objectName().toStdString();
+        }
+    }
+    return {};
+}
 
 // The heading of a grid column as the window shows it.
 std::string Heading(const Window& w, const std::string& code)
@@ -94,6 +116,31 @@ TEST_F(SetupCommands, RearrangeOpensOnTheSelectedRaceOrAsksForOne)
     // No race chosen: nothing opens.
     s.window("WinSeries").press("EDITPOSITIONS");
     s.window("WinEditRacePreface").press("CANCEL");
+    CloseWindow(s, false);
+}
+
+// A click on the series window must not bury Rearrange recorded places under it while its message
+// floats on: the message is transient for Rearrange, and Rearrange for the series window, so that
+// the window manager keeps each above the window that opened it.
+TEST_F(SetupCommands, AMessageStaysAboveTheWindowThatShowsItAndThatAboveTheSeriesWindow)
+{
+    // The four competitors finished race 3 in places 1 to 4.
+    for (long i = 1; i <= se::COMQ.records(); ++i) {
+        ASSERT_TRUE(se::GetResult(se::COMQ.at(i).HANDLE, RaceAtRank(3)));
+        se::RESQ.rec.RESTYPE = se::kResPlace;
+        se::RESQ.rec.RECORDEDPOS = std::to_string(i);
+        se::RESQ.put();
+    }
+    Script s;
+    SelectCell(s.window("WinSeries"), 3).press("EDITPOSITIONS");
+    s.window("WinEditPositions").key(Key::Digit9, "CQ").key(Key::Enter, "EDITPLACE");
+    s.window("WinMyMessage").run([](Window&) {
+        EXPECT_EQ(TransientParentOf("WinMyMessage"), "WinEditPositions");
+        EXPECT_EQ(TransientParentOf("WinEditPositions"), "WinSeries");
+        EXPECT_EQ(TransientParentOf("WinSeries"), "");
+    });
+    km::test::AnswerMyMessage(s, "Max valid place is 4");
+    s.window("WinEditPositions").key(Key::Escape, "EDITPLACE").press("CANCEL");
     CloseWindow(s, false);
 }
 

@@ -253,6 +253,19 @@ TEST(Grid, ResizedColumnsRaiseColumnResizedInDialogUnits)
     EXPECT_TRUE(faults.any("cannot resize column 3 of VQ to 50 in WinGrid: the column has a fixed width"));
 }
 
+// A column's edge is dragged in the heading row: a list that shows none has no edge to drag, and the
+// script fails as the user's mouse would find nothing there.
+TEST(Grid, AListWithoutAHeadingRowHasNoColumnEdgeToDrag)
+{
+    km::test::ScriptFaults faults;
+    Script s;
+    s.window("WinGrid").resizeColumn("PQ", 1, 50);
+    const auto events = RunMainWindow([](Window& w) { w.setListFormat("PQ", "80L~~@s20@60L~~@s20@"); });
+    EXPECT_FALSE(Holds(events, "ColumnResized PQ 50 c1"));
+    ASSERT_EQ(faults.list().size(), 1U);
+    EXPECT_TRUE(faults.any("cannot resize column 1 of PQ to 50 in WinGrid: the list shows no heading row"));
+}
+
 TEST(Grid, FrozenColumnsStayInViewWhenTheGridScrollsSideways)
 {
     Script s;
@@ -312,6 +325,51 @@ TEST(Grid, RefilledGridKeepsTheSelectedCellAsFarAsTheRowsReach)
         })
         .press("FileExit");
     // The program's own changes of the selection raise no events.
+    const auto events = RunMainWindow(FillGrid);
+    EXPECT_EQ(events, (std::vector<std::string>{"Accepted FileExit", "CloseWindow"}));
+}
+
+// New columns (a race column no longer grey once it has a result) and a refill with another number
+// of rows leave the grid scrolled where the user had it, with the same cell selected: the cell under
+// the pointer is the one it was.
+TEST(Grid, NewColumnsAndRowsKeepTheScrollPositionAndTheSelectedCell)
+{
+    constexpr int kManyRows = 60;
+    Script s;
+    s.window("WinGrid")
+        .run([](Window& w) {
+            w.setGridRows("VQ", Rows(kManyRows));
+            QTableView* grid = Grid();
+            QCoreApplication::processEvents();
+            ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+            ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+            w.selectCell("VQ", 40, kColumns - 2);
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum() - 7);
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() - 3);
+            const int sideways = grid->horizontalScrollBar()->value();
+            const int down = grid->verticalScrollBar()->value();
+            const QPoint spot = grid->visualRect(grid->model()->index(39, kColumns - 3)).center();
+
+            auto columns = Columns();
+            columns[2].background = -1; // R1 sailed
+            w.setGridColumns("VQ", columns);
+            EXPECT_EQ(grid->horizontalScrollBar()->value(), sideways);
+            EXPECT_EQ(grid->verticalScrollBar()->value(), down);
+            EXPECT_EQ(grid->indexAt(spot), grid->model()->index(39, kColumns - 3));
+            EXPECT_EQ(w.selected("VQ"), 40);
+            EXPECT_EQ(w.selectedColumn("VQ"), kColumns - 2);
+
+            w.setGridRows("VQ", Rows(kManyRows + 1));
+            EXPECT_EQ(grid->horizontalScrollBar()->value(), sideways);
+            EXPECT_EQ(grid->verticalScrollBar()->value(), down);
+            EXPECT_EQ(w.selected("VQ"), 40);
+            // Fewer rows than the grid had scrolled past: as far down as the rows reach.
+            w.setGridRows("VQ", Rows(10));
+            EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+            EXPECT_EQ(grid->horizontalScrollBar()->value(), sideways);
+        })
+        .press("FileExit");
+    // The program's own changes raise no events.
     const auto events = RunMainWindow(FillGrid);
     EXPECT_EQ(events, (std::vector<std::string>{"Accepted FileExit", "CloseWindow"}));
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,26 @@ TEST(Script, NestedWindowRunsItsOwnLoopAndTheOuterGoesOn)
     EXPECT_EQ(f.inner, "inner text");
     EXPECT_EQ(f.response, platform::ui::kCompleted);
     EXPECT_EQ(Window::innermost(), nullptr);
+}
+
+// A window opened from another is transient for it, so that a window manager keeps it above that
+// window; the first window is transient for none.
+TEST(Window, AWindowOpenedFromAnotherIsTransientForIt)
+{
+    Script s;
+    s.window("WinExample").press("NESTED");
+    s.window("WinInner").run([](Window& inner) {
+        const Window* outer = Window::outermost();
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(outer, &inner);
+        const QWindow* own = inner.impl().widget->windowHandle();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->transientParent(), outer->impl().widget->windowHandle());
+        EXPECT_EQ(outer->impl().widget->windowHandle()->transientParent(), nullptr);
+    });
+    s.press("OK");
+    s.window("WinExample").press("OK");
+    RunExample();
 }
 
 TEST(Script, PostedEventsTimerAndResize)
