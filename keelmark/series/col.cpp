@@ -338,6 +338,10 @@ void BuildDefaultColumns()
 
 void DefaultColumns()
 {
+    // A series that brings its own columns brings its sort columns numbered in its own layout: the
+    // grid laid out for the columns replaced here is no longer the one they number.
+    GRIDCOLQ.free();
+    GRIDCOLMAPQ.free();
     // Without a locale the set is always the same: it is built once and copied, which costs far
     // less than adding some two hundred columns in order one by one on every load. With a locale
     // the names are translated afresh, since the locale may change.

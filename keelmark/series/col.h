@@ -73,7 +73,8 @@ std::span<const FieldDesc<ColRecord>> ColFieldDescs();
 // ---- Building and merging -----------------------------------------------------------------------
 
 // Rebuilds COLQ as the default column set (213 entries, ranks 1 to 215 with 28 and 39 free); KOLQ
-// is left as it is.
+// is left as it is. GRIDCOLQ and GRIDCOLMAPQ are emptied: the grid laid out from the columns
+// replaced describes no column of the new set.
 void DefaultColumns();
 // Adds the 165 person columns, taking ranks from `rank` (advanced by 165); a person column that COLQ
 // already holds keeps its entry but still uses up its rank.

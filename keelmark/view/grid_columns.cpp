@@ -2,6 +2,7 @@
 // lists and the sort columns a series starts with.
 #include "keelmark/view/grid_rows.h"
 
+#include <optional>
 #include <string>
 
 #include "keelmark/series/col.h"
@@ -22,6 +23,35 @@ std::string SplitField()
 {
     const std::string field = sv::Clip(se::SCRQ.rec.FIELD);
     return !sv::IsBlank(field) ? field : sv::Clip(se::SCRQ.rec.FIELD2);
+}
+
+// A grid column by what it shows rather than by where it stands.
+struct ShownColumn {
+    std::int32_t what = 0;
+    std::string spec;
+};
+
+// The column at on-screen position n of the grid as it is laid out now; none for a position the
+// grid does not have (the -1 of a series without sort columns, the 0 that stands for Rank, a grid not
+// laid out yet for this series).
+std::optional<ShownColumn> ColumnAt(std::int32_t n)
+{
+    ShownColumn column;
+    if (n < 1 || !se::GetViewColumn(n, column.what, column.spec)) {
+        return std::nullopt;
+    }
+    return column;
+}
+
+// A sort column whose column was on screen keeps sorting by that column at its new position; when
+// the column has left the grid, the sort falls back to the Rank column.
+void FollowSortColumn(std::int32_t& sortColumn, const std::optional<ShownColumn>& column)
+{
+    if (!column) {
+        return;
+    }
+    const std::int32_t now = se::GetViewColumnIndex(column->what, column->spec);
+    sortColumn = now != 0 ? now : se::GetViewColumnIndex(se::kColField, "Rank");
 }
 
 void AddGridColumn(std::int32_t what, std::string_view spec, std::int32_t col)
@@ -60,6 +90,11 @@ void ShowDefaultSortColumns()
 
 void BuildGridColumns()
 {
+    // The sort columns are on-screen positions in the grid as it was laid out last. Columns shown,
+    // hidden or inserted before them (a race added, an interface switch that brings a column in)
+    // move the column a position shows, so the sort is kept on the columns themselves.
+    const auto sort1 = ColumnAt(se::SER.sersortcol);
+    const auto sort2 = ColumnAt(se::SER.sersortcol2);
     se::GRIDCOLQ.free();
     se::GRIDCOLMAPQ.free();
     std::int32_t col = 0;
@@ -82,6 +117,8 @@ void BuildGridColumns()
             AddGridColumn(se::kColClosing, "0", ++col);
         }
     }
+    FollowSortColumn(se::SER.sersortcol, sort1);
+    FollowSortColumn(se::SER.sersortcol2, sort2);
 }
 
 void ChooseDefaultSortColumns()

@@ -30,6 +30,8 @@ std::int32_t SettleViewMode();
 // of the field that the current scoring system splits the series by.
 void ShowDefaultSortColumns();
 // Rebuilds GRIDCOLQ and GRIDCOLMAPQ from the visible columns; COLQ and RACQ are sorted by RANK.
+// The sort columns (sersortcol, sersortcol2) stay on the columns they numbered in the grid laid out
+// before, at their new positions; one whose column is no longer shown falls back to the Rank column.
 void BuildGridColumns();
 // A series without sort columns sorts by the split field (when there is one), then by Rank, both
 // ascending.

@@ -35,6 +35,14 @@ int StartInstance(SeriesWindow& sw, std::vector<std::string> args)
     return 0;
 }
 
+// The series an instance's title names: everything after the title's "Keelmark - ", however many
+// "-" the file's path holds; blank for a title without "-".
+std::string SeriesPart(const std::string& title)
+{
+    const std::size_t dash = title.find('-');
+    return dash == std::string::npos ? std::string() : sv::LeftJustify(std::string_view(title).substr(dash + 1));
+}
+
 } // namespace
 
 std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::link::InstanceEntry>& instances,
@@ -46,7 +54,7 @@ std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::lin
         if (title.size() <= 9 || title.compare(0, 8, "Keelmark") != 0) {
             continue;
         }
-        const std::string seriesPart = sv::LeftJustify(sv::FieldAt("-", title, 2));
+        const std::string seriesPart = SeriesPart(title);
         WindowsMenuEntry entry;
         entry.id = instance.id();
         entry.text = "&" + std::to_string(entries.size() + 1) + "  " + seriesPart;

@@ -22,7 +22,8 @@ struct WindowsMenuEntry {
     bool sameFile = false; // it shows `currentFile`
 };
 // The items for the instances in list order: only titles of this program ("Keelmark" and more than
-// nine characters), numbered from 1, each showing the second "-" field of its title.
+// nine characters), numbered from 1, each showing its title's series part: the whole series file
+// after "Keelmark - ", which is also what the same-file test compares.
 std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::link::InstanceEntry>& instances,
                                                  const std::string& currentFile);
 

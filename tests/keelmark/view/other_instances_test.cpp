@@ -46,17 +46,17 @@ struct MenuCase {
 
 TEST(WindowsMenuEntries, ListOnlyThisProgramsTitlesByTheirSeries)
 {
-    const std::string open = "/race/Spring.blw";
+    // A common kind of name: the "-" in the folder and the file are part of the series part.
+    const std::string open = "/race/2026-spring/club-series.blw";
     const MenuCase cases[] = {
-        {{"Keelmark - /race/Spring.blw"}, {"&1  /race/Spring.blw"}, {true}},
-        {{"Keelmark - /RACE/spring.blw  "}, {"&1  /RACE/spring.blw"}, {true}},
-        {{"Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"},
-         {"&1  /race/Autumn.blw", "&2  2.25.10"},
-         {false, false}},
-        // A "-" in the path cuts the series part there, and the same-file test fails for it.
-        {{"Keelmark - /race/spring-2026.blw"}, {"&1  /race/spring"}, {false}},
-        // Another program whose title begins with "Keelmark" is listed; without "-" it shows no series.
-        {{"KeelmarkTools"}, {"&1  "}, {false}},
+        {{"Keelmark - /race/2026-spring/club-series.blw"}, {"&1  /race/2026-spring/club-series.blw"}, {true}},
+        {{"Keelmark - /RACE/2026-Spring/Club-Series.blw  "}, {"&1  /RACE/2026-Spring/Club-Series.blw"}, {true}},
+        {{"Keelmark - /race/2026-spring/club", "Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"},
+         {"&1  /race/2026-spring/club", "&2  /race/Autumn.blw", "&3  2.25.10"},
+         {false, false, false}},
+        // Another program whose title begins with "Keelmark" is listed with what follows its first
+        // "-"; without "-" it shows no series.
+        {{"KeelmarkTools - a - b", "KeelmarkTools"}, {"&1  a - b", "&2  "}, {false, false}},
         // Not this program's, or nine characters or fewer: skipped, and the numbering goes on without them.
         {{"Keelmark", "Keelmark ", "keelmark - /race/a.blw", "Editor - Keelmark notes", "", "Keelmark -",
           "Keelmark - /race/b.blw"},
