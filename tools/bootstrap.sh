@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format
+    cmake ninja-build g++ clang-format
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins qt6-webengine-dev
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,6 @@
 # The layer check proper (tools/check-layers.sh gathers its input). Arguments, in order:
 #   tools/layers.txt;
-#   the build files and headers of the tree, one path a line;
+#   the build files, headers and source files of the tree, one path a line;
 #   every include of the tree, as grep -n prints it ("file:line:#include "header"").
 # Prints each fault and exits 1 when there is one.
 
@@ -31,10 +31,15 @@ FILENAME == ARGV[1] {
 FILENAME == ARGV[2] {
     if ($0 ~ /\/CMakeLists\.txt$/) {
         cmake_files[++n_cmakes] = $0
+        is_cmake[$0] = 1
         # Every folder of the program (keelmark/x, platform/x) belongs to a layer.
         if (split($0, part, "/") == 3 && (part[1] == "keelmark" || part[1] == "platform") &&
             !((part[1] "/" part[2]) in level))
             fault(part[1] "/" part[2] " is in no layer of tools/layers.txt")
+    } else if ($0 ~ /\.cpp$/) {
+        stem = $0
+        sub(/\.cpp$/, "", stem)
+        has_source[stem] = 1
     } else {
         dir = $0
         sub(/\/[^\/]*$/, "", dir)
@@ -70,9 +75,15 @@ END {
     sort_list(cmake_files, n_cmakes)
     for (c = 1; c <= n_cmakes; c++) read_link_calls(cmake_files[c])
     sort_list(folders, n_folders)
-    for (f = 1; f <= n_folders; f++) check_folder(folders[f])
+    for (f = 1; f <= n_folders; f++) {
+        check_folder(folders[f])
+        check_includes_linked(folders[f])
+    }
     check_windowless()
-    for (p = 1; p <= n_programs; p++) check_program(programs[p])
+    for (p = 1; p <= n_programs; p++) {
+        check_program(programs[p])
+        check_includes_linked(programs[p])
+    }
 
     if (n_faults > 0) {
         print n_faults " layer fault(s): every include and link runs down the layers of tools/layers.txt," \
@@ -148,14 +159,60 @@ function read_link_calls(cmake,    text, line, call, before, libs) {
         n_calls++
         call_file[n_calls] = cmake
         call_words[n_calls] = call
-        if (under(cmake, "keelmark") || under(cmake, "platform")) {
-            libs = call
-            sub(/^[ \t]*[^ \t]+/, "", libs)
-            gsub(/PRIVATE_LINKS/, "", libs)
-            gsub(/LINKS/, "", libs)
-            split(call, word, " ")
-            links_of[word[1]] = links_of[word[1]] " " libs
-        }
+        libs = call
+        sub(/^[ \t]*[^ \t]+/, "", libs)
+        gsub(/PRIVATE_LINKS/, "", libs)
+        gsub(/LINKS/, "", libs)
+        split(call, word, " ")
+        links_of[word[1]] = links_of[word[1]] " " libs
+    }
+}
+
+# A library as a link call names it: "$<LINK_LIBRARY:feature,kmdll>" (quoted or not) is kmdll.
+function linked_library(word) {
+    gsub(/"/, "", word)
+    if (sub(/^\$<LINK_LIBRARY:[^,]*,/, "", word)) sub(/>$/, "", word)
+    return word
+}
+
+# The folders whose libraries a folder's build files link, directly or through what those link (as
+# the linker gets them: a static library brings its own links along), in reached[folder].
+function reach_from(folder,    c, n, k, word, queue, head, tail, seen, lib, next_libs, dir) {
+    split("", reached)
+    split("", seen)
+    head = 1
+    tail = 0
+    for (c = 1; c <= n_calls; c++) {
+        if (!under(call_file[c], folder)) continue
+        n = split(call_words[c], word, " ")
+        for (k = 2; k <= n; k++) queue[++tail] = linked_library(word[k])
+    }
+    while (head <= tail) {
+        lib = queue[head++]
+        if (lib in seen) continue
+        seen[lib] = 1
+        dir = folder_of_target(lib)
+        if (dir != "") reached[folder_of(dir "/")] = 1
+        n = split(links_of[lib], next_libs, " ")
+        for (k = 1; k <= n; k++) queue[++tail] = linked_library(next_libs[k])
+    }
+}
+
+# A folder that includes a header with a source file of its own (x.h beside x.cpp: what it declares,
+# its folder's library defines) links that library, directly or through what it links: without the
+# link, a program that links the folder alone would not link. A header without a source file of its
+# own (types, constants, inline code) needs no link.
+function check_includes_linked(folder,    i, header, found, stem) {
+    reach_from(folder)
+    for (i = 1; i <= n_includes; i++) {
+        if (!under(include_file[i], folder)) continue
+        header = include_header[i]
+        found = folder_of(header)
+        if (found == "" || found == folder || ((folder in level) && level[found] >= level[folder])) continue
+        stem = header
+        sub(/\.h$/, "", stem)
+        if (!(stem in has_source) || (found in reached)) continue
+        fault(include_file[i] ":" include_line[i] " includes " header ", but " folder " links no library of " found)
     }
 }
 

@@ -7,12 +7,16 @@
 #   - a library that a folder links but whose headers it never includes (a link that is not used
 #     hides which way the folders really depend; a library without headers, such as the window
 #     layouts, is linked for what it registers and is exempt);
+#   - a header with a source file of its own (x.h beside x.cpp) that a folder includes without
+#     linking that folder's library, directly or through the libraries it links: the header declares
+#     what the library defines, and a program that links the folder alone would not link (a header
+#     without a source file of its own, of types, constants or inline code, needs no link);
 #   - a folder of keelmark/ or platform/ that no layer lists;
 #   - a windowless library (below) whose link interface reaches the windowing system;
 #   - a program of its own ("program" lines of tools/layers.txt) that includes or links anything but
 #     itself, platform/ and the folders below keelmark/ (what it shares with Keelmark), or that
 #     another folder includes.
-# The tree is read in one pass: one find lists the build files and headers, one grep every include,
+# The tree is read in one pass: one find lists the build files and sources, one grep every include,
 # and one awk program weighs them all (a process per include took half a minute on a busy machine).
 # Usage: tools/check-layers.sh [ROOT]   (ROOT: the source tree to check, the repository by default)
 set -euo pipefail
@@ -34,5 +38,5 @@ for top in "${!is_top[@]}"; do
 done
 
 awk -f "$here/check-layers.awk" tools/layers.txt \
-    <(find "${tops[@]}" \( -name CMakeLists.txt -o -name '*.h' \) -type f) \
+    <(find "${tops[@]}" \( -name CMakeLists.txt -o -name '*.h' -o -name '*.cpp' \) -type f) \
     <(grep -rnoE '^#include "[^"]+"' --include='*.h' --include='*.cpp' "${tops[@]}" || true)

@@ -8,7 +8,7 @@ set -eu
 fuzz_default_seconds=120
 . "$(dirname "$0")/fuzz-project.sh"
 out="$root/build-fuzz"
-cxx=${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14)}
+find_fuzz_compilers
 mkdir -p "$out/corpus"
 cp "$root"/tests/fuzz/eval-seeds/* "$out/corpus/" 2>/dev/null || true
 "$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

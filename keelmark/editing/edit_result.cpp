@@ -8,13 +8,13 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/open_tab.h"
+#include "keelmark/service_windows/typed_time_check.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/typed_times.h"
 
 namespace km::editing {
 namespace {

@@ -9,10 +9,10 @@
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/service_windows/typed_time_check.h"
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "keelmark/services/typed_times.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::editing {

@@ -15,7 +15,7 @@
 
 #include "keelmark/scoring/scoring_run.h"
 #include "keelmark/services/slot.h"
-#include "platform/link/link_messages.h"
+#include "platform/link/message_numbers.h"
 #include "platform/tables/table.h"
 
 namespace km::scoring {

@@ -22,7 +22,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
-#include "platform/link/link_messages.h"
+#include "platform/link/message_numbers.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {

@@ -9,6 +9,7 @@
 #include "keelmark/services/scoring_problem.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/dialogs.h"
 
 namespace km::services {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/cursor.h"
+#include "platform/ui/cursor_shape.h"
 
 namespace km::services {
 

@@ -2,7 +2,6 @@
 
 #include "keelmark/services/date_time.h"
 #include "keelmark/services/elapsed_time.h"
-#include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 
@@ -45,17 +44,6 @@ std::string UnreadableTimeMessage(TimeKind kind, std::string_view text, std::str
     const TimeText t = TextOf(kind);
     return Translate(t.what) + " \"" + Clip(text) + "\". " +
            Translate("Type it as hours:minutes:seconds, for example") + " " + t.example + ".";
-}
-
-bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind, std::string_view dateOrder)
-{
-    const std::string message = UnreadableTimeMessage(kind, w.text(control), dateOrder);
-    if (message.empty()) {
-        return true;
-    }
-    MyMessage(message);
-    w.focus(control);
-    return false;
 }
 
 } // namespace km::services

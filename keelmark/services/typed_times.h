@@ -3,13 +3,12 @@
 // Start, finish and elapsed times are checked where a race officer types them. A text that is not a
 // time would otherwise be stored and read by scoring as whatever its digits happen to give ("abc"
 // as no time, so a finish after midnight of the day before; "13:1o:55" as 13:01): such a text is
-// refused with a message that names the field, and the cursor goes back to it so that it can be
-// mended. A blank text is no time and is never refused here.
+// refused with a message that names the field (in a window, the cursor goes back to it so that it
+// can be mended: keelmark/service_windows/typed_time_check.h). A blank text is no time and is never
+// refused here.
 
 #include <string>
 #include <string_view>
-
-#include "platform/ui/window.h"
 
 namespace km::services {
 
@@ -24,10 +23,5 @@ bool IsTypedTimeReadable(TimeKind kind, std::string_view text, std::string_view 
 // which time cannot be read and how to type it. Whatever stores a time checks it here first: a
 // window as it is typed (CheckTypedTime), an import line by line.
 std::string UnreadableTimeMessage(TimeKind kind, std::string_view text, std::string_view dateOrder = {});
-
-// The time typed into a control of a window: true when it reads; else the user is told which time
-// cannot be read and how to type it, the cursor goes back to the control and the result is false.
-bool CheckTypedTime(platform::ui::Window& w, const std::string& control, TimeKind kind,
-                    std::string_view dateOrder = {});
 
 } // namespace km::services

@@ -1,17 +1,8 @@
 #pragma once
 
-namespace platform::ui {
+#include "platform/ui/cursor_shape.h"
 
-// Pointer shapes the program sets for all of its windows at once.
-enum class CursorShape {
-    Arrow,      // the ordinary pointer
-    Wait,       // busy
-    Background, // the arrow with an hourglass: working in the background, the windows still drawn
-    SizeNS,     // north-south sizing arrow
-    SizeNESW,   // north-east/south-west sizing arrow
-    SizeWE,     // west-east sizing arrow
-    SizeNWSE,   // north-west/south-east sizing arrow
-};
+namespace platform::ui {
 
 // Shows the shape over every window of the program until the next call; Arrow gives the windows
 // their own pointers back. Without a GUI application only the shape is remembered.

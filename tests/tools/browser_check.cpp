@@ -23,9 +23,6 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
-#include "keelmark/services/message_service.h"
-#include "keelmark/services/registry.h"
-#include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "tests/support/child_processes.h"
 #include "tests/tools/headless_browser.h"
@@ -154,17 +151,15 @@ int Check(int argc, char** argv)
         std::fprintf(stderr, "usage: browser-check IN.blw OUTDIR STYLE [TEMPLATE]\n");
         return 2;
     }
+    const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
+    if (!StartBrowserCheck(outDir.string(), argv[3], "browser-check")) {
+        return 2;
+    }
     const std::string chromium = HeadlessBrowser();
     if (chromium.empty()) {
         std::printf("browser-check: no browser (KM_CHROMIUM or /usr/bin/chromium); skipped\n");
         return kSkipped;
     }
-    const std::filesystem::path outDir = std::filesystem::absolute(argv[2]);
-    std::error_code ec;
-    std::filesystem::create_directories(outDir / "settings", ec);
-    km::services::SetSettingsLocation(true, (outDir / "settings").string());
-    km::wiring::ConnectModules(km::services::MessageMode::Headless);
-    UseToolFolderAsProgramFolder();
 
     PublishSeriesRequest request;
     request.in = argv[1];

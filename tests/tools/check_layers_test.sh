@@ -10,7 +10,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # A small sound tree: a window runtime, services below two folders of one layer that use neither the
-# other, a library without headers (linked for what it registers) and a top that uses both.
+# other, a library without headers (linked for what it registers) and a top that uses both. Headers
+# beside a source file of their own are included only where their library is linked, directly or
+# through another library; a header of types alone (colour.h) needs no link.
 sound=$work/sound
 make_sound_tree() {
     mkdir -p "$sound/tools" "$sound/platform/ui" "$sound/keelmark"/{services,resources,series,other,view}
@@ -26,8 +28,11 @@ program tool
 LAYERS
     echo 'km_library(platform_ui PRIVATE_LINKS Qt6::Widgets Qt6::UiTools)' > platform/ui/CMakeLists.txt
     echo '#pragma once' > platform/ui/window.h
+    echo '#include "platform/ui/window.h"' > platform/ui/window.cpp
+    echo '#pragma once' > platform/ui/colour.h
     echo 'km_library(km_services)' > keelmark/services/CMakeLists.txt
     echo '#pragma once' > keelmark/services/text.h
+    printf '#include "keelmark/services/text.h"\n#include "platform/ui/colour.h"\n' > keelmark/services/text.cpp
     echo 'target_link_libraries(km_resources PRIVATE Qt6::Core)' > keelmark/resources/CMakeLists.txt
     echo '# the series data' > keelmark/series/CMakeLists.txt
     echo 'km_library(km_series LINKS km_services)' >> keelmark/series/CMakeLists.txt
@@ -38,11 +43,13 @@ LAYERS
     printf '#include "keelmark/services/text.h"\n#include "platform/ui/window.h"\n' > keelmark/other/other.cpp
     echo 'km_library(km_view LINKS km_series km_other)' > keelmark/view/CMakeLists.txt
     echo '#pragma once' > keelmark/view/view.h
-    printf '#include "keelmark/other/other.h"\n#include "keelmark/series/tables.h"\n' > keelmark/view/view.cpp
+    printf '#include "keelmark/other/other.h"\n#include "keelmark/series/tables.h"\n#include "platform/ui/window.h"\n' \
+        > keelmark/view/view.cpp
     # A folder below keelmark/ that the program beside it shares.
     mkdir -p shared
     echo 'km_library(shared)' > shared/CMakeLists.txt
     echo '#pragma once' > shared/records.h
+    echo '#include "shared/records.h"' > shared/records.cpp
     # A program of its own beside them, standing on the window runtime and the shared folder alone.
     mkdir -p tool
     echo 'target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE shared Qt6::Core)' > tool/CMakeLists.txt
@@ -109,6 +116,15 @@ expect_fault windowless-reaches-widgets-through-a-library \
     'km_series shows no window, yet links the windowing system: km_series -> km_services -> platform_ui -> Qt6::Widgets' \
     'echo "km_library(km_services LINKS platform_ui)" > keelmark/services/CMakeLists.txt
      echo "#include \"platform/ui/window.h\"" >> keelmark/services/text.h' &
+expect_fault include-without-link \
+    'keelmark/series/tables.cpp:4 includes platform/ui/window.h, but keelmark/series links no library of platform/ui' \
+    'echo "#include \"platform/ui/window.h\"" >> keelmark/series/tables.cpp' &
+expect_fault include-without-link-in-a-header \
+    'keelmark/services/text.h:2 includes platform/ui/window.h, but keelmark/services links no library of platform/ui' \
+    'echo "#include \"platform/ui/window.h\"" >> keelmark/services/text.h' &
+expect_fault program-includes-without-link \
+    'tool/list.cpp:3 includes shared/records.h, but tool links no library of shared' \
+    'echo "target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE Qt6::Core)" > tool/CMakeLists.txt' &
 expect_fault folder-in-no-layer \
     'keelmark/extra is in no layer of tools/layers.txt' \
     'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt' &
@@ -125,7 +141,7 @@ expect_fault link-to-shared-folder-unused \
     'keelmark/view/CMakeLists.txt links shared, but keelmark/view includes none of its headers' \
     'echo "km_library(km_view LINKS km_series km_other shared)" > keelmark/view/CMakeLists.txt' &
 expect_fault keelmark-includes-program \
-    'keelmark/view/view.cpp:3 includes tool/list.h, which belongs to the program tool' \
+    'keelmark/view/view.cpp:4 includes tool/list.h, which belongs to the program tool' \
     'echo "#include \"tool/list.h\"" >> keelmark/view/view.cpp' &
 
 wait

@@ -31,9 +31,6 @@
 #include "keelmark/series/cell_format.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
-#include "keelmark/services/message_service.h"
-#include "keelmark/services/registry.h"
-#include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "tests/support/child_processes.h"
 #include "tests/tools/headless_browser.h"
@@ -414,6 +411,10 @@ int Check(int argc, char** argv)
         std::fprintf(stderr, "usage: layout-check IN.blw OUTDIR STYLE wide|phone|print\n");
         return 2;
     }
+    const fs::path outDir = fs::absolute(argv[2]);
+    if (!StartBrowserCheck(outDir.string(), argv[3], "layout-check")) {
+        return 2;
+    }
     const std::string chromium = HeadlessBrowser();
     if (chromium.empty()) {
         std::printf("layout-check: no browser (KM_CHROMIUM or /usr/bin/chromium); skipped\n");
@@ -424,12 +425,7 @@ int Check(int argc, char** argv)
         std::printf("layout-check: pdftotext (poppler-utils) is not installed; skipped\n");
         return kSkipped;
     }
-    const BrowserRun browser{fs::absolute(argv[2]), chromium};
-    std::error_code ec;
-    fs::create_directories(browser.outDir / "settings", ec);
-    km::services::SetSettingsLocation(true, (browser.outDir / "settings").string());
-    km::wiring::ConnectModules(km::services::MessageMode::Headless);
-    UseToolFolderAsProgramFolder();
+    const BrowserRun browser{outDir, chromium};
 
     PublishSeriesRequest request;
     request.in = argv[1];

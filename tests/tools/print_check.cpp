@@ -23,9 +23,6 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
-#include "keelmark/services/message_service.h"
-#include "keelmark/services/registry.h"
-#include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "tests/tools/headless_browser.h"
 #include "tools/headless/publish_series_run.h"
@@ -224,18 +221,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: print-check IN.blw OUTDIR STYLE TEMPLATE [--set KEY=VALUE]...\n");
         return 2;
     }
+    const fs::path outDir = fs::absolute(argv[2]);
+    if (!StartBrowserCheck(outDir.string(), argv[3], "print-check")) {
+        return 2;
+    }
     const std::string chromium = HeadlessBrowser();
     const std::string pdftotext = ProgramOnPath("pdftotext");
     if (chromium.empty() || pdftotext.empty()) {
         std::printf("print-check: no browser (KM_CHROMIUM or /usr/bin/chromium) or no pdftotext; skipped\n");
         return kSkipped;
     }
-    const fs::path outDir = fs::absolute(argv[2]);
-    std::error_code ec;
-    fs::create_directories(outDir / "settings", ec);
-    km::services::SetSettingsLocation(true, (outDir / "settings").string());
-    km::wiring::ConnectModules(km::services::MessageMode::Headless);
-    UseToolFolderAsProgramFolder();
 
     PublishSeriesRequest request;
     request.in = argv[1];

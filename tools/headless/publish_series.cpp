@@ -21,36 +21,12 @@
 #include <filesystem>
 #include <string>
 
-#include "keelmark/publishing/template_lists.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
-#include "keelmark/services/text.h"
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/run_files.h"
 #include "tools/headless/publish_series_run.h"
-
-namespace {
-
-// Whether the style folders hold a style of the name (in any capitals, as the page's style is looked
-// up); when not, the styles there are told and the run is a usage error.
-bool KnownStyle(const std::string& name)
-{
-    namespace kp = km::publishing;
-    kp::LoadStyles();
-    std::string names;
-    for (const kp::NamedFileRecord& style : kp::STYLENAMEQ.rows) {
-        if (km::services::SameText(style.STR, name)) {
-            return true;
-        }
-        names += (names.empty() ? "" : ", ") + style.STR;
-    }
-    km::services::WriteErrorLine("publish-series: no style " + name + "; " +
-                                 (names.empty() ? "the style folders hold none" : "the styles are " + names));
-    return false;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -98,7 +74,7 @@ int main(int argc, char** argv)
 
     km::wiring::ConnectModules(km::services::MessageMode::Headless);
     UseToolFolderAsProgramFolder();
-    const bool styleKnown = request.styleName.empty() || KnownStyle(request.styleName);
+    const bool styleKnown = request.styleName.empty() || KnownStyle(request.styleName, "publish-series");
     const int status = styleKnown ? PublishSeriesFile(request) : 2;
     std::filesystem::remove_all(settings, ec);
     return status;

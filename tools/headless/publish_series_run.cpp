@@ -28,8 +28,10 @@
 #include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/option_values.h"
+#include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/view/grid_rows.h"
+#include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
@@ -132,6 +134,21 @@ void UseToolFolderAsProgramFolder()
     }
 }
 
+bool KnownStyle(const std::string& name, const std::string& tool)
+{
+    kp::LoadStyles();
+    std::string names;
+    for (const kp::NamedFileRecord& style : kp::STYLENAMEQ.rows) {
+        if (sv::SameText(style.STR, name)) {
+            return true;
+        }
+        names += (names.empty() ? "" : ", ") + style.STR;
+    }
+    sv::WriteErrorLine(tool + ": no style " + name + "; " +
+                       (names.empty() ? "the style folders hold none" : "the styles are " + names));
+    return false;
+}
+
 std::string FindTemplate(const std::string& name)
 {
     if (HasFolder(name)) {
@@ -220,6 +237,17 @@ void IncludeEveryTable(PublishSeriesRequest& request)
           "serpubincludenotes", "serpubincludecontents", "serpubincludedates"}) {
         request.options.emplace_back(option, "1");
     }
+}
+
+bool StartBrowserCheck(const std::string& outDir, const std::string& styleName, const std::string& tool)
+{
+    const std::filesystem::path settings = std::filesystem::path(outDir) / "settings";
+    std::error_code ec;
+    std::filesystem::create_directories(settings, ec);
+    sv::SetSettingsLocation(true, settings.string());
+    km::wiring::ConnectModules(sv::MessageMode::Headless);
+    UseToolFolderAsProgramFolder();
+    return KnownStyle(styleName, tool);
 }
 
 bool PublishEveryTable(PublishSeriesRequest& request, const char* tool)

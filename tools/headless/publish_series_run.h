@@ -26,6 +26,12 @@ int LoadAndScoreSeries(const PublishSeriesRequest& request);
 // and effects.
 void UseToolFolderAsProgramFolder();
 
+// Whether the style folders hold a style of the name, in any capitals, as the destination window
+// looks the page's style up (the user's style folder, then the program's `styles`). When not, it
+// tells on standard error under `tool`'s name which styles there are, and the run is a usage error
+// (status 2). The program folder must be set.
+bool KnownStyle(const std::string& name, const std::string& tool);
+
 // The template file a name stands for. A name without a folder ("Competitor list.htm") is looked up
 // where the Publish menu finds its templates: the user's template folder first, then the program's,
 // the name compared without regard to case. Any other name is the file it names. Blank when there
@@ -42,6 +48,11 @@ std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& reques
 // Sets the request's options so that the page holds every table: the summary, the race tables,
 // prizes, codes, notes, contents and race dates.
 void IncludeEveryTable(PublishSeriesRequest& request);
+
+// The start of a browser check's run (browser-check, layout-check, print-check): its settings in
+// OUTDIR/settings, the modules connected without windows, the tool's folder as the program folder,
+// and the style checked (KnownStyle). False when the style is unknown: the run is a usage error.
+bool StartBrowserCheck(const std::string& outDir, const std::string& styleName, const std::string& tool);
 
 // Loads, scores and publishes the request's series with every table on, for the browser checks;
 // false (told on standard error under `tool`'s name) when nothing could be published.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keelmark/series/code_lookup.h"
 #include "keelmark/services/message_service.h"
 #include "tests/keelmark/scoring/scoring_engine_fixture.h"
 
@@ -27,12 +28,25 @@ protected:
 
 TEST_F(CodePointsTest, StandardCodesScoreByTheirMethods)
 {
-    EXPECT_EQ(Scored("DNF"), 21); // boats in series + 1
-    EXPECT_EQ(Scored("dnc"), 21);
-    EXPECT_EQ(Scored("OCS"), 21); // score like DNF
-    EXPECT_EQ(Scored("DNE"), 21); // score like DSQ
-    EXPECT_EQ(Scored("RDG", "", "7.5"), 7.5);
-    EXPECT_EQ(Scored("NOSUCH"), 21); // a code the system lacks scores the DNF points
+    // A code the system lacks scores the DNF points, as DNF and every code scored like it do: each
+    // standard code's row also checks that the system has it.
+    struct Standard {
+        const char* code;
+        const char* byHand;
+        double expected;
+    } standard[] = {
+        {"DNF", "", 21},     // boats in series + 1
+        {"dnc", "", 21},     // in any capitals
+        {"OCS", "", 21},     // score like DNF
+        {"DNE", "", 21},     // score like DSQ
+        {"RDG", "7.5", 7.5}, // points set by hand
+    };
+    for (const auto& c : standard) {
+        EXPECT_TRUE(CodeExists(c.code)) << c.code;
+        EXPECT_EQ(Scored(c.code, "", c.byHand), c.expected) << c.code;
+    }
+    EXPECT_FALSE(CodeExists("NOSUCH"));
+    EXPECT_EQ(Scored("NOSUCH"), 21);
     struct Case {
         const char* method;
         const char* value;

@@ -9,6 +9,7 @@
 #include "keelmark/series/col.h"
 #include "platform/files/file_io.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
+#include "tests/support/documents.h"
 
 namespace km::series::test {
 namespace {
@@ -403,9 +404,7 @@ void AwkwardSeries()
 TEST_F(SeriesFileWriter, AwkwardValuesSaveAsTheyAlwaysHave)
 {
     AwkwardSeries();
-    const std::string bytes = SaveBytes();
-    const std::string expected = km::test::ReadBytes(km::test::FixturePath("series/awkward-values-saved.blw"));
-    EXPECT_EQ(bytes, expected);
+    km::test::ExpectGoldenFile(SaveBytes(), "series/awkward-values-saved.blw");
 }
 
 TEST_F(SeriesFileWriter, SavingChangesNothingInMemory)

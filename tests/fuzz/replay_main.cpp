@@ -1,0 +1,59 @@
+// The main of a fuzz target in the ordinary build: it feeds each file of the folders (or the files)
+// named on its command line to the target's LLVMFuzzerTestOneInput, all in one process and a
+// folder's files in name order, as libFuzzer replays the kept crash inputs before it fuzzes. A
+// harness that finds a fault aborts, so the run fails on the input it names last; a name that is
+// neither a file nor a folder fails the run too.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files a name stands for: itself, or a folder's files in name order.
+std::vector<fs::path> InputsOf(const fs::path& name)
+{
+    if (!fs::is_directory(name)) {
+        return {name};
+    }
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(name)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int replayed = 0;
+    for (int i = 1; i < argc; ++i) {
+        for (const fs::path& input : InputsOf(argv[i])) {
+            std::ifstream in(input, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                return 2;
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::printf("replaying %s (%zu bytes)\n", input.c_str(), bytes.size());
+            std::fflush(stdout);
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            ++replayed;
+        }
+    }
+    std::printf("%d input(s) replayed\n", replayed);
+    return 0;
+}
