@@ -122,6 +122,7 @@ void FillColumnList(Window& w, ColumnRows& rows)
             {{r.code, r.view, r.publish, r.name, std::to_string(r.width), std::to_string(r.rank), r.format}});
     }
     w.setListRows("CQ", shown);
+    w.fitListColumns("CQ");
 }
 
 // The selected row; null when none is selected.

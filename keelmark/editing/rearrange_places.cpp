@@ -43,6 +43,7 @@ void ShowPlaces(Window& w, const PlacesWindow& d)
         rows.push_back({{e.COMPETITOR, e.OLDPLACE, e.PLACE > 0 ? std::to_string(e.PLACE) : std::string(), e.PAD}});
     }
     w.setListRows("CQ", rows);
+    w.fitListColumns("CQ");
 }
 
 // The finishers of the chosen start of the chosen race.

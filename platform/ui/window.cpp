@@ -27,10 +27,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -991,6 +994,20 @@ void KeepContentAtTop(QWidget* window)
     }();
     box->insertStretch(buttonRow && box->count() > 1 ? box->count() - 1 : box->count(), 1);
 }
+
+// A layout holds a long run of controls in a scroll area so that the window fits a small screen: it
+// scrolls up and down only (its layout turns the sideways scroll bar off), and so is as wide as what
+// it holds, in the font the window has.
+void WidenScrollAreas(QWidget* window)
+{
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (area->widget() == nullptr || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            continue;
+        }
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+        area->setMinimumWidth(area->widget()->minimumSizeHint().width() + 2 * area->frameWidth() + bar);
+    }
+}
 } // namespace
 
 // ---- Window
@@ -1034,6 +1051,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     Stack().push_back(this);
 
     KeepContentAtTop(loaded);
+    WidenScrollAreas(loaded);
     // The layout's geometry is the window's own size; plain layouts may ask for more.
     QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
     // A wrapped text takes more lines in a wider font than the least size reckons with: the window

@@ -334,6 +334,10 @@ public:
     // The width in dialog units that a list control takes to show columns of these widths (dialog
     // units) side by side, with its frame and room for its vertical scroll bar.
     int listControlWidth(const std::string& name, const std::vector<int>& columns) const;
+    // Gives each column of a list with columns the width its heading and the texts of its shown rows
+    // need (as listTextWidth measures them), and the list at least the width those columns take side
+    // by side, so that its window widens to show them, as far as the screen has room.
+    void fitListColumns(const std::string& name);
     int rowCount(const std::string& name) const;
     std::string cell(const std::string& name, int row, int column) const; // 1-based
     int selected(const std::string& name) const;                          // 1-based, 0 none

@@ -7,13 +7,16 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -774,6 +777,15 @@ int Window::listTextWidth(const std::string& name, int column) const
     return pixels > 0 ? PixelsToDialogUnitsCovering(tree->font(), pixels) : 0;
 }
 
+namespace {
+// The pixels a list's frame and vertical scroll bar take beside its columns.
+int ListChrome(const QTreeWidget& tree)
+{
+    return 2 * tree.frameWidth() +
+           tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree.verticalScrollBar());
+}
+} // namespace
+
 int Window::listControlWidth(const std::string& name, const std::vector<int>& columns) const
 {
     const QTreeWidget* tree = ListWithColumns(*impl_, name);
@@ -781,12 +793,42 @@ int Window::listControlWidth(const std::string& name, const std::vector<int>& co
         return 0;
     }
     // Each column in the pixels the list gives it, so that rounding leaves none of them short.
-    int pixels = 2 * tree->frameWidth() +
-                 tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree->verticalScrollBar());
+    int pixels = ListChrome(*tree);
     for (const int width : columns) {
         pixels += DialogUnitsToPixels(tree, width);
     }
     return PixelsToDialogUnitsCovering(tree->font(), pixels);
+}
+
+void Window::fitListColumns(const std::string& name)
+{
+    QTreeWidget* tree = ListWithColumns(*impl_, name);
+    if (tree == nullptr) {
+        return;
+    }
+    const QHeaderView* header = tree->header();
+    int pixels = ListChrome(*tree);
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        const int heading = header->isHidden() ? 0 : header->sectionSizeHint(column);
+        const int width = std::max(static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column), heading);
+        tree->setColumnWidth(column, width);
+        pixels += width;
+    }
+    // The window grows to show the columns side by side, no wider than the screen (beyond that the
+    // list scrolls sideways), and moves left as far as it must to stay on the screen.
+    QWidget* window = tree->window();
+    if (window->layout() != nullptr) {
+        window->layout()->activate(); // the list's width as the window shows it now
+    }
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int had = tree->width();
+    const int least = std::max(0, std::min(pixels, screen.width() - (frame.width() - had)));
+    tree->setMinimumWidth(least);
+    const int beyond = frame.right() + std::max(0, least - had) - screen.right();
+    if (beyond > 0) {
+        window->move(std::max(screen.left(), frame.left() - beyond), frame.top());
+    }
 }
 
 int Window::rowCount(const std::string& name) const

@@ -27,6 +27,7 @@
 #include "tests/support/script.h"
 #include "tests/support/system_names.h"
 #include "tests/support/test_servers.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_layout.h"
 
 namespace fedlink {
@@ -87,25 +88,19 @@ TEST_F(MainFormTest, TheWindowsShowTheirTexts)
     km::test::ExpectLayout(shown);
 }
 
-// Each window as the program opens it: every tab side by side, every text whole, and it grows when
-// the user drags its edge.
+// Each window as the program opens it, in each family the windows' font resolves to: every tab side
+// by side, every text whole, the whole window on a laptop's screen, and it grows when the user drags
+// its edge.
 TEST_F(MainFormTest, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
 {
-    for (const std::string key : {"FormMain", "WinFedQuestion"}) {
+    const std::vector<std::string> keys{"FormMain", "WinFedQuestion", "FormFindCompetitor"};
+    for (const std::string& key : keys) {
         Window w(key);
-        ASSERT_TRUE(w.loaded()) << key;
-        ASSERT_EQ(w.accept().kind, platform::ui::EventKind::OpenWindow) << key;
-        for (const auto& cut : platform::ui::CutTexts(w)) {
-            ADD_FAILURE() << key << ": " << cut;
-        }
-        ASSERT_TRUE(w.resizable()) << key;
-        platform::ui::Rect larger = w.geometry();
-        larger.width += 100;
-        larger.height += 100;
-        w.setGeometry(larger);
-        EXPECT_EQ(w.geometry().width, larger.width) << key;
-        EXPECT_EQ(w.geometry().height, larger.height) << key;
+        EXPECT_TRUE(w.resizable()) << key;
         w.endNow();
+    }
+    for (const char* family : km::test::kWindowFamilies) {
+        km::test::ExpectWindowsOpenWhole(keys, family);
     }
 }
 

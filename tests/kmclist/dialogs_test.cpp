@@ -7,9 +7,9 @@
 #include "platform/files/file_system.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/store/ini_store.h"
-#include "platform/ui/text_fit.h"
 #include "tests/kmclist/kmclist_fixture.h"
 #include "tests/support/script.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_layout.h"
 
 namespace kmclist {
@@ -205,6 +205,8 @@ TEST_F(DialogTest, WithoutKeelmarkSettingsTheUserIsToldAndNoSeriesIsRead)
     MainDialog(bare);
 }
 
+// Each window shows its texts whole and fits a laptop's screen, in each family the windows' font
+// resolves to.
 TEST(KmcListWindows, ShowTheirCaptionsTextsAndTipsWhole)
 {
     RegisterKmcListWindows();
@@ -220,14 +222,8 @@ TEST(KmcListWindows, ShowTheirCaptionsTextsAndTipsWhole)
         {"KmcFileChanged", nullptr, ui::ControlKind::Unknown, "File has Changed"},
     };
     km::test::ExpectLayout(shown);
-    for (const char* key : {"KmcMain", "KmcColumns", "KmcFileChanged"}) {
-        ui::Script s;
-        s.window(key)
-            .run([&](ui::Window& w) { EXPECT_EQ(ui::CutTexts(w), std::vector<std::string>{}) << key; })
-            .close();
-        ui::Window w(key);
-        while (w.accept()) {
-        }
+    for (const char* family : km::test::kWindowFamilies) {
+        km::test::ExpectWindowsOpenWhole({"KmcMain", "KmcColumns", "KmcFileChanged"}, family);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 #include "tests/support/shown_label.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_layout.h"
 
 namespace kmhelper {
@@ -65,6 +66,8 @@ protected:
     km::test::TempDir dir_;
 };
 
+// The window shows its texts whole and fits a laptop's screen, in each family the windows' font
+// resolves to.
 TEST_F(HelperDialogTest, TheWindowShowsItsTextsAndButtons)
 {
     const km::test::Shown shown[] = {
@@ -77,6 +80,9 @@ TEST_F(HelperDialogTest, TheWindowShowsItsTextsAndButtons)
         {"WinKMHelper", "UPDATEALL", ControlKind::Button, "Update All"},
     };
     km::test::ExpectLayout(shown);
+    for (const char* family : km::test::kWindowFamilies) {
+        km::test::ExpectWindowsOpenWhole({"WinKMHelper"}, family);
+    }
 }
 
 // The dialog stays above the main program's windows while it waits for a button, and shows the

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "platform/ui/text_fit.h"
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
 #include "tests/support/window_family.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_layout.h"
 
 namespace {
@@ -31,30 +31,13 @@ TEST(WindowLayouts, EveryLayoutOpensWithUniqueControlNames)
 }
 
 // Each window as the program opens it (its layout's size, no remembered size), in each family the
-// windows' font resolves to: every tab of every sheet side by side and every text whole. A
-// resizable window still grows when the user drags its edge.
+// windows' font resolves to: every tab of every sheet side by side, every text whole, and the whole
+// window on a laptop's screen. A resizable window still grows when the user drags its edge.
 class WindowLayoutsInAFamily : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowLayoutsInAFamily, EveryWindowShowsItsTabsAndTextsWholeAtItsOpeningSize)
 {
-    const km::test::WindowFamily font(GetParam());
-    for (const auto& key : platform::ui::WindowKeys()) {
-        Window w(key);
-        ASSERT_TRUE(w.loaded()) << key;
-        ASSERT_EQ(w.accept().kind, platform::ui::EventKind::OpenWindow) << key; // shows the window
-        for (const auto& cut : platform::ui::CutTexts(w)) {
-            ADD_FAILURE() << key << ": " << cut;
-        }
-        if (w.resizable()) {
-            platform::ui::Rect larger = w.geometry();
-            larger.width += 100;
-            larger.height += 100;
-            w.setGeometry(larger);
-            EXPECT_EQ(w.geometry().width, larger.width) << key << " does not grow";
-            EXPECT_EQ(w.geometry().height, larger.height) << key << " does not grow";
-        }
-        w.endNow();
-    }
+    km::test::ExpectWindowsOpenWhole(platform::ui::WindowKeys(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, WindowLayoutsInAFamily, ::testing::ValuesIn(km::test::kWindowFamilies),

@@ -12,16 +12,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
-#include "platform/ui/text_fit.h"
 #include "tests/keelmark/view/grid_drawn.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 #include "tests/support/window_family.h"
+#include "tests/support/window_fit.h"
 
 namespace km::view::test {
 namespace {
@@ -148,20 +149,39 @@ QTreeWidget* ShownPropertyBar()
 
 // An example opened with the windows' font in one family.
 class ExampleSeriesInAWindowFont : public SeriesWindowTest,
-                                   public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+                                   public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
+protected:
+    // Opens the example through File > Open, with the windows' font in the family.
+    const char* OpenExample(Script& s)
+    {
+        const auto [example, family] = GetParam();
+        family_.emplace(family);
+        const std::string path = dir_.file(example);
+        std::filesystem::copy_file(std::string(KM_EXAMPLES) + "/" + example, path);
+        s.window("WinSeries").press("FILEOPEN");
+        s.files({path});
+        return family;
+    }
+
+private:
+    std::optional<km::test::WindowFamily> family_;
+};
+
+// Names each fault of a window as the user first sees it.
+void ExpectOpensWhole(Window& w)
+{
+    for (const auto& fault : km::test::OpeningFaults(w)) {
+        ADD_FAILURE() << w.key() << ": " << fault;
+    }
+}
 
 // The texts the program puts in the window once the series is open (the view's name, the property
 // bar's headings, names and values) show whole at the size the window opens at, as do those of its
 // layout.
 TEST_P(ExampleSeriesInAWindowFont, ShowsEveryTextWholeAtItsOpeningSize)
 {
-    const auto [example, family] = GetParam();
-    const km::test::WindowFamily font(family);
-    const std::string path = dir_.file(example);
-    std::filesystem::copy_file(std::string(KM_EXAMPLES) + "/" + example, path);
     Script s;
-    s.window("WinSeries").press("FILEOPEN");
-    s.files({path});
+    const char* family = OpenExample(s);
     s.window("WinSeries").run([family](Window& w) {
         QTreeWidget* bar = ShownPropertyBar();
         ASSERT_NE(bar, nullptr);
@@ -170,11 +190,27 @@ TEST_P(ExampleSeriesInAWindowFont, ShowsEveryTextWholeAtItsOpeningSize)
         ASSERT_EQ(resolved.left(resolved.indexOf(QStringLiteral(" ["))).toStdString(), family)
             << "the font is missing: tools/bootstrap.sh installs fonts-dejavu-core, fonts-urw-base35 and "
                "fonts-liberation";
-        for (const auto& cut : platform::ui::CutTexts(w)) {
-            ADD_FAILURE() << cut;
-        }
+        ExpectOpensWhole(w);
     });
     s.window("WinSeries").close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// The lists that the program fills from the series show the text of every row whole at the size
+// their windows open at: the first race's finishers in Rearrange recorded places, and every column's
+// code and name in Columns.
+TEST_P(ExampleSeriesInAWindowFont, ShowsTheRowsOfItsListsWholeAtTheirOpeningSize)
+{
+    Script s;
+    OpenExample(s);
+    s.window("WinSeries").press("EDITPOSITIONS");
+    s.window("WinEditRacePreface").pick("RQ", 1).press("OK");
+    s.window("WinEditPositions").run(ExpectOpensWhole).press("CANCEL");
+    s.window("WinSeries").press("VIEWCOLUMNS");
+    s.window("WincolEditAll").run(ExpectOpensWhole).press("BUTTON2");
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1); // Columns leaves the series changed
     Run();
     EXPECT_TRUE(s.finished());
 }

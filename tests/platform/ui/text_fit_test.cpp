@@ -1,5 +1,8 @@
 #include "platform/ui/text_fit.h"
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/window.h"
+#include "tests/platform/ui/main_window_support.h"
 #include "tests/support/script.h"
 
 namespace {
@@ -41,13 +45,14 @@ TEST(TextFit, NamesEachControlThatShowsLessThanItsWholeTextOnEveryTab)
     w.endNow();
 }
 
-// The texts of the list's cut cells, from the lines that name them.
-std::vector<std::string> CutCellTexts(Window& w)
+// The texts of a list's cut cells, from the lines that name them.
+std::vector<std::string> CutCellTexts(Window& w, const std::string& list = "CELLS")
 {
     std::vector<std::string> texts;
+    const std::string start = list + ": \"";
     for (const auto& cut : platform::ui::CutTexts(w)) {
-        if (cut.starts_with("CELLS: \"")) {
-            texts.push_back(cut.substr(8, cut.find('"', 8) - 8));
+        if (cut.starts_with(start)) {
+            texts.push_back(cut.substr(start.size(), cut.find('"', start.size()) - start.size()));
         }
     }
     std::sort(texts.begin(), texts.end());
@@ -77,6 +82,39 @@ TEST(TextFit, NamesEachListCellThatShowsLessThanItsWholeTextUntilTheListTakesIts
     w.setListFormat("CELLS", std::to_string(columns[0]) + "L|T~~@s60@" + std::to_string(columns[1]) + "L~~@s60@");
     w.setControlWidth("CELLS", w.listControlWidth("CELLS", columns));
     EXPECT_EQ(CutCellTexts(w), std::vector<std::string>{});
+    w.endNow();
+}
+
+// A list fitted to its texts gives each column the width its heading and its rows' texts need, and
+// its window widens to show the columns side by side.
+TEST(TextFit, AListFittedToItsTextsShowsEveryRowAndHeadingWholeAndItsWindowWidens)
+{
+    ASSERT_TRUE(kFolderAdded);
+    Window w("WinExample");
+    ASSERT_EQ(w.accept().kind, EventKind::OpenWindow);
+    const std::string heading = "A heading wider than its column's texts";
+    w.setListFormat("ITEMS", "20L(2)|M~" + heading + "~@s10@20L(2)|M~Name~@s60@");
+    w.setListRows("ITEMS",
+                  {{{"1", "Short"}}, {{"2", "A name far wider than its column and than the window as it opened"}}});
+    const int opened = w.geometry().width;
+    EXPECT_EQ(CutCellTexts(w, "ITEMS"),
+              std::vector<std::string>{"A name far wider than its column and than the window as it opened"});
+
+    w.fitListColumns("ITEMS");
+    EXPECT_EQ(CutCellTexts(w, "ITEMS"), std::vector<std::string>{});
+    EXPECT_GT(w.geometry().width, opened);
+    const auto* list = km::test::TopLevel("WinExample")->findChild<QTreeWidget*>("ITEMS");
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->columnWidth(0), list->header()->fontMetrics().horizontalAdvance(QString::fromStdString(heading)));
+
+    // A text wider than the screen widens the window to the screen's width only, on the screen: the
+    // list scrolls.
+    w.setListRows("ITEMS", {{{"3", std::string(400, 'W')}}});
+    w.fitListColumns("ITEMS");
+    EXPECT_EQ(CutCellTexts(w, "ITEMS"), std::vector<std::string>{std::string(400, 'W')});
+    const platform::ui::Rect shown = w.geometry();
+    EXPECT_GE(shown.x, 0);
+    EXPECT_LE(shown.x + shown.width, Window::screen().width);
     w.endNow();
 }
 
