@@ -1,6 +1,5 @@
 #include "kmhelper/workbook_copies.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -98,24 +97,7 @@ bool MakeWorkbookCopy(const std::string& templ, const std::string& path)
         platform::files::RegularFile::Read) {
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno != EINTR) {
-            break;
-        }
-        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
-    }
-    const bool closed = ::close(fd) == 0;
-    if (done < bytes.size() || !closed) {
-        ::unlink(path.c_str()); // made here a moment ago, and only partly written
-        return false;
-    }
-    return true;
+    return !platform::files::WriteNewNamedFile(path, bytes).failed();
 }
 
 void NoteWorkbookCopy(const std::string& path)

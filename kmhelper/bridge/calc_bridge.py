@@ -28,9 +28,10 @@ Calc do anything its user can: the bridge and Calc create every file owner-only,
 user's umask. Its name shows on Calc's command line, so another user may put a link, or a socket
 of his own, under it before Calc has made it: the bridge connects only to a pipe that is a socket
 of the user's, held by the Calc it started, and ends that Calc and fails otherwise. (Once the
-socket is there, nobody else can replace it in the sticky temporary folder.) A workbook is loaded as an Excel workbook when it looks like one, and never with a
-question to the user: a file Calc cannot read is an answer at once ("not a workbook"), not a
-dialog on the screen that the bridge would wait on.
+socket is there, nobody else can replace it in the sticky temporary folder.) A workbook is loaded
+as an Excel workbook when it looks like one, and never with a question to the user: a file Calc
+cannot read is an answer at once ("not a workbook"), not a dialog on the screen that the bridge
+would wait on.
 """
 import contextlib
 import ctypes
@@ -231,6 +232,11 @@ def remove_leftovers(profile, sockets):
     shutil.rmtree(profile, ignore_errors=True)
 
 
+def how_it_ended(status):
+    """A process's end as its exit status gives it: "with exit status 3" or "on signal 9"."""
+    return "with exit status %d" % status if status >= 0 else "on signal %d" % -status
+
+
 def pipe_path(name):
     """Where the office's runtime makes the pipe of that name: the socket "OSL_PIPE_<uid>_<name>"
     in the shared temporary folder (/tmp, or /var/tmp where /tmp cannot be written)."""
@@ -286,10 +292,6 @@ def watch(group, profile):
         return
     end_group(group)
     remove_leftovers(profile, listed(profile, "sockets"))
-
-
-class PipeNotReady(Exception):
-    """Calc has not made its pipe yet."""
 
 
 class PipeTakenOver(RuntimeError):
@@ -368,15 +370,15 @@ class Calc:
         while True:
             # The pipe is connected to, and a connection believed, only while it is Calc's own.
             try:
-                self.check_pipe()
-                context = resolver.resolve(
-                    "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
-                self.check_pipe()
-                break
+                if self.pipe_ready():
+                    context = resolver.resolve(
+                        "uno:pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext")
+                    if self.pipe_ready():
+                        break
             except PipeTakenOver:
                 raise
             except Exception:
-                pass  # not there yet, or Calc not answering yet
+                pass  # Calc not answering yet
             end_if_stop_asked()
             self.note_sockets()
             status = self.process.poll()
@@ -391,18 +393,19 @@ class Calc:
         self.note_sockets()
         return ["visible" if self.visible else "headless"]
 
-    def check_pipe(self):
-        """Goes on only when Calc's pipe is there and is Calc's own: a pipe not there yet is waited
-        for (PipeNotReady); anything else under its name ends Calc and the start."""
+    def pipe_ready(self):
+        """Whether Calc's pipe is there and is Calc's own (False while it is not there yet); anything
+        else under its name ends Calc and the start (PipeTakenOver)."""
         path = pipe_path(self.pipe)
         refusal = pipe_refusal(path, self.process.pid)
         if refusal == "":
-            raise PipeNotReady()
+            return False
         if refusal is not None:
             self.note_sockets()
             self.end_process()
             raise PipeTakenOver("Calc's pipe %s %s: KMHelper talks only to the Calc it started, "
                                 "which has been ended" % (path, refusal))
+        return True
 
     def start_watcher(self):
         """Starts the watcher that ends Calc when the bridge is gone without having ended it."""
@@ -445,8 +448,7 @@ class Calc:
     def ended_at_start(self, status):
         """Why Calc ended before it could be reached: its exit status and its last words."""
         self.end_process()
-        reason = ("Calc ended at start with exit status %d" % status if status >= 0
-                  else "Calc ended at start on signal %d" % -status)
+        reason = "Calc ended at start " + how_it_ended(status)
         self.errors.seek(0)
         said = [line.strip() for line in self.errors.read().decode("utf-8", "replace").splitlines()]
         said = [line for line in said if line]
@@ -600,8 +602,7 @@ class Calc:
         """Whether Calc still runs; asked while the user looks at a sheet, so it asks Calc nothing."""
         if self.process is None or not group_processes(self.process.pid):
             status = self.process.poll() if self.process is not None else None
-            raise RuntimeError("Calc has ended" + ("" if status is None else
-                               " with exit status %d" % status if status >= 0 else " on signal %d" % -status))
+            raise RuntimeError("Calc has ended" + ("" if status is None else " " + how_it_ended(status)))
         return []
 
 

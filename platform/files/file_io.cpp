@@ -56,6 +56,10 @@ bool FaultStrikes(std::size_t bytes)
     return false;
 }
 
+} // namespace
+
+namespace detail {
+
 FileError WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -71,10 +75,6 @@ FileError WriteAll(int fd, const char* data, std::size_t size)
     }
     return {};
 }
-
-} // namespace
-
-namespace detail {
 
 std::string RandomSuffix()
 {
@@ -326,7 +326,7 @@ FileError OutputFile::write(std::string_view bytes)
             return fail(error);
         }
         if (bytes.size() >= capacity_) {
-            if (const FileError error = WriteAll(fd_, bytes.data(), bytes.size()); error.failed()) {
+            if (const FileError error = detail::WriteAll(fd_, bytes.data(), bytes.size()); error.failed()) {
                 return fail(error);
             }
             return {};
@@ -372,7 +372,7 @@ FileError OutputFile::wrote(std::size_t bytes)
 
 FileError OutputFile::flush()
 {
-    const FileError error = WriteAll(fd_, buffer_.get(), used_);
+    const FileError error = detail::WriteAll(fd_, buffer_.get(), used_);
     used_ = 0;
     return error;
 }

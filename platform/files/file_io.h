@@ -159,6 +159,8 @@ namespace detail {
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);
 // Six random letters and digits, for the name of a new file beside another.
 std::string RandomSuffix();
+// Writes every byte to the open file, going on after an interrupted write.
+FileError WriteAll(int fd, const char* data, std::size_t size);
 } // namespace detail
 
 } // namespace platform::files

@@ -1,5 +1,6 @@
 #include "platform/files/run_files.h"
 
+#include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 
 #include <fcntl.h>
@@ -202,15 +203,7 @@ FileError WriteNewFile(std::string_view name, std::string_view bytes)
         return ErrorOfErrno(errno);
     }
     detail::RememberMadeFile(native, fd);
-    FileError error;
-    for (std::size_t done = 0; done < bytes.size() && !error.failed();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) {
-            error = ErrorOfErrno(errno);
-        } else if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        }
-    }
+    FileError error = detail::WriteAll(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0 && !error.failed()) {
         error = ErrorOfErrno(errno);
     }

@@ -70,4 +70,20 @@ RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most,
     return RegularFile::Read;
 }
 
+FileError WriteNewNamedFile(const std::filesystem::path& name, std::string_view bytes)
+{
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return ErrorOfErrno(errno);
+    }
+    FileError error = detail::WriteAll(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 && !error.failed()) {
+        error = ErrorOfErrno(errno);
+    }
+    if (error.failed()) {
+        ::unlink(name.c_str()); // made here a moment ago, and only partly written
+    }
+    return error;
+}
+
 } // namespace platform::files

@@ -30,4 +30,10 @@ enum class Links { Refused, Followed };
 RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most, std::string& bytes,
                             Links links = Links::Refused);
 
+// Writes `bytes` into `name` (in the system's form) as a new file, readable as the user's umask
+// allows: a name that is taken (a file, a link, a FIFO), now or as it is made, is never opened,
+// followed or written over, and fails with "File exists". A file that could not be written whole
+// is removed again.
+FileError WriteNewNamedFile(const std::filesystem::path& name, std::string_view bytes);
+
 } // namespace platform::files
