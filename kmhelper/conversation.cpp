@@ -90,6 +90,8 @@ Conversation::Outcome Conversation::start(HelperStartStep step, const std::strin
     }
     ReadQueuedHandles(tables_, reply);
     fleet_.clear();
+    fleetsRecorded_ = false;
+    fleetsWorked_.clear();
     fleetPosition_ = 0;
     return fleetPass();
 }
@@ -143,11 +145,14 @@ Conversation::Outcome Conversation::fleetPass()
         return Outcome::Failed;
     }
     std::string error;
-    if (fleet_.empty()) {
+    if (!fleetsRecorded_) {
+        // The first reading records each competitor's fleet. Whether the competitors have a fleet
+        // field is known from it alone: a later reading of a blank fleet holds no fleet line.
         if (!ReadCompetitors(tables_, reply, "", error)) {
             display_.message(error, "KMHelper Error");
             return Outcome::Failed;
         }
+        fleetsRecorded_ = true;
         const bool hasFleets = tables_.column("fleet") != 0;
         fleet_ = !hasFleets ? "None" : (fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "");
     } else {
@@ -400,11 +405,17 @@ Conversation::Outcome Conversation::endOfFleet()
         workbook_->close();
         workbook_.reset();
     }
-    const std::string done = fleet_;
-    while (fleetPosition_ < tables_.fleets.size() && tables_.fleets[fleetPosition_] == done) {
+    // The next fleet is that of the first competitor in the handle list whose fleet has had no
+    // pass: a blank fleet is a fleet of its own, worked once wherever it stands, and so is a fleet
+    // whose competitors stand apart. A list without a fleet field was worked whole in one pass.
+    fleetsWorked_.push_back(fleet_);
+    const auto worked = [this](const std::string& fleet) {
+        return std::find(fleetsWorked_.begin(), fleetsWorked_.end(), fleet) != fleetsWorked_.end();
+    };
+    while (fleetPosition_ < tables_.fleets.size() && worked(tables_.fleets[fleetPosition_])) {
         ++fleetPosition_;
     }
-    if (done != "None" && fleetPosition_ < tables_.fleets.size() && !tables_.fleets[fleetPosition_].empty()) {
+    if (fleet_ != "None" && fleetPosition_ < tables_.fleets.size()) {
         display_.trace("KMH FleetUse - " + tables_.fleets[fleetPosition_]);
         runMode_ = 0; // each fleet starts stepping race by race again
         return fleetPass();

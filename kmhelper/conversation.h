@@ -4,7 +4,8 @@
 // competitors queued for it, the competitor data, the races and then the results of one race at a
 // time; after each race it works out the next race's ratings and writes them into the series, one
 // record message each, waiting for each acknowledgement. It does so for each fleet in the order of
-// the queued competitors, asks the main program to rescore and says it has closed.
+// the queued competitors (the competitors without a fleet, in a series whose competitors have one,
+// being a fleet of their own), asks the main program to rescore and says it has closed.
 //
 // Every request waits at most the link's reply time: a main program that does not answer ends the
 // conversation with the time-out message, never a hang.
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "helperlink/helper_link.h"
 #include "kmhelper/handicap_calc.h"
@@ -111,7 +113,11 @@ private:
     std::string mode_;
     std::string customTemplate_; // blank: the rating mode's template
     bool stepsEnabled_ = true;
-    std::string fleet_; // blank before the first competitor reply, "None" without a fleet field
+    // The fleet being worked: "None" when the competitors have no fleet field; blank for those
+    // without a fleet when the others have one.
+    std::string fleet_;
+    bool fleetsRecorded_ = false;           // each competitor's fleet read from the first reply
+    std::vector<std::string> fleetsWorked_; // the fleets that had their pass, in order
     std::size_t fleetPosition_ = 0;
     int raceIndex_ = 1;
     bool allDone_ = false;

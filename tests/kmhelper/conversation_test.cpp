@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "helperlink/helper_link.h"
 #include "helperlink/series_lines.h"
+#include "tests/kmhelper/fleet_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
 
@@ -23,9 +25,15 @@ namespace {
 using km::test::FakeMainProgram;
 using platform::link::HelperStartStep;
 using platform::link::Msg;
+using test::Answers;
+using test::FleetBoat;
+using test::FleetSeries;
+using test::Series;
+using test::SeriesLine;
 
 struct Shown {
     std::vector<std::string> messages;
+    std::vector<std::string> fleets;
     HelperDisplay display()
     {
         HelperDisplay d;
@@ -34,16 +42,11 @@ struct Shown {
         };
         d.title = [](const std::string&) {};
         d.race = [](int) {};
-        d.fleet = [](const std::string&) {};
+        d.fleet = [this](const std::string& fleet) { fleets.push_back(fleet); };
         d.trace = [](const std::string&) {};
         return d;
     }
 };
-
-std::string Line(const std::string& key, const std::string& value, const std::string& com, const std::string& race)
-{
-    return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"" + race + "\"\r";
-}
 
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
@@ -66,16 +69,14 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
     std::string competitors;
     std::string results;
     for (const auto& [com, minutes] : {std::pair{"11", "1:00:00"}, {"12", "1:01:00"}, {"13", "1:03:00"}}) {
-        competitors += Line("comprating", "1.000", com, "") + Line("comphigh", "0", com, "");
-        results +=
-            Line("rrestyp", "2", com, "101") + Line("rele", minutes, com, "101") + Line("rrset", "0", com, "101");
+        competitors += SeriesLine("comprating", "1.000", com, "") + SeriesLine("comphigh", "0", com, "");
+        results += SeriesLine("rrestyp", "2", com, "101") + SeriesLine("rele", minutes, com, "101") +
+                   SeriesLine("rrset", "0", com, "101");
     }
-    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
-                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
-    FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, Line("serevent", "Club", "", "")},
+    FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
                                                  {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
                                                  {Msg::Competitors, competitors},
-                                                 {Msg::Races, races},
+                                                 {Msg::Races, test::kRaceOneSailed},
                                                  {Msg::Results, results}});
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -88,50 +89,12 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
                                                  Msg::Competitors, Msg::Races, Msg::Results, Msg::EntryRecord}));
 }
 
-// Three finishers of race 1 in each fleet given, rated 1.000.
-struct FleetSeries {
-    std::string handles;
-    std::string competitors;
-    std::string results;
-};
-FleetSeries Series(const std::vector<std::pair<std::string, std::string>>& boats)
-{
-    FleetSeries s;
-    const char* times[] = {"1:00:00", "1:01:00", "1:03:00"};
-    std::size_t k = 0;
-    for (const auto& [com, fleet] : boats) {
-        s.handles += com + "\r";
-        s.competitors += Line("comprating", "1.000", com, "");
-        if (!fleet.empty()) {
-            s.competitors += Line("compfleet", fleet, com, "");
-        }
-        s.competitors += Line("comphigh", "0", com, "");
-        s.results += Line("rrestyp", "2", com, "101") + Line("rele", times[k++ % 3], com, "101") +
-                     Line("rrset", "0", com, "101");
-    }
-    s.handles += "0\r";
-    return s;
-}
-
-std::map<Msg, std::string> Answers(const FleetSeries& s, const std::string& races)
-{
-    return {{Msg::SeriesOptions, Line("serevent", "Club", "", "")},
-            {Msg::QueuedCompetitors, s.handles},
-            {Msg::Competitors, s.competitors},
-            {Msg::Races, races},
-            {Msg::Results, s.results},
-            {Msg::EntryRecord, ""},
-            {Msg::Rescore, ""}};
-}
-
 TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
 {
     km::test::TempDir dir;
     const FleetSeries s =
         Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
-    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
-                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
-    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
+    FakeMainProgram main(dir.file("main.sock"), Answers(s));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -151,11 +114,59 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     EXPECT_EQ(conversation.tables().rows[0].handle, 21); // the last pass was Blue
 }
 
+// What a run of the own calculation wrote into the series and showed, the main program giving `s`.
+struct OwnRun {
+    std::multimap<std::string, std::string> written;
+    std::vector<std::string> fleetsShown;
+    long passes = 0; // the competitor data asked for
+};
+OwnRun RateOwn(const FleetSeries& s)
+{
+    km::test::TempDir dir;
+    FakeMainProgram main(dir.file("main.sock"), Answers(s));
+    helperlink::HelperLink link;
+    EXPECT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{});
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = main.numbers();
+    EXPECT_EQ(numbers.back(), Msg::Rescore);
+    return {test::WrittenValues(main.texts(Msg::EntryRecord)), shown.fleets,
+            std::count(numbers.begin(), numbers.end(), Msg::Competitors)};
+}
+
+// Boats without a fleet, in a series whose boats have fleets, are a fleet of their own wherever the
+// first of them stands in entry order: each fleet, theirs too, has one pass that reads and rates
+// only its boats, and every boat gets the ratings it gets with its fleet worked alone. The window
+// shows their fleet as they have it, blank; "None" stays for a series without a fleet field.
+TEST(Conversation, BoatsWithoutAFleetAreAFleetOfTheirOwnWhereverTheyStand)
+{
+    const test::ThreeFleets fleets;
+    std::multimap<std::string, std::string> alone;
+    for (const auto* fleet : {&fleets.a, &fleets.none, &fleets.b}) {
+        const OwnRun run = RateOwn(Series(*fleet));
+        EXPECT_EQ(run.fleetsShown,
+                  std::vector<std::string>{fleet->front().fleet.empty() ? "None" : fleet->front().fleet});
+        EXPECT_EQ(run.passes, 1);
+        alone.insert(run.written.begin(), run.written.end());
+    }
+    ASSERT_EQ(alone.size(), 18U); // each boat's rating for race 2 and its new rating
+
+    for (const test::FleetOrder& order : test::kBlankFleetOrders) {
+        SCOPED_TRACE(order.what);
+        const OwnRun run = RateOwn(fleets.inEntryOrder(order));
+        EXPECT_EQ(run.written, alone);
+        EXPECT_EQ(run.fleetsShown, order.fleets);
+        EXPECT_EQ(run.passes, 3);
+    }
+}
+
 TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
 {
     km::test::TempDir dir;
     const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
-    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101");
+    const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101");
     FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
@@ -175,8 +186,7 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
 TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
 {
     const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
-    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
-                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
+    const std::string& races = test::kRaceOneSailed;
     struct Case {
         const char* what;
         Msg number;
@@ -231,14 +241,12 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
 TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
 {
     km::test::TempDir dir;
-    std::vector<std::pair<std::string, std::string>> boats;
+    std::vector<FleetBoat> boats;
     for (int k = 1; k <= 2000; ++k) {
-        boats.emplace_back(std::to_string(1000 + k), "");
+        boats.push_back({std::to_string(1000 + k), ""});
     }
     const FleetSeries s = Series(boats);
-    const std::string races = Line("racerank", "1", "", "101") + Line("racesailed", "1", "", "101") +
-                              Line("racerank", "2", "", "102") + Line("racesailed", "0", "", "102");
-    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
+    FakeMainProgram main(dir.file("main.sock"), Answers(s));
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
     Shown shown;
@@ -269,7 +277,7 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
         Shown shown;
         Conversation::Outcome outcome = Conversation::Outcome::Finished;
         {
-            FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, Line("serevent", "Club", "", "")}},
+            FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")}},
                                  {.closingOn = gone ? Msg{} : Msg::QueuedCompetitors});
             ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
             Conversation conversation(link, shown.display(), HandicapParameters{});

@@ -18,6 +18,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,6 +162,52 @@ TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
     EXPECT_EQ(lines, 8);
     EXPECT_EQ(ratedPerFleet[0], (std::set<std::string>{"rrat 11", "compnewrating 11", "rrat 13", "compnewrating 13"}));
     EXPECT_EQ(ratedPerFleet[1], (std::set<std::string>{"rrat 12", "compnewrating 12", "rrat 14", "compnewrating 14"}));
+}
+
+// What a workbook run wrote into the series, the main program giving `s`: Update All at the sheet of
+// each fleet. `passes`: the competitor data asked for.
+std::multimap<std::string, std::string> RateInWorkbooks(const test::FleetSeries& s, long& passes)
+{
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    FakeMainProgram main(dir.file("main.sock"), test::Answers(s));
+    helperlink::HelperLink link;
+    EXPECT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    Conversation::Outcome outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3");
+    for (int sheet = 0; sheet < 5 && outcome == Conversation::Outcome::Stopped; ++sheet) {
+        outcome = conversation.updateAll();
+    }
+    EXPECT_EQ(outcome, Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = main.numbers();
+    passes = std::count(numbers.begin(), numbers.end(), Msg::Competitors);
+    return test::WrittenValues(main.texts(Msg::EntryRecord));
+}
+
+// Boats without a fleet, in a series whose boats have fleets, are worked in a workbook of their own
+// wherever the first of them stands in entry order, and every boat gets the ratings its fleet's
+// workbook gives it alone.
+TEST(WorkbookConversation, BoatsWithoutAFleetAreWorkedInAWorkbookOfTheirOwnWhereverTheyStand)
+{
+    SKIP_WITHOUT_CALC();
+    const test::ThreeFleets fleets;
+    std::multimap<std::string, std::string> alone;
+    for (const auto* fleet : {&fleets.a, &fleets.none, &fleets.b}) {
+        long passes = 0;
+        const auto written = RateInWorkbooks(test::Series(*fleet), passes);
+        EXPECT_EQ(passes, 1);
+        alone.insert(written.begin(), written.end());
+    }
+    ASSERT_EQ(alone.size(), 18U); // each boat's rating for race 2 and its new rating
+
+    for (const test::FleetOrder& order : test::kBlankFleetOrders) {
+        SCOPED_TRACE(order.what);
+        long passes = 0;
+        EXPECT_EQ(RateInWorkbooks(fleets.inEntryOrder(order), passes), alone);
+        EXPECT_EQ(passes, 3);
+    }
 }
 
 // Boats that sailed several laps are rated on the time of one lap: the sheet gets 1:10:00 for the

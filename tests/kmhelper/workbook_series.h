@@ -13,15 +13,10 @@
 
 #include "platform/link/link_messages.h"
 #include "tests/kmhelper/calc_session.h"
+#include "tests/kmhelper/fleet_series.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper::test {
-
-inline std::string SeriesLine(const std::string& key, const std::string& value, const std::string& com,
-                              const std::string& race)
-{
-    return "\"" + key + "\",\"" + value + "\",\"" + com + "\",\"" + race + "\"\r";
-}
 
 // `rating` and `rating12`: the ratings of the boats and of boat 12. `severalLaps`: boat 12 sailed
 // three laps in 3.30.00 and boat 13 two in 2:40:00, the same times a lap as above.

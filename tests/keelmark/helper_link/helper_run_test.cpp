@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,6 +273,94 @@ TEST_F(HelperRunTest, KMHelperWorksEachFleetOnceWhenTheFleetsAlternateInEntryOrd
         SCOPED_TRACE("competitor " + std::to_string(com));
         EXPECT_NE(RaceRating(com, 100 + kRaces + 1), "");
         EXPECT_EQ(NewRating(com), RaceRating(com, 100 + kRaces + 1));
+    }
+}
+
+// The lines of a series text of km::test::ProgressiveFleetSeries whose competitors and results are
+// those of the boats in `fleet` alone (each boat's fleet by its letter, '-' for none).
+std::string OneFleetOnly(const std::string& series, const std::string& fleets, char fleet)
+{
+    std::istringstream lines(series);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        const bool boats =
+            line.rfind("\"comp", 0) == 0 || line.rfind("\"rrestyp\"", 0) == 0 || line.rfind("\"rele\"", 0) == 0;
+        if (boats) {
+            // The third field is the boat's handle: 10000 and its number.
+            std::size_t at = 0;
+            for (int field = 0; field < 2; ++field) {
+                at = line.find("\",\"", at) + 3;
+            }
+            const int boat = std::stoi(line.substr(at, line.find('"', at) - at)) - 10000;
+            if (fleets.at(static_cast<std::size_t>(boat - 1)) != fleet) {
+                continue;
+            }
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// Fourteen boats of fleets A and B, three of them without a fleet, scored as one group: KMHelper
+// works the boats without a fleet as a fleet of their own wherever the first of them stands in
+// entry order, and every boat ends with the ratings it gets when its fleet's boats alone are scored.
+TEST_F(HelperRunTest, BoatsWithoutAFleetAreRatedAsAFleetOfTheirOwnWhereverTheyStand)
+{
+    constexpr int kRaces = 3;
+    struct Case {
+        const char* what;
+        std::string fleets; // each boat's, in entry order; '-' none
+    };
+    const Case cases[] = {
+        {"first", "-ABAB-ABABA-BA"},
+        {"between two fleets", "A-BAB-ABABA-BA"},
+        {"last", "ABAB-ABAB-BA-A"},
+    };
+    // Each boat's ratings for races 2 to 4 and its new rating, by handle.
+    const auto scored = [this](const std::string& series) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << series;
+        EXPECT_EQ(km::series_file::LoadSeries(file_, true, true, false), 0);
+        se::CurrentSeriesFile = file_;
+        ResetHelperLink();
+        km::services::LOGQ.clear();
+        EXPECT_EQ(km::scoring::ScoreSeriesGroups(), km::scoring::ScoringOutcome::Completed);
+        EXPECT_TRUE(HelperCameAndWent()) << "KMHelper did not attach and close";
+        std::map<std::string, std::string> ratings;
+        for (long i = 1; i <= se::COMQ.records(); ++i) {
+            const std::int32_t com = se::COMQ.at(i).HANDLE;
+            for (int race = 2; race <= kRaces + 1; ++race) {
+                ratings[std::to_string(com) + " race " + std::to_string(race)] = RaceRating(com, 100 + race);
+            }
+            ratings[std::to_string(com) + " new"] = NewRating(com);
+        }
+        return ratings;
+    };
+    file_ = dir_.file("fleets.blw");
+    km::services::SetProgramFolder(KM_HELPER_FOLDER);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the boats without a fleet ") + c.what);
+        std::vector<std::string> fleets;
+        for (const char f : c.fleets) {
+            fleets.emplace_back(f == '-' ? "" : std::string(1, f));
+        }
+        const std::string series = km::test::ProgressiveFleetSeries(static_cast<int>(fleets.size()), kRaces, fleets);
+        std::map<std::string, std::string> alone;
+        for (const char fleet : {'A', 'B', '-'}) {
+            const auto ratings = scored(OneFleetOnly(series, c.fleets, fleet));
+            alone.insert(ratings.begin(), ratings.end());
+        }
+        ASSERT_EQ(alone.size(), 14U * 4);
+        ASSERT_EQ(std::count_if(alone.begin(), alone.end(),
+                                [](const auto& value) { return value.second.empty() || value.second[0] == '('; }),
+                  0);
+        auto together = scored(series);
+        std::vector<std::string> differing;
+        for (const auto& [what, value] : alone) {
+            if (together[what] != value) {
+                differing.push_back(what + ": " + together[what] + " (alone " + value + ")");
+            }
+        }
+        EXPECT_EQ(differing, std::vector<std::string>{}) << differing.size() << " of 56 differ";
     }
 }
 
