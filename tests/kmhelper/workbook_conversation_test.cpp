@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stranger.h"
 
 namespace kmhelper {
 namespace {
@@ -591,6 +593,57 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
         EXPECT_EQ(WorkbookPathFor(series.file("club.blw")), series.file(c.held ? "club (2).xls" : "club.xls"));
         EXPECT_EQ(ClearLeftWorkbookLock(workbook), !c.held);
         EXPECT_EQ(std::filesystem::exists(LockFileOf(workbook)), c.held);
+    }
+}
+
+// A lock left behind (its profile gone) that this user cannot remove holds the name as firmly as a
+// running Calc: Calc would refuse a copy under it ("not a workbook"). The system lets only the
+// lock's owner, the folder's owner or the superuser remove a file from a sticky folder (a shared
+// one), and nobody a file from a folder he cannot write. Played by another user against the test's
+// locks, each case as the system judges it: a lock that holds the name stays, one that does not goes.
+TEST(WorkbookConversation, ALeftLockThisUserCannotRemoveHoldsTheName)
+{
+    if (!km::test::StrangerAvailable()) {
+        GTEST_SKIP() << "only root can play another user";
+    }
+    km::test::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    struct Case {
+        const char* what;
+        mode_t folder;
+        bool strangersLock; // else another user's (the test's)
+        bool held;
+    };
+    const Case cases[] = {
+        {"another user's lock in a sticky folder", 01777, false, true},
+        {"the user's own lock in a sticky folder", 01777, true, false},
+        {"another user's lock in a folder all may write", 0777, false, false},
+        {"the user's own lock in a folder he cannot write", 0755, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.file(std::to_string(&c - cases));
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+        const std::string workbook = folder + "/club.xls";
+        const std::string lock = LockFileOf(workbook);
+        std::ofstream(lock) << ",," << ThisMachine() << ",d,file://" << folder << "/gone/user;";
+        ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+        if (c.strangersLock) {
+            ASSERT_EQ(::chown(lock.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        // What the stranger's helper makes of the lock, a bit each.
+        const int found = km::test::AsStranger([&] {
+            return (WorkbookLockHeld(workbook) ? 1 : 0) |
+                   (WorkbookPathFor(folder + "/club.blw") == folder + "/club (2).xls" ? 2 : 0) |
+                   (ClearLeftWorkbookLock(workbook) ? 4 : 0) | (std::filesystem::exists(lock) ? 8 : 0);
+        });
+        EXPECT_EQ(found, c.held ? 1 | 2 | 8 : 4);
     }
 }
 
