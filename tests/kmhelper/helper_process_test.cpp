@@ -176,6 +176,44 @@ TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
     EXPECT_FALSE(fs::exists(dir.file("club.xls")));
 }
 
+// Keelmark goes (killed, say) while Calc is still starting, which a first start may take minutes
+// over: the helper ends at once, its bridge and Calc with it, instead of waiting for the start to
+// end; its copy of the workbook goes.
+TEST(HelperProcess, AMainProgramThatGoesWhileCalcStartsEndsTheStartAndTheHelper)
+{
+    SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge
+    km::test::TempDir dir;
+    const std::string bin = dir.file("bin");
+    fs::create_directories(bin);
+    test::WriteFakeSoffice(bin, test::FakeCalc::Hangs);
+    auto main = std::make_unique<km::test::FakeMainProgram>(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    QProcess helper;
+    // As on a desktop (see above), with a Calc that takes its time to start.
+    QProcessEnvironment environment = HelperEnvironment(dir);
+    environment.insert("QT_QPA_PLATFORM", "minimal");
+    environment.insert("PATH", QString::fromStdString(bin) + ":" + environment.value("PATH"));
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    StartWorkbookRun(helper, dir.file("main.sock"));
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    // The copy is made, and Calc is being waited for.
+    const bool starting =
+        test::WaitFor([&] { return fs::exists(dir.file("club.xls")) && fs::exists(bin + "/soffice-args"); }, 60);
+    main.reset();
+    // Well within the start's own time (150 seconds, and the bridge's answer half a minute more).
+    const bool ended = helper.waitForFinished(60000);
+    if (!ended) {
+        helper.kill();
+        helper.waitForFinished(10000);
+    }
+    ASSERT_TRUE(starting) << "the helper did not start Calc";
+    EXPECT_TRUE(ended) << "the helper waited for Calc's start after its main program had gone";
+    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 30))
+        << "the Calc that was starting is still running";
+    EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-").empty(); }, 30));
+    EXPECT_FALSE(fs::exists(dir.file("club.xls")));
+}
+
 // A socket file as Calc leaves it.
 void MakeSocket(const std::string& path)
 {
