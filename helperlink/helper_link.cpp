@@ -98,6 +98,20 @@ void ShowTimedOut(Msg number, const ShowMessage& show)
     show("Timeout waiting for msg " + std::to_string(platform::link::NumberOf(number)), "Communication with Keelmark");
 }
 
+bool HelperLink::closingNow()
+{
+    const std::size_t keptBefore = unasked_.size();
+    LinkMessage message;
+    // A moment's wait lets the socket look at what has come, its end among it.
+    for (int waitMs = 5; !closing_ && next(message, waitMs) == Got::Message; waitMs = 0) {
+        keep(std::move(message));
+    }
+    if (unasked_.size() > keptBefore && readable_) {
+        readable_();
+    }
+    return mainClosing();
+}
+
 std::optional<LinkMessage> HelperLink::takeUnasked()
 {
     LinkMessage message;

@@ -74,6 +74,12 @@ public:
     // The main program has said that it is closing, or the link has gone.
     bool mainClosing() const { return closing_ || !client_.connected(); }
 
+    // Takes in what has come by now (kept for takeUnasked(), and the program told of it as by
+    // request()): whether the main program has said it is closing, or has gone. For a helper busy
+    // with something else for a long while (waiting for its spreadsheet to start), which must not
+    // outlast the main program.
+    bool closingNow();
+
     // The oldest message that came unasked; reads what has arrived without waiting.
     std::optional<LinkMessage> takeUnasked();
     // Told from the event loop when something has come, or the main program has gone, while nobody

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "kmhelper/calc_profiles.h"
+#include "platform/files/whole_file.h"
 #include "platform/link/instances.h"
 #include "platform/process/running_processes.h"
 
@@ -28,6 +28,8 @@ constexpr char kSocketPrefix[] = "OSL_PIPE_";
 // longer is from a bridge that was killed as it began.
 constexpr auto kUnnamedGrace = std::chrono::minutes(1);
 constexpr auto kEndWait = std::chrono::seconds(10);
+// The bridge's lists ("owner", "sockets") hold a line or a few; anything much larger is not one.
+constexpr std::size_t kLargestList = 64 * 1024;
 
 bool OwnedFolder(const fs::path& path)
 {
@@ -39,7 +41,9 @@ bool OwnedFolder(const fs::path& path)
 // counts as running for a while.
 bool OwnerRunning(const fs::path& folder)
 {
-    std::ifstream in(folder / "owner");
+    std::string text;
+    platform::files::ReadRegularFile(folder / "owner", kLargestList, text);
+    std::istringstream in(text);
     std::int64_t pid = 0;
     std::string mark;
     if (in >> pid >> mark) {
@@ -101,7 +105,9 @@ void EndProcessesUsing(const fs::path& folder)
 // Only Calc's sockets of this user are removed, whatever the list says.
 void RemoveListedSockets(const fs::path& folder)
 {
-    std::ifstream in(folder / "sockets");
+    std::string text;
+    platform::files::ReadRegularFile(folder / "sockets", kLargestList, text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const fs::path socket(line);

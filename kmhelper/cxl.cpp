@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -32,6 +33,7 @@ struct SessionSettings {
     // cannot show a window. Taken once, to tell the user.
     bool headlessNotice = false;
     int startSeconds = 150; // Calc's first start builds its profile; a busy machine has taken well over a minute
+    std::function<bool()> giveUp;
 };
 SessionSettings& Settings()
 {
@@ -123,6 +125,7 @@ bool CXL::ask(const std::vector<std::string>& request)
 
 bool CXL::INIT(const std::string& programFolder)
 {
+    startGivenUp_ = false;
     auto& session = Session();
     if (!session || !session->running()) {
         session.reset();
@@ -141,8 +144,17 @@ bool CXL::INIT(const std::string& programFolder)
             error_ = std::string(KM_UNO_PYTHON) + ": " + started->errorText();
             return false;
         }
-        // The bridge gives up on Calc first and ends it, then answers why.
-        const auto reply = started->ask("start", (settings.startSeconds + 30) * 1000);
+        // The bridge gives up on Calc first and ends it, then answers why. Given up here, the bridge
+        // is busy starting Calc and reads nothing: it is told to stop, and ends Calc as it does.
+        bool givenUp = false;
+        const auto giveUp = [&settings, &givenUp] { return givenUp = settings.giveUp && settings.giveUp(); };
+        const auto reply = started->ask("start", (settings.startSeconds + 30) * 1000, giveUp);
+        if (givenUp) {
+            startGivenUp_ = true;
+            error_ = "the start of Calc was given up";
+            started->stop(kEndMs);
+            return false;
+        }
         const std::vector<std::string> answer = reply ? Fields(*reply) : std::vector<std::string>{};
         if (answer.empty() || answer[0] != "ok") {
             error_ = answer.size() > 1 ? answer[1] : "Calc did not start";
@@ -295,6 +307,11 @@ void EndSpreadsheetSession()
         session->finish(kEndMs);
         session.reset();
     }
+}
+
+void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp)
+{
+    Settings().giveUp = std::move(giveUp);
 }
 
 void SetSpreadsheetOnScreen(bool onScreen)

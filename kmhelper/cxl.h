@@ -8,6 +8,7 @@
 // Calc whenever it ends, also when Calc does not start and when the helper is killed. One CXL holds one open workbook
 // and its active sheet.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     bool alive();
 
     bool attached() const { return attached_; }
+    // INIT failed because the start was given up (SetSpreadsheetStartGiveUp): nothing to tell.
+    bool startGivenUp() const { return startGivenUp_; }
     bool isOpen() const { return !workbook_.empty(); }
     // Why the last call failed.
     const std::string& error() const { return error_; }
@@ -73,6 +76,7 @@ private:
     bool ask(const std::vector<std::string>& request);
 
     bool attached_ = false;
+    bool startGivenUp_ = false;
     std::string workbook_; // the session's name for the open workbook
     std::string sheet_;
     bool modeChanged_ = false;
@@ -86,6 +90,10 @@ void EndSpreadsheetSession();
 // may take to start before it is given up (60 seconds).
 void SetSpreadsheetOnScreen(bool onScreen);
 void SetSpreadsheetStartWait(int seconds);
+// Asked again and again while Calc starts (a first start may take minutes): true gives the start
+// up at once, and its bridge and Calc are ended. KMHelper gives it up when its main program has
+// gone or is closing; none is set at first.
+void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp);
 // True once after a session started that was asked to show its workbooks but runs headless,
 // because the installed Calc cannot show a window (only its headless part is installed).
 bool TakeHeadlessNotice();

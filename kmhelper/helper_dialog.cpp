@@ -210,6 +210,15 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
                     w.post(platform::ui::kHelperRequestEvent);
                 }
             });
+            // Calc's first start may take minutes, and holds this thread: a main program that goes
+            // or closes meanwhile ends it, and the helper with it.
+            SetSpreadsheetStartGiveUp([&link, &dialog] {
+                if (!link.closingNow()) {
+                    return false;
+                }
+                dialog.linkLost = true; // nothing more goes to it
+                return true;
+            });
             if (arguments.mode == "NHC2") {
                 platform::ui::MessageBox(
                     "Regatta Mode is no longer supported\r\nPlease use an earlier verion KMHelper v1.3.2",
@@ -269,6 +278,7 @@ int RunHelperDialog(const helperlink::HelperArguments& arguments, const std::str
     if (calculation) {
         calculation->cancel(); // before the conversation it runs goes
     }
+    SetSpreadsheetStartGiveUp({});
     link.onReadable({});
     link.close();
     EndSpreadsheetSession();

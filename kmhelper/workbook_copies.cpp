@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -81,6 +82,14 @@ bool RemoveUnchanged(const Entry& entry)
     return Stamp(entry.path) == entry.stamp && std::filesystem::remove(entry.path, error);
 }
 
+// The copies of this process and their stamps, also those the ledger could not take (something
+// other than a settings file under its name): each goes at the end of its run all the same.
+std::map<std::string, std::string>& MadeHere()
+{
+    static std::map<std::string, std::string> made;
+    return made;
+}
+
 std::string KeyOf(const std::string& path)
 {
     // One key per copy of this process; the path itself may hold what a key cannot.
@@ -104,19 +113,23 @@ void NoteWorkbookCopy(const std::string& path)
 {
     const std::string stamp = Stamp(path);
     if (!stamp.empty()) {
+        MadeHere()[path] = stamp;
         Ledger().write(kSection, KeyOf(path), std::to_string(getpid()) + "|" + stamp + "|" + path);
     }
 }
 
 bool RemoveWorkbookCopy(const std::string& path)
 {
+    auto& made = MadeHere();
+    const auto found = made.find(path);
+    if (found == made.end()) {
+        return false;
+    }
+    const bool removed = RemoveUnchanged({getpid(), found->second, path});
+    made.erase(found);
     platform::store::IniStore ledger = Ledger();
-    const std::string key = KeyOf(path);
-    const auto value = ledger.read(kSection, key);
-    const auto entry = value ? ParseEntry(*value) : std::nullopt;
-    const bool removed = entry && RemoveUnchanged(*entry);
-    if (value) {
-        ledger.remove(kSection, key);
+    if (ledger.read(kSection, KeyOf(path))) {
+        ledger.remove(kSection, KeyOf(path));
     }
     return removed;
 }

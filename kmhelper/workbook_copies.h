@@ -15,7 +15,9 @@ namespace kmhelper {
 // link, a FIFO) is never opened, followed or written over, and the copy fails. False when it could
 // not be made whole (nothing is left of it then).
 bool MakeWorkbookCopy(const std::string& templ, const std::string& path);
-// Notes a copy just made by this process.
+// Notes a copy just made by this process: in the ledger, for the next helper should this one be
+// killed, and in this process, so that the copy goes at the end of its run also when the ledger
+// cannot be written (something other than a settings file under its name).
 void NoteWorkbookCopy(const std::string& path);
 // Removes a copy of this process when it is as it was made (true then, or when it is gone) and
 // forgets it either way.

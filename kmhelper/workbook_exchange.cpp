@@ -221,7 +221,9 @@ WorkbookExchange::Result WorkbookExchange::build(HelperTables& t, const std::str
     xl_ = std::make_unique<CXL>();
     if (!xl_->INIT(programFolder_)) {
         display_.trace("Error  " + xl_->error());
-        display_.message(std::string(kNoSpreadsheetMessage) + "\r\n" + xl_->error(), "KMHelper - Error");
+        if (!xl_->startGivenUp()) { // given up for a main program that has gone or is closing
+            display_.message(std::string(kNoSpreadsheetMessage) + "\r\n" + xl_->error(), "KMHelper - Error");
+        }
         xl_.reset();
         return Result::Ended;
     }

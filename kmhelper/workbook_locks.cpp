@@ -1,5 +1,7 @@
 #include "kmhelper/workbook_locks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -73,6 +75,22 @@ bool ProfileInUse(const std::string& address)
     return false;
 }
 
+// Whether this user may remove the file, by the rule the system applies: write and search
+// permission on its folder and, in a folder with the sticky bit (a shared temporary or class
+// folder), only as the file's owner, the folder's owner or the superuser.
+bool Removable(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    struct stat folderInfo {};
+    struct stat fileInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0 || ::lstat(file.c_str(), &fileInfo) != 0 ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    return (folderInfo.st_mode & S_ISVTX) == 0 || user == 0 || fileInfo.st_uid == user || folderInfo.st_uid == user;
+}
+
 } // namespace
 
 std::string LockFileOf(const std::string& workbook)
@@ -100,10 +118,13 @@ bool WorkbookLockHeld(const std::string& workbook)
     std::error_code error;
     // A Calc cannot run without its profile: one that is gone holds nothing. One that cannot be
     // looked at (another user's) may well be there.
-    if (!profile.empty() && !fs::exists(profile, error) && !error) {
-        return false;
+    const bool profileGone = !profile.empty() && !fs::exists(profile, error) && !error;
+    if (!profileGone && ProfileInUse(fields[4])) {
+        return true;
     }
-    return ProfileInUse(fields[4]);
+    // Left behind: unless this user can remove it (not so another user's lock in a shared folder),
+    // it keeps Calc from opening a workbook of that name all the same.
+    return !Removable(LockFileOf(workbook));
 }
 
 bool ClearLeftWorkbookLock(const std::string& workbook)

@@ -319,6 +319,31 @@ class Refusal:
         return Handler()
 
 
+class Workbook:
+    """A workbook open in Calc, and whether it has been closed since: the user closed its window
+    (Calc tells the listener added here as it closes the document)."""
+
+    def __init__(self, doc, path):
+        import unohelper
+        from com.sun.star.util import XCloseListener
+        self.doc = doc
+        self.name = os.path.basename(path)
+        self.closed = False
+        workbook = self
+
+        class Listener(unohelper.Base, XCloseListener):
+            def queryClosing(self, source, ownership):
+                pass
+
+            def notifyClosing(self, source):
+                workbook.closed = True
+
+            def disposing(self, source):
+                workbook.closed = True
+
+        doc.addCloseListener(Listener())
+
+
 class Calc:
     def __init__(self, soffice, visible, start_seconds):
         self.soffice = soffice
@@ -470,9 +495,9 @@ class Calc:
         """Ends Calc and removes all it left; also when Calc died or does not answer."""
         try:
             for ident in list(self.documents):
-                doc = self.documents.pop(ident)
+                workbook = self.documents.pop(ident)
                 try:
-                    doc.close(True)
+                    workbook.doc.close(True)
                 except Exception:
                     pass
             if self.desktop is not None:
@@ -524,7 +549,7 @@ class Calc:
             raise RuntimeError("not a workbook: " + path)
         ident = str(self.next_id)
         self.next_id += 1
-        self.documents[ident] = doc
+        self.documents[ident] = Workbook(doc, path)
         if self.visible:
             self.to_front(doc)
         return [ident]
@@ -539,16 +564,25 @@ class Calc:
         except Exception:
             pass
 
+    def document(self, ident):
+        """An open workbook by its number. One that the user has closed in Calc since cannot be
+        worked in, and the answer says so."""
+        workbook = self.documents[ident]
+        if workbook.closed:
+            raise RuntimeError("the workbook %s was closed in Calc" % workbook.name)
+        return workbook.doc
+
     def close(self, ident):
-        doc = self.documents.pop(ident)
-        doc.close(True)
+        workbook = self.documents.pop(ident)
+        if not workbook.closed:
+            workbook.doc.close(True)
         return []
 
     def sheet(self, ident, name):
-        return self.documents[ident].Sheets.getByName(name)
+        return self.document(ident).Sheets.getByName(name)
 
     def sheets(self, ident):
-        return list(self.documents[ident].Sheets.ElementNames)
+        return list(self.document(ident).Sheets.ElementNames)
 
     def used(self, ident, name):
         sheet = self.sheet(ident, name)
@@ -579,7 +613,7 @@ class Calc:
         return [number_text(cell.getValue()), cell.getString()]
 
     def screen(self, ident, flag):
-        doc = self.documents[ident]
+        doc = self.document(ident)
         if flag == "0":
             doc.lockControllers()
         elif doc.hasControllersLocked():
@@ -587,15 +621,15 @@ class Calc:
         return []
 
     def setcalc(self, ident, mode):
-        self.documents[ident].enableAutomaticCalculation(int(mode) != MANUAL)
+        self.document(ident).enableAutomaticCalculation(int(mode) != MANUAL)
         return []
 
     def getcalc(self, ident):
-        automatic = self.documents[ident].isAutomaticCalculationEnabled()
+        automatic = self.document(ident).isAutomaticCalculationEnabled()
         return [str(AUTOMATIC if automatic else MANUAL)]
 
     def calcnow(self, ident):
-        self.documents[ident].calculateAll()
+        self.document(ident).calculateAll()
         return []
 
     def alive(self):

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace platform::process {
 
 struct PipedProgram::Process {
@@ -38,6 +40,12 @@ bool PipedProgram::running() const
 
 std::optional<std::string> PipedProgram::ask(const std::string& line, int waitMs)
 {
+    return ask(line, waitMs, {});
+}
+
+std::optional<std::string> PipedProgram::ask(const std::string& line, int waitMs, const std::function<bool()>& giveUp)
+{
+    constexpr int kGiveUpCheckMs = 100;
     if (!running()) {
         return std::nullopt;
     }
@@ -45,12 +53,14 @@ std::optional<std::string> PipedProgram::ask(const std::string& line, int waitMs
     process_->process.write(out.data(), static_cast<qint64>(out.size()));
     QDeadlineTimer deadline(waitMs);
     while (!process_->process.canReadLine()) {
-        if (!running() || deadline.hasExpired() ||
-            !process_->process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            if (!process_->process.canReadLine()) {
-                return std::nullopt;
-            }
+        if (!running() || deadline.hasExpired() || (giveUp && giveUp())) {
+            break;
         }
+        const auto left = static_cast<int>(deadline.remainingTime());
+        process_->process.waitForReadyRead(giveUp ? std::min(left, kGiveUpCheckMs) : left);
+    }
+    if (!process_->process.canReadLine()) {
+        return std::nullopt;
     }
     QByteArray answer = process_->process.readLine();
     while (answer.endsWith('\n') || answer.endsWith('\r')) {
@@ -67,11 +77,20 @@ void PipedProgram::finish(int waitMs)
     process_->process.closeWriteChannel();
     // Asked to stop before it is killed, so that it can end what it started itself.
     if (!process_->process.waitForFinished(waitMs)) {
-        process_->process.terminate();
-        if (!process_->process.waitForFinished(waitMs)) {
-            process_->process.kill();
-            process_->process.waitForFinished(waitMs);
-        }
+        stop(waitMs);
+    }
+}
+
+void PipedProgram::stop(int waitMs)
+{
+    if (process_->process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_->process.closeWriteChannel();
+    process_->process.terminate();
+    if (!process_->process.waitForFinished(waitMs)) {
+        process_->process.kill();
+        process_->process.waitForFinished(waitMs);
     }
 }
 

@@ -19,8 +19,14 @@ bool StillNamed(int fd, const std::string& name)
 {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::stat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+    return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
+}
+
+bool RegularFile(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Which holder's lock file an open descriptor is: each holder makes the file anew and removes it
@@ -54,11 +60,17 @@ bool LockFile::tryLock(int waitMs)
     Holder holder;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Only a regular file is a lock file: a link is not followed (it would make a file where it
+        // points), and anything else under the name (a FIFO, a folder) fails the lock and stays.
+        const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            return false;
+        }
+        if (!RegularFile(fd)) {
+            ::close(fd);
             return false;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

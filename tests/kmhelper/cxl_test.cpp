@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -393,6 +396,67 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
         EXPECT_EQ(test::ProcessesNaming(dir.file(c.profile)).empty(), !c.left);
         EXPECT_EQ(std::filesystem::exists(dir.file(c.profile)), c.left);
     }
+}
+
+// A gone bridge's lists are read only when they are regular files: a FIFO under the name "owner"
+// or "sockets" would hold KMHelper's start for good (its window not yet shown), and a link would
+// have the start read a list of someone else's choosing. Unread, the folder counts as one whose
+// bridge never named itself (gone once it is old enough) or as one that lists no sockets: it goes,
+// and nothing the link leads to is removed.
+TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
+{
+    km::test::TempDir dir;
+    const std::string goneOwner = std::to_string(::getpid()) + " not-" + platform::link::ProcessStartMark(::getpid());
+    // One of this user's sockets in the shared temporary folder, named as Calc names its own.
+    const std::string socket = dir.file("OSL_PIPE_0_kmhelper-elsewhere");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    std::ofstream(dir.file("elsewhere-list")) << socket << "\n";
+    enum class Kind { Fifo, Link };
+    struct Case {
+        const char* profile;
+        const char* list; // the one that is no regular file
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"kmhelper-calc-fifo-owner", "owner", Kind::Fifo},
+        {"kmhelper-calc-fifo-sockets", "sockets", Kind::Fifo},
+        {"kmhelper-calc-linked-sockets", "sockets", Kind::Link},
+    };
+    for (const Case& c : cases) {
+        const std::string profile = dir.file(c.profile);
+        std::filesystem::create_directories(profile + "/user");
+        const std::string list = profile + "/" + c.list;
+        if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(dir.file("elsewhere-list"), list);
+        }
+        if (std::string(c.list) != "owner") {
+            std::ofstream(profile + "/owner") << goneOwner << "\n";
+        }
+        // Made a while ago, longer than a bridge takes to name itself.
+        std::filesystem::last_write_time(profile,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    auto start = std::async(std::launch::async, [&] { RemoveLeftSpreadsheetProfiles(dir.path()); });
+    const bool returned = start.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    // A start held by a FIFO is let go, so that the test fails instead of waiting without end.
+    while (start.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        for (const Case& c : cases) {
+            ::close(::open((dir.file(c.profile) + "/" + c.list).c_str(), O_WRONLY | O_NONBLOCK));
+        }
+    }
+    EXPECT_TRUE(returned) << "the start waited on a FIFO";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.profile)));
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(socket).type(), std::filesystem::file_type::socket);
 }
 
 // What a start ends of a bridge that is gone is that bridge's Calc (each process with the profile

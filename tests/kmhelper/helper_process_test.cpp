@@ -145,35 +145,57 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
     }
 }
 
-// Keelmark goes (killed, say) while the user looks at the filled workbook: the helper ends at once,
-// its Calc with it, and its copy of the workbook goes.
+// Keelmark goes (killed, say) while the user looks at the filled workbook, or while Calc is still
+// starting, which a first start may take minutes over: the helper ends at once, its bridge and Calc
+// with it (not once the start has ended), and its copy of the workbook goes.
 TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
 {
     SKIP_WITHOUT_CALC();
-    km::test::TempDir dir;
-    auto main = std::make_unique<km::test::FakeMainProgram>(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    QProcess helper;
-    // A window system without a screen whose windows wait for the user, as on a desktop (the
-    // offscreen one plays scripts only).
-    QProcessEnvironment environment = HelperEnvironment(dir);
-    environment.insert("QT_QPA_PLATFORM", "minimal");
-    helper.setProcessEnvironment(environment);
-    helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    StartWorkbookRun(helper, dir.file("main.sock"));
-    ASSERT_TRUE(helper.waitForStarted(10000));
-    // Calc has the copy open (its lock is there); the helper fills it and waits for a button.
-    const bool open = test::WaitFor([&] { return fs::exists(dir.file(".~lock.club.xls#")); }, 120);
-    main.reset();
-    const bool ended = helper.waitForFinished(60000);
-    if (!ended) {
-        helper.kill();
-        helper.waitForFinished(10000);
+    struct Case {
+        const char* what;
+        bool calcStarts; // else a Calc that takes its time
+    };
+    const Case cases[] = {{"at the filled workbook", true}, {"while Calc starts", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        auto main = std::make_unique<km::test::FakeMainProgram>(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+        QProcess helper;
+        // A window system without a screen whose windows wait for the user, as on a desktop (the
+        // offscreen one plays scripts only).
+        QProcessEnvironment environment = HelperEnvironment(dir);
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        const std::string bin = dir.file("bin");
+        if (!c.calcStarts) {
+            fs::create_directories(bin);
+            test::WriteFakeSoffice(bin, test::FakeCalc::Hangs);
+            environment.insert("PATH", QString::fromStdString(bin) + ":" + environment.value("PATH"));
+        }
+        helper.setProcessEnvironment(environment);
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        StartWorkbookRun(helper, dir.file("main.sock"));
+        ASSERT_TRUE(helper.waitForStarted(10000));
+        // Calc has the copy open (its lock is there) and the helper waits for a button; or the
+        // copy is made, and Calc is being waited for.
+        const bool reached =
+            c.calcStarts
+                ? test::WaitFor([&] { return fs::exists(dir.file(".~lock.club.xls#")); }, 120)
+                : test::WaitFor([&] { return fs::exists(dir.file("club.xls")) && fs::exists(bin + "/soffice-args"); },
+                                60);
+        main.reset();
+        // Well within the time a start may take (150 seconds, and half a minute for the answer).
+        const bool ended = helper.waitForFinished(60000);
+        if (!ended) {
+            helper.kill();
+            helper.waitForFinished(10000);
+        }
+        ASSERT_TRUE(reached) << "the helper did not reach Calc";
+        EXPECT_TRUE(ended) << "the helper stayed after its main program had gone";
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
+            << "the helper's Calc is still running";
+        EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-").empty(); }, 30));
+        EXPECT_FALSE(fs::exists(dir.file("club.xls")));
     }
-    ASSERT_TRUE(open) << "the helper did not open the workbook in Calc";
-    EXPECT_TRUE(ended) << "the helper stayed after its main program had gone";
-    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
-        << "the helper's Calc is still running";
-    EXPECT_FALSE(fs::exists(dir.file("club.xls")));
 }
 
 // A socket file as Calc leaves it.

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stranger.h"
 
 namespace kmhelper {
 namespace {
@@ -476,18 +478,49 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
 }
 
-// The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), or
-// Calc itself is killed. On the button the helper says so, with the reason, and the run ends there:
-// none of the race's ratings goes to the main program, no rescore is asked for on them and no next
-// race; the copy goes.
+// Closes every workbook of the Calc that runs on a profile in `folder`, as the user does who closes
+// its window without saving: through Calc's own pipe, named on its command line. Whether it did.
+bool CloseWorkbooksInCalc(const std::string& folder)
+{
+    const std::string accept = "--accept=pipe,name=";
+    std::string pipe;
+    for (const int pid : test::ProcessesNaming("-env:UserInstallation=file://" + folder)) {
+        const std::string args = km::test::ProcessFile(pid, "cmdline");
+        if (const auto at = args.find(accept); at != std::string::npos) {
+            pipe = args.substr(at + accept.size(), args.find(';', at) - at - accept.size());
+        }
+    }
+    const char* script =
+        "import sys, uno\n"
+        "local = uno.getComponentContext()\n"
+        "resolver = local.ServiceManager.createInstanceWithContext(\n"
+        "    'com.sun.star.bridge.UnoUrlResolver', local)\n"
+        "context = resolver.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
+        "desktop = context.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', context)\n"
+        "workbooks = desktop.Components.createEnumeration()\n"
+        "while workbooks.hasMoreElements():\n"
+        "    workbooks.nextElement().close(True)\n";
+    return !pipe.empty() && QProcess::execute(KM_UNO_PYTHON, {"-c", script, QString::fromStdString(pipe)}) == 0;
+}
+
+// The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), Calc
+// itself is killed, or the user closes the workbook's window in Calc. On the button the helper says
+// so, with the reason (the workbook closed, not the error of the call that found it gone), and the
+// run ends there: none of the race's ratings goes to the main program, no rescore is asked for on
+// them and no next race; the copy goes.
 TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOfTheRaceSent)
 {
     SKIP_WITHOUT_CALC();
+    enum class Stop { Bridge, Calc, Workbook };
     struct Case {
         const char* what;
-        bool bridge; // else Calc
+        Stop stop;
+        const char* reason; // blank: whatever the system gives
     };
-    const Case cases[] = {{"the bridge ends", true}, {"Calc is killed", false}};
+    const Case cases[] = {
+        {"the bridge ends", Stop::Bridge, ""},
+        {"Calc is killed", Stop::Calc, ""},
+        {"the workbook is closed in Calc", Stop::Workbook, "the workbook club.xls was closed in Calc"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EndSpreadsheetSession(); // a session of this case's own, its bridge and Calc named by its folder
@@ -502,12 +535,17 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
         ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
 
         const std::string calc = "-env:UserInstallation=file://" + dir.path();
-        const std::vector<int> stopping = test::ProcessesNaming(c.bridge ? dir.file("calc_bridge.py") : calc);
-        ASSERT_FALSE(stopping.empty());
-        for (const int pid : stopping) {
-            ::kill(pid, c.bridge ? SIGTERM : SIGKILL);
+        if (c.stop == Stop::Workbook) {
+            ASSERT_TRUE(CloseWorkbooksInCalc(dir.path()));
+        } else {
+            const std::vector<int> stopping =
+                test::ProcessesNaming(c.stop == Stop::Bridge ? dir.file("calc_bridge.py") : calc);
+            ASSERT_FALSE(stopping.empty());
+            for (const int pid : stopping) {
+                ::kill(pid, c.stop == Stop::Bridge ? SIGTERM : SIGKILL);
+            }
+            ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
         }
-        ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
 
         EXPECT_EQ(conversation.next(), Conversation::Outcome::Failed);
         ASSERT_EQ(shown.messages.size(), 1U);
@@ -515,6 +553,9 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
             "KMHelper - Error: The spreadsheet stopped while the new ratings of race 1 were read: ";
         EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
         EXPECT_GT(shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
+        if (*c.reason != 0) {
+            EXPECT_EQ(shown.messages[0].substr(told.size(), shown.messages[0].find("\r\n") - told.size()), c.reason);
+        }
         EXPECT_EQ(main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
         EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
         EndSpreadsheetSession();
@@ -638,6 +679,57 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
         EXPECT_EQ(WorkbookPathFor(series.file("club.blw")), series.file(c.held ? "club (2).xls" : "club.xls"));
         EXPECT_EQ(ClearLeftWorkbookLock(workbook), !c.held);
         EXPECT_EQ(std::filesystem::exists(LockFileOf(workbook)), c.held);
+    }
+}
+
+// A lock left behind (its profile gone) that this user cannot remove holds the name as firmly as a
+// running Calc: Calc would refuse a copy under it ("not a workbook"). The system lets only the
+// lock's owner, the folder's owner or the superuser remove a file from a sticky folder (a shared
+// one), and nobody a file from a folder he cannot write. Played by another user against the test's
+// locks, each case as the system judges it: a lock that holds the name stays, one that does not goes.
+TEST(WorkbookConversation, ALeftLockThisUserCannotRemoveHoldsTheName)
+{
+    if (!km::test::StrangerAvailable()) {
+        GTEST_SKIP() << "only root can play another user";
+    }
+    km::test::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    struct Case {
+        const char* what;
+        mode_t folder;
+        bool strangersLock; // else another user's (the test's)
+        bool held;
+    };
+    const Case cases[] = {
+        {"another user's lock in a sticky folder", 01777, false, true},
+        {"the user's own lock in a sticky folder", 01777, true, false},
+        {"another user's lock in a folder all may write", 0777, false, false},
+        {"the user's own lock in a folder he cannot write", 0755, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.file(std::to_string(&c - cases));
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+        const std::string workbook = folder + "/club.xls";
+        const std::string lock = LockFileOf(workbook);
+        std::ofstream(lock) << ",," << ThisMachine() << ",d,file://" << folder << "/gone/user;";
+        ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+        if (c.strangersLock) {
+            ASSERT_EQ(::chown(lock.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        // What the stranger's helper makes of the lock, a bit each.
+        const int found = km::test::AsStranger([&] {
+            return (WorkbookLockHeld(workbook) ? 1 : 0) |
+                   (WorkbookPathFor(folder + "/club.blw") == folder + "/club (2).xls" ? 2 : 0) |
+                   (ClearLeftWorkbookLock(workbook) ? 4 : 0) | (std::filesystem::exists(lock) ? 8 : 0);
+        });
+        EXPECT_EQ(found, c.held ? 1 | 2 | 8 : 4);
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "kmhelper/workbook_copies.h"
+#include "tests/kmhelper/fake_calc.h"
 #include "tests/support/fixtures.h"
 
 namespace kmhelper {
@@ -97,6 +100,44 @@ TEST(WorkbookExchange, TheCopyBesideTheSeriesIsANewFileNeverMadeThroughALink)
     EXPECT_EQ(km::test::ReadBytes(dir.file("taken.xls")), "mine");
     ASSERT_TRUE(MakeWorkbookCopy(dir.file("template.xls"), dir.file("club (2).xls")));
     EXPECT_EQ(km::test::ReadBytes(dir.file("club (2).xls")), "template");
+}
+
+// The ledger of the copies cannot be written (a FIFO or a folder under its name): a copy made then
+// goes at the end of its run all the same, instead of staying beside the series for good, and what
+// lies under the ledger's name stays as it is. A copy the user saved over stays, as ever.
+TEST(WorkbookExchange, ACopyTheLedgerCannotTakeGoesAtTheEndOfItsRun)
+{
+    enum class Ledger { Fifo, Folder };
+    struct Case {
+        const char* what;
+        Ledger ledger;
+        std::filesystem::file_type stays;
+    };
+    const Case cases[] = {{"a FIFO", Ledger::Fifo, std::filesystem::file_type::fifo},
+                          {"a folder", Ledger::Folder, std::filesystem::file_type::directory}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", dir.file("config"));
+        std::filesystem::create_directories(dir.file("config/Keelmark"));
+        const std::string ledger = dir.file("config/Keelmark/kmhelper-workbooks.ini");
+        if (c.ledger == Ledger::Fifo) {
+            ASSERT_EQ(::mkfifo(ledger.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(ledger);
+        }
+        std::ofstream(dir.file("template.xls")) << "template";
+        for (const char* copy : {"club.xls", "saved.xls"}) {
+            ASSERT_TRUE(MakeWorkbookCopy(dir.file("template.xls"), dir.file(copy)));
+            NoteWorkbookCopy(dir.file(copy));
+        }
+        std::ofstream(dir.file("saved.xls"), std::ios::app) << " and the user's changes";
+        EXPECT_TRUE(RemoveWorkbookCopy(dir.file("club.xls")));
+        EXPECT_FALSE(RemoveWorkbookCopy(dir.file("saved.xls")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
+        EXPECT_EQ(km::test::ReadBytes(dir.file("saved.xls")), "template and the user's changes");
+        EXPECT_EQ(std::filesystem::symlink_status(ledger).type(), c.stays);
+    }
 }
 
 // The user's templates folder is looked in first, then the program's "Templates"; ".xls" is added

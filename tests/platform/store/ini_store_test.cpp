@@ -397,6 +397,46 @@ TEST(IniStoreLock, LockFileLeftByAWriterThatDiedDoesNotStopTheNext)
     EXPECT_FALSE(std::filesystem::exists(path + ".lock")) << "the lock is let go with its file";
 }
 
+// Only a regular file serves as the lock file. A link under its name is not followed (a lock made
+// through it would be a file where it points), and a FIFO or a folder there stays as it is (a FIFO
+// was once taken for the lock file and removed as the lock was let go). The lock fails at once, and
+// so does the write: the settings file is not written without its lock, and stays as it was.
+TEST(IniStoreLock, SomethingOtherThanARegularFileUnderTheLocksNameFailsTheWriteAndStays)
+{
+    enum class Kind { Link, Fifo, Folder };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::filesystem::file_type stays;
+    };
+    const Case cases[] = {{"a link to where nothing is yet", Kind::Link, std::filesystem::file_type::symlink},
+                          {"a FIFO", Kind::Fifo, std::filesystem::file_type::fifo},
+                          {"a folder", Kind::Folder, std::filesystem::file_type::directory}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("settings.ini");
+        const std::string lock = path + ".lock";
+        WriteBytes(path, "[Options]\nKept=1\n");
+        switch (c.kind) {
+        case Kind::Link:
+            std::filesystem::create_symlink(dir.file("made-through-the-link"), lock);
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(lock);
+            break;
+        }
+        EXPECT_FALSE(platform::store::LockFile(lock).tryLock(0));
+        EXPECT_FALSE(IniStore(path).write("Options", "New", "2"));
+        EXPECT_EQ(ReadBytes(path), "[Options]\nKept=1\n");
+        EXPECT_EQ(std::filesystem::symlink_status(lock).type(), c.stays);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("made-through-the-link")));
+    }
+}
+
 TEST(IniStoreLock, OneHolderAtATime)
 {
     TempDir dir;
