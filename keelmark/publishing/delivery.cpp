@@ -5,6 +5,7 @@
 #include "keelmark/publishing/product_site.h"
 #include "keelmark/publishing/results_site.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series_file/series_file_kind.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/mail.h"
@@ -167,6 +168,16 @@ void OpenInBrowser(const std::string& target)
         sv::MyMessage(Translate("No web browser could be opened to show") + " " + target + "\r\n\r\n" +
                       "ShellExecute() error code " + std::to_string(kShellNotFound));
     }
+}
+
+bool RefusedAsSeriesFile(const std::string& fileName)
+{
+    if (!km::series_file::IsSeriesFile(fileName)) {
+        return false;
+    }
+    sv::MyMessage(fileName + " " +
+                  Translate("is a series file: a page is never written over a series. Choose another file name."));
+    return true;
 }
 
 void Deliver(const std::string& where, const std::string& fileName)

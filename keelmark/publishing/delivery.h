@@ -1,7 +1,8 @@
 #pragma once
 
 // Handing a written page to its destination: the browser, a message for a file, the user's mail
-// program, another program (after the user agrees), a blog, an e-mail sent at once, or an FTP site.
+// program, another program (after the user agrees), a blog, an e-mail sent at once, or an FTP site;
+// and the check that keeps a page off a series file.
 
 #include <string>
 
@@ -9,6 +10,10 @@ namespace km::publishing {
 
 // Delivers `fileName` to the destination `where` (a destination key); failures are shown.
 void Deliver(const std::string& where, const std::string& fileName);
+
+// A page never takes a series file's place (series_file_kind.h's IsSeriesFile): when `fileName` is
+// one, the user is told so and asked for another name, and true is returned; nothing is written.
+bool RefusedAsSeriesFile(const std::string& fileName);
 
 // Opens a page or web address in the user's browser; when no browser could be opened the user is
 // told so, with what was to be shown.

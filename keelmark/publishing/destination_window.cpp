@@ -251,6 +251,10 @@ bool DestinationReady(Window& w, const std::string& key)
             sv::MyMessage(Translate("The folder you have specified does not exist!") + "\r\n\r\n" + folder);
             return false;
         }
+        if (RefusedAsSeriesFile(name)) {
+            w.focus("WEBDOC");
+            return false;
+        }
     }
     if (key == "app" && blank("APP")) {
         return !Fails(w, "Please enter an application!", "APP");

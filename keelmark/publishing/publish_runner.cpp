@@ -182,11 +182,17 @@ void RememberFormPath(const PublishRun& run)
 int PublishRunner(PublishRun& run)
 {
     const std::string where = run.preview ? "browser" : sv::Clip(SER.serpubwhere.str());
+    const bool toNamedFile = sv::SameText(where, "webdoc");
+    // The destination window asks for another name; a series file named any other way ends the run
+    // here, before anything is written or remembered.
+    if (toNamedFile && RefusedAsSeriesFile(sv::Trimmed(run.PublishFile))) {
+        return 1;
+    }
     if (run.fileFromAdhoc) {
         sv::PutSetting("paths", "adhoc", run.PublishFile);
     }
     std::string fileName;
-    if (sv::SameText(where, "webdoc")) {
+    if (toNamedFile) {
         fileName = sv::Trimmed(run.PublishFile);
         RememberFormPath(run);
     } else {

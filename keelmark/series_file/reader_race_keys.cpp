@@ -408,6 +408,11 @@ bool ReadFrequentRecordKey(RecordContext& ctx)
     return true;
 }
 
+bool IsRaceResultKey(std::string_view key)
+{
+    return WorkOutKeyReading(key).kind != KeyReading::Kind::Unknown;
+}
+
 void ReadCompKey(RecordContext& ctx)
 {
     ctx.recordKeyApplied = true;

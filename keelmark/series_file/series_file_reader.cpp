@@ -580,8 +580,6 @@ bool HoldsNoRecord(std::string_view bytes)
 
 // No series comes near this size; a larger file is not read at all.
 constexpr std::size_t kLargestSeriesFile = std::size_t{512} << 20;
-// A file larger than this is read on only once its first records have shown it to be a series.
-constexpr std::size_t kFirstRecordsSpan = 256 * 1024;
 
 // Whether one of the whole records of the bytes (the start of a file) is a series record. What the
 // records change is applied to the tables, which the caller empties again.

@@ -11,6 +11,7 @@
 // Reading is tolerant: a damaged record (a quote that is never closed, a handle beyond 32 bits, a
 // race beyond the 250th) is noted in the log book and skipped, and everything else is kept.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +48,8 @@ struct RecordContext {
 // leaves the tables that the flags name empty. The file is opened for reading only, so a read-only
 // series file opens.
 inline constexpr long kNotSeriesFile = -1;
+// A file larger than this is read on only once its first records have shown it to be a series.
+inline constexpr std::size_t kFirstRecordsSpan = 256 * 1024;
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember);
 
 // The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer),

@@ -13,6 +13,7 @@
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/series_emitter.h"
+#include "keelmark/series_file/series_file_kind.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/message_service.h"
@@ -772,11 +773,6 @@ void RememberFormSettings()
     for (const auto& [key, value] : remembered) {
         sv::PutSetting("Remember", key, value);
     }
-}
-
-bool HasSeriesExtension(std::string_view fileName)
-{
-    return fileName.size() >= 4 && sv::Lower(fileName.substr(fileName.size() - 4)) == ".blw";
 }
 
 // The one message of a failed save: what failed with the system's reason, the file, and that the file

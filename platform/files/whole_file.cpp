@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/file_io.h"
@@ -26,13 +27,12 @@ FileError ReadWholeFile(std::string_view name, std::string& bytes)
 
 namespace {
 
-// The rest of an open regular file, at most `most` bytes in all; false on a read error or when the
-// file has grown beyond `most`.
+// The rest of an open regular file, at most `most` bytes; false on a read error.
 bool ReadAtMost(int fd, std::size_t most, std::string& bytes)
 {
     char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < most) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -40,15 +40,15 @@ bool ReadAtMost(int fd, std::size_t most, std::string& bytes)
             return got == 0;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > most) {
-            return false;
-        }
     }
+    return true;
 }
 
-} // namespace
+enum class Part { Whole, Start };
 
-RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most, std::string& bytes, Links links)
+// A whole file is read one byte beyond `most`, so that a file grown beyond it since it was opened
+// is told from one of that size; of a file's start, `most` bytes at most are read.
+RegularFile ReadRegular(const std::filesystem::path& name, std::size_t most, std::string& bytes, Links links, Part part)
 {
     bytes.clear();
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0);
@@ -60,14 +60,29 @@ RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most,
         return errno == ENOENT ? RegularFile::Missing : RegularFile::Foreign;
     }
     struct stat info {};
+    const bool whole = part == Part::Whole;
+    const std::size_t bound = whole ? std::max(most, most + 1) : most;
     const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                      static_cast<std::size_t>(info.st_size) <= most && ReadAtMost(fd, most, bytes);
+                      (!whole || static_cast<std::size_t>(info.st_size) <= most) && ReadAtMost(fd, bound, bytes) &&
+                      (!whole || bytes.size() <= most);
     ::close(fd);
     if (!read) {
         bytes.clear();
         return RegularFile::Foreign;
     }
     return RegularFile::Read;
+}
+
+} // namespace
+
+RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most, std::string& bytes, Links links)
+{
+    return ReadRegular(name, most, bytes, links, Part::Whole);
+}
+
+RegularFile ReadRegularFileStart(const std::filesystem::path& name, std::size_t most, std::string& bytes, Links links)
+{
+    return ReadRegular(name, most, bytes, links, Part::Start);
 }
 
 FileError WriteNewNamedFile(const std::filesystem::path& name, std::string_view bytes)

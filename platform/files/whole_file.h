@@ -29,6 +29,10 @@ enum class Links { Refused, Followed };
 // is read. `name` is in the system's form (UTF-8 as it stands).
 RegularFile ReadRegularFile(const std::filesystem::path& name, std::size_t most, std::string& bytes,
                             Links links = Links::Refused);
+// The same for the start of a file that may be of any size (a file a program is about to replace,
+// judged by its first bytes): at most `most` bytes of a regular file are read, however long it is.
+RegularFile ReadRegularFileStart(const std::filesystem::path& name, std::size_t most, std::string& bytes,
+                                 Links links = Links::Refused);
 
 // Writes `bytes` into `name` (in the system's form) as a new file, readable as the user's umask
 // allows: a name that is taken (a file, a link, a FIFO), now or as it is made, is never opened,

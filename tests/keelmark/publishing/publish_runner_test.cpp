@@ -84,6 +84,36 @@ TEST_F(PublishRunnerTest, AFileIsWrittenWithoutCommandsOrTheLastPageBreakAndReme
     EXPECT_TRUE(km::series::SeriesChanged);
 }
 
+// However the file was named, a page never takes a series file's place: the run ends with the
+// series as it was and nothing of the run remembered. A page published before is written over.
+TEST_F(PublishRunnerTest, APageIsNeverWrittenOverASeriesFileButOverAnOldPage)
+{
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    std::ofstream(dir_.file("club.blw"), std::ios::binary) << series;
+    std::ofstream(dir_.file("club-copy.htm"), std::ios::binary) << series;
+    std::ofstream(dir_.file("last-week.htm"), std::ios::binary) << "<html>\n<p>last week</p>\n</html>\n";
+    SER.serpubwhere = "webdoc";
+    run_.formResults = true;
+    run_.fileFromAdhoc = true;
+    for (const char* name : {"club.blw", "club-copy.htm"}) {
+        SCOPED_TRACE(name);
+        run_.PublishFile = dir_.file(name);
+        km::test::AnswerMyMessage(s_, dir_.file(name) + " is a series file: a page is never written over a "
+                                                        "series. Choose another file name.");
+        EXPECT_EQ(kp::PublishRunner(run_), 1);
+        EXPECT_EQ(km::test::ReadBytes(dir_.file(name)), series);
+        EXPECT_EQ(SER.sersavehtmlpath.str(), "");
+        EXPECT_EQ(km::services::GetSetting("paths", "adhoc", ""), "");
+    }
+    EXPECT_TRUE(s_.finished());
+
+    run_.PublishFile = dir_.file("last-week.htm");
+    km::test::AnswerMyMessage(s_, dir_.file("last-week.htm") + " written OK.");
+    EXPECT_EQ(kp::PublishRunner(run_), 0);
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("last-week.htm")), written_);
+    EXPECT_EQ(SER.sersavehtmlpath.str(), dir_.file("last-week.htm"));
+}
+
 TEST_F(PublishRunnerTest, APageBreakBeforeTheLastTableStays)
 {
     page({"<div class=\"applicant-break\"></div>", "<table>", "</table>"});

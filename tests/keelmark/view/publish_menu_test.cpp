@@ -33,6 +33,16 @@ protected:
     }
     void TearDown() override { km::services::SetProgramFolder(""); }
 
+    // The program's own templates and styles, publishing once a run (not again) with no one-time
+    // notice in the way.
+    static void UseProgramTemplates()
+    {
+        km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+        km::services::PutSetting("Remember", "Republish", "0");
+        for (const char* key : {"Wininet", "style"}) {
+            km::services::PutSetting("SkipOneTime", key, "1");
+        }
+    }
     void Template(const std::string& name, const std::string& text)
     {
         std::ofstream(dir_.file("program/templates/" + name), std::ios::binary) << text;
@@ -230,11 +240,7 @@ TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTabl
 // for.
 TEST_F(PublishMenu, TheEventNamedWhenPublishIsPressedIsOnThePagePublishedThenWithItsResults)
 {
-    km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
-    km::services::PutSetting("Remember", "Republish", "0");
-    for (const char* key : {"Wininet", "style"}) {
-        km::services::PutSetting("SkipOneTime", key, "1");
-    }
+    UseProgramTemplates();
     OpenFixture("scoring/lowpoint-discards.blw");
     const std::string file = dir_.file("results.htm");
     Script s;
@@ -267,6 +273,47 @@ TEST_F(PublishMenu, TheEventNamedWhenPublishIsPressedIsOnThePagePublishedThenWit
     EXPECT_NE(page.find("Helm GBR1"), std::string::npos) << page;
     EXPECT_NE(page.find("</main>"), std::string::npos) << page;
     EXPECT_EQ(page.find("`"), std::string::npos) << "no command or variable left";
+}
+
+// Publishing to a file never writes over a series: neither another series in the folder, nor the
+// open series' own file, nor a file that holds a series under a page's name, nor one a link stands
+// for. Each is refused with the file's name and the window stays, until a page's name is chosen;
+// last week's page is written over as always.
+TEST_F(PublishMenu, APageIsNeverWrittenOverASeriesFileAndTheUserChoosesAnotherName)
+{
+    UseProgramTemplates();
+    OpenFixture("series/club-4x3.blw");
+    const std::string other = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
+    WriteFile(dir_.file("other.blw"), other);
+    WriteFile(dir_.file("other-copy.htm"), other);
+    std::filesystem::create_symlink(dir_.file("other.blw"), dir_.file("link.htm"));
+    WriteFile(dir_.file("last-week.htm"), "<html>\n<p>last week</p>\n</html>\n");
+    const std::string own = km::test::ReadBytes(dir_.file("club-4x3.blw"));
+
+    Script s;
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").press("PUBLISHITEM1");
+    s.window("WinPublishOptions").press("BUTTON2");
+    s.window("WinPublishWiz").pick("WHEREDESC", 2);
+    // Named as typed, beside the series; the open series' own file by its whole name.
+    for (const std::string& name : {std::string("other.blw"), std::string("other-copy.htm"), std::string("link.htm"),
+                                    dir_.file("club-4x3.blw")}) {
+        const std::string file = name.front() == '/' ? name : dir_.file(name);
+        s.window("WinPublishWiz").type("WEBDOC", name).press("PUBLISH");
+        km::test::AnswerMyMessage(
+            s, file + " is a series file: a page is never written over a series. Choose another file name.");
+    }
+    s.window("WinPublishWiz").type("WEBDOC", "last-week.htm").press("PUBLISH");
+    km::test::AnswerMyMessage(s, dir_.file("last-week.htm") + " written OK.");
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("other.blw")), other);
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("other-copy.htm")), other);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("link.htm")));
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("club-4x3.blw")), own);
+    const std::string page = km::test::ReadBytes(dir_.file("last-week.htm"));
+    EXPECT_NE(page.find("<h1 class=\"eventname\">Wednesday Evening Series</h1>"), std::string::npos) << page;
 }
 
 } // namespace
