@@ -218,13 +218,14 @@ std::string JsonText(std::string_view cp1252)
 
 long detail::WriteSeriesDocument(const std::string& name, int mode)
 {
-    const std::string backup = BackupName(name);
+    SaveBackup backup(BackupName(name));
     if (platform::files::FileExists(name)) {
-        const platform::files::FileError copied = platform::files::CopyFile(name, backup);
+        const platform::files::FileError copied = platform::files::CopyFile(name, backup.name());
         if (copied.failed()) {
             km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
             return copied.code;
         }
+        backup.made();
     }
     DocumentEmitter doc(mode);
     const platform::files::FileError created = doc.writer.create(name);
@@ -244,8 +245,6 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
                                                 std::to_string(doc.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
-    // The new file is in place; a backup that cannot be removed only stays beside it.
-    (void)platform::files::RemoveFile(backup);
     sv::ClearBusyCursor();
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "keelmark/series/col.h"
 #include "platform/files/file_io.h"
@@ -195,7 +197,7 @@ TEST_F(SeriesFileWriter, SavingLeavesNoBackupBehind)
     EXPECT_EQ(BackupName("a/club.blw"), "a/club.bl~");
 }
 
-TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
+TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothingAndLeavesNothingBeside)
 {
     SmallSeries();
     const std::string before = SaveBytes("club.blw");
@@ -208,9 +210,15 @@ TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
     }
     EXPECT_NE(result, 0);
     EXPECT_EQ(km::test::ReadBytes(File("club.blw")), before) << (messages().empty() ? "" : messages()[0]);
-    EXPECT_EQ(km::test::ReadBytes(File("club.bl~")), before);
+    // Neither the backup nor the new file stays: the file itself is the previous version.
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"club.blw"});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find(" When writing record "), std::string::npos) << messages()[0];
+
+    // The next save goes as ever.
+    ClearMessages();
+    EXPECT_NE(SaveBytes("club.blw").find("\"Changed\""), std::string::npos);
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"club.blw"});
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -222,7 +230,8 @@ void WriteFile(const std::string& path, const std::string& bytes)
 struct FailedSave {
     const char* name;
     bool existed;        // the file was there before the save
-    std::size_t faultAt; // bytes written before the disk is full; 0: the folder is missing
+    bool readOnly;       // the user made it read-only
+    std::size_t faultAt; // bytes written before the disk is full; 0: none
     const char* step;
     const char* outcome;
 };
@@ -239,6 +248,10 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
         before = SaveBytes(c.name);
         SER.serevent = "Changed";
     }
+    if (c.readOnly) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    const std::vector<std::string> contents = FolderContents();
     long result = 0;
     {
         std::optional<platform::files::ScopedWriteFault> fault;
@@ -258,17 +271,20 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
     } else {
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+    // A failed save takes away what it made beside the file: its backup and its new file.
+    EXPECT_EQ(FolderContents(), contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SeriesFileWriter, FailedSaves,
-    ::testing::Values(FailedSave{"club.blw", true, 100,
-                                 "File System Error (No space left on device) When writing record ",
-                                 "The previous version of the file is untouched."},
-                      FailedSave{"new.blw", false, 100,
-                                 "File System Error (No space left on device) When writing record ",
-                                 "No file was made."},
-                      FailedSave{"missing/new.blw", false, 0, "Path Not Found When creating", "No file was made."}));
+    ::testing::Values(
+        FailedSave{"club.blw", true, false, 100, "File System Error (No space left on device) When writing record ",
+                   "The previous version of the file is untouched."},
+        FailedSave{"club.blw", true, true, 0, "Access Denied When creating",
+                   "The previous version of the file is untouched."},
+        FailedSave{"new.blw", false, false, 100, "File System Error (No space left on device) When writing record ",
+                   "No file was made."},
+        FailedSave{"missing/new.blw", false, false, 0, "Path Not Found When creating", "No file was made."}));
 
 TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
 {
