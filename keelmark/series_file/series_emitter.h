@@ -49,17 +49,21 @@ public:
 class SaveBackup {
 public:
     explicit SaveBackup(std::string name) : name_(std::move(name)) {}
-    ~SaveBackup()
-    {
-        if (made_) {
-            (void)platform::files::RemoveFile(name_); // one that cannot be removed only stays beside the file
-        }
-    }
+    ~SaveBackup() { remove(); }
     SaveBackup(const SaveBackup&) = delete;
     SaveBackup& operator=(const SaveBackup&) = delete;
 
     const std::string& name() const { return name_; }
     void made() { made_ = true; }
+    // Removes the copy now: a failed save, before it says so, so that nothing of it is left while
+    // the message waits (or when the program is ended then). One that cannot be removed only stays.
+    void remove()
+    {
+        if (made_) {
+            (void)platform::files::RemoveFile(name_);
+            made_ = false;
+        }
+    }
 
 private:
     std::string name_;

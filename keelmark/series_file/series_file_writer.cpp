@@ -821,6 +821,7 @@ long SaveSeriesFile(const std::string& fileName)
     FileEmitter file;
     const platform::files::FileError created = file.writer.create(fileName);
     if (created.failed()) {
+        backup.remove();
         SaveFailed(created, sv::Translate(std::string(platform::files::kWhenCreating)), fileName, existed);
         return created.code;
     }
@@ -832,6 +833,7 @@ long SaveSeriesFile(const std::string& fileName)
     if (stopped || failure.failed()) {
         // The new file never replaced the series file, which is as it was.
         file.writer.abandon();
+        backup.remove();
         sv::ClearBusyCursor();
         if (!failure.failed()) {
             failure = platform::files::ErrorOfCode(platform::files::kFileSystemError);

@@ -230,6 +230,7 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
     DocumentEmitter doc(mode);
     const platform::files::FileError created = doc.writer.create(name);
     if (created.failed()) {
+        backup.remove();
         km::services::MyMessage(created.message(sv::Translate(std::string(platform::files::kWhenCreating))));
         return created.code;
     }
@@ -240,6 +241,7 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
     }
     if (stopped || failure.failed()) {
         doc.writer.abandon();
+        backup.remove();
         sv::ClearBusyCursor();
         km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
                                                 std::to_string(doc.count)));

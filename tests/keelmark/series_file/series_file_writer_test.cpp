@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/files/file_io.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/documents.h"
+#include "tests/support/script.h"
 
 namespace km::series::test {
 namespace {
@@ -236,6 +238,11 @@ struct FailedSave {
     const char* outcome;
 };
 
+void PrintTo(const FailedSave& c, std::ostream* out)
+{
+    *out << c.name << (c.readOnly ? " (read-only)" : "") << ": " << c.step;
+}
+
 class FailedSaves : public SeriesFileWriter, public ::testing::WithParamInterface<FailedSave> {};
 
 TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
@@ -252,6 +259,17 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
         std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     }
     const std::vector<std::string> contents = FolderContents();
+    ShowMessageWindows();
+    platform::ui::Script s;
+    s.window("WinMyMessage").run([&](platform::ui::Window&) {
+        // A failed save has taken away what it made beside the file (its backup, its new file)
+        // before it says so: nothing of it is left while the message waits.
+        EXPECT_EQ(FolderContents(), contents);
+    });
+    km::test::ExpectHolds(s, "STR", c.step);
+    km::test::ExpectHolds(s, "STR", "The series was not saved to " + file + ". ");
+    km::test::ExpectHolds(s, "STR", c.outcome);
+    s.press("OK");
     long result = 0;
     {
         std::optional<platform::files::ScopedWriteFault> fault;
@@ -261,17 +279,12 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
         result = SaveSeries(file, kModeSeriesFile);
     }
     EXPECT_NE(result, 0);
-    ASSERT_EQ(messages().size(), 1u);
-    const std::string text = messages()[0];
-    EXPECT_NE(text.find(c.step), std::string::npos) << text;
-    EXPECT_NE(text.find("The series was not saved to " + file + ". "), std::string::npos) << text;
-    EXPECT_NE(text.find(c.outcome), std::string::npos) << text;
+    EXPECT_TRUE(s.finished());
     if (c.existed) {
         EXPECT_EQ(km::test::ReadBytes(file), before);
     } else {
         EXPECT_FALSE(std::filesystem::exists(file));
     }
-    // A failed save takes away what it made beside the file: its backup and its new file.
     EXPECT_EQ(FolderContents(), contents);
 }
 
