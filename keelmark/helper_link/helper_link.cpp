@@ -8,6 +8,7 @@
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/log.h"
@@ -260,7 +261,7 @@ void Handle(const link::PeerMessage& message)
         out = std::to_string(se::AddCompetitor(0, false)) + "\r";
         break;
     case Msg::SaveSeries:
-        if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
+        if (km::series_file::SaveOverSeriesFile(se::CurrentSeriesFile) == 0) {
             se::SeriesChanged = false;
         }
         out = se::SeriesChanged ? "1\r" : "0\r";

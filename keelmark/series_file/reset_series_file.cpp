@@ -2,6 +2,7 @@
 
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 
@@ -13,6 +14,7 @@ void ResetSeriesFile()
     SeriesVersion.clear();
     ResetLoadState();
     BLWF = SeriesRecord{};
+    ForgetSeriesFile();
 }
 
 } // namespace km::series_file

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "keelmark/series_file/series_file_writer.h"
+#include "platform/files/file_system.h"
 
 namespace km::series_file::detail {
 
@@ -38,6 +40,34 @@ public:
     }
     // Lines or records attempted so far (for "When writing record <n>").
     long count = 0;
+};
+
+// The copy of a file that a save keeps under BackupName(file) while it replaces the file. Each save
+// makes it anew, and the file itself stays as it was until the new one is whole and takes its place,
+// so the copy goes when the save ends, whether it succeeded or failed: a failed save leaves nothing
+// of its own beside the file. A copy that an earlier save left stays unless this save made it anew.
+class SaveBackup {
+public:
+    explicit SaveBackup(std::string name) : name_(std::move(name)) {}
+    ~SaveBackup() { remove(); }
+    SaveBackup(const SaveBackup&) = delete;
+    SaveBackup& operator=(const SaveBackup&) = delete;
+
+    const std::string& name() const { return name_; }
+    void made() { made_ = true; }
+    // Removes the copy now: a failed save, before it says so, so that nothing of it is left while
+    // the message waits (or when the program is ended then). One that cannot be removed only stays.
+    void remove()
+    {
+        if (made_) {
+            (void)platform::files::RemoveFile(name_);
+            made_ = false;
+        }
+    }
+
+private:
+    std::string name_;
+    bool made_ = false;
 };
 
 // The XML or JSON document of a series (mode 1 or 2) into `name`; 0 or the file error (shown).

@@ -804,18 +804,20 @@ long SaveSeriesFile(const std::string& fileName)
         km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
         return 1;
     }
-    const std::string backup = BackupName(fileName);
+    detail::SaveBackup backup(BackupName(fileName));
     const bool existed = platform::files::FileExists(fileName);
     if (existed) {
-        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup);
+        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup.name());
         if (copied.failed()) {
             SaveFailed(copied, sv::Translate(std::string(platform::files::kWhenCopying)), fileName, existed);
             return copied.code;
         }
+        backup.made();
     }
     FileEmitter file;
     const platform::files::FileError created = file.writer.create(fileName);
     if (created.failed()) {
+        backup.remove();
         SaveFailed(created, sv::Translate(std::string(platform::files::kWhenCreating)), fileName, existed);
         return created.code;
     }
@@ -825,8 +827,9 @@ long SaveSeriesFile(const std::string& fileName)
         failure = file.writer.commit();
     }
     if (stopped || failure.failed()) {
-        // The new file never replaced the series file, which is as it was; the backup stays.
+        // The new file never replaced the series file, which is as it was.
         file.writer.abandon();
+        backup.remove();
         sv::ClearBusyCursor();
         if (!failure.failed()) {
             failure = platform::files::ErrorOfCode(platform::files::kFileSystemError);
@@ -838,8 +841,6 @@ long SaveSeriesFile(const std::string& fileName)
     }
     RememberFormSettings();
     NoteRecentSeries(fileName);
-    // The new file is in place; a backup that cannot be removed only stays beside it.
-    (void)platform::files::RemoveFile(backup);
     sv::ClearBusyCursor();
     return 0;
 }

@@ -12,7 +12,8 @@
 // after each record, no header. A record whose value is blank is not written. Saving never
 // destroys the previous file: the new file is written beside it and put in its place only when
 // complete, and a copy of the old file is kept under the name with its last character replaced by
-// "~" until the save has succeeded.
+// "~" while the save runs. The copy goes when the save ends, also when it fails: the file is then as
+// it was, and a failed save leaves nothing of its own beside it.
 
 #include <cstdint>
 #include <string>

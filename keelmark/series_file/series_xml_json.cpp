@@ -218,17 +218,19 @@ std::string JsonText(std::string_view cp1252)
 
 long detail::WriteSeriesDocument(const std::string& name, int mode)
 {
-    const std::string backup = BackupName(name);
+    SaveBackup backup(BackupName(name));
     if (platform::files::FileExists(name)) {
-        const platform::files::FileError copied = platform::files::CopyFile(name, backup);
+        const platform::files::FileError copied = platform::files::CopyFile(name, backup.name());
         if (copied.failed()) {
             km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
             return copied.code;
         }
+        backup.made();
     }
     DocumentEmitter doc(mode);
     const platform::files::FileError created = doc.writer.create(name);
     if (created.failed()) {
+        backup.remove();
         km::services::MyMessage(created.message(sv::Translate(std::string(platform::files::kWhenCreating))));
         return created.code;
     }
@@ -239,13 +241,12 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
     }
     if (stopped || failure.failed()) {
         doc.writer.abandon();
+        backup.remove();
         sv::ClearBusyCursor();
         km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
                                                 std::to_string(doc.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
-    // The new file is in place; a backup that cannot be removed only stays beside it.
-    (void)platform::files::RemoveFile(backup);
     sv::ClearBusyCursor();
     return 0;
 }

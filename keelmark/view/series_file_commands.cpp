@@ -11,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/printable_list.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/service_windows/recent_window.h"
@@ -76,6 +77,7 @@ bool OpenChosenSeries(SeriesWindow& sw, int& result)
 void CloseOpenSeries(SeriesWindow& sw)
 {
     se::ResetOpenSeries();
+    km::series_file::ForgetSeriesFile();
     sw.FileBacked = false;
     se::ClearSeriesGlobals();
     StartClean();
@@ -99,8 +101,10 @@ int OpenSeriesFile(SeriesWindow& sw, const std::string& path)
         return StartInstanceOpen(sw, file);
     }
     StartClean();
+    km::series_file::RememberSeriesFile(file);
     // The reader tells the user why a file could not be opened.
     if (km::series_file::LoadSeries(file, true, true, true) != 0) {
+        km::series_file::ForgetSeriesFile();
         return 0;
     }
     sw.FileBacked = true;
@@ -226,12 +230,19 @@ bool SaveChangesBeforeClosing(SeriesWindow& sw)
         return true;
     }
     switch (sv::Confirm(sv::Translate("Save changes to") + " " + se::CurrentSeriesFile + "?")) {
-    case 1:
-        if (km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) != 0) {
+    case 1: {
+        const long saved = km::series_file::SaveOverSeriesFile(se::CurrentSeriesFile);
+        // The user kept what another program wrote to the file: the series stays, to be saved
+        // elsewhere or closed without saving.
+        if (saved == km::series_file::kNotReplaced) {
+            return false;
+        }
+        if (saved != 0) {
             sv::PlainMessage(sv::Translate("There was a problem saving your file.  Try a different location."));
             return false;
         }
         return true;
+    }
     case -1:
         return true;
     default:

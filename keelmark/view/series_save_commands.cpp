@@ -6,6 +6,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/text.h"
@@ -75,7 +76,7 @@ void BlankOutputPaths()
 
 int SaveSeriesCommand(SeriesWindow& sw)
 {
-    if (sw.FileBacked && km::series_file::SaveSeries(se::CurrentSeriesFile, km::series_file::kModeSeriesFile) == 0) {
+    if (sw.FileBacked && km::series_file::SaveOverSeriesFile(se::CurrentSeriesFile) == 0) {
         se::SeriesChanged = false;
     }
     return RefreshView(sw);
@@ -92,6 +93,7 @@ int SaveSeriesAs(SeriesWindow& sw)
         if (!sv::IsBlank(chosen)) {
             const std::string name = sv::ChangeExtension(".blw", chosen);
             if (km::series_file::SaveSeries(name, km::series_file::kModeSeriesFile) == 0) {
+                km::series_file::RememberSeriesFile(name); // the file chosen is the series' own from now on
                 RememberPathsFolder(key, name);
                 se::CurrentSeriesFile = name;
                 sw.FileBacked = true;

@@ -242,6 +242,33 @@ TEST_F(HelperLinkTest, NewCompetitorSaveAndRescore)
     EXPECT_TRUE(se::SeriesChanged); // the rescore changed the series
 }
 
+// A save that a helper asks for replaces the series file only when it is as this instance left it,
+// or when the user agrees: another program may have written it meanwhile.
+TEST_F(HelperLinkTest, ASaveAskedForByAHelperAsksBeforeReplacingWhatAnotherProgramWrote)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    const std::string file = dir_.file("club.blw");
+    se::CurrentSeriesFile = file;
+    se::SeriesChanged = true;
+    EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "0\r"); // a new file: nothing to ask
+    const std::string theirs = km::test::ReadBytes(file) + "\"sertitle\",\"Theirs\",\"\",\"\"\r\n";
+    std::ofstream(file, std::ios::binary) << theirs;
+    se::SeriesChanged = true;
+    {
+        platform::ui::Script s;
+        km::test::AnswerConfirm(s, -1, file + " was changed by another program or another Keelmark at ");
+        EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "1\r");
+    }
+    EXPECT_EQ(km::test::ReadBytes(file), theirs);
+    {
+        platform::ui::Script s;
+        km::test::AnswerConfirm(s, 1, file + " was changed by another program or another Keelmark at ");
+        EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "0\r");
+    }
+    EXPECT_EQ(km::test::ReadBytes(file).find("Theirs"), std::string::npos);
+    EXPECT_FALSE(se::SeriesChanged);
+}
+
 // A rescore KMHelper asks for while another window of the program is open runs once that window
 // has closed. It is KMHelper's own rescore: it starts no second KMHelper run, whether KMHelper has
 // closed meanwhile or is still attached, though the scoring run queues the series' handicap work.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,19 @@ protected:
         return km::test::ReadBytes(file);
     }
     std::string File(const std::string& name) const { return dir_.file(name); }
+    // The names in the test's folder, hidden ones too, sorted; the test's settings file, which lives
+    // there too, left out.
+    std::vector<std::string> FolderContents() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            if (entry.path().filename() != "keelmark.ini") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // Every line of the log book, continuation lines joined to their entry.
     static std::vector<std::string> LogEntries()

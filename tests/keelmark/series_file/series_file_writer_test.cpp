@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "keelmark/series/col.h"
 #include "platform/files/file_io.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/documents.h"
+#include "tests/support/script.h"
 
 namespace km::series::test {
 namespace {
@@ -195,7 +199,7 @@ TEST_F(SeriesFileWriter, SavingLeavesNoBackupBehind)
     EXPECT_EQ(BackupName("a/club.blw"), "a/club.bl~");
 }
 
-TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
+TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothingAndLeavesNothingBeside)
 {
     SmallSeries();
     const std::string before = SaveBytes("club.blw");
@@ -208,9 +212,15 @@ TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothing)
     }
     EXPECT_NE(result, 0);
     EXPECT_EQ(km::test::ReadBytes(File("club.blw")), before) << (messages().empty() ? "" : messages()[0]);
-    EXPECT_EQ(km::test::ReadBytes(File("club.bl~")), before);
+    // Neither the backup nor the new file stays: the file itself is the previous version.
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"club.blw"});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find(" When writing record "), std::string::npos) << messages()[0];
+
+    // The next save goes as ever.
+    ClearMessages();
+    EXPECT_NE(SaveBytes("club.blw").find("\"Changed\""), std::string::npos);
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"club.blw"});
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -222,10 +232,16 @@ void WriteFile(const std::string& path, const std::string& bytes)
 struct FailedSave {
     const char* name;
     bool existed;        // the file was there before the save
-    std::size_t faultAt; // bytes written before the disk is full; 0: the folder is missing
+    bool readOnly;       // the user made it read-only
+    std::size_t faultAt; // bytes written before the disk is full; 0: none
     const char* step;
     const char* outcome;
 };
+
+void PrintTo(const FailedSave& c, std::ostream* out)
+{
+    *out << c.name << (c.readOnly ? " (read-only)" : "") << ": " << c.step;
+}
 
 class FailedSaves : public SeriesFileWriter, public ::testing::WithParamInterface<FailedSave> {};
 
@@ -239,6 +255,21 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
         before = SaveBytes(c.name);
         SER.serevent = "Changed";
     }
+    if (c.readOnly) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    const std::vector<std::string> contents = FolderContents();
+    ShowMessageWindows();
+    platform::ui::Script s;
+    s.window("WinMyMessage").run([&](platform::ui::Window&) {
+        // A failed save has taken away what it made beside the file (its backup, its new file)
+        // before it says so: nothing of it is left while the message waits.
+        EXPECT_EQ(FolderContents(), contents);
+    });
+    km::test::ExpectHolds(s, "STR", c.step);
+    km::test::ExpectHolds(s, "STR", "The series was not saved to " + file + ". ");
+    km::test::ExpectHolds(s, "STR", c.outcome);
+    s.press("OK");
     long result = 0;
     {
         std::optional<platform::files::ScopedWriteFault> fault;
@@ -248,27 +279,25 @@ TEST_P(FailedSaves, SayWhichFileWhyAndThatThePreviousVersionIsUntouched)
         result = SaveSeries(file, kModeSeriesFile);
     }
     EXPECT_NE(result, 0);
-    ASSERT_EQ(messages().size(), 1u);
-    const std::string text = messages()[0];
-    EXPECT_NE(text.find(c.step), std::string::npos) << text;
-    EXPECT_NE(text.find("The series was not saved to " + file + ". "), std::string::npos) << text;
-    EXPECT_NE(text.find(c.outcome), std::string::npos) << text;
+    EXPECT_TRUE(s.finished());
     if (c.existed) {
         EXPECT_EQ(km::test::ReadBytes(file), before);
     } else {
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+    EXPECT_EQ(FolderContents(), contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SeriesFileWriter, FailedSaves,
-    ::testing::Values(FailedSave{"club.blw", true, 100,
-                                 "File System Error (No space left on device) When writing record ",
-                                 "The previous version of the file is untouched."},
-                      FailedSave{"new.blw", false, 100,
-                                 "File System Error (No space left on device) When writing record ",
-                                 "No file was made."},
-                      FailedSave{"missing/new.blw", false, 0, "Path Not Found When creating", "No file was made."}));
+    ::testing::Values(
+        FailedSave{"club.blw", true, false, 100, "File System Error (No space left on device) When writing record ",
+                   "The previous version of the file is untouched."},
+        FailedSave{"club.blw", true, true, 0, "Access Denied When creating",
+                   "The previous version of the file is untouched."},
+        FailedSave{"new.blw", false, false, 100, "File System Error (No space left on device) When writing record ",
+                   "No file was made."},
+        FailedSave{"missing/new.blw", false, false, 0, "Path Not Found When creating", "No file was made."}));
 
 TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
 {

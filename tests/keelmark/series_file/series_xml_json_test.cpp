@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "keelmark/series/col.h"
+#include "platform/files/file_io.h"
 #include "platform/qtext/qt_text.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -106,6 +108,31 @@ TEST_F(SeriesDocuments, XmlIsWellFormedAndReadsBackToTheSeriesTexts)
     // Blank values are written too.
     EXPECT_EQ(texts.find("keelmark-data/competitors/competitor[3]/compboat")->second, "");
     EXPECT_EQ(texts.count("keelmark-data/results/result/rrset"), 12u);
+}
+
+// A document that cannot be written whole leaves the one it was to replace as it was, and nothing
+// beside it: neither the copy kept while it is written nor the new file.
+TEST_F(SeriesDocuments, AFailedDocumentLeavesTheOldOneAndNothingBeside)
+{
+    for (const int mode : {kModeXml, kModeJson}) {
+        SCOPED_TRACE(mode);
+        const std::string name = mode == kModeXml ? "series.xml" : "series.txt";
+        const std::string before = SaveBytes(name, mode);
+        SER.serevent = "Changed";
+        long result = 0;
+        {
+            // The copy of the old document is written whole; the new one fails half-way.
+            platform::files::ScopedWriteFault fault(before.size() + before.size() / 2);
+            result = SaveSeries(File(name), mode);
+        }
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(km::test::ReadBytes(File(name)), before);
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{name});
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_NE(messages()[0].find(" When writing record "), std::string::npos) << messages()[0];
+        ClearMessages();
+        std::filesystem::remove(File(name));
+    }
 }
 
 TEST_F(SeriesDocuments, XmlValuesAreCutBeforeTheyAreEscaped)

@@ -19,6 +19,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/series_file/legacy_tables.h"
 #include "keelmark/series_file/reader_series_keys.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/edit_next.h"
@@ -200,6 +201,8 @@ const std::vector<StatePiece>& EveryModulesState()
              sf::LSERCODEQ.add();
              sf::Legacy.finals = 1;
          }},
+        {"series file as last read or written", [] { return sf::RememberedSeriesFile(); },
+         [] { sf::RememberSeriesFile("/home/ro/club.blw"); }},
 
         // Publishing.
         {"template lists", [] { return Number((pb::TEMPLATENAMEQ.records())); },

@@ -2,7 +2,6 @@
 // cell editor on the selected competitor field.
 #include <QApplication>
 #include <QMenu>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/view/refresh.h"
 #include "platform/ui/dialogs.h"
+#include "tests/keelmark/view/keys_on_grid.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 
 namespace km::view::test {
@@ -52,22 +52,6 @@ long CountSailNumbers(const std::string& sailNo)
         n += se::COMQ.at(i).SAILNO == sailNo ? 1 : 0;
     }
     return n;
-}
-
-// Presses a key on the series window's grid as the user would.
-void PressOnGrid(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QStringLiteral("WinSeries") && top->isWindow() && top->isVisible()) {
-            QApplication::setActiveWindow(top);
-            auto* grid = top->findChild<QWidget*>(QStringLiteral("VQ"));
-            ASSERT_NE(grid, nullptr);
-            grid->setFocus();
-            QTest::keyClick(grid, key, modifiers);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no series window";
 }
 
 // Alt and a letter as the user presses them: Alt+F opens the File menu, as on every desktop, and

@@ -1,0 +1,91 @@
+#include "keelmark/series_file/series_file_on_disk.h"
+
+#include <cstdint>
+#include <ctime>
+
+#include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/messages.h"
+#include "keelmark/services/text.h"
+#include "keelmark/services/translate.h"
+#include "platform/files/file_stamp.h"
+#include "platform/pictures/pictures.h"
+
+namespace km::series_file {
+namespace {
+
+namespace sv = km::services;
+namespace pic = platform::pictures;
+
+struct OnDisk {
+    std::string name;
+    platform::files::FileStamp stamp;
+};
+
+OnDisk& Remembered()
+{
+    static OnDisk remembered;
+    return remembered;
+}
+
+// When the file was last written, in local time as the program shows dates and times: the system's
+// short date and time.
+std::string ChangedAt(const platform::files::FileStamp& stamp)
+{
+    const auto seconds = static_cast<std::time_t>(stamp.modifiedSeconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::int32_t day = pic::DateNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const std::int32_t time = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + 1;
+    return pic::FormatDate(day, "@D17") + " " + pic::FormatTime(time, "@T7");
+}
+
+// True when the series may be written over the file: it is as this instance left it, it is gone,
+// or the user agrees to replace what someone else wrote there.
+bool MayReplace(const std::string& name)
+{
+    const OnDisk& remembered = Remembered();
+    if (remembered.name != name) {
+        return true; // nothing known of the file: nothing to compare
+    }
+    const platform::files::FileStamp now = platform::files::StampOfFile(name);
+    if (!now.present || now == remembered.stamp) {
+        return true;
+    }
+    return sv::Confirm(name + " " + sv::Translate("was changed by another program or another Keelmark at") + " " +
+                       ChangedAt(now) + ", " + sv::Translate("after you opened or last saved it.") + "\r\n" +
+                       sv::Translate("Replace it with this series?")) == 1;
+}
+
+} // namespace
+
+void RememberSeriesFile(const std::string& fileName)
+{
+    OnDisk& remembered = Remembered();
+    remembered.name = sv::Trimmed(fileName);
+    remembered.stamp = platform::files::StampOfFile(remembered.name);
+}
+
+const std::string& RememberedSeriesFile()
+{
+    return Remembered().name;
+}
+
+void ForgetSeriesFile()
+{
+    Remembered() = OnDisk{};
+}
+
+long SaveOverSeriesFile(const std::string& fileName)
+{
+    const std::string name = sv::Trimmed(fileName);
+    if (!sv::IsBlank(name) && !MayReplace(name)) {
+        return kNotReplaced;
+    }
+    const long result = SaveSeries(name, kModeSeriesFile);
+    if (result == 0) {
+        RememberSeriesFile(name);
+    }
+    return result;
+}
+
+} // namespace km::series_file

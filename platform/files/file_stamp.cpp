@@ -1,0 +1,124 @@
+#include "platform/files/file_stamp.h"
+
+#include "platform/files/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace platform::files {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024; // a multiple of the eight bytes hashed at a time
+
+// Reads until the buffer is full or the file ends: every chunk but the last is then whole, so the
+// hash takes the same words however the system splits the reads. -1 on a read error.
+long ReadChunk(int fd, char* buffer)
+{
+    std::size_t filled = 0;
+    while (filled < kChunk) {
+        const ssize_t got = ::read(fd, buffer + filled, kChunk - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(filled);
+}
+
+// A fast 64-bit hash of the bytes, eight at a time; it tells apart two versions of a file, nothing
+// more is asked of it.
+class ContentsHash {
+public:
+    void add(const char* bytes, std::size_t count)
+    {
+        std::size_t at = 0;
+        for (; at + 8 <= count; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            mix(word);
+        }
+        for (; at < count; ++at) {
+            mix(static_cast<unsigned char>(bytes[at]));
+        }
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    void mix(std::uint64_t word)
+    {
+        hash_ = (hash_ ^ word) * 0x100000001B3ULL;
+        hash_ ^= hash_ >> 29;
+    }
+    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+void NoteFacts(FileStamp& stamp, const struct stat& info)
+{
+    stamp.present = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedSeconds = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+FileStamp StampOfFile(std::string_view name)
+{
+    FileStamp stamp;
+    const std::string native = ToNativePath(name).string();
+    if (native.empty()) {
+        return stamp;
+    }
+    int fd = -1;
+    do {
+        fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    struct stat info {};
+    if (fd < 0) {
+        // A file that the user may not read is still there, with its size and time.
+        if (::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            NoteFacts(stamp, info);
+        }
+        return stamp;
+    }
+    // Judged by what was opened, so that the facts and the bytes are of one file.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return stamp;
+    }
+    NoteFacts(stamp, info);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+    ContentsHash hash;
+    for (;;) {
+        const long got = ReadChunk(fd, buffer.get());
+        if (got < 0) {
+            ::close(fd);
+            return stamp;
+        }
+        hash.add(buffer.get(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < kChunk) {
+            break;
+        }
+    }
+    ::close(fd);
+    stamp.readable = true;
+    stamp.contents = hash.value();
+    return stamp;
+}
+
+} // namespace platform::files

@@ -1,0 +1,212 @@
+// One series file open in two instances of the program (or written by another program): a save in
+// the series window asks before it replaces what the other wrote since this window read or saved
+// the file, naming when that was. No writes nothing and leaves the series changed; Yes replaces the
+// file. Nothing is asked while the file is as this window left it, or when it is gone.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "keelmark/series/data_operations.h"
+#include "keelmark/series/open_series.h"
+#include "keelmark/series/options.h"
+#include "keelmark/series/tables.h"
+#include "keelmark/services/registry.h"
+#include "platform/files/file_io.h"
+#include "tests/keelmark/view/keys_on_grid.h"
+#include "tests/keelmark/view/series_window_test_support.h"
+
+namespace km::view::test {
+namespace {
+
+namespace se = km::series;
+using platform::ui::Script;
+using platform::ui::Window;
+
+// When the other instance saved, as the question shows it (the tests run in UTC).
+constexpr long kOtherSaveTime = 1780304707; // 2026-06-01 09:05:07
+constexpr const char* kOtherSaveShown = "1 Jun 2026 09:05:07";
+
+// How many competitors a series file holds.
+long CompetitorsIn(const std::string& bytes)
+{
+    long count = 0;
+    for (std::size_t at = bytes.find("\"comphigh\""); at != std::string::npos;
+         at = bytes.find("\"comphigh\"", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class SaveOverChangedFile : public SeriesWindowTest {
+protected:
+    void SetUp() override
+    {
+        SeriesWindowTest::SetUp();
+        // The one-time notices are answered "not again", so no window opens unasked.
+        km::services::PutSetting("SkipOneTime", "v157", "1");
+        km::services::PutSetting("SkipOneTime", "starts", "1");
+        WriteFile(file_, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    }
+
+    // File > Open series, the file chosen in the dialog, as the user opens it.
+    void OpenFromTheFileMenu(Script& s)
+    {
+        s.window("WinSeries").press("FILEOPEN");
+        s.file(file_);
+    }
+
+    // Another Keelmark with the same file open adds a competitor and saves: a whole new file takes
+    // the old one's place, as every save of the program does. Its bytes.
+    static std::string AnotherKeelmarkSaves(const std::string& file)
+    {
+        const std::string theirs = km::test::ReadBytes(file) +
+                                   "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n\"comphigh\",\"0\",\"900\",\"\"\r\n";
+        platform::files::OutputFile out;
+        EXPECT_FALSE(out.create(file).failed());
+        EXPECT_FALSE(out.write(theirs).failed());
+        EXPECT_FALSE(out.commit().failed());
+        const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        return theirs;
+    }
+
+    // A change in this window: a competitor added, as the New competitor commands add one.
+    static void AddACompetitor()
+    {
+        se::AddCompetitor(0, false);
+        se::SeriesChanged = true;
+    }
+
+    std::string Question() const
+    {
+        return file_ + " was changed by another program or another Keelmark at " + kOtherSaveShown +
+               ", after you opened or last saved it.\r\nReplace it with this series?";
+    }
+
+    const std::string file_ = dir_.file("club.blw");
+};
+
+TEST_F(SaveOverChangedFile, CtrlSAsksBeforeReplacingWhatAnotherKeelmarkSavedNoKeepsItYesReplacesIt)
+{
+    std::string theirs;
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        ASSERT_EQ(se::CurrentSeriesFile, file_);
+        AddACompetitor();
+        theirs = AnotherKeelmarkSaves(file_);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        // No: the other's save stands, and this series still waits to be saved.
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        EXPECT_TRUE(se::SeriesChanged);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    // The file is still not what this window read: asked again.
+    km::test::AnswerConfirm(s, 1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        const std::string ours = km::test::ReadBytes(file_);
+        EXPECT_EQ(ours.find("GBR 999"), std::string::npos);
+        EXPECT_EQ(CompetitorsIn(ours), 5);
+        EXPECT_FALSE(se::SeriesChanged);
+        // The file is now what this window wrote: the next save asks nothing.
+        se::SER.serevent = "Saved again";
+        se::SeriesChanged = true;
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_NE(km::test::ReadBytes(file_).find("\"serevent\",\"Saved again\""), std::string::npos);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// The save offered as the window closes asks too; keeping the other's file keeps the window open,
+// with the series unsaved, for Save as or a close without saving.
+TEST_F(SaveOverChangedFile, TheSaveAtCloseKeepsTheWindowOpenWhenTheOthersFileIsKept)
+{
+    std::string theirs;
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        theirs = AnotherKeelmarkSaves(file_);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, 1, "Save changes to " + file_ + "?");
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window& w) {
+        EXPECT_FALSE(w.closed());
+        EXPECT_TRUE(se::SeriesChanged);
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+}
+
+TEST_F(SaveOverChangedFile, NothingIsAskedWhenTheFileIsAsThisWindowLeftItOrGone)
+{
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
+        EXPECT_FALSE(se::SeriesChanged);
+        // The file removed: the series is written as a new file.
+        std::filesystem::remove(file_);
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 6);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// After Save as the series' file is the one chosen: a change to the file it came from is no longer
+// this window's business, a change to the new one is, from the moment it was saved.
+TEST_F(SaveOverChangedFile, AfterSaveAsTheQuestionFollowsTheNewFile)
+{
+    const std::string copy = dir_.file("copy.blw");
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").press("FILESAVEAS");
+    s.file(copy);
+    std::string theirs;
+    s.window("WinSeries").run([&](Window&) {
+        ASSERT_EQ(se::CurrentSeriesFile, copy);
+        AnotherKeelmarkSaves(file_);
+        theirs = AnotherKeelmarkSaves(copy);
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, copy + " was changed by another program or another Keelmark at ");
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(copy), theirs);
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + copy + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+} // namespace
+} // namespace km::view::test
