@@ -4,9 +4,12 @@
 #include "keelmark/helper_link/helper_link.h"
 #include "keelmark/helper_link/helper_state.h"
 #include "keelmark/scoring/scoring_driver.h"
+#include "keelmark/series/open_series.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
+#include "keelmark/services/recent.h"
+#include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_system.h"
@@ -52,6 +55,19 @@ std::string LinkServer(const std::string& program)
     return server;
 }
 
+// KMHelper finds the series it works for as the first of the recent series, and another instance
+// may have opened or saved a series of its own since this one opened its series: the open series is
+// put first again and written to the settings file (the run gathers its settings until it ends)
+// before the helper can read them. A new series not yet saved has no file to list.
+void PutOpenSeriesFirst()
+{
+    const std::string file = sv::Clip(se::CurrentSeriesFile);
+    if (platform::files::FileExists(file)) {
+        sv::UpdateRecentFiles("", file);
+    }
+    sv::FlushSettings();
+}
+
 } // namespace
 
 bool StartHelperProgram(const std::string& program, const std::vector<std::string>& args, const std::string& helper,
@@ -87,6 +103,7 @@ void StartHelper(platform::link::HelperStartStep step)
         args.push_back(std::to_string(platform::link::NumberOf(step)));
         args.push_back(sv::Clip(km::scoring::HelperOutText()).substr(0, kModeWidth));
     }
+    PutOpenSeriesFirst();
     // The file is there: a start that fails says why the system could not run it (a script whose
     // interpreter is missing fails as "No such file or directory", which is not the file's absence).
     platform::process::StartFailure failure;

@@ -5,6 +5,7 @@
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/text.h"
+#include "platform/files/file_system.h"
 #include "platform/process/start_program.h"
 #include "platform/ui/window.h"
 
@@ -58,7 +59,9 @@ std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::lin
         WindowsMenuEntry entry;
         entry.id = instance.id();
         entry.text = "&" + std::to_string(entries.size() + 1) + "  " + seriesPart;
-        entry.sameFile = sv::SameText(seriesPart, currentFile);
+        // One file may be reached by several names (a linked folder, "..", a second hard name), and
+        // names that differ only in case are two files: the files themselves are compared.
+        entry.sameFile = platform::files::SameFile(seriesPart, sv::Clip(currentFile));
         entries.push_back(std::move(entry));
     }
     return entries;

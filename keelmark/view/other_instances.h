@@ -23,7 +23,8 @@ struct WindowsMenuEntry {
 };
 // The items for the instances in list order: only titles of this program ("Keelmark" and more than
 // nine characters), numbered from 1, each showing its title's series part: the whole series file
-// after "Keelmark - ", which is also what the same-file test compares.
+// after "Keelmark - ". It shows the same file when that names the file `currentFile` names, by
+// whatever path (platform::files::SameFile).
 std::vector<WindowsMenuEntry> WindowsMenuEntries(const std::vector<platform::link::InstanceEntry>& instances,
                                                  const std::string& currentFile);
 

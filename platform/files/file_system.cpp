@@ -177,6 +177,28 @@ std::string LinkedFileName(std::string_view name)
     return FromNativePath(path);
 }
 
+bool SameFile(std::string_view a, std::string_view b)
+{
+    const auto blank = [](std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; };
+    if (blank(a) || blank(b)) {
+        return false;
+    }
+    const fs::path first = ToNativePath(a);
+    const fs::path second = ToNativePath(b);
+    struct stat firstInfo {};
+    struct stat secondInfo {};
+    if (::stat(first.c_str(), &firstInfo) == 0 && ::stat(second.c_str(), &secondInfo) == 0) {
+        return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+    }
+    std::error_code ec;
+    const fs::path firstResolved = fs::weakly_canonical(first, ec);
+    if (ec) {
+        return false;
+    }
+    const fs::path secondResolved = fs::weakly_canonical(second, ec);
+    return !ec && firstResolved == secondResolved;
+}
+
 FileError RenameFile(std::string_view from, std::string_view to)
 {
     const std::string source = ToNativePath(from).string();

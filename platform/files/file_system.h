@@ -37,6 +37,11 @@ FileError BackupFile(std::string_view from, std::string_view to);
 // OutputFile replaces that file, and the link stays); the name itself when it is no link or its end
 // cannot be told.
 std::string LinkedFileName(std::string_view name);
+// Whether two names stand for one file: the same file on the same device however it is reached (a
+// linked folder, "..", a second hard name). A name that names nothing (yet) is taken as its
+// resolved path, compared case and all: two names differing only in case are two files here. A
+// blank name stands for no file.
+bool SameFile(std::string_view a, std::string_view b);
 // Renames a file, replacing `to`; both must be on one file system.
 FileError RenameFile(std::string_view from, std::string_view to);
 // Removes a file; a file that is not there gives kFileNotFound.

@@ -23,9 +23,11 @@
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/log.h"
+#include "kmhelper/picklist.h"
 #include "platform/link/helper_endpoint.h"
 #include "platform/link/instances.h"
 #include "platform/process/start_program.h"
+#include "platform/store/ini_store.h"
 #include "tests/keelmark/helper_link/helper_conversation.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/progressive_fleet.h"
@@ -423,6 +425,37 @@ TEST_F(HelperRunTest, WithFedlinkAttachedScoringStartsKMHelper)
     // Fedlink was told nothing meant for KMHelper.
     EXPECT_FALSE(fedlink.await(300).has_value());
     ResetHelperLink();
+}
+
+// Another instance opened a series of its own after this one opened its series, so the recent
+// list begins with that one. Scoring this series starts KMHelper, which finds the series it works
+// for (and puts its workbook beside) as the first recent series: as it starts, that is this
+// instance's series, and the other one stays in the list.
+TEST_F(HelperRunTest, KMHelperStartsWithTheSeriesItScoresFirstInTheRecentSeries)
+{
+    OpenFixture("nhc1-two-races.blw");
+    const std::string other = dir_.file("other.blw");
+    std::filesystem::copy_file(file_, other);
+    platform::store::ChangeSet othersList; // as the other instance writes it when it opens its series
+    othersList.set("Picklist", "Pick1", other);
+    othersList.set("Picklist", "Pick2", file_);
+    ASSERT_TRUE(platform::store::SettingsStore().apply(othersList));
+    std::string error;
+    ASSERT_EQ(kmhelper::PicklistSeriesFile(dir_.path(), error), other);
+
+    std::ofstream(dir_.file("kmhelper")) << "";
+    km::services::SetProgramFolder(dir_.path());
+    std::vector<std::string> seenAtStart;
+    platform::process::SetProgramStarter([&](const std::string&, const std::vector<std::string>&) {
+        std::string notFound;
+        seenAtStart.push_back(kmhelper::PicklistSeriesFile(dir_.path(), notFound) + notFound);
+        return true;
+    });
+    const auto scored = km::scoring::ScoreSeriesGroups();
+    platform::process::SetProgramStarter(nullptr);
+    ASSERT_EQ(scored, km::scoring::ScoringOutcome::Completed);
+    EXPECT_EQ(seenAtStart, std::vector<std::string>{file_});
+    EXPECT_EQ(platform::store::SettingsStore().read("Picklist", "Pick2").value_or(""), other);
 }
 
 // A helper program that is there but cannot be run: the system's reason, not "not found".

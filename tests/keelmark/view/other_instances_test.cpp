@@ -50,7 +50,11 @@ TEST(WindowsMenuEntries, ListOnlyThisProgramsTitlesByTheirSeries)
     const std::string open = "/race/2026-spring/club-series.blw";
     const MenuCase cases[] = {
         {{"Keelmark - /race/2026-spring/club-series.blw"}, {"&1  /race/2026-spring/club-series.blw"}, {true}},
-        {{"Keelmark - /RACE/2026-Spring/Club-Series.blw  "}, {"&1  /RACE/2026-Spring/Club-Series.blw"}, {true}},
+        // Another case is another file: no red.
+        {{"Keelmark - /RACE/2026-Spring/Club-Series.blw  "}, {"&1  /RACE/2026-Spring/Club-Series.blw"}, {false}},
+        {{"Keelmark - /race/2026-spring/../2026-spring/club-series.blw"},
+         {"&1  /race/2026-spring/../2026-spring/club-series.blw"},
+         {true}},
         {{"Keelmark - /race/2026-spring/club", "Keelmark - /race/Autumn.blw", "Keelmark - 2.25.10"},
          {"&1  /race/2026-spring/club", "&2  /race/Autumn.blw", "&3  2.25.10"},
          {false, false, false}},

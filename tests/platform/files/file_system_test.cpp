@@ -409,6 +409,47 @@ TEST(LinkedFileName, IsWhereALinkEndsOrTheNameItself)
     EXPECT_EQ(files::LinkedFileName(dir.file("dangling.blw")), dir.file("missing.blw"));
 }
 
+// One file under the names a user reaches it by is one file; two files whose names differ only in
+// case are two. Names of no file are compared as the paths they resolve to.
+TEST(SameFile, TellsOneFileFromTwoByTheFilesNotTheirNames)
+{
+    km::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("2026-spring"));
+    WriteBytes(dir.file("2026-spring/club-series.blw"), "x");
+    WriteBytes(dir.file("2026-spring/Club-Series.blw"), "y");
+    std::filesystem::create_directory_symlink(dir.file("2026-spring"), dir.file("link-dir"));
+    std::filesystem::create_hard_link(dir.file("2026-spring/club-series.blw"), dir.file("second-name.blw"));
+    std::filesystem::create_symlink(dir.file("2026-spring/club-series.blw"), dir.file("link.blw"));
+    const std::string file = dir.file("2026-spring/club-series.blw");
+    const struct {
+        const char* label;
+        std::string other;
+        bool same;
+    } cases[] = {
+        {"the same path", file, true},
+        {"through a linked folder", dir.file("link-dir/club-series.blw"), true},
+        {"through ..", dir.file("2026-spring/../2026-spring/club-series.blw"), true},
+        {"through . and a doubled slash", dir.path() + "/./2026-spring//club-series.blw", true},
+        {"a second hard name", dir.file("second-name.blw"), true},
+        {"a link to the file", dir.file("link.blw"), true},
+        {"another file differing in case", dir.file("2026-spring/Club-Series.blw"), false},
+        {"a name of no file differing in case", dir.file("2026-Spring/club-series.blw"), false},
+        {"another file", dir.file("link-dir/Club-Series.blw"), false},
+        {"blank", "", false},
+        {"blanks", "   ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(files::SameFile(file, c.other), c.same);
+        EXPECT_EQ(files::SameFile(c.other, file), c.same);
+    }
+    // Names of no file yet: the same path however written, never in another case.
+    const std::string missing = dir.file("2026-spring/new.blw");
+    EXPECT_TRUE(files::SameFile(missing, dir.file("link-dir/../2026-spring/new.blw")));
+    EXPECT_FALSE(files::SameFile(missing, dir.file("2026-spring/New.blw")));
+    EXPECT_FALSE(files::SameFile("", ""));
+}
+
 TEST(RenameFile, ReplacesTheTarget)
 {
     km::test::TempDir dir;
