@@ -153,8 +153,8 @@ bool ParseShapeName(const std::string& name, SeriesShape& shape)
         return false;
     }
     const auto races = std::from_chars(competitors.ptr + 1, end, parsed.races);
-    // A series holds at most 250 races.
-    if (races.ec != std::errc() || races.ptr != end || parsed.competitors < 1 || parsed.races < 1 ||
+    // A series holds at most 250 races; one with no competitors and no races is the empty series.
+    if (races.ec != std::errc() || races.ptr != end || parsed.competitors < 0 || parsed.races < 0 ||
         parsed.races > 250) {
         return false;
     }

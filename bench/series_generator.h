@@ -26,8 +26,9 @@ inline constexpr SeriesShape kShape500Codes{500, 40, true};
 
 // "500x40" or "500x40-codes": the shape's name in file names and reports.
 std::string ShapeName(const SeriesShape& shape);
-// Parses a name ShapeName gives, of any number of competitors and of 1 to 250 races ("4x40-codes"
-// is the small series of many races that the page tests publish); false for any other text.
+// Parses a name ShapeName gives, of any number of competitors and of 0 to 250 races ("4x40-codes"
+// is the small series of many races that the page tests publish, "0x0" the empty series: no
+// competitors, no races); false for any other text.
 bool ParseShapeName(const std::string& name, SeriesShape& shape);
 // The results of the shape: competitors x races.
 long ResultCount(const SeriesShape& shape);

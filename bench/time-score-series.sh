@@ -7,7 +7,11 @@
 # fdatasync) of one run when strace is there.
 #
 #   bench/time-score-series.sh [BUILD_DIR] [RUNS] [SHAPE]   (defaults: build, 11, 500x40; a shape is
-#                                                           100x40, 500x40, 2000x40 or 500x40-codes)
+#                                                           100x40, 500x40, 2000x40 or 500x40-codes,
+#                                                           or 0x0, the empty series)
+#
+# A series that score-series refuses ends the script with the tool's own words: a refusal is quick,
+# and its time is no figure of a scoring.
 set -euo pipefail
 
 build=${1:-build}
@@ -44,7 +48,12 @@ time_runs() {
 report() {
     local label=$1 folder=$2
     "$probe" write "$shape" "$folder/series.blw"
-    "$tool" "$folder/series.blw" "$folder/scored.blw" 2>/dev/null # warm the page cache
+    # The first run warms the page cache, and shows that the runs timed score the series.
+    if ! "$tool" "$folder/series.blw" "$folder/scored.blw" >"$folder/first-run.log" 2>&1; then
+        echo "score-series did not score the series $shape:" >&2
+        cat "$folder/first-run.log" >&2
+        exit 1
+    fi
     echo "$label ($folder): $(time_runs "$folder") of $runs runs; load $(cut -d' ' -f1-3 /proc/loadavg)"
     if command -v strace >/dev/null; then
         local syncs

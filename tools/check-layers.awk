@@ -1,7 +1,9 @@
 # The layer check proper (tools/check-layers.sh gathers its input). Arguments, in order:
 #   tools/layers.txt;
 #   the build files, headers and source files of the tree, one path a line;
-#   every include of the tree, as grep -n prints it ("file:line:#include "header"").
+#   every include of the tree, as grep -n prints it ("file:line:#include "header"" or
+#   "file:line:#include <header>").
+# The environment's KM_TREE_FOLDERS names the folders at the top of the tree, separated by blanks.
 # Prints each fault and exits 1 when there is one.
 
 BEGIN {
@@ -10,6 +12,8 @@ BEGIN {
     # own.
     split("km_services km_series km_scoring km_series_file", windowless, " ")
     split("Qt6::Gui Qt6::Widgets Qt6::UiTools", windowing_system, " ")
+    n = split(ENVIRON["KM_TREE_FOLDERS"], top_folder, " ")
+    for (i = 1; i <= n; i++) is_tree_folder[top_folder[i]] = 1
 }
 
 FILENAME == ARGV[1] {
@@ -54,8 +58,11 @@ FILENAME == ARGV[3] {
     rest = substr($0, first + 1)
     second = index(rest, ":")
     header = substr(rest, second + 1)
-    sub(/^#include "/, "", header)
-    sub(/"$/, "", header)
+    sub(/^#include /, "", header)
+    angled = header ~ /^</
+    header = substr(header, 2, length(header) - 2)
+    # A header in angle brackets is another library's unless the tree holds its first folder.
+    if (angled && !((header ~ /\//) && (substr(header, 1, index(header, "/") - 1) in is_tree_folder))) next
     n_includes++
     include_file[n_includes] = file
     include_line[n_includes] = substr(rest, 1, second - 1)

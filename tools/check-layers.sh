@@ -37,6 +37,12 @@ for top in "${!is_top[@]}"; do
     [ -d "$top" ] && tops+=("$top")
 done
 
-awk -f "$here/check-layers.awk" tools/layers.txt \
+# The folders at the top of the tree: the include root makes "keelmark/x.h" and <keelmark/x.h> the same
+# header, so an include in angle brackets is the tree's own when its first folder is one of these
+# (<QtCore/QString>, <sys/stat.h> are not).
+tree_folders=
+for folder in */; do tree_folders+=" ${folder%/}"; done
+
+KM_TREE_FOLDERS=$tree_folders awk -f "$here/check-layers.awk" tools/layers.txt \
     <(find "${tops[@]}" \( -name CMakeLists.txt -o -name '*.h' -o -name '*.cpp' \) -type f) \
-    <(grep -rnoE '^#include "[^"]+"' --include='*.h' --include='*.cpp' "${tops[@]}" || true)
+    <(grep -rnoE '^#include ("[^"]+"|<[^>]+>)' --include='*.h' --include='*.cpp' "${tops[@]}" || true)

@@ -9,22 +9,29 @@
 # crashers in tests/fuzz/<target>-crashes/ first (each must pass) and then fuzzes. A crash leaves its
 # input in build-fuzz-series/<target>-artifacts/; copy it into tests/fuzz/<target>-crashes/.
 set -eu
-target=${1:?target}
+# The target's seeds, as patterns under the source tree; the name is checked before anything is built.
+target=${1:-}
+case $target in
+xml_fuzz | fedlink_reply_fuzz) seeds='tests/fixtures/fedlink/*.xml tests/fixtures/exchange/*.xml' ;;
+link_message_fuzz) seeds='tests/fuzz/link-seeds/*' ;;
+helper_message_fuzz) seeds='tests/fuzz/helper-seeds/*' ;;
+kmclist_reader_fuzz) seeds='tests/fixtures/kmclist/*.blw tests/fixtures/series/*.blw' ;;
+locale_fuzz) seeds='tests/fuzz/locale-seeds/*' ;;
+*)
+    echo "$0: ${target:+no reader is called $target; }name one of the readers: xml_fuzz, link_message_fuzz," \
+        "helper_message_fuzz, fedlink_reply_fuzz, kmclist_reader_fuzz, locale_fuzz" >&2
+    echo "usage: $0 TARGET [seconds, default 600] [extra libFuzzer options]" >&2
+    exit 2
+    ;;
+esac
 shift
 fuzz_default_seconds=600
 . "$(dirname "$0")/fuzz-project.sh"
 build_fuzz_target "$target"
 corpus="$out/$target-corpus"
 mkdir -p "$corpus"
-case $target in
-xml_fuzz | fedlink_reply_fuzz)
-    cp "$root"/tests/fixtures/fedlink/*.xml "$root"/tests/fixtures/exchange/*.xml "$corpus/" ;;
-link_message_fuzz) cp "$root"/tests/fuzz/link-seeds/* "$corpus/" ;;
-helper_message_fuzz) cp "$root"/tests/fuzz/helper-seeds/* "$corpus/" ;;
-kmclist_reader_fuzz) cp "$root"/tests/fixtures/kmclist/*.blw "$root"/tests/fixtures/series/*.blw "$corpus/" ;;
-locale_fuzz) cp "$root"/tests/fuzz/locale-seeds/* "$corpus/" ;;
-*) echo "unknown target $target" >&2; exit 2 ;;
-esac
+# shellcheck disable=SC2086 # the patterns name the seed files
+(cd "$root" && cp $seeds "$corpus/")
 replay_crashes "$target" "$root/tests/fuzz/$target-crashes"
 cd "$out"
 mkdir -p "$target-artifacts"

@@ -1008,6 +1008,18 @@ void WidenScrollAreas(QWidget* window)
         area->setMinimumWidth(area->widget()->minimumSizeHint().width() + 2 * area->frameWidth() + bar);
     }
 }
+
+// The size raised to the least the window needs to show its texts whole in the font it has now: its
+// layout's least size, and, where a text wraps, the height it takes at that width (a wrapped text
+// takes more lines in a wider font than the least size reckons with).
+QSize AtLeastItsLeastSize(const QWidget& window, QSize size)
+{
+    size = size.expandedTo(window.minimumSizeHint());
+    if (const QLayout* layout = window.layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        size.setHeight(std::max(size.height(), layout->totalMinimumHeightForWidth(size.width())));
+    }
+    return size;
+}
 } // namespace
 
 // ---- Window
@@ -1053,12 +1065,7 @@ Window::Window(const std::string& key) : impl_(std::make_unique<Impl>())
     KeepContentAtTop(loaded);
     WidenScrollAreas(loaded);
     // The layout's geometry is the window's own size; plain layouts may ask for more.
-    QSize size = loaded->size().expandedTo(loaded->minimumSizeHint());
-    // A wrapped text takes more lines in a wider font than the least size reckons with: the window
-    // is as tall as its layout needs at the width it opens with.
-    if (const QLayout* layout = loaded->layout(); layout != nullptr && layout->hasHeightForWidth()) {
-        size.setHeight(std::max(size.height(), layout->totalMinimumHeightForWidth(size.width())));
-    }
+    const QSize size = AtLeastItsLeastSize(*loaded, loaded->size());
     if (!resizable()) {
         loaded->setFixedSize(size);
     } else {
@@ -1292,7 +1299,9 @@ Rect Window::geometry() const
 void Window::setGeometry(const Rect& rect)
 {
     if (impl_->widget != nullptr) {
-        impl_->widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+        // A size remembered in another font, or with other texts, may be too small for today's.
+        const QSize size = AtLeastItsLeastSize(*impl_->widget, QSize(rect.width, rect.height));
+        impl_->widget->setGeometry(rect.x, rect.y, size.width(), size.height());
     }
 }
 

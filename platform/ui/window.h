@@ -418,6 +418,9 @@ public:
 
     // ---- Position and size (screen pixels, the window's client area)
     Rect geometry() const;
+    // Places the window; a size smaller than the window needs to show its texts whole in its present
+    // font (its layout's least size, and the height its wrapped texts take at that width) is raised
+    // to that, as the window's opening size is.
     void setGeometry(const Rect& rect);
     bool resizable() const; // the layout's dynamic property resizable=true
     bool stayOnTop() const; // above other windows: the layout's dynamic property stayOnTop=true

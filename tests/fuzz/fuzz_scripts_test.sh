@@ -1,5 +1,7 @@
 #!/bin/sh
 # The fuzz scripts as a developer meets them, without a fuzz run:
+#   - the reader's script, given no target or a name that is no reader, names the readers and ends
+#     with status 2 before it looks for clang or builds anything;
 #   - without clang on PATH, each script names what is missing and the packages that bring it, and
 #     ends with status 127; with a clang that cannot link a libFuzzer target (its runtime missing),
 #     it names the runtime's package;
@@ -35,6 +37,17 @@ for script in fuzz-csv.sh fuzz-eval.sh fuzz-series.sh fuzz-template.sh "fuzz-rea
     told "clang is not installed" "$script"
     told "install Debian's clang-14 and libclang-rt-14-dev" "$script"
 done
+
+# shellcheck disable=SC2086 # no target at all is one of the cases
+for target in "" bogus; do
+    status=0
+    env -u CXX_FUZZ -u CC_FUZZ PATH="$work/bin" /bin/sh "$root/tools/fuzz-reader.sh" $target >"$work/log" 2>&1 ||
+        status=$?
+    [ "$status" = 2 ] || fail "fuzz-reader.sh \"$target\" ended with status $status, not 2"
+    told "xml_fuzz, link_message_fuzz, helper_message_fuzz, fedlink_reply_fuzz, kmclist_reader_fuzz, locale_fuzz" \
+        "fuzz-reader.sh \"$target\""
+done
+told "no reader is called bogus" "fuzz-reader.sh bogus"
 
 # A compiler that compiles but cannot link a fuzz target, as clang without its runtime.
 cat >"$work/bin/clang-without-runtime" <<'CLANG'

@@ -55,6 +55,8 @@ LAYERS
     echo 'target_link_libraries(tool_lib PUBLIC platform_ui PRIVATE shared Qt6::Core)' > tool/CMakeLists.txt
     echo '#pragma once' > tool/list.h
     printf '#include "tool/list.h"\n#include "platform/ui/window.h"\n#include "shared/records.h"\n' > tool/list.cpp
+    # Headers of other libraries, in angle brackets, with folders of their own: not the tree's.
+    printf '#include <sys/stat.h>\n#include <QtCore/QString>\n#include <vector>\n' >> tool/list.cpp
 }
 (make_sound_tree)
 
@@ -99,6 +101,9 @@ expect_fault link-inside-layer \
 expect_fault include-upward \
     'keelmark/services/text.h:2 includes keelmark/view/view.h, which lies above keelmark/services' \
     'echo "#include \"keelmark/view/view.h\"" >> keelmark/services/text.h' &
+expect_fault include-upward-in-angle-brackets \
+    'keelmark/services/text.h:2 includes keelmark/view/view.h, which lies above keelmark/services' \
+    'echo "#include <keelmark/view/view.h>" >> keelmark/services/text.h' &
 expect_fault link-upward \
     'keelmark/services/CMakeLists.txt links km_view, which lies above keelmark/services' \
     'echo "km_library(km_services LINKS km_view)" > keelmark/services/CMakeLists.txt' &
@@ -129,8 +134,11 @@ expect_fault folder-in-no-layer \
     'keelmark/extra is in no layer of tools/layers.txt' \
     'mkdir keelmark/extra && echo "km_library(km_extra)" > keelmark/extra/CMakeLists.txt' &
 expect_fault program-includes-keelmark \
-    'tool/list.cpp:4 includes keelmark/services/text.h, but tool stands on platform/ and the folders below keelmark/ alone' \
+    'tool/list.cpp:7 includes keelmark/services/text.h, but tool stands on platform/ and the folders below keelmark/ alone' \
     'echo "#include \"keelmark/services/text.h\"" >> tool/list.cpp' &
+expect_fault program-includes-keelmark-in-angle-brackets \
+    'tool/list.cpp:7 includes keelmark/services/text.h, but tool stands on platform/ and the folders below keelmark/ alone' \
+    'echo "#include <keelmark/services/text.h>" >> tool/list.cpp' &
 expect_fault program-links-keelmark \
     'tool/CMakeLists.txt links km_services, but tool stands on platform/ and the folders below keelmark/ alone' \
     'echo "target_link_libraries(tool_lib PUBLIC platform_ui km_services)" > tool/CMakeLists.txt' &

@@ -49,6 +49,15 @@ struct Race {
     const char* time; // the start time of the race's one start
 };
 
+// What names the example series: its event and venue, and its event ID. The event ID stays the one
+// each example first shipped with (of the form the program gives a new series, "kms" and a unique
+// number), so that writing the examples again changes only what the program changed.
+struct SeriesName {
+    const char* event;
+    const char* venue;
+    const char* eventId;
+};
+
 // The series' kind of result, the scoring system's rating system and discards.
 struct SeriesKind {
     const char* finishes; // "Place", "Elapsed time" or "Finish time"
@@ -153,16 +162,17 @@ void WidenShownColumns()
     }
 }
 
-bool WriteSeries(const std::string& file, const char* event, const char* venue, const SeriesKind& kind,
+bool WriteSeries(const std::string& file, const SeriesName& name, const SeriesKind& kind,
                  const std::vector<Boat>& boats, const std::vector<Race>& races,
                  const std::vector<std::vector<std::string>>& results) // [boat][race]
 {
     km::wiring::ResetAll();
     // The columns a new series starts with, stored with the series as the program stores them.
     se::DefaultColumns();
-    se::SER.serevent = event;
-    se::SER.servenue = venue;
-    se::SER.sertitle = std::string(event) + ", " + venue;
+    se::SER.serevent = name.event;
+    se::SER.servenue = name.venue;
+    se::SER.sertitle = std::string(name.event) + ", " + name.venue;
+    se::SER.sereventeid = name.eventId;
     const auto boatHandles = AddBoats(boats);
     const auto raceHandles = AddRaces(races, kind);
     for (std::size_t b = 0; b < boats.size(); ++b) {
@@ -177,8 +187,8 @@ bool WriteSeries(const std::string& file, const char* event, const char* venue, 
     // The results page shows what the program does: the series summary and every race's table.
     se::SER.serpubincludeseries = 1;
     se::SER.serpubincluderacetables = 1;
-    // The defaults an opened series gets (its event ID among them), so that opening an example does
-    // not mark it changed.
+    // The defaults an opened series gets, so that opening an example does not mark it changed (the
+    // event ID, which is given, is one of them).
     se::SetListDocumentDefaults();
     se::MergeColumns();
     se::SetColumnWidth(se::kColRaces, "", kRaceColumnWidth);
@@ -214,7 +224,8 @@ bool OneDesign(const std::string& folder)
         {"8", "9", "8", "DNF", "8", "7"},     {"10", "10", "11", "9", "9", "10"},
         {"11", "DNF", "10", "10", "10", "9"}, {"DNC", "11", "12", "11", "DNC", "11"},
     };
-    return WriteSeries(folder + "/onedesign.blw", "Solo Spring Series", "Lakeside Sailing Club",
+    return WriteSeries(folder + "/onedesign.blw",
+                       {"Solo Spring Series", "Lakeside Sailing Club", "kms0825332960947453"},
                        {"Place", se::kResPlace, "None", "0,0,0,1"}, boats, races, results);
 }
 
@@ -241,7 +252,8 @@ bool Elapsed(const std::string& folder)
         {"48:40", "45:55", "50:12", "47:03"}, {"45:02", "41:58", "47:30", "43:49"},
         {"56:20", "52:03", "58:44", "54:10"}, {"1:04:01", "DNC", "1:06:55", "1:01:32"},
     };
-    return WriteSeries(folder + "/elapsed.blw", "Wednesday Evening Handicap", "Harbour Yacht Club",
+    return WriteSeries(folder + "/elapsed.blw",
+                       {"Wednesday Evening Handicap", "Harbour Yacht Club", "kms0825332960959316"},
                        {"Elapsed time", se::kResElapsed, "PY", "0,0,1"}, boats, races, results);
 }
 
@@ -264,7 +276,8 @@ bool StartFinish(const std::string& folder)
         {"13:04:48", "13:12:11", "DNC"},      {"13:17:55", "13:24:40", "13:03:09"},
         {"13:05:37", "13:13:01", "12:51:55"}, {"13:09:20", "13:16:48", "12:55:20"},
     };
-    return WriteSeries(folder + "/startfinish.blw", "Summer Passage Races", "Estuary Cruising Club",
+    return WriteSeries(folder + "/startfinish.blw",
+                       {"Summer Passage Races", "Estuary Cruising Club", "kms0825332960961390"},
                        {"Finish time", se::kResFinish, "IRC", "0"}, boats, races, results);
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The browser checks refuse a style that no style folder holds, as publish-series does: status 2
 # and the styles there are named, before any browser starts, so that a misspelt style in the test
-# lists fails the test (also where the browser is missing and the checks would be skipped).
+# lists fails the test (also where the browser is missing and the checks would be skipped). A refused
+# run leaves no folder it made (OUTDIR and its settings folder), and what OUTDIR held before stays.
 # Usage: unknown_style_test.sh FIXTURE.blw BROWSER-CHECK LAYOUT-CHECK PRINT-CHECK
 set -u
 fixture=$1
@@ -27,7 +28,23 @@ refused() {
     fi
     sed 's/^/    /' "$dir/log"
 }
+# made TOOL FOLDER: the folder a refused run was given, which it must not leave behind.
+made() {
+    if [ -e "$2" ]; then
+        echo "FAIL: $1 refused, yet left $2 behind"
+        failed=1
+    fi
+}
 refused "$2" "$fixture" "$dir/browser" NOSUCH
-refused "$3" "$fixture" "$dir/layout" NOSUCH wide
+made browser-check "$dir/browser"
+refused "$3" "$fixture" "$dir/layout/wide" NOSUCH wide
+made layout-check "$dir/layout"
+mkdir "$dir/print"
+echo "an earlier run's page" >"$dir/print/list.htm"
 refused "$4" "$fixture" "$dir/print" NOSUCH "Competitor list.htm"
+made print-check "$dir/print/settings"
+if [ "$(cat "$dir/print/list.htm" 2>&1)" != "an earlier run's page" ]; then
+    echo "FAIL: print-check refused, yet changed what its OUTDIR held"
+    failed=1
+fi
 exit $failed

@@ -241,13 +241,31 @@ void IncludeEveryTable(PublishSeriesRequest& request)
 
 bool StartBrowserCheck(const std::string& outDir, const std::string& styleName, const std::string& tool)
 {
-    const std::filesystem::path settings = std::filesystem::path(outDir) / "settings";
+    namespace fs = std::filesystem;
+    const fs::path settings = fs::path(outDir) / "settings";
     std::error_code ec;
-    std::filesystem::create_directories(settings, ec);
+    // The style can be looked up only once the settings are in place (they name the user's style
+    // folder), so a refused run takes away the folders it made for them, deepest first; the folders
+    // an earlier run made stay.
+    std::vector<fs::path> made;
+    for (fs::path folder = settings; !folder.empty() && !fs::exists(fs::symlink_status(folder, ec));
+         folder = folder.parent_path()) {
+        made.push_back(folder);
+    }
+    fs::create_directories(settings, ec);
     sv::SetSettingsLocation(true, settings.string());
     km::wiring::ConnectModules(sv::MessageMode::Headless);
     UseToolFolderAsProgramFolder();
-    return KnownStyle(styleName, tool);
+    if (KnownStyle(styleName, tool)) {
+        return true;
+    }
+    if (!made.empty()) {
+        fs::remove_all(made.front(), ec); // the settings folder: what the run wrote there goes with it
+    }
+    for (const fs::path& folder : made) {
+        fs::remove(folder, ec); // empty: the run made nothing else in it
+    }
+    return false;
 }
 
 bool PublishEveryTable(PublishSeriesRequest& request, const char* tool)

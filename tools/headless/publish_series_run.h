@@ -51,7 +51,8 @@ void IncludeEveryTable(PublishSeriesRequest& request);
 
 // The start of a browser check's run (browser-check, layout-check, print-check): its settings in
 // OUTDIR/settings, the modules connected without windows, the tool's folder as the program folder,
-// and the style checked (KnownStyle). False when the style is unknown: the run is a usage error.
+// and the style checked (KnownStyle). False when the style is unknown: the run is a usage error, and
+// the folders made for the settings are gone again.
 bool StartBrowserCheck(const std::string& outDir, const std::string& styleName, const std::string& tool);
 
 // Loads, scores and publishes the request's series with every table on, for the browser checks;

@@ -1,5 +1,6 @@
 #include "keelmark/service_windows/window_protocol.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "keelmark/service_windows/edit_file.h"
@@ -9,7 +10,9 @@
 #include "keelmark/services/registry.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/script.h"
+#include "platform/ui/text_fit.h"
 #include "tests/keelmark/services/window_fixture.h"
+#include "tests/support/window_family.h"
 
 namespace {
 
@@ -65,7 +68,8 @@ TEST_F(WindowProtocol, PositionMovedAndResizedComesBackNextTime)
 struct SavedPlace {
     const char* name;
     std::string px, py, pw, ph;
-    // expected position; -1 stands for a tenth of the screen, -2 for the window's own value
+    // expected position; -1 stands for a tenth of the screen, -2 for the window's own value (the
+    // sizes remembered are above the window's least, which a smaller one is raised to)
     int x, y, width, height;
 };
 
@@ -97,13 +101,55 @@ TEST_P(PositionFitting, SavedPositionIsFittedToTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionFitting,
-                         testing::Values(SavedPlace{"OnScreen", "20", "25", "300", "200", 20, 25, 300, 200},
-                                         SavedPlace{"PastTheRightEdge", "2000", "25", "300", "200", -1, 25, 300, 200},
-                                         SavedPlace{"PastTheBottom", "20", "5000", "300", "200", 20, -1, 300, 200},
+                         testing::Values(SavedPlace{"OnScreen", "20", "25", "420", "320", 20, 25, 420, 320},
+                                         SavedPlace{"PastTheRightEdge", "2000", "25", "420", "320", -1, 25, 420, 320},
+                                         SavedPlace{"PastTheBottom", "20", "5000", "420", "320", 20, -1, 420, 320},
                                          SavedPlace{"TinyWidthAndHeight", "20", "25", "5", "10", 20, 25, -2, -2},
-                                         SavedPlace{"NegativeX", "-30", "25", "300", "200", -1, 25, 300, 200},
-                                         SavedPlace{"NegativeY", "20", "-1", "300", "200", 20, -1, 300, 200}),
+                                         SavedPlace{"NegativeX", "-30", "25", "420", "320", -1, 25, 420, 320},
+                                         SavedPlace{"NegativeY", "20", "-1", "420", "320", 20, -1, 420, 320}),
                          [](const testing::TestParamInfo<SavedPlace>& place) { return std::string(place.param.name); });
+
+// A size remembered with the windows' font in one family opens with the font in another: the window
+// is never smaller than its texts need in today's font. Each window is remembered as it opened, and
+// as small as the user could drag it, then opened in each other family.
+class RememberedSizeInAnotherFamily : public km::test::WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RememberedSizeInAnotherFamily, OpensWithEveryTextWhole)
+{
+    const std::string key = GetParam();
+    for (const bool dragged : {false, true}) {
+        for (const char* remembered : km::test::kWindowFamilies) {
+            for (const char* opened : km::test::kWindowFamilies) {
+                if (opened == remembered) {
+                    continue;
+                }
+                platform::ui::Rect size;
+                {
+                    const km::test::WindowFamily font(remembered);
+                    PutSetting("Win", key + "PW", "0"); // none remembered yet: the window's own size
+                    PutSetting("Win", key + "PH", "0");
+                    Script s;
+                    s.window(key);
+                    if (dragged) {
+                        s.resize(120, 80);
+                    }
+                    s.run([&size](platform::ui::Window& w) { size = w.geometry(); }).close();
+                    RunPlainWindow(key);
+                }
+                const km::test::WindowFamily font(opened);
+                Window w(key);
+                ASSERT_EQ(w.accept().kind, EventKind::OpenWindow) << key;
+                EXPECT_THAT(platform::ui::CutTexts(w), testing::IsEmpty())
+                    << key << " remembered at " << size.width << "x" << size.height << " in " << remembered
+                    << ", opened at " << w.geometry().width << "x" << w.geometry().height << " in " << opened;
+                w.endNow();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RememberedSizeInAnotherFamily,
+                         testing::Values("WinUI", "WinViewPickList", "WinLogView", "WinPublishWiz", "WinExport"));
 
 TEST_F(WindowProtocol, FixedSizeWindowRestoresOnlyItsPosition)
 {
