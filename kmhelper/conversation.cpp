@@ -67,6 +67,7 @@ Conversation::Outcome Conversation::start(HelperStartStep step, const std::strin
     stepsEnabled_ = true;
     workbook_.reset();
     customTemplate_.clear();
+    seriesFile_.reset();
     if (step == HelperStartStep::CustomTemplate) {
         display_.trace("KMHelper starting in custom mode");
         if (!findCustomTemplate()) {
@@ -186,16 +187,21 @@ Conversation::Outcome Conversation::workbookRace()
 {
     WorkbookExchange::Result result = WorkbookExchange::Result::Filled;
     if (raceIndex_ == 1) {
-        std::string error;
-        const std::string seriesFile = PicklistSeriesFile(programFolder_, error);
-        if (!error.empty()) {
-            display_.message(error, "KMHelper Error");
-            return Outcome::Stopped;
+        // The recent list names the series being scored only as the run starts: another series
+        // opened meanwhile comes first in it, and a later fleet's workbook must not go beside that.
+        if (!seriesFile_) {
+            std::string error;
+            std::string seriesFile = PicklistSeriesFile(programFolder_, error);
+            if (!error.empty()) {
+                display_.message(error, "KMHelper Error");
+                return Outcome::Stopped;
+            }
+            seriesFile_ = std::move(seriesFile);
         }
         workbook_ = std::make_unique<WorkbookExchange>(display_, programFolder_);
         const std::string templ = templateFile();
         display_.trace("KMH - Template file = " + templ);
-        result = workbook_->build(tables_, seriesFile, templ, raceIndex_);
+        result = workbook_->build(tables_, *seriesFile_, templ, raceIndex_);
     } else if (workbook_) {
         result = workbook_->fill(tables_, raceIndex_);
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,8 @@ private:
     int runMode_ = 0; // 0 after Next, 1 after Last, 2 after Update All
     HelperTables tables_;
     std::string mode_;
-    std::string customTemplate_; // blank: the rating mode's template
+    std::string customTemplate_;            // blank: the rating mode's template
+    std::optional<std::string> seriesFile_; // the recent list's first series, read once a run
     bool stepsEnabled_ = true;
     // The fleet being worked: "None" when the competitors have no fleet field; blank for those
     // without a fleet when the others have one.

@@ -166,6 +166,37 @@ TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
     EXPECT_EQ(ratedPerFleet[1], (std::set<std::string>{"rrat 12", "compnewrating 12", "rrat 14", "compnewrating 14"}));
 }
 
+// The recent list names the series being scored as the run starts; a series opened in another
+// Keelmark while the user works fleet A's sheet comes first in it. Fleet B's workbook still goes
+// beside the series being scored, never beside the other under its name.
+TEST(WorkbookConversation, EveryFleetsWorkbookGoesBesideTheSeriesTheRunStartedFor)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    test::WorkbookProgramFolder(dir.path(), true);
+    std::filesystem::create_directories(dir.file("other"));
+    auto answers = test::WorkbookSeriesAnswers();
+    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
+        std::string& competitors = answers[Msg::Competitors];
+        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
+        ASSERT_NE(at, std::string::npos) << com;
+        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
+    }
+    FakeMainProgram main(dir.file("main.sock"), answers);
+    helperlink::HelperLink link;
+    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
+    Shown shown;
+    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls"))); // fleet A's sheet
+    std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("other/regatta.blw") << "\n";
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
+    EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls")));
+    EXPECT_EQ(test::NamesBeginning(dir.file("other"), ""), std::vector<std::string>{});
+    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+}
+
 // What a workbook run wrote into the series, the main program giving `s`: Update All at the sheet of
 // each fleet. `passes`: the competitor data asked for.
 std::multimap<std::string, std::string> RateInWorkbooks(const test::FleetSeries& s, long& passes)
