@@ -92,6 +92,7 @@ Conversation::Outcome Conversation::start(HelperStartStep step, const std::strin
     ReadQueuedHandles(tables_, reply);
     fleet_.clear();
     fleetsRecorded_ = false;
+    fleetField_ = false;
     fleetsWorked_.clear();
     fleetPosition_ = 0;
     return fleetPass();
@@ -154,13 +155,11 @@ Conversation::Outcome Conversation::fleetPass()
             return Outcome::Failed;
         }
         fleetsRecorded_ = true;
-        const bool hasFleets = tables_.column("fleet") != 0;
-        fleet_ = !hasFleets ? "None" : (fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "");
-    } else {
-        fleet_ = fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "";
+        fleetField_ = tables_.column("fleet") != 0;
     }
+    fleet_ = !fleetField_ ? "None" : (fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "");
     display_.fleet(fleet_);
-    if (!ReadCompetitors(tables_, reply, fleet_, error)) {
+    if (!ReadCompetitors(tables_, reply, fleet_, error, fleetField_)) {
         display_.message(error, "KMHelper Error");
         return Outcome::Failed;
     }
@@ -421,7 +420,7 @@ Conversation::Outcome Conversation::endOfFleet()
     while (fleetPosition_ < tables_.fleets.size() && worked(tables_.fleets[fleetPosition_])) {
         ++fleetPosition_;
     }
-    if (fleet_ != "None" && fleetPosition_ < tables_.fleets.size()) {
+    if (fleetField_ && fleetPosition_ < tables_.fleets.size()) {
         display_.trace("KMH FleetUse - " + tables_.fleets[fleetPosition_]);
         runMode_ = 0; // each fleet starts stepping race by race again
         return fleetPass();

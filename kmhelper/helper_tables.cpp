@@ -131,7 +131,8 @@ void ReadQueuedHandles(HelperTables& t, const std::string& reply)
     t.fleets.assign(t.handles.size(), std::string());
 }
 
-bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::string& fleet, std::string& error)
+bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::string& fleet, std::string& error,
+                     bool fleetField)
 {
     t.rows.clear();
     t.names.assign(1, std::string());
@@ -152,7 +153,7 @@ bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::strin
             return;
         }
         const auto p = static_cast<std::size_t>(at - t.handles.begin());
-        if (fleet != "None" && t.fleets[p] != fleet) {
+        if ((fleet != "None" || fleetField) && t.fleets[p] != fleet) {
             return;
         }
         if (handle != previous || t.rows.empty()) {

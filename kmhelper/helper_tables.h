@@ -53,11 +53,13 @@ void ReadSeriesTexts(HelperTables& t, const std::string& reply);
 // The reply to Msg::QueuedCompetitors: the handle list ("0" ends it); the fleets are forgotten.
 void ReadQueuedHandles(HelperTables& t, const std::string& reply);
 // The reply to Msg::Competitors: the rows of the competitors in the handle list whose fleet is
-// `fleet` ("None": every one), recording each one's fleet. A competitor's fleet is blank until its
-// fleet line, so the first reading with a blank `fleet` records every competitor's fleet; once they
-// are recorded, a blank `fleet` reads the competitors without one. False, with `error` set, when the
-// competitors have more properties than a row holds.
-bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::string& fleet, std::string& error);
+// `fleet` ("None": every one, unless the competitors have a fleet field, where a fleet may be named
+// "None"), recording each one's fleet. A competitor's fleet is blank until its fleet line, so the
+// first reading with a blank `fleet` records every competitor's fleet; once they are recorded, a
+// blank `fleet` reads the competitors without one. False, with `error` set, when the competitors
+// have more properties than a row holds.
+bool ReadCompetitors(HelperTables& t, const std::string& reply, const std::string& fleet, std::string& error,
+                     bool fleetField = false);
 // The reply to Msg::Races: race handles by rank, the race count and the last sailed race. A rank
 // outside 1 to 250 is left out.
 void ReadRaces(HelperTables& t, const std::string& reply);

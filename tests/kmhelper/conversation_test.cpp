@@ -162,6 +162,24 @@ TEST(Conversation, BoatsWithoutAFleetAreAFleetOfTheirOwnWhereverTheyStand)
     }
 }
 
+// A fleet may be named "None", as a list without a fleet field is shown: in a series with fleets it
+// is worked as a fleet like any other, reading and rating only its boats, and the walk goes on.
+TEST(Conversation, AFleetNamedNoneIsAFleetLikeAnyOther)
+{
+    const std::vector<test::FleetBoat> none{{"11", "None", "1.000", "1:00:00"}, {"13", "None", "1.050", "0:58:30"}};
+    const std::vector<test::FleetBoat> a{{"12", "A", "0.950", "1:05:00"}, {"14", "A", "1.020", "1:02:00"}};
+    std::multimap<std::string, std::string> alone;
+    for (const auto* fleet : {&none, &a}) {
+        const OwnRun run = RateOwn(Series(*fleet));
+        alone.insert(run.written.begin(), run.written.end());
+    }
+    ASSERT_EQ(alone.size(), 8U);
+    const OwnRun run = RateOwn(Series({none[0], a[0], none[1], a[1]}, {"11", "13", "12", "14"}));
+    EXPECT_EQ(run.written, alone);
+    EXPECT_EQ(run.fleetsShown, (std::vector<std::string>{"None", "A"}));
+    EXPECT_EQ(run.passes, 2);
+}
+
 TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
 {
     km::test::TempDir dir;
