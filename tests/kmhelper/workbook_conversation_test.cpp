@@ -118,6 +118,21 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
 }
 
+// The small workbook series with boats 11 and 13 in fleet A, 12 and 14 in fleet B, queued in entry
+// order.
+std::map<Msg, std::string> AlternatingFleetAnswers()
+{
+    auto answers = test::WorkbookSeriesAnswers();
+    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
+        std::string& competitors = answers[Msg::Competitors];
+        // Before the competitor's closing record.
+        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
+        EXPECT_NE(at, std::string::npos) << com;
+        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
+    }
+    return answers;
+}
+
 // Fleets that alternate in entry order, as the main program queues them (each fleet's competitors
 // together, while the competitors' own lines come in entry order): each fleet is worked once, in a
 // workbook of its own, and the run ends after the second.
@@ -126,14 +141,7 @@ TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
-    auto answers = test::WorkbookSeriesAnswers();
-    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
-        std::string& competitors = answers[Msg::Competitors];
-        // Before the competitor's closing record.
-        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
-        ASSERT_NE(at, std::string::npos) << com;
-        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
-    }
+    auto answers = AlternatingFleetAnswers();
     answers[Msg::QueuedCompetitors] = "11\r13\r12\r14\r0\r";
     FakeMainProgram main(dir.file("main.sock"), answers);
     helperlink::HelperLink link;
@@ -175,13 +183,7 @@ TEST(WorkbookConversation, EveryFleetsWorkbookGoesBesideTheSeriesTheRunStartedFo
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
     std::filesystem::create_directories(dir.file("other"));
-    auto answers = test::WorkbookSeriesAnswers();
-    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
-        std::string& competitors = answers[Msg::Competitors];
-        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
-        ASSERT_NE(at, std::string::npos) << com;
-        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
-    }
+    const auto answers = AlternatingFleetAnswers();
     FakeMainProgram main(dir.file("main.sock"), answers);
     helperlink::HelperLink link;
     ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
