@@ -24,11 +24,14 @@ echo "== Testing: $(ctest -N "$@" | sed -n 's/^Total Tests: //p') CTest entries,
      "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 log=$(mktemp)
 # The tests run with a temporary folder of their own, and one on the memory file system for their
-# settings stores: every test removes what it made, so both must be empty at the end.
-temporary=$(mktemp -d)
+# settings stores: every test removes what it made, so both must be empty at the end. The temporary
+# folder is shared as /tmp is (some tests play another user who plants files there), and short names
+# keep the paths the tests make and show about as long as in the temporary folder itself.
+temporary=$(mktemp -d -t km.XXXXXX)
+chmod 1777 "$temporary"
 memory=()
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    memory=("$(mktemp -d /dev/shm/kmtests.XXXXXX)")
+    memory=("$(mktemp -d /dev/shm/km.XXXXXX)")
 fi
 trap 'rm -rf "$log" "$temporary" "${memory[@]}"' EXIT
 status=0
