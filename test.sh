@@ -23,9 +23,26 @@ cores=$(nproc)
 echo "== Testing: $(ctest -N "$@" | sed -n 's/^Total Tests: //p') CTest entries, $cores at a time" \
      "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The tests run with a temporary folder of their own, and one on the memory file system for their
+# settings stores: every test removes what it made, so both must be empty at the end. The temporary
+# folder is shared as /tmp is (some tests play another user who plants files there), and short names
+# keep the paths the tests make and show about as long as in the temporary folder itself.
+temporary=$(mktemp -d -t km.XXXXXX)
+chmod 1777 "$temporary"
+memory=()
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    memory=("$(mktemp -d /dev/shm/km.XXXXXX)")
+fi
+trap 'rm -rf "$log" "$temporary" "${memory[@]}"' EXIT
 status=0
-ctest --output-on-failure -j "$cores" "$@" | tee "$log" || status=$?
+TMPDIR="$temporary" KM_TEST_MEMORY_DIR="${memory[*]}" ctest --output-on-failure -j "$cores" "$@" | tee "$log" ||
+    status=$?
+echo "== What the tests left behind"
+if find "$temporary" "${memory[@]}" -mindepth 1 -maxdepth 2 | sed 's/^/left behind: /' | grep .; then
+    status=1
+else
+    echo "nothing"
+fi
 echo "== The ten slowest entries"
 # CTest's line for an entry: "  n/m Test  #k: name .....   Passed   12.34 sec".
 awk '$2 == "Test" && $3 ~ /^#[0-9]+:$/ && $NF == "sec" { printf "%9.2f s  %s\n", $(NF - 1), $4 }' "$log" |

@@ -2,16 +2,21 @@
 // named on its command line to the target's LLVMFuzzerTestOneInput, all in one process and a
 // folder's files in name order, as libFuzzer replays the kept crash inputs before it fuzzes. A
 // harness that finds a fault aborts, so the run fails on the input it names last; a name that is
-// neither a file nor a folder fails the run too.
+// neither a file nor a folder fails the run too. The run has a runtime folder ($XDG_RUNTIME_DIR) of
+// its own, as the fuzz scripts give a target and the test programs have: without one, Qt makes
+// $TMPDIR/runtime-<user> and leaves it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/made_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -39,6 +44,13 @@ std::vector<fs::path> InputsOf(const fs::path& name)
 
 int main(int argc, char** argv)
 {
+    std::error_code ignored;
+    const km::test::MadeFolder runtime(fs::temp_directory_path(ignored), "kmruntime");
+    if (runtime.path().empty()) {
+        std::fprintf(stderr, "cannot make a runtime folder in %s\n", fs::temp_directory_path(ignored).c_str());
+        return 2;
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         for (const fs::path& input : InputsOf(argv[i])) {

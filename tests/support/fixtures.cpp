@@ -21,19 +21,7 @@ std::string ReadBytes(const std::string& path)
     return out.str();
 }
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "kmtest.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
+TempDir::TempDir() : folder_(std::filesystem::temp_directory_path(), "kmtest") {}
 
 CurrentFolderForTest::CurrentFolderForTest(const std::string& folder)
     : previous_(std::filesystem::current_path().string())

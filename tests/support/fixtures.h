@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/made_folder.h"
+
 namespace km::test {
 
 // Absolute path of a file under tests/fixtures/ ("series/club.blw").
@@ -10,18 +12,16 @@ std::string FixturePath(const std::string& relative);
 // Reads a whole file as bytes; an empty string when it cannot be read.
 std::string ReadBytes(const std::string& path);
 
-// A fresh, empty folder under the system's temporary folder, removed when the object goes.
+// A fresh, empty folder under the system's temporary folder, removed when the object goes (or, in
+// the child of a death test, when the child ends).
 class TempDir {
 public:
     TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return folder_.path(); }
+    std::string file(const std::string& name) const { return folder_.path() + "/" + name; }
 
 private:
-    std::string path_;
+    MadeFolder folder_;
 };
 
 // Makes a folder the process's current folder while the object lives (files the program writes

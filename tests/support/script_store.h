@@ -17,24 +17,19 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/made_folder.h"
+
 namespace km::test {
 
 class StoreFolder {
 public:
-    StoreFolder()
+    StoreFolder() : folder_(Parent(), "kmstore")
     {
-        std::error_code ignored;
-        const std::filesystem::path memory = "/dev/shm";
-        const bool onMemory = std::filesystem::is_directory(memory, ignored) && ::access("/dev/shm", W_OK) == 0;
-        std::string pattern =
-            ((onMemory ? memory : std::filesystem::temp_directory_path(ignored)) / "kmstore.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
             oldConfig_ = old;
         }
         ::setenv("XDG_CONFIG_HOME", file("config").c_str(), 1);
+        std::error_code ignored;
         std::filesystem::create_directories(file("program"), ignored);
     }
     ~StoreFolder()
@@ -44,19 +39,29 @@ public:
         } else {
             ::unsetenv("XDG_CONFIG_HOME");
         }
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
     }
     StoreFolder(const StoreFolder&) = delete;
     StoreFolder& operator=(const StoreFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return folder_.path(); }
+    std::string file(const std::string& name) const { return folder_.path() + "/" + name; }
 
 private:
-    std::string path_;
+    // The memory file system's folder: $KM_TEST_MEMORY_DIR when set (./test.sh gives each run a
+    // fresh one there and checks that the run leaves it empty), else /dev/shm; the temporary folder
+    // when it cannot be written.
+    static std::filesystem::path Parent()
+    {
+        const char* chosen = std::getenv("KM_TEST_MEMORY_DIR");
+        const std::filesystem::path memory = chosen != nullptr && *chosen != 0 ? chosen : "/dev/shm";
+        std::error_code ignored;
+        if (std::filesystem::is_directory(memory, ignored) && ::access(memory.c_str(), W_OK) == 0) {
+            return memory;
+        }
+        return std::filesystem::temp_directory_path(ignored);
+    }
+
+    MadeFolder folder_;
     std::optional<std::string> oldConfig_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/child_processes.h"
+#include "tests/support/made_folder.h"
 
 namespace km::test {
 namespace {
@@ -19,27 +20,21 @@ namespace {
 // Windows menus, nor show up in its menu. Whatever the tests start inherits it.
 class RunRuntimeFolder {
 public:
-    RunRuntimeFolder()
+    RunRuntimeFolder() : folder_(TempFolder(), "kmruntime")
     {
-        std::error_code ignored;
-        std::string pattern = (std::filesystem::temp_directory_path(ignored) / "kmruntime.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-            ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        if (!folder_.path().empty()) {
+            ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
         }
     }
-    ~RunRuntimeFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    RunRuntimeFolder(const RunRuntimeFolder&) = delete;
-    RunRuntimeFolder& operator=(const RunRuntimeFolder&) = delete;
 
 private:
-    std::string path_;
+    static std::filesystem::path TempFolder()
+    {
+        std::error_code ignored;
+        return std::filesystem::temp_directory_path(ignored);
+    }
+
+    MadeFolder folder_;
 };
 
 } // namespace

@@ -140,6 +140,9 @@ TEST_F(FedlinkFromMenu, ThePluginsMenuStartsFedlinkWhichGetsTheSeriesPersons)
         for (const auto& [name, value] : environment) {
             variables.insert(QString::fromStdString(name), QString::fromStdString(value));
         }
+        // The test ends Fedlink by killing it, which leaves its run folder: the folder goes with the
+        // test's own.
+        variables.insert("TMPDIR", QString::fromStdString(link_.path()));
         fedlink_->setProcessEnvironment(variables);
         fedlink_->start(QString::fromStdString(program), arguments);
         return fedlink_->waitForStarted(10000);

@@ -33,14 +33,15 @@ end_display_start() {
 }
 trap 'end_display_start; rm -rf -- "$display_base"' EXIT
 
-# A fresh user (no settings, no recent series, no other instances), exported for what starts next;
-# prints nothing. Sets $instances to the user's folder of running instances.
+# A fresh user (no settings, no recent series, no other instances, a temporary folder of its own),
+# exported for what starts next; prints nothing. Sets $instances to the user's folder of running
+# instances. An instance ended by SIGTERM leaves its run folder in $TMPDIR, which goes with the user.
 new_display_user() {
     display_users=$((display_users + 1))
     local home=$display_base/user-$display_users
-    mkdir -p "$home/config" "$home/runtime"
-    chmod 700 "$home/runtime"
-    export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime
+    mkdir -p "$home/config" "$home/runtime" "$home/tmp"
+    chmod 700 "$home/runtime" "$home/tmp"
+    export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp
     instances=$XDG_RUNTIME_DIR/keelmark
 }
 

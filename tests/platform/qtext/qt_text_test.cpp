@@ -1,6 +1,7 @@
 #include "platform/qtext/qt_text.h"
 
 #include "platform/files/codepage.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/system_names.h"
 
 #include <QFile>
@@ -44,17 +45,16 @@ TEST(QtText, EveryByteIsItsCharacterAndComesBack)
 // Qt's string is the file's own, bytes that are no UTF-8 included.
 TEST(QtText, FileNamesShowAsTheSystemShowsThemAndComeBackFromQtWhole)
 {
-    char folder[] = "/tmp/qt-text-names-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const km::test::TempDir folder;
+    ASSERT_FALSE(folder.path().empty());
     for (const auto& name : km::test::SystemNames()) {
-        const std::string native = std::string(folder) + "/" + name.bytes;
+        const std::string native = folder.file(name.bytes);
         std::ofstream(native, std::ios::binary) << "x";
         const std::string held = platform::files::NameFromSystem(native);
-        EXPECT_EQ(ToQString(held), FromUtf8(std::string(folder) + "/" + name.shown)) << name.label;
+        EXPECT_EQ(ToQString(held), FromUtf8(folder.file(name.shown))) << name.label;
         EXPECT_EQ(platform::qtext::NameFromQString(QFile::decodeName(native.c_str())), held) << name.label;
         std::filesystem::remove(native);
     }
-    std::filesystem::remove(folder);
 }
 
 struct FromQtCase {
