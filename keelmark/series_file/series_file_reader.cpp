@@ -896,8 +896,11 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         CouldNotOpen(fileName, reason);
         return kNotSeriesFile;
     };
+    // Said with the span that was looked through, so that a file whose first record alone is longer
+    // (a huge first value) is told why it was not read on.
     const auto notSeriesFile = [&] {
-        return notRead(services::Translate("It is not a series file: not one of its records could be read."));
+        return notRead(services::Translate("It is not a series file: not one record could be read in its first") + " " +
+                       std::to_string(kFirstRecordsSpan >> 10) + " KB.");
     };
     const auto tooLarge = [&] {
         return notRead(services::Translate("It is too large to be a series file: it holds more than") + " " +

@@ -2,7 +2,8 @@
 # score-series on damaged copies of the example series, as a script of the race office meets them:
 # each loads what it can and is scored, with the exit status of a whole file, and the tool's error
 # output counts the damaged records and names them by line and key, and says when the file may be
-# cut short; the whole example says nothing.
+# cut short; the whole example says nothing. A first value longer than the span in which a series
+# must show itself is refused, naming that span.
 # Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
 set -eu
 tool=$1
@@ -56,4 +57,11 @@ check garbage 0 "1 damaged records were skipped. At line $line (garbage line wit
 head -c 6466 "$elapsed" >"$dir/cut.blw"
 check cut 0 "1 damaged records were skipped. At line 141 (compexclude)." \
     "The file may be cut short: its last line has no line end"
+{
+    printf '"sernotes","'
+    head -c 1048576 /dev/zero | tr '\0' x
+    printf '","",""\r\n'
+    cat "$onedesign"
+} >"$dir/huge-first-value.blw"
+check huge-first-value 2 "It is not a series file: not one record could be read in its first 256 KB."
 exit $failed

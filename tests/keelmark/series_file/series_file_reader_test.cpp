@@ -155,7 +155,7 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
         {"/dev/zero", kNotSeriesFile, "It is a device, not a file."},
         {pipe, kNotSeriesFile, "It is a pipe, not a file."},
         {huge, kNotSeriesFile, "It is too large to be a series file: it holds more than 512 MB."},
-        {late, kNotSeriesFile, "It is not a series file: not one of its records could be read."},
+        {late, kNotSeriesFile, "It is not a series file: not one record could be read in its first 256 KB."},
         {folder, platform::files::kAccessDenied, "Access Denied (Is a directory)"},
     };
     for (const auto& c : cases) {
@@ -181,6 +181,21 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
     EXPECT_EQ(LoadSeries(large, true, true, false), 0);
     EXPECT_EQ(COMQ.records(), 4);
     EXPECT_EQ(SER.serevent, "Read to the end");
+}
+
+// A first value larger than the span in which a file must show a series record: refused, saying
+// which span it looked through.
+TEST_F(SeriesFileReader, AFirstValueBeyondTheFirstQuarterMegabyteIsRefusedNamingThatSpan)
+{
+    const std::string file = File("huge-first-value.blw");
+    std::ofstream(file, std::ios::binary)
+        << "\"sernotes\",\"" << std::string(std::size_t{1} << 20, 'x') << "\",\"\",\"\"\r\n"
+        << km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Could not open " + file +
+                              "\r\nIt is not a series file: not one record could be read in its first 256 KB."}));
+    EXPECT_EQ(COMQ.records(), 0);
 }
 
 // Blanks and blank lines that pad a series out, after it, before it or within it, change nothing of
