@@ -160,7 +160,11 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
             continue;
         }
         if (record.key.starts_with("comp") && record.key.size() > 4) {
-            ReadCompetitorRecord(record, lastHandle, model);
+            // A competitor's record names its competitor in the third field: one without it is
+            // damaged (a line cut short), as Keelmark reads it too.
+            if (record.fields >= seriesrecords::kFieldsToFirstHandle) {
+                ReadCompetitorRecord(record, lastHandle, model);
+            }
         } else if (record.key == "column") {
             if (!ReadColumnRecord(record.value, model.columns)) {
                 break;

@@ -69,28 +69,39 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
     recordLine_ = line_;
     plain_ = plainRecord(fields);
     if (plain_) {
+        fields_ = static_cast<int>(fields.size());
         return Status::Record;
     }
     fields = {};
     for (std::size_t i = 0;; ++i) {
         const bool kept = i < fields.size();
         const std::size_t width = kept ? kSeriesRecordWidths[i] : 0;
+        fields_ = static_cast<int>(std::min(i + 1, fields.size()));
         if (readField(kept ? &fields[i] : nullptr, kept ? &built_[i] : nullptr, width) == Value::Damaged) {
+            // Reading goes on after a line feed, unless the damage ran to the end of the data.
+            ending_ = pos_ > 0 && data_[pos_ - 1] == '\n' ? Ending::LineFeed : endingAtEnd();
             return Status::Damaged;
         }
         if (atEnd()) {
             ended_ = true;
+            ending_ = endingAtEnd();
             break;
         }
         const char c = data_[pos_];
         ++pos_;
         if (c == '\n') {
             ++line_;
+            ending_ = Ending::LineFeed;
             break;
         }
         // Otherwise c is the delimiter: the next field follows.
     }
     return Status::Record;
+}
+
+SeriesRecordParser::Ending SeriesRecordParser::endingAtEnd() const
+{
+    return pos_ < data_.size() && data_[pos_] == kCtrlZ ? Ending::EndMark : Ending::DataEnd;
 }
 
 bool SeriesRecordParser::plainRecord(std::array<std::string_view, 4>& fields)
@@ -142,6 +153,7 @@ std::size_t SeriesRecordParser::pastBlanks(std::size_t pos) const
 SeriesRecordParser::Value SeriesRecordParser::readField(std::string_view* out, std::string* built, std::size_t width)
 {
     pos_ = pastBlanks(pos_);
+    lastFieldClosed_ = false;
     if (atEnd()) {
         return Value::Ok;
     }
@@ -164,6 +176,7 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string_view* out, s
                 *out = data_.substr(from, std::min(close - from, width));
             }
             pos_ = after;
+            lastFieldClosed_ = true;
             return Value::Ok;
         }
     }
@@ -175,6 +188,7 @@ SeriesRecordParser::Value SeriesRecordParser::readField(std::string_view* out, s
     if (out != nullptr) {
         *out = *built;
     }
+    lastFieldClosed_ = value == Value::Ok;
     return value;
 }
 

@@ -35,6 +35,9 @@ inline constexpr std::array<std::size_t, 4> kSeriesRecordWidths{kPropertyWidth, 
 class SeriesRecordParser {
 public:
     enum class Status { Record, Damaged, End };
+    // What ended a record's line: its line feed, a Ctrl-Z, or the end of the data (then the line
+    // has no line end, which every record of a saved file has).
+    enum class Ending { LineFeed, EndMark, DataEnd };
 
     explicit SeriesRecordParser(std::string_view data) : data_(data) {}
 
@@ -50,6 +53,13 @@ public:
     // Whether the last record was written the usual way: then none of its fields holds a character
     // below a space.
     bool plainRecordRead() const { return plain_; }
+    // The fields the last record's line held, the fourth and those beyond it counted as four: one
+    // for a line without a delimiter. (Of a damaged record: those read before the damage.)
+    int fieldCount() const { return fields_; }
+    // What ended the last record's line.
+    Ending ending() const { return plain_ ? Ending::LineFeed : ending_; }
+    // Whether the last field of the last record was a quoted value closed by its quote.
+    bool lastFieldClosed() const { return plain_ || lastFieldClosed_; }
 
 private:
     enum class Value { Ok, Damaged };
@@ -58,6 +68,8 @@ private:
     Value readField(std::string_view* out, std::string* built, std::size_t width);
     Value readQuoted(std::string* field, std::size_t width);
     bool atEnd() const { return pos_ >= data_.size() || data_[pos_] == '\x1A'; }
+    // What ends a line that reached atEnd().
+    Ending endingAtEnd() const;
     // Whether a field ends at `pos` (a delimiter, a line feed, a Ctrl-Z or the end of the data).
     bool endsField(std::size_t pos) const;
     std::size_t pastBlanks(std::size_t pos) const;
@@ -70,6 +82,9 @@ private:
     long recordLine_ = 0;
     bool ended_ = false;
     bool plain_ = false;
+    int fields_ = 0;
+    Ending ending_ = Ending::LineFeed;
+    bool lastFieldClosed_ = false;
 };
 
 } // namespace seriesrecords

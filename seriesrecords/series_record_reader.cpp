@@ -1,22 +1,46 @@
 #include "seriesrecords/series_record_reader.h"
 
+#include <algorithm>
+
 #include "seriesrecords/whole_numbers.h"
 
 namespace seriesrecords {
 
+namespace {
+
+bool AllBlank(const std::array<std::string_view, 4>& fields)
+{
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; });
+}
+
+} // namespace
+
 SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
 {
     std::array<std::string_view, 4> fields;
-    const Status status = parser_.next(fields);
+    Status status = parser_.next(fields);
     if (!parser_.plainRecordRead()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             fields[i] = AsRead(fields[i], stripped_[i]);
         }
+        // Blank lines and the blanks that pad a file out hold no record, even without a line end.
+        const bool endedInside = status != Status::End && parser_.ending() == SeriesRecordParser::Ending::DataEnd &&
+                                 (status == Status::Damaged || !AllBlank(fields));
+        endedInsideRecord_ = endedInsideRecord_ || endedInside;
+        if (status == Status::Record &&
+            ((parser_.fieldCount() == 1 && !AllBlank(fields)) || (endedInside && !parser_.lastFieldClosed()))) {
+            status = Status::Damaged;
+        }
     }
     record.key = fields[0];
     record.value = fields[1];
-    record.firstHandle = HandleOfText(fields[2]);
-    record.secondHandle = HandleOfText(fields[3]);
+    const bool firstRead = ReadHandle(fields[2], record.firstHandle);
+    const bool secondRead = ReadHandle(fields[3], record.secondHandle);
+    if (status == Status::Record && !(firstRead && secondRead)) {
+        status = Status::Damaged;
+    }
+    record.fields = parser_.fieldCount();
     return status;
 }
 

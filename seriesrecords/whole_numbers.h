@@ -19,4 +19,19 @@ std::int32_t TextToWhole(std::string_view text);
 inline constexpr long double kWholeHeld = 4.0e18L;
 std::int64_t TextToWhole64(std::string_view text);
 
+// Whether the rule reads the whole text: a number with nothing but white space around it, or white
+// space alone (a number left out, which reads 0). A text with anything else in it ("x", "1#", "+5")
+// is no number: in a series file, a number field that a byte or a cut has damaged. The plain digits
+// that files mostly hold are looked at here; any other text by OtherTextReadsWhole.
+bool OtherTextReadsWhole(std::string_view text);
+inline bool ReadsWhole(std::string_view text)
+{
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return OtherTextReadsWhole(text);
+        }
+    }
+    return true;
+}
+
 } // namespace seriesrecords

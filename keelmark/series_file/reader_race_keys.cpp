@@ -267,27 +267,38 @@ struct KeyReading {
     Kind kind = Kind::Unknown;
     const ComField* field = nullptr;
     const KeyRule* rule = nullptr;
+    // What a record of the key read from a file must hold (RefusedAsDamaged): its fields up to the
+    // handle of its entry, and a number when its field is one of the current tables' numbers (an
+    // older file's keys of the legacy tables are read as they always were).
+    int fieldsNeeded = seriesrecords::kFieldsToValue;
+    bool number = false;
 };
 
 KeyReading WorkOutKeyReading(std::string_view key)
 {
     using Kind = KeyReading::Kind;
+    constexpr int kCompetitor = seriesrecords::kFieldsToFirstHandle;
     if (key == "compalias") {
-        return {Kind::Alias};
+        return {Kind::Alias, nullptr, nullptr, kCompetitor, true};
     }
     if (key == "comphigh") {
-        return {Kind::HighPoint};
+        return {Kind::HighPoint, nullptr, nullptr, kCompetitor, true};
     }
     if (key.substr(0, 4) == "comp") {
         const ComField* field = FindCompField(key.substr(4));
         if (field != nullptr && !field->key.empty()) {
-            return {Kind::CompField, field};
+            return {Kind::CompField, field, nullptr, kCompetitor, field->desc.type != FieldType::String};
         }
     }
     const auto& rules = KeyRules();
     const auto it = rules.find(key);
     if (it != rules.end()) {
-        return {Kind::Rule, nullptr, &it->second};
+        const KeyRule& rule = it->second;
+        const bool current =
+            rule.target == Target::Competitor || rule.target == Target::Race || rule.target == Target::Result;
+        return {Kind::Rule, nullptr, &rule,
+                rule.target == Target::Competitor ? kCompetitor : seriesrecords::kFieldsToSecondHandle,
+                current && rule.conversion == Conversion::Number};
     }
     return {};
 }
@@ -433,6 +444,9 @@ namespace {
 
 void ApplyReading(const KeyReading& reading, RecordContext& ctx)
 {
+    if (RefusedAsDamaged(ctx, reading.fieldsNeeded, reading.number)) {
+        return;
+    }
     switch (reading.kind) {
     case KeyReading::Kind::Alias:
         FindOrAddCompetitor(ctx).ALIAS = WholeOfValue(ctx.value);

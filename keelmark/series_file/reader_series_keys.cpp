@@ -45,7 +45,7 @@ void SetField(const platform::tables::FieldRef& ref, std::string_view value)
 
 // ---- Series options -----------------------------------------------------------------------------
 
-bool ReadOption(const RecordContext& ctx)
+bool ReadOption(RecordContext& ctx)
 {
     if (ctx.key == "serversion") {
         SeriesVersion = services::Clip(std::string_view(ctx.value).substr(0, 20));
@@ -55,13 +55,15 @@ bool ReadOption(const RecordContext& ctx)
     if (option == nullptr) {
         return false;
     }
-    SetSeriesOption(*option, option->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+    if (!RefusedAsDamaged(ctx, seriesrecords::kFieldsToValue, option->type != FieldType::String)) {
+        SetSeriesOption(*option, option->multiLine ? MultiLineValue(ctx.value) : ctx.value);
+    }
     return true;
 }
 
 // ---- Scoring systems and codes ------------------------------------------------------------------
 
-bool ReadScoringKey(const RecordContext& ctx)
+bool ReadScoringKey(RecordContext& ctx)
 {
     if (ctx.key == "scrcode") {
         km::series::SCRCODEQ.rec = km::series::ReadScrCodeValue(ctx.value);
@@ -71,6 +73,9 @@ bool ReadScoringKey(const RecordContext& ctx)
     const km::series::ScrFieldInfo* field = km::series::FindScrFileKey(ctx.key);
     if (field == nullptr) {
         return false;
+    }
+    if (RefusedAsDamaged(ctx, seriesrecords::kFieldsToFirstHandle, field->desc.type != FieldType::String)) {
+        return true;
     }
     FindOrAddScoringSystem(ctx);
     SetField(field->desc.of(km::series::SCRQ.rec), field->multiLine ? MultiLineValue(ctx.value) : ctx.value);
@@ -128,8 +133,11 @@ void ReadColumn(const RecordContext& ctx)
     COLQ.put();
 }
 
-void ReadXtra(const RecordContext& ctx)
+void ReadXtra(RecordContext& ctx)
 {
+    if (RefusedAsDamaged(ctx, seriesrecords::kFieldsToFirstHandle, false)) {
+        return;
+    }
     if (ctx.shortValue == "+++clear+++") {
         // Every entry whose content type lies in the range goes (the range may be wide: walk the
         // entries, not the numbers).

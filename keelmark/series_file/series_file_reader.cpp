@@ -397,13 +397,27 @@ void ResetLoadState()
 
 // ---- One record -------------------------------------------------------------------------------------
 
-bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
-                      bool seriesKeys, bool recordKeys)
+namespace {
+
+// What became of one record.
+enum class RecordRead {
+    NotKnown,         // its key is none of the series file's (or was not allowed)
+    Read,             // applied
+    Damaged,          // not applied: it lacks a field its key needs, or a number field holds no number
+    HandleOutOfRange, // not applied: a handle names nothing (logged)
+};
+
+// Applies one record; `fromFile` as in RecordContext.
+RecordRead ReadRecord(const seriesrecords::SeriesRecord& record, bool seriesKeys, bool recordKeys, bool fromFile)
 {
+    const std::string_view key = record.key;
+    const std::string_view value = record.value;
+    const std::int64_t comHandle = record.firstHandle;
+    const std::int64_t racHandle = record.secondHandle;
     if (!seriesrecords::IsHandle(comHandle) || !seriesrecords::IsHandle(racHandle)) {
         services::AddToLog("Handle out of range in file = " + services::Trimmed(key) + " " + std::to_string(comHandle) +
                            " " + std::to_string(racHandle));
-        return false;
+        return RecordRead::HandleOutOfRange;
     }
     RaiseIdCounter(comHandle);
     RaiseIdCounter(racHandle);
@@ -423,11 +437,17 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     }
     ctx.seriesKeyApplied = false;
     ctx.recordKeyApplied = false;
+    ctx.fields = record.fields;
+    ctx.fromFile = fromFile;
+    ctx.damaged = false;
+    const auto outcome = [&](bool applied) {
+        return ctx.damaged ? RecordRead::Damaged : applied ? RecordRead::Read : RecordRead::NotKnown;
+    };
     // The keys that most records hold are read at once, as they stand: each is plain lower case, so a
     // key found among them needs no look for capitals. None of them is a series-level key.
     ctx.key = k;
     if (recordKeys && ReadFrequentRecordKey(ctx)) {
-        return ctx.recordKeyApplied;
+        return outcome(ctx.recordKeyApplied);
     }
     // Keys are mostly written in lower case already: only one with a capital is copied to lower it.
     const bool lower = std::none_of(
@@ -441,12 +461,12 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
         ctx.key = lowered;
         // A key written with capitals is still one of the frequent keys once lowered.
         if (recordKeys && ReadFrequentRecordKey(ctx)) {
-            return ctx.recordKeyApplied;
+            return outcome(ctx.recordKeyApplied);
         }
     }
     // Leading blanks are gone: only a key that is empty or starts with another blank can be blank.
     if (ctx.key.empty() || ((ctx.key.front() == '\t' || ctx.key.front() == '\0') && services::IsBlank(ctx.key))) {
-        return false;
+        return RecordRead::NotKnown;
     }
     // Only the extra records look at the short value: the first 100 characters without trailing blanks.
     ctx.shortValue = std::string_view();
@@ -459,13 +479,21 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
     if (seriesKeys) {
         ReadSeriesKey(ctx);
         if (ctx.seriesKeyApplied) {
-            return true;
+            return outcome(true);
         }
     }
     if (recordKeys) {
         ReadRaceResultKey(ctx);
     }
-    return ctx.recordKeyApplied;
+    return outcome(ctx.recordKeyApplied);
+}
+
+} // namespace
+
+bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
+                      bool seriesKeys, bool recordKeys)
+{
+    return ReadRecord({key, value, comHandle, racHandle}, seriesKeys, recordKeys, false) == RecordRead::Read;
 }
 
 // ---- Loading ----------------------------------------------------------------------------------------
@@ -495,10 +523,20 @@ void ResetBeforeLoad(bool resetSettings, bool resetData)
     ResetLegacyData();
 }
 
+// The damaged records the message names, by line and key; the log book lists them all.
+constexpr std::size_t kDamagedRecordsNamed = 5;
+
+struct DamagedRecord {
+    long line = 0;
+    std::string key;
+};
+
 struct AppliedRecords {
     long damaged = 0;
-    long read = 0;  // records read whole
-    long known = 0; // of those, the records whose key is one of the series file's
+    std::vector<DamagedRecord> named; // the first of the damaged records
+    long read = 0;                    // records read whole
+    long known = 0;                   // of those, the records whose key is one of the series file's
+    bool endedInsideRecord = false;   // the last line has no line end: the file may be cut short
 };
 
 // Applies every record of the bytes.
@@ -507,21 +545,39 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
     seriesrecords::SeriesRecordReader reader(bytes);
     seriesrecords::SeriesRecord record;
     AppliedRecords applied;
+    const auto damaged = [&](bool alreadyLogged) {
+        ++applied.damaged;
+        const std::string key = services::Trimmed(record.key);
+        if (!alreadyLogged) {
+            services::AddToLog("Damaged record in file at line " + std::to_string(reader.lineNumber()) +
+                               " not read = " + key);
+        }
+        if (applied.named.size() < kDamagedRecordsNamed) {
+            applied.named.push_back({reader.lineNumber(), key});
+        }
+    };
     for (;;) {
         const auto status = reader.next(record);
         if (status == seriesrecords::SeriesRecordReader::Status::End) {
             break;
         }
         if (status == seriesrecords::SeriesRecordReader::Status::Damaged) {
-            ++applied.damaged;
-            services::AddToLog("Damaged record in file at line " + std::to_string(reader.lineNumber()) +
-                               " not read = " + services::Trimmed(record.key));
+            damaged(false);
             continue;
         }
         ++applied.read;
-        if (ReadSeriesRecord(record.key, record.value, record.firstHandle, record.secondHandle, resetSettings,
-                             resetData)) {
+        switch (ReadRecord(record, resetSettings, resetData, true)) {
+        case RecordRead::Read:
             ++applied.known;
+            break;
+        case RecordRead::Damaged:
+            damaged(false);
+            break;
+        case RecordRead::HandleOutOfRange:
+            damaged(true);
+            break;
+        case RecordRead::NotKnown:
+            break;
         }
         // The pointer turns at most every 6 hundredths of a second; asking every 64 records is as often.
         if ((reader.recordNumber() & 63) == 0) {
@@ -531,6 +587,7 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
             g_fileVersion = services::Trimmed(record.value).substr(0, 20);
         }
     }
+    applied.endedInsideRecord = reader.endedInsideRecord();
     return applied;
 }
 
@@ -731,6 +788,42 @@ std::size_t ExpectedResults(std::string_view bytes)
     return std::min(bytes.size() / kFileBytesPerResult, RecordLinesAbout(bytes) / kRecordLinesPerResult);
 }
 
+// The one message of a load that skipped records or met a file cut short; empty when it did neither.
+std::string WhatWasNotRead(const AppliedRecords& applied, long refusedRaces)
+{
+    std::string text;
+    if (applied.damaged > 0 || refusedRaces > 0) {
+        text = services::Translate("Some of this series file could not be read; everything else was read.");
+        if (applied.damaged > 0) {
+            text += " " + std::to_string(applied.damaged) + " " + services::Translate("damaged records were skipped.");
+            // Where the first of them stand, so that the file can be mended.
+            text += " " + services::Translate("At");
+            for (std::size_t i = 0; i < applied.named.size(); ++i) {
+                const DamagedRecord& record = applied.named[i];
+                text += std::string(i == 0 ? " " : ", ") + services::Translate("line") + " " +
+                        std::to_string(record.line) + (record.key.empty() ? "" : " (" + record.key + ")");
+            }
+            const long others = applied.damaged - static_cast<long>(applied.named.size());
+            if (others > 0) {
+                text +=
+                    " " + services::Translate("and") + " " + std::to_string(others) + " " + services::Translate("more");
+            }
+            text += ".";
+        }
+        if (refusedRaces > 0) {
+            text += " " + std::to_string(refusedRaces) + " " +
+                    services::Translate("races beyond the 250th were not read, nor their results.");
+        }
+        text += " " + services::Translate("The log book lists them.");
+    }
+    if (applied.endedInsideRecord) {
+        text += std::string(text.empty() ? "" : " ") +
+                services::Translate("The file may be cut short: its last line has no line end, which every saved "
+                                    "series file has.");
+    }
+    return text;
+}
+
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
     g_load = LoadState{};
@@ -750,7 +843,6 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     if (resetSettings) {
         NumberUnnumberedScoringSystem();
     }
-    const long damaged = applied.damaged;
     const long refused = static_cast<long>(g_load.refusedRaces.size());
     g_load = LoadState{};
     if (fileName != nullptr && applied.known == 0 && resetSettings && resetData) {
@@ -777,17 +869,8 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     RenumberColumns(true);
     MergeColumns();
     RenumberRaces();
-    if (damaged > 0 || refused > 0) {
-        std::string text = services::Translate("Some of this series file could not be read; everything else was read.");
-        if (damaged > 0) {
-            text += " " + std::to_string(damaged) + " " + services::Translate("damaged records were skipped.");
-        }
-        if (refused > 0) {
-            text += " " + std::to_string(refused) + " " +
-                    services::Translate("races beyond the 250th were not read, nor their results.");
-        }
-        text += " " + services::Translate("The log book lists them.");
-        km::services::MyMessage(text);
+    if (const std::string notRead = WhatWasNotRead(applied, refused); !notRead.empty()) {
+        km::services::MyMessage(notRead);
     }
     services::ClearBusyCursor();
     return 0;
@@ -811,8 +894,11 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
         CouldNotOpen(fileName, reason);
         return kNotSeriesFile;
     };
+    // Said with the span that was looked through, so that a file whose first record alone is longer
+    // (a huge first value) is told why it was not read on.
     const auto notSeriesFile = [&] {
-        return notRead(services::Translate("It is not a series file: not one of its records could be read."));
+        return notRead(services::Translate("It is not a series file: not one record could be read in its first") + " " +
+                       std::to_string(kFirstRecordsSpan >> 10) + " KB.");
     };
     const auto tooLarge = [&] {
         return notRead(services::Translate("It is too large to be a series file: it holds more than") + " " +

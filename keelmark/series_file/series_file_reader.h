@@ -8,8 +8,11 @@
 // keys to ReadSeriesKey (reader_series_keys.h), competitor, race and result keys to
 // ReadRaceResultKey (reader_race_keys.h).
 //
-// Reading is tolerant: a damaged record (a quote that is never closed, a handle beyond 32 bits, a
-// race beyond the 250th) is noted in the log book and skipped, and everything else is kept.
+// Reading is tolerant: a damaged record (a quote that is never closed, a line that is no record, a
+// record without the handles its key needs, a handle or number field that holds no number, a handle
+// beyond 32 bits, a race beyond the 250th) is noted in the log book and skipped, everything else is
+// kept, and one message says what was skipped, naming the first damaged records by line, and that
+// the file may be cut short when its last line has no line end.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 #include "keelmark/series/tables.h"
 #include "seriesrecords/series_record_reader.h"
+#include "seriesrecords/whole_numbers.h"
 
 namespace km::series_file {
 
@@ -34,7 +38,27 @@ struct RecordContext {
     std::int32_t racHandle = 0;
     bool seriesKeyApplied = false; // set by ReadSeriesKey
     bool recordKeyApplied = false; // set by ReadRaceResultKey (and ReadCompKey for it) for a key it knows
+    // A record read from a file: the fields its line held (up to four; a record that comes by another
+    // road has them all), and whether its number fields must hold numbers.
+    int fields = 4;
+    bool fromFile = false;
+    // Set by a key reader that found the record damaged and so applied nothing (RefusedAsDamaged).
+    bool damaged = false;
 };
+
+// For the key readers: true, with the record marked damaged, when a record of a file has fewer
+// fields than its key needs (seriesrecords::kFieldsToFirstHandle, kFieldsToSecondHandle), or holds a
+// text that is no number in a number field (a blank one reads 0, as a number left out). Such a
+// record, a line cut short or a byte gone wrong, is skipped: read, it would change another entry or
+// field than the one it was written for, or set it to 0.
+inline bool RefusedAsDamaged(RecordContext& ctx, int fieldsNeeded, bool numberField)
+{
+    if (ctx.fields >= fieldsNeeded && !(numberField && ctx.fromFile && !seriesrecords::ReadsWhole(ctx.value))) {
+        return false;
+    }
+    ctx.damaged = true;
+    return true;
+}
 
 // ---- Loading ----------------------------------------------------------------------------------------
 

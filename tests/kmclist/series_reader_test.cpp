@@ -165,9 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"binary-garbage.blw", "1:GBR 1/Ann/ 2:GBR 2//", "Damage test"},
         // A handle beyond 32 bits names no competitor: its records are not read.
         DamagedCase{"handle-2pow40.blw", "1:GBR 1/Ann/ 2:GBR 2// 1://Still read", "Damage test"},
-        DamagedCase{"fuzz-fleet-after-competitor.blw", "1:GBR 1// 0:GBR6//", ""},
-        DamagedCase{"damaged-old-fleets.blw", "", ""}, DamagedCase{"binary-noise.blw", "", ""},
-        DamagedCase{"plain-text.blw", "", ""}, DamagedCase{"empty.blw", "", ""}),
+        // A competitor's record without its handle ("compsailno","GBR6") names no competitor.
+        DamagedCase{"fuzz-fleet-after-competitor.blw", "1:GBR 1//", ""}, DamagedCase{"damaged-old-fleets.blw", "", ""},
+        DamagedCase{"binary-noise.blw", "", ""}, DamagedCase{"plain-text.blw", "", ""},
+        DamagedCase{"empty.blw", "", ""}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) {
         std::string id;
         for (const char c : std::string(param.param.file).substr(0, std::string(param.param.file).find('.'))) {

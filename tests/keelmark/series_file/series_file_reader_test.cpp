@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -154,7 +155,7 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
         {"/dev/zero", kNotSeriesFile, "It is a device, not a file."},
         {pipe, kNotSeriesFile, "It is a pipe, not a file."},
         {huge, kNotSeriesFile, "It is too large to be a series file: it holds more than 512 MB."},
-        {late, kNotSeriesFile, "It is not a series file: not one of its records could be read."},
+        {late, kNotSeriesFile, "It is not a series file: not one record could be read in its first 256 KB."},
         {folder, platform::files::kAccessDenied, "Access Denied (Is a directory)"},
     };
     for (const auto& c : cases) {
@@ -180,6 +181,21 @@ TEST_F(SeriesFileReader, WhatIsNoRegularFileOrTooLargeOrStartsAsNoSeriesIsNotRea
     EXPECT_EQ(LoadSeries(large, true, true, false), 0);
     EXPECT_EQ(COMQ.records(), 4);
     EXPECT_EQ(SER.serevent, "Read to the end");
+}
+
+// A first value larger than the span in which a file must show a series record: refused, saying
+// which span it looked through.
+TEST_F(SeriesFileReader, AFirstValueBeyondTheFirstQuarterMegabyteIsRefusedNamingThatSpan)
+{
+    const std::string file = File("huge-first-value.blw");
+    std::ofstream(file, std::ios::binary)
+        << "\"sernotes\",\"" << std::string(std::size_t{1} << 20, 'x') << "\",\"\",\"\"\r\n"
+        << km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Could not open " + file +
+                              "\r\nIt is not a series file: not one record could be read in its first 256 KB."}));
+    EXPECT_EQ(COMQ.records(), 0);
 }
 
 // Blanks and blank lines that pad a series out, after it, before it or within it, change nothing of
@@ -272,6 +288,158 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return id;
     });
+
+// ---- Damaged copies of a whole series ------------------------------------------------------------
+
+// The lines of a series file, each with its line end.
+std::vector<std::string> LinesOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', from), bytes.size() - 1) + 1;
+        lines.push_back(bytes.substr(from, end - from));
+        from = end;
+    }
+    return lines;
+}
+
+// One way of damaging a copy of the club series: its lines `damaged` (1-based, each as it stands
+// there) replaced by `replacement`, or, with `cut`, the copy cut short inside (or at the end of)
+// line `damaged[0]` after the first `cut` bytes of that line; and what the reader tells.
+struct DamagedCopy {
+    const char* what;
+    std::vector<std::pair<int, std::string>> damaged; // line, and that line's record as it stands
+    std::string replacement;
+    std::size_t cut = 0;
+    std::string told; // the message; empty: none
+};
+
+const std::string kSkipped = "Some of this series file could not be read; everything else was read. ";
+const std::string kLogBook = " The log book lists them.";
+const std::string kCutShort =
+    "The file may be cut short: its last line has no line end, which every saved series file has.";
+// The message of one damaged record, "line <n> (<key>)".
+std::string OneSkipped(const std::string& at)
+{
+    return kSkipped + "1 damaged records were skipped. At " + at + "." + kLogBook;
+}
+// Boat 2's place in the first race, line 126.
+const std::string kPlace = "\"rrecpos\",\"1\",\"2\",\"6\"";
+
+class DamagedCopies : public SeriesFileTest, public ::testing::WithParamInterface<DamagedCopy> {};
+
+// The damaged copy reads as the series without the damaged lines (and without what a cut left out):
+// every whole record is read, and the message counts and names what was not.
+TEST_P(DamagedCopies, AreToldWithWhatWasSkippedAndEveryWholeRecordIsRead)
+{
+    const DamagedCopy& c = GetParam();
+    const std::vector<std::string> lines = LinesOf(km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    std::string copy;
+    std::string whole;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line = static_cast<int>(i) + 1;
+        const auto damaged =
+            std::find_if(c.damaged.begin(), c.damaged.end(), [&](const auto& d) { return d.first == line; });
+        if (damaged == c.damaged.end()) {
+            copy += lines[i];
+            whole += lines[i];
+            continue;
+        }
+        ASSERT_EQ(lines[i], damaged->second + "\r\n") << "line " << line;
+        if (c.cut == 0) {
+            copy += c.replacement + "\r\n";
+            continue;
+        }
+        copy += lines[i].substr(0, c.cut);
+        // A record cut after its closing quote is whole; one cut on its line end is a whole line.
+        if (c.cut >= damaged->second.size()) {
+            whole += lines[i];
+        }
+        break;
+    }
+    const std::string file = File("damaged.blw");
+    std::ofstream(file, std::ios::binary) << copy;
+    services::LOGQ.clear();
+    ASSERT_EQ(LoadSeries(file, true, true, false), 0);
+    EXPECT_EQ(messages(), c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    for (const auto& [line, record] : c.damaged) {
+        if (c.cut == 0 || c.cut < record.size()) {
+            EXPECT_TRUE(Logged("Damaged record in file at line " + std::to_string(line) + " not read")) << line;
+        }
+    }
+    EXPECT_EQ(COMQ.records(), 4);
+    const std::string read = SaveBytes("read.blw");
+    ClearMessages();
+    ASSERT_EQ(LoadSeriesFromText(whole, true, true), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    const std::string expected = SaveBytes("whole.blw");
+    EXPECT_TRUE(read == expected) << FirstDifference(expected, read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesFileReader, DamagedCopies,
+    ::testing::Values(
+        // A result cut to three fields, its race field damaged, a byte gone wrong in it: read, each
+        // would make a result of another race (or of race 0) and leave this one empty.
+        DamagedCopy{"ShortRecord", {{126, kPlace}}, "\"rrecpos\",\"1\",\"2\"", 0, OneSkipped("line 126 (rrecpos)")},
+        DamagedCopy{
+            "BadRaceField", {{126, kPlace}}, "\"rrecpos\",\"1\",\"2\",\"x\"", 0, OneSkipped("line 126 (rrecpos)")},
+        DamagedCopy{"FlippedByteInTheRaceField",
+                    {{126, kPlace}},
+                    "\"rrecpos\",\"1\",\"2\",\"&\"",
+                    0,
+                    OneSkipped("line 126 (rrecpos)")},
+        // A competitor's record without its handle would make a competitor 0.
+        DamagedCopy{"CompetitorWithoutItsHandle",
+                    {{49, "\"compexclude\",\"0\",\"2\",\"\""}},
+                    "\"compexclude\",\"0\"",
+                    0,
+                    OneSkipped("line 49 (compexclude)")},
+        // Number fields: a result type read as 0 would make the DNF a result of nothing.
+        DamagedCopy{"ResultTypeNoNumber",
+                    {{241, "\"rrestyp\",\"3\",\"4\",\"6\""}},
+                    "\"rrestyp\",\"#\",\"4\",\"6\"",
+                    0,
+                    OneSkipped("line 241 (rrestyp)")},
+        DamagedCopy{"RaceRankNoNumber",
+                    {{95, "\"racerank\",\"1\",\"\",\"6\""}},
+                    "\"racerank\",\"1x\",\"\",\"6\"",
+                    0,
+                    OneSkipped("line 95 (racerank)")},
+        DamagedCopy{"GarbageLine",
+                    {{126, kPlace}},
+                    "garbage line without quotes",
+                    0,
+                    OneSkipped("line 126 (garbage line without quotes)")},
+        // The first five are named, the rest counted.
+        DamagedCopy{"ManyDamagedRecords",
+                    {{95, "\"racerank\",\"1\",\"\",\"6\""},
+                     {126, kPlace},
+                     {183, "\"rrecpos\",\"2\",\"3\",\"6\""},
+                     {215, "\"rcodpts\",\"\",\"3\",\"8\""},
+                     {230, "\"rflt\",\"\",\"4\",\"6\""},
+                     {241, "\"rrestyp\",\"3\",\"4\",\"6\""},
+                     {242, "\"rele\",\"\",\"4\",\"6\""}},
+                    "no record",
+                    0,
+                    kSkipped +
+                        "7 damaged records were skipped. At line 95 (no record), line 126 (no record), line 183 (no "
+                        "record), line 215 (no record), line 230 (no record) and 2 more." +
+                        kLogBook},
+        // Cut short inside a record, after its last quote, on its line end.
+        DamagedCopy{"CutAfterADelimiter",
+                    {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}},
+                    "",
+                    18,
+                    OneSkipped("line 183 (rrecpos)") + " " + kCutShort},
+        DamagedCopy{"CutInsideAValue",
+                    {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}},
+                    "",
+                    20,
+                    OneSkipped("line 183 (rrecpos)") + " " + kCutShort},
+        DamagedCopy{"CutAfterTheLastQuote", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 21, kCutShort},
+        DamagedCopy{"CutAtALineEnd", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 23, ""}),
+    [](const ::testing::TestParamInfo<DamagedCopy>& param) { return std::string(param.param.what); });
 
 TEST_F(SeriesFileReader, OverlongValuesAreCutAtTheirFieldWidths)
 {

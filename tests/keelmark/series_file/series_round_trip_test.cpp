@@ -50,8 +50,8 @@ TEST_F(SeriesRoundTrip, WhatIsSavedReadsBackAsSaved)
     }
 }
 
-// Old fleets in a file whose only scoring system is a bare damaged record: the fleet scoring systems
-// made from them are saved, and survive the next load.
+// Old fleets in a file whose only scoring system is a bare record without a handle: the fleet scoring
+// systems made from them are saved, and survive the next load.
 TEST_F(SeriesRoundTrip, FleetSystemsOfADamagedOldFileAreKept)
 {
     const auto [first, second] = TwoSaves("damaged-old-fleets.blw");

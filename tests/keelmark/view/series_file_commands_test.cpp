@@ -136,6 +136,45 @@ TEST_F(SeriesFileCommands, AFileThatIsNotASeriesIsReportedAndNothingOpens)
     EXPECT_EQ(Pick1(), ""); // not a recent series
 }
 
+// A series with a damaged record, or cut short, opens with all that could be read, and File > Open
+// says what was not: a result that is not read is not scored as DNC unawares. The club series with its
+// line 126 (boat 2's place in the first race) replaced by `damage`, or ("cut") cut short after the
+// delimiter of its last line.
+class DamagedSeriesOpened : public SeriesFileCommands,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(DamagedSeriesOpened, WithAllThatCouldBeReadAndAMessageNamingWhatWasNot)
+{
+    const auto& [damage, told] = GetParam();
+    const std::string series = km::test::ReadBytes(km::test::FixturePath(kClub));
+    const std::string record = "\"rrecpos\",\"1\",\"2\",\"6\"\r\n";
+    const std::size_t at = series.find(record);
+    ASSERT_NE(at, std::string::npos);
+    const std::string bytes = damage == std::string("cut")
+                                  ? series.substr(0, series.size() - 4)
+                                  : series.substr(0, at) + damage + "\r\n" + series.substr(at + record.size());
+    const std::string path = dir_.file("damaged.blw");
+    std::ofstream(path, std::ios::binary) << bytes;
+    Script s;
+    s.files({path});
+    km::test::AnswerMyMessage(s, told);
+    EXPECT_EQ(OpenSeriesDialog(sw_), 0);
+    EXPECT_EQ(CurrentSeriesFile, path);
+    EXPECT_TRUE(sw_.FileBacked);
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RACQ.records(), 3);
+    EXPECT_EQ(Pick1(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesFileCommands, DamagedSeriesOpened,
+    ::testing::Values(std::pair{"\"rrecpos\",\"1\",\"2\"", "Some of this series file could not be read; everything "
+                                                           "else was read. 1 damaged records were skipped. At line "
+                                                           "126 (rrecpos). The log book lists them."},
+                      std::pair{"cut", "1 damaged records were skipped. At line 350 (xtra). The log book lists them. "
+                                       "The file may be cut short: its last line has no line end, which every saved "
+                                       "series file has."}));
+
 TEST_F(SeriesFileCommands, OpeningWhileASeriesIsOpenLeavesThisOneAloneEvenForTheSameFile)
 {
     const std::string open = OpenClub();

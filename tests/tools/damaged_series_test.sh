@@ -1,0 +1,67 @@
+#!/bin/sh
+# score-series on damaged copies of the example series, as a script of the race office meets them:
+# each loads what it can and is scored, with the exit status of a whole file, and the tool's error
+# output counts the damaged records and names them by line and key, and says when the file may be
+# cut short; the whole example says nothing. A first value longer than the span in which a series
+# must show itself is refused, naming that span.
+# Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
+set -eu
+tool=$1
+onedesign=$2
+elapsed=$3
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+
+# check NAME STATUS [TEXT...]: scores $dir/NAME.blw, which must end with STATUS and say every TEXT;
+# without TEXT it must say nothing.
+check() {
+    name=$1
+    want=$2
+    shift 2
+    status=0
+    "$tool" "$dir/$name.blw" "$dir/$name.scored.blw" >"$dir/$name.log" 2>&1 || status=$?
+    if [ "$status" != "$want" ]; then
+        echo "FAIL: $name ended with status $status, not $want:"
+        cat "$dir/$name.log"
+        failed=1
+    fi
+    if [ $# -eq 0 ] && [ -s "$dir/$name.log" ]; then
+        echo "FAIL: $name said something:"
+        cat "$dir/$name.log"
+        failed=1
+    fi
+    for text in "$@"; do
+        if ! grep -qF -- "$text" "$dir/$name.log"; then
+            echo "FAIL: $name did not say \"$text\":"
+            cat "$dir/$name.log"
+            failed=1
+        fi
+    done
+}
+
+# damage NAME REPLACEMENT: the one-design example with boat 5's place in race 1 replaced.
+line=$(grep -n -F '"rrecpos","4","5","13"' "$onedesign" | cut -d: -f1)
+damage() {
+    awk -v line="$line" -v text="$2" 'NR == line { print text "\r"; next } { print }' "$onedesign" >"$dir/$1.blw"
+}
+
+cp "$onedesign" "$dir/whole.blw"
+check whole 0
+damage short '"rrecpos","4","5"'
+check short 0 "1 damaged records were skipped. At line $line (rrecpos)."
+damage bad-race '"rrecpos","4","5","x"'
+check bad-race 0 "1 damaged records were skipped. At line $line (rrecpos)."
+damage garbage 'garbage line without quotes'
+check garbage 0 "1 damaged records were skipped. At line $line (garbage line without quotes)."
+head -c 6466 "$elapsed" >"$dir/cut.blw"
+check cut 0 "1 damaged records were skipped. At line 141 (compexclude)." \
+    "The file may be cut short: its last line has no line end"
+{
+    printf '"sernotes","'
+    head -c 1048576 /dev/zero | tr '\0' x
+    printf '","",""\r\n'
+    cat "$onedesign"
+} >"$dir/huge-first-value.blw"
+check huge-first-value 2 "It is not a series file: not one record could be read in its first 256 KB."
+exit $failed
