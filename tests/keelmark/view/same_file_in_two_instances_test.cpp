@@ -78,8 +78,11 @@ protected:
     {
         const std::string home = dir_.file("other-user");
         std::filesystem::create_directories(home + "/config");
+        std::filesystem::create_directories(home + "/tmp");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(home));
+        // Ended by a signal, the program cannot remove its run folder: it goes with the test's.
+        environment.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime()));
         environment.insert("QT_QPA_PLATFORM", "minimal");
