@@ -128,8 +128,8 @@ bool RemoveWorkbookCopy(const std::string& path)
     const bool removed = RemoveUnchanged({getpid(), found->second, path});
     made.erase(found);
     platform::store::IniStore ledger = Ledger();
-    if (ledger.read(kSection, KeyOf(path))) {
-        ledger.remove(kSection, KeyOf(path));
+    if (const std::string key = KeyOf(path); ledger.read(kSection, key)) {
+        ledger.remove(kSection, key);
     }
     return removed;
 }
