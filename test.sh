@@ -7,7 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 started=$SECONDS
 "$here/tools/bootstrap.sh"
 # Some tests run again as a German user would, with a decimal comma; they need de_DE.UTF-8.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+# Under pipefail no reader in a pipe may stop before its writer is done (grep -q, head): the
+# writer's SIGPIPE would fail the line, so whole outputs are taken first and then looked at.
+locales=$(locale -a 2>/dev/null || true)
+if ! grep -qix 'de_DE.utf-\?8' <<<"$locales"; then
     echo "== Generating the de_DE.UTF-8 locale for the comma-locale tests"
     if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
     "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 ||
@@ -46,6 +49,6 @@ fi
 echo "== The ten slowest entries"
 # CTest's line for an entry: "  n/m Test  #k: name .....   Passed   12.34 sec".
 awk '$2 == "Test" && $3 ~ /^#[0-9]+:$/ && $NF == "sec" { printf "%9.2f s  %s\n", $(NF - 1), $4 }' "$log" |
-    sort -rn | head -n 10
+    sort -rn | sed -n '1,10p'
 echo "== test.sh took $((SECONDS - started)) s; load average now $(cut -d' ' -f1-3 /proc/loadavg)"
 exit "$status"

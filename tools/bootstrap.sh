@@ -21,7 +21,8 @@ packages=(
 calc=${KM_CALC_PACKAGE:-libreoffice-calc-nogui}
 packages=("${packages[@]/#libreoffice-calc-nogui/$calc}")
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+# The status is taken whole: a grep -q that stops at the first match would fail the pipe under pipefail.
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == *'install ok installed'* ]]; }
 echo "== Checking the Debian packages (${#packages[@]})"
 missing=()
 for p in "${packages[@]}"; do
