@@ -5,14 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
-launcher=()
-if command -v ccache >/dev/null; then
-    export CCACHE_BASEDIR="$root"
-    # The build folder's own path stays out of the hash (it is only in the debug information), so
-    # that a clone in another folder finds the objects of this one.
-    export CCACHE_NOHASHDIR=1
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+source "$root/tools/compiler-cache.sh"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKM_SANITIZE=ON -DKM_BUILD_BENCH=OFF \
         "${launcher[@]}"
