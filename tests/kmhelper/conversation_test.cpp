@@ -15,6 +15,7 @@
 
 #include "helperlink/helper_link.h"
 #include "helperlink/series_lines.h"
+#include "tests/kmhelper/conversation_run.h"
 #include "tests/kmhelper/fleet_series.h"
 #include "tests/support/fake_main_program.h"
 #include "tests/support/fixtures.h"
@@ -26,39 +27,21 @@ using km::test::FakeMainProgram;
 using platform::link::HelperStartStep;
 using platform::link::Msg;
 using test::Answers;
+using test::ConversationRun;
 using test::FleetBoat;
 using test::FleetSeries;
 using test::Series;
 using test::SeriesLine;
-
-struct Shown {
-    std::vector<std::string> messages;
-    std::vector<std::string> fleets;
-    HelperDisplay display()
-    {
-        HelperDisplay d;
-        d.message = [this](const std::string& text, const std::string& caption) {
-            messages.push_back(caption + ": " + text);
-        };
-        d.title = [](const std::string&) {};
-        d.race = [](int) {};
-        d.fleet = [this](const std::string& fleet) { fleets.push_back(fleet); };
-        d.trace = [](const std::string&) {};
-        return d;
-    }
-};
+using test::Shown;
 
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
     const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(200));
     km::test::TempDir dir;
-    FakeMainProgram main(dir.file("main.sock"), {});
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 3"}));
+    ConversationRun run(dir.path(), {});
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
+    EXPECT_EQ(run.shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 3"}));
 }
 
 TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
@@ -73,20 +56,18 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
         results += SeriesLine("rrestyp", "2", com, "101") + SeriesLine("rele", minutes, com, "101") +
                    SeriesLine("rrset", "0", com, "101");
     }
-    FakeMainProgram main(dir.file("main.sock"), {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
-                                                 {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
-                                                 {Msg::Competitors, competitors},
-                                                 {Msg::Races, test::kRaceOneSailed},
-                                                 {Msg::Results, results}});
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
+    ConversationRun run(dir.path(), {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
+                                     {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
+                                     {Msg::Competitors, competitors},
+                                     {Msg::Races, test::kRaceOneSailed},
+                                     {Msg::Results, results}});
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
+    EXPECT_EQ(run.shown.messages,
+              (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 27"}));
     // The conversation went as far as the first rating and sent nothing after it.
-    EXPECT_EQ(main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
-                                                 Msg::Competitors, Msg::Races, Msg::Results, Msg::EntryRecord}));
+    EXPECT_EQ(run.main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                     Msg::Competitors, Msg::Races, Msg::Results, Msg::EntryRecord}));
 }
 
 TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
@@ -94,13 +75,10 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     km::test::TempDir dir;
     const FleetSeries s =
         Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
-    FakeMainProgram main(dir.file("main.sock"), Answers(s));
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
-    EXPECT_TRUE(shown.messages.empty());
+    ConversationRun run(dir.path(), Answers(s));
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_TRUE(run.shown.messages.empty());
     // Per fleet: its competitors, the races, race 1's results, three ratings for race 2 and three new
     // ratings (race 1 is the last sailed).
     std::vector<Msg> pass{Msg::Competitors, Msg::Races,       Msg::Results,     Msg::EntryRecord, Msg::EntryRecord,
@@ -109,9 +87,9 @@ TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
     expected.insert(expected.end(), pass.begin(), pass.end());
     expected.insert(expected.end(), pass.begin(), pass.end());
     expected.push_back(Msg::Rescore);
-    EXPECT_EQ(main.numbers(expected.size()), expected);
-    EXPECT_EQ(conversation.tables().rows.size(), 3U);
-    EXPECT_EQ(conversation.tables().rows[0].handle, 21); // the last pass was Blue
+    EXPECT_EQ(run.main.numbers(expected.size()), expected);
+    EXPECT_EQ(run.conversation.tables().rows.size(), 3U);
+    EXPECT_EQ(run.conversation.tables().rows[0].handle, 21); // the last pass was Blue
 }
 
 // What a run of the own calculation wrote into the series and showed, the main program giving `s`.
@@ -123,16 +101,13 @@ struct OwnRun {
 OwnRun RateOwn(const FleetSeries& s)
 {
     km::test::TempDir dir;
-    FakeMainProgram main(dir.file("main.sock"), Answers(s));
-    helperlink::HelperLink link;
-    EXPECT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<Msg> numbers = main.numbers();
+    ConversationRun run(dir.path(), Answers(s));
+    EXPECT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = run.main.numbers();
     EXPECT_EQ(numbers.back(), Msg::Rescore);
-    return {test::WrittenValues(main.texts(Msg::EntryRecord)), shown.fleets,
+    return {test::WrittenValues(run.main.texts(Msg::EntryRecord)), run.shown.fleets,
             std::count(numbers.begin(), numbers.end(), Msg::Competitors)};
 }
 
@@ -185,16 +160,13 @@ TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
     km::test::TempDir dir;
     const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
     const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101");
-    FakeMainProgram main(dir.file("main.sock"), Answers(s, races));
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
-                                                        "Ratings for 2\r\nPlease add a blank race"}));
+    ConversationRun run(dir.path(), Answers(s, races));
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
+                                                            "Ratings for 2\r\nPlease add a blank race"}));
     // No per-race rating without a race to hold it; the new ratings still go.
-    EXPECT_EQ(main.numbers(10),
+    EXPECT_EQ(run.main.numbers(10),
               (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors, Msg::Competitors, Msg::Races,
                                 Msg::Results, Msg::EntryRecord, Msg::EntryRecord, Msg::EntryRecord}));
 }
@@ -238,19 +210,16 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
         km::test::TempDir dir;
         auto answers = Answers(s, races);
         answers[c.number] = c.cut;
-        FakeMainProgram main(dir.file("main.sock"), answers);
-        helperlink::HelperLink link;
-        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-        Shown shown;
-        Conversation conversation(link, shown.display(), HandicapParameters{});
-        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
-        EXPECT_EQ(shown.messages,
+        ConversationRun run(dir.path(), answers);
+        ASSERT_TRUE(run.linked);
+        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
+        EXPECT_EQ(run.shown.messages,
                   (std::vector<std::string>{"KMHelper Error: Buffer overflow at Addline - SaveToFile"}));
         // Nothing after the cut text: the closing stands right behind it.
-        link.send(Msg::Closing, "");
+        run.link.send(Msg::Closing, "");
         std::vector<Msg> expected = c.asked;
         expected.push_back(Msg::Closing);
-        EXPECT_EQ(main.numbers(expected.size()), expected);
+        EXPECT_EQ(run.main.numbers(expected.size()), expected);
     }
 }
 
@@ -264,24 +233,21 @@ TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
         boats.push_back({std::to_string(1000 + k), ""});
     }
     const FleetSeries s = Series(boats);
-    FakeMainProgram main(dir.file("main.sock"), Answers(s));
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{});
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
-    EXPECT_TRUE(shown.messages.empty());
-    EXPECT_EQ(conversation.tables().rows.size(), 2000U);
+    ConversationRun run(dir.path(), Answers(s));
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
+    EXPECT_TRUE(run.shown.messages.empty());
+    EXPECT_EQ(run.conversation.tables().rows.size(), 2000U);
     std::set<std::string> rated;
     std::set<std::string> renewed;
-    for (const std::string& line : main.texts(Msg::EntryRecord)) {
+    for (const std::string& line : run.main.texts(Msg::EntryRecord)) {
         const std::string key = helperlink::FieldAt(line, 1);
         EXPECT_TRUE(key == "rrat" || key == "compnewrating") << line;
         (key == "rrat" ? rated : renewed).insert(helperlink::FieldAt(line, 3));
     }
     EXPECT_EQ(rated.size(), 2000U);
     EXPECT_EQ(renewed.size(), 2000U);
-    EXPECT_EQ(main.numbers().back(), Msg::Rescore); // and the series is rescored
+    EXPECT_EQ(run.main.numbers().back(), Msg::Rescore); // and the series is rescored
 }
 
 TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)

@@ -31,6 +31,7 @@
 #include "kmhelper/workbook_locks.h"
 #include "platform/process/piped_program.h"
 #include "platform/process/wait_length.h"
+#include "tests/kmhelper/conversation_run.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
 #include "tests/support/fake_main_program.h"
@@ -40,25 +41,9 @@
 namespace kmhelper {
 namespace {
 
-using km::test::FakeMainProgram;
 using platform::link::HelperStartStep;
 using platform::link::Msg;
-
-struct Shown {
-    std::vector<std::string> messages;
-    HelperDisplay display()
-    {
-        HelperDisplay d;
-        d.message = [this](const std::string& text, const std::string& caption) {
-            messages.push_back(caption + ": " + text);
-        };
-        d.title = [](const std::string&) {};
-        d.race = [](int) {};
-        d.fleet = [](const std::string&) {};
-        d.trace = [](const std::string&) {};
-        return d;
-    }
-};
+using test::ConversationRun;
 
 std::string FileText(const std::string& path)
 {
@@ -75,23 +60,20 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
     test::WorkbookProgramFolder(dir.path(), true);
     // A workbook of the user's, of the name the copy would take, is never written over.
     std::ofstream(dir.file("club.xls")) << "the user's own";
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
 
     // The sheet is filled and calculated; the helper waits for a button.
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
     EXPECT_TRUE(std::filesystem::exists(dir.file("club (2).xls")));
-    EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
-                                                 Msg::Competitors, Msg::Races, Msg::Results}));
-    EXPECT_TRUE(conversation.stepsEnabled());
+    EXPECT_EQ(run.main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                     Msg::Competitors, Msg::Races, Msg::Results}));
+    EXPECT_TRUE(run.conversation.stepsEnabled());
 
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
     // Worked by hand: corrected times 3600, 4620 and 4800 s (mean 4340); achieved ratings 1.2056,
     // 1.0333 and 0.9042; each moves 30 % towards a higher one and 15 % towards a lower one; the boat
     // without a time keeps its rating.
@@ -107,12 +89,12 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
         expected.push_back(helperlink::RecordMessage("rrat", e.rating, e.com, "102"));
         expected.push_back(helperlink::RecordMessage("compnewrating", e.rating, e.com, " 0"));
     }
-    EXPECT_EQ(main.texts(Msg::EntryRecord), expected);
+    EXPECT_EQ(run.main.texts(Msg::EntryRecord), expected);
     std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
                              Msg::Competitors, Msg::Races,         Msg::Results};
     numbers.insert(numbers.end(), 8, Msg::EntryRecord);
     numbers.push_back(Msg::Rescore);
-    EXPECT_EQ(main.numbers(numbers.size()), numbers);
+    EXPECT_EQ(run.main.numbers(numbers.size()), numbers);
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
@@ -143,21 +125,18 @@ TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
     test::WorkbookProgramFolder(dir.path(), true);
     auto answers = AlternatingFleetAnswers();
     answers[Msg::QueuedCompetitors] = "11\r13\r12\r14\r0\r";
-    FakeMainProgram main(dir.file("main.sock"), answers);
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<Msg> numbers = main.numbers();
+    ConversationRun run(dir.path(), answers, dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = run.main.numbers();
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), Msg::Competitors), 2);
     // Each boat's rating for the next race and its new rating, fleet A's boats before fleet B's.
     std::vector<std::set<std::string>> ratedPerFleet(2);
     int lines = 0;
-    for (const std::string& line : main.texts(Msg::EntryRecord)) {
+    for (const std::string& line : run.main.texts(Msg::EntryRecord)) {
         std::vector<std::string> fields(1);
         for (const char c : line) {
             if (c == ',') {
@@ -184,19 +163,16 @@ TEST(WorkbookConversation, EveryFleetsWorkbookGoesBesideTheSeriesTheRunStartedFo
     test::WorkbookProgramFolder(dir.path(), true);
     std::filesystem::create_directories(dir.file("other"));
     const auto answers = AlternatingFleetAnswers();
-    FakeMainProgram main(dir.file("main.sock"), answers);
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    ConversationRun run(dir.path(), answers, dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls"))); // fleet A's sheet
     std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("other/regatta.blw") << "\n";
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
     EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls")));
     EXPECT_EQ(test::NamesBeginning(dir.file("other"), ""), std::vector<std::string>{});
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
 }
 
 // What a workbook run wrote into the series, the main program giving `s`: Update All at the sheet of
@@ -205,20 +181,17 @@ std::multimap<std::string, std::string> RateInWorkbooks(const test::FleetSeries&
 {
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
-    FakeMainProgram main(dir.file("main.sock"), test::Answers(s));
-    helperlink::HelperLink link;
-    EXPECT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    Conversation::Outcome outcome = conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3");
+    ConversationRun run(dir.path(), test::Answers(s), dir.path());
+    EXPECT_TRUE(run.linked);
+    Conversation::Outcome outcome = run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3");
     for (int sheet = 0; sheet < 5 && outcome == Conversation::Outcome::Stopped; ++sheet) {
-        outcome = conversation.updateAll();
+        outcome = run.conversation.updateAll();
     }
     EXPECT_EQ(outcome, Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<Msg> numbers = main.numbers();
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    const std::vector<Msg> numbers = run.main.numbers();
     passes = std::count(numbers.begin(), numbers.end(), Msg::Competitors);
-    return test::WrittenValues(main.texts(Msg::EntryRecord));
+    return test::WrittenValues(run.main.texts(Msg::EntryRecord));
 }
 
 // Boats without a fleet, in a series whose boats have fleets, are worked in a workbook of their own
@@ -253,19 +226,16 @@ TEST(WorkbookConversation, BoatsThatSailedSeveralLapsAreRatedOnTheTimeOfOneLap)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1.000", "1.100", true));
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    const HelperTables& t = conversation.tables();
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers("1.000", "1.100", true), dir.path());
+    ASSERT_TRUE(run.linked);
+    ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    const HelperTables& t = run.conversation.tables();
     ASSERT_EQ(t.rows.size(), 4U);
     EXPECT_EQ(t.property(t.rows[1], "rele"), "01:10:00");
     EXPECT_EQ(t.property(t.rows[2], "rele"), "01:20:00");
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
     ASSERT_GE(sent.size(), 8U);
     EXPECT_EQ(sent[0], helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
     EXPECT_EQ(sent[2], helperlink::RecordMessage("rrat", "1.090", " 12", "102"));
@@ -282,18 +252,15 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
     test::MakeVariants(dir, {"KMNHC4"});
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers("1100", "1000"));
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC4"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
-                                                        "PY were not sent for competitors 11 (101.000), 12 "
-                                                        "(102.000), 13 (103.000), 14 (104.000)"}));
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers("1100", "1000"), dir.path());
+    ASSERT_TRUE(run.linked);
+    ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC4"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, (std::vector<std::string>{"KMHelper: New ratings outside the range of rating system "
+                                                            "PY were not sent for competitors 11 (101.000), 12 "
+                                                            "(102.000), 13 (103.000), 14 (104.000)"}));
     // Only the ranks go; no rating line holds an earlier line's text.
-    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
     ASSERT_EQ(sent.size(), 4U);
     for (const std::string& line : sent) {
         EXPECT_EQ(line.rfind("comprank,", 0), 0U) << line;
@@ -319,15 +286,12 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         km::test::TempDir linkDir;
-        FakeMainProgram main(linkDir.file("main.sock"), test::WorkbookSeriesAnswers());
-        helperlink::HelperLink link;
-        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
-        Shown shown;
-        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, c.mode), Conversation::Outcome::Stopped);
-        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
-                                                     Msg::Competitors, Msg::Races, Msg::Results}));
+        ConversationRun run(linkDir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ASSERT_TRUE(run.linked);
+        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, c.mode), Conversation::Outcome::Stopped);
+        EXPECT_EQ(run.shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(run.main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                         Msg::Competitors, Msg::Races, Msg::Results}));
     }
 }
 
@@ -347,19 +311,17 @@ TEST(WorkbookConversation, ACustomTemplateFromTheUsersFolderComputesTheRatings)
     std::ofstream(dir.file("Templates/club handicaps.xls")) << "not a workbook";
     auto answers = test::WorkbookSeriesAnswers();
     answers[Msg::TemplateName] = " club handicaps \r";
-    FakeMainProgram main(dir.file("main.sock"), answers);
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ConversationRun run(dir.path(), answers, dir.path());
+    ASSERT_TRUE(run.linked);
 
-    EXPECT_EQ(conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    EXPECT_EQ(main.numbers(7), (std::vector<Msg>{Msg::Attach, Msg::TemplateName, Msg::SeriesOptions,
-                                                 Msg::QueuedCompetitors, Msg::Competitors, Msg::Races, Msg::Results}));
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.main.numbers(7),
+              (std::vector<Msg>{Msg::Attach, Msg::TemplateName, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                Msg::Competitors, Msg::Races, Msg::Results}));
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
 }
@@ -384,14 +346,11 @@ TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMess
         km::test::TempDir linkDir;
         auto answers = test::WorkbookSeriesAnswers();
         answers[Msg::TemplateName] = c.reply;
-        FakeMainProgram main(linkDir.file("main.sock"), answers);
-        helperlink::HelperLink link;
-        ASSERT_TRUE(link.open(linkDir.file("main.sock"), "token"));
-        Shown shown;
-        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        EXPECT_EQ(conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Failed);
-        EXPECT_EQ(shown.messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(main.numbers(2), (std::vector<Msg>{Msg::Attach, Msg::TemplateName}));
+        ConversationRun run(linkDir.path(), answers, dir.path());
+        ASSERT_TRUE(run.linked);
+        EXPECT_EQ(run.conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Failed);
+        EXPECT_EQ(run.shown.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(run.main.numbers(2), (std::vector<Msg>{Msg::Attach, Msg::TemplateName}));
     }
 }
 
@@ -404,24 +363,21 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
     test::MakeVariants(dir, {"KMNHC7"});
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
 
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC7"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
-    EXPECT_TRUE(conversation.allRacesDone());
-    EXPECT_FALSE(conversation.stepsEnabled());
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC7"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    EXPECT_TRUE(run.conversation.allRacesDone());
+    EXPECT_FALSE(run.conversation.stepsEnabled());
     std::vector<Msg> numbers{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
                              Msg::Competitors, Msg::Races,         Msg::Results};
     numbers.insert(numbers.end(), 8, Msg::EntryRecord);
     numbers.push_back(Msg::Rescore);
     numbers.insert(numbers.end(), 4, Msg::EntryRecord); // the ranks, every race being done
-    EXPECT_EQ(main.numbers(numbers.size()), numbers);
+    EXPECT_EQ(run.main.numbers(numbers.size()), numbers);
     // Update All finishes the fleet and the run.
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
 }
 
 // The copy never goes over a workbook that is there, so nothing can hold its place locked; a copy
@@ -434,16 +390,13 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     std::filesystem::create_directories(dir.file("Templates"));
     std::ofstream(dir.file("Templates/KMNHC3.xls")) << "template";
     std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("gone/club.blw") << "\n";
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages,
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages,
               std::vector<std::string>{"KMHelper - Warning : Unable to Copy Template to " + dir.file("gone/club.xls")});
-    EXPECT_EQ(main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
-                                                 Msg::Competitors, Msg::Races, Msg::Results}));
+    EXPECT_EQ(run.main.numbers(6), (std::vector<Msg>{Msg::Attach, Msg::SeriesOptions, Msg::QueuedCompetitors,
+                                                     Msg::Competitors, Msg::Races, Msg::Results}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
 }
 
@@ -495,19 +448,16 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     test::WorkbookProgramFolder(dir.path(), false);
     std::filesystem::create_directories(dir.file("Templates"));
     std::ofstream(dir.file("Templates/KMNHC3.xls")) << "not a workbook";
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Failed);
-    ASSERT_EQ(shown.messages.size(), 1U);
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Failed);
+    ASSERT_EQ(run.shown.messages.size(), 1U);
     const std::string shownFirst = "KMHelper Error: No Data found in Config Worksheet\r\n";
-    EXPECT_EQ(shown.messages[0].substr(0, shownFirst.size()), shownFirst);
-    EXPECT_GT(shown.messages[0].size(), shownFirst.size()) << "no reason given";
-    EXPECT_EQ(main.numbers(kUpToTheFirstResults.size()), kUpToTheFirstResults);
-    EXPECT_EQ(main.texts(Msg::EntryRecord), std::vector<std::string>{});
-    EXPECT_EQ(main.texts(Msg::Rescore), std::vector<std::string>{});
+    EXPECT_EQ(run.shown.messages[0].substr(0, shownFirst.size()), shownFirst);
+    EXPECT_GT(run.shown.messages[0].size(), shownFirst.size()) << "no reason given";
+    EXPECT_EQ(run.main.numbers(kUpToTheFirstResults.size()), kUpToTheFirstResults);
+    EXPECT_EQ(run.main.texts(Msg::EntryRecord), std::vector<std::string>{});
+    EXPECT_EQ(run.main.texts(Msg::Rescore), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
 }
 
@@ -560,12 +510,9 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
         km::test::TempDir dir;
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
         test::WorkbookProgramFolder(dir.path(), true);
-        FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-        helperlink::HelperLink link;
-        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-        Shown shown;
-        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+        ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ASSERT_TRUE(run.linked);
+        ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
 
         const std::string calc = "-env:UserInstallation=file://" + dir.path();
         if (c.stop == Stop::Workbook) {
@@ -580,16 +527,17 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
             ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
         }
 
-        EXPECT_EQ(conversation.next(), Conversation::Outcome::Failed);
-        ASSERT_EQ(shown.messages.size(), 1U);
+        EXPECT_EQ(run.conversation.next(), Conversation::Outcome::Failed);
+        ASSERT_EQ(run.shown.messages.size(), 1U);
         const std::string told =
             "KMHelper - Error: The spreadsheet stopped while the new ratings of race 1 were read: ";
-        EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
-        EXPECT_GT(shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
+        EXPECT_EQ(run.shown.messages[0].substr(0, told.size()), told) << run.shown.messages[0];
+        EXPECT_GT(run.shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
         if (*c.reason != 0) {
-            EXPECT_EQ(shown.messages[0].substr(told.size(), shown.messages[0].find("\r\n") - told.size()), c.reason);
+            EXPECT_EQ(run.shown.messages[0].substr(told.size(), run.shown.messages[0].find("\r\n") - told.size()),
+                      c.reason);
         }
-        EXPECT_EQ(main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
+        EXPECT_EQ(run.main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
         EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
         EndSpreadsheetSession();
     }
@@ -618,35 +566,32 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
         test::SeriesLine("racerank", "3", "", "103") + test::SeriesLine("racesailed", "0", "", "103");
     // The rescore is answered only once Calc has gone; the helper waits for it meanwhile.
     const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::seconds(120));
-    FakeMainProgram main(dir.file("main.sock"), answers, {.holdOn = Msg::Rescore});
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    ASSERT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    ConversationRun run(dir.path(), answers, dir.path(), {.holdOn = Msg::Rescore});
+    ASSERT_TRUE(run.linked);
+    ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     const std::string calc = "-env:UserInstallation=file://" + dir.path();
     bool calcWent = false;
     std::thread calcDies([&] {
-        if (test::WaitFor([&] { return main.held() == 1; }, 120)) {
+        if (test::WaitFor([&] { return run.main.held() == 1; }, 120)) {
             for (const int pid : test::ProcessesNaming(calc)) {
                 ::kill(pid, SIGKILL);
             }
             calcWent = test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60);
         }
-        main.release();
+        run.main.release();
     });
-    const Conversation::Outcome outcome = conversation.next();
+    const Conversation::Outcome outcome = run.conversation.next();
     calcDies.join();
     ASSERT_TRUE(calcWent);
     EXPECT_EQ(outcome, Conversation::Outcome::Failed);
-    ASSERT_EQ(shown.messages.size(), 1U);
+    ASSERT_EQ(run.shown.messages.size(), 1U);
     const std::string told = "KMHelper - Error: The spreadsheet stopped while race 2 was filled: ";
-    EXPECT_EQ(shown.messages[0].substr(0, told.size()), told) << shown.messages[0];
+    EXPECT_EQ(run.shown.messages[0].substr(0, told.size()), told) << run.shown.messages[0];
     std::vector<Msg> numbers = kUpToTheFirstResults;
     numbers.insert(numbers.end(), 4, Msg::EntryRecord); // race 1's ratings, for race 2
     numbers.push_back(Msg::Rescore);
     numbers.push_back(Msg::Results);
-    EXPECT_EQ(main.numbers(numbers.size() + 1), numbers);
+    EXPECT_EQ(run.main.numbers(numbers.size() + 1), numbers);
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
     EndSpreadsheetSession();
 }
@@ -660,16 +605,13 @@ TEST(WorkbookConversation, ALockLeftByACalcThatNoLongerRunsDoesNotBlockTheRun)
     test::WorkbookProgramFolder(dir.path(), true);
     std::ofstream(dir.file(".~lock.club.xls#")) << ",race officer," << ThisMachine() << ",16.12.2026 07:25,file://"
                                                 << dir.path() << "/kmhelper-calc-gone/user;";
-    FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-    helperlink::HelperLink link;
-    ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-    Shown shown;
-    Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-    EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(shown.messages, std::vector<std::string>{});
+    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls")));
-    EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-    const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
     EXPECT_FALSE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
@@ -837,20 +779,17 @@ TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
     test::ScopedEnvironment searchPath("PATH", bin.path() + ":" + (path != nullptr ? path : ""));
     SetSpreadsheetOnScreen(true);
     std::vector<std::vector<std::string>> shownPerRun;
-    for (int run = 0; run < 2; ++run) {
+    for (int turn = 0; turn < 2; ++turn) {
         km::test::TempDir dir;
         test::WorkbookProgramFolder(dir.path(), true);
-        FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
-        helperlink::HelperLink link;
-        ASSERT_TRUE(link.open(dir.file("main.sock"), "token"));
-        Shown shown;
-        Conversation conversation(link, shown.display(), HandicapParameters{}, dir.path());
-        EXPECT_EQ(conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-        EXPECT_EQ(conversation.updateAll(), Conversation::Outcome::Finished);
-        const std::vector<std::string> sent = main.texts(Msg::EntryRecord);
+        ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ASSERT_TRUE(run.linked);
+        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+        EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+        const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-        shownPerRun.push_back(shown.messages);
+        shownPerRun.push_back(run.shown.messages);
     }
     SetSpreadsheetOnScreen(false);
     EndSpreadsheetSession();
