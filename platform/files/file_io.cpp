@@ -76,6 +76,25 @@ FileError WriteAll(int fd, const char* data, std::size_t size)
     return {};
 }
 
+long ReadUpTo(int fd, char* buffer, std::size_t count)
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = ::read(fd, buffer + filled, count - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(filled);
+}
+
 std::string RandomSuffix()
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

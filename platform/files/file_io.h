@@ -159,6 +159,9 @@ namespace detail {
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);
 // Six random letters and digits, for the name of a new file beside another.
 std::string RandomSuffix();
+// Reads until `count` bytes are in or the file ends, going on after an interrupted read: the number
+// of bytes read, fewer than `count` only at the end; -1 on a read error.
+long ReadUpTo(int fd, char* buffer, std::size_t count);
 // Writes every byte to the open file, going on after an interrupted write.
 FileError WriteAll(int fd, const char* data, std::size_t size);
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/files/file_stamp.h"
 
+#include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 
 #include <fcntl.h>
@@ -15,28 +16,9 @@
 namespace platform::files {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024; // a multiple of the eight bytes hashed at a time
-
-// Reads until the buffer is full or the file ends: every chunk but the last is then whole, so the
-// hash takes the same words however the system splits the reads. -1 on a read error.
-long ReadChunk(int fd, char* buffer)
-{
-    std::size_t filled = 0;
-    while (filled < kChunk) {
-        const ssize_t got = ::read(fd, buffer + filled, kChunk - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(filled);
-}
+// A multiple of the eight bytes hashed at a time: every chunk but the last is read whole, so the hash
+// takes the same words however the system splits the reads.
+constexpr std::size_t kChunk = 64 * 1024;
 
 // A fast 64-bit hash of the bytes, eight at a time; it tells apart two versions of a file, nothing
 // more is asked of it.
@@ -105,7 +87,7 @@ FileStamp StampOfFile(std::string_view name)
     const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
     ContentsHash hash;
     for (;;) {
-        const long got = ReadChunk(fd, buffer.get());
+        const long got = detail::ReadUpTo(fd, buffer.get(), kChunk);
         if (got < 0) {
             ::close(fd);
             return stamp;

@@ -32,14 +32,15 @@ bool ReadAtMost(int fd, std::size_t most, std::string& bytes)
 {
     char buffer[16384];
     while (bytes.size() < most) {
-        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
+        const std::size_t asked = std::min(sizeof buffer, most - bytes.size());
+        const long got = detail::ReadUpTo(fd, buffer, asked);
+        if (got < 0) {
+            return false;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < asked) {
+            return true; // the end of the file
+        }
     }
     return true;
 }
