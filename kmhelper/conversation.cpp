@@ -91,7 +91,6 @@ Conversation::Outcome Conversation::start(HelperStartStep step, const std::strin
     }
     ReadQueuedHandles(tables_, reply);
     fleet_.clear();
-    fleetsRecorded_ = false;
     fleetField_ = false;
     fleetsWorked_.clear();
     fleetPosition_ = 0;
@@ -147,14 +146,13 @@ Conversation::Outcome Conversation::fleetPass()
         return Outcome::Failed;
     }
     std::string error;
-    if (!fleetsRecorded_) {
-        // The first reading records each competitor's fleet. Whether the competitors have a fleet
-        // field is known from it alone: a later reading of a blank fleet holds no fleet line.
+    if (fleetsWorked_.empty()) {
+        // The first pass's reading records each competitor's fleet. Whether the competitors have a
+        // fleet field is known from it alone: a later reading of a blank fleet holds no fleet line.
         if (!ReadCompetitors(tables_, reply, "", error)) {
             display_.message(error, "KMHelper Error");
             return Outcome::Failed;
         }
-        fleetsRecorded_ = true;
         fleetField_ = tables_.column("fleet") != 0;
     }
     fleet_ = !fleetField_ ? "None" : (fleetPosition_ < tables_.fleets.size() ? tables_.fleets[fleetPosition_] : "");

@@ -118,7 +118,6 @@ private:
     // The fleet being worked: "None" when the competitors have no fleet field; blank for those
     // without a fleet when the others have one.
     std::string fleet_;
-    bool fleetsRecorded_ = false;           // each competitor's fleet read from the first reply
     bool fleetField_ = false;               // the competitors have a fleet field ("None" may be a fleet)
     std::vector<std::string> fleetsWorked_; // the fleets that had their pass, in order
     std::size_t fleetPosition_ = 0;
