@@ -6,6 +6,9 @@
 #   - a template name that no template folder holds: status 2, and OUT stays as it was;
 #   - a style name that no style folder holds: status 2, the styles there are named, and OUT stays
 #     as it was; a style named in other capitals is the style of that name, put into the page;
+#   - OUT that is a series file (another series, the series being published, a series saved under
+#     a page's name, a link to a series): refused, nothing published, status 1, and the series file
+#     (and the link) exactly as they were;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
@@ -64,6 +67,33 @@ told "publish-series: no style No such style; the styles are Classic, Default, N
 [ "$(cat "$dir/out/page.htm")" = "an earlier page" ] || fail "an unknown style changed OUT"
 run 0 "$fixture" "$dir/out/page.htm" --style night
 grep -qF "Light text on a dark background" "$dir/out/page.htm" || fail "--style night did not put Night into the page"
+
+# refused SERIES OUT: publishing SERIES to OUT is refused, and OUT keeps every byte (a link stays a
+# link to the same file).
+refused() {
+    before=$(stat -c '%F %i %s %y' "$2")
+    cat "$2" >"$dir/before"
+    run 1 "$1" "$2"
+    told "is a series file: a page is never written over a series. Choose another file name."
+    told "publish-series: nothing was published"
+    [ "$(stat -c '%F %i %s %y' "$2" 2>&1)" = "$before" ] || fail "publishing $1 to $2 changed or removed it"
+    cmp -s "$dir/before" "$2" || fail "publishing $1 to $2 changed its bytes"
+    rm -f "$dir/before"
+}
+mkdir "$dir/series"
+cp "$fixture" "$dir/series/a.blw"
+cp "$fixture" "$dir/series/b.blw"
+printf '"serevent","Another series","",""\r\n' >>"$dir/series/b.blw"
+cp "$dir/series/b.blw" "$dir/series/c.htm"
+ln -s b.blw "$dir/series/link.htm"
+refused "$dir/series/a.blw" "$dir/series/b.blw"
+refused "$dir/series/a.blw" "$dir/series/a.blw"
+refused "$dir/series/a.blw" "$dir/series/c.htm"
+refused "$dir/series/a.blw" "$dir/series/link.htm"
+cmp -s "$fixture" "$dir/series/a.blw" || fail "publishing a.blw changed it"
+cmp -s "$dir/series/b.blw" "$dir/series/c.htm" || fail "b.blw was changed through a link"
+[ "$(ls "$dir/series" | tr '\n' ' ')" = "a.blw b.blw c.htm link.htm " ] ||
+    fail "the refused runs left $(ls "$dir/series") in the series' folder"
 
 cp "$fixture" "$dir/Régates d'été.blw"
 run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"

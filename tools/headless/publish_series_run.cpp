@@ -167,9 +167,9 @@ std::string FindTemplate(const std::string& name)
 std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& request)
 {
     sv::GSTR.clear();
-    std::error_code ec;
-    std::filesystem::remove(platform::files::ToNativePath(request.out),
-                            ec); // a page left by an earlier run is not this run's
+    // OUT is left as it is until the runner has checked it and put the new page in its place whole:
+    // a run that refuses OUT (a series file, or a link to one) must find it, and leave it, as the
+    // user left it. `written` tells this run's page from a page an earlier run left there.
     bool written = false;
     // The destination window answers as a race officer publishing to a file would.
     const kp::StepsForTest steps({kp::ResultsPageWiz,
