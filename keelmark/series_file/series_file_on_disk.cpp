@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <optional>
 
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/messages.h"
@@ -39,21 +41,42 @@ std::string ChangedAt(const platform::files::FileStamp& stamp)
     return pic::FormatDate(day, "@D17") + " " + pic::FormatTime(time, "@T7");
 }
 
-// True when the series may be written over the file: it is as this instance left it, it is gone,
-// or the user agrees to replace what someone else wrote there.
-bool MayReplace(const std::string& name)
+// True when the series may be written over the file: it is as this instance left it or as the
+// user agreed to replace it (`agreed`, which a Yes sets), it is gone, or the user agrees now to
+// replace what someone else wrote there.
+bool MayReplace(const std::string& name, std::optional<platform::files::FileStamp>& agreed)
 {
     const OnDisk& remembered = Remembered();
     if (remembered.name != name) {
         return true; // nothing known of the file: nothing to compare
     }
     const platform::files::FileStamp now = platform::files::StampOfFile(name);
-    if (!now.present || now == remembered.stamp) {
+    if (!now.present || now == remembered.stamp || now == agreed) {
         return true;
     }
-    return sv::Confirm(name + " " + sv::Translate("was changed by another program or another Keelmark at") + " " +
-                       ChangedAt(now) + ", " + sv::Translate("after you opened or last saved it.") + "\r\n" +
-                       sv::Translate("Replace it with this series?")) == 1;
+    if (sv::Confirm(name + " " + sv::Translate("was changed by another program or another Keelmark at") + " " +
+                    ChangedAt(now) + ", " + sv::Translate("after you opened or last saved it.") + "\r\n" +
+                    sv::Translate("Replace it with this series?")) != 1) {
+        return false;
+    }
+    agreed = now;
+    return true;
+}
+
+// Saves the series to `name`, asking `mayReplace` just before the new file takes the name, and
+// remembers the new file's stamp: the file as it is once in place, whoever writes there after.
+long SaveAndRemember(const std::string& name, const std::function<bool()>& mayReplace)
+{
+    platform::files::FileStamp written;
+    const long result =
+        SaveSeries(name, kModeSeriesFile, [&written, &mayReplace](const platform::files::FileStamp& ours) {
+            written = ours;
+            return mayReplace();
+        });
+    if (result == 0) {
+        Remembered() = {sv::Trimmed(name), written};
+    }
+    return result;
 }
 
 } // namespace
@@ -78,14 +101,16 @@ void ForgetSeriesFile()
 long SaveOverSeriesFile(const std::string& fileName)
 {
     const std::string name = sv::Trimmed(fileName);
-    if (!sv::IsBlank(name) && !MayReplace(name)) {
+    std::optional<platform::files::FileStamp> agreed;
+    if (!sv::IsBlank(name) && !MayReplace(name, agreed)) {
         return kNotReplaced;
     }
-    const long result = SaveSeries(name, kModeSeriesFile);
-    if (result == 0) {
-        RememberSeriesFile(name);
-    }
-    return result;
+    return SaveAndRemember(name, [&name, &agreed] { return MayReplace(name, agreed); });
+}
+
+long SaveSeriesAsFile(const std::string& fileName)
+{
+    return SaveAndRemember(fileName, [] { return true; });
 }
 
 } // namespace km::series_file
