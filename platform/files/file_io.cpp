@@ -531,8 +531,7 @@ ScopedWriteFault::~ScopedWriteFault()
 
 // ---- ScopedAroundRename -------------------------------------------------------------------------
 
-ScopedAroundRename::ScopedAroundRename(std::string_view name, std::function<void()> before,
-                                       std::function<void()> after)
+ScopedAroundRename::ScopedAroundRename(std::string_view name, std::function<void()> before, std::function<void()> after)
 {
     g_aroundRename = {ToNativePath(name).string(), std::move(before), std::move(after)};
 }

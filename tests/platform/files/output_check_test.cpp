@@ -46,31 +46,35 @@ void AnotherWriterReplaces(const std::string& file, const std::string& bytes)
     std::filesystem::rename(file + ".other", file);
 }
 
-// How a file is made: the stamp handed to the check is the one the file has once in place.
-struct Made {
+// How a file is written: the stamp handed to the check is the one the file has once in place.
+struct Written {
     const char* how;
-    std::function<files::FileError(files::OutputFile& out, const std::string& file)> create;
+    bool asNewFile; // by createNew, which takes a name only while it is free
     std::size_t bytes;
 };
 
-void PrintTo(const Made& made, std::ostream* out)
+void PrintTo(const Written& written, std::ostream* out)
 {
-    *out << made.how;
+    *out << written.how;
 }
 
-class NewFileStamps : public ::testing::TestWithParam<Made> {};
+class NewFileStamps : public ::testing::TestWithParam<Written> {};
 
 TEST_P(NewFileStamps, AreTheStampOfTheFileOnceInPlace)
 {
     const km::test::TempDir dir;
     const std::string file = dir.file("club.blw");
-    WriteBytes(file, "old");
     std::string bytes;
     for (std::size_t n = 0; bytes.size() < GetParam().bytes; ++n) {
         bytes += "\"compsailno\",\"GBR " + std::to_string(n) + "\",\"" + std::to_string(n) + "\",\"\"\r\n";
     }
     files::OutputFile out;
-    ASSERT_FALSE(GetParam().create(out, file).failed());
+    if (GetParam().asNewFile) {
+        ASSERT_FALSE(out.createNew(file).failed());
+    } else {
+        WriteBytes(file, "old");
+        ASSERT_FALSE(out.create(file).failed());
+    }
     ASSERT_FALSE(out.write(bytes).failed());
     FileStamp written;
     ASSERT_FALSE(out.commit([&written](const FileStamp& ours) {
@@ -84,19 +88,11 @@ TEST_P(NewFileStamps, AreTheStampOfTheFileOnceInPlace)
     EXPECT_EQ(km::test::ReadBytes(file), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OutputFileCheck, NewFileStamps,
-    ::testing::Values(
-        Made{"over a file", [](files::OutputFile& out, const std::string& file) { return out.create(file); }, 100},
-        // More than the output's buffer and many chunks of the stamp's reading.
-        Made{"over a file, several megabytes",
-             [](files::OutputFile& out, const std::string& file) { return out.create(file); }, 5'700'000},
-        Made{"as a new file",
-             [](files::OutputFile& out, const std::string& file) {
-                 (void)files::RemoveFile(file);
-                 return out.createNew(file);
-             },
-             100}));
+// Several megabytes: more than the output's buffer, and many chunks of the stamp's reading.
+INSTANTIATE_TEST_SUITE_P(OutputFileCheck, NewFileStamps,
+                         ::testing::Values(Written{"over a file", false, 100},
+                                           Written{"over a file, several megabytes", false, 5'700'000},
+                                           Written{"as a new file", true, 100}));
 
 TEST(OutputFileCheck, ThatKeepsTheTargetLeavesItAndNothingElse)
 {
