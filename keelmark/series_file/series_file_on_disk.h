@@ -25,8 +25,9 @@ void ForgetSeriesFile();
 // or contents), the user is asked first, with the time it was changed; on No nothing is written, the
 // result is kNotReplaced and the series stays changed. The file is looked at again once the new
 // one is written, just before it takes the file's place: another writer that came meanwhile is
-// asked about alike (on No the file stays as that writer left it, and nothing of this save stays
-// beside it). A file that is gone is written as new.
+// asked about alike. On No the file stays as that writer left it and nothing of this save stays
+// beside it; on Yes the series is written anew and the file looked at again. A file that is gone
+// is written as new.
 long SaveOverSeriesFile(const std::string& fileName);
 // Saves the series to a file the user chose (Save as), as SaveSeries does in the series file mode,
 // and remembers that file as saved.

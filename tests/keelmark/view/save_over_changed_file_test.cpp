@@ -242,8 +242,9 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutAndNoKeeps
     EXPECT_EQ(km::test::ReadBytes(file_), theirs);
 }
 
-// Yes writes this series; a save of the other's while the question waits is asked about again
-// before this series takes the file's place.
+// Yes writes this series as it is then: a change made while the question waited (as a helper's
+// message makes it, from the question's loop) is in the file, and a save of the other's meanwhile
+// is asked about again before this series takes the file's place.
 TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutYesWritesThisSeries)
 {
     std::string theirs;
@@ -256,6 +257,7 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutYesWritesT
     });
     s.window("WinConfirm").run([&](Window&) {
         EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        AddACompetitor();
         AnotherKeelmarkSaves(file_); // saved again while the user reads the question
     });
     km::test::AnswerConfirm(s, 1, Question());
@@ -263,14 +265,14 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutYesWritesT
     s.window("WinSeries").run([&](Window&) {
         const std::string ours = km::test::ReadBytes(file_);
         EXPECT_EQ(ours.find("GBR 999"), std::string::npos);
-        EXPECT_EQ(CompetitorsIn(ours), 5);
+        EXPECT_EQ(CompetitorsIn(ours), 6);
         EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
         EXPECT_FALSE(se::SeriesChanged);
         // The file is what this window wrote: the next save asks nothing.
         AddACompetitor();
         PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
-    s.window("WinSeries").run([&](Window&) { EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 6); });
+    s.window("WinSeries").run([&](Window&) { EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 7); });
     s.close();
     Run();
     EXPECT_TRUE(s.finished());
