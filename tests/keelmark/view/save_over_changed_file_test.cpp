@@ -108,6 +108,18 @@ protected:
         around_.emplace(file, before ? once : std::function<void()>{}, before ? std::function<void()>{} : once);
     }
 
+    // The file opened, a competitor added and Ctrl+S pressed; another Keelmark saves once this
+    // save's new file is written, before it takes the file's place.
+    void OpenChangeAndSaveWhileAnotherKeelmarkSaves(Script& s, std::string& theirs)
+    {
+        OpenFromTheFileMenu(s);
+        s.window("WinSeries").run([this, &theirs](Window&) {
+            AddACompetitor();
+            AnotherKeelmarkSavesDuringTheNextSave(file_, true, theirs);
+            PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+        });
+    }
+
     // What a save left beside the file: its new file or its backup.
     std::vector<std::string> LeftBeside(const std::string& file) const
     {
@@ -223,12 +235,7 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutAndNoKeeps
 {
     std::string theirs;
     Script s;
-    OpenFromTheFileMenu(s);
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
-        AnotherKeelmarkSavesDuringTheNextSave(file_, true, theirs);
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
-    });
+    OpenChangeAndSaveWhileAnotherKeelmarkSaves(s, theirs);
     km::test::AnswerConfirm(s, -1, Question());
     s.window("WinSeries").run([&](Window&) {
         EXPECT_EQ(km::test::ReadBytes(file_), theirs);
@@ -249,12 +256,7 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutYesWritesT
 {
     std::string theirs;
     Script s;
-    OpenFromTheFileMenu(s);
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
-        AnotherKeelmarkSavesDuringTheNextSave(file_, true, theirs);
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
-    });
+    OpenChangeAndSaveWhileAnotherKeelmarkSaves(s, theirs);
     s.window("WinConfirm").run([&](Window&) {
         EXPECT_EQ(km::test::ReadBytes(file_), theirs);
         AddACompetitor();
