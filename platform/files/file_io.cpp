@@ -424,9 +424,9 @@ FileError OutputFile::flush()
 FileError OutputFile::checkTarget(const ReplaceCheck& mayReplace)
 {
     const FileStamp written = StampOfOpenFile(fd_);
-    // The check reads the target whole and may ask the user; a writer that comes meanwhile changes
-    // what a cheap look at the target sees, and the check is asked again. The last look is taken
-    // just before the rename.
+    // The check may take a while (read the target, ask the user); a writer that comes meanwhile
+    // changes what a cheap look at the target sees, and the check is asked again. The last look is
+    // taken just before the rename.
     for (;;) {
         const FileStamp looked = detail::FactsOfNativeFile(target_);
         if (!mayReplace(written)) {
