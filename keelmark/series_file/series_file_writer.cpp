@@ -797,7 +797,7 @@ bool RunWalk(SeriesEmitter& emitter, int mode, FileEmitter* file)
     return stopped;
 }
 
-long SaveSeriesFile(const std::string& fileName)
+long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace)
 {
     // A link is followed and the file it points at replaced: that file must be a series file too.
     if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
@@ -824,7 +824,13 @@ long SaveSeriesFile(const std::string& fileName)
     const bool stopped = RunWalk(file, kModeSeriesFile, &file);
     platform::files::FileError failure = file.error;
     if (!stopped) {
-        failure = file.writer.commit();
+        failure = file.writer.commit(mayReplace);
+    }
+    if (failure.code == platform::files::kTargetKept) {
+        // The file stays as another writer left it, by the user's choice: nothing went wrong.
+        backup.remove();
+        sv::ClearBusyCursor();
+        return kNotReplaced;
     }
     if (stopped || failure.failed()) {
         // The new file never replaced the series file, which is as it was.
@@ -887,12 +893,12 @@ bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view va
     return record(jsonKey);
 }
 
-long SaveSeries(const std::string& fileName, int mode)
+long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace)
 {
     const sv::SettingsBatch oneWrite; // the remembered series settings
     const std::string name = sv::Trimmed(fileName);
     if (mode == kModeSeriesFile) {
-        return SaveSeriesFile(name);
+        return SaveSeriesFile(name, mayReplace);
     }
     if (mode == kModeXml || mode == kModeJson) {
         return detail::WriteSeriesDocument(name, mode);

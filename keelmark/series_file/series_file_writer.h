@@ -19,6 +19,7 @@
 #include <string>
 
 #include "keelmark/services/slot.h"
+#include "platform/files/file_io.h"
 
 namespace km::series_file {
 
@@ -35,10 +36,17 @@ inline constexpr int kModeSeriesFile = 0;
 inline constexpr int kModeXml = 1;
 inline constexpr int kModeJson = 2;
 
+// The result of a save of the series file whose check kept the file that was there.
+inline constexpr long kNotReplaced = -1;
+
 // Writes the whole series in the mode. 0 on success; 1 when a series file's name lacks the ".blw"
 // extension (or the helper text overflows); otherwise the file error of the failed step, which has
-// been shown to the user. The series in memory is never changed.
-long SaveSeries(const std::string& fileName, int mode);
+// been shown to the user. The series in memory is never changed. A series file's new file is
+// handed to `mayReplace`, when given, just before it takes the file's place (OutputFile::commit):
+// false leaves the file as it is and nothing of the save beside it, shows nothing and gives
+// kNotReplaced.
+long SaveSeries(const std::string& fileName, int mode,
+                const platform::files::OutputFile::ReplaceCheck& mayReplace = {});
 
 // Emits BLWF in the current mode; true means stop (a write failed and the result is set).
 bool WriteSeriesRecord();

@@ -92,8 +92,8 @@ int SaveSeriesAs(SeriesWindow& sw)
             AskSaveName("Save series as", sv::FileNameOf(".blw", se::CurrentSeriesFile), "Keelmark Files|*.blw");
         if (!sv::IsBlank(chosen)) {
             const std::string name = sv::ChangeExtension(".blw", chosen);
-            if (km::series_file::SaveSeries(name, km::series_file::kModeSeriesFile) == 0) {
-                km::series_file::RememberSeriesFile(name); // the file chosen is the series' own from now on
+            // The file chosen is the series' own from now on.
+            if (km::series_file::SaveSeriesAsFile(name) == 0) {
                 RememberPathsFolder(key, name);
                 se::CurrentSeriesFile = name;
                 sw.FileBacked = true;

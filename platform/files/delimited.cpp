@@ -217,9 +217,9 @@ FileError DelimitedWriter::append(const std::vector<std::string>& fields)
     return append(std::span<const std::string_view>(views));
 }
 
-FileError DelimitedWriter::commit()
+FileError DelimitedWriter::commit(const OutputFile::ReplaceCheck& mayReplace)
 {
-    return output_.commit();
+    return output_.commit(mayReplace);
 }
 
 void DelimitedWriter::abandon()

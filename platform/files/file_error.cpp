@@ -42,6 +42,8 @@ FileError ErrorOfCode(long code)
         return {code, "Invalid Filename", {}};
     case kFileSystemError:
         return {code, "File System Error", {}};
+    case kTargetKept:
+        return {code, "File Kept", {}};
     default:
         return {code, "Unknown Error Posted", {}};
     }

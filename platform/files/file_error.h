@@ -15,6 +15,8 @@ inline constexpr long kAccessDenied = 5;
 inline constexpr long kFileNotOpen = 37;
 inline constexpr long kInvalidFileName = 45;
 inline constexpr long kFileSystemError = 90;
+// Not an error of the system: the check of an output file's commit kept the file it would replace.
+inline constexpr long kTargetKept = 1000;
 
 // The outcome of one file step: code 0 and no text when it worked. A step whose outcome is dropped
 // could lose the user's data unnoticed, so a caller must look at it or say why it need not.

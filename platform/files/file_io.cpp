@@ -1,5 +1,6 @@
 #include "platform/files/file_io.h"
 
+#include "platform/files/file_stamp.h"
 #include "platform/files/file_system.h"
 #include "platform/files/run_files.h"
 #include "platform/files/temp_names.h"
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace platform::files {
 namespace {
@@ -28,6 +31,26 @@ std::atomic<std::int64_t> g_faultBytes{-1};
 
 // The test seam's file that may not be read (native name); empty when none.
 std::string g_unreadable;
+
+// The test seam's target (native name; empty when none) and what runs around its rename. A hook
+// running is not run again for the commits it makes itself.
+struct AroundRename {
+    std::string target;
+    std::function<void()> before;
+    std::function<void()> after;
+    bool running = false;
+};
+AroundRename g_aroundRename;
+
+void RunAroundRename(const std::string& target, const std::function<void()>& hook)
+{
+    if (!hook || g_aroundRename.running || target != g_aroundRename.target) {
+        return;
+    }
+    g_aroundRename.running = true;
+    hook();
+    g_aroundRename.running = false;
+}
 
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
 std::atomic<long> g_syncs{0};
@@ -251,7 +274,7 @@ FileError OutputFile::createNew(std::string_view name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + target.filename().string() + "." +
                            detail::RandomSuffix();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
@@ -302,7 +325,9 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     detail::RemoveLeftoverTemps(target.string());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = detail::NewTempName(target.string());
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        // Open for reading too, so that commit() can stamp what was written; the mode binds later
+        // opens only, so one without read access does not hinder this one.
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
@@ -396,7 +421,24 @@ FileError OutputFile::flush()
     return error;
 }
 
-FileError OutputFile::commit()
+FileError OutputFile::checkTarget(const ReplaceCheck& mayReplace)
+{
+    const FileStamp written = StampOfOpenFile(fd_);
+    // The check may take a while (read the target, ask the user); a writer that comes meanwhile
+    // changes what a cheap look at the target sees, and the check is asked again. The last look is
+    // taken just before the rename.
+    for (;;) {
+        const FileStamp looked = detail::FactsOfNativeFile(target_);
+        if (!mayReplace(written)) {
+            return ErrorOfCode(kTargetKept);
+        }
+        if (detail::FactsOfNativeFile(target_) == looked) {
+            return {};
+        }
+    }
+}
+
+FileError OutputFile::commit(const ReplaceCheck& mayReplace)
 {
     if (error_.failed()) {
         abandon();
@@ -415,6 +457,12 @@ FileError OutputFile::commit()
     if (!error.failed() && lasting && Synced(::fsync(fd_)) != 0 && errno != EINVAL && errno != EROFS) {
         error = ErrorOfErrno(errno);
     }
+    if (!error.failed()) {
+        RunAroundRename(target_, g_aroundRename.before);
+    }
+    if (!error.failed() && mayReplace) {
+        error = checkTarget(mayReplace);
+    }
     // The new file stays open, and so held, until it has its place: a removal of leftovers running
     // meanwhile must not take it for one. A new file takes its name only while the name is free:
     // whatever appeared there meanwhile stays as it is.
@@ -423,6 +471,8 @@ FileError OutputFile::commit()
                                  : ::rename(temp_.c_str(), target_.c_str());
         if (renamed != 0) {
             error = ErrorOfErrno(errno);
+        } else {
+            RunAroundRename(target_, g_aroundRename.after);
         }
     }
     if (error.failed()) {
@@ -477,6 +527,18 @@ ScopedWriteFault::ScopedWriteFault(std::size_t bytes)
 ScopedWriteFault::~ScopedWriteFault()
 {
     g_faultBytes.store(-1);
+}
+
+// ---- ScopedAroundRename -------------------------------------------------------------------------
+
+ScopedAroundRename::ScopedAroundRename(std::string_view name, std::function<void()> before, std::function<void()> after)
+{
+    g_aroundRename = {ToNativePath(name).string(), std::move(before), std::move(after)};
+}
+
+ScopedAroundRename::~ScopedAroundRename()
+{
+    g_aroundRename = {};
 }
 
 // ---- ScopedUnreadableFile -----------------------------------------------------------------------

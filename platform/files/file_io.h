@@ -4,9 +4,11 @@
 // a file or of a text in memory, and an output file that replaces its target as a whole.
 
 #include "platform/files/file_error.h"
+#include "platform/files/file_stamp.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +85,11 @@ private:
 // replaced (Access Denied), and the new file gets the permissions of the one it replaces.
 class OutputFile {
 public:
+    // Asked by commit() whether the file at the name may be replaced now, given the new file's
+    // stamp (which the file at the name has once the new one is in place: a rename keeps it).
+    // Another writer may have put a file there since the caller last looked.
+    using ReplaceCheck = std::function<bool(const FileStamp& written)>;
+
     OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -106,8 +113,10 @@ public:
     FileError wrote(std::size_t bytes);
     // Writes out what is buffered, makes it durable and renames the new file over the target (and
     // makes the rename durable). A file in the run's own folder (run_files.h), which goes when the
-    // run ends, is renamed without either sync.
-    FileError commit();
+    // run ends, is renamed without either sync. A check, when given, is asked after the bytes are
+    // durable, and again whenever the target changed while it was asked; when it answers false the
+    // target stays as it is, the new file is removed and the result is kTargetKept.
+    FileError commit(const ReplaceCheck& mayReplace = {});
     // Drops the new file; the target stays as it was.
     void abandon();
     bool isOpen() const { return fd_ >= 0; }
@@ -116,6 +125,7 @@ private:
     void opened(int fd, std::string target, std::string temp);
     FileError flush();
     FileError fail(FileError error);
+    FileError checkTarget(const ReplaceCheck& mayReplace);
 
     int fd_ = -1;
     std::string target_; // native names (UTF-8)
@@ -141,6 +151,17 @@ public:
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault&) = delete;
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+// Test seam: while an object lives, a commit() of an output file whose target is `name` runs
+// `before` once its bytes are durable, before its check and rename (as if another program wrote
+// the file just then), and `after` just after the rename. Neither runs for the commits they make.
+class ScopedAroundRename {
+public:
+    ScopedAroundRename(std::string_view name, std::function<void()> before, std::function<void()> after = {});
+    ~ScopedAroundRename();
+    ScopedAroundRename(const ScopedAroundRename&) = delete;
+    ScopedAroundRename& operator=(const ScopedAroundRename&) = delete;
 };
 
 // Test seam: while an object lives, opening `name` for reading fails as it does for a file that the

@@ -61,35 +61,40 @@ void NoteFacts(FileStamp& stamp, const struct stat& info)
 
 FileStamp StampOfFile(std::string_view name)
 {
-    FileStamp stamp;
     const std::string native = ToNativePath(name).string();
     if (native.empty()) {
-        return stamp;
+        return {};
     }
     int fd = -1;
     do {
         fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    struct stat info {};
     if (fd < 0) {
         // A file that the user may not read is still there, with its size and time.
-        if (::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            NoteFacts(stamp, info);
-        }
-        return stamp;
+        return detail::FactsOfNativeFile(native);
     }
-    // Judged by what was opened, so that the facts and the bytes are of one file.
+    const FileStamp stamp = StampOfOpenFile(fd);
+    ::close(fd);
+    return stamp;
+}
+
+FileStamp StampOfOpenFile(int fd)
+{
+    FileStamp stamp;
+    // Judged by what is open, so that the facts and the bytes are of one file.
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
         return stamp;
     }
     NoteFacts(stamp, info);
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        return stamp;
+    }
     const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
     ContentsHash hash;
     for (;;) {
         const long got = detail::ReadUpTo(fd, buffer.get(), kChunk);
         if (got < 0) {
-            ::close(fd);
             return stamp;
         }
         hash.add(buffer.get(), static_cast<std::size_t>(got));
@@ -97,9 +102,18 @@ FileStamp StampOfFile(std::string_view name)
             break;
         }
     }
-    ::close(fd);
     stamp.readable = true;
     stamp.contents = hash.value();
+    return stamp;
+}
+
+FileStamp detail::FactsOfNativeFile(const std::string& nativeName)
+{
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(nativeName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        NoteFacts(stamp, info);
+    }
     return stamp;
 }
 

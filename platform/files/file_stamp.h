@@ -6,6 +6,7 @@
 // system's clock (the content is compared too).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform::files {
@@ -26,5 +27,14 @@ struct FileStamp {
 // The file as it is now. What is not a regular file (nothing at all, a folder, a FIFO, a device) is
 // not present; it is never read, and a FIFO or a device is opened without waiting.
 FileStamp StampOfFile(std::string_view name);
+// The file open as `fd` (for reading) as it is now, read from its start whatever the descriptor's
+// offset, which it leaves at the end: what a program has just written, before it goes by a name.
+FileStamp StampOfOpenFile(int fd);
+
+namespace detail {
+// The file at a native name (UTF-8) without its contents: only whether it is there, its size, time,
+// inode and device. A look cheap enough to take at the last moment before a file is replaced.
+FileStamp FactsOfNativeFile(const std::string& nativeName);
+} // namespace detail
 
 } // namespace platform::files

@@ -1,14 +1,20 @@
 // One series file open in two instances of the program (or written by another program): a save in
 // the series window asks before it replaces what the other wrote since this window read or saved
 // the file, naming when that was. No writes nothing and leaves the series changed; Yes replaces the
-// file. Nothing is asked while the file is as this window left it, or when it is gone.
+// file. Nothing is asked while the file is as this window left it, or when it is gone. The other
+// may save while this save runs: just before this save's new file takes the file's place (asked
+// then too), or just after (asked at the next save, as this window remembers what it wrote).
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "keelmark/series/data_operations.h"
 #include "keelmark/series/open_series.h"
@@ -81,13 +87,56 @@ protected:
         se::SeriesChanged = true;
     }
 
-    std::string Question() const
+    std::string Question() const { return QuestionFor(file_); }
+    static std::string QuestionFor(const std::string& file)
     {
-        return file_ + " was changed by another program or another Keelmark at " + kOtherSaveShown +
+        return file + " was changed by another program or another Keelmark at " + kOtherSaveShown +
                ", after you opened or last saved it.\r\nReplace it with this series?";
     }
 
+    // Another Keelmark saves `file` once, at the moment of the next save of it that the seam names:
+    // `before` its new file takes the file's place, or after. `theirs` gets the other's bytes.
+    void AnotherKeelmarkSavesDuringTheNextSave(const std::string& file, bool before, std::string& theirs)
+    {
+        std::function<void()> once = [file, &theirs, done = false]() mutable {
+            if (!done) {
+                done = true;
+                theirs = AnotherKeelmarkSaves(file);
+            }
+        };
+        around_.reset();
+        around_.emplace(file, before ? once : std::function<void()>{}, before ? std::function<void()>{} : once);
+    }
+
+    // The file opened, a competitor added and Ctrl+S pressed; another Keelmark saves once this
+    // save's new file is written, before it takes the file's place.
+    void OpenChangeAndSaveWhileAnotherKeelmarkSaves(Script& s, std::string& theirs)
+    {
+        OpenFromTheFileMenu(s);
+        s.window("WinSeries").run([this, &theirs](Window&) {
+            AddACompetitor();
+            AnotherKeelmarkSavesDuringTheNextSave(file_, true, theirs);
+            PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+        });
+    }
+
+    // What a save left beside the file: its new file or its backup.
+    std::vector<std::string> LeftBeside(const std::string& file) const
+    {
+        const std::string name = std::filesystem::path(file).filename().string();
+        const std::string backup = name.substr(0, name.size() - 1) + "~";
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string found = entry.path().filename().string();
+            if (found == backup || found.starts_with("." + name)) {
+                left.push_back(found);
+            }
+        }
+        return left;
+    }
+
     const std::string file_ = dir_.file("club.blw");
+    std::optional<platform::files::ScopedAroundRename> around_;
 };
 
 TEST_F(SaveOverChangedFile, CtrlSAsksBeforeReplacingWhatAnotherKeelmarkSavedNoKeepsItYesReplacesIt)
@@ -173,6 +222,122 @@ TEST_F(SaveOverChangedFile, NothingIsAskedWhenTheFileIsAsThisWindowLeftItOrGone)
     });
     s.window("WinSeries").run([&](Window&) {
         EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 6);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// Another Keelmark saves after this save's first look and before its new file takes the file's
+// place: asked then, No keeps the other's file exactly and leaves nothing of this save.
+TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutAndNoKeepsIt)
+{
+    std::string theirs;
+    Script s;
+    OpenChangeAndSaveWhileAnotherKeelmarkSaves(s, theirs);
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+}
+
+// Yes writes this series as it is then: a change made while the question waited (as a helper's
+// message makes it, from the question's loop) is in the file, and a save of the other's meanwhile
+// is asked about again before this series takes the file's place.
+TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutYesWritesThisSeries)
+{
+    std::string theirs;
+    Script s;
+    OpenChangeAndSaveWhileAnotherKeelmarkSaves(s, theirs);
+    s.window("WinConfirm").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        AddACompetitor();
+        AnotherKeelmarkSaves(file_); // saved again while the user reads the question
+    });
+    km::test::AnswerConfirm(s, 1, Question());
+    km::test::AnswerConfirm(s, 1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        const std::string ours = km::test::ReadBytes(file_);
+        EXPECT_EQ(ours.find("GBR 999"), std::string::npos);
+        EXPECT_EQ(CompetitorsIn(ours), 6);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_FALSE(se::SeriesChanged);
+        // The file is what this window wrote: the next save asks nothing.
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) { EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 7); });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// Another Keelmark saves just after this save's new file took the file's place: this save is done
+// and asks nothing, but this window remembers the file it wrote, so its next save asks; after Save
+// as alike.
+TEST_F(SaveOverChangedFile, AnotherSaveJustAfterTheRenameIsAskedAboutAtTheNextSave)
+{
+    const std::string copy = dir_.file("copy.blw");
+    std::string theirs;
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        AnotherKeelmarkSavesDuringTheNextSave(file_, false, theirs);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        EXPECT_FALSE(se::SeriesChanged);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        AnotherKeelmarkSavesDuringTheNextSave(copy, false, theirs);
+    });
+    s.window("WinSeries").press("FILESAVEAS");
+    s.file(copy);
+    s.window("WinSeries").run([&](Window&) {
+        ASSERT_EQ(se::CurrentSeriesFile, copy);
+        EXPECT_EQ(km::test::ReadBytes(copy), theirs);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, QuestionFor(copy));
+    s.window("WinSeries").run([&](Window&) { EXPECT_EQ(km::test::ReadBytes(copy), theirs); });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// With no other writer, save after save asks nothing, after Save as too.
+TEST_F(SaveOverChangedFile, SaveAfterSaveAsksNothingWhileNoOneElseWrites)
+{
+    const std::string copy = dir_.file("copy.blw");
+    Script s;
+    OpenFromTheFileMenu(s);
+    for (int save = 1; save <= 6; ++save) {
+        if (save == 4) {
+            s.window("WinSeries").press("FILESAVEAS");
+            s.file(copy);
+        }
+        s.window("WinSeries").run([save](Window&) {
+            EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(se::CurrentSeriesFile)), 4 + save - 1);
+            AddACompetitor();
+            PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+        });
+    }
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(se::CurrentSeriesFile, copy);
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(copy)), 10);
         EXPECT_FALSE(se::SeriesChanged);
     });
     s.close();
