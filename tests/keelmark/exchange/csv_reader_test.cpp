@@ -138,10 +138,12 @@ TEST(CsvReader, ReportsValuesAndLinesBeyondTheBoundsByLine)
     ASSERT_EQ(text.faults.size(), 2U);
     EXPECT_EQ(text.faults[0], "Line 2: a value is longer than 300 characters");
     EXPECT_EQ(text.faults[1], "Line 4: holds more than 70 fields");
-    // A value beyond the last field is told also when the fields before it are blank.
-    const CsvText onlyBeyond = ParseCsvText("a\n" + std::string(kCsvFields, ',') + "x\n", ',');
-    ASSERT_EQ(onlyBeyond.faults.size(), 1U);
-    EXPECT_EQ(onlyBeyond.faults[0], "Line 2: holds more than 70 fields");
+    // A value beyond the last field is told also when the fields before it are blank: in the field
+    // just past the last, and further on, where no field read holds it and only the overflow tells.
+    const CsvText onlyBeyond =
+        ParseCsvText("a\n" + std::string(kCsvFields, ',') + "x\n" + std::string(kCsvFields + 1, ',') + "x\n", ',');
+    EXPECT_EQ(onlyBeyond.faults,
+              (std::vector<std::string>{"Line 2: holds more than 70 fields", "Line 3: holds more than 70 fields"}));
     EXPECT_EQ(onlyBeyond.lines.size(), 1U);
     // A 71st column that is blank loses nothing.
     EXPECT_TRUE(ParseCsvText("a" + std::string(kCsvFields + 5, ',') + "\n", ',').faults.empty());
