@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -64,6 +65,11 @@ struct ControlCharacter {
     std::string read;  // the text as it reads back
 };
 
+void PrintTo(const ControlCharacter& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class ControlCharacters : public SeriesRoundTrip, public ::testing::WithParamInterface<ControlCharacter> {};
 
 // The club series with a text of each kind set to `text`: a competitor's boat, the first race's name,
@@ -98,13 +104,14 @@ TEST_P(ControlCharacters, InAnyTextSaveAndReadBackWithEveryOtherRecord)
     EXPECT_EQ(FirstDifference(expected, first), "");
     EXPECT_EQ(FirstDifference(first, second), "");
     EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RESQ.records(), 12);
+    ASSERT_EQ(RACQ.records(), 3);
+    ASSERT_EQ(km::series::SCRQ.records(), 1);
     EXPECT_EQ(Competitor(2).BOAT, c.read);
     EXPECT_EQ(RACQ.at(1).NAME, c.read);
     EXPECT_EQ(SER.serevent, c.read);
     EXPECT_EQ(km::series::SCRQ.at(1).NAME, c.read);
-    EXPECT_EQ(COMQ.records(), 4);
-    EXPECT_EQ(RACQ.records(), 3);
-    EXPECT_EQ(RESQ.records(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
