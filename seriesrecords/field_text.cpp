@@ -1,37 +1,9 @@
 #include "seriesrecords/field_text.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace seriesrecords {
 
-bool HoldsControlCharacter(std::string_view text)
+std::string_view detail::ReadWithControlCharacters(std::string_view field, std::string& buffer)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    for (; end - at >= 8; at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        // A byte below 0x20 borrows in the subtraction and had its high bit clear.
-        if (((word - kOnes * ' ') & ~word & kHighs) != 0) {
-            return true;
-        }
-    }
-    for (; at < end; ++at) {
-        if (static_cast<unsigned char>(*at) < ' ') {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string_view AsRead(std::string_view field, std::string& buffer)
-{
-    if (!HoldsControlCharacter(field)) {
-        return field;
-    }
     buffer.clear();
     bool lineBreak = false; // a line break stood since the last character kept
     for (const char c : field) {

@@ -10,18 +10,48 @@
 // address or a note do not run into one word; at the start or the end of a field, or beside a blank,
 // it is taken out too. What is read holds no character below a space, and reads again as it stands.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace seriesrecords {
 
-// Whether the text holds a character below a space; looked for eight bytes a step, since most
-// fields hold none and are read or written as they stand.
-bool HoldsControlCharacter(std::string_view text);
+namespace detail {
+// AsRead for a field that holds a character below a space.
+std::string_view ReadWithControlCharacters(std::string_view field, std::string& buffer);
+} // namespace detail
+
+// Whether the text holds a character below a space. Most fields hold none and are read or written as
+// they stand, so every field is looked through, in line, eight bytes a step.
+inline bool HoldsControlCharacter(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        // A byte below 0x20 borrows in the subtraction and had its high bit clear.
+        if (((word - kOnes * ' ') & ~word & kHighs) != 0) {
+            return true;
+        }
+    }
+    bool found = false;
+    for (; left > 0; ++at, --left) {
+        found = found || static_cast<unsigned char>(*at) < ' ';
+    }
+    return found;
+}
 
 // A field as it is read from a file, by the rule above. `buffer` holds the result when a character
 // had to go; the field itself is given back when none had.
-std::string_view AsRead(std::string_view field, std::string& buffer);
+inline std::string_view AsRead(std::string_view field, std::string& buffer)
+{
+    return HoldsControlCharacter(field) ? detail::ReadWithControlCharacters(field, buffer) : field;
+}
 
 // Whether a key holds only characters that the keys of a series file are written with: none below a
 // space, none above the ASCII letters ('z') and no double quote. A key with any other character is

@@ -228,9 +228,12 @@ public:
         char* out = start;
         for (const FileField& field : fields) {
             // Cut already; cut here too, so that no value can go past the room reckoned. Written as it
-            // reads back, which is never longer.
-            const std::string_view value = seriesrecords::AsRead(
-                {field.value.data(), std::min(field.value.size(), seriesrecords::kValueWidth)}, asRead_[1]);
+            // reads back, which is never longer; most fields are blank and need no look.
+            const std::string_view held{field.value.data(), std::min(field.value.size(), seriesrecords::kValueWidth)};
+            if (SkippedValue(held)) {
+                continue;
+            }
+            const std::string_view value = seriesrecords::AsRead(held, asRead_[1]);
             if (SkippedValue(value)) {
                 continue;
             }
