@@ -56,12 +56,28 @@ const char* ClosingQuote(const char* from, const char* end)
     return nullptr;
 }
 
+// The line of the Ctrl-Z at `pos` when more than padding follows it, else 0.
+long EarlyEndMarkLine(std::string_view data, std::size_t pos)
+{
+    constexpr std::string_view kPadding(" \t\r\n\x1A\0", 6);
+    if (pos >= data.size() || data[pos] != kCtrlZ ||
+        data.find_first_not_of(kPadding, pos + 1) == std::string_view::npos) {
+        return 0;
+    }
+    return 1 + static_cast<long>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
 } // namespace
 
 SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view, 4>& fields)
 {
     if (ended_ || atEnd()) {
         fields = {};
+        if (!endGiven_) {
+            // Every way the data ends leaves the position on the Ctrl-Z that ended it, if one did.
+            earlyEndMarkLine_ = EarlyEndMarkLine(data_, pos_);
+            endGiven_ = true;
+        }
         ended_ = true;
         return Status::End;
     }

@@ -11,6 +11,9 @@
 // a line break (the notes of the printable forms keep their CR LF). Only blanks may follow a
 // closing quote within its field.
 //
+// Older files end with a Ctrl-Z, after which only padding may follow. A Ctrl-Z with more after it
+// ends the data all the same, and is told (earlyEndMarkLine): the records after it were not read.
+//
 // Damage: a value whose closing quote is missing takes the next quote of the file for it, and would
 // swallow the rest of its line or the records up to that quote. When a quoted value ends at the end
 // of the data, ends with a quote that is followed by anything but blanks and the end of its field,
@@ -60,6 +63,10 @@ public:
     Ending ending() const { return plain_ ? Ending::LineFeed : ending_; }
     // Whether the last field of the last record was a quoted value closed by its quote.
     bool lastFieldClosed() const { return plain_ || lastFieldClosed_; }
+    // Once next() has given End: the 1-based line of the Ctrl-Z that ended the data when more than
+    // padding (blanks, tabs, line ends, Ctrl-Zs, zero bytes) follows it; 0 when the data ran to its
+    // end or ended at a Ctrl-Z with only padding after it, as older files end.
+    long earlyEndMarkLine() const { return earlyEndMarkLine_; }
 
 private:
     enum class Value { Ok, Damaged };
@@ -81,6 +88,8 @@ private:
     long line_ = 1;
     long recordLine_ = 0;
     bool ended_ = false;
+    bool endGiven_ = false;
+    long earlyEndMarkLine_ = 0;
     bool plain_ = false;
     int fields_ = 0;
     Ending ending_ = Ending::LineFeed;

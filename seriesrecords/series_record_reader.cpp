@@ -20,18 +20,26 @@ SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
 {
     std::array<std::string_view, 4> fields;
     Status status = parser_.next(fields);
+    const std::string_view key = fields[0];
+    // A line that reads blank holds no record, whatever bytes it holds: zero bytes that pad a file
+    // out are no key gone wrong. The usual record is never blank.
+    bool blank = false;
     if (!parser_.plainRecordRead()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             fields[i] = AsRead(fields[i], stripped_[i]);
         }
+        blank = AllBlank(fields);
         // Blank lines and the blanks that pad a file out hold no record, even without a line end.
         const bool endedInside = status != Status::End && parser_.ending() == SeriesRecordParser::Ending::DataEnd &&
-                                 (status == Status::Damaged || !AllBlank(fields));
+                                 (status == Status::Damaged || !blank);
         endedInsideRecord_ = endedInsideRecord_ || endedInside;
         if (status == Status::Record &&
-            ((parser_.fieldCount() == 1 && !AllBlank(fields)) || (endedInside && !parser_.lastFieldClosed()))) {
+            ((parser_.fieldCount() == 1 && !blank) || (endedInside && !parser_.lastFieldClosed()))) {
             status = Status::Damaged;
         }
+    }
+    if (status == Status::Record && !blank && !HoldsKeyCharactersOnly(key)) {
+        status = Status::Damaged;
     }
     record.key = fields[0];
     record.value = fields[1];
@@ -42,24 +50,6 @@ SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
     }
     record.fields = parser_.fieldCount();
     return status;
-}
-
-std::string_view AsRead(std::string_view field, std::string& buffer)
-{
-    bool any = false;
-    for (const char c : field) {
-        any = any || static_cast<unsigned char>(c) < 32;
-    }
-    if (!any) {
-        return field;
-    }
-    buffer.clear();
-    for (const char c : field) {
-        if (static_cast<unsigned char>(c) >= 32) {
-            buffer += c;
-        }
-    }
-    return buffer;
 }
 
 std::int64_t HandleOfOtherText(std::string_view text)

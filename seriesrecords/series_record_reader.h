@@ -1,16 +1,17 @@
 #pragma once
 
 // The records of a series file as every program that reads one takes them: split by the series
-// file's rules (series_record_parser.h), every character below a space taken out of each field (the
-// CR before a line feed, tabs and the line breaks a quoted value may hold), and the two handle
+// file's rules (series_record_parser.h), each field read by the rule of field_text.h (the characters
+// below a space taken out, a line break between two words read as a blank), and the two handle
 // columns read as numbers. Keelmark's reader and the programs beside it read a file through this
 // one reader, so that a damaged file gives each of them the same records.
 //
 // Besides a line that the parser cannot read whole, a record is damaged when its line holds no
-// record (one field, no delimiter, yet not blank), when a handle column holds a text that is no
-// number, and when the data ends inside its line without its last field closed by its quote: a
-// file cut short there may have lost the rest of that field or the fields after it. Whether a record
-// has the fields its key needs is for the reader of its key (SeriesRecord::fields).
+// record (one field, no delimiter, yet not blank), when its key holds a character that no key is
+// written with (HoldsKeyCharactersOnly), when a handle column holds a text that is no number, and
+// when the data ends inside its line without its last field closed by its quote: a file cut short
+// there may have lost the rest of that field or the fields after it. Whether a record has the fields
+// its key needs is for the reader of its key (SeriesRecord::fields).
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "seriesrecords/field_text.h"
 #include "seriesrecords/series_record_parser.h"
 #include "seriesrecords/whole_numbers.h"
 
@@ -55,16 +57,15 @@ public:
     // which the writer always gives, so the file may have been cut short there. Once true, it stays
     // true: no record follows.
     bool endedInsideRecord() const { return endedInsideRecord_; }
+    // Once the data has ended: the line of a Ctrl-Z that ended it before records that were not read
+    // (SeriesRecordParser::earlyEndMarkLine); 0 when none did.
+    long earlyEndMarkLine() const { return parser_.earlyEndMarkLine(); }
 
 private:
     SeriesRecordParser parser_;
     std::array<std::string, 4> stripped_;
     bool endedInsideRecord_ = false;
 };
-
-// A field as it is read from a file: every character below a space taken out. `buffer` holds the
-// result when a character had to go; the field itself is given back when none had.
-std::string_view AsRead(std::string_view field, std::string& buffer);
 
 // A handle column as a number: the whole part of the number at the start of the text (leading
 // white space skipped, one "-" allowed); a text without digits gives 0. Beyond 64 bits the value

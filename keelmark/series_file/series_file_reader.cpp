@@ -537,6 +537,7 @@ struct AppliedRecords {
     long read = 0;                    // records read whole
     long known = 0;                   // of those, the records whose key is one of the series file's
     bool endedInsideRecord = false;   // the last line has no line end: the file may be cut short
+    long earlyEndMarkLine = 0;        // a Ctrl-Z on this line ended the data before more records
 };
 
 // Applies every record of the bytes.
@@ -588,6 +589,11 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
         }
     }
     applied.endedInsideRecord = reader.endedInsideRecord();
+    applied.earlyEndMarkLine = reader.earlyEndMarkLine();
+    if (applied.earlyEndMarkLine > 0) {
+        services::AddToLog("End-of-file mark in file at line " + std::to_string(applied.earlyEndMarkLine) +
+                           ": the records after it not read");
+    }
     return applied;
 }
 
@@ -788,32 +794,39 @@ std::size_t ExpectedResults(std::string_view bytes)
     return std::min(bytes.size() / kFileBytesPerResult, RecordLinesAbout(bytes) / kRecordLinesPerResult);
 }
 
-// The one message of a load that skipped records or met a file cut short; empty when it did neither.
+// The one message of a load that skipped records, stopped at an end-of-file mark before more
+// records or met a file cut short; empty when it did none of these. Only a load that read on to the
+// end of the data can say that everything else was read.
 std::string WhatWasNotRead(const AppliedRecords& applied, long refusedRaces)
 {
     std::string text;
-    if (applied.damaged > 0 || refusedRaces > 0) {
+    if (applied.earlyEndMarkLine > 0) {
+        text = services::Translate("This series file ends early, at an end-of-file mark (Ctrl-Z) on line") + " " +
+               std::to_string(applied.earlyEndMarkLine) + ": " +
+               services::Translate("the records after that line were not read.");
+    } else if (applied.damaged > 0 || refusedRaces > 0) {
         text = services::Translate("Some of this series file could not be read; everything else was read.");
-        if (applied.damaged > 0) {
-            text += " " + std::to_string(applied.damaged) + " " + services::Translate("damaged records were skipped.");
-            // Where the first of them stand, so that the file can be mended.
-            text += " " + services::Translate("At");
-            for (std::size_t i = 0; i < applied.named.size(); ++i) {
-                const DamagedRecord& record = applied.named[i];
-                text += std::string(i == 0 ? " " : ", ") + services::Translate("line") + " " +
-                        std::to_string(record.line) + (record.key.empty() ? "" : " (" + record.key + ")");
-            }
-            const long others = applied.damaged - static_cast<long>(applied.named.size());
-            if (others > 0) {
-                text +=
-                    " " + services::Translate("and") + " " + std::to_string(others) + " " + services::Translate("more");
-            }
-            text += ".";
+    }
+    if (applied.damaged > 0) {
+        text += " " + std::to_string(applied.damaged) + " " + services::Translate("damaged records were skipped.");
+        // Where the first of them stand, so that the file can be mended.
+        text += " " + services::Translate("At");
+        for (std::size_t i = 0; i < applied.named.size(); ++i) {
+            const DamagedRecord& record = applied.named[i];
+            text += std::string(i == 0 ? " " : ", ") + services::Translate("line") + " " + std::to_string(record.line) +
+                    (record.key.empty() ? "" : " (" + record.key + ")");
         }
-        if (refusedRaces > 0) {
-            text += " " + std::to_string(refusedRaces) + " " +
-                    services::Translate("races beyond the 250th were not read, nor their results.");
+        const long others = applied.damaged - static_cast<long>(applied.named.size());
+        if (others > 0) {
+            text += " " + services::Translate("and") + " " + std::to_string(others) + " " + services::Translate("more");
         }
+        text += ".";
+    }
+    if (refusedRaces > 0) {
+        text += " " + std::to_string(refusedRaces) + " " +
+                services::Translate("races beyond the 250th were not read, nor their results.");
+    }
+    if (applied.damaged > 0 || refusedRaces > 0) {
         text += " " + services::Translate("The log book lists them.");
     }
     if (applied.endedInsideRecord) {

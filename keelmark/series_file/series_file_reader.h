@@ -9,10 +9,12 @@
 // ReadRaceResultKey (reader_race_keys.h).
 //
 // Reading is tolerant: a damaged record (a quote that is never closed, a line that is no record, a
-// record without the handles its key needs, a handle or number field that holds no number, a handle
-// beyond 32 bits, a race beyond the 250th) is noted in the log book and skipped, everything else is
-// kept, and one message says what was skipped, naming the first damaged records by line, and that
-// the file may be cut short when its last line has no line end.
+// key holding a character no key is written with, a record without the handles its key needs, a
+// handle or number field that holds no number, a handle beyond 32 bits, a race beyond the 250th) is
+// noted in the log book and skipped, everything else is kept, and one message says what was
+// skipped, naming the first damaged records by line, that the records after an end-of-file mark
+// (Ctrl-Z) were not read when more than padding follows it, and that the file may be cut short when
+// its last line has no line end.
 
 #include <cstddef>
 #include <cstdint>
@@ -86,9 +88,10 @@ long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData);
 bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t comHandle, std::int64_t racHandle,
                       bool seriesKeys, bool recordKeys);
 
-// A field as the reader takes it from a file: every character below a space (line breaks, tabs) taken
-// out. A value that comes by another road than the file (the helper link) is stored in this form, so
-// that the series reads back from its saved file as it was.
+// A field as the reader takes it from a file (seriesrecords/field_text.h: the characters below a
+// space taken out, a line break between two words read as a blank). A value that comes by another
+// road than the file (the helper link) is stored in this form, so that the series reads back from its
+// saved file as it was.
 std::string AsReadFromFile(std::string_view field);
 
 // The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a

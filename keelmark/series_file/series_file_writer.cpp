@@ -24,6 +24,7 @@
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
 #include "platform/link/message_numbers.h"
+#include "seriesrecords/field_text.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
@@ -196,10 +197,14 @@ public:
         if ((++count & 63) == 0) {
             sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
-        if (sv::IsBlank(value)) {
+        // Each field as it reads back: no byte of a value may end the data or a record.
+        const std::string_view written = seriesrecords::AsRead(value, asRead_[1]);
+        if (sv::IsBlank(written)) {
             return false;
         }
-        const platform::files::FileError e = writer.append({key, value, comHandle, racHandle});
+        const platform::files::FileError e =
+            writer.append({seriesrecords::AsRead(key, asRead_[0]), written,
+                           seriesrecords::AsRead(comHandle, asRead_[2]), seriesrecords::AsRead(racHandle, asRead_[3])});
         return failed(e);
     }
 
@@ -222,13 +227,18 @@ public:
         char* const start = writer.room(most);
         char* out = start;
         for (const FileField& field : fields) {
-            if (SkippedValue(field.value)) {
+            // Cut already; cut here too, so that no value can go past the room reckoned. Written as it
+            // reads back, which is never longer; most fields are blank and need no look.
+            const std::string_view held{field.value.data(), std::min(field.value.size(), seriesrecords::kValueWidth)};
+            if (SkippedValue(held)) {
+                continue;
+            }
+            const std::string_view value = seriesrecords::AsRead(held, asRead_[1]);
+            if (SkippedValue(value)) {
                 continue;
             }
             out = CopyBlock(out, field.opening->text.data(), field.opening->size);
-            // Cut already; cut here too, so that no value can go past the room reckoned.
-            out = platform::files::AppendDelimitedValue(
-                out, {field.value.data(), std::min(field.value.size(), seriesrecords::kValueWidth)});
+            out = platform::files::AppendDelimitedValue(out, value);
             out = CopyBlock(out, closing.data(), closing.size());
         }
         return failed(writer.wrote(static_cast<std::size_t>(out - start)));
@@ -246,6 +256,8 @@ private:
         }
         return false;
     }
+
+    std::string asRead_[4]; // the fields of a record that read back otherwise than they are held
 };
 
 class Walk {

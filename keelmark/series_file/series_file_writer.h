@@ -9,7 +9,10 @@
 //
 // The series file is a sequence of records of four quoted texts (key, value, first handle, second
 // handle), each field in double quotes with inner quotes doubled and trailing blanks removed, CR LF
-// after each record, no header. A record whose value is blank is not written. Saving never
+// after each record, no header. Each field is written as the reader reads it back
+// (seriesrecords/field_text.h), so no byte below a space stands between its quotes: none can end the
+// data or a record, and a line break between two words is written as a blank. A record whose value
+// reads blank is not written. Saving never
 // destroys the previous file: the new file is written beside it and put in its place only when
 // complete, and a copy of the old file is kept under the name with its last character replaced by
 // "~" while the save runs. The copy goes when the save ends, also when it fails: the file is then as

@@ -100,7 +100,9 @@ private:
 };
 
 // One value as the writer writes it between its quotes, at `out`: its trailing blanks removed and
-// each of its double quotes doubled (at most twice its size). Gives the end of what it wrote.
+// each of its double quotes doubled (at most twice its size). Gives the end of what it wrote. Its
+// bytes are written as they are: the series file's writer hands it each value as that value reads
+// back, with no byte below a space, which could end the data or the record.
 inline char* AppendDelimitedValue(char* out, std::string_view value)
 {
     std::size_t size = value.size();

@@ -70,14 +70,14 @@ TEST(SeriesReader, CompetitorRowsFollowTheHandlesAsTheyComeAndExcludedOnesLeave)
     EXPECT_EQ(model.rows[2].handle, 1);
 }
 
-// A line break inside a quoted value stays inside its record and, as in Keelmark, is taken out of the
-// value with every other character below a space.
-TEST(SeriesReader, ValuesKeepTheirCommasAndQuotesAndLoseTheirLineBreaks)
+// A line break inside a quoted value stays inside its record and, as in Keelmark, reads as a blank
+// between two words.
+TEST(SeriesReader, ValuesKeepTheirCommasAndQuotesAndReadTheirLineBreaksAsBlanks)
 {
     const CompetitorModel model = ReadBytesAsSeries("\"compboat\",\"A, \"\"B\"\"\r\nC\",\"1\",\"\"\r\n"
                                                     "\"sertitle\",\"Race \"\"1, 2\"\", then,more\",\"\",\"\"\n");
     ASSERT_EQ(model.rows.size(), 1u);
-    EXPECT_EQ(model.value(model.rows[0], model.columnOf("boat")), "A, \"B\"C");
+    EXPECT_EQ(model.value(model.rows[0], model.columnOf("boat")), "A, \"B\" C");
     // The title's comma inside quotes does not end it.
     EXPECT_EQ(model.title, "Race \"1, 2\"");
 }

@@ -30,12 +30,60 @@ std::vector<Read> ReadAll(const std::string& data)
     return records;
 }
 
-TEST(SeriesRecordReader, TakesEveryCharacterBelowASpaceOutOfEachField)
+TEST(SeriesRecordReader, ReadsEachFieldByTheFieldRule)
 {
-    // A tab inside the key, a line break inside a quoted value, a CR standing in a handle.
-    EXPECT_EQ(ReadAll("\"comp\tboat\",\"One\r\nTwo\",\"1\r\",\"\"\r\n\"a\",\"b\",\"\",\"7\"\r\n"),
-              (std::vector<Read>{{Status::Record, "compboat", "OneTwo", 1, 0}, {Status::Record, "a", "b", 0, 7}}));
+    // A line break inside a quoted value, a CR standing in a handle, the CR before the line feed of
+    // an unquoted last field.
+    EXPECT_EQ(ReadAll("\"compboat\",\"One\r\nTwo\",\"1\r\",\"\"\r\n\"a\",\"b\",\"\",7\r\n"),
+              (std::vector<Read>{{Status::Record, "compboat", "One Two", 1, 0}, {Status::Record, "a", "b", 0, 7}}));
 }
+
+// A value as it stands between its quotes in a file, and as every program reads it.
+struct FieldCase {
+    const char* what;
+    std::string held;
+    std::string read;
+};
+
+class FieldText : public ::testing::TestWithParam<FieldCase> {};
+
+// The value is read by the rule in a record, and what is read holds no character below a space and
+// reads again as it stands: written so, it is read back the same.
+TEST_P(FieldText, ReadsALineBreakBetweenTwoWordsAsABlankAndDropsEveryOtherControlCharacter)
+{
+    const FieldCase& c = GetParam();
+    const auto records = ReadAll("\"compaddress\",\"" + c.held + "\",\"3\",\"\"\r\n\"n\",\"m\",\"\",\"\"\r\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (Read{Status::Record, "compaddress", c.read, 3, 0}));
+    EXPECT_FALSE(HoldsControlCharacter(c.read));
+    std::string buffer;
+    EXPECT_EQ(AsRead(c.read, buffer), c.read);
+    EXPECT_EQ(ReadAll("\"compaddress\",\"" + c.read + "\",\"3\",\"\"\r\n").at(0).value, c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesRecordReader, FieldText,
+    ::testing::Values(FieldCase{"CrLfBetweenWords", "12 Quay St\r\nPoole, Dorset", "12 Quay St Poole, Dorset"},
+                      FieldCase{"LfBetweenWords", "12 Quay St\nPoole", "12 Quay St Poole"},
+                      FieldCase{"CrBetweenWords", "12 Quay St\rPoole", "12 Quay St Poole"},
+                      FieldCase{"ARunOfLineBreaksIsOneBlank", "one\r\n\r\n\ntwo\r\rthree", "one two three"},
+                      FieldCase{"BeforeABlank", "one\r\n two", "one two"},
+                      FieldCase{"AfterABlank", "one \r\ntwo", "one two"}, FieldCase{"AtTheStart", "\r\none", "one"},
+                      FieldCase{"AtTheEnd", "one\r\n", "one"}, FieldCase{"OnlyLineBreaks", "\r\n\r\n", ""},
+                      // Other control characters go as before, also inside a run of line breaks.
+                      FieldCase{"ControlCharacterInsideARun", "one\r\x16\ntwo", "one two"},
+                      FieldCase{"TabDropped", "GBR\t1", "GBR1"},
+                      FieldCase{"TabBesideALineBreak", "one\t\r\ntwo", "one two"},
+                      FieldCase{"ZeroByteDropped", std::string("a\0b", 3), "ab"},
+                      FieldCase{"SynchronousIdleDropped", "Te\x16rn", "Tern"},
+                      // Looked for eight bytes a step: one in the last place of a word, one after the words.
+                      FieldCase{"InTheLastPlaceOfAWord",
+                                "abcdefgh0123456\x1f"
+                                "x",
+                                "abcdefgh0123456x"},
+                      FieldCase{"AfterTheWords", "abcdefgh01234567\x16", "abcdefgh01234567"},
+                      FieldCase{"NoControlCharacter", "Caf\xE9 \x7F\x80 ~", "Caf\xE9 \x7F\x80 ~"}),
+    [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.what); });
 
 TEST(SeriesRecordReader, ADamagedRecordIsToldAndTheNextLineReadsOn)
 {
@@ -103,8 +151,74 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CutAfterAQuoteBeforeTheHandles", "\"rrecpos\",\"4\",\"5\"", Status::Record, 3, true},
         // Blanks that pad the data out, and a Ctrl-Z that ends it, are no cut.
         LineCase{"BlanksWithoutALineEnd", "   ", Status::Record, 1, false},
-        LineCase{"EndedByCtrlZ", "\"rrecpos\",\"4\",\"5\",\"13\"\x1a", Status::Record, 4, false}),
+        LineCase{"EndedByCtrlZ", "\"rrecpos\",\"4\",\"5\",\"13\"\x1a", Status::Record, 4, false},
+        // A key holds letters, digits and blanks; a byte gone wrong in it (a control character, one
+        // above the ASCII letters, a quote) damages the record, also the usual record read in one pass.
+        LineCase{"KeyOfLettersDigitsAndCapitals", "\"scrExcelLastRace2\",\"3\",\"5\",\"\"\r\n", Status::Record, 4,
+                 false},
+        LineCase{"KeyWithAControlCharacter", "\"rre\x16pos\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyWithATab", "\"comp\tboat\",\"Tern\",\"5\",\"\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyWithALineBreak", "\"comp\r\nboat\",\"Tern\",\"5\",\"\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyAboveTheLetters", "\"racedis\x82t\",\"9\",\"\",\"13\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyWithABrace", "\"rrec{os\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyWithAQuote", "\"rrec\"\"pos\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
+        LineCase{"UnquotedKeyAboveTheLetters", "serev\xE9nt,Spring\r\n", Status::Damaged, 2, false},
+        // Zero bytes that pad a file out hold no record, and no key gone wrong.
+        LineCase{"ZeroBytesThatPadTheData", std::string("\0\0\0\r\n", 5), Status::Record, 1, false}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.what); });
+
+// A Ctrl-Z ends the data. At the end of a file, with only padding after it, it is the end older
+// files have; with more after it, the line it stands on is told, since records were not read.
+struct EndMarkCase {
+    const char* what;
+    std::string data;
+    std::vector<Status> read; // what next() gave before the end
+    long earlyEndMarkLine;
+};
+
+class EndMark : public ::testing::TestWithParam<EndMarkCase> {};
+
+TEST_P(EndMark, EndsTheDataAndIsToldWhenMoreFollowsIt)
+{
+    const EndMarkCase& c = GetParam();
+    SeriesRecordReader reader(c.data);
+    SeriesRecord record;
+    std::vector<Status> read;
+    for (Status s = reader.next(record); s != Status::End; s = reader.next(record)) {
+        read.push_back(s);
+    }
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(reader.earlyEndMarkLine(), c.earlyEndMarkLine);
+    EXPECT_EQ(reader.next(record), Status::End);
+    EXPECT_EQ(reader.earlyEndMarkLine(), c.earlyEndMarkLine);
+}
+
+const std::string kOne = "\"a\",\"1\",\"\",\"\"\r\n";
+const std::string kTwo = kOne + kOne;
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesRecordReader, EndMark,
+    ::testing::Values(EndMarkCase{"NoMark", kTwo, {Status::Record, Status::Record}, 0},
+                      EndMarkCase{"AtTheEnd", kTwo + "\x1a", {Status::Record, Status::Record}, 0},
+                      EndMarkCase{"PaddedAfterIt",
+                                  kTwo + std::string("\x1a\r\n \t\0\0\x1a\x1a\n", 11),
+                                  {Status::Record, Status::Record},
+                                  0},
+                      EndMarkCase{"BeforeALine", kTwo + "\x1a" + kOne, {Status::Record, Status::Record}, 3},
+                      EndMarkCase{"AfterTheFirstLine", kOne + "\x1a\r\n" + kOne, {Status::Record}, 2},
+                      EndMarkCase{"InsideAValue",
+                                  kOne + "\"compboat\",\"Tern\x1aX\",\"2\",\"\"\r\n" + kOne,
+                                  {Status::Record, Status::Damaged},
+                                  2},
+                      EndMarkCase{"InsideAValueOverALineBreak",
+                                  kOne + "\"compnotes\",\"one\r\ntwo\x1aX\",\"2\",\"\"\r\n" + kOne,
+                                  {Status::Record, Status::Damaged, Status::Damaged},
+                                  3},
+                      EndMarkCase{"InsideAValueBeforePaddingOnly",
+                                  kOne + "\"compboat\",\"Tern\x1a  \r\n",
+                                  {Status::Record, Status::Damaged},
+                                  0}),
+    [](const ::testing::TestParamInfo<EndMarkCase>& param) { return std::string(param.param.what); });
 
 struct HandleCase {
     const char* text;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # score-series on damaged copies of the example series, as a script of the race office meets them:
 # each loads what it can and is scored, with the exit status of a whole file, and the tool's error
-# output counts the damaged records and names them by line and key, and says when the file may be
-# cut short; the whole example says nothing. A first value longer than the span in which a series
+# output counts the damaged records and names them by line and key, says when the file may be cut
+# short, and names the line of an end-of-file mark (Ctrl-Z) that records follow, which were not read;
+# the whole example says nothing, nor does one that ends with such a mark and padding. A first value longer than the span in which a series
 # must show itself is refused, naming that span.
 # Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
 set -eu
@@ -40,10 +41,20 @@ check() {
     done
 }
 
-# damage NAME REPLACEMENT: the one-design example with boat 5's place in race 1 replaced.
+# never NAME TEXT: what scoring $dir/NAME.blw said must not hold TEXT.
+never() {
+    if grep -qF -- "$2" "$dir/$1.log"; then
+        echo "FAIL: $1 said \"$2\":"
+        cat "$dir/$1.log"
+        failed=1
+    fi
+}
+
+# damage NAME REPLACEMENT [LINE]: the one-design example with boat 5's place in race 1 (or LINE)
+# replaced.
 line=$(grep -n -F '"rrecpos","4","5","13"' "$onedesign" | cut -d: -f1)
 damage() {
-    awk -v line="$line" -v text="$2" 'NR == line { print text "\r"; next } { print }' "$onedesign" >"$dir/$1.blw"
+    awk -v line="${3:-$line}" -v text="$2" 'NR == line { print text "\r"; next } { print }' "$onedesign" >"$dir/$1.blw"
 }
 
 cp "$onedesign" "$dir/whole.blw"
@@ -54,6 +65,17 @@ damage bad-race '"rrecpos","4","5","x"'
 check bad-race 0 "1 damaged records were skipped. At line $line (rrecpos)."
 damage garbage 'garbage line without quotes'
 check garbage 0 "1 damaged records were skipped. At line $line (garbage line without quotes)."
+# A Ctrl-Z inside a boat's name, as an older version wrote a pasted one: the data ends there.
+boat=$(grep -n -F '"compboat","Tern","2",""' "$onedesign" | cut -d: -f1)
+damage end-mark "$(printf '"compboat","Tern\032X","2",""')" "$boat"
+check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read." \
+    "1 damaged records were skipped. At line $boat (compboat)."
+never end-mark "everything else was read"
+{
+    cat "$onedesign"
+    printf '\032\r\n\000\000  \032'
+} >"$dir/padded-end.blw"
+check padded-end 0
 head -c 6466 "$elapsed" >"$dir/cut.blw"
 check cut 0 "1 damaged records were skipped. At line 141 (compexclude)." \
     "The file may be cut short: its last line has no line end"

@@ -20,6 +20,7 @@ namespace {
 namespace se = km::series;
 namespace sv = km::services;
 using platform::shell::DesktopRequests;
+using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
 using Texts = std::vector<std::string>;
@@ -73,6 +74,35 @@ TEST_F(CompetitorCrew, EachRoleIsStoredOnLeavingItAndShownAgain)
     EXPECT_EQ(std::string(se::COMQ.rec.OWNEREMAIL), "owen@example.org");
     EXPECT_EQ(std::string(se::COMQ.rec.GUESTNAME), "Gus Guest");
     EXPECT_EQ(std::string(se::COMQ.rec.HELMNAME), "Sally Jones");
+}
+
+// An address typed over two lines is saved and opened again with its lines a blank apart: the series
+// file holds no line break inside a value, and a line break read back never joins two words.
+TEST_F(CompetitorCrew, AnAddressTypedOverTwoLinesReadsBackWithItsWordsApart)
+{
+    Script s;
+    s.window(kWindow)
+        .pick("SHEET", 3)
+        .expect("PERNAME", "Sally Jones")
+        .keyboard("PERADDRESS", "12 Quay St")
+        .keyboard("PERADDRESS", Key::Enter)
+        .keyboard("PERADDRESS", "Poole, Dorset")
+        .press("OK");
+    EditCompetitor(kSally);
+    EXPECT_TRUE(s.finished());
+    const std::string typed = Stored(kSally).HELMADDRESS;
+    EXPECT_NE(typed.find("12 Quay St\r\nPoole"), std::string::npos) << typed;
+
+    const std::string saved = SaveBytes("address.blw");
+    EXPECT_NE(saved.find("\"comphelmaddress\",\"12 Quay St Poole, Dorset\",\"2\""), std::string::npos);
+    Clean();
+    ASSERT_EQ(km::series_file::LoadSeries(File("address.blw"), true, true, false), 0);
+    SetSwitches(true);
+    EXPECT_EQ(std::string(Stored(kSally).HELMADDRESS), "12 Quay St Poole, Dorset");
+    Script again;
+    again.window(kWindow).pick("SHEET", 3).expect("PERADDRESS", "12 Quay St Poole, Dorset").press("CANCEL");
+    EditCompetitor(kSally);
+    EXPECT_TRUE(again.finished());
 }
 
 TEST_F(CompetitorCrew, TheHelmAndCrewNamesFollowThePersonNames)

@@ -189,16 +189,17 @@ TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
 {
     platform::link::SetHelperToken(kToken); // a token attaches one start of the helper
     ASSERT_TRUE(helper_.attach(kToken));
+    // A line break between two words is a blank; a tab goes.
     helper_.exchange(Msg::EntryRecord, "compsailno,GBR%0D%0A12%0A3,11,");
-    EXPECT_EQ(SailNumber(11), "GBR123");
+    EXPECT_EQ(SailNumber(11), "GBR 12 3");
     helper_.exchange(Msg::SeriesLevelRecord, "serevent,Two%0D%0Alines\tand a tab,,");
-    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+    EXPECT_EQ(se::SER.serevent, "Two linesand a tab");
     // Saved and opened again, the series is as the helper left it.
     const std::string file = dir_.file("saved.blw");
     ASSERT_EQ(km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile), 0);
     ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
-    EXPECT_EQ(SailNumber(11), "GBR123");
-    EXPECT_EQ(se::SER.serevent, "Twolinesand a tab");
+    EXPECT_EQ(SailNumber(11), "GBR 12 3");
+    EXPECT_EQ(se::SER.serevent, "Two linesand a tab");
 }
 
 TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)

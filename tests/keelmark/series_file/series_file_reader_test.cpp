@@ -41,8 +41,8 @@ TEST_F(SeriesFileReader, ClubFixtureLoadsEveryPart)
 
     EXPECT_EQ(SER.serevent, "Wednesday Evening Series");
     EXPECT_EQ(SER.sermynotes, "Club evening series\r\nResults provisional");
-    // A CR LF kept inside a quoted value is taken out with every other control character.
-    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.Sign before 18:00");
+    // A CR LF kept inside a quoted value reads as a blank: the lines do not run into one word.
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen. Sign before 18:00");
     EXPECT_EQ(SeriesVersion, "2.25.10");
     EXPECT_EQ(FileVersionOfLoad(), "2.25.10");
 
@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"truncated.blw", "Damaged record in file at line 10", 2},
                       DamageCase{"unclosed-quote.blw", "Damaged record in file at line 3 not read = compnotes", 2},
                       DamageCase{"overlong-values.blw", "Unknown field in file = compsailnoxxxxxxxxxxxxxxxxxxx", 3},
-                      DamageCase{"binary-garbage.blw", "Unknown field in file", 2},
+                      // Its key holds bytes no key is written with: a line gone wrong, not an unknown key.
+                      DamageCase{"binary-garbage.blw", "Damaged record in file at line 10 not read", 2},
                       DamageCase{"handle-2pow40.blw", "Handle out of range in file = compsailno 1099511627776", 2},
                       DamageCase{"251-races.blw", "More than 250 races in file: race 1251 not read", 1}),
     [](const ::testing::TestParamInfo<DamageCase>& param) {
@@ -305,13 +306,16 @@ std::vector<std::string> LinesOf(const std::string& bytes)
 
 // One way of damaging a copy of the club series: its lines `damaged` (1-based, each as it stands
 // there) replaced by `replacement`, or, with `cut`, the copy cut short inside (or at the end of)
-// line `damaged[0]` after the first `cut` bytes of that line; and what the reader tells.
+// line `damaged[0]` after the first `cut` bytes of that line; and what the reader tells. With
+// `endMark` the replacement holds a Ctrl-Z, which ends the data there: the lines after it are in the
+// copy but not read.
 struct DamagedCopy {
     const char* what;
     std::vector<std::pair<int, std::string>> damaged; // line, and that line's record as it stands
     std::string replacement;
     std::size_t cut = 0;
     std::string told; // the message; empty: none
+    bool endMark = false;
 };
 
 const std::string kSkipped = "Some of this series file could not be read; everything else was read. ";
@@ -322,6 +326,12 @@ const std::string kCutShort =
 std::string OneSkipped(const std::string& at)
 {
     return kSkipped + "1 damaged records were skipped. At " + at + "." + kLogBook;
+}
+// The message of an end-of-file mark on a line before the end of the data.
+std::string EndedEarly(int line)
+{
+    return "This series file ends early, at an end-of-file mark (Ctrl-Z) on line " + std::to_string(line) +
+           ": the records after that line were not read.";
 }
 // Boat 2's place in the first race, line 126.
 const std::string kPlace = "\"rrecpos\",\"1\",\"2\",\"6\"";
@@ -336,18 +346,20 @@ TEST_P(DamagedCopies, AreToldWithWhatWasSkippedAndEveryWholeRecordIsRead)
     const std::vector<std::string> lines = LinesOf(km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
     std::string copy;
     std::string whole;
+    bool ended = false; // by an end-of-file mark: the lines after it are not read
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
         const auto damaged =
             std::find_if(c.damaged.begin(), c.damaged.end(), [&](const auto& d) { return d.first == line; });
         if (damaged == c.damaged.end()) {
             copy += lines[i];
-            whole += lines[i];
+            whole += ended ? "" : lines[i];
             continue;
         }
         ASSERT_EQ(lines[i], damaged->second + "\r\n") << "line " << line;
         if (c.cut == 0) {
             copy += c.replacement + "\r\n";
+            ended = ended || c.endMark;
             continue;
         }
         copy += lines[i].substr(0, c.cut);
@@ -363,7 +375,9 @@ TEST_P(DamagedCopies, AreToldWithWhatWasSkippedAndEveryWholeRecordIsRead)
     ASSERT_EQ(LoadSeries(file, true, true, false), 0);
     EXPECT_EQ(messages(), c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
     for (const auto& [line, record] : c.damaged) {
-        if (c.cut == 0 || c.cut < record.size()) {
+        if (c.endMark) {
+            EXPECT_TRUE(Logged("End-of-file mark in file at line " + std::to_string(line))) << line;
+        } else if (c.cut == 0 || c.cut < record.size()) {
             EXPECT_TRUE(Logged("Damaged record in file at line " + std::to_string(line) + " not read")) << line;
         }
     }
@@ -406,6 +420,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"racerank\",\"1x\",\"\",\"6\"",
                     0,
                     OneSkipped("line 95 (racerank)")},
+        // A byte gone wrong in the key: read as an unknown key, the place would be lost in silence.
+        DamagedCopy{"FlippedByteInTheKey",
+                    {{126, kPlace}},
+                    "\"rre\x16pos\",\"1\",\"2\",\"6\"",
+                    0,
+                    OneSkipped("line 126 (rrepos)")},
+        DamagedCopy{"KeyByteAboveTheLetters",
+                    {{126, kPlace}},
+                    "\"rrecp\xEFs\",\"1\",\"2\",\"6\"",
+                    0,
+                    OneSkipped("line 126 (rrecp\xEFs)")},
+        // A Ctrl-Z, the end-of-file mark, inside a value or before a line: the records after its
+        // line are not read, and the message says so rather than that everything else was read.
+        DamagedCopy{"EndMarkInAValue",
+                    {{126, kPlace}},
+                    "\"rrecpos\",\"1\x1aX\",\"2\",\"6\"",
+                    0,
+                    EndedEarly(126) + " 1 damaged records were skipped. At line 126 (rrecpos)." + kLogBook,
+                    true},
+        DamagedCopy{"EndMarkBeforeALine", {{126, kPlace}}, "\x1a" + kPlace, 0, EndedEarly(126), true},
         DamagedCopy{"GarbageLine",
                     {{126, kPlace}},
                     "garbage line without quotes",
@@ -440,6 +474,27 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCopy{"CutAfterTheLastQuote", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 21, kCutShort},
         DamagedCopy{"CutAtALineEnd", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 23, ""}),
     [](const ::testing::TestParamInfo<DamagedCopy>& param) { return std::string(param.param.what); });
+
+// Older files end with a Ctrl-Z, some padded after it: the whole series is read, and nothing is told.
+TEST_F(SeriesFileReader, AnEndMarkAtTheEndOfAFileIsItsEndInSilence)
+{
+    const std::string club = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    ASSERT_EQ(LoadSeriesFromText(club, true, true), 0);
+    const std::string expected = SaveBytes("club.blw");
+    for (const std::string& end :
+         {std::string("\x1a"), std::string("\x1a\r\n"), std::string("\x1a\x1a\x1a"), std::string("\x1a  \t\r\n\x1a", 7),
+          std::string("\x1a\0\0\0\0", 5), std::string("\x1a\r\n\0 \n", 6)}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        Clean();
+        ClearMessages();
+        const std::string file = File("ended.blw");
+        std::ofstream(file, std::ios::binary) << club + end;
+        ASSERT_EQ(LoadSeries(file, true, true, false), 0);
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+        const std::string read = SaveBytes("read.blw");
+        EXPECT_TRUE(read == expected) << FirstDifference(expected, read);
+    }
+}
 
 TEST_F(SeriesFileReader, OverlongValuesAreCutAtTheirFieldWidths)
 {

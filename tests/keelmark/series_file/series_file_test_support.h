@@ -128,6 +128,24 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
     return "line " + std::to_string(line) + ": [" + lineAt(a) + "] vs [" + lineAt(b) + "]";
 }
 
+// The first line of a saved series file that holds a byte below a space other than its CR LF end
+// (which no field may hold: the reader would end the data, end the record or drop it), or that has
+// no CR LF end; "" when there is none.
+inline std::string ControlCharacterInAField(const std::string& bytes)
+{
+    std::size_t line = 1;
+    for (std::size_t from = 0; from < bytes.size(); ++line) {
+        const std::size_t end = bytes.find("\r\n", from);
+        const std::string text = bytes.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (end == std::string::npos ||
+            std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; })) {
+            return "line " + std::to_string(line) + ": " + text;
+        }
+        from = end + 2;
+    }
+    return "";
+}
+
 // The competitor with this handle (a copy); a default record when there is none.
 inline ComRecord Competitor(std::int32_t handle)
 {

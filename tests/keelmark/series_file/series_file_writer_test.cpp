@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -430,10 +432,57 @@ void AwkwardSeries()
     }
 }
 
-TEST_F(SeriesFileWriter, AwkwardValuesSaveAsTheyAlwaysHave)
+// The golden file, and what it reads back as: every competitor, race and result, each text as the
+// reader takes it (a line break between two words a blank, every other control character gone). A
+// Ctrl-Z written inside a value once ended the data there, and the records after it were lost.
+TEST_F(SeriesFileWriter, AwkwardValuesSaveAsTheGoldenFileAndReadBackWhole)
 {
     AwkwardSeries();
-    km::test::ExpectGoldenFile(SaveBytes(), "series/awkward-values-saved.blw");
+    const std::string saved = SaveBytes();
+    // Read back in a child process, which starts the test program afresh ("threadsafe") and runs this
+    // test up to here: the largest handle the series holds spends the handle counter, which stays
+    // spent there. The child writes what it found wrong on its error output.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string faults;
+            const auto expect = [&faults](const std::string& what, const std::string& read,
+                                          const std::string& expected) {
+                if (read != expected) {
+                    faults += what + ": [" + read + "], not [" + expected + "]\n";
+                }
+            };
+            Clean();
+            expect("load", std::to_string(LoadSeries(File("saved.blw"), true, true, false)), "0");
+            expect("messages", std::to_string(messages().size()), "0");
+            expect("competitors", std::to_string(COMQ.records()), "3");
+            expect("races", std::to_string(RACQ.records()), "3");
+            expect("results", std::to_string(RESQ.records()), "9");
+            for (const std::int32_t handle : {0, 7, 2147483647}) {
+                const std::string of = " of " + std::to_string(handle);
+                const ComRecord read = Competitor(handle);
+                expect("handle" + of, std::to_string(read.HANDLE), std::to_string(handle));
+                expect("boat" + of, read.BOAT.str(), "Say \"hi\", then \"\"");
+                expect("sail number" + of, read.SAILNO.str(), "GBR1");
+                expect("fleet" + of, read.FLEET.str(), "ab");
+                expect("notes" + of, read.NOTES.str(), "one two\x7F");
+                expect("helm" + of, read.HELMNAME.str(), "\"");
+            }
+            expect("race name", Race(5).NAME.str(), "\xE9t\xE9");
+            for (const std::int32_t r : {0, 5, 6}) {
+                const std::string of = " in race " + std::to_string(r);
+                expect("wind" + of, Result(7, r).RWIN.str(), "x y");
+                expect("rating" + of, Result(7, r).RATING.str(), "0.987");
+                expect("speed" + of, Result(7, r).AVESPEED.str(), "5,5 \"kn\"");
+                expect("reset" + of, std::to_string(Result(7, r).RESET), "2147483647");
+                expect("code" + of, Result(2147483647, r).CODE.str(), "ZFP 20%");
+            }
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    km::test::ExpectGoldenFile(saved, "series/awkward-values-saved.blw");
+    EXPECT_EQ(ControlCharacterInAField(saved), "");
 }
 
 TEST_F(SeriesFileWriter, SavingChangesNothingInMemory)

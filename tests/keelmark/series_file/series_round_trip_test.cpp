@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -12,10 +13,13 @@ namespace {
 
 class SeriesRoundTrip : public SeriesFileTest {
 protected:
-    // Loads the fixture, saves it, loads the save and saves again; gives the two saves.
+    // Loads the fixture (none: the series as it stands), saves it, loads the save and saves again;
+    // gives the two saves.
     std::pair<std::string, std::string> TwoSaves(const std::string& fixture)
     {
-        EXPECT_EQ(LoadFixture(fixture), 0);
+        if (!fixture.empty()) {
+            EXPECT_EQ(LoadFixture(fixture), 0);
+        }
         const std::string first = SaveBytes("first.blw");
         Clean();
         EXPECT_EQ(LoadSeries(File("first.blw"), true, true, false), 0);
@@ -49,6 +53,75 @@ TEST_F(SeriesRoundTrip, WhatIsSavedReadsBackAsSaved)
         Clean();
     }
 }
+
+// A control character in a text of the series, however it got there (typed, pasted, imported): each
+// kind in a competitor's, a race's, a series option's and a scoring system's text. Saved, loaded and
+// saved again it gives the same file, with no byte below a space inside a field; the text reads as
+// the reader takes it; and every other record of the series is still there (a Ctrl-Z written inside a
+// value once ended the data, and the series lost what followed it).
+struct ControlCharacter {
+    const char* what;
+    std::string typed; // between "Tern" and "X"
+    std::string read;  // the text as it reads back
+};
+
+void PrintTo(const ControlCharacter& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class ControlCharacters : public SeriesRoundTrip, public ::testing::WithParamInterface<ControlCharacter> {};
+
+// The club series with a text of each kind set to `text`: a competitor's boat, the first race's name,
+// the series' event and the scoring system's name.
+void SetTexts(const std::string& text)
+{
+    ASSERT_TRUE(GetCompetitor(2));
+    COMQ.rec.BOAT = text;
+    COMQ.put();
+    RACQ.get(1);
+    RACQ.rec.NAME = text;
+    RACQ.put();
+    SER.serevent = text;
+    km::series::SCRQ.get(1);
+    km::series::SCRQ.rec.NAME = text;
+    km::series::SCRQ.put();
+}
+
+TEST_P(ControlCharacters, InAnyTextSaveAndReadBackWithEveryOtherRecord)
+{
+    const ControlCharacter& c = GetParam();
+    // What the series gives with the texts typed as they read back.
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    SetTexts(c.read);
+    const std::string expected = SaveBytes("expected.blw");
+    Clean();
+
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    SetTexts("Tern" + c.typed + "X");
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(ControlCharacterInAField(first), "");
+    EXPECT_EQ(FirstDifference(expected, first), "");
+    EXPECT_EQ(FirstDifference(first, second), "");
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RESQ.records(), 12);
+    ASSERT_EQ(RACQ.records(), 3);
+    ASSERT_EQ(km::series::SCRQ.records(), 1);
+    EXPECT_EQ(Competitor(2).BOAT, c.read);
+    EXPECT_EQ(RACQ.at(1).NAME, c.read);
+    EXPECT_EQ(SER.serevent, c.read);
+    EXPECT_EQ(km::series::SCRQ.at(1).NAME, c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesRoundTrip, ControlCharacters,
+    ::testing::Values(ControlCharacter{"CtrlZ", "\x1a", "TernX"}, ControlCharacter{"CrLf", "\r\n", "Tern X"},
+                      ControlCharacter{"Lf", "\n", "Tern X"}, ControlCharacter{"Cr", "\r", "Tern X"},
+                      ControlCharacter{"Tab", "\t", "TernX"}, ControlCharacter{"Nul", std::string(1, '\0'), "TernX"},
+                      ControlCharacter{"SynchronousIdle", "\x16", "TernX"},
+                      ControlCharacter{"CtrlZAndALineBreak", "\x1a\r\n\x1a", "Tern X"}),
+    [](const ::testing::TestParamInfo<ControlCharacter>& param) { return std::string(param.param.what); });
 
 // Old fleets in a file whose only scoring system is a bare record without a handle: the fleet scoring
 // systems made from them are saved, and survive the next load.

@@ -14,6 +14,7 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/recent.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/view/cell_commands.h"
 #include "platform/files/file_system.h"
 #include "platform/process/start_program.h"
 #include "platform/shell/open_with_desktop.h"
@@ -370,6 +371,37 @@ TEST_F(SeriesFileCommands, SaveWritesTheFileAndClearsTheChangedFlag)
     EXPECT_EQ(SaveSeriesCommand(sw_), 0);
     EXPECT_FALSE(SeriesChanged);
     EXPECT_NE(km::test::ReadBytes(path).find("\"sertitle\",\"Final Results\""), std::string::npos);
+}
+
+// A Ctrl-Z pasted into a boat's cell of the example series, saved with Ctrl+S and opened again: the
+// whole series is there, and no message comes (the save once wrote the Ctrl-Z, which ended the data
+// on opening: one entry and one race were left, and the message said everything else was read).
+TEST_F(SeriesFileCommands, ACtrlZPastedIntoABoatCellIsSavedAndOpensAgainWhole)
+{
+    const std::string path = dir_.file("onedesign.blw");
+    fs::copy_file(std::string(KM_EXAMPLES) + "/onedesign.blw", path);
+    ASSERT_EQ(OpenSeriesFile(sw_, path), 0);
+    ASSERT_EQ(COMQ.records(), 12);
+    ASSERT_EQ(RACQ.records(), 6);
+    const long results = km::series::RESQ.records();
+    const std::int32_t boat = COMQ.at(2).HANDLE;
+    sw_.selectedCompetitor = boat;
+    sw_.selectedField = "Boat";
+    sw_.selectedRace = 0;
+    platform::ui::SetClipboardText("Tern\x1aX");
+    EXPECT_EQ(PasteCellCommand(sw_), 0);
+    EXPECT_EQ(SaveSeriesCommand(sw_), 0);
+    EXPECT_FALSE(SeriesChanged);
+    EXPECT_EQ(km::test::ReadBytes(path).find('\x1a'), std::string::npos);
+
+    EXPECT_EQ(CloseSeries(sw_), 0);
+    ASSERT_FALSE(km::series::SeriesIsOpen());
+    ASSERT_EQ(OpenSeriesFile(sw_, path), 0);
+    EXPECT_EQ(COMQ.records(), 12);
+    EXPECT_EQ(RACQ.records(), 6);
+    EXPECT_EQ(km::series::RESQ.records(), results);
+    ASSERT_TRUE(km::series::GetCompetitor(boat));
+    EXPECT_EQ(COMQ.rec.BOAT, "TernX");
 }
 
 TEST_F(SeriesFileCommands, AFailedSaveLeavesTheSeriesChanged)
