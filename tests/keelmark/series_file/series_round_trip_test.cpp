@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "keelmark/series/printable_list.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -12,13 +13,16 @@ namespace {
 
 class SeriesRoundTrip : public SeriesFileTest {
 protected:
-    // Loads the fixture, saves it, loads the save and saves again; gives the two saves.
+    // Opens the fixture as the program opens a series (which fills in what the file leaves out, such
+    // as a scoring system), saves it, opens the save and saves again; gives the two saves.
     std::pair<std::string, std::string> TwoSaves(const std::string& fixture)
     {
         EXPECT_EQ(LoadFixture(fixture), 0);
+        km::series::SetListDocumentDefaults();
         const std::string first = SaveBytes("first.blw");
         Clean();
         EXPECT_EQ(LoadSeries(File("first.blw"), true, true, false), 0);
+        km::series::SetListDocumentDefaults();
         return {first, SaveBytes("second.blw")};
     }
 };
@@ -48,6 +52,17 @@ TEST_F(SeriesRoundTrip, WhatIsSavedReadsBackAsSaved)
         EXPECT_EQ(FirstDifference(first, second), "") << name;
         Clean();
     }
+}
+
+// A series whose scoring-system records are all damaged opens with the default system. Its first
+// save reads back as that system, so the second save, with no edit between, writes the same bytes.
+TEST_F(SeriesRoundTrip, TheDefaultSystemOfASeriesWithoutOneSavesAlikeTwice)
+{
+    const auto [first, second] = TwoSaves("damaged-scoring-systems.blw");
+    EXPECT_EQ(FirstDifference(first, second), "");
+    ASSERT_EQ(km::series::SCRQ.records(), 1);
+    EXPECT_EQ(km::series::SCRQ.at(1).NAME.str(), "Appendix A");
+    EXPECT_NE(first.find("\"scrfinalsfirst\",\"9\""), std::string::npos);
 }
 
 // Old fleets in a file whose only scoring system is a bare record without a handle: the fleet scoring
