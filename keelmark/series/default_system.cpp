@@ -156,6 +156,10 @@ void SetDefaultScoringSystem()
     r.MEDALNOMULTIPLY = "Yes";
     r.MEDALNOTIE = "Yes";
     r.FINALS = "No";
+    // What a load fills into a system saved without them: a default system saved and opened again
+    // is the same system, and a second save writes the same file.
+    r.FINALSFIRST = "9";
+    r.FINALSSTICKYQ = "No";
     r.BACKCALCPERCENT = 0;
 }
 

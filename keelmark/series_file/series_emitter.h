@@ -4,15 +4,49 @@
 // documents (series_xml_json.cpp) and the helper text. The walk hands over one record at a time
 // in BLWF and tells the documents where their sections and items begin and end.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
+#include "keelmark/services/text.h"
 #include "platform/files/file_system.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::series_file::detail {
+
+// A value as the series file writes it: as it reads back (seriesrecords/field_text.h) and without
+// the leading blanks the reader takes off, so that no byte of it can end the data or a record and a
+// series saved, opened and saved again gives the same bytes. `buffer` holds it when it had to change.
+inline std::string_view ValueAsWritten(std::string_view value, std::string& buffer)
+{
+    return AppliedValue(seriesrecords::AsRead(value, buffer));
+}
+
+// The four fields of one record as the series file writes them: the value as above, the key and the
+// handles as they read back.
+class RecordAsWritten {
+public:
+    // False when the value is blank: the record is not written.
+    bool set(std::string_view key, std::string_view value, std::string_view comHandle, std::string_view racHandle)
+    {
+        fields[1] = ValueAsWritten(value, buffers_[1]);
+        if (services::IsBlank(fields[1])) {
+            return false;
+        }
+        fields[0] = seriesrecords::AsRead(key, buffers_[0]);
+        fields[2] = seriesrecords::AsRead(comHandle, buffers_[2]);
+        fields[3] = seriesrecords::AsRead(racHandle, buffers_[3]);
+        return true;
+    }
+    std::array<std::string_view, 4> fields;
+
+private:
+    std::string buffers_[4];
+};
 
 class SeriesEmitter {
 public:

@@ -426,11 +426,7 @@ RecordRead ReadRecord(const seriesrecords::SeriesRecord& record, bool seriesKeys
     ctx.comHandle = static_cast<std::int32_t>(comHandle);
     ctx.racHandle = static_cast<std::int32_t>(racHandle);
     const std::string_view v = value.substr(0, seriesrecords::kValueWidth);
-    ctx.value = v;
-    if (!v.empty() && v.front() == ' ') {
-        const std::size_t valueStart = v.find_first_not_of(' ');
-        ctx.value = v.substr(valueStart == std::string_view::npos ? v.size() : valueStart);
-    }
+    ctx.value = AppliedValue(v);
     std::string_view k = key.substr(0, seriesrecords::kPropertyWidth);
     while (!k.empty() && k.front() == ' ') {
         k.remove_prefix(1);

@@ -94,6 +94,15 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
 // saved file as it was.
 std::string AsReadFromFile(std::string_view field);
 
+// A value as a record applies it: without its leading blanks. The writer writes every value so, so
+// that a value held with leading blanks (a default such as " Race, Sign On, Sign Off") reads back as
+// it was written and the next save writes the same bytes.
+inline std::string_view AppliedValue(std::string_view value)
+{
+    const std::size_t start = value.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view{} : value.substr(start);
+}
+
 // The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a
 // non-blank "serversion" record is read during a load.
 const std::string& FileVersionOfLoad();

@@ -24,7 +24,6 @@
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
 #include "platform/link/message_numbers.h"
-#include "seriesrecords/field_text.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
@@ -197,15 +196,10 @@ public:
         if ((++count & 63) == 0) {
             sv::SpinBusyCursor(); // turns at most every 6 hundredths of a second anyway
         }
-        // Each field as it reads back: no byte of a value may end the data or a record.
-        const std::string_view written = seriesrecords::AsRead(value, asRead_[1]);
-        if (sv::IsBlank(written)) {
+        if (!written_.set(key, value, comHandle, racHandle)) {
             return false;
         }
-        const platform::files::FileError e =
-            writer.append({seriesrecords::AsRead(key, asRead_[0]), written,
-                           seriesrecords::AsRead(comHandle, asRead_[2]), seriesrecords::AsRead(racHandle, asRead_[3])});
-        return failed(e);
+        return failed(writer.append(written_.fields));
     }
 
     // The records of one entry (a result's nineteen, a competitor's, a race's), all ending in
@@ -233,7 +227,7 @@ public:
             if (SkippedValue(held)) {
                 continue;
             }
-            const std::string_view value = seriesrecords::AsRead(held, asRead_[1]);
+            const std::string_view value = detail::ValueAsWritten(held, valueBuffer_);
             if (SkippedValue(value)) {
                 continue;
             }
@@ -257,7 +251,8 @@ private:
         return false;
     }
 
-    std::string asRead_[4]; // the fields of a record that read back otherwise than they are held
+    detail::RecordAsWritten written_;
+    std::string valueBuffer_; // a value of an entry that is written otherwise than it is held
 };
 
 class Walk {

@@ -8,9 +8,7 @@
 
 #include "keelmark/series_file/series_emitter.h"
 #include "keelmark/series_file/series_file_writer.h"
-#include "keelmark/services/text.h"
 #include "platform/files/delimited.h"
-#include "seriesrecords/field_text.h"
 
 namespace km::fuzz {
 
@@ -32,19 +30,15 @@ public:
     std::string bytes;
 
 private:
-    // Each field as it reads back, as the series file writes it.
+    // Each field as the series file writes it.
     bool append(std::string_view key, std::string_view value, std::string_view comHandle, std::string_view racHandle)
     {
-        std::string_view fields[] = {key, value, comHandle, racHandle};
-        for (std::size_t i = 0; i < std::size(fields); ++i) {
-            fields[i] = seriesrecords::AsRead(fields[i], asRead_[i]);
-        }
-        if (!km::services::IsBlank(fields[1])) {
-            bytes += platform::files::FormatDelimitedRecord(fields);
+        if (written_.set(key, value, comHandle, racHandle)) {
+            bytes += platform::files::FormatDelimitedRecord(written_.fields);
         }
         return false;
     }
-    std::string asRead_[4];
+    km::series_file::detail::RecordAsWritten written_;
 };
 
 inline std::string SavedSeries()

@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "keelmark/series/printable_list.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -13,16 +14,19 @@ namespace {
 
 class SeriesRoundTrip : public SeriesFileTest {
 protected:
-    // Loads the fixture (none: the series as it stands), saves it, loads the save and saves again;
-    // gives the two saves.
+    // Opens the fixture as the program opens a series (which fills in what the file leaves out, such
+    // as a scoring system; no fixture: the series as it stands), saves it, opens the save and saves
+    // again; gives the two saves.
     std::pair<std::string, std::string> TwoSaves(const std::string& fixture)
     {
         if (!fixture.empty()) {
             EXPECT_EQ(LoadFixture(fixture), 0);
         }
+        km::series::SetListDocumentDefaults();
         const std::string first = SaveBytes("first.blw");
         Clean();
         EXPECT_EQ(LoadSeries(File("first.blw"), true, true, false), 0);
+        km::series::SetListDocumentDefaults();
         return {first, SaveBytes("second.blw")};
     }
 };
@@ -94,6 +98,7 @@ TEST_P(ControlCharacters, InAnyTextSaveAndReadBackWithEveryOtherRecord)
     // What the series gives with the texts typed as they read back.
     ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
     SetTexts(c.read);
+    km::series::SetListDocumentDefaults();
     const std::string expected = SaveBytes("expected.blw");
     Clean();
 
@@ -122,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCharacter{"SynchronousIdle", "\x16", "TernX"},
                       ControlCharacter{"CtrlZAndALineBreak", "\x1a\r\n\x1a", "Tern X"}),
     [](const ::testing::TestParamInfo<ControlCharacter>& param) { return std::string(param.param.what); });
+
+// A series whose scoring-system records are all damaged opens with the default system. Its first
+// save reads back as that system, so the second save, with no edit between, writes the same bytes.
+TEST_F(SeriesRoundTrip, TheDefaultSystemOfASeriesWithoutOneSavesAlikeTwice)
+{
+    const auto [first, second] = TwoSaves("damaged-scoring-systems.blw");
+    EXPECT_EQ(FirstDifference(first, second), "");
+    ASSERT_EQ(km::series::SCRQ.records(), 1);
+    EXPECT_EQ(km::series::SCRQ.at(1).NAME.str(), "Appendix A");
+    EXPECT_NE(first.find("\"scrfinalsfirst\",\"9\""), std::string::npos);
+}
 
 // Old fleets in a file whose only scoring system is a bare record without a handle: the fleet scoring
 // systems made from them are saved, and survive the next load.
