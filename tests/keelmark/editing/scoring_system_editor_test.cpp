@@ -233,7 +233,7 @@ TEST_F(ScoringEditorTest, OkRefusesWhatCannotBeStored)
     se::SelectScoringSystem(system_);
     Script s;
     s.window("WinscrEdit").type("NAME", "");
-    s.pick("MAINVIEW", 6).tick("FINALS").press("OK");
+    s.pick("MAINVIEW", 6).tick("FINALS").type("FINALSFIRST", "").press("OK");
     km::test::AnswerMyMessage(s, "Please specify which race number is the first finals race.");
     s.window("WinscrEdit").type("FINALSFIRST", "2").press("OK");
     km::test::AnswerMyMessage(s, "A scoring system must have a name.");
