@@ -26,15 +26,18 @@ cores=$(nproc)
 echo "== Testing: $(ctest -N "$@" | sed -n 's/^Total Tests: //p') CTest entries, $cores at a time" \
      "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 log=$(mktemp)
-# The tests run with a temporary folder of their own, and one on the memory file system for their
-# settings stores: every test removes what it made, so both must be empty at the end. The temporary
-# folder is shared as /tmp is (some tests play another user who plants files there), and short names
-# keep the paths the tests make and show about as long as in the temporary folder itself.
+# The tests run with a temporary folder of their own, and one on the memory file system: every test
+# removes what it made, so both must be empty at the end. The temporary folder is shared as /tmp is
+# (some tests play another user who plants files there), and short names keep the paths the tests
+# make and show about as long as in the temporary folder itself. The memory folder, shared as
+# /dev/shm is, holds the settings stores, each test program's runtime folder, and the folders whose
+# path must stay short wherever the temporary folder lies (a socket's path holds at most 107 bytes).
 temporary=$(mktemp -d -t km.XXXXXX)
 chmod 1777 "$temporary"
 memory=()
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     memory=("$(mktemp -d /dev/shm/km.XXXXXX)")
+    chmod 1777 "${memory[0]}"
 fi
 trap 'rm -rf "$log" "$temporary" "${memory[@]}"' EXIT
 status=0

@@ -206,7 +206,7 @@ TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
         if (c.fault == test::PipeFault::OtherOwner && ::geteuid() != 0) {
             continue; // only the superuser can make a socket another user owns
         }
-        km::test::TempDir dir;
+        km::test::ShortTempDir dir;
         // The other user's Calc, listening where the link leads.
         const int elsewhere = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -405,7 +405,7 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
 // and nothing the link leads to is removed.
 TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     const std::string goneOwner = std::to_string(::getpid()) + " not-" + platform::link::ProcessStartMark(::getpid());
     // One of this user's sockets in the shared temporary folder, named as Calc names its own.
     const std::string socket = dir.file("OSL_PIPE_0_kmhelper-elsewhere");
