@@ -10,6 +10,7 @@
 
 #include "tests/support/child_processes.h"
 #include "tests/support/made_folder.h"
+#include "tests/support/run_home.h"
 
 namespace km::test {
 namespace {
@@ -43,6 +44,7 @@ int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener
     }
     // Whatever a test starts, and whatever that starts in turn, must be gone when the tests are.
     AdoptOrphans();
+    const RunHome home;
     const RunRuntimeFolder runtime;
     int status = 0;
     {
