@@ -175,7 +175,7 @@ TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
         EXPECT_FALSE(xl.attached());
         EXPECT_EQ(xl.error(), c.reason);
         EXPECT_EQ(test::ProcessesNaming(dir.path()), std::vector<int>{});
-        const std::string args = km::test::ReadBytes(dir.file("soffice-args"));
+        const std::string args = test::ProfilesAsPaths(km::test::ReadBytes(dir.file("soffice-args")), '\n');
         EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper-calc-"), std::string::npos);
         EXPECT_EQ(args.find("--headless") != std::string::npos, c.headless);
         EXPECT_EQ(args.find("--invisible") != std::string::npos, c.headless);
