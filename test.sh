@@ -49,7 +49,13 @@ env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
     HOME="$home" TMPDIR="$temporary" KM_TEST_MEMORY_DIR="${memory[*]}" \
     ctest --output-on-failure -j "$cores" "$@" | tee "$log" || status=$?
 echo "== What the tests left behind"
-if find "$temporary" "${memory[@]}" "$home" -mindepth 1 -maxdepth 2 | sed 's/^/left behind: /' | grep .; then
+# A folder that find cannot read is left behind too: find names it, then fails on it, so its status
+# is taken apart from its output.
+listed=0
+leftovers=$(find "$temporary" "${memory[@]}" "$home" -mindepth 1 -maxdepth 2 -printf 'left behind: %p\n' 2>&1) ||
+    listed=$?
+if [ -n "$leftovers" ] || [ "$listed" -ne 0 ]; then
+    printf '%s\n' "$leftovers"
     status=1
 else
     echo "nothing"
