@@ -26,22 +26,36 @@ cores=$(nproc)
 echo "== Testing: $(ctest -N "$@" | sed -n 's/^Total Tests: //p') CTest entries, $cores at a time" \
      "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
 log=$(mktemp)
-# The tests run with a temporary folder of their own, and one on the memory file system for their
-# settings stores: every test removes what it made, so both must be empty at the end. The temporary
-# folder is shared as /tmp is (some tests play another user who plants files there), and short names
-# keep the paths the tests make and show about as long as in the temporary folder itself.
+# The tests run with a temporary folder of their own, one on the memory file system, and a home of
+# their own: every test removes what it made, and none writes into the user's home, so all three
+# must be empty at the end. The temporary folder is shared as /tmp is (some tests play another user
+# who plants files there), and short names keep the paths the tests make and show about as long as
+# in the temporary folder itself. The memory folder, shared as /dev/shm is, holds the settings
+# stores, each test program's own home and runtime folder, and the folders whose path must stay
+# short wherever the temporary folder lies (a socket's path holds at most 107 bytes). The desktop's
+# folders for settings, caches, data and state go with the home, as they do where the user has not
+# moved them.
 temporary=$(mktemp -d -t km.XXXXXX)
 chmod 1777 "$temporary"
 memory=()
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     memory=("$(mktemp -d /dev/shm/km.XXXXXX)")
+    chmod 1777 "${memory[0]}"
 fi
-trap 'rm -rf "$log" "$temporary" "${memory[@]}"' EXIT
+home=$(mktemp -d -t kmhome.XXXXXX)
+trap 'rm -rf "$log" "$temporary" "${memory[@]}" "$home"' EXIT
 status=0
-TMPDIR="$temporary" KM_TEST_MEMORY_DIR="${memory[*]}" ctest --output-on-failure -j "$cores" "$@" | tee "$log" ||
-    status=$?
+env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+    HOME="$home" TMPDIR="$temporary" KM_TEST_MEMORY_DIR="${memory[*]}" \
+    ctest --output-on-failure -j "$cores" "$@" | tee "$log" || status=$?
 echo "== What the tests left behind"
-if find "$temporary" "${memory[@]}" -mindepth 1 -maxdepth 2 | sed 's/^/left behind: /' | grep .; then
+# A folder that find cannot read is left behind too: find names it, then fails on it, so its status
+# is taken apart from its output.
+listed=0
+leftovers=$(find "$temporary" "${memory[@]}" "$home" -mindepth 1 -maxdepth 2 -printf 'left behind: %p\n' 2>&1) ||
+    listed=$?
+if [ -n "$leftovers" ] || [ "$listed" -ne 0 ]; then
+    printf '%s\n' "$leftovers"
     status=1
 else
     echo "nothing"

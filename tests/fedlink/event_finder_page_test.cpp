@@ -419,7 +419,7 @@ TEST_F(EventFinderPageTest, TheSeriesEventIsShownWithItsRememberedDivision)
     };
     for (const SeriesEvent& c : cases) {
         SCOPED_TRACE(c.name);
-        km::test::TempDir dir;
+        km::test::ShortTempDir dir;
         km::test::FakeMainProgram main(
             dir.file("main.sock"), {{Msg::ExtraRecords, Xtra(c.eventId, 1) + Xtra(c.rememberedRow, 2) + Xtra("old", 5)},
                                     {Msg::Races, ""},

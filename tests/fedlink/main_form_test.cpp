@@ -135,7 +135,7 @@ TEST_F(MainFormTest, EachQuestionFitsItsTextAndReturnAnswersIt)
 
 TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTimeOut)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     const std::string tooLarge = Line("comphelmname", std::string(helperlink::kReceiveLimit, 'x'), "11") + "\r";
     km::test::FakeMainProgram main(dir.file("main.sock"),
                                    {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, tooLarge}});
@@ -155,7 +155,7 @@ TEST_F(MainFormTest, AMessageOverTheLinksLimitIsToldAndItsRequestRunsIntoItsTime
 // them, the results can be sent at once, and sending writes them back before the user's notes.
 TEST_F(MainFormTest, ColourStatesKeptInTheNotesOutlastTheRun)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     const std::string competitors = Line("comphelmname", "Ann Smith", "11") + Line("comphelmid", "GBRAS1", "11") +
                                     Line("comphelmnotes", " 3 Owes entry fee", "11") +
                                     Line("compcrewname", "Bob Jones", "11") + Line("compcrewnotes", " 2", "11") +
@@ -197,7 +197,7 @@ TEST_F(MainFormTest, ColourStatesKeptInTheNotesOutlastTheRun)
 
 TEST_F(MainFormTest, OpeningOnTheMainProgramFillsTheResultsPageFromTheSeries)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     const std::string competitors = Line("comphelmname", "Ann Smith", "11") + Line("compfleet", "Gold", "11") +
                                     Line("comphelmname", "Bob Jones", "12") + Line("compfleet", "Blue", "12") +
                                     Line("comphelmname", "Cat Brown", "13") + Line("compfleet", "G", "13") + "\r";
@@ -381,7 +381,7 @@ TEST_F(MainFormTest, ClosingWithUnsentChangesAsksFirst)
 
 TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"),
                                    {{Msg::ExtraRecords, ""}, {Msg::Races, ""}, {Msg::Competitors, ""}});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));
@@ -405,7 +405,7 @@ TEST_F(MainFormTest, TheMainProgramClosingClosesFedlinkWithoutAQuestion)
 // message, no question about the changes, and nothing more sent to it.
 TEST_F(MainFormTest, TheMainProgramClosingWhileFedlinkWaitsForAReplyClosesFedlinkAtOnce)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"), {{Msg::ExtraRecords, ""}, {Msg::Races, ""}},
                                    {.closingOn = Msg::Competitors});
     ASSERT_TRUE(state_.link.open(dir.file("main.sock"), "token"));

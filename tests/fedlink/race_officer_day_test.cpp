@@ -97,7 +97,7 @@ bool Contains(const std::vector<std::string>& values, const std::string& value)
 std::string RunTheDay(const std::string& tempFolder)
 {
     RegisterFedlinkWindows();
-    km::test::TempDir temp;
+    km::test::ShortTempDir temp;
     km::test::TempDir site;
     km::test::WebTestServer feed(site.path());
     EXPECT_TRUE(feed.running());

@@ -89,7 +89,7 @@ protected:
     // The page's grid of the window, as the commands see it.
     int Painted(Window& w, int row) { return SailorPageGrid(w, state_).paintedColour(row); }
 
-    km::test::TempDir temp_;
+    km::test::ShortTempDir temp_;
     FedlinkState state_;
 };
 

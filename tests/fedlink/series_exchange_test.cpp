@@ -203,7 +203,7 @@ struct Shown {
 
 TEST(SeriesExchange, TheSeriesComesAndAChangedPersonGoesBack)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"),
                                    {{Msg::ExtraRecords, Line("xtra", "E9", "1")},
                                     {Msg::Races, Line("racerank", "1", "")},
@@ -243,7 +243,7 @@ TEST(SeriesExchange, AMainProgramThatDoesNotAnswerEndsTheFetchWithTheTimeOutMess
 {
     // Long enough for the answers before the unanswered message on a busy machine.
     const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(1500));
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     km::test::FakeMainProgram main(dir.file("main.sock"), {{Msg::ExtraRecords, ""}, {Msg::Races, ""}},
                                    {.silentOn = Msg::Competitors});
     helperlink::HelperLink link;
@@ -273,7 +273,7 @@ TEST(SeriesExchange, TheMainProgramClosingDuringARequestEndsTheExchangeWithoutAM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        km::test::TempDir dir;
+        km::test::ShortTempDir dir;
         km::test::FakeMainProgram main(
             dir.file("main.sock"),
             {{Msg::ExtraRecords, Line("xtra", "E9", "1")}, {Msg::Races, ""}, {Msg::Competitors, Competitors()}},

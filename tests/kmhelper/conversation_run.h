@@ -10,6 +10,7 @@
 #include "helperlink/helper_link.h"
 #include "kmhelper/conversation.h"
 #include "tests/support/fake_main_program.h"
+#include "tests/support/fixtures.h"
 
 namespace kmhelper::test {
 
@@ -31,17 +32,19 @@ struct Shown {
     }
 };
 
-// A conversation with a main program that gives `answers`, over a socket in `folder`. The helper
-// takes its workbook bridge and templates from `programFolder`; `linked` says whether the link
-// was made, for the test to stop on.
+// A conversation with a main program that gives `answers`, over a socket in a folder of its own.
+// The helper takes its workbook bridge and templates from `programFolder`; `linked` says whether
+// the link was made, for the test to stop on.
 struct ConversationRun {
-    ConversationRun(const std::string& folder, const std::map<platform::link::Msg, std::string>& answers,
-                    std::string programFolder = "", km::test::FakeMainBehaviour behaviour = {})
-        : main(folder + "/main.sock", answers, behaviour), linked(link.open(folder + "/main.sock", "token")),
+    explicit ConversationRun(const std::map<platform::link::Msg, std::string>& answers, std::string programFolder = "",
+                             km::test::FakeMainBehaviour behaviour = {})
+        : main(socketFolder.file("main.sock"), answers, behaviour),
+          linked(link.open(socketFolder.file("main.sock"), "token")),
           conversation(link, shown.display(), HandicapParameters{}, std::move(programFolder))
     {
     }
 
+    km::test::ShortTempDir socketFolder;
     km::test::FakeMainProgram main;
     helperlink::HelperLink link;
     bool linked;

@@ -37,8 +37,7 @@ using test::Shown;
 TEST(Conversation, AMainProgramThatNeverAnswersEndsInTheTimeOutMessage)
 {
     const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(200));
-    km::test::TempDir dir;
-    ConversationRun run(dir.path(), {});
+    ConversationRun run({});
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(run.shown.messages, (std::vector<std::string>{"Communication with Keelmark: Timeout waiting for msg 3"}));
@@ -48,7 +47,6 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
 {
     // Long enough for the main program's answers before the acknowledgement on a busy machine.
     const platform::process::WaitLengthForTest shortWait(helperlink::ReplyWait(), std::chrono::milliseconds(1500));
-    km::test::TempDir dir;
     std::string competitors;
     std::string results;
     for (const auto& [com, minutes] : {std::pair{"11", "1:00:00"}, {"12", "1:01:00"}, {"13", "1:03:00"}}) {
@@ -56,11 +54,11 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
         results += SeriesLine("rrestyp", "2", com, "101") + SeriesLine("rele", minutes, com, "101") +
                    SeriesLine("rrset", "0", com, "101");
     }
-    ConversationRun run(dir.path(), {{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
-                                     {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
-                                     {Msg::Competitors, competitors},
-                                     {Msg::Races, test::kRaceOneSailed},
-                                     {Msg::Results, results}});
+    ConversationRun run({{Msg::SeriesOptions, SeriesLine("serevent", "Club", "", "")},
+                         {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
+                         {Msg::Competitors, competitors},
+                         {Msg::Races, test::kRaceOneSailed},
+                         {Msg::Results, results}});
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
     EXPECT_EQ(run.shown.messages,
@@ -72,10 +70,9 @@ TEST(Conversation, AnAcknowledgementThatNeverComesEndsInTheTimeOutMessage)
 
 TEST(Conversation, EachFleetIsRatedInItsOwnPassAndTheSeriesRescoredOnce)
 {
-    km::test::TempDir dir;
     const FleetSeries s =
         Series({{"11", "Red"}, {"12", "Red"}, {"13", "Red"}, {"21", "Blue"}, {"22", "Blue"}, {"23", "Blue"}});
-    ConversationRun run(dir.path(), Answers(s));
+    ConversationRun run(Answers(s));
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
     EXPECT_TRUE(run.shown.messages.empty());
@@ -100,8 +97,7 @@ struct OwnRun {
 };
 OwnRun RateOwn(const FleetSeries& s)
 {
-    km::test::TempDir dir;
-    ConversationRun run(dir.path(), Answers(s));
+    ConversationRun run(Answers(s));
     EXPECT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
     EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
@@ -157,10 +153,9 @@ TEST(Conversation, AFleetNamedNoneIsAFleetLikeAnyOther)
 
 TEST(Conversation, WithoutARaceAfterTheLastSailedOneItWarnsAndAsksForNoRescore)
 {
-    km::test::TempDir dir;
     const FleetSeries s = Series({{"11", ""}, {"12", ""}, {"13", ""}});
     const std::string races = SeriesLine("racerank", "1", "", "101") + SeriesLine("racesailed", "1", "", "101");
-    ConversationRun run(dir.path(), Answers(s, races));
+    ConversationRun run(Answers(s, races));
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Stopped);
     EXPECT_EQ(run.shown.messages, (std::vector<std::string>{"Keelmark Warning: Only 1 races in Series unable to set "
@@ -207,10 +202,9 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        km::test::TempDir dir;
         auto answers = Answers(s, races);
         answers[c.number] = c.cut;
-        ConversationRun run(dir.path(), answers);
+        ConversationRun run(answers);
         ASSERT_TRUE(run.linked);
         EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Failed);
         EXPECT_EQ(run.shown.messages,
@@ -227,13 +221,12 @@ TEST(Conversation, ACutSeriesTextEndsTheRunWithTheMessageAndWritesNothing)
 // every boat gets its rating for the next race and its new rating.
 TEST(Conversation, AFleetOfTwoThousandBoatsIsRatedWhole)
 {
-    km::test::TempDir dir;
     std::vector<FleetBoat> boats;
     for (int k = 1; k <= 2000; ++k) {
         boats.push_back({std::to_string(1000 + k), ""});
     }
     const FleetSeries s = Series(boats);
-    ConversationRun run(dir.path(), Answers(s));
+    ConversationRun run(Answers(s));
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC1"), Conversation::Outcome::Finished);
     EXPECT_TRUE(run.shown.messages.empty());
@@ -256,7 +249,7 @@ TEST(Conversation, AMainProgramThatClosesOrGoesEndsItWithoutWaitingOrAMessage)
     const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::milliseconds(60000));
     for (const bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "gone" : "closing");
-        km::test::TempDir dir;
+        km::test::ShortTempDir dir;
         helperlink::HelperLink link;
         Shown shown;
         Conversation::Outcome outcome = Conversation::Outcome::Finished;

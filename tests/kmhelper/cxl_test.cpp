@@ -175,7 +175,7 @@ TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
         EXPECT_FALSE(xl.attached());
         EXPECT_EQ(xl.error(), c.reason);
         EXPECT_EQ(test::ProcessesNaming(dir.path()), std::vector<int>{});
-        const std::string args = km::test::ReadBytes(dir.file("soffice-args"));
+        const std::string args = test::ProfilesAsPaths(km::test::ReadBytes(dir.file("soffice-args")), '\n');
         EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper-calc-"), std::string::npos);
         EXPECT_EQ(args.find("--headless") != std::string::npos, c.headless);
         EXPECT_EQ(args.find("--invisible") != std::string::npos, c.headless);
@@ -206,7 +206,7 @@ TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
         if (c.fault == test::PipeFault::OtherOwner && ::geteuid() != 0) {
             continue; // only the superuser can make a socket another user owns
         }
-        km::test::TempDir dir;
+        km::test::ShortTempDir dir;
         // The other user's Calc, listening where the link leads.
         const int elsewhere = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -405,7 +405,7 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
 // and nothing the link leads to is removed.
 TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
 {
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     const std::string goneOwner = std::to_string(::getpid()) + " not-" + platform::link::ProcessStartMark(::getpid());
     // One of this user's sockets in the shared temporary folder, named as Calc names its own.
     const std::string socket = dir.file("OSL_PIPE_0_kmhelper-elsewhere");

@@ -14,9 +14,11 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "kmhelper/calc_profiles.h"
 #include "tests/support/child_processes.h"
 
 namespace kmhelper::test {
@@ -127,7 +129,29 @@ inline void WriteFakeSofficeFindingItsPipeTaken(const std::string& folder, PipeF
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
-// The processes (other than this one) whose command line holds `text`.
+// Arguments (each ended by `separator`) with the address in a Calc's profile argument written as the
+// path it names: the address escapes a blank or another character ("%20"), which a test that looks
+// for a folder in it expects as it stands.
+inline std::string ProfilesAsPaths(const std::string& arguments, char separator)
+{
+    std::string paths;
+    std::size_t start = 0;
+    while (start < arguments.size()) {
+        const std::size_t end = std::min(arguments.find(separator, start), arguments.size());
+        std::string argument = arguments.substr(start, end - start);
+        const std::string_view profile = kProfileArgument;
+        if (argument.rfind(profile, 0) == 0) {
+            const std::string path = PathOfFileAddress(argument.substr(profile.size()));
+            argument = std::string(profile) + "file://" + (path.empty() ? argument.substr(profile.size()) : path);
+        }
+        paths += argument + separator;
+        start = end + 1;
+    }
+    return paths;
+}
+
+// The processes (other than this one) whose command line holds `text`, as it stands or with the
+// address in a Calc's profile argument written as a path.
 inline std::vector<int> ProcessesNaming(const std::string& text)
 {
     std::vector<int> found;
@@ -136,7 +160,9 @@ inline std::vector<int> ProcessesNaming(const std::string& text)
         if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid()) {
             continue;
         }
-        if (km::test::ProcessFile(std::stoi(name), "cmdline").find(text) != std::string::npos) {
+        const std::string commandLine = km::test::ProcessFile(std::stoi(name), "cmdline");
+        if (commandLine.find(text) != std::string::npos ||
+            ProfilesAsPaths(commandLine, '\0').find(text) != std::string::npos) {
             found.push_back(std::stoi(name));
         }
     }

@@ -60,10 +60,11 @@ protected:
 
     helperlink::HelperArguments Arguments(HelperStartStep step, const std::string& mode) const
     {
-        return {dir_.file("main.sock"), step, mode, "token"};
+        return {link_.file("main.sock"), step, mode, "token"};
     }
 
     km::test::TempDir dir_;
+    km::test::ShortTempDir link_; // the link's socket
 };
 
 // The window shows its texts whole and fits a laptop's screen, in each family the windows' font
@@ -89,7 +90,7 @@ TEST_F(HelperDialogTest, TheWindowShowsItsTextsAndButtons)
 // program's icon in its title bar and beside the title.
 TEST_F(HelperDialogTest, TheWindowStaysOnTopAndShowsTheProgramsIcon)
 {
-    FakeMainProgram main(dir_.file("main.sock"), {});
+    FakeMainProgram main(link_.file("main.sock"), {});
     Script s;
     s.window("WinKMHelper")
         .run([](Window& w) {
@@ -110,7 +111,7 @@ TEST_F(HelperDialogTest, TheWindowStaysOnTopAndShowsTheProgramsIcon)
 
 TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItCloses)
 {
-    FakeMainProgram main(dir_.file("main.sock"), {});
+    FakeMainProgram main(link_.file("main.sock"), {});
     Script s;
     s.window("WinKMHelper").run([](Window& w) { EXPECT_EQ(w.text("RACENO"), "1"); }).close();
     EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::None, ""), dir_.path()), 0);
@@ -120,7 +121,7 @@ TEST_F(HelperDialogTest, WithoutAStartStepItAnnouncesItselfWaitsAndSaysWhenItClo
 
 TEST_F(HelperDialogTest, RegattaModeIsRefusedAndItCloses)
 {
-    FakeMainProgram main(dir_.file("main.sock"), {});
+    FakeMainProgram main(link_.file("main.sock"), {});
     Script s;
     s.message("Regatta Mode is no longer supported");
     EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC2"), dir_.path()), 0);
@@ -156,7 +157,7 @@ TEST_F(HelperDialogTest, AWorkbookThatCannotBeBuiltEndsTheHelperWithItsMessage)
             EndSpreadsheetSession();
             setenv("PATH", folder.path().c_str(), 1);
         }
-        FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+        FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
         Script s;
         s.message(c.message);
         EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
@@ -172,7 +173,7 @@ TEST_F(HelperDialogTest, ACustomStartWithoutATemplateNameEndsTheHelper)
 {
     auto answers = test::WorkbookSeriesAnswers();
     answers[Msg::TemplateName] = "\r";
-    FakeMainProgram main(dir_.file("main.sock"), answers);
+    FakeMainProgram main(link_.file("main.sock"), answers);
     Script s;
     s.message("No Template File was specified");
     EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::CustomTemplate, ""), dir_.path()), 0);
@@ -188,7 +189,7 @@ TEST_F(HelperDialogTest, AFinalWorkbookLeavesOnlyUpdateAll)
     km::test::TempDir folder;
     test::WorkbookProgramFolder(folder.path(), false);
     test::MakeVariants(folder, {"KMNHC7"});
-    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     Script s;
     s.window("WinKMHelper")
         .run([](Window& w) {
@@ -222,7 +223,7 @@ TEST_F(HelperDialogTest, TheTitleShowsAnEventTitleThatLooksLikeMarkupAsItStands)
     }
     const std::string races =
         test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101");
-    FakeMainProgram main(dir_.file("main.sock"),
+    FakeMainProgram main(link_.file("main.sock"),
                          {{Msg::SeriesOptions, test::SeriesLine("serevent", km::test::kMarkupTitle, "", "")},
                           {Msg::QueuedCompetitors, "11\r12\r13\r0\r"},
                           {Msg::Competitors, competitors},
@@ -290,7 +291,7 @@ void AwaitWhileTheWindowWaits(const std::function<bool()>& done, const std::func
 // ends, nothing more goes to the main program but the closing, once.
 TEST_F(HelperDialogTest, WhileARunWorksTheWindowShowsWhereItIsAndAnswersItsButtons)
 {
-    FakeMainProgram main(dir_.file("main.sock"), TwoFleetAnswers(),
+    FakeMainProgram main(link_.file("main.sock"), TwoFleetAnswers(),
                          {.acknowledgeRecords = true, .holdOn = Msg::Results});
     // Where the run waits for the results of a race: the window shows that fleet and race.
     const auto reached = [&main](const char* fleet, const char* race) {
@@ -346,7 +347,7 @@ TEST_F(HelperDialogTest, ARunWhoseMainProgramGoesOrStopsAnsweringEndsItsThreadAn
     const Case cases[] = {{true, nullptr}, {false, "Timeout waiting for msg 9"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gone ? "gone" : "silent");
-        auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), TwoFleetAnswers(),
+        auto main = std::make_unique<FakeMainProgram>(link_.file("main.sock"), TwoFleetAnswers(),
                                                       FakeMainBehaviour{.silentOn = c.gone ? Msg{} : Msg::Results,
                                                                         .acknowledgeRecords = true,
                                                                         .holdOn = c.gone ? Msg::Results : Msg{}});
@@ -448,7 +449,7 @@ TEST_F(HelperDialogTest, AMessageAtTheStartOfARunShowsAboveTheDialogBeforeItIsAc
         test::WorkbookProgramFolder(folder.path(), false);
         std::optional<FakeMainProgram> main;
         if (c.mainRuns) {
-            main.emplace(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+            main.emplace(link_.file("main.sock"), test::WorkbookSeriesAnswers());
         }
         StartingDesktop desktop;
         EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
@@ -466,7 +467,7 @@ TEST_F(HelperDialogTest, TheDialogShowsTheSeriesTitleAndFleetOrNothingFromTheSta
 {
     km::test::TempDir folder;
     test::WorkbookProgramFolder(folder.path(), false);
-    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     StartingDesktop desktop;
     EXPECT_EQ(RunHelperDialog(Arguments(HelperStartStep::ProgressiveHandicap, "NHC3"), folder.path()), 0);
     ASSERT_EQ(desktop.boxes.size(), 1U);
@@ -491,7 +492,7 @@ TEST_F(HelperDialogTest, AWorkbookRunWaitingForAButtonEndsWhenItsMainProgramGoes
     std::filesystem::create_directories(folder.file("Templates"));
     std::ofstream(folder.file("Templates/KMNHC3.xls")) << "template";
     std::ofstream(folder.file("keelmark.ini")) << "[Picklist]\nPick1=" << folder.file("gone/club.blw") << "\n";
-    auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    auto main = std::make_unique<FakeMainProgram>(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     std::vector<Msg> before;
     // Ends a helper that never notices, so that the test fails instead of waiting without end.
     bool endedByItself = true;
@@ -596,7 +597,7 @@ TEST_F(HelperDialogTest, TheMainProgramGoingWhileAMessageWaitsForTheUserEndsTheH
         auto answers = test::WorkbookSeriesAnswers();
         answers[Msg::Races] =
             test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101");
-        auto main = std::make_unique<FakeMainProgram>(dir_.file("main.sock"), answers,
+        auto main = std::make_unique<FakeMainProgram>(link_.file("main.sock"), answers,
                                                       FakeMainBehaviour{.acknowledgeRecords = true});
         std::vector<Msg> before;
         UnattendedDesktop desktop([&] {
@@ -620,7 +621,7 @@ TEST_F(HelperDialogTest, ASpreadsheetThatStopsWhileTheUserLooksAtTheSheetIsToldA
     km::test::TempDir folder;
     test::ScopedEnvironment temporary("TMPDIR", folder.path());
     test::WorkbookProgramFolder(folder.path(), true);
-    FakeMainProgram main(dir_.file("main.sock"), test::WorkbookSeriesAnswers());
+    FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     const std::string calc = "-env:UserInstallation=file://" + folder.path();
     bool endedByItself = true;
     QTimer stillThere;

@@ -46,6 +46,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
 {
     SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge
     km::test::TempDir dir;
+    km::test::ShortTempDir link;
     const std::string bin = dir.file("bin");
     const std::string config = dir.file("config");
     fs::create_directories(bin);
@@ -55,7 +56,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     std::ofstream(dir.file("mine/KMNHC3.xls")) << "the club's template";
     std::ofstream(config + "/Keelmark/registry.ini")
         << "[Picklist]\nPick1=" << dir.file("club.blw") << "\n[Options]\nMyTemplatesPath=" << dir.file("mine") << "\n";
-    km::test::FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    km::test::FakeMainProgram main(link.file("main.sock"), test::WorkbookSeriesAnswers());
 
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -65,7 +66,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    StartWorkbookRun(helper, dir.file("main.sock"));
+    StartWorkbookRun(helper, link.file("main.sock"));
     ASSERT_TRUE(helper.waitForStarted(10000));
     // The copy is made, and Calc is being waited for.
     const bool waiting =
@@ -80,7 +81,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     // The next start, here in this process with the same settings folder.
     test::ScopedEnvironment settings("XDG_CONFIG_HOME", config);
     RegisterHelperWindows();
-    km::test::TempDir linkDir;
+    km::test::ShortTempDir linkDir;
     km::test::FakeMainProgram nextMain(linkDir.file("main.sock"), {});
     platform::ui::Script s;
     s.window("WinKMHelper").close();
@@ -112,11 +113,12 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
 {
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
-    km::test::FakeMainProgram main(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+    km::test::ShortTempDir link;
+    km::test::FakeMainProgram main(link.file("main.sock"), test::WorkbookSeriesAnswers());
     QProcess helper;
     helper.setProcessEnvironment(HelperEnvironment(dir));
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    StartWorkbookRun(helper, dir.file("main.sock"));
+    StartWorkbookRun(helper, link.file("main.sock"));
     ASSERT_TRUE(helper.waitForStarted(10000));
     // Calc has the copy open (its lock is there) and has made its sockets.
     std::vector<std::string> profiles;
@@ -159,7 +161,8 @@ TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         km::test::TempDir dir;
-        auto main = std::make_unique<km::test::FakeMainProgram>(dir.file("main.sock"), test::WorkbookSeriesAnswers());
+        km::test::ShortTempDir link;
+        auto main = std::make_unique<km::test::FakeMainProgram>(link.file("main.sock"), test::WorkbookSeriesAnswers());
         QProcess helper;
         // A window system without a screen whose windows wait for the user, as on a desktop (the
         // offscreen one plays scripts only).
@@ -173,7 +176,7 @@ TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
         }
         helper.setProcessEnvironment(environment);
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        StartWorkbookRun(helper, dir.file("main.sock"));
+        StartWorkbookRun(helper, link.file("main.sock"));
         ASSERT_TRUE(helper.waitForStarted(10000));
         // Calc has the copy open (its lock is there) and the helper waits for a button; or the
         // copy is made, and Calc is being waited for.
@@ -216,6 +219,7 @@ TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
 {
     km::test::TempDir dir;
     test::ScopedEnvironment temporary("TMPDIR", dir.path());
+    km::test::ShortTempDir sockets; // a socket's whole name fits its address
     QProcess ended;
     ended.start("/bin/true", {});
     ASSERT_TRUE(ended.waitForStarted(10000));
@@ -225,10 +229,10 @@ TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
     const std::string left = dir.file("kmhelper-calc-left");
     fs::create_directories(left + "/tmp/lu1234abc.tmp");
     std::ofstream(left + "/owner") << endedOwner << "\n";
-    MakeSocket(dir.file("OSL_PIPE_0_kmhelper-left"));
+    MakeSocket(sockets.file("OSL_PIPE_0_kmhelper-left"));
     std::ofstream(dir.file("OSL_PIPE_0_not-a-socket")) << "";
     std::ofstream(dir.file("kept")) << "";
-    std::ofstream(left + "/sockets") << dir.file("OSL_PIPE_0_kmhelper-left") << "\n"
+    std::ofstream(left + "/sockets") << sockets.file("OSL_PIPE_0_kmhelper-left") << "\n"
                                      << dir.file("OSL_PIPE_0_not-a-socket") << "\n"
                                      << dir.file("kept") << "\n";
     const std::string running = dir.file("kmhelper-calc-running");
@@ -236,7 +240,7 @@ TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
     std::ofstream(running + "/owner") << ::getpid() << " " << platform::link::ProcessStartMark(::getpid()) << "\n";
 
     RegisterHelperWindows();
-    km::test::TempDir linkDir;
+    km::test::ShortTempDir linkDir;
     km::test::FakeMainProgram main(linkDir.file("main.sock"), {});
     platform::ui::Script s;
     s.window("WinKMHelper").close();
@@ -245,7 +249,7 @@ TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
         0);
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(fs::exists(left));
-    EXPECT_FALSE(fs::exists(dir.file("OSL_PIPE_0_kmhelper-left")));
+    EXPECT_FALSE(fs::exists(sockets.file("OSL_PIPE_0_kmhelper-left")));
     EXPECT_TRUE(fs::exists(dir.file("OSL_PIPE_0_not-a-socket")));
     EXPECT_TRUE(fs::exists(dir.file("kept")));
     EXPECT_TRUE(fs::exists(running));

@@ -60,7 +60,7 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
     test::WorkbookProgramFolder(dir.path(), true);
     // A workbook of the user's, of the name the copy would take, is never written over.
     std::ofstream(dir.file("club.xls")) << "the user's own";
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
     ASSERT_TRUE(run.linked);
 
     // The sheet is filled and calculated; the helper waits for a button.
@@ -125,7 +125,7 @@ TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
     test::WorkbookProgramFolder(dir.path(), true);
     auto answers = AlternatingFleetAnswers();
     answers[Msg::QueuedCompetitors] = "11\r13\r12\r14\r0\r";
-    ConversationRun run(dir.path(), answers, dir.path());
+    ConversationRun run(answers, dir.path());
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
@@ -163,7 +163,7 @@ TEST(WorkbookConversation, EveryFleetsWorkbookGoesBesideTheSeriesTheRunStartedFo
     test::WorkbookProgramFolder(dir.path(), true);
     std::filesystem::create_directories(dir.file("other"));
     const auto answers = AlternatingFleetAnswers();
-    ConversationRun run(dir.path(), answers, dir.path());
+    ConversationRun run(answers, dir.path());
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls"))); // fleet A's sheet
@@ -181,7 +181,7 @@ std::multimap<std::string, std::string> RateInWorkbooks(const test::FleetSeries&
 {
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
-    ConversationRun run(dir.path(), test::Answers(s), dir.path());
+    ConversationRun run(test::Answers(s), dir.path());
     EXPECT_TRUE(run.linked);
     Conversation::Outcome outcome = run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3");
     for (int sheet = 0; sheet < 5 && outcome == Conversation::Outcome::Stopped; ++sheet) {
@@ -226,7 +226,7 @@ TEST(WorkbookConversation, BoatsThatSailedSeveralLapsAreRatedOnTheTimeOfOneLap)
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), true);
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers("1.000", "1.100", true), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers("1.000", "1.100", true), dir.path());
     ASSERT_TRUE(run.linked);
     ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     const HelperTables& t = run.conversation.tables();
@@ -252,7 +252,7 @@ TEST(WorkbookConversation, ARatingOutsideItsSystemsRangeIsNotSentAndTheUserIsTol
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
     test::MakeVariants(dir, {"KMNHC4"});
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers("1100", "1000"), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers("1100", "1000"), dir.path());
     ASSERT_TRUE(run.linked);
     ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC4"), Conversation::Outcome::Stopped);
     EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
@@ -285,8 +285,7 @@ TEST(WorkbookConversation, AConfigTheSheetCannotFollowStopsFillingWithItsMessage
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        km::test::TempDir linkDir;
-        ConversationRun run(linkDir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
         ASSERT_TRUE(run.linked);
         EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, c.mode), Conversation::Outcome::Stopped);
         EXPECT_EQ(run.shown.messages, std::vector<std::string>{c.message});
@@ -311,7 +310,7 @@ TEST(WorkbookConversation, ACustomTemplateFromTheUsersFolderComputesTheRatings)
     std::ofstream(dir.file("Templates/club handicaps.xls")) << "not a workbook";
     auto answers = test::WorkbookSeriesAnswers();
     answers[Msg::TemplateName] = " club handicaps \r";
-    ConversationRun run(dir.path(), answers, dir.path());
+    ConversationRun run(answers, dir.path());
     ASSERT_TRUE(run.linked);
 
     EXPECT_EQ(run.conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Stopped);
@@ -343,10 +342,9 @@ TEST(WorkbookConversation, ACustomTemplateThatIsNotThereEndsTheHelperWithItsMess
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        km::test::TempDir linkDir;
         auto answers = test::WorkbookSeriesAnswers();
         answers[Msg::TemplateName] = c.reply;
-        ConversationRun run(linkDir.path(), answers, dir.path());
+        ConversationRun run(answers, dir.path());
         ASSERT_TRUE(run.linked);
         EXPECT_EQ(run.conversation.start(HelperStartStep::CustomTemplate, ""), Conversation::Outcome::Failed);
         EXPECT_EQ(run.shown.messages, std::vector<std::string>{c.message});
@@ -363,7 +361,7 @@ TEST(WorkbookConversation, AFinalWorkbookRunsThroughItsRacesWithNextAndLastOff)
     km::test::TempDir dir;
     test::WorkbookProgramFolder(dir.path(), false);
     test::MakeVariants(dir, {"KMNHC7"});
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
     ASSERT_TRUE(run.linked);
 
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC7"), Conversation::Outcome::Stopped);
@@ -390,7 +388,7 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     std::filesystem::create_directories(dir.file("Templates"));
     std::ofstream(dir.file("Templates/KMNHC3.xls")) << "template";
     std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("gone/club.blw") << "\n";
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_EQ(run.shown.messages,
@@ -448,7 +446,7 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     test::WorkbookProgramFolder(dir.path(), false);
     std::filesystem::create_directories(dir.file("Templates"));
     std::ofstream(dir.file("Templates/KMNHC3.xls")) << "not a workbook";
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Failed);
     ASSERT_EQ(run.shown.messages.size(), 1U);
@@ -510,7 +508,7 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
         km::test::TempDir dir;
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
         test::WorkbookProgramFolder(dir.path(), true);
-        ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
         ASSERT_TRUE(run.linked);
         ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
 
@@ -566,7 +564,7 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
         test::SeriesLine("racerank", "3", "", "103") + test::SeriesLine("racesailed", "0", "", "103");
     // The rescore is answered only once Calc has gone; the helper waits for it meanwhile.
     const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::seconds(120));
-    ConversationRun run(dir.path(), answers, dir.path(), {.holdOn = Msg::Rescore});
+    ConversationRun run(answers, dir.path(), {.holdOn = Msg::Rescore});
     ASSERT_TRUE(run.linked);
     ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     const std::string calc = "-env:UserInstallation=file://" + dir.path();
@@ -605,7 +603,7 @@ TEST(WorkbookConversation, ALockLeftByACalcThatNoLongerRunsDoesNotBlockTheRun)
     test::WorkbookProgramFolder(dir.path(), true);
     std::ofstream(dir.file(".~lock.club.xls#")) << ",race officer," << ThisMachine() << ",16.12.2026 07:25,file://"
                                                 << dir.path() << "/kmhelper-calc-gone/user;";
-    ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
     ASSERT_TRUE(run.linked);
     EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
     EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
@@ -782,7 +780,7 @@ TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
     for (int turn = 0; turn < 2; ++turn) {
         km::test::TempDir dir;
         test::WorkbookProgramFolder(dir.path(), true);
-        ConversationRun run(dir.path(), test::WorkbookSeriesAnswers(), dir.path());
+        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
         ASSERT_TRUE(run.linked);
         EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
         EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);

@@ -21,7 +21,11 @@ std::string ReadBytes(const std::string& path)
     return out.str();
 }
 
-TempDir::TempDir() : folder_(std::filesystem::temp_directory_path(), "kmtest") {}
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& parent) : folder_(parent, "kmtest") {}
+
+ShortTempDir::ShortTempDir() : TempDir(MemoryFolder()) {}
 
 CurrentFolderForTest::CurrentFolderForTest(const std::string& folder)
     : previous_(std::filesystem::current_path().string())

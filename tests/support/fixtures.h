@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/made_folder.h"
@@ -20,8 +21,20 @@ public:
     const std::string& path() const { return folder_.path(); }
     std::string file(const std::string& name) const { return folder_.path() + "/" + name; }
 
+protected:
+    explicit TempDir(const std::filesystem::path& parent);
+
 private:
     MadeFolder folder_;
+};
+
+// A TempDir whose path stays short wherever the temporary folder lies, on the memory file system
+// (MemoryFolder): for a test's local sockets (a socket's path holds at most 107 bytes) and the
+// instance entries beside them, and for the names a test has the program keep in a field of fixed
+// width.
+class ShortTempDir : public TempDir {
+public:
+    ShortTempDir();
 };
 
 // Makes a folder the process's current folder while the object lives (files the program writes

@@ -45,6 +45,17 @@ void RemoveOwnFolders()
 
 } // namespace
 
+std::filesystem::path MemoryFolder()
+{
+    const char* chosen = std::getenv("KM_TEST_MEMORY_DIR");
+    const std::filesystem::path memory = chosen != nullptr && *chosen != 0 ? chosen : "/dev/shm";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(memory, ignored) && ::access(memory.c_str(), W_OK) == 0) {
+        return memory;
+    }
+    return std::filesystem::temp_directory_path(ignored);
+}
+
 MadeFolder::MadeFolder(const std::filesystem::path& parent, const std::string& prefix)
 {
     std::string pattern = (parent / (prefix + ".XXXXXX")).string();

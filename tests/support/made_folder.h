@@ -23,4 +23,10 @@ private:
     std::string path_;
 };
 
+// The folder on the memory file system for the folders of the run that stand for the user's own
+// (settings stores, homes, runtime folders) and for a test's folders whose path must stay short:
+// $KM_TEST_MEMORY_DIR when set (./test.sh gives each run a fresh one there and checks that the run
+// leaves it empty), else /dev/shm; the temporary folder when it cannot be written.
+std::filesystem::path MemoryFolder();
+
 } // namespace km::test

@@ -10,8 +10,6 @@
 //     km::test::StoreFolder store;                      // settings go to <store>/config/Keelmark
 //     km::services::SetSettingsLocation(false, store.file("program"));
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -23,7 +21,7 @@ namespace km::test {
 
 class StoreFolder {
 public:
-    StoreFolder() : folder_(Parent(), "kmstore")
+    StoreFolder() : folder_(MemoryFolder(), "kmstore")
     {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
             oldConfig_ = old;
@@ -47,20 +45,6 @@ public:
     std::string file(const std::string& name) const { return folder_.path() + "/" + name; }
 
 private:
-    // The memory file system's folder: $KM_TEST_MEMORY_DIR when set (./test.sh gives each run a
-    // fresh one there and checks that the run leaves it empty), else /dev/shm; the temporary folder
-    // when it cannot be written.
-    static std::filesystem::path Parent()
-    {
-        const char* chosen = std::getenv("KM_TEST_MEMORY_DIR");
-        const std::filesystem::path memory = chosen != nullptr && *chosen != 0 ? chosen : "/dev/shm";
-        std::error_code ignored;
-        if (std::filesystem::is_directory(memory, ignored) && ::access(memory.c_str(), W_OK) == 0) {
-            return memory;
-        }
-        return std::filesystem::temp_directory_path(ignored);
-    }
-
     MadeFolder folder_;
     std::optional<std::string> oldConfig_;
 };

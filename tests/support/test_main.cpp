@@ -2,15 +2,14 @@
 // are connected as the program connects them (messages answered by script) and every module's state
 // goes back to a fresh start (ResetAll, then the resets of higher modules that the program
 // registered); a slot that nobody connected fails the test that called it. The user's settings tree
-// lies in a folder of the run's own, so that no test reads or writes the settings of whoever runs
-// the tests.
+// lies in the run's own home (test_program.h), so that no test reads or writes the settings of
+// whoever runs the tests.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "keelmark/services/slot.h"
 #include "keelmark/wiring/modules.h"
-#include "tests/support/script_store.h"
 #include "tests/support/test_program.h"
 #include "tests/support/wiring.h"
 
@@ -28,7 +27,6 @@ class CleanStart : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-    const km::test::StoreFolder settings;
     km::services::SetUnconnectedSlotHandler(&km::test::FailOnUnconnectedSlot);
     return km::test::RunTests(argc, argv, std::make_unique<CleanStart>());
 }

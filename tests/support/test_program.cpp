@@ -5,11 +5,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "tests/support/child_processes.h"
 #include "tests/support/made_folder.h"
+#include "tests/support/run_home.h"
 
 namespace km::test {
 namespace {
@@ -17,10 +17,13 @@ namespace {
 // The run's own runtime folder ($XDG_RUNTIME_DIR, private to the user) for as long as the tests
 // run. Running instances of the program list themselves there: the tests' windows neither see a
 // Keelmark that the user has open on the same desktop (nor another run of the tests) in their
-// Windows menus, nor show up in its menu. Whatever the tests start inherits it.
+// Windows menus, nor show up in its menu. Whatever the tests start inherits it. It lies on the
+// memory file system, as a desktop's runtime folder does, where its path stays short wherever the
+// temporary folder lies: the program's sockets are made in it, and a socket's path holds at most
+// 107 bytes.
 class RunRuntimeFolder {
 public:
-    RunRuntimeFolder() : folder_(TempFolder(), "kmruntime")
+    RunRuntimeFolder() : folder_(MemoryFolder(), "kmruntime")
     {
         if (!folder_.path().empty()) {
             ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
@@ -28,12 +31,6 @@ public:
     }
 
 private:
-    static std::filesystem::path TempFolder()
-    {
-        std::error_code ignored;
-        return std::filesystem::temp_directory_path(ignored);
-    }
-
     MadeFolder folder_;
 };
 
@@ -46,6 +43,7 @@ int RunTests(int argc, char** argv, std::unique_ptr<::testing::TestEventListener
     }
     // Whatever a test starts, and whatever that starts in turn, must be gone when the tests are.
     AdoptOrphans();
+    const RunHome home;
     const RunRuntimeFolder runtime;
     int status = 0;
     {

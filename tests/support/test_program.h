@@ -2,8 +2,9 @@
 
 // What every test program does around its tests: a QApplication exists for the whole run so that
 // windows can be opened offscreen, the C library's numbers are in the point form (or, under
-// KM_TEST_NUMERIC_LOCALE, in that locale's form), the user's runtime folder ($XDG_RUNTIME_DIR, where
-// running instances list themselves) is a folder of the run's own, then GoogleTest runs the tests on
+// KM_TEST_NUMERIC_LOCALE, in that locale's form), the user's home ($HOME, with the settings tree
+// $XDG_CONFIG_HOME and the cache, data and state folders) and runtime folder ($XDG_RUNTIME_DIR, where
+// running instances list themselves) are folders of the run's own, then GoogleTest runs the tests on
 // the GUI thread.
 // A process that the tests started (or that one of those started) and that is still running after
 // them fails the program, and is ended.

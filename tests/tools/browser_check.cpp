@@ -25,6 +25,7 @@
 #include "keelmark/services/html.h"
 #include "platform/files/codepage.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/run_home.h"
 #include "tests/tools/headless_browser.h"
 #include "tools/headless/publish_series_run.h"
 
@@ -208,6 +209,7 @@ int Check(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const km::test::RunHome home;
     // The browser's own helper processes must all be gone when the check is.
     km::test::AdoptOrphans();
     const int status = Check(argc, argv);

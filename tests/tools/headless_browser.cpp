@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
+
+#include "tests/support/made_folder.h"
 
 extern char** environ;
 
@@ -35,6 +38,26 @@ std::string ProgramOnPath(const std::string& name)
 
 namespace {
 
+// The environment of the programs run here: this process's own, with a temporary folder of their
+// own. Chromium keeps its singleton socket in its temporary folder, and a socket's path holds at
+// most 107 bytes, which a long $TMPDIR leaves too little of: the folder lies on the memory file
+// system, where its path stays short, and goes when this process ends.
+const std::vector<std::string>& RunEnvironment()
+{
+    static const km::test::MadeFolder temporary(km::test::MemoryFolder(), "kmbrowser");
+    static const std::vector<std::string> variables = [] {
+        std::vector<std::string> kept;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string_view(*variable).rfind("TMPDIR=", 0) != 0) {
+                kept.emplace_back(*variable);
+            }
+        }
+        kept.push_back("TMPDIR=" + temporary.path());
+        return kept;
+    }();
+    return variables;
+}
+
 // Starts the program with its output and errors into files; its process id, or -1.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out,
             const std::string& err)
@@ -49,8 +72,13 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> envp;
+    for (const std::string& variable : RunEnvironment()) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? pid : -1;
 }

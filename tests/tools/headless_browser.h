@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-// Running headless Chromium and other programs for the checks that open a published page.
+// Running headless Chromium and other programs for the checks that open a published page. The
+// programs run with a temporary folder of their own whose path is short wherever $TMPDIR lies:
+// Chromium makes its singleton socket there.
 
 // The browser to run: KM_CHROMIUM when set, else /usr/bin/chromium. Blank when it cannot be run.
 std::string HeadlessBrowser();

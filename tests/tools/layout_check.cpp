@@ -33,6 +33,7 @@
 #include "keelmark/services/file_names.h"
 #include "platform/files/codepage.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/run_home.h"
 #include "tests/tools/headless_browser.h"
 #include "tools/headless/publish_series_run.h"
 
@@ -453,6 +454,7 @@ int Check(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const km::test::RunHome home;
     // The browser's own helper processes must all be gone when the check is.
     km::test::AdoptOrphans();
     const int status = Check(argc, argv);

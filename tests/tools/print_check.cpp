@@ -24,6 +24,7 @@
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/html.h"
 #include "platform/files/codepage.h"
+#include "tests/support/run_home.h"
 #include "tests/tools/headless_browser.h"
 #include "tools/headless/publish_series_run.h"
 
@@ -217,6 +218,7 @@ int CheckFlights(const std::string& dom, const Paper& paper)
 
 int main(int argc, char** argv)
 {
+    const km::test::RunHome home;
     if (argc < 5) {
         std::fprintf(stderr, "usage: print-check IN.blw OUTDIR STYLE TEMPLATE [--set KEY=VALUE]...\n");
         return 2;

@@ -13,6 +13,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/shell/open_with_desktop.h"
 #include "tests/keelmark/editing/competitor_window_support.h"
+#include "tests/support/fixtures.h"
 
 namespace km::editing::test {
 namespace {
@@ -39,15 +40,18 @@ protected:
         platform::shell::ClearDesktopRequests();
         CompetitorWindowTest::TearDown();
     }
-    // A file in the test's folder with the given permissions.
+    // A file among the test's pictures with the given permissions.
     std::string MakeFile(const std::string& name, bool executable) const
     {
-        const std::string path = File(name);
+        const std::string path = pictures_.file(name);
         std::ofstream(path) << "x";
         namespace fs = std::filesystem;
         fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
         return path;
     }
+
+    // The pictures' folder: the series keeps a photo's name in a field of 100 characters.
+    km::test::ShortTempDir pictures_;
 };
 
 TEST_F(CompetitorCrew, EachRoleIsStoredOnLeavingItAndShownAgain)
@@ -198,8 +202,7 @@ TEST_F(CompetitorCrew, APhotoOrProfileFromTheSeriesOpensOnlyAsADocumentOrWebAddr
 
 TEST_F(CompetitorCrew, ChoosingAPhotoRemembersItsFolder)
 {
-    std::filesystem::create_directories(File("photos"));
-    const std::string chosen = File("photos") + "/sally.jpg";
+    const std::string chosen = pictures_.file("sally.jpg");
     Script s;
     s.window(kWindow).pick("SHEET", 3).press("PERSETPHOTO");
     s.file(chosen);
@@ -207,7 +210,7 @@ TEST_F(CompetitorCrew, ChoosingAPhotoRemembersItsFolder)
     EditCompetitor(kSally);
     EXPECT_EQ(platform::ui::LastFileDialog().caption, "Select photo");
     EXPECT_EQ(platform::ui::LastFileDialog().filter, "Photos|*.jpg;*.gif;*.bmp;*.pcx|All files|*.*");
-    EXPECT_EQ(sv::GetSetting("Paths", "Photo", ""), File("photos"));
+    EXPECT_EQ(sv::GetSetting("Paths", "Photo", ""), pictures_.path());
     km::series::GetCompetitor(kSally);
     EXPECT_EQ(std::string(se::COMQ.rec.HELMPHOTO), chosen);
 }

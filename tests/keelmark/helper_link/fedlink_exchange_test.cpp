@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(thread->wait(1000));
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
 };
 
 TEST_F(FedlinkExchangeTest, TheSeriesComesAndAChangedPersonLandsInTheSeries)

@@ -100,7 +100,7 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
     if (!km::test::WebTestServer::available()) {
         GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
     }
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     km::test::TempDir site;
     km::test::WebTestServer feed(site.path());
     ASSERT_TRUE(feed.running());

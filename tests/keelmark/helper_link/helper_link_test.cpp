@@ -66,7 +66,7 @@ protected:
         return se::GetCompetitor(com) ? se::COMQ.rec.SAILNO.str() : std::string("(none)");
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
     ScriptedHelper helper_;
 };
 

@@ -87,7 +87,7 @@ protected:
         return se::GetCompetitor(com) ? se::COMQ.rec.NEWRATING.str() : std::string("(no competitor)");
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
     std::string programFolder_;
     std::string file_;
 };

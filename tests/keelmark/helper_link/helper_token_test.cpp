@@ -65,7 +65,7 @@ protected:
         return km::test::ReadBytes(dir_.file("token"));
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
 };
 
 TEST_F(HelperTokenTest, TheTokenIsInTheHelpersEnvironmentAndOnNoCommandLine)

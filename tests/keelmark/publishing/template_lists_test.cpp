@@ -10,10 +10,10 @@
 #include "keelmark/publishing/template_lists.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/file_names.h"
-#include "keelmark/services/log.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_book.h"
 #include "tests/support/script.h"
 
 namespace km::publishing {
@@ -60,14 +60,6 @@ protected:
         }
         return rows;
     }
-    static std::vector<std::string> Log()
-    {
-        std::vector<std::string> rows;
-        for (const auto& r : sv::LOGQ.rows) {
-            rows.push_back(r.WHAT);
-        }
-        return rows;
-    }
 
     km::test::TempDir dir_;
 };
@@ -91,7 +83,7 @@ TEST_F(PublishingFolders, HeaderLinesSetTheMenuRowAndEndAtTemplateEnd)
     EXPECT_EQ(TemplateRows(), (std::vector<std::string>{"Odd.htm||Odd.htm|0|000", "Plain.htm|Plain.htm|Plain.htm|2|000",
                                                         "Results.htm|Results sheet|Publish the results|3.5|021"}));
     EXPECT_EQ(TEMPLATENAMEQ.rows[2].FILEPATH, Folder("program/templates/Results.htm"));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 3 templates from " + Folder("program/templates")}));
+    EXPECT_EQ(km::test::LogRows(), km::test::LogRowsOf({"Loaded 3 templates from " + Folder("program/templates")}));
 }
 
 // Switch values far beyond a whole number's range still read as on; huge ranks sort last.
@@ -120,8 +112,8 @@ TEST_F(PublishingFolders, UserTemplatesOverrideTheProgramsByNameAndShareTheRankS
                                                         "A first.htm|A first.htm|A first.htm|1|000",
                                                         "Results.htm|Mine|Results.htm|2|000"}));
     EXPECT_EQ(TEMPLATENAMEQ.rows[2].FILEPATH, Folder("user/Results.htm"));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 1 templates from " + Folder("user"),
-                                               "Loaded 2 templates from " + Folder("program/templates")}));
+    EXPECT_EQ(km::test::LogRows(), km::test::LogRowsOf({"Loaded 1 templates from " + Folder("user"),
+                                                        "Loaded 2 templates from " + Folder("program/templates")}));
 }
 
 TEST_F(PublishingFolders, HiddenTemplatesFollowTheirInterfaceSwitches)
@@ -168,9 +160,9 @@ TEST_F(PublishingFolders, MissingFoldersListNothingAndLogZero)
     LoadStyles();
     EXPECT_EQ(TEMPLATENAMEQ.records(), 0u);
     EXPECT_EQ(STYLENAMEQ.records(), 0u);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 0 templates from " + Folder("nowhere"),
-                                               "Loaded 0 templates from " + Folder("program/templates"),
-                                               "Loaded 0 styles from " + Folder("program/styles")}));
+    EXPECT_EQ(km::test::LogRows(), km::test::LogRowsOf({"Loaded 0 templates from " + Folder("nowhere"),
+                                                        "Loaded 0 templates from " + Folder("program/templates"),
+                                                        "Loaded 0 styles from " + Folder("program/styles")}));
 }
 
 // ---- Styles and effects ----------------------------------------------------------------------
@@ -189,8 +181,8 @@ TEST_F(PublishingFolders, StylesOfTheUserComeFirstByNameAndAreSortedWithCase)
         NameRows(STYLENAMEQ),
         (std::vector<std::string>{"Blue|" + Folder("user/Blue.htm"), "Clean|" + Folder("program/styles/Clean.htm"),
                                   "blue|" + Folder("user/blue.htm"), "default|" + Folder("user/default.htm")}));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded 3 styles from " + Folder("user"),
-                                               "Loaded 1 styles from " + Folder("program/styles")}));
+    EXPECT_EQ(km::test::LogRows(), km::test::LogRowsOf({"Loaded 3 styles from " + Folder("user"),
+                                                        "Loaded 1 styles from " + Folder("program/styles")}));
 }
 
 TEST_F(PublishingFolders, StyleLinesLoadByNameWithoutRegardToCase)

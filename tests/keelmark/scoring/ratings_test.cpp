@@ -16,6 +16,7 @@
 #include "keelmark/services/registry.h"
 #include "platform/files/file_io.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_book.h"
 #include "tests/support/script.h"
 
 namespace km::scoring {
@@ -170,7 +171,7 @@ TEST_F(Ratings, FileThatCannotBeOpenedStopsLoadingAndKeepsWhatWasRead)
     }
     EXPECT_EQ(Rows(RATLIBQ), std::vector<std::string>{"PY|Laser|1100|"});
     const std::string log = Log();
-    EXPECT_NE(log.find("Cannot open " + dir_.file("unreadable") + "/b.csv"), std::string::npos) << log;
+    EXPECT_TRUE(km::test::LoggedEntry("Cannot open " + dir_.file("unreadable") + "/b.csv")) << log;
     EXPECT_EQ(log.find("Loaded"), std::string::npos) << log;
 }
 

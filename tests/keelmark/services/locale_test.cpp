@@ -12,10 +12,12 @@
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "tests/keelmark/services/window_fixture.h"
+#include "tests/support/log_book.h"
 
 namespace {
 
 namespace sv = km::services;
+using km::test::LoggedEntry;
 using platform::ui::Script;
 
 void WriteBytes(const std::string& path, const std::string& bytes)
@@ -151,7 +153,7 @@ TEST_F(LocaleFile, ReadingConvertsOldTypeNamesAndDropsBrokenAndObsoleteEntries)
     EXPECT_EQ(tip->LOC, "Num\xE9ro|de voile");
     EXPECT_TRUE(sv::LocaleUpdated);
     EXPECT_FALSE(sv::LocaleNotSavable);
-    EXPECT_NE(LogText().find("Loaded 3 locale entries from " + file_), std::string::npos);
+    EXPECT_TRUE(LoggedEntry("Loaded 3 locale entries from " + file_)) << LogText();
 }
 
 TEST_F(LocaleFile, SavingWritesUsedEntriesByWindowAndControlAndTheRestUnderObsolete)
@@ -309,7 +311,7 @@ TEST_F(LocaleFile, MessagesComeFromTheMessageFileBesideTheLocaleFile)
     EXPECT_EQ(sv::Translate("Hello\nworld"), "Bonjour\r\nle monde");
     EXPECT_EQ(sv::Translate("Saved"), "Enregistr\xE9");
     EXPECT_EQ(sv::LOCALEMQ.records(), 2u);
-    EXPECT_NE(LogText().find("Loaded 2 locale messages from " + folder + "/frM.txt"), std::string::npos);
+    EXPECT_TRUE(LoggedEntry("Loaded 2 locale messages from " + folder + "/frM.txt")) << LogText();
 }
 
 TEST_F(LocaleFile, WithoutAMessageFileMessagesStayEnglishSilently)

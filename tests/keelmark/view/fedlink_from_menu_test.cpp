@@ -111,7 +111,7 @@ protected:
         return "(none)";
     }
 
-    km::test::TempDir link_;
+    km::test::ShortTempDir link_;
     std::string programFolder_;
     std::unique_ptr<LinkRelay> relay_;
     std::unique_ptr<QProcess> fedlink_;

@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(platform::link::WriteInstanceEntry(dir_.path(), entry));
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
     SeriesWindow sw_;
 };
 

@@ -46,7 +46,7 @@ protected:
 TEST_F(StartFedlink, ItIsGivenTheHelperLinksSocketAndATokenThatAttachItAsFedlink)
 {
     ASSERT_EQ(km::services::ProgramFolder(), dir_.path());
-    km::test::TempDir link;
+    km::test::ShortTempDir link;
     platform::link::SetInstanceFolder(link.path());
     ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
     WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
@@ -101,7 +101,7 @@ TEST_F(StartFedlink, WithoutItInTheProgramFolderItIsNotFoundEvenWhenItLiesElsewh
 
 TEST_F(StartFedlink, AProgramThatCannotBeStartedIsReported)
 {
-    km::test::TempDir link;
+    km::test::ShortTempDir link;
     platform::link::SetInstanceFolder(link.path());
     ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
     WriteFile(dir_.file("fedlink"), "");

@@ -8,7 +8,14 @@ if ! command -v xvfb-run >/dev/null; then
     exit 77
 fi
 
-display_base=$(realpath -- "$(mktemp -d)")
+# The users' folders lie away from $TMPDIR, whose path may hold blanks: xvfb-run makes its
+# authority file in the user's temporary folder and hands its path to Xvfb unquoted. They lie in
+# the run's folder on the memory file system (as the test programs' short folders do), else in /tmp.
+display_parent=${KM_TEST_MEMORY_DIR:-/dev/shm}
+if ! [ -d "$display_parent" ] || ! [ -w "$display_parent" ]; then
+    display_parent=/tmp
+fi
+display_base=$(realpath -- "$(mktemp -d -p "$display_parent")")
 display_job=""
 display_users=0
 

@@ -21,6 +21,7 @@
 #include "platform/files/file_system.h"
 #include "platform/ui/window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/log_book.h"
 #include "tests/support/script.h"
 #include "tests/support/script_store.h"
 
@@ -200,7 +201,7 @@ TEST_F(ProgramStartTest, StartUpFactsGoToTheLogBook)
         EXPECT_LT(at, lines.size()) << key << " is missing or out of order";
     }
     EXPECT_TRUE(Logged("KeelmarkVersion=2.25.10"));
-    EXPECT_TRUE(Logged("ProgramFolder=" + programFolder_));
+    EXPECT_TRUE(km::test::LoggedEntry("ProgramFolder=" + programFolder_));
     EXPECT_TRUE(Logged("CommandLine=keelmark open=/race/a.blw"));
     // No locale and no /generate-tips: no harvest.
     EXPECT_FALSE(LoggedStartingWith("0 locale items"));

@@ -52,7 +52,7 @@ protected:
         return std::to_string(platform::link::NumberOf(number)) + ":" + text;
     }
 
-    km::test::TempDir link_;
+    km::test::ShortTempDir link_;
     ScriptedHelper helper_;
 };
 

@@ -56,7 +56,7 @@ TEST(HelperEndpoint, APeerOfAnotherUserIsRefusedEvenWithTheToken)
     if (::getuid() != 0) {
         GTEST_SKIP() << "only root can connect as another user";
     }
-    km::test::TempDir dir;
+    km::test::ShortTempDir dir;
     ::chmod(dir.path().c_str(), 0755); // the other user may reach this test's own socket
     const std::string path = dir.file("endpoint.sock");
     QLocalServer server;

@@ -62,7 +62,7 @@ protected:
 
     std::string OwnFile() const { return dir_.file(std::to_string(::getpid()) + ".instance"); }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
 };
 
 TEST_F(InstancesTest, OthersAreListedButNotThisInstance)

@@ -128,7 +128,7 @@ protected:
                message.number == platform::link::Msg::Attach;
     }
 
-    km::test::TempDir dir_;
+    km::test::ShortTempDir dir_;
     std::string server_;
     int arrivals_ = 0;
     std::vector<std::string> refusals_;
