@@ -4,7 +4,8 @@
 // harness that finds a fault aborts, so the run fails on the input it names last; a name that is
 // neither a file nor a folder fails the run too. The run has a runtime folder ($XDG_RUNTIME_DIR) of
 // its own, as the fuzz scripts give a target and the test programs have: without one, Qt makes
-// $TMPDIR/runtime-<user> and leaves it.
+// $TMPDIR/runtime-<user> and leaves it. Its home is its own too (run_home.h), as every test
+// program's is: a replay neither reads nor writes the home of whoever runs it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/made_folder.h"
+#include "tests/support/run_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -44,6 +46,7 @@ std::vector<fs::path> InputsOf(const fs::path& name)
 
 int main(int argc, char** argv)
 {
+    const km::test::RunHome home;
     std::error_code ignored;
     const km::test::MadeFolder runtime(fs::temp_directory_path(ignored), "kmruntime");
     if (runtime.path().empty()) {
