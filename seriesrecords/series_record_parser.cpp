@@ -56,15 +56,12 @@ const char* ClosingQuote(const char* from, const char* end)
     return nullptr;
 }
 
-// The line of the Ctrl-Z at `pos` when more than padding follows it, else 0.
-long EarlyEndMarkLine(std::string_view data, std::size_t pos)
+// Whether a Ctrl-Z stands at `pos` with more than padding after it.
+bool IsEarlyEndMark(std::string_view data, std::size_t pos)
 {
     constexpr std::string_view kPadding(" \t\r\n\x1A\0", 6);
-    if (pos >= data.size() || data[pos] != kCtrlZ ||
-        data.find_first_not_of(kPadding, pos + 1) == std::string_view::npos) {
-        return 0;
-    }
-    return 1 + static_cast<long>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    return pos < data.size() && data[pos] == kCtrlZ &&
+           data.find_first_not_of(kPadding, pos + 1) != std::string_view::npos;
 }
 
 } // namespace
@@ -73,11 +70,6 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
 {
     if (ended_ || atEnd()) {
         fields = {};
-        if (!endGiven_) {
-            // Every way the data ends leaves the position on the Ctrl-Z that ended it, if one did.
-            earlyEndMarkLine_ = EarlyEndMarkLine(data_, pos_);
-            endGiven_ = true;
-        }
         ended_ = true;
         return Status::End;
     }
@@ -113,6 +105,13 @@ SeriesRecordParser::Status SeriesRecordParser::next(std::array<std::string_view,
         // Otherwise c is the delimiter: the next field follows.
     }
     return Status::Record;
+}
+
+long SeriesRecordParser::earlyEndMarkLine() const
+{
+    // Every way the data ends leaves the position on the Ctrl-Z that ended it, if one did, and the
+    // line count on its line.
+    return ended_ && IsEarlyEndMark(data_, pos_) ? line_ : 0;
 }
 
 SeriesRecordParser::Ending SeriesRecordParser::endingAtEnd() const

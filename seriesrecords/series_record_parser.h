@@ -66,7 +66,7 @@ public:
     // Once next() has given End: the 1-based line of the Ctrl-Z that ended the data when more than
     // padding (blanks, tabs, line ends, Ctrl-Zs, zero bytes) follows it; 0 when the data ran to its
     // end or ended at a Ctrl-Z with only padding after it, as older files end.
-    long earlyEndMarkLine() const { return earlyEndMarkLine_; }
+    long earlyEndMarkLine() const;
 
 private:
     enum class Value { Ok, Damaged };
@@ -88,8 +88,6 @@ private:
     long line_ = 1;
     long recordLine_ = 0;
     bool ended_ = false;
-    bool endGiven_ = false;
-    long earlyEndMarkLine_ = 0;
     bool plain_ = false;
     int fields_ = 0;
     Ending ending_ = Ending::LineFeed;
