@@ -18,12 +18,18 @@ fi
 display_base=$(realpath -- "$(mktemp -d -p "$display_parent")")
 display_job=""
 display_users=0
+display_leftovers=0
 
 # Ends the programs of the last start: each instance that registered is asked to end, and xvfb-run
-# then stops its display and removes its own files. What is still running after ten seconds (a
-# program that hung before it registered) is killed with its whole job.
+# then asks its display to stop and ends. The display removes its lock and socket in /tmp as it
+# stops, after xvfb-run has gone: the rest of the job is given the same ten seconds to end, since a
+# display killed before then leaves both behind. What is still running after them (a program that
+# hung before it registered) is killed with its whole job.
 end_display_start() {
     [ -n "$display_job" ] || return 0
+    # The display's process and number, to tell its lock from that of a display started since.
+    local server=""
+    server=$(pgrep -a -x -g "$display_job" Xvfb | sed -n '1s/^\([0-9]*\) [^ ]* :\([0-9]*\) .*/\1 \2/p') || true
     for entry in "$instances"/*.instance; do
         [ -f "$entry" ] || continue
         pid=$(basename -- "$entry" .instance)
@@ -34,11 +40,26 @@ end_display_start() {
         kill -0 "$display_job" 2>/dev/null || break
         sleep 0.1
     done
+    if ! kill -0 "$display_job" 2>/dev/null; then
+        wait "$display_job" 2>/dev/null || true
+        while ((SECONDS < deadline)) && kill -0 -- "-$display_job" 2>/dev/null; do
+            sleep 0.1
+        done
+    fi
     kill -KILL -- "-$display_job" 2>/dev/null || true
     wait "$display_job" 2>/dev/null || true
     display_job=""
+    if [ -n "$server" ]; then
+        local lock="/tmp/.X${server#* }-lock"
+        if [ -f "$lock" ] && ! [ -L "$lock" ] && [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "${server% *}" ]; then
+            echo "the display :${server#* } was ended before it removed $lock and its socket"
+            rm -f -- "$lock" "/tmp/.X11-unix/X${server#* }"
+            display_leftovers=$((display_leftovers + 1))
+        fi
+    fi
 }
-trap 'end_display_start; rm -rf -- "$display_base"' EXIT
+# A display left behind in /tmp fails the test that started it.
+trap 'end_display_start; rm -rf -- "$display_base"; [ "$display_leftovers" -eq 0 ] || exit 1' EXIT
 
 # A fresh user (no settings, no recent series, no other instances, a temporary folder of its own),
 # exported for what starts next; prints nothing. Sets $instances to the user's folder of running
