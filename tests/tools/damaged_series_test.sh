@@ -3,8 +3,9 @@
 # each loads what it can and is scored, with the exit status of a whole file, and the tool's error
 # output counts the damaged records and names them by line and key, says when the file may be cut
 # short, and names the line of an end-of-file mark (Ctrl-Z) that records follow, which were not read;
-# the whole example says nothing, nor does one that ends with such a mark and padding. A first value longer than the span in which a series
-# must show itself is refused, naming that span.
+# the whole example says nothing, nor does one that ends with such a mark and padding, nor one with a
+# Ctrl-Z inside a value (a character of the value, left out). A first value longer than the span in
+# which a series must show itself is refused, naming that span.
 # Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
 set -eu
 tool=$1
@@ -65,11 +66,18 @@ damage bad-race '"rrecpos","4","5","x"'
 check bad-race 0 "1 damaged records were skipped. At line $line (rrecpos)."
 damage garbage 'garbage line without quotes'
 check garbage 0 "1 damaged records were skipped. At line $line (garbage line without quotes)."
-# A Ctrl-Z inside a boat's name, as an older version wrote a pasted one: the data ends there.
+# A Ctrl-Z inside a boat's name, as an older version wrote a pasted one: one of its characters, left
+# out, and every record after it is read.
 boat=$(grep -n -F '"compboat","Tern","2",""' "$onedesign" | cut -d: -f1)
-damage end-mark "$(printf '"compboat","Tern\032X","2",""')" "$boat"
-check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read." \
-    "1 damaged records were skipped. At line $boat (compboat)."
+damage pasted "$(printf '"compboat","Te\032rn","2",""')" "$boat"
+check pasted 0
+cmp -s "$dir/pasted.scored.blw" "$dir/whole.scored.blw" || {
+    echo "FAIL: the series with a Ctrl-Z inside a boat's name did not score as the whole one"
+    failed=1
+}
+# A Ctrl-Z before a line ends the data there.
+damage end-mark "$(printf '\032"compboat","Tern","2",""')" "$boat"
+check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read."
 never end-mark "everything else was read"
 {
     cat "$onedesign"
