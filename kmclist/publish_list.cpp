@@ -76,6 +76,9 @@ std::vector<Notice> ReadListSeries(ListRun& run)
     if (!outcome.problem.empty()) {
         notices.push_back({"Could not read " + run.seriesFile + ": " + outcome.problem, kErrorCaption});
     }
+    if (!outcome.notRead.empty()) {
+        notices.push_back({run.seriesFile + ": " + outcome.notRead, "KMCList"});
+    }
     if (run.model.droppedColumns != 0) {
         notices.push_back({"The series publishes " + std::to_string(run.model.columns.size()) +
                                " columns; the competitor list can show only the first " + std::to_string(kListColumns) +

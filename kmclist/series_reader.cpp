@@ -8,6 +8,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "seriesrecords/column_record.h"
+#include "seriesrecords/records_not_read.h"
 #include "seriesrecords/series_record_reader.h"
 
 namespace kmclist {
@@ -152,11 +153,14 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
     long long lastHandle = 0;
     seriesrecords::SeriesRecordReader reader(bytes);
     seriesrecords::SeriesRecord record;
+    seriesrecords::RecordsNotRead notRead;
+    const auto damaged = [&] { notRead.addDamaged(reader.lineNumber(), Trimmed(record.key)); };
     for (auto status = reader.next(record); status != seriesrecords::SeriesRecordReader::Status::End;
          status = reader.next(record)) {
         // A damaged record, or one whose handles can name nothing, is none of the series' records.
         if (status == seriesrecords::SeriesRecordReader::Status::Damaged ||
             !seriesrecords::IsHandle(record.firstHandle) || !seriesrecords::IsHandle(record.secondHandle)) {
+            damaged();
             continue;
         }
         if (record.key.starts_with("comp") && record.key.size() > 4) {
@@ -164,6 +168,8 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
             // damaged (a line cut short), as Keelmark reads it too.
             if (record.fields >= seriesrecords::kFieldsToFirstHandle) {
                 ReadCompetitorRecord(record, lastHandle, model);
+            } else {
+                damaged();
             }
         } else if (record.key == "column") {
             if (!ReadColumnRecord(record.value, model.columns)) {
@@ -173,6 +179,9 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
             ReadSeriesText(std::string(record.key), std::string(record.value), model);
         }
     }
+    notRead.endedInsideRecord = reader.endedInsideRecord();
+    notRead.earlyEndMarkLine = reader.earlyEndMarkLine();
+    outcome.notRead = seriesrecords::WhatWasNotRead(notRead, seriesrecords::LogBook::None);
     DropExcluded(model);
     std::sort(model.columns.begin(), model.columns.end(),
               [](const ListColumn& a, const ListColumn& b) { return a.rank < b.rank; });

@@ -4,7 +4,7 @@
 // series' texts and the column records. Nothing of the file is dropped for want of room: the model
 // grows with the series. The records are those Keelmark reads from the same file
 // (seriesrecords/series_record_reader.h): a damaged record is skipped as Keelmark skips it, and
-// every record after it is still read.
+// every record after it is still read; what was left out is told (seriesrecords/records_not_read.h).
 
 #include <string>
 
@@ -15,6 +15,9 @@ namespace kmclist {
 struct ReadOutcome {
     bool found = false;  // the file exists (else event and venue say "File Not Found")
     std::string problem; // why an existing file could not be read; empty when it was
+    // What the reading left out of the file (damaged records, the records after an early end-of-file
+    // mark, a last line cut short), told as Keelmark tells it; empty when nothing was.
+    std::string notRead;
 };
 
 // Empties `model` and reads the file into it.

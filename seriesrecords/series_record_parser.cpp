@@ -241,7 +241,9 @@ SeriesRecordParser::Value SeriesRecordParser::readQuoted(std::string* field, std
         if (firstLf == std::string_view::npos) {
             keepUpTo(PlainRunEnd(data_, pos_, '"'));
         }
-        if (atEnd()) {
+        // A Ctrl-Z inside the quotes is one of the value's characters (the field's reading takes it
+        // out with the others below a space): only the end of the data ends the value.
+        if (pos_ >= data_.size()) {
             if (firstLf != std::string_view::npos) {
                 return resync();
             }

@@ -7,12 +7,15 @@
 // later with every other control character); blanks, tabs and CRs before a value are skipped; a
 // value longer than its field is cut at the field's width and the rest up to the next delimiter
 // skipped; bytes after a closing quote up to the delimiter stay with the value; fields beyond the
-// fourth are ignored and a missing field is empty; a Ctrl-Z ends the data. A quoted value may hold
-// a line break (the notes of the printable forms keep their CR LF). Only blanks may follow a
-// closing quote within its field.
+// fourth are ignored and a missing field is empty; a Ctrl-Z outside a quoted value ends the data. A
+// quoted value may hold a line break (the notes of the printable forms keep their CR LF) and a
+// Ctrl-Z: inside the quotes it is one of the value's characters below a space, which the field's
+// reading takes out with the others (field_text.h), so a value written with a pasted Ctrl-Z reads
+// whole and so do the records after it. Only blanks may follow a closing quote within its field.
 //
-// Older files end with a Ctrl-Z, after which only padding may follow. A Ctrl-Z with more after it
-// ends the data all the same, and is told (earlyEndMarkLine): the records after it were not read.
+// Older files end with a Ctrl-Z, after which only padding may follow. A Ctrl-Z outside quotes with
+// more after it ends the data all the same, and is told (earlyEndMarkLine): the records after it
+// were not read.
 //
 // Damage: a value whose closing quote is missing takes the next quote of the file for it, and would
 // swallow the rest of its line or the records up to that quote. When a quoted value ends at the end

@@ -14,13 +14,27 @@ bool AllBlank(const std::array<std::string_view, 4>& fields)
                        [](std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; });
 }
 
+// A key with every character below a space taken out, line breaks too: no key holds a blank where
+// a line break stood.
+std::string_view KeyWithoutControlCharacters(std::string_view key, std::string& buffer)
+{
+    buffer.clear();
+    for (const char c : key) {
+        if (static_cast<unsigned char>(c) >= ' ') {
+            buffer += c;
+        }
+    }
+    return buffer;
+}
+
 } // namespace
 
 SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
 {
     std::array<std::string_view, 4> fields;
     Status status = parser_.next(fields);
-    const std::string_view key = fields[0];
+    std::string_view key = fields[0];
+    record.keyCleaned = false;
     // A line that reads blank holds no record, whatever bytes it holds: zero bytes that pad a file
     // out are no key gone wrong. The usual record is never blank.
     bool blank = false;
@@ -39,7 +53,14 @@ SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
         }
     }
     if (status == Status::Record && !blank && !HoldsKeyCharactersOnly(key)) {
-        status = Status::Damaged;
+        if (HoldsControlCharacter(key)) {
+            key = KeyWithoutControlCharacters(key, cleanedKey_);
+            record.keyCleaned = true;
+            fields[0] = key;
+        }
+        if (!HoldsKeyCharactersOnly(key)) {
+            status = Status::Damaged;
+        }
     }
     record.key = fields[0];
     record.value = fields[1];

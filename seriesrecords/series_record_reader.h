@@ -8,7 +8,9 @@
 //
 // Besides a line that the parser cannot read whole, a record is damaged when its line holds no
 // record (one field, no delimiter, yet not blank), when its key holds a character that no key is
-// written with (HoldsKeyCharactersOnly), when a handle column holds a text that is no number, and
+// written with (HoldsKeyCharactersOnly) once its characters below a space are taken out (a key that
+// held some is read without them, and marked: SeriesRecord::keyCleaned), when a handle column holds
+// a text that is no number, and
 // when the data ends inside its line without its last field closed by its quote: a file cut short
 // there may have lost the rest of that field or the fields after it. Whether a record has the fields
 // its key needs is for the reader of its key (SeriesRecord::fields).
@@ -37,6 +39,9 @@ struct SeriesRecord {
     std::int64_t firstHandle = 0;  // a competitor's, a scoring system's or a content type
     std::int64_t secondHandle = 0; // a race's
     int fields = 4;                // fields its line held, counted up to four
+    // The key held characters below a space, taken out to give `key`: it must be one of the file's
+    // keys, else a byte went wrong in it (for the reader of the keys to tell).
+    bool keyCleaned = false;
 };
 
 class SeriesRecordReader {
@@ -64,6 +69,7 @@ public:
 private:
     SeriesRecordParser parser_;
     std::array<std::string, 4> stripped_;
+    std::string cleanedKey_;
     bool endedInsideRecord_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/file_stamp.h"
+#include "platform/files/file_system.h"
 #include "platform/pictures/pictures.h"
 
 namespace km::series_file {
@@ -27,6 +28,50 @@ OnDisk& Remembered()
 {
     static OnDisk remembered;
     return remembered;
+}
+
+// The file the open series was read short from, and what the load left out of it.
+struct ReadShort {
+    std::string name;
+    std::string leftOut;
+};
+
+ReadShort& ReadShortFrom()
+{
+    static ReadShort readShort;
+    return readShort;
+}
+
+// Whether a save to `name` would write over the file the series was read short from, by whatever
+// name it is reached (a link, another hard name).
+bool OverTheFileReadShort(const std::string& name)
+{
+    const ReadShort& readShort = ReadShortFrom();
+    return !readShort.name.empty() && platform::files::SameFile(readShort.name, name);
+}
+
+// Asks before the series is written over the file it was read short from: what was left out would
+// be lost for good. No is the default. True when the user agrees.
+bool MayWriteOverTheFileReadShort(const std::string& name)
+{
+    if (!OverTheFileReadShort(name)) {
+        return true;
+    }
+    return sv::Confirm(name + " " + sv::Translate("was read with records left out:") + " " + ReadShortFrom().leftOut +
+                           "\r\n" +
+                           sv::Translate("Saving this series over it replaces the whole file: what was left out is "
+                                         "lost for good.") +
+                           "\r\n" + sv::Translate("Save over it all the same?"),
+                       sv::kDefaultNo) == 1;
+}
+
+// A save over the file read short was written, with the user's Yes: the file holds what the series
+// holds, and nothing more of it can be lost.
+void WrittenOverTheFileReadShort(const std::string& name)
+{
+    if (OverTheFileReadShort(name)) {
+        ReadShortFrom() = ReadShort{};
+    }
 }
 
 // When the file was last written, in local time as the program shows dates and times: the system's
@@ -92,6 +137,12 @@ void RememberSeriesFile(const std::string& fileName)
     OnDisk& remembered = Remembered();
     remembered.name = sv::Trimmed(fileName);
     remembered.stamp = platform::files::StampOfFile(remembered.name);
+    ReadShortFrom() = ReadShort{};
+}
+
+void RememberSeriesFileReadShort(const std::string& leftOut)
+{
+    ReadShortFrom() = leftOut.empty() ? ReadShort{} : ReadShort{Remembered().name, leftOut};
 }
 
 const std::string& RememberedSeriesFile()
@@ -102,11 +153,15 @@ const std::string& RememberedSeriesFile()
 void ForgetSeriesFile()
 {
     Remembered() = OnDisk{};
+    ReadShortFrom() = ReadShort{};
 }
 
 long SaveOverSeriesFile(const std::string& fileName)
 {
     const std::string name = sv::Trimmed(fileName);
+    if (!MayWriteOverTheFileReadShort(name)) {
+        return kNotReplaced;
+    }
     std::optional<platform::files::FileStamp> agreed;
     if (!sv::IsBlank(name) && AskToReplace(name, agreed) == Replacing::Kept) {
         return kNotReplaced;
@@ -122,6 +177,9 @@ long SaveOverSeriesFile(const std::string& fileName)
             return replacing == Replacing::Freely;
         });
         if (!writeAgain) {
+            if (result == 0) {
+                WrittenOverTheFileReadShort(name);
+            }
             return result;
         }
     }
@@ -129,7 +187,14 @@ long SaveOverSeriesFile(const std::string& fileName)
 
 long SaveSeriesAsFile(const std::string& fileName)
 {
-    return SaveAndRemember(fileName, [] { return true; });
+    if (!MayWriteOverTheFileReadShort(fileName)) {
+        return kNotReplaced;
+    }
+    const long result = SaveAndRemember(fileName, [] { return true; });
+    if (result == 0) {
+        WrittenOverTheFileReadShort(fileName);
+    }
+    return result;
 }
 
 } // namespace km::series_file

@@ -16,21 +16,31 @@ namespace km::series_file {
 // Notes the file as it is on disk now, just before the series is read from it, so that a change
 // made while it is read counts too.
 void RememberSeriesFile(const std::string& fileName);
+// Notes that the series was read from the file just remembered with records left out: `leftOut` is
+// what the load told (series_file_reader.h, WhatTheLastLoadLeftOut). The series then holds less than
+// the file, and a save over that file, under whatever name, would lose the rest for good: every save
+// over it (SaveOverSeriesFile, and Save as onto it) first asks, saying what was left out, with No
+// as the default. No writes nothing. The note lasts until a save over the file is written with the
+// user's Yes (the file then holds what the series holds), or the series is closed or another one
+// read; a save elsewhere (Save as another file) leaves it, for a later save over that file.
+void RememberSeriesFileReadShort(const std::string& leftOut);
 // The file noted last, blank when none: the series closed, or a fresh process.
 const std::string& RememberedSeriesFile();
+// Forgets the file, and that it was read short.
 void ForgetSeriesFile();
 
 // Saves the series over its own file, as SaveSeries does in the series file mode, and remembers the
-// file as saved. When the file on disk is not what this instance last read or wrote (its size, time
-// or contents), the user is asked first, with the time it was changed; on No nothing is written, the
-// result is kNotReplaced and the series stays changed. The file is looked at again once the new
-// one is written, just before it takes the file's place: another writer that came meanwhile is
-// asked about alike. On No the file stays as that writer left it and nothing of this save stays
-// beside it; on Yes the series is written anew and the file looked at again. A file that is gone
-// is written as new.
+// file as saved. When the series was read short from that file, the user is asked first (above); on
+// No or Cancel the result is kNotReplaced. When the file on disk is not what this instance last read or wrote (its
+// size, time or contents), the user is asked first, with the time it was changed; on No nothing is written, the result
+// is kNotReplaced and the series stays changed. The file is looked at again once the new one is written, just before it
+// takes the file's place: another writer that came meanwhile is asked about alike. On No the file stays as that writer
+// left it and nothing of this save stays beside it; on Yes the series is written anew and the file looked at again. A
+// file that is gone is written as new.
 long SaveOverSeriesFile(const std::string& fileName);
 // Saves the series to a file the user chose (Save as), as SaveSeries does in the series file mode,
-// and remembers that file as saved.
+// and remembers that file as saved. Onto the file the series was read short from, it asks first, as
+// SaveOverSeriesFile does (kNotReplaced on No).
 long SaveSeriesAsFile(const std::string& fileName);
 
 } // namespace km::series_file

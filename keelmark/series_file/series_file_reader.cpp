@@ -32,6 +32,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "platform/tables/record_memory.h"
+#include "seriesrecords/records_not_read.h"
 #include "seriesrecords/series_record_reader.h"
 
 namespace km::series_file {
@@ -44,6 +45,8 @@ using km::series::ScrHandleKey;
 using km::series::SCRQ;
 
 std::string g_fileVersion = "1.0.0";
+// What the last load told the user it left out; empty when it read the file whole.
+std::string g_lastLoadLeftOut;
 
 // ---- Entries kept current between the records of one load -------------------------------------
 
@@ -384,6 +387,11 @@ void NoteRecentSeries(const std::string& fileName)
     services::UpdateRecentFiles("", fileName);
 }
 
+const std::string& WhatTheLastLoadLeftOut()
+{
+    return g_lastLoadLeftOut;
+}
+
 const std::string& FileVersionOfLoad()
 {
     return g_fileVersion;
@@ -392,6 +400,7 @@ const std::string& FileVersionOfLoad()
 void ResetLoadState()
 {
     g_fileVersion = "1.0.0";
+    g_lastLoadLeftOut.clear();
     g_load = LoadState{};
 }
 
@@ -519,21 +528,10 @@ void ResetBeforeLoad(bool resetSettings, bool resetData)
     ResetLegacyData();
 }
 
-// The damaged records the message names, by line and key; the log book lists them all.
-constexpr std::size_t kDamagedRecordsNamed = 5;
-
-struct DamagedRecord {
-    long line = 0;
-    std::string key;
-};
-
 struct AppliedRecords {
-    long damaged = 0;
-    std::vector<DamagedRecord> named; // the first of the damaged records
-    long read = 0;                    // records read whole
-    long known = 0;                   // of those, the records whose key is one of the series file's
-    bool endedInsideRecord = false;   // the last line has no line end: the file may be cut short
-    long earlyEndMarkLine = 0;        // a Ctrl-Z on this line ended the data before more records
+    seriesrecords::RecordsNotRead notRead; // damaged records, the end of the data; the races are added after
+    long read = 0;                         // records read whole
+    long known = 0;                        // of those, the records whose key is one of the series file's
 };
 
 // Applies every record of the bytes.
@@ -543,15 +541,12 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
     seriesrecords::SeriesRecord record;
     AppliedRecords applied;
     const auto damaged = [&](bool alreadyLogged) {
-        ++applied.damaged;
         const std::string key = services::Trimmed(record.key);
         if (!alreadyLogged) {
             services::AddToLog("Damaged record in file at line " + std::to_string(reader.lineNumber()) +
                                " not read = " + key);
         }
-        if (applied.named.size() < kDamagedRecordsNamed) {
-            applied.named.push_back({reader.lineNumber(), key});
-        }
+        applied.notRead.addDamaged(reader.lineNumber(), key);
     };
     for (;;) {
         const auto status = reader.next(record);
@@ -574,6 +569,11 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
             damaged(true);
             break;
         case RecordRead::NotKnown:
+            // A key that holds only a key's characters once those below a space are taken out is
+            // read as that key; when the full load finds it none of the file's, a byte went wrong in it.
+            if (record.keyCleaned && resetSettings && resetData) {
+                damaged(false);
+            }
             break;
         }
         // The pointer turns at most every 6 hundredths of a second; asking every 64 records is as often.
@@ -584,10 +584,10 @@ AppliedRecords ApplyRecords(std::string_view bytes, bool resetSettings, bool res
             g_fileVersion = services::Trimmed(record.value).substr(0, 20);
         }
     }
-    applied.endedInsideRecord = reader.endedInsideRecord();
-    applied.earlyEndMarkLine = reader.earlyEndMarkLine();
-    if (applied.earlyEndMarkLine > 0) {
-        services::AddToLog("End-of-file mark in file at line " + std::to_string(applied.earlyEndMarkLine) +
+    applied.notRead.endedInsideRecord = reader.endedInsideRecord();
+    applied.notRead.earlyEndMarkLine = reader.earlyEndMarkLine();
+    if (applied.notRead.earlyEndMarkLine > 0) {
+        services::AddToLog("End-of-file mark in file at line " + std::to_string(applied.notRead.earlyEndMarkLine) +
                            ": the records after it not read");
     }
     return applied;
@@ -635,6 +635,21 @@ bool HoldsNoRecord(std::string_view bytes)
         }
     }
     return true;
+}
+
+// Why a file of which not one series record was read is not opened. A file whose data ends at once,
+// at an end-of-file mark that records follow, is not empty: it says where the data ends.
+std::string WhyNoRecordWasRead(std::string_view bytes, long earlyEndMarkLine)
+{
+    if (!HoldsNoRecord(bytes)) {
+        return services::Translate("It is not a series file: not one of its records could be read.");
+    }
+    if (earlyEndMarkLine > 0) {
+        return services::Translate("This series file ends at once, at an end-of-file mark (Ctrl-Z) on line") + " " +
+               std::to_string(earlyEndMarkLine) + ": " +
+               services::Translate("the records after that line were not read.");
+    }
+    return services::Translate("The file is empty.");
 }
 
 // No series comes near this size; a larger file is not read at all.
@@ -790,49 +805,6 @@ std::size_t ExpectedResults(std::string_view bytes)
     return std::min(bytes.size() / kFileBytesPerResult, RecordLinesAbout(bytes) / kRecordLinesPerResult);
 }
 
-// The one message of a load that skipped records, stopped at an end-of-file mark before more
-// records or met a file cut short; empty when it did none of these. Only a load that read on to the
-// end of the data can say that everything else was read.
-std::string WhatWasNotRead(const AppliedRecords& applied, long refusedRaces)
-{
-    std::string text;
-    if (applied.earlyEndMarkLine > 0) {
-        text = services::Translate("This series file ends early, at an end-of-file mark (Ctrl-Z) on line") + " " +
-               std::to_string(applied.earlyEndMarkLine) + ": " +
-               services::Translate("the records after that line were not read.");
-    } else if (applied.damaged > 0 || refusedRaces > 0) {
-        text = services::Translate("Some of this series file could not be read; everything else was read.");
-    }
-    if (applied.damaged > 0) {
-        text += " " + std::to_string(applied.damaged) + " " + services::Translate("damaged records were skipped.");
-        // Where the first of them stand, so that the file can be mended.
-        text += " " + services::Translate("At");
-        for (std::size_t i = 0; i < applied.named.size(); ++i) {
-            const DamagedRecord& record = applied.named[i];
-            text += std::string(i == 0 ? " " : ", ") + services::Translate("line") + " " + std::to_string(record.line) +
-                    (record.key.empty() ? "" : " (" + record.key + ")");
-        }
-        const long others = applied.damaged - static_cast<long>(applied.named.size());
-        if (others > 0) {
-            text += " " + services::Translate("and") + " " + std::to_string(others) + " " + services::Translate("more");
-        }
-        text += ".";
-    }
-    if (refusedRaces > 0) {
-        text += " " + std::to_string(refusedRaces) + " " +
-                services::Translate("races beyond the 250th were not read, nor their results.");
-    }
-    if (applied.damaged > 0 || refusedRaces > 0) {
-        text += " " + services::Translate("The log book lists them.");
-    }
-    if (applied.endedInsideRecord) {
-        text += std::string(text.empty() ? "" : " ") +
-                services::Translate("The file may be cut short: its last line has no line end, which every saved "
-                                    "series file has.");
-    }
-    return text;
-}
-
 long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const std::string* fileName = nullptr)
 {
     g_load = LoadState{};
@@ -852,14 +824,12 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     if (resetSettings) {
         NumberUnnumberedScoringSystem();
     }
-    const long refused = static_cast<long>(g_load.refusedRaces.size());
+    seriesrecords::RecordsNotRead notRead = applied.notRead;
+    notRead.refusedRaces = static_cast<long>(g_load.refusedRaces.size());
     g_load = LoadState{};
     if (fileName != nullptr && applied.known == 0 && resetSettings && resetData) {
         ResetBeforeLoad(resetSettings, resetData);
-        CouldNotOpen(*fileName,
-                     HoldsNoRecord(bytes)
-                         ? services::Translate("The file is empty.")
-                         : services::Translate("It is not a series file: not one of its records could be read."));
+        CouldNotOpen(*fileName, WhyNoRecordWasRead(bytes, notRead.earlyEndMarkLine));
         return kNotSeriesFile;
     }
 
@@ -878,8 +848,9 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     RenumberColumns(true);
     MergeColumns();
     RenumberRaces();
-    if (const std::string notRead = WhatWasNotRead(applied, refused); !notRead.empty()) {
-        km::services::MyMessage(notRead);
+    g_lastLoadLeftOut = seriesrecords::WhatWasNotRead(notRead, seriesrecords::LogBook::ListsThem, &services::Translate);
+    if (!g_lastLoadLeftOut.empty()) {
+        km::services::MyMessage(g_lastLoadLeftOut);
     }
     services::ClearBusyCursor();
     return 0;
@@ -891,6 +862,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
 {
     const services::SettingsBatch oneWrite; // the recent files and what the load remembers
     g_fileVersion = "1.0.0";
+    g_lastLoadLeftOut.clear();
     if (!resetSettings && !resetData) {
         km::services::MyMessage(services::Translate("Null load from file.  Please report this message."));
         return 1;
@@ -986,6 +958,7 @@ std::string AsReadFromFile(std::string_view field)
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)
 {
     g_fileVersion = "1.0.0";
+    g_lastLoadLeftOut.clear();
     if (!resetSettings && !resetData) {
         km::services::MyMessage(services::Translate("Null load from file.  Please report this message."));
         return 1;

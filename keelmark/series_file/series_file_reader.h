@@ -103,6 +103,11 @@ inline std::string_view AppliedValue(std::string_view value)
     return start == std::string_view::npos ? std::string_view{} : value.substr(start);
 }
 
+// What the last load (LoadSeries, LoadSeriesFromText) told the user it left out of the file: the
+// damaged records it skipped, the races beyond the 250th, the records after an early end-of-file
+// mark, a last line that may be cut short. Empty when it read the file whole (or read nothing).
+const std::string& WhatTheLastLoadLeftOut();
+
 // The version of the program that wrote the series file being (or last) loaded: "1.0.0" until a
 // non-blank "serversion" record is read during a load.
 const std::string& FileVersionOfLoad();

@@ -57,7 +57,7 @@ void MessageWindow(const char* key, const std::string& shown)
     }
 }
 
-int ConfirmWindow(const std::string& question)
+int ConfirmWindow(const std::string& question, int defaultAnswer)
 {
     int answer = 0;
     Window w("WinConfirm");
@@ -69,7 +69,9 @@ int ConfirmWindow(const std::string& question)
             if (!IsBlank(series)) {
                 w.setCaption(Clip(series));
             }
-            w.focus("YES");
+            const char* const chosen = defaultAnswer == kDefaultNo ? "NO" : "YES";
+            w.setDefaultButton(chosen);
+            w.focus(chosen);
             break;
         }
         case EventKind::Accepted:

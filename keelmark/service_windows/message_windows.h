@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keelmark/services/desktop.h"
+#include "keelmark/services/messages.h"
 
 namespace km::services {
 
@@ -15,7 +16,7 @@ void InstallMessageWindows();
 // The windows themselves, as the desktop shows them (the harvest walk opens them directly, past the
 // message service). MessageWindow's key is "WinMyMessage" or "WinMyMessage2".
 void MessageWindow(const char* key, const std::string& shown);
-int ConfirmWindow(const std::string& question);
+int ConfirmWindow(const std::string& question, int defaultAnswer = kDefaultYes);
 void OnceMessageWindow(const std::string& shown, const std::string& caption, const std::string& key);
 void ScoringProblemWindow(const ScoringProblemShown& problem);
 

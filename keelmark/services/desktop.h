@@ -32,7 +32,8 @@ struct Desktop {
     // The message windows, for a message the service did not divert (messages.h says what each
     // shows); `key` is the window of a general message (WinMyMessage or WinMyMessage2).
     std::function<void(const char* key, const std::string& text)> message;
-    std::function<int(const std::string& question)> confirm;
+    // A question; `defaultAnswer` (1 Yes, -1 No) is the button Enter presses.
+    std::function<int(const std::string& question, int defaultAnswer)> confirm;
     std::function<void(const std::string& text, const std::string& caption, const std::string& key)> onceMessage;
     std::function<void(const std::string& text)> messageBox;
     // Puts the text on the clipboard and says so.

@@ -72,14 +72,14 @@ void MessageList(const std::string& text)
     ShowMessage("WinMyMessage2", text);
 }
 
-int Confirm(const std::string& text)
+int Confirm(const std::string& text, int defaultAnswer)
 {
     const std::string question = text.substr(0, kShortText);
     if (DivertMessage("Confirm", question)) {
         AddToLog(Translate("Confirm -") + " " + question);
-        return 1; // the window's default button
+        return defaultAnswer; // the window's default button
     }
-    return Installed(GetDesktop().confirm) ? GetDesktop().confirm(question) : 0;
+    return Installed(GetDesktop().confirm) ? GetDesktop().confirm(question, defaultAnswer) : 0;
 }
 
 void OnceMessage(const std::string& text, const std::string& caption, const std::string& key)

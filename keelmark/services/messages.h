@@ -16,8 +16,12 @@ void MyMessage(const std::string& text);
 // A long text in the larger message window ("Messages...", WinMyMessage2).
 void MessageList(const std::string& text);
 // A Yes/No/Cancel question (WinConfirm): 1 Yes, -1 No, 0 Cancel or the close box. The caption is the
-// open series file's full name, or "Confirm..." when none is open.
-int Confirm(const std::string& text);
+// open series file's full name, or "Confirm..." when none is open. Yes is the default answer (the
+// button Enter presses, the answer taken where the question is not shown); a question whose Yes
+// loses data for good gives kDefaultNo, so that only a deliberate Yes does it.
+inline constexpr int kDefaultYes = 1;
+inline constexpr int kDefaultNo = -1;
+int Confirm(const std::string& text, int defaultAnswer = kDefaultYes);
 // A hint the user can switch off for good (WinOnceMsg); `key` names it in the "SkipOneTime"
 // settings, where "1" means it is not shown again.
 void OnceMessage(const std::string& text, const std::string& caption, const std::string& key);

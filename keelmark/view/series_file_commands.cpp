@@ -107,10 +107,22 @@ int OpenSeriesFile(SeriesWindow& sw, const std::string& path)
         km::series_file::ForgetSeriesFile();
         return 0;
     }
+    // A file read short is never saved over without a question that says what was left out.
+    const std::string& leftOut = km::series_file::WhatTheLastLoadLeftOut();
+    km::series_file::RememberSeriesFileReadShort(leftOut);
+    const bool readShort = !leftOut.empty();
     sw.FileBacked = true;
     se::CurrentSeriesFile = file;
     se::CurrentSeriesFolder = sv::FolderOf(file);
-    return AfterSeriesLoaded(sw);
+    const int result = AfterSeriesLoaded(sw);
+    // The first refresh adds a race (and a competitor) to a series that has none, which marks it
+    // changed: a series read short often has none, and a change there would invite a save that
+    // cuts the file for good. Opening it changes nothing the user made.
+    if (readShort) {
+        se::SeriesChanged = false;
+        RefreshView(sw);
+    }
+    return result;
 }
 
 int AfterSeriesLoaded(SeriesWindow& sw)

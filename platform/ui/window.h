@@ -300,6 +300,8 @@ public:
     void setCaption(const std::string& caption);
     void focus(const std::string& name);
     std::string focused() const; // use name of the control with the focus, or empty
+    // Makes this push button the one Enter presses (in place of the layout's default button).
+    void setDefaultButton(const std::string& name);
     // Selects the whole text of an entry, combo or spin box, so that typing replaces it.
     void selectText(const std::string& name);
     // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -461,6 +462,19 @@ void Window::focus(const std::string& name)
     w->setFocus(Qt::OtherFocusReason);
     d.blockSignals = false;
     d.focusName = name;
+}
+
+void Window::setDefaultButton(const std::string& name)
+{
+    Impl& d = *impl_;
+    auto* chosen = qobject_cast<QPushButton*>(d.findWidget(name));
+    if (chosen == nullptr) {
+        d.fault("no push button \"" + name + "\"");
+        return;
+    }
+    for (auto* button : d.widget->findChildren<QPushButton*>()) {
+        button->setDefault(button == chosen);
+    }
 }
 
 void Window::selectText(const std::string& name)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "kmclist/main_dialog.h"
@@ -82,15 +83,22 @@ TEST_F(DialogTest, StartsWithTheRecentSeriesAndPublishesItsPageInTheChosenOrder)
 }
 
 // A damaged series (a value whose closing quote is missing, as a crashed editor leaves it) lists every
-// competitor Keelmark reads from it: only the damaged record is lost, not the boats after it.
+// competitor Keelmark reads from it: only the damaged record is lost, not the boats after it, and the
+// user is told so, as Keelmark tells it.
 TEST_F(DialogTest, ADamagedSeriesListsEveryCompetitorKeelmarkReads)
 {
     std::string bytes = km::test::ReadBytes(series_);
     const std::string tom = "\"comphelmname\",\"Tom\",\"3\",\"\"\r\n";
     ASSERT_NE(bytes.find(tom), std::string::npos);
-    bytes.insert(bytes.find(tom), "\"compnotes\",\"never closed,\"3\",\"\"\r\n");
+    const std::size_t at = bytes.find(tom);
+    const long line = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+    bytes.insert(at, "\"compnotes\",\"never closed,\"3\",\"\"\r\n");
     test::StampedFile(seriesDir_, "series.blw", bytes);
     ui::Script s;
+    s.message(series_ +
+              ": Some of this series file could not be read; everything else was read. 1 damaged records "
+              "were skipped. At line " +
+              std::to_string(line) + " (compnotes).");
     s.window("KmcMain")
         .expect("EVENT", "Spring <Open> & Trophy")
         .expect("COUNT", "Number of Competitors =  6")
@@ -102,6 +110,31 @@ TEST_F(DialogTest, ADamagedSeriesListsEveryCompetitorKeelmarkReads)
     EXPECT_EQ(PageSailNumbers(page), (std::vector<std::string>{"7", "12", "55", "88", "103", "GBR 12"}));
     EXPECT_NE(page.find("Tom"), std::string::npos);
     EXPECT_NE(page.find("Cy Twombly"), std::string::npos);
+}
+
+// A series whose data ends early, at an end-of-file mark that records follow, is told as Keelmark
+// tells it, at the start and when Browse picks it: the list holds the competitors before the mark
+// (the third with the records it had before it).
+TEST_F(DialogTest, ASeriesThatEndsEarlyIsToldWhereItEnds)
+{
+    std::string bytes = km::test::ReadBytes(series_);
+    const std::string tom = "\"comphelmname\",\"Tom\",\"3\",\"\"\r\n";
+    const std::size_t at = bytes.find(tom);
+    ASSERT_NE(at, std::string::npos);
+    const long line = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+    bytes.insert(at, "\x1a");
+    test::StampedFile(seriesDir_, "series.blw", bytes);
+    const std::string told = series_ + ": This series file ends early, at an end-of-file mark (Ctrl-Z) on line " +
+                             std::to_string(line) + ": the records after that line were not read.";
+    ui::Script s;
+    s.message(told);
+    s.window("KmcMain").expect("COUNT", "Number of Competitors =  3");
+    s.window("KmcMain").press("BROWSE");
+    s.file(series_);
+    s.message(told);
+    s.window("KmcMain").close();
+    MainDialog(start_);
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(DialogTest, BrowseColumnsAndCsvExport)

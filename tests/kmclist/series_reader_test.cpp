@@ -42,6 +42,51 @@ TEST(SeriesReader, ReadsTheFixtureSeriesTextsCompetitorsAndColumns)
     EXPECT_TRUE(model.columns[7].publish);
 }
 
+// What the reading leaves out of a file is told as Keelmark tells it (the log book aside, which
+// KMCList has not): damaged records by line and key, the line of an early end-of-file mark, a last
+// line that may be cut short. A key that held characters below a space is read without them.
+TEST(SeriesReader, WhatIsLeftOutIsToldAsKeelmarkTellsIt)
+{
+    struct Case {
+        std::string bytes;
+        std::string told;
+        std::size_t rows;
+    };
+    const std::string one = Comp("sailno", "1", 1);
+    const Case cases[] = {
+        {one + Comp("sailno", "2", 2), "", 2},
+        {one + "\"comp\tsailno\",\"\x1a"
+               "2\",\"2\",\"\"\r\n",
+         "", 2},
+        {one + "\"compnotes\",\"never closed,\"2\",\"\"\r\n" + Comp("sailno", "2", 2) + "\"compboat\",\"x\"\r\n",
+         "Some of this series file could not be read; everything else was read. 2 damaged records were skipped. At "
+         "line 2 (compnotes), line 4 (compboat).",
+         2},
+        {one + "\"compsailno\",\"2\",\"99999999999\",\"\"\r\n",
+         "Some of this series file could not be read; everything else was read. "
+         "1 damaged records were skipped. At line 2 (compsailno).",
+         1},
+        {one + "\x1a" + Comp("sailno", "2", 2),
+         "This series file ends early, at an end-of-file mark (Ctrl-Z) on line 2: the records after that line were "
+         "not read.",
+         1},
+        {one + "\"compsailno\",\"2\",\"2",
+         "Some of this series file could not be read; everything else was read. 1 damaged records were skipped. At "
+         "line 2 (compsailno). The file may be cut short: its last line has no line end, which every saved series "
+         "file has.",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        km::test::TempDir dir;
+        CompetitorModel model;
+        const ReadOutcome outcome = ReadSeriesFile(test::StampedFile(dir, "series.blw", c.bytes), model);
+        EXPECT_EQ(outcome.notRead, c.told);
+        ASSERT_EQ(model.rows.size(), c.rows);
+        EXPECT_EQ(model.value(model.rows.back(), model.columnOf("sailno")), std::to_string(c.rows));
+    }
+}
+
 TEST(SeriesReader, AMissingFileSaysSoInEventAndVenue)
 {
     CompetitorModel model;

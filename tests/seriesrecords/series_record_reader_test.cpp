@@ -152,13 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks that pad the data out, and a Ctrl-Z that ends it, are no cut.
         LineCase{"BlanksWithoutALineEnd", "   ", Status::Record, 1, false},
         LineCase{"EndedByCtrlZ", "\"rrecpos\",\"4\",\"5\",\"13\"\x1a", Status::Record, 4, false},
-        // A key holds letters, digits and blanks; a byte gone wrong in it (a control character, one
-        // above the ASCII letters, a quote) damages the record, also the usual record read in one pass.
+        // A key holds letters, digits and blanks; a byte gone wrong in it (one above the ASCII letters,
+        // a quote) damages the record, also the usual record read in one pass. Characters below a
+        // space are taken out of a key (KeyRead), and what is left must be such a key.
         LineCase{"KeyOfLettersDigitsAndCapitals", "\"scrExcelLastRace2\",\"3\",\"5\",\"\"\r\n", Status::Record, 4,
                  false},
-        LineCase{"KeyWithAControlCharacter", "\"rre\x16pos\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
-        LineCase{"KeyWithATab", "\"comp\tboat\",\"Tern\",\"5\",\"\"\r\n", Status::Damaged, 4, false},
-        LineCase{"KeyWithALineBreak", "\"comp\r\nboat\",\"Tern\",\"5\",\"\"\r\n", Status::Damaged, 4, false},
+        LineCase{"KeyWithAControlCharacter", "\"rre\x16pos\",\"4\",\"5\",\"13\"\r\n", Status::Record, 4, false},
+        LineCase{"KeyWithAControlCharacterAndOneAboveTheLetters", "\"racedis\x16\x82t\",\"9\",\"\",\"13\"\r\n",
+                 Status::Damaged, 4, false},
         LineCase{"KeyAboveTheLetters", "\"racedis\x82t\",\"9\",\"\",\"13\"\r\n", Status::Damaged, 4, false},
         LineCase{"KeyWithABrace", "\"rrec{os\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
         LineCase{"KeyWithAQuote", "\"rrec\"\"pos\",\"4\",\"5\",\"13\"\r\n", Status::Damaged, 4, false},
@@ -167,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ZeroBytesThatPadTheData", std::string("\0\0\0\r\n", 5), Status::Record, 1, false}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.what); });
 
-// A Ctrl-Z ends the data. At the end of a file, with only padding after it, it is the end older
-// files have; with more after it, the line it stands on is told, since records were not read.
+// A Ctrl-Z outside quotes ends the data. At the end of a file, with only padding after it, it is the
+// end older files have; with more after it, the line it stands on is told, since records were not
+// read. Inside a quoted value it is one of the value's characters, taken out as it is read.
 struct EndMarkCase {
     const char* what;
     std::string data;
@@ -208,17 +210,64 @@ INSTANTIATE_TEST_SUITE_P(
                       EndMarkCase{"AfterTheFirstLine", kOne + "\x1a\r\n" + kOne, {Status::Record}, 2},
                       EndMarkCase{"InsideAValue",
                                   kOne + "\"compboat\",\"Tern\x1aX\",\"2\",\"\"\r\n" + kOne,
-                                  {Status::Record, Status::Damaged},
-                                  2},
+                                  {Status::Record, Status::Record, Status::Record},
+                                  0},
                       EndMarkCase{"InsideAValueOverALineBreak",
                                   kOne + "\"compnotes\",\"one\r\ntwo\x1aX\",\"2\",\"\"\r\n" + kOne,
-                                  {Status::Record, Status::Damaged, Status::Damaged},
+                                  {Status::Record, Status::Record, Status::Record},
+                                  0},
+                      EndMarkCase{"InsideEveryField",
+                                  kOne + "\"\x1a\x1a" + "a\x1a\",\"\x1a\",\"\x1a" + "1\",\"2\x1a\"\r\n" + kOne,
+                                  {Status::Record, Status::Record, Status::Record},
+                                  0},
+                      EndMarkCase{"InsideAValueAndOutsideOnTheNextLine",
+                                  kOne + "\"compboat\",\"Tern\x1aX\",\"2\",\"\"\r\n\x1a" + kOne,
+                                  {Status::Record, Status::Record},
                                   3},
+                      EndMarkCase{"AfterAClosingQuote",
+                                  kOne + "\"compboat\",\"Tern\"\x1a,\"2\",\"\"\r\n" + kOne,
+                                  {Status::Record, Status::Record},
+                                  2},
                       EndMarkCase{"InsideAValueBeforePaddingOnly",
                                   kOne + "\"compboat\",\"Tern\x1a  \r\n",
                                   {Status::Record, Status::Damaged},
                                   0}),
     [](const ::testing::TestParamInfo<EndMarkCase>& param) { return std::string(param.param.what); });
+
+// A key read from a line: the characters below a space taken out, line breaks too, and the record
+// marked so that the reader of its keys can tell a key gone wrong from one of its own.
+struct KeyCase {
+    const char* what;
+    std::string key; // as it stands between its quotes
+    std::string read;
+    bool cleaned;
+};
+
+class KeyRead : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyRead, TakesOutTheCharactersBelowASpaceAndSaysSo)
+{
+    const KeyCase& c = GetParam();
+    const std::string data = "\"" + c.key + "\",\"GBR 1\",\"1\",\"\"\r\n\"n\",\"m\",\"\",\"\"\r\n";
+    SeriesRecordReader reader(data);
+    SeriesRecord record;
+    ASSERT_EQ(reader.next(record), Status::Record);
+    EXPECT_EQ(record.key, c.read);
+    EXPECT_EQ(record.value, "GBR 1");
+    EXPECT_EQ(record.keyCleaned, c.cleaned);
+    ASSERT_EQ(reader.next(record), Status::Record);
+    EXPECT_EQ(record.key, "n");
+    EXPECT_FALSE(record.keyCleaned);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeriesRecordReader, KeyRead,
+                         ::testing::Values(KeyCase{"Plain", "compsailno", "compsailno", false},
+                                           KeyCase{"Tab", "comp\tsailno", "compsailno", true},
+                                           KeyCase{"ZeroByte", std::string("comp\0sailno", 11), "compsailno", true},
+                                           KeyCase{"LineBreak", "comp\r\nsailno", "compsailno", true},
+                                           KeyCase{"CtrlZ", "comp\x1asailno", "compsailno", true},
+                                           KeyCase{"SynchronousIdle", "rre\x16pos", "rrepos", true}),
+                         [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.what); });
 
 struct HandleCase {
     const char* text;

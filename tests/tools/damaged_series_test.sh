@@ -3,15 +3,19 @@
 # each loads what it can and is scored, with the exit status of a whole file, and the tool's error
 # output counts the damaged records and names them by line and key, says when the file may be cut
 # short, and names the line of an end-of-file mark (Ctrl-Z) that records follow, which were not read;
-# the whole example says nothing, nor does one that ends with such a mark and padding. A first value longer than the span in which a series
-# must show itself is refused, naming that span.
+# the whole example says nothing, nor does one that ends with such a mark and padding, nor one with a
+# Ctrl-Z inside a value (a character of the value, left out). A first value longer than the span in
+# which a series must show itself is refused, naming that span. A series read with records left out
+# is never saved over its own file, by that name or another name of it: the tool says so, ends with
+# status 2, and the file and its folder are as they were; a whole series may be.
 # Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
 set -eu
 tool=$1
 onedesign=$2
 elapsed=$3
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+lists=$(mktemp -d)
+trap 'rm -rf "$dir" "$lists"' EXIT
 failed=0
 
 # check NAME STATUS [TEXT...]: scores $dir/NAME.blw, which must end with STATUS and say every TEXT;
@@ -65,12 +69,59 @@ damage bad-race '"rrecpos","4","5","x"'
 check bad-race 0 "1 damaged records were skipped. At line $line (rrecpos)."
 damage garbage 'garbage line without quotes'
 check garbage 0 "1 damaged records were skipped. At line $line (garbage line without quotes)."
-# A Ctrl-Z inside a boat's name, as an older version wrote a pasted one: the data ends there.
+# A Ctrl-Z inside a boat's name, as an older version wrote a pasted one: one of its characters, left
+# out, and every record after it is read.
 boat=$(grep -n -F '"compboat","Tern","2",""' "$onedesign" | cut -d: -f1)
-damage end-mark "$(printf '"compboat","Tern\032X","2",""')" "$boat"
-check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read." \
-    "1 damaged records were skipped. At line $boat (compboat)."
+damage pasted "$(printf '"compboat","Te\032rn","2",""')" "$boat"
+check pasted 0
+cmp -s "$dir/pasted.scored.blw" "$dir/whole.scored.blw" || {
+    echo "FAIL: the series with a Ctrl-Z inside a boat's name did not score as the whole one"
+    failed=1
+}
+# A Ctrl-Z before a line ends the data there.
+damage end-mark "$(printf '\032"compboat","Tern","2",""')" "$boat"
+check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read."
 never end-mark "everything else was read"
+
+# over NAME OUT: scoring $dir/NAME.blw into $dir/OUT (a name of the same file) is refused, changing
+# nothing in the folder.
+over() {
+    ls -li --full-time "$dir" >"$lists/before"
+    cp "$dir/$1.blw" "$lists/copy"
+    status=0
+    "$tool" "$dir/$1.blw" "$dir/$2" >"$lists/log" 2>&1 || status=$?
+    if [ "$status" != 2 ] || ! grep -qF "is the file the series was read from, with records left out: it is not written over, and nothing was saved." "$lists/log"; then
+        echo "FAIL: scoring $1 into $2 ended with status $status:"
+        cat "$lists/log"
+        failed=1
+    fi
+    if ! cmp -s "$dir/$1.blw" "$lists/copy"; then
+        echo "FAIL: scoring $1 into $2 changed it"
+        failed=1
+    fi
+    ls -li --full-time "$dir" >"$lists/after"
+    if ! cmp -s "$lists/before" "$lists/after"; then
+        echo "FAIL: scoring $1 into $2 changed the folder:"
+        diff "$lists/before" "$lists/after"
+        failed=1
+    fi
+}
+ln -s end-mark.blw "$dir/end-mark-link.blw"
+ln "$dir/end-mark.blw" "$dir/end-mark-hard.blw"
+over end-mark end-mark.blw
+over end-mark end-mark-link.blw
+over end-mark end-mark-hard.blw
+over end-mark ../$(basename "$dir")/end-mark.blw
+rm "$dir/end-mark-link.blw" "$dir/end-mark-hard.blw"
+# A whole series may be scored over its own file.
+cp "$onedesign" "$dir/self.blw"
+status=0
+"$tool" "$dir/self.blw" "$dir/self.blw" >"$dir/self.log" 2>&1 || status=$?
+if [ "$status" != 0 ] || [ -s "$dir/self.log" ] || ! cmp -s "$dir/self.blw" "$dir/whole.scored.blw"; then
+    echo "FAIL: the whole example scored over itself ended with status $status:"
+    cat "$dir/self.log"
+    failed=1
+fi
 {
     cat "$onedesign"
     printf '\032\r\n\000\000  \032'

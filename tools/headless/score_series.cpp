@@ -2,8 +2,10 @@
 //
 // Loads a series file, scores it with the scoring system it remembers and saves the scored series
 // to a second file. When a step stops the run, the problem's text goes to standard error, nothing is
-// saved and the exit status is 1. Problems that do not stop the run and the scoring messages are
-// written to standard error as they come.
+// saved and the exit status is 1. A series read with records left out (damaged, after an early
+// end-of-file mark, cut short) is never saved over the file it was read from, by any name of it:
+// the tool says so, saves nothing and ends with status 2. Problems that do not stop the run and
+// the scoring messages are written to standard error as they come.
 //
 // With --expect, the saved file is read back and a summary of what a race officer checks (each
 // competitor's rank, nett and total and the points of every race, discards in brackets) is compared

@@ -123,6 +123,13 @@ int ScoreSeriesFile(const std::string& in, const std::string& out, const std::st
         sv::WriteErrorLine("score-series: cannot load " + in);
         return 2;
     }
+    // What was left out of the input (told above) would be lost for good if the series were saved
+    // over it, by this name or another of the same file.
+    if (!sf::WhatTheLastLoadLeftOut().empty() && platform::files::SameFile(in, out)) {
+        sv::WriteErrorLine("score-series: " + out + " is the file the series was read from, with records left " +
+                           "out: it is not written over, and nothing was saved.");
+        return 2;
+    }
     se::RepairSeries();
     sc::ScoringOutcome outcome;
     std::string stopped;

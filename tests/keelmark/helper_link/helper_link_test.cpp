@@ -11,6 +11,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/file_names.h"
@@ -268,6 +269,46 @@ TEST_F(HelperLinkTest, ASaveAskedForByAHelperAsksBeforeReplacingWhatAnotherProgr
     }
     EXPECT_EQ(km::test::ReadBytes(file).find("Theirs"), std::string::npos);
     EXPECT_FALSE(se::SeriesChanged);
+}
+
+// A series read short from its file (the records after an end-of-file mark not read): the save a
+// helper asks for asks first, saying what was left out, and No keeps the file; after a Yes the file
+// holds what the series holds, and the next save asks nothing.
+TEST_F(HelperLinkTest, ASaveAskedForByAHelperOfASeriesReadShortAsksFirst)
+{
+    ASSERT_TRUE(helper_.attach(kToken));
+    std::string bytes = km::test::ReadBytes(km::test::FixturePath("helper_link/nhc1-two-races.blw"));
+    const std::size_t at = bytes.find("\"compsailno\",\"GBR3\"");
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at, "\x1a");
+    const std::string file = dir_.file("short.blw");
+    std::ofstream(file, std::ios::binary) << bytes;
+    {
+        platform::ui::Script s;
+        km::test::AnswerMyMessage(s, "ends early");
+        km::series_file::RememberSeriesFile(file);
+        ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
+        km::series_file::RememberSeriesFileReadShort(km::series_file::WhatTheLastLoadLeftOut());
+    }
+    ASSERT_EQ(se::COMQ.records(), 2);
+    se::CurrentSeriesFile = file;
+    se::SeriesChanged = true;
+    const std::string question = file + " was read with records left out: This series file ends early";
+    {
+        platform::ui::Script s;
+        km::test::AnswerConfirm(s, -1, question);
+        EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "1\r");
+    }
+    EXPECT_EQ(km::test::ReadBytes(file), bytes);
+    {
+        platform::ui::Script s;
+        km::test::AnswerConfirm(s, 1, question);
+        EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "0\r");
+    }
+    EXPECT_EQ(km::test::ReadBytes(file).find("GBR3"), std::string::npos);
+    se::SeriesChanged = true;
+    EXPECT_EQ(helper_.exchange(Msg::SaveSeries, "")->text, "0\r");
+    km::series_file::ForgetSeriesFile();
 }
 
 // A rescore KMHelper asks for while another window of the program is open runs once that window

@@ -431,15 +431,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"rrecp\xEFs\",\"1\",\"2\",\"6\"",
                     0,
                     OneSkipped("line 126 (rrecp\xEFs)")},
-        // A Ctrl-Z, the end-of-file mark, inside a value or before a line: the records after its
-        // line are not read, and the message says so rather than that everything else was read.
-        DamagedCopy{"EndMarkInAValue",
+        // A Ctrl-Z, the end-of-file mark, before a line (outside quotes): the records after its line
+        // are not read, and the message says so rather than that everything else was read.
+        DamagedCopy{"EndMarkBeforeALine", {{126, kPlace}}, "\x1a" + kPlace, 0, EndedEarly(126), true},
+        DamagedCopy{"EndMarkAfterADamagedValue",
                     {{126, kPlace}},
-                    "\"rrecpos\",\"1\x1aX\",\"2\",\"6\"",
+                    "\"rrecpos\",\"1\",\"2\",\"x\"\x1a",
                     0,
                     EndedEarly(126) + " 1 damaged records were skipped. At line 126 (rrecpos)." + kLogBook,
                     true},
-        DamagedCopy{"EndMarkBeforeALine", {{126, kPlace}}, "\x1a" + kPlace, 0, EndedEarly(126), true},
         DamagedCopy{"GarbageLine",
                     {{126, kPlace}},
                     "garbage line without quotes",
@@ -474,6 +474,78 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCopy{"CutAfterTheLastQuote", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 21, kCutShort},
         DamagedCopy{"CutAtALineEnd", {{183, "\"rrecpos\",\"2\",\"3\",\"6\""}}, "", 23, ""}),
     [](const ::testing::TestParamInfo<DamagedCopy>& param) { return std::string(param.param.what); });
+
+// Characters below a space inside quotes are taken out of what is read: a key that is one of the
+// file's once they are taken out is read as that key, as older versions read it; a Ctrl-Z inside a
+// value is one of them (a value written with a pasted one), and the records after it are read. The
+// copy reads as the series itself, and nothing is told.
+TEST_F(SeriesFileReader, ControlCharactersInsideAKeyOrAValueAreTakenOutAndTheWholeSeriesIsRead)
+{
+    const std::vector<std::string> lines = LinesOf(km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    std::string whole;
+    for (const std::string& line : lines) {
+        whole += line;
+    }
+    ASSERT_EQ(LoadSeriesFromText(whole, true, true), 0);
+    const std::string expected = SaveBytes("whole.blw");
+    struct Change {
+        int line;
+        std::string record; // as it stands there
+        std::string replacement;
+    };
+    const Change changes[] = {
+        {126, kPlace, "\"rrec\tpos\",\"1\",\"2\",\"6\""},
+        {126, kPlace, "\"rrec" + std::string(1, '\0') + "pos\",\"1\",\"2\",\"6\""},
+        {126, kPlace, "\"rrec\r\npos\",\"1\",\"2\",\"6\""},
+        {126, kPlace,
+         "\"rre\x1a"
+         "cpos\",\"1\x1a\",\"\x1a"
+         "2\",\"6\x1a\""},
+        {45, "\"compsailno\",\"GBR 101\",\"2\",\"\"", "\"comp\tsailno\",\"GBR\x1a 101\",\"2\",\"\""},
+        {14, "\"serevent\",\"Wednesday Evening Series\",\"\",\"\"",
+         "\"ser\x16"
+         "event\",\"Wednesday \x1a"
+         "Evening Series\",\"\",\"\""},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(testing::PrintToString(c.replacement));
+        ASSERT_EQ(lines.at(static_cast<std::size_t>(c.line) - 1), c.record + "\r\n");
+        std::string copy;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            copy += static_cast<int>(i) + 1 == c.line ? c.replacement + "\r\n" : lines[i];
+        }
+        Clean();
+        ClearMessages();
+        const std::string file = File("pasted.blw");
+        std::ofstream(file, std::ios::binary) << copy;
+        ASSERT_EQ(LoadSeries(file, true, true, false), 0);
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+        EXPECT_EQ(WhatTheLastLoadLeftOut(), "");
+        const std::string read = SaveBytes("read.blw");
+        EXPECT_TRUE(read == expected) << FirstDifference(expected, read);
+    }
+}
+
+// A file whose data ends at once, at an end-of-file mark that the series' records follow, is not
+// opened, and says where its data ends: it is not empty.
+TEST_F(SeriesFileReader, AFileWhoseDataEndsAtOnceSaysWhereItEnds)
+{
+    const std::string club = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    const std::pair<std::string, int> cases[] = {{"\x1a", 1}, {"\r\n\x1a", 2}, {" \r\n\t\r\n\x1a\r\n", 3}};
+    for (const auto& [start, line] : cases) {
+        SCOPED_TRACE(line);
+        ClearMessages();
+        const std::string file = File("ends.blw");
+        std::ofstream(file, std::ios::binary) << start + club;
+        EXPECT_EQ(LoadSeries(file, true, true, false), kNotSeriesFile);
+        EXPECT_EQ(messages(),
+                  (std::vector<std::string>{"Could not open " + file +
+                                            "\r\nThis series file ends at once, at an end-of-file mark "
+                                            "(Ctrl-Z) on line " +
+                                            std::to_string(line) + ": the records after that line were not read."}));
+        EXPECT_EQ(COMQ.records(), 0);
+    }
+}
 
 // Older files end with a Ctrl-Z, some padded after it: the whole series is read, and nothing is told.
 TEST_F(SeriesFileReader, AnEndMarkAtTheEndOfAFileIsItsEndInSilence)

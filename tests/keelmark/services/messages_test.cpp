@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
@@ -89,6 +90,22 @@ TEST_F(MessageWindows, ConfirmCaptionIsTheOpenSeriesOrConfirm)
         .run([](platform::ui::Window& w) { EXPECT_EQ(w.caption(), "/home/ro/Club series.blw"); })
         .press("NO");
     EXPECT_EQ(Confirm("Save?"), -1);
+}
+
+// Enter answers with the default button: Yes, or No for a question whose Yes loses data for good.
+// Where no window is shown (a catcher, the tools), the default answer is taken alike.
+TEST_F(MessageWindows, EnterAndAQuestionNotShownTakeTheDefaultAnswer)
+{
+    Script s;
+    s.window("WinConfirm").keyboard("", platform::ui::Key::Enter);
+    EXPECT_EQ(Confirm("Save?"), 1);
+    s.window("WinConfirm").keyboard("", platform::ui::Key::Enter);
+    EXPECT_EQ(Confirm("Save over it all the same?", km::services::kDefaultNo), -1);
+    EXPECT_TRUE(s.finished());
+    const km::services::MessageCatcher caught;
+    EXPECT_EQ(Confirm("Save?"), 1);
+    EXPECT_EQ(Confirm("Save over it all the same?", km::services::kDefaultNo), -1);
+    EXPECT_EQ(caught.texts(), (std::vector<std::string>{"Save?", "Save over it all the same?"}));
 }
 
 TEST_F(MessageWindows, OnceMessageTickedAndClosedByItsCloseBoxIsNeverShownAgain)
