@@ -179,6 +179,58 @@ TEST_F(SeriesRoundTrip, ABarTypedInATextOfAJoinedValueReadsBackAsTyped)
     EXPECT_EQ(RESQ.records(), 12);
 }
 
+// The notes of the printed forms keep their lines across save and reopen, each line break written
+// as CR LF inside the quoted value, whatever line break they were held with; a file that holds them
+// so keeps them at its first save. The same bytes in any other text read as ever (a blank).
+TEST_F(SeriesRoundTrip, TheNotesOfThePrintedFormsKeepTheirLineBreaks)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.\r\nSign before 18:00");
+    SER.serpoponoffnotes = "Sign on\r\n\r\nby 10:00";
+    SER.seronoffnotes = "one\ntwo";
+    SER.serdecretnotes = "one\rtwo";
+    SER.serdecaltnotes = "a\tb\r\n\x1a";
+    SER.sernoticenotes = "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors...";
+    SER.servenue = "Quay\r\nPoole";
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(FirstDifference(first, second), "");
+    EXPECT_EQ(ControlCharacterInAField(first), "");
+    EXPECT_NE(first.find("\"serentrynotes\",\"Bring your own pen.\r\nSign before 18:00\",\"\",\"\"\r\n"),
+              std::string::npos);
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.\r\nSign before 18:00");
+    EXPECT_EQ(SER.serpoponoffnotes, "Sign on\r\n\r\nby 10:00");
+    EXPECT_EQ(SER.seronoffnotes, "one\r\ntwo");
+    EXPECT_EQ(SER.serdecretnotes, "one\r\ntwo");
+    EXPECT_EQ(SER.serdecaltnotes, "ab\r\n");
+    EXPECT_EQ(SER.sernoticenotes, "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors...");
+    EXPECT_EQ(SER.servenue, "Quay Poole");
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RESQ.records(), 12);
+}
+
+// A note held with line breaks that, each written as CR LF, make it longer than a value holds is cut
+// where the reader cuts it, never between a CR and its LF: it reads back as it was written.
+TEST_F(SeriesRoundTrip, ANoteThatGrowsPastItsWidthIsCutBetweenItsLines)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const std::string x999(999, 'x');
+    const std::string x998(998, 'x');
+    const std::pair<std::string, std::string> notes[] = {
+        {x999 + "\n", x999},            // the cut would fall between CR and LF
+        {x998 + "\ny", x998 + "\r\n"},  // the cut falls after the LF
+        {x998 + "\r\n", x998 + "\r\n"}, // as the window gives it: it fits
+    };
+    for (const auto& [held, read] : notes) {
+        SER.sernoticenotes = held;
+        ASSERT_EQ(SER.sernoticenotes, held);
+        const auto [first, second] = TwoSaves(std::string());
+        EXPECT_EQ(FirstDifference(first, second), "");
+        EXPECT_EQ(ControlCharacterInAField(first), "");
+        EXPECT_EQ(SER.sernoticenotes, read);
+    }
+}
+
 // A series whose scoring-system records are all damaged opens with the default system. Its first
 // save reads back as that system, so the second save, with no edit between, writes the same bytes.
 TEST_F(SeriesRoundTrip, TheDefaultSystemOfASeriesWithoutOneSavesAlikeTwice)
