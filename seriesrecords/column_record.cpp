@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "seriesrecords/joined_parts.h"
 #include "seriesrecords/whole_numbers.h"
 
 namespace seriesrecords {
@@ -71,15 +72,22 @@ ColumnRecord ReadColumnRecord(std::string_view value)
     }
     ColumnRecord column;
     column.what = TextToWhole(parts[0]);
-    const std::string_view spec = parts[1].substr(0, kColumnSpecWidth);
-    column.spec = column.what == kCompetitorFieldColumn ? PresentCode(spec) : std::string(spec);
+    const std::string spec = DecodePart(parts[1]).substr(0, kColumnSpecWidth);
+    column.spec = column.what == kCompetitorFieldColumn ? PresentCode(spec) : spec;
     column.rank = TextToWhole(parts[2]);
-    column.view = parts[3];
-    column.publish = parts[4];
+    column.view = DecodePart(parts[3]);
+    column.publish = DecodePart(parts[4]);
     column.width = TextToWhole(parts[5]);
-    column.name = parts[6];
-    column.html = parts[7];
+    column.name = DecodePart(parts[6]);
+    column.html = DecodePart(parts[7]);
     return column;
+}
+
+std::string ColumnRecordValue(const ColumnRecord& column)
+{
+    return std::to_string(column.what) + "|" + EncodePart(column.spec) + "|" + std::to_string(column.rank) + "|" +
+           EncodePart(column.view) + "|" + EncodePart(column.publish) + "|" + std::to_string(column.width) + "|" +
+           EncodePart(column.name) + "|" + EncodePart(column.html);
 }
 
 } // namespace seriesrecords

@@ -1,7 +1,8 @@
 #pragma once
 
 // The value of a series file's "column" record: what a column of the series view shows, where, and
-// whether it is published, as "WHAT|SPEC|RANK|VIEW|PUBLISH|WIDTH|NAME|HTML". Files of older versions
+// whether it is published, as "WHAT|SPEC|RANK|VIEW|PUBLISH|WIDTH|NAME|HTML", each text part written
+// by EncodePart (joined_parts.h), so that a heading or a format may hold "|". Files of older versions
 // name some competitor fields by codes that have since changed; they are read as the present codes.
 
 #include <cstddef>
@@ -29,8 +30,10 @@ struct ColumnRecord {
     std::string html;
 };
 
-// The parts of a column record's value (numbers by the series' whole-number rule; a missing part is
-// empty or 0; parts beyond the eighth are ignored).
+// The parts of a column record's value (numbers by the series' whole-number rule, texts decoded; a
+// missing part is empty or 0; parts beyond the eighth are ignored).
 ColumnRecord ReadColumnRecord(std::string_view value);
+// The value of a column record: its parts joined by "|", numbers in decimal, texts encoded.
+std::string ColumnRecordValue(const ColumnRecord& column);
 
 } // namespace seriesrecords

@@ -9,6 +9,7 @@
 // one blank where it stands between two characters that are not blanks, so that the lines of an
 // address or a note do not run into one word; at the start or the end of a field, or beside a blank,
 // it is taken out too. What is read holds no character below a space, and reads again as it stands.
+// The notes of the printed forms alone keep their line breaks (KeepsLineBreaks below).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,26 @@ inline bool HoldsControlCharacter(std::string_view text)
 inline std::string_view AsRead(std::string_view field, std::string& buffer)
 {
     return HoldsControlCharacter(field) ? detail::ReadWithControlCharacters(field, buffer) : field;
+}
+
+// The notes of the printed forms (the competitor list, the sign on-off list and sheet, the two
+// declarations and the note paper) are typed in multi-line boxes and printed line by line: the file
+// keeps their line breaks as CR LF inside the quoted value. Whether a record's key is one of theirs
+// (leading and trailing blanks and the letters' case ignored).
+bool KeepsLineBreaks(std::string_view key);
+
+// A field of such a note as it is read: every line break (CR LF, or a CR or an LF alone) reads as
+// CR LF, and every other character below a space is taken out. What is read reads again as it stands.
+std::string_view AsReadWithLineBreaks(std::string_view field, std::string& buffer);
+
+// A record's value as it is read under its key: with its line breaks for the keys that keep them,
+// else by AsRead.
+inline std::string_view ValueAsRead(std::string_view key, std::string_view value, std::string& buffer)
+{
+    if (!HoldsControlCharacter(value)) {
+        return value;
+    }
+    return KeepsLineBreaks(key) ? AsReadWithLineBreaks(value, buffer) : AsRead(value, buffer);
 }
 
 // Whether a key holds only characters that the keys of a series file are written with: none below a

@@ -40,7 +40,8 @@ SeriesRecordReader::Status SeriesRecordReader::next(SeriesRecord& record)
     bool blank = false;
     if (!parser_.plainRecordRead()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            fields[i] = AsRead(fields[i], stripped_[i]);
+            // The key, read first, tells whether the value keeps its line breaks.
+            fields[i] = i == 1 ? ValueAsRead(fields[0], fields[1], stripped_[1]) : AsRead(fields[i], stripped_[i]);
         }
         blank = AllBlank(fields);
         // Blank lines and the blanks that pad a file out hold no record, even without a line end.

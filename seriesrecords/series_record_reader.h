@@ -2,7 +2,8 @@
 
 // The records of a series file as every program that reads one takes them: split by the series
 // file's rules (series_record_parser.h), each field read by the rule of field_text.h (the characters
-// below a space taken out, a line break between two words read as a blank), and the two handle
+// below a space taken out, a line break between two words read as a blank; the printed forms' notes
+// keep their line breaks as CR LF), and the two handle
 // columns read as numbers. Keelmark's reader and the programs beside it read a file through this
 // one reader, so that a damaged file gives each of them the same records.
 //

@@ -77,13 +77,14 @@ bool NamesExistingEntries(std::string_view key, std::int32_t com, std::int32_t r
 
 // The record messages: one record applied to the series; false when it was refused. The link carries
 // line breaks and other control characters inside a value, which the series file cannot give back
-// (its reader takes them out of every field): the record is stored as a read of the saved file would
-// give it, so that saving and opening the series again changes nothing.
+// (its reader takes them out of every field but the printed forms' notes, which keep their line
+// breaks): the record is stored as a read of the saved file would give it, so that saving and opening
+// the series again changes nothing.
 bool ApplyRecord(const link::PeerMessage& message)
 {
     const bool recordKeys = message.number == Msg::EntryRecord;
     const std::string key = sv::Lower(sv::Trimmed(km::series_file::AsReadFromFile(FieldAt(message.text, 1))));
-    const std::string value = km::series_file::AsReadFromFile(FieldAt(message.text, 2));
+    const std::string value = km::series_file::ValueAsReadFromFile(key, FieldAt(message.text, 2));
     const std::int32_t com = HandleField(message.text, 3);
     const std::int32_t rac = HandleField(message.text, 4);
     if (recordKeys && !NamesExistingEntries(key, com, rac)) {

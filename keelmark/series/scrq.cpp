@@ -7,6 +7,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
+#include "seriesrecords/joined_parts.h"
 
 namespace km::series {
 
@@ -119,7 +120,8 @@ std::string ScrCodeValue(const ScrCodeRecord& code)
         }
         const auto ref = f.desc.of(code);
         parts[static_cast<std::size_t>(f.valuePart - 1)] =
-            ref.type == FieldType::Long ? std::to_string(ref.asLong()) : sv::Clip(ref.asText().str());
+            ref.type == FieldType::Long ? std::to_string(ref.asLong())
+                                        : seriesrecords::EncodePart(sv::Clip(ref.asText().str()));
     }
     std::string value;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -143,7 +145,7 @@ ScrCodeRecord ReadScrCodeValue(std::string_view value)
         if (ref.type == FieldType::Long) {
             ref.asLong() = km::series::TextToWhole(part);
         } else {
-            ref.setText(part);
+            ref.setText(seriesrecords::DecodePart(part));
         }
     }
     if (code.OPTIONS == std::string_view("spare")) {

@@ -164,9 +164,10 @@ struct ScrCodeFieldInfo {
 };
 const std::array<ScrCodeFieldInfo, kScrCodeFieldCount>& ScrCodeFields();
 // The series file's "scrcode" value of a code: 17 parts joined by "|", texts without trailing
-// blanks, "spare" in parts 8 to 11, the owning system's handle in decimal. KEYCODE is not stored.
+// blanks and encoded (seriesrecords/joined_parts.h: a "|" typed in a description cannot split the
+// value), "spare" in parts 8 to 11, the owning system's handle in decimal. KEYCODE is not stored.
 std::string ScrCodeValue(const ScrCodeRecord& code);
-// Fills a cleared code record from a "scrcode" value: an OPTIONS of exactly "spare" reads blank,
+// Fills a cleared code record from a "scrcode" value, its texts decoded: an OPTIONS of exactly "spare" reads blank,
 // parts 8 to 11 are ignored, the handle is read by the series' text-to-number rule (TextToWhole: the
 // whole part of the number the text begins with, 0 without digits), KEYCODE is CODE lower-cased.
 ScrCodeRecord ReadScrCodeValue(std::string_view value);

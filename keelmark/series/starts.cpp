@@ -13,6 +13,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "seriesrecords/joined_parts.h"
 
 namespace km::series {
 
@@ -116,8 +117,8 @@ std::array<std::string, kStartTextFields> SplitFields(std::string_view record)
     std::size_t from = 0;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const std::size_t at = record.find('|', from);
-        fields[k] =
-            DecodeStartField(record.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        fields[k] = seriesrecords::DecodePart(
+            record.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) {
             break;
         }
@@ -176,7 +177,8 @@ std::string FieldText(const StartRecord& r, const StoredField& f)
 {
     const auto ref = f.desc.of(r);
     // Texts are clipped and their separators encoded; numbers are stored as every series field is.
-    return ref.type == FieldType::String ? EncodeStartField(sv::Clip(ref.asText().str())) : StoredFieldText(ref);
+    return ref.type == FieldType::String ? seriesrecords::EncodePart(sv::Clip(ref.asText().str()))
+                                         : StoredFieldText(ref);
 }
 
 std::string StartRecordText(const StartRecord& r)
@@ -298,52 +300,6 @@ void ReadLightStarts(StartList& list, std::string_view text, bool withTime, bool
 }
 
 } // namespace
-
-// ---- The "|"/"~" protection --------------------------------------------------------------------
-
-std::string EncodeStartField(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '|') {
-            out += "&#124;";
-        } else if (c == '~') {
-            out += "&#126;";
-        } else if (c == '&' && i + 1 < text.size() && text[i + 1] == '#') {
-            out += "&#38;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string DecodeStartField(std::string_view text)
-{
-    static constexpr std::array<std::pair<std::string_view, char>, 3> kCodes{
-        {{"&#124;", '|'}, {"&#126;", '~'}, {"&#38;", '&'}}};
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        bool decoded = false;
-        if (text[i] == '&') {
-            for (const auto& [code, c] : kCodes) {
-                if (text.substr(i, code.size()) == code) {
-                    out += c;
-                    i += code.size();
-                    decoded = true;
-                    break;
-                }
-            }
-        }
-        if (!decoded) {
-            out += text[i++];
-        }
-    }
-    return out;
-}
 
 // ---- Starts text -------------------------------------------------------------------------------
 

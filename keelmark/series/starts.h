@@ -5,10 +5,9 @@
 // starts of a race reads that text into a start list, works on the list and writes it back; nothing
 // else parses the text.
 //
-// A field text that holds "|" or "~" is stored with those characters written as "&#124;" and
-// "&#126;" (and a "&#" of the text as "&#38;#"), so that it cannot split the record; reading turns
-// them back. A program that does not know this form reads the start whole, with the codes in its
-// texts.
+// A field text that holds "|" or "~" is stored with those characters written as codes
+// (seriesrecords/joined_parts.h), so that it cannot split the record; reading turns them back. A
+// program that does not know this form reads the start whole, with the codes in its texts.
 
 #include <cstdint>
 #include <string>
@@ -128,9 +127,5 @@ void MoveStartDown(StartList& list, long n);
 
 // The address that the overflow message names.
 inline constexpr std::string_view kSupportEmail = "support@keelmark.net";
-
-// The "|"/"~" protection of a field text, as WriteStarts and ReadStarts use it.
-std::string EncodeStartField(std::string_view text);
-std::string DecodeStartField(std::string_view text);
 
 } // namespace km::series

@@ -12,6 +12,7 @@
 #include "keelmark/services/log.h"
 #include "keelmark/services/text.h"
 #include "seriesrecords/column_record.h"
+#include "seriesrecords/joined_parts.h"
 
 namespace km::series_file {
 
@@ -105,9 +106,9 @@ void ReadPrize(const RecordContext& ctx, bool withSelection)
     const ValueParts parts(ctx.value);
     SERPRIZEQ.clearRecord();
     SERPRIZEQ.rec.NUM = TextToWhole(parts[1]);
-    SERPRIZEQ.rec.CATEGORY = parts[2];
+    SERPRIZEQ.rec.CATEGORY = seriesrecords::DecodePart(parts[2]);
     if (withSelection) {
-        SERPRIZEQ.rec.PACKED = parts[3];
+        SERPRIZEQ.rec.PACKED = seriesrecords::DecodePart(parts[3]);
     }
     SERPRIZEQ.add();
 }

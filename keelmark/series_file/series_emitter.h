@@ -15,6 +15,7 @@
 #include "keelmark/services/text.h"
 #include "platform/files/file_system.h"
 #include "seriesrecords/field_text.h"
+#include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file::detail {
 
@@ -26,6 +27,21 @@ inline std::string_view ValueAsWritten(std::string_view value, std::string& buff
     return AppliedValue(seriesrecords::AsRead(value, buffer));
 }
 
+// A value as the series file writes it under its key: as above, but a note of a printed form keeps its
+// line breaks, each as CR LF. Written so, a note held with a lone LF may grow past the value's width:
+// it is cut where the reader cuts it, never between a CR and its LF.
+inline std::string_view ValueAsWritten(std::string_view key, std::string_view value, std::string& buffer)
+{
+    std::string_view written = AppliedValue(seriesrecords::ValueAsRead(key, value, buffer));
+    if (written.size() > seriesrecords::kValueWidth) {
+        written = written.substr(0, seriesrecords::kValueWidth);
+        if (written.back() == '\r') {
+            written.remove_suffix(1);
+        }
+    }
+    return written;
+}
+
 // The four fields of one record as the series file writes them: the value as above, the key and the
 // handles as they read back.
 class RecordAsWritten {
@@ -33,7 +49,7 @@ public:
     // False when the value is blank: the record is not written.
     bool set(std::string_view key, std::string_view value, std::string_view comHandle, std::string_view racHandle)
     {
-        fields[1] = ValueAsWritten(value, buffers_[1]);
+        fields[1] = ValueAsWritten(key, value, buffers_[1]);
         if (services::IsBlank(fields[1])) {
             return false;
         }

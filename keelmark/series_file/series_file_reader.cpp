@@ -955,6 +955,12 @@ std::string AsReadFromFile(std::string_view field)
     return std::string(seriesrecords::AsRead(field, stripped));
 }
 
+std::string ValueAsReadFromFile(std::string_view key, std::string_view value)
+{
+    std::string stripped;
+    return std::string(seriesrecords::ValueAsRead(key, value, stripped));
+}
+
 long LoadSeriesFromText(std::string text, bool resetSettings, bool resetData)
 {
     g_fileVersion = "1.0.0";

@@ -93,6 +93,9 @@ bool ReadSeriesRecord(std::string_view key, std::string_view value, std::int64_t
 // road than the file (the helper link) is stored in this form, so that the series reads back from its
 // saved file as it was.
 std::string AsReadFromFile(std::string_view field);
+// A record's value as the reader takes it from a file under its key: as above, but the notes of the
+// printed forms keep their line breaks, each as CR LF.
+std::string ValueAsReadFromFile(std::string_view key, std::string_view value);
 
 // A value as a record applies it: without its leading blanks. The writer writes every value so, so
 // that a value held with leading blanks (a default such as " Race, Sign On, Sign Off") reads back as

@@ -24,6 +24,8 @@
 #include "platform/files/delimited.h"
 #include "platform/files/file_system.h"
 #include "platform/link/message_numbers.h"
+#include "seriesrecords/column_record.h"
+#include "seriesrecords/joined_parts.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
@@ -460,7 +462,8 @@ bool Walk::prizes()
     }
     for (long i = 1; i <= SERPRIZEQ.records(); ++i) {
         const PrizeRecord& p = SERPRIZEQ.at(i);
-        scratch_ = std::to_string(p.NUM) + "|" + p.CATEGORY.str() + "|" + p.PACKED.str();
+        scratch_ = std::to_string(p.NUM) + "|" + seriesrecords::EncodePart(p.CATEGORY) + "|" +
+                   seriesrecords::EncodePart(p.PACKED);
         if (text("prize", scratch_, 0, 0, std::to_string(i))) {
             return true;
         }
@@ -715,8 +718,8 @@ bool Walk::columns()
     for (const Table<ColRecord>* table : {&COLQ, &KOLQ}) {
         for (long i = 1; i <= table->records(); ++i) {
             const ColRecord& c = table->at(i);
-            scratch_ = std::to_string(c.WHAT) + "|" + c.SPEC.str() + "|" + std::to_string(c.RANK) + "|" + c.VIEW.str() +
-                       "|" + c.PUBLISH.str() + "|" + std::to_string(c.WIDTH) + "|" + c.NAME.str() + "|" + c.HTML.str();
+            scratch_ = seriesrecords::ColumnRecordValue(
+                {c.WHAT, c.SPEC.str(), c.RANK, c.VIEW.str(), c.PUBLISH.str(), c.WIDTH, c.NAME.str(), c.HTML.str()});
             if (text("column", scratch_, 0, 0, std::to_string(++n))) {
                 return true;
             }

@@ -222,6 +222,19 @@ INSTANTIATE_TEST_SUITE_P(
         return id;
     });
 
+// A heading holding "|", as Keelmark writes it, is listed as typed; the columns after it are read too.
+TEST(SeriesReader, AHeadingHoldingABarIsListedAsTyped)
+{
+    const CompetitorModel model = ReadBytesAsSeries(
+        Comp("crewname", "Bob", 1) + "\"column\",\"1|CrewName|1|Yes|Yes|80|Crew &#124; Mate|\",\"\",\"\"\r\n"
+                                     "\"column\",\"1|SailNo|2|Yes|Yes|40||\",\"\",\"\"\r\n");
+    ASSERT_EQ(model.columns.size(), 2u);
+    EXPECT_EQ(model.columns[0].NAME, "Crew | Mate");
+    EXPECT_EQ(model.columns[0].WIDTH, 80);
+    EXPECT_TRUE(model.columns[0].publish);
+    EXPECT_EQ(model.columns[1].SPEC, "SailNo");
+}
+
 // Files of older versions name some competitor fields' columns by their old codes.
 TEST(SeriesReader, OldColumnCodesAreListedAsTheirFields)
 {

@@ -20,6 +20,25 @@ TEST(ColumnRecord, ReadsTheEightPartsOfItsValue)
     EXPECT_EQ(c.html, "<b>%</b>");
 }
 
+TEST(ColumnRecord, AHeadingOrFormatHoldingABarIsWrittenAsOnePartAndReadsBackAsTyped)
+{
+    const ColumnRecord typed{1, "CrewName", 9, "Yes", "No", 80, "Crew | Mate", "* | `Club` ~ &#38;"};
+    const std::string value = ColumnRecordValue(typed);
+    EXPECT_EQ(value, "1|CrewName|9|Yes|No|80|Crew &#124; Mate|* &#124; `Club` &#126; &#38;#38;");
+    const ColumnRecord back = ReadColumnRecord(value);
+    EXPECT_EQ(back.what, 1);
+    EXPECT_EQ(back.spec, "CrewName");
+    EXPECT_EQ(back.rank, 9);
+    EXPECT_EQ(back.view, "Yes");
+    EXPECT_EQ(back.publish, "No");
+    EXPECT_EQ(back.width, 80);
+    EXPECT_EQ(back.name, "Crew | Mate");
+    EXPECT_EQ(back.html, "* | `Club` ~ &#38;");
+    // Without a bar, a tilde or "&#", a column is written as ever.
+    EXPECT_EQ(ColumnRecordValue(ReadColumnRecord("1|SailNo|4|Yes|No|40|Sail No|<b>*</b>")),
+              "1|SailNo|4|Yes|No|40|Sail No|<b>*</b>");
+}
+
 TEST(ColumnRecord, MissingPartsAreEmpty)
 {
     const ColumnRecord c = ReadColumnRecord("3||7");

@@ -85,6 +85,66 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"NoControlCharacter", "Caf\xE9 \x7F\x80 ~", "Caf\xE9 \x7F\x80 ~"}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.what); });
 
+class NoteText : public ::testing::TestWithParam<FieldCase> {};
+
+// A printed form's note keeps its lines: every line break reads as CR LF, every other control
+// character goes, and what is read reads again as it stands. Any other text of the same bytes reads
+// by the rule above.
+TEST_P(NoteText, KeepsItsLineBreaksAsCrLf)
+{
+    const FieldCase& c = GetParam();
+    for (const char* key : {"serentrynotes", "serpoponoffnotes", "seronoffnotes", "serdecretnotes", "serdecaltnotes",
+                            "sernoticenotes", "SerNoticeNotes"}) {
+        const auto records =
+            ReadAll("\"" + std::string(key) + "\",\"" + c.held + "\",\"\",\"\"\r\n\"n\",\"m\",\"\",\"\"\r\n");
+        ASSERT_EQ(records.size(), 2u) << key;
+        EXPECT_EQ(records[0], (Read{Status::Record, key, c.read, 0, 0})) << key;
+        EXPECT_EQ(ReadAll("\"" + std::string(key) + "\",\"" + c.read + "\",\"\",\"\"\r\n").at(0).value, c.read) << key;
+    }
+    std::string buffer;
+    EXPECT_EQ(AsReadWithLineBreaks(c.read, buffer), c.read);
+    EXPECT_EQ(ValueAsRead("sernotes", c.held, buffer), AsRead(c.held, buffer)) << "a note the file keeps with |";
+    EXPECT_EQ(ValueAsRead("serevent", c.held, buffer), AsRead(c.held, buffer));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeriesRecordReader, NoteText,
+    ::testing::Values(FieldCase{"CrLf", "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors",
+                                "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors"},
+                      FieldCase{"LoneLf", "one\ntwo\n\nthree", "one\r\ntwo\r\n\r\nthree"},
+                      FieldCase{"LoneCr", "one\rtwo", "one\r\ntwo"},
+                      FieldCase{"CrBeforeCrLf", "one\r\r\ntwo", "one\r\n\r\ntwo"},
+                      FieldCase{"LfCr", "one\n\rtwo", "one\r\n\r\ntwo"},
+                      FieldCase{"AtTheStartAndEnd", "\r\none\r\n", "\r\none\r\n"},
+                      FieldCase{"OtherControlCharactersGo", std::string("a\tb\0\r\x16\nc", 8), "ab\r\nc"},
+                      FieldCase{"NoControlCharacter", "Bring a pen | and ~", "Bring a pen | and ~"}),
+    [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.what); });
+
+// The lines a note's value spans are lines of the file: the records after it keep their count, and a
+// damaged record is told at the line on which it stands.
+TEST(SeriesRecordReader, ANoteOverSeveralLinesEndsNoRecord)
+{
+    const std::string data = "\"sertitle\",\"Results\",\"\",\"\"\r\n"
+                             "\"sernoticenotes\",\"one\r\ntwo\nthree\r\n\",\"\",\"\"\r\n"
+                             "\"serevent\",\"Regatta\",\"\",\"\"\r\n"
+                             "\"compnotes\",\"never closed,\"1\",\"\"\r\n"
+                             "\"comphelmname\",\"Ann\",\"1\",\"\"\r\n";
+    SeriesRecordReader reader(data);
+    SeriesRecord record;
+    std::vector<std::pair<long, std::string>> lines;
+    for (Status s = reader.next(record); s != Status::End; s = reader.next(record)) {
+        lines.emplace_back(reader.lineNumber(), s == Status::Damaged
+                                                    ? "damaged " + std::string(record.key)
+                                                    : std::string(record.key) + "=" + std::string(record.value));
+    }
+    EXPECT_EQ(lines, (std::vector<std::pair<long, std::string>>{{1, "sertitle=Results"},
+                                                                {2, "sernoticenotes=one\r\ntwo\r\nthree\r\n"},
+                                                                {6, "serevent=Regatta"},
+                                                                {7, "damaged compnotes"},
+                                                                {8, "comphelmname=Ann"}}));
+    EXPECT_EQ(reader.recordNumber(), 5);
+}
+
 TEST(SeriesRecordReader, ADamagedRecordIsToldAndTheNextLineReadsOn)
 {
     const auto records = ReadAll("\"compsailno\",\"GBR 1\",\"1\",\"\"\r\n"

@@ -195,12 +195,20 @@ TEST_F(HelperLinkTest, AValueWithLineBreaksIsStoredAsTheSavedSeriesReadsItBack)
     EXPECT_EQ(SailNumber(11), "GBR 12 3");
     helper_.exchange(Msg::SeriesLevelRecord, "serevent,Two%0D%0Alines\tand a tab,,");
     EXPECT_EQ(se::SER.serevent, "Two linesand a tab");
+    // A printed form's note keeps its lines, each a CR LF, and the series text gives them back.
+    helper_.exchange(Msg::SeriesLevelRecord, "sernoticenotes,NOTICE 3%0ARace 4%0D%0A%0D%0AEnd\t,,");
+    EXPECT_EQ(se::SER.sernoticenotes, "NOTICE 3\r\nRace 4\r\n\r\nEnd");
+    const auto options = helper_.exchange(Msg::SeriesOptions, "");
+    ASSERT_TRUE(options.has_value());
+    EXPECT_NE(options->text.find("\"sernoticenotes\",\"NOTICE 3%0D%0ARace 4%0D%0A%0D%0AEnd\""), std::string::npos)
+        << options->text;
     // Saved and opened again, the series is as the helper left it.
     const std::string file = dir_.file("saved.blw");
     ASSERT_EQ(km::series_file::SaveSeries(file, km::series_file::kModeSeriesFile), 0);
     ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
     EXPECT_EQ(SailNumber(11), "GBR 12 3");
     EXPECT_EQ(se::SER.serevent, "Two linesand a tab");
+    EXPECT_EQ(se::SER.sernoticenotes, "NOTICE 3\r\nRace 4\r\n\r\nEnd");
 }
 
 TEST_F(HelperLinkTest, OneRaceOfANumberNoRaceCanHaveIsAnsweredWithoutResults)

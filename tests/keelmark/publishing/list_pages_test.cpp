@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keelmark/publishing/flight_page.h"
+#include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_pages.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/series/col.h"
@@ -370,6 +371,43 @@ TEST_F(ListPages, TheNotePaperIsATitleAndATextWithoutATable)
         "<h3>\nRace &lt;3&gt;\n</h3>\n<p class=\"notes\">\nCancelled &amp; rescheduled<br />See the board\n</p>\n");
     EXPECT_EQ(se::SER.sernoticetitle, "Race <3>,Notice");
     EXPECT_EQ(se::SER.sernoticenotes, "Cancelled & rescheduled\r\nSee the board");
+}
+
+// The notes of every printed form, typed over several lines in its options window, print line by line
+// before a save and, the same, after the series is saved and opened again.
+TEST_F(ListPages, EachFormsNotesKeepTheirLinesAcrossSaveAndReopen)
+{
+    struct Form {
+        const char* name;
+        int (*writer)(PublishRun&, std::string_view);
+    };
+    const Form forms[] = {{"entry", CompetitorListWiz}, {"poponoff", CompetitorListWiz}, {"onoff", FormSheetWiz},
+                          {"decret", FormSheetWiz},     {"decalt", FormSheetWiz},        {"notice", FormSheetWiz}};
+    const std::string printed = "<p class=\"notes\">\nNOTICE 3<br />Race 4 is postponed to 14:00.<br /><br />"
+                                "Competitors &amp; crews\n</p>";
+    for (const Form& f : forms) {
+        const ListForm* form = FindListForm(f.name);
+        ASSERT_NE(form, nullptr) << f.name;
+        Script s;
+        s.window(std::string(form->windowKey))
+            .type(std::string(form->notesControl), "NOTICE 3\nRace 4 is postponed to 14:00.\n\nCompetitors & crews")
+            .press("BUTTON2");
+        EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
+    }
+
+    SaveBytes("forms.blw");
+    Clean();
+    ASSERT_EQ(km::series_file::LoadSeries(File("forms.blw"), true, true, false), 0);
+    SortViewByRank();
+    for (const Form& f : forms) {
+        const ListForm* form = FindListForm(f.name);
+        Script s;
+        s.window(std::string(form->windowKey)).press("BUTTON2");
+        EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
+        EXPECT_EQ(ListOptionText(form->notesKey),
+                  "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors & crews")
+            << f.name;
+    }
 }
 
 TEST_F(ListPages, TheAlternativePenaltiesKeepAtMost500CharactersOfTitles)

@@ -139,6 +139,29 @@ TEST(ScrCodeValue, WritesSeventeenPartsWithSpareInTheMiddle)
     }
 }
 
+TEST(ScrCodeValue, ABarTypedInAnyTextOfACodeStaysInItsPart)
+{
+    ScrCodeRecord c{};
+    c.CODE = "R|T";
+    c.METHOD = "Set points by hand";
+    c.VALUE = "1|2";
+    c.STARTED = "Yes";
+    c.HANDLE = 42;
+    c.FORMAT = "p|c~";
+    c.DESC = "Retired | see SI 14 &#124;";
+    const std::string value = ScrCodeValue(c);
+    EXPECT_EQ(sv::FieldCount("|", value), static_cast<int>(kScrCodeValueParts)) << value;
+    const ScrCodeRecord back = ReadScrCodeValue(value);
+    EXPECT_EQ(back.CODE.str(), "R|T");
+    EXPECT_EQ(back.METHOD.str(), "Set points by hand");
+    EXPECT_EQ(back.VALUE.str(), "1|2");
+    EXPECT_EQ(back.STARTED.str(), "Yes");
+    EXPECT_EQ(back.HANDLE, 42);
+    EXPECT_EQ(back.FORMAT.str(), "p|c~");
+    EXPECT_EQ(back.DESC.str(), "Retired | see SI 14 &#124;");
+    EXPECT_EQ(back.KEYCODE.str(), "r|t");
+}
+
 TEST(ScrCodeValue, ReadsSpareOptionsAsBlankAndComputesTheKey)
 {
     const ScrCodeRecord c =

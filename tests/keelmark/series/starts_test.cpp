@@ -224,15 +224,6 @@ TEST(StartFieldCodes, SeparatorsInTextsDoNotSplitTheRecords)
     EXPECT_EQ(back.at(2).NAME.str(), "Start 2");
 }
 
-TEST(StartFieldCodes, OlderTextsReadAsBefore)
-{
-    // Texts written before the codes existed hold no "&#"; an ampersand stays what it was.
-    EXPECT_EQ(DecodeStartField("Fish & Chips #1"), "Fish & Chips #1");
-    EXPECT_EQ(EncodeStartField("Fish & Chips #1"), "Fish & Chips #1");
-    EXPECT_EQ(EncodeStartField("a|b~c&#d"), "a&#124;b&#126;c&#38;#d");
-    EXPECT_EQ(DecodeStartField("a&#124;b&#126;c&#38;#d"), "a|b~c&#d");
-}
-
 // ---- The 10000-character limit -----------------------------------------------------------------
 
 TEST(WriteStarts, StartsBeyondTheLimitAreLeftOutWholeWithAMessageEach)

@@ -41,8 +41,8 @@ TEST_F(SeriesFileReader, ClubFixtureLoadsEveryPart)
 
     EXPECT_EQ(SER.serevent, "Wednesday Evening Series");
     EXPECT_EQ(SER.sermynotes, "Club evening series\r\nResults provisional");
-    // A CR LF kept inside a quoted value reads as a blank: the lines do not run into one word.
-    EXPECT_EQ(SER.serentrynotes, "Bring your own pen. Sign before 18:00");
+    // A printed form's note keeps the CR LF that stands inside its quoted value.
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.\r\nSign before 18:00");
     EXPECT_EQ(SeriesVersion, "2.25.10");
     EXPECT_EQ(FileVersionOfLoad(), "2.25.10");
 

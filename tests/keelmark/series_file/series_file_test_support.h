@@ -22,6 +22,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
 #include "keelmark/wiring/modules.h"
+#include "seriesrecords/field_text.h"
 #include "tests/support/fixtures.h"
 
 namespace km::series::test {
@@ -129,18 +130,29 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
 }
 
 // The first line of a saved series file that holds a byte below a space other than its CR LF end
-// (which no field may hold: the reader would end the data, end the record or drop it), or that has
-// no CR LF end; "" when there is none.
+// (which no field may hold: the reader would end the data, end the record or drop it) or the CR LF
+// line breaks of a printed form's note, or that has no CR LF end; "" when there is none.
 inline std::string ControlCharacterInAField(const std::string& bytes)
 {
     std::size_t line = 1;
     for (std::size_t from = 0; from < bytes.size(); ++line) {
-        const std::size_t end = bytes.find("\r\n", from);
-        const std::string text = bytes.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        std::size_t end = bytes.find("\r\n", from);
+        // A record's line ends at a CR LF outside its quotes.
+        while (end != std::string::npos && std::count(bytes.begin() + from, bytes.begin() + end, '"') % 2 != 0) {
+            end = bytes.find("\r\n", end + 2);
+        }
+        std::string text = bytes.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::size_t keyEnd = text.find('"', 1);
+        if (keyEnd != std::string::npos && seriesrecords::KeepsLineBreaks(text.substr(1, keyEnd - 1))) {
+            for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+                text.erase(at, 2);
+            }
+        }
         if (end == std::string::npos ||
             std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; })) {
             return "line " + std::to_string(line) + ": " + text;
         }
+        line += static_cast<std::size_t>(std::count(bytes.begin() + from, bytes.begin() + end, '\n'));
         from = end + 2;
     }
     return "";

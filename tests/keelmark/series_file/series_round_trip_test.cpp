@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "keelmark/series/col.h"
 #include "keelmark/series/printable_list.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -127,6 +128,108 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCharacter{"SynchronousIdle", "\x16", "TernX"},
                       ControlCharacter{"CtrlZAndALineBreak", "\x1a\r\n\x1a", "Tern X"}),
     [](const ::testing::TestParamInfo<ControlCharacter>& param) { return std::string(param.param.what); });
+
+// Texts that the file keeps as parts of one "|"-joined value, typed with a bar, a tilde and "&#": a
+// column's heading and format, a prize's category and a scoring code's texts. Saved and opened they
+// read as typed, every other part of their records too, and a second save gives the same bytes.
+TEST_F(SeriesRoundTrip, ABarTypedInATextOfAJoinedValueReadsBackAsTyped)
+{
+    const std::string heading = "Crew | Mate";
+    const std::string format = "* | `Club` ~ &#124;";
+    const std::string category = "Best visitor | Lakeside";
+    const std::string description = "Retired | see SI 14";
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    ASSERT_TRUE(GetColumn(kColField, "HelmName"));
+    COLQ.rec.NAME = heading;
+    COLQ.rec.HTML = format;
+    COLQ.put();
+    const ColRecord column = COLQ.rec;
+    SERPRIZEQ.get(2);
+    SERPRIZEQ.rec.CATEGORY = category;
+    SERPRIZEQ.put();
+    const PrizeRecord prize = SERPRIZEQ.rec;
+    auto& codes = km::series::SCRCODEQ;
+    ASSERT_EQ(codes.records(), 3);
+    codes.get(3); // DPI
+    codes.rec.DESC = description;
+    codes.rec.FORMAT = "c|p";
+    codes.rec.VALUE = "2|3";
+    codes.put();
+    const std::string code = km::series::ScrCodeValue(codes.rec);
+
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(FirstDifference(first, second), "");
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    ASSERT_TRUE(GetColumn(kColField, "HelmName"));
+    EXPECT_EQ(COLQ.rec.NAME, heading);
+    EXPECT_EQ(COLQ.rec.HTML, format);
+    EXPECT_EQ(COLQ.rec.RANK, column.RANK);
+    EXPECT_EQ(COLQ.rec.WIDTH, column.WIDTH);
+    EXPECT_EQ(COLQ.rec.VIEW, column.VIEW);
+    EXPECT_EQ(COLQ.rec.PUBLISH, column.PUBLISH);
+    ASSERT_EQ(SERPRIZEQ.records(), 2);
+    EXPECT_EQ(SERPRIZEQ.at(2).CATEGORY, category);
+    EXPECT_EQ(SERPRIZEQ.at(2).PACKED, prize.PACKED);
+    EXPECT_EQ(SERPRIZEQ.at(2).NUM, prize.NUM);
+    ASSERT_EQ(codes.records(), 3);
+    EXPECT_EQ(km::series::ScrCodeValue(codes.at(3)), code);
+    EXPECT_EQ(codes.at(3).DESC, description);
+    EXPECT_EQ(codes.at(3).METHOD, "Set points by hand");
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RESQ.records(), 12);
+}
+
+// The notes of the printed forms keep their lines across save and reopen, each line break written
+// as CR LF inside the quoted value, whatever line break they were held with; a file that holds them
+// so keeps them at its first save. The same bytes in any other text read as ever (a blank).
+TEST_F(SeriesRoundTrip, TheNotesOfThePrintedFormsKeepTheirLineBreaks)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.\r\nSign before 18:00");
+    SER.serpoponoffnotes = "Sign on\r\n\r\nby 10:00";
+    SER.seronoffnotes = "one\ntwo";
+    SER.serdecretnotes = "one\rtwo";
+    SER.serdecaltnotes = "a\tb\r\n\x1a";
+    SER.sernoticenotes = "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors...";
+    SER.servenue = "Quay\r\nPoole";
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(FirstDifference(first, second), "");
+    EXPECT_EQ(ControlCharacterInAField(first), "");
+    EXPECT_NE(first.find("\"serentrynotes\",\"Bring your own pen.\r\nSign before 18:00\",\"\",\"\"\r\n"),
+              std::string::npos);
+    EXPECT_EQ(SER.serentrynotes, "Bring your own pen.\r\nSign before 18:00");
+    EXPECT_EQ(SER.serpoponoffnotes, "Sign on\r\n\r\nby 10:00");
+    EXPECT_EQ(SER.seronoffnotes, "one\r\ntwo");
+    EXPECT_EQ(SER.serdecretnotes, "one\r\ntwo");
+    EXPECT_EQ(SER.serdecaltnotes, "ab\r\n");
+    EXPECT_EQ(SER.sernoticenotes, "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors...");
+    EXPECT_EQ(SER.servenue, "Quay Poole");
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_EQ(COMQ.records(), 4);
+    EXPECT_EQ(RESQ.records(), 12);
+}
+
+// A note held with line breaks that, each written as CR LF, make it longer than a value holds is cut
+// where the reader cuts it, never between a CR and its LF: it reads back as it was written.
+TEST_F(SeriesRoundTrip, ANoteThatGrowsPastItsWidthIsCutBetweenItsLines)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const std::string x999(999, 'x');
+    const std::string x998(998, 'x');
+    const std::pair<std::string, std::string> notes[] = {
+        {x999 + "\n", x999},            // the cut would fall between CR and LF
+        {x998 + "\ny", x998 + "\r\n"},  // the cut falls after the LF
+        {x998 + "\r\n", x998 + "\r\n"}, // as the window gives it: it fits
+    };
+    for (const auto& [held, read] : notes) {
+        SER.sernoticenotes = held;
+        ASSERT_EQ(SER.sernoticenotes, held);
+        const auto [first, second] = TwoSaves(std::string());
+        EXPECT_EQ(FirstDifference(first, second), "");
+        EXPECT_EQ(ControlCharacterInAField(first), "");
+        EXPECT_EQ(SER.sernoticenotes, read);
+    }
+}
 
 // A series whose scoring-system records are all damaged opens with the default system. Its first
 // save reads back as that system, so the second save, with no edit between, writes the same bytes.
