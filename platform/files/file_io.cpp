@@ -270,16 +270,18 @@ FileError OutputFile::createNew(std::string_view name)
     if (::lstat(target.c_str(), &existing) == 0) {
         return error_ = ErrorOfErrno(EEXIST);
     }
-    const std::string folder = target.parent_path().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = (folder.empty() ? std::string() : folder + "/") + "." + target.filename().string() + "." +
-                           detail::RandomSuffix();
+        std::string temp = detail::NewTempName(target.string());
         const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
         if (fd < 0) {
             return error_ = detail::ErrorOfOpen(errno, target.string());
+        }
+        if (!detail::HoldNewTemp(fd, temp)) {
+            ::close(fd);
+            continue;
         }
         opened(fd, target.string(), std::move(temp));
         new_ = true;

@@ -17,11 +17,13 @@ namespace platform::files::detail {
 namespace {
 
 constexpr std::size_t kSuffixLength = 6;
+// Between the file's name and the suffix: what tells this program's new files from anyone else's.
+constexpr std::string_view kMark = ".~keelmark~";
 constexpr std::size_t kDefaultNameMax = 255;
 
 struct Pattern {
     std::string folder; // "" for the current folder
-    std::string start;  // "." + the name (cut to fit) + "."
+    std::string start;  // "." + the name (cut to fit) + the mark
 };
 
 std::size_t LongestName(const std::string& folder)
@@ -36,11 +38,12 @@ Pattern PatternOf(const std::string& target)
     Pattern pattern;
     pattern.folder = path.parent_path().string();
     std::string base = path.filename().string();
-    // Room for the two dots and the suffix.
+    // Room for the leading dot, the mark and the suffix.
+    const std::size_t around = 1 + kMark.size() + kSuffixLength;
     const std::size_t most = LongestName(pattern.folder);
-    const std::size_t room = most > kSuffixLength + 2 ? most - kSuffixLength - 2 : 1;
+    const std::size_t room = most > around ? most - around : 1;
     base.resize(std::min(base.size(), room));
-    pattern.start = "." + base + ".";
+    pattern.start = "." + base + std::string(kMark);
     return pattern;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 // The names of the new files that replace a file as a whole (file_io.h's OutputFile, file_system.h's
-// BackupFile): each is made beside the file it replaces, hidden, as "." + the file's name + "." +
-// six random letters and digits. A name too long for that keeps as much of its start as the folder
-// allows, so that the longest legal names can be replaced too.
+// BackupFile): each is made beside the file it replaces, hidden, as "." + the file's name +
+// ".~keelmark~" + six random letters and digits. The mark in the middle is this program's own: no
+// person and no other program picks it, so a hidden copy the user keeps beside the file
+// (".club.blw.backup", ".club.blw.260517") or another program's temporary file never carries it. A
+// name too long for that keeps as much of its start as the folder allows, so that the longest legal
+// names can be replaced too.
 //
 // A writer holds an exclusive lock (flock) on its new file until it has been renamed into place. A
-// new file of the same pattern that nobody holds is a leftover of a run that was killed mid-way, and
-// the next replacement of that name removes it.
+// new file of this program's pattern that nobody holds is a leftover of a run that was killed
+// mid-way, and the next replacement of that name removes it; nothing else is ever removed.
 
 #include <string>
 

@@ -331,7 +331,7 @@ TEST_F(SeriesFileWriter, TheLongestNamesSaveAndASaveRemovesWhatAKilledSaveLeft)
         const std::string first = SaveBytes(name);
         EXPECT_TRUE(messages().empty()) << messages()[0];
         // A save killed mid-way leaves its hidden new file; the next save of the name removes it.
-        const std::string leftover = File("." + name.substr(0, 247) + ".KiLLd1");
+        const std::string leftover = File("." + name.substr(0, 237) + ".~keelmark~KiLLd1");
         WriteFile(leftover, first.substr(0, first.size() / 2));
         EXPECT_EQ(SaveBytes(name), first);
         EXPECT_FALSE(std::filesystem::exists(leftover));

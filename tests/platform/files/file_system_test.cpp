@@ -327,12 +327,19 @@ TEST(BackupFile, OntoASecondNameOfTheSameFileLeavesNoNewNameBehind)
     EXPECT_EQ(files::ListFiles(dir.path(), ".*"), std::vector<std::string>{});
 }
 
+// A hidden file beside a name: "." + the name + `between`, as a save killed mid-way leaves its new
+// file (with this program's mark) or as a user or another program keeps one.
+std::string HiddenBeside(const km::test::TempDir& dir, const std::string& name, const std::string& between)
+{
+    const std::string hidden = dir.file("." + name + between);
+    WriteBytes(hidden, std::string(4096, 'x'));
+    return hidden;
+}
+
 // A hidden new file of a name's pattern, as a save killed mid-way leaves it.
 std::string Leftover(const km::test::TempDir& dir, const std::string& name, const std::string& suffix)
 {
-    const std::string leftover = dir.file("." + name + "." + suffix);
-    WriteBytes(leftover, std::string(4096, 'x'));
-    return leftover;
+    return HiddenBeside(dir, name, ".~keelmark~" + suffix);
 }
 
 TEST(OutputFile, RemovesTheLeftoversOfKilledRunsOfItsNameButNotThoseInUseOrOthers)
@@ -344,6 +351,13 @@ TEST(OutputFile, RemovesTheLeftoversOfKilledRunsOfItsNameButNotThoseInUseOrOther
     const std::string inUse = Leftover(dir, "club.blw", "InUse1");
     const std::string otherName = Leftover(dir, "other.blw", "Ab12cD");
     const std::string notOurs = Leftover(dir, "club.blw", "toolongsuffix");
+    // The user's own hidden copies and other programs' temporary files beside the file: six letters
+    // or digits after the name, but without this program's mark.
+    const std::string lookAlikes[] = {
+        HiddenBeside(dir, "club.blw", ".backup"),          HiddenBeside(dir, "club.blw", ".260517"),
+        HiddenBeside(dir, "club.blw", ".before"),          HiddenBeside(dir, "club.bl~", ".before"),
+        HiddenBeside(dir, "club.blw", ".Ab12cD"),          HiddenBeside(dir, "club.blw", ".~keelmark~"),
+        HiddenBeside(dir, "club.blw", ".~keelmark.Ab12cD")};
     // A writer of another process holds its new file.
     const int held = ::open(inUse.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
@@ -356,6 +370,9 @@ TEST(OutputFile, RemovesTheLeftoversOfKilledRunsOfItsNameButNotThoseInUseOrOther
     EXPECT_TRUE(std::filesystem::exists(inUse));
     EXPECT_TRUE(std::filesystem::exists(otherName));
     EXPECT_TRUE(std::filesystem::exists(notOurs));
+    for (const std::string& lookAlike : lookAlikes) {
+        EXPECT_TRUE(std::filesystem::exists(lookAlike)) << lookAlike;
+    }
     ::close(held);
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), "new\r\n");
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "old");
@@ -365,9 +382,9 @@ TEST(OutputFile, LeavesALinkOfTheLeftoversPatternAndWhatItPointsAt)
 {
     km::test::TempDir dir;
     WriteBytes(dir.file("precious"), "keep");
-    std::filesystem::create_symlink(dir.file("precious"), dir.file(".club.blw.Ab12cD"));
+    std::filesystem::create_symlink(dir.file("precious"), dir.file(".club.blw.~keelmark~Ab12cD"));
     ReplaceAsASaveDoes(dir.file("club.blw"), "new");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".club.blw.Ab12cD")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".club.blw.~keelmark~Ab12cD")));
     EXPECT_EQ(km::test::ReadBytes(dir.file("precious")), "keep");
 }
 
@@ -382,8 +399,9 @@ TEST_P(LongestNames, AreReplacedAndBackedUpAndTheirLeftoversRemoved)
     std::string backup = name;
     backup.back() = '~';
     WriteBytes(dir.file(name), "old");
-    // What a killed run left: the name cut to leave room for the dots and the suffix.
-    const std::string leftover = dir.file("." + name.substr(0, std::min<std::size_t>(length, 247)) + ".Ab12cD");
+    // What a killed run left: the name cut to leave room for the dot, the mark and the suffix.
+    const std::string leftover =
+        dir.file("." + name.substr(0, std::min<std::size_t>(length, 237)) + ".~keelmark~Ab12cD");
     WriteBytes(leftover, "half");
     ASSERT_FALSE(files::BackupFile(dir.file(name), dir.file(backup)).failed());
     ReplaceAsASaveDoes(dir.file(name), "new");
@@ -393,7 +411,7 @@ TEST_P(LongestNames, AreReplacedAndBackedUpAndTheirLeftoversRemoved)
     EXPECT_EQ(files::ListFiles(dir.path(), ".*"), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFile, LongestNames, ::testing::Values(5, 200, 247, 248, 250, 254, 255));
+INSTANTIATE_TEST_SUITE_P(OutputFile, LongestNames, ::testing::Values(5, 200, 237, 238, 247, 248, 250, 254, 255));
 
 TEST(LinkedFileName, IsWhereALinkEndsOrTheNameItself)
 {
