@@ -6,6 +6,7 @@
 #include "platform/files/temp_names.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <utility>
@@ -51,6 +53,97 @@ void RunAroundRename(const std::string& target, const std::function<void()>& hoo
     hook();
     g_aroundRename.running = false;
 }
+
+// The test seam's target (native name; empty when none), what runs in the first commit that takes
+// its last look at it, and what runs in a commit that finds the lock taken. Commits of other threads
+// read it, so it is guarded.
+struct AtLastLook {
+    std::string target;
+    std::function<void()> atLastLook;
+    std::function<void()> waiting;
+};
+std::mutex g_atLastLookMutex;
+AtLastLook g_atLastLook;
+
+std::function<void()> AtLastLookHook(const std::string& target, bool waiting)
+{
+    const std::lock_guard lock(g_atLastLookMutex);
+    if (g_atLastLook.target != target) {
+        return {};
+    }
+    return waiting ? g_atLastLook.waiting : std::exchange(g_atLastLook.atLastLook, {});
+}
+
+void RunAtLastLook(const std::string& target)
+{
+    if (const auto hook = AtLastLookHook(target, false)) {
+        hook();
+    }
+}
+
+// The target as the last look before a rename sees it, without reading it: what is there, its size,
+// its modification time and the time its status last changed. No program can set that last one
+// back, so a rewrite in place at the same size with its modification time put back is seen too.
+struct TargetLook {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const TargetLook& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return present == other.present && device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+TargetLook LookAtTarget(const std::string& nativeName)
+{
+    TargetLook look;
+    struct stat info {};
+    if (::stat(nativeName.c_str(), &info) == 0) {
+        look = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+    return look;
+}
+
+// The lock that every output file of this program (in any instance or command-line tool) holds on
+// the target's folder from its last look at the target to its rename over it: an exclusive flock on
+// the open folder, so that it binds whatever name the folder is reached by, and goes with the process
+// that held it. Where the folder cannot be opened or the file system has no locks, the file is
+// replaced without it.
+class ReplaceLock {
+public:
+    ReplaceLock(int folderFd, const std::string& target) : fd_(folderFd)
+    {
+        if (fd_ < 0) {
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            if (const auto hook = AtLastLookHook(target, true)) {
+                hook();
+            }
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~ReplaceLock()
+    {
+        if (fd_ >= 0) {
+            (void)::flock(fd_, LOCK_UN);
+        }
+    }
+    ReplaceLock(const ReplaceLock&) = delete;
+    ReplaceLock& operator=(const ReplaceLock&) = delete;
+
+private:
+    int fd_;
+};
 
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
 std::atomic<long> g_syncs{0};
@@ -423,20 +516,29 @@ FileError OutputFile::flush()
     return error;
 }
 
-FileError OutputFile::checkTarget(const ReplaceCheck& mayReplace)
+FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, int folderFd)
 {
-    const FileStamp written = StampOfOpenFile(fd_);
-    // The check may take a while (read the target, ask the user); a writer that comes meanwhile
-    // changes what a cheap look at the target sees, and the check is asked again. The last look is
-    // taken just before the rename.
+    const FileStamp written = mayReplace ? StampOfOpenFile(fd_) : FileStamp{};
+    // The check may take a while (read the target, ask the user) and runs without the lock; a writer
+    // that comes meanwhile changes what a cheap look at the target sees, and the check is asked
+    // again. The last look is taken under the lock and the rename follows under it, so that no
+    // writer of this program renames in between: of two saves at the same moment the later one sees
+    // the earlier one's file.
     for (;;) {
-        const FileStamp looked = detail::FactsOfNativeFile(target_);
-        if (!mayReplace(written)) {
+        const TargetLook looked = LookAtTarget(target_);
+        if (mayReplace && !mayReplace(written)) {
             return ErrorOfCode(kTargetKept);
         }
-        if (detail::FactsOfNativeFile(target_) == looked) {
-            return {};
+        const ReplaceLock lock(folderFd, target_);
+        if (mayReplace && LookAtTarget(target_) != looked) {
+            continue;
         }
+        RunAtLastLook(target_);
+        // A new file takes its name only while the name is free: whatever appeared there meanwhile
+        // stays as it is.
+        const int renamed = new_ ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
+                                 : ::rename(temp_.c_str(), target_.c_str());
+        return renamed == 0 ? FileError{} : ErrorOfErrno(errno);
     }
 }
 
@@ -462,18 +564,11 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace)
     if (!error.failed()) {
         RunAroundRename(target_, g_aroundRename.before);
     }
-    if (!error.failed() && mayReplace) {
-        error = checkTarget(mayReplace);
-    }
     // The new file stays open, and so held, until it has its place: a removal of leftovers running
-    // meanwhile must not take it for one. A new file takes its name only while the name is free:
-    // whatever appeared there meanwhile stays as it is.
+    // meanwhile must not take it for one.
     if (!error.failed()) {
-        const int renamed = new_ ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
-                                 : ::rename(temp_.c_str(), target_.c_str());
-        if (renamed != 0) {
-            error = ErrorOfErrno(errno);
-        } else {
+        error = replaceTarget(mayReplace, dir);
+        if (!error.failed()) {
             RunAroundRename(target_, g_aroundRename.after);
         }
     }
@@ -541,6 +636,21 @@ ScopedAroundRename::ScopedAroundRename(std::string_view name, std::function<void
 ScopedAroundRename::~ScopedAroundRename()
 {
     g_aroundRename = {};
+}
+
+// ---- ScopedAtLastLook ---------------------------------------------------------------------------
+
+ScopedAtLastLook::ScopedAtLastLook(std::string_view name, std::function<void()> atLastLook,
+                                   std::function<void()> waiting)
+{
+    const std::lock_guard lock(g_atLastLookMutex);
+    g_atLastLook = {ToNativePath(name).string(), std::move(atLastLook), std::move(waiting)};
+}
+
+ScopedAtLastLook::~ScopedAtLastLook()
+{
+    const std::lock_guard lock(g_atLastLookMutex);
+    g_atLastLook = {};
 }
 
 // ---- ScopedUnreadableFile -----------------------------------------------------------------------

@@ -115,7 +115,10 @@ public:
     // makes the rename durable). A file in the run's own folder (run_files.h), which goes when the
     // run ends, is renamed without either sync. A check, when given, is asked after the bytes are
     // durable, and again whenever the target changed while it was asked; when it answers false the
-    // target stays as it is, the new file is removed and the result is kTargetKept.
+    // target stays as it is, the new file is removed and the result is kTargetKept. The last look at
+    // the target and the rename happen under a lock on the target's folder that every output file
+    // of every instance and tool takes there, so that no other save renames in between (the check
+    // itself, which may ask the user, runs without it).
     FileError commit(const ReplaceCheck& mayReplace = {});
     // Drops the new file; the target stays as it was.
     void abandon();
@@ -125,7 +128,7 @@ private:
     void opened(int fd, std::string target, std::string temp);
     FileError flush();
     FileError fail(FileError error);
-    FileError checkTarget(const ReplaceCheck& mayReplace);
+    FileError replaceTarget(const ReplaceCheck& mayReplace, int folderFd);
 
     int fd_ = -1;
     std::string target_; // native names (UTF-8)
@@ -162,6 +165,18 @@ public:
     ~ScopedAroundRename();
     ScopedAroundRename(const ScopedAroundRename&) = delete;
     ScopedAroundRename& operator=(const ScopedAroundRename&) = delete;
+};
+
+// Test seam: while an object lives, the first commit() of an output file whose target is `name` to
+// take its last look at it runs `atLastLook` between that look and its rename, holding the lock that
+// commits take there (as if another save came just then); any commit() of that target that finds
+// the lock taken runs `waiting` before it waits for it. Lets a test race two saves step by step.
+class ScopedAtLastLook {
+public:
+    ScopedAtLastLook(std::string_view name, std::function<void()> atLastLook, std::function<void()> waiting);
+    ~ScopedAtLastLook();
+    ScopedAtLastLook(const ScopedAtLastLook&) = delete;
+    ScopedAtLastLook& operator=(const ScopedAtLastLook&) = delete;
 };
 
 // Test seam: while an object lives, opening `name` for reading fails as it does for a file that the

@@ -9,13 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,6 +147,138 @@ TEST(OutputFileCheck, IsAskedAgainWhenAnotherWriterCameWhileItWasAsked)
                      .failed());
     EXPECT_EQ(seen, (std::vector<std::string>{"before: first", "check: second", "check: third", "after: ours"}));
     EXPECT_EQ(km::test::ReadBytes(file), "fourth");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"club.blw"});
+}
+
+// An instance's check, as the program's save asks it: the file may be replaced while it is as the
+// instance last saw it; when another writer came, the user is asked and keeps that writer's file.
+struct Instance {
+    FileStamp seen;
+    int asked = 0;
+
+    files::OutputFile::ReplaceCheck check(const std::string& file)
+    {
+        return [this, file](const FileStamp&) {
+            if (files::StampOfFile(file) == seen) {
+                return true;
+            }
+            ++asked;
+            return false;
+        };
+    }
+};
+
+// Two instances save one file at the same moment: the second one comes just after the first took its
+// last look at the file and before its rename. The second waits for the first's rename and so sees
+// its file: it is asked, and the first one's save is kept. Stepped by the test seam, not by time:
+// the first goes on once the second waits for the lock (or, without the lock, has saved).
+TEST(OutputFileCheck, OfTwoSavesAtTheSameMomentTheLaterIsAsked)
+{
+    const km::test::TempDir dir;
+    const std::string file = dir.file("club.blw");
+    WriteBytes(file, "as both read it");
+    Instance first{files::StampOfFile(file)};
+    Instance second{files::StampOfFile(file)};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondWaitsOrEnded = false;
+    std::optional<files::FileError> secondResult;
+    std::thread secondSave;
+    const auto secondGoesOn = [&] {
+        const std::lock_guard lock(mutex);
+        secondWaitsOrEnded = true;
+        changed.notify_all();
+    };
+    const files::ScopedAtLastLook atLastLook(
+        file,
+        [&] {
+            secondSave = std::thread([&] {
+                files::OutputFile out;
+                files::FileError result = out.create(file);
+                if (!result.failed()) {
+                    result = out.write("second's");
+                }
+                if (!result.failed()) {
+                    result = out.commit(second.check(file));
+                }
+                {
+                    const std::lock_guard lock(mutex);
+                    secondResult = result;
+                }
+                secondGoesOn();
+            });
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return secondWaitsOrEnded; });
+        },
+        secondGoesOn);
+
+    files::OutputFile out;
+    ASSERT_FALSE(out.create(file).failed());
+    ASSERT_FALSE(out.write("first's").failed());
+    const files::FileError firstResult = out.commit(first.check(file));
+    ASSERT_TRUE(secondSave.joinable());
+    secondSave.join();
+
+    EXPECT_FALSE(firstResult.failed()) << firstResult.reason();
+    EXPECT_EQ(first.asked, 0);
+    EXPECT_EQ(second.asked, 1);
+    ASSERT_TRUE(secondResult);
+    EXPECT_EQ(secondResult->code, files::kTargetKept);
+    EXPECT_EQ(km::test::ReadBytes(file), "first's");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"club.blw"});
+}
+
+// Waits until the file system's clock has moved past the time `file`'s status last changed, so that
+// a change made now gives it another: a wait for the clock, not a guess of how long it takes.
+void WaitForTheClockToPass(const std::string& file, const std::string& probe)
+{
+    struct stat of {};
+    ASSERT_EQ(::stat(file.c_str(), &of), 0);
+    for (;;) {
+        WriteBytes(probe, "tick");
+        struct stat now {};
+        ASSERT_EQ(::stat(probe.c_str(), &now), 0);
+        if (now.st_ctim.tv_sec != of.st_ctim.tv_sec || now.st_ctim.tv_nsec != of.st_ctim.tv_nsec) {
+            break;
+        }
+    }
+    std::filesystem::remove(probe);
+}
+
+// Another program rewrites the file in place at the same size and puts its modification time back,
+// just after the check has read the file and found it unchanged: the last look before the rename
+// still sees it (by the time its status changed), and the check is asked again.
+TEST(OutputFileCheck, SeesARewriteInPlaceWithItsTimePutBackAfterTheCheckReadTheFile)
+{
+    const km::test::TempDir dir;
+    const std::string file = dir.file("club.blw");
+    WriteBytes(file, "as read");
+    Instance instance{files::StampOfFile(file)};
+    WaitForTheClockToPass(file, dir.file("probe"));
+
+    files::OutputFile out;
+    ASSERT_FALSE(out.create(file).failed());
+    ASSERT_FALSE(out.write("ours").failed());
+    int checks = 0;
+    const auto check = instance.check(file);
+    const files::FileError result = out.commit([&](const FileStamp& written) {
+        const bool answer = check(written);
+        if (++checks == 1) {
+            struct stat before {};
+            ::stat(file.c_str(), &before);
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            EXPECT_EQ(::pwrite(fd, "AS READ", 7, 0), 7);
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            EXPECT_EQ(::futimens(fd, times), 0);
+            ::close(fd);
+        }
+        return answer;
+    });
+    EXPECT_EQ(result.code, files::kTargetKept);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(instance.asked, 1);
+    EXPECT_EQ(km::test::ReadBytes(file), "AS READ");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"club.blw"});
 }
 
