@@ -3,7 +3,9 @@
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace platform::files {
@@ -27,6 +30,76 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
+// The file in a run's folder that the run holds locked (flock) as long as it lives: the mark of a
+// folder of this program's making, and whether its run still lives. The lock goes with the process,
+// however it ends; a folder whose mark nobody holds is what a killed run left.
+constexpr std::string_view kLiveMark = ".~keelmark~run";
+constexpr std::size_t kFolderSuffix = 6; // mkdtemp's XXXXXX
+
+// Marks the run's new folder as live: the mark is made and locked under another name and only then
+// given its own, so that a mark is never seen unlocked while its run lives. The open mark, or -1
+// when none could be made or locked (the folder then stays unmarked, and no other run removes it).
+int MarkLive(const std::string& folder)
+{
+    const std::string mark = folder + "/" + std::string(kLiveMark);
+    const std::string part = mark + ".part";
+    const int fd = ::open(part.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(part.c_str(), mark.c_str()) != 0) {
+        ::unlink(part.c_str());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool IsFolderSuffix(std::string_view text)
+{
+    return text.size() == kFolderSuffix && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// Removes the folders that killed runs of this program left in `base`: "<program>-XXXXXX" folders
+// of this user that hold the live mark with nobody holding it. A folder of another program, one
+// whose run lives, and one without the mark (not of this program's making, or a run just starting)
+// stay; so does `own`.
+void RemoveDeadRuns(const std::string& base, const std::string& program, const std::string& own)
+{
+    DIR* folder = ::opendir(base.c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const std::string prefix = program + "-";
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kFolderSuffix || !name.starts_with(prefix) ||
+            !IsFolderSuffix(name.substr(prefix.size()))) {
+            continue;
+        }
+        const std::string path = base + "/" + std::string(name);
+        struct stat info {};
+        if (path == own || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        const std::string mark = path + "/" + std::string(kLiveMark);
+        const int fd = ::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat marked {};
+        if (::fstat(fd, &marked) == 0 && S_ISREG(marked.st_mode) && marked.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ec;
+            fs::remove_all(path, ec); // links inside are removed as links, never followed
+        }
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
 // The folder of the run and the files made in it. The folder belongs to the process that made it:
 // a child forked from it (a test's stranger) ends without removing its parent's folder.
 class RunFiles {
@@ -39,6 +112,10 @@ public:
         if (!folder_.empty() && ::getpid() == owner_) {
             std::error_code ec;
             fs::remove_all(folder_, ec); // links inside are removed as links, never followed
+        }
+        if (mark_ >= 0) {
+            ::close(mark_);
+            mark_ = -1;
         }
         folder_.clear();
         identity_ = {};
@@ -53,6 +130,10 @@ public:
         // temporary files) is made again.
         if (triedBy_ != ::getpid() || (!folder_.empty() && !StillThere(folder_))) {
             triedBy_ = ::getpid();
+            if (mark_ >= 0) {
+                ::close(mark_); // the parent's, when forked: the parent holds it still
+                mark_ = -1;
+            }
             folder_.clear();
             made_.clear();
             make();
@@ -119,7 +200,8 @@ public:
 private:
     void make()
     {
-        std::string pattern = Base() + "/" + ProgramName() + "-XXXXXX";
+        const std::string base = Base();
+        std::string pattern = base + "/" + ProgramName() + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             error_ = ErrorOfErrno(errno);
             return;
@@ -129,6 +211,8 @@ private:
         if (::stat(pattern.c_str(), &info) == 0) {
             identity_ = Identity{info.st_dev, info.st_ino};
         }
+        mark_ = MarkLive(pattern);
+        RemoveDeadRuns(base, ProgramName(), pattern);
         folder_ = std::move(pattern);
         owner_ = ::getpid();
         error_ = {};
@@ -168,6 +252,7 @@ private:
     std::string folder_; // native (UTF-8)
     pid_t owner_ = 0;
     Identity identity_; // of folder_
+    int mark_ = -1;     // the live mark in folder_, held locked
     FileError error_;
     std::map<std::string, Identity> made_;
 };

@@ -7,6 +7,10 @@
 // a name the program uses. The files themselves are made new (O_CREAT|O_EXCL|O_NOFOLLOW, the user
 // alone may read them): a name that is taken already is never opened, followed or replaced, and
 // only a file that this run made is ever removed.
+//
+// A run holds a mark in its folder locked (flock) while it lives. A run killed before its end leaves
+// its folder with the mark unlocked, and the next run of the same program removes that folder: only
+// folders of that program's name holding the mark, and none whose run still holds it.
 
 #include <string>
 #include <string_view>

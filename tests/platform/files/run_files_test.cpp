@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
@@ -100,6 +104,104 @@ TEST(RunFolder, IsMadeFreshAndPrivateWhereTheEnvironmentSaysAndGoesWhenTheRunEnd
         // Gone with what it held once the run ended.
         EXPECT_FALSE(fs::exists(first.path)) << c.what;
         EXPECT_FALSE(fs::exists(second.path)) << c.what;
+    }
+}
+
+// A run of this program under `tmpdir` that makes its run folder, puts its settings there and stays
+// until it is killed, as a command-line tool killed mid-run; gives its process and its folder.
+struct LiveRun {
+    pid_t pid = -1;
+    std::string folder;
+
+    void kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            pid = -1;
+        }
+    }
+    LiveRun() = default;
+    LiveRun(LiveRun&& other) noexcept : pid(std::exchange(other.pid, -1)), folder(std::move(other.folder)) {}
+    LiveRun& operator=(LiveRun&&) = delete;
+    ~LiveRun() { kill(); }
+};
+
+LiveRun StartRunThatStays(const std::string& tmpdir)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        ::setenv("TMPDIR", tmpdir.c_str(), 1);
+        const std::string folder = files::RunFolder();
+        (void)files::WriteNewFile(folder + "/settings", "[Remember]\n");
+        (void)::write(pipeEnds[1], folder.data(), folder.size());
+        ::close(pipeEnds[1]);
+        for (;;) {
+            ::pause();
+        }
+    }
+    ::close(pipeEnds[1]);
+    std::string folder;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        folder.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    LiveRun run;
+    run.pid = pid;
+    run.folder = folder;
+    return run;
+}
+
+// A folder in `base` as another program (or a person) made it: `mark` puts an unlocked file in it
+// under the name this program's runs hold locked.
+std::string FolderLike(const std::string& base, const std::string& name, bool mark)
+{
+    const std::string folder = base + "/" + name;
+    fs::create_directory(folder);
+    if (mark) {
+        std::ofstream(folder + "/.~keelmark~run") << "";
+    }
+    std::ofstream(folder + "/settings") << "theirs";
+    return folder;
+}
+
+// A run killed mid-way leaves its folder; the next run of the same program removes it, and only
+// that: not the folder of a run still going, not another program's, not one without the mark.
+TEST(RunFolder, TheNextRunRemovesWhatKilledRunsOfItsProgramLeftAndNothingElse)
+{
+    km::test::TempDir base;
+    LiveRun killed = StartRunThatStays(base.path());
+    LiveRun killedToo = StartRunThatStays(base.path());
+    LiveRun going = StartRunThatStays(base.path());
+    ASSERT_FALSE(killed.folder.empty());
+    ASSERT_FALSE(killedToo.folder.empty());
+    ASSERT_FALSE(going.folder.empty());
+    killed.kill();
+    killedToo.kill();
+    ASSERT_TRUE(fs::exists(killed.folder + "/settings"));
+    const std::string program = fs::path(killed.folder).filename().string().substr(0, 20);
+    ASSERT_EQ(program, "platform_files_test-");
+    const std::string kept[] = {
+        going.folder,
+        FolderLike(base.path(), "score-series-Ab12Cd", true), // another program's
+        FolderLike(base.path(), program + "NoMrk1", false),   // no mark: not of this program's making
+        FolderLike(base.path(), program + "Ab12Cd.x", true),  // not a name of its making
+        FolderLike(base.path(), program + "Ab12C", true),     // nor this
+    };
+
+    const ChildFolder next = RunFolderOfChild(base.path(), std::nullopt);
+    ASSERT_FALSE(next.path.empty());
+    EXPECT_FALSE(fs::exists(killed.folder));
+    EXPECT_FALSE(fs::exists(killedToo.folder));
+    for (const std::string& folder : kept) {
+        EXPECT_TRUE(fs::exists(folder + "/settings")) << folder;
     }
 }
 
