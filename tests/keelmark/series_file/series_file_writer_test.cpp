@@ -338,6 +338,38 @@ TEST_F(SeriesFileWriter, TheLongestNamesSaveAndASaveRemovesWhatAKilledSaveLeft)
     }
 }
 
+// Hidden files beside the series that the program did not make, though they look like a save's new
+// file (six letters or digits after the name): a user's backup and dated copy, a copy of the backup,
+// another program's temporary file. A save keeps them, and so does a save that is refused (a
+// read-only series), which tells only that.
+TEST_F(SeriesFileWriter, ASaveAndARefusedSaveKeepTheHiddenFilesBesideThatItDidNotMake)
+{
+    SmallSeries();
+    const std::string theirs[] = {".club.blw.backup", ".club.blw.260517", ".club.bl~.before", ".club.blw.Ab12Cd"};
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "refused" : "saved");
+        const std::string before = SaveBytes("club.blw");
+        for (const std::string& name : theirs) {
+            WriteFile(File(name), "the user's own " + name);
+        }
+        if (readOnly) {
+            std::filesystem::permissions(File("club.blw"), std::filesystem::perms::owner_read);
+        }
+        ClearMessages();
+        SER.serevent = "Changed";
+        EXPECT_EQ(SaveSeries(File("club.blw"), kModeSeriesFile) != 0, readOnly);
+        EXPECT_EQ(messages().size(), readOnly ? 1u : 0u);
+        for (const std::string& name : theirs) {
+            EXPECT_EQ(km::test::ReadBytes(File(name)), "the user's own " + name) << name;
+        }
+        EXPECT_EQ(FolderContents(), (std::vector<std::string>{".club.blw.260517", ".club.blw.Ab12Cd",
+                                                              ".club.blw.backup", ".club.bl~.before", "club.blw"}));
+        if (readOnly) {
+            EXPECT_EQ(km::test::ReadBytes(File("club.blw")), before);
+        }
+    }
+}
+
 TEST_F(SeriesFileWriter, ASuccessfulSaveRemembersTheFormsForTheNextSeries)
 {
     SmallSeries();
