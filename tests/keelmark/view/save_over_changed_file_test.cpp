@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "keelmark/series/data_operations.h"
@@ -313,6 +316,82 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustAfterTheRenameIsAskedAboutAtTheNextSa
     });
     km::test::AnswerConfirm(s, -1, QuestionFor(copy));
     s.window("WinSeries").run([&](Window&) { EXPECT_EQ(km::test::ReadBytes(copy), theirs); });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// Another Keelmark saves at the very moment of this save: after this save's last look at the file
+// and before its rename. The other save waits for this one's rename (both hold the lock that saves
+// take there) and then replaces the file; this window remembers what it wrote, so its next save asks
+// before it replaces the other's. Neither save is lost without a question. Stepped by the test seam:
+// this save goes on once the other waits for the lock (or, without the lock, has saved).
+TEST_F(SaveOverChangedFile, AnotherSaveAtTheSameMomentIsNeverLostWithoutAQuestion)
+{
+    std::string theirs;
+    std::thread other;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool otherWaitsOrSaved = false;
+    const auto otherGoesOn = [&] {
+        const std::lock_guard lock(mutex);
+        otherWaitsOrSaved = true;
+        changed.notify_all();
+    };
+    const platform::files::ScopedAtLastLook atLastLook(
+        file_,
+        [&] {
+            other = std::thread([&] {
+                theirs = AnotherKeelmarkSaves(file_);
+                otherGoesOn();
+            });
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return otherWaitsOrSaved; });
+        },
+        otherGoesOn);
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        ASSERT_TRUE(other.joinable());
+        other.join();
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        EXPECT_FALSE(se::SeriesChanged);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) { EXPECT_EQ(km::test::ReadBytes(file_), theirs); });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+    if (other.joinable()) {
+        other.join();
+    }
+}
+
+// Hidden files beside the series that the program did not make, though they look like a save's new
+// file: Ctrl+S keeps every byte of them.
+TEST_F(SaveOverChangedFile, CtrlSKeepsTheHiddenFilesBesideThatItDidNotMake)
+{
+    const std::string theirs[] = {".club.blw.backup", ".club.blw.260517", ".club.bl~.before"};
+    for (const std::string& name : theirs) {
+        WriteFile(dir_.file(name), "the user's own " + name);
+    }
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
+        for (const std::string& name : theirs) {
+            EXPECT_EQ(km::test::ReadBytes(dir_.file(name)), "the user's own " + name) << name;
+        }
+    });
     s.close();
     Run();
     EXPECT_TRUE(s.finished());
