@@ -101,18 +101,21 @@ cmp -s "$dir/series/b.blw" "$dir/series/c.htm" || fail "b.blw was changed throug
     fail "the refused runs left $(ls "$dir/series") in the series' folder"
 
 # A link through a linked folder and "..", as the system follows it: l.htm stands for
-# real/results.htm (a series), not for the results.htm beside it; the same with no extension.
+# real/results.htm (a series), not for the results.htm beside it; the same for a link to a series
+# without an extension (l, m.htm).
 mkdir -p "$dir/r/real/sub"
 ln -s real/sub "$dir/r/d"
 cp "$dir/series/b.blw" "$dir/r/real/results.htm"
 cp "$dir/series/b.blw" "$dir/r/real/results"
 ln -s d/../results.htm "$dir/r/l.htm"
 ln -s d/../results "$dir/r/l"
+ln -s d/../results "$dir/r/m.htm"
 refused "$dir/series/a.blw" "$dir/r/l.htm"
 refused "$dir/series/a.blw" "$dir/r/l"
+refused "$dir/series/a.blw" "$dir/r/m.htm"
 cmp -s "$dir/series/b.blw" "$dir/r/real/results.htm" || fail "real/results.htm was changed through l.htm"
 cmp -s "$dir/series/b.blw" "$dir/r/real/results" || fail "real/results was changed through l"
-[ "$(ls -A "$dir/r" | tr '\n' ' ')" = "d l l.htm real " ] || fail "the refused runs left $(ls -A "$dir/r") beside the links"
+[ "$(ls -A "$dir/r" | tr '\n' ' ')" = "d l l.htm m.htm real " ] || fail "the refused runs left $(ls -A "$dir/r") beside the links"
 
 # The page's name is used as given: " x.htm" is another file than x.htm, which stays; the run
 # says the page was written, and nothing else.

@@ -318,13 +318,17 @@ TEST_F(PublishMenu, APageIsNeverWrittenOverASeriesFileAndTheUserChoosesAnotherNa
 
 // A link whose text leads through a linked folder and then "..": the destination looks at the file
 // the system reaches by it (r/real/results.htm, a series), not the page its text reads as
-// (r/results.htm), for the results page and the sign-on sheet alike, with an extension or without.
+// (r/results.htm), for the results page and the sign-on sheet alike, and so for a link to a file
+// without an extension.
 // Each is refused and every series keeps its bytes.
 TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEveryPage)
 {
     UseProgramTemplates();
     OpenFixture("scoring/flights.blw");
     ShowFlightAndAliasItems();
+    // Named, so that publishing goes straight to the destination.
+    km::series::SER.serevent = "Flights Cup";
+    km::series::SER.servenue = "Bay";
     const std::string series = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
     std::filesystem::create_directories(dir_.file("r/real/sub"));
     std::filesystem::create_directory_symlink("real/sub", dir_.file("r/d"));
@@ -332,14 +336,14 @@ TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEvery
     WriteFile(dir_.file("r/real/results"), series);
     WriteFile(dir_.file("r/results.htm"), "<html>\n<p>last week</p>\n</html>\n");
     std::filesystem::create_symlink("d/../results.htm", dir_.file("r/l.htm"));
-    std::filesystem::create_symlink("d/../results", dir_.file("r/l"));
+    std::filesystem::create_symlink("d/../results", dir_.file("r/m.htm"));
 
     Script s;
     s.window("WinSeries").press("PUBLISHUPDATETHISMENU").press("PUBLISHITEM1");
     s.window("WinPublishOptions").press("BUTTON2");
     const auto refuseTheLinks = [&s, this] {
         s.window("WinPublishWiz").pick("WHEREDESC", 2);
-        for (const char* name : {"r/l.htm", "r/l"}) {
+        for (const char* name : {"r/l.htm", "r/m.htm"}) {
             s.window("WinPublishWiz").type("WEBDOC", name).press("PUBLISH");
             km::test::AnswerMyMessage(s, dir_.file(name) + " is a series file: a page is never written over a "
                                                            "series. Choose another file name.");
@@ -358,7 +362,7 @@ TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEvery
     EXPECT_EQ(km::test::ReadBytes(dir_.file("r/real/results")), series);
     EXPECT_EQ(km::test::ReadBytes(dir_.file("r/results.htm")), "<html>\n<p>last week</p>\n</html>\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/l.htm")));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/l")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/m.htm")));
 }
 
 } // namespace
