@@ -32,6 +32,18 @@ void TellWriteFailure(const std::string& path, const platform::files::FileError&
     platform::ui::MessageBox("Could not write " + path + ": " + error.reason(), kErrorCaption);
 }
 
+// A list never takes a series file's place (IsSeriesFile): when `path` is one, the user is told so
+// and true is returned; nothing is written.
+bool RefusedAsSeriesFile(const std::string& path, const std::string& advice)
+{
+    if (!IsSeriesFile(path)) {
+        return false;
+    }
+    platform::ui::MessageBox(path + " is a series file: the competitor list is never written over a series. " + advice,
+                             kErrorCaption);
+    return true;
+}
+
 // A file name or path as a URL's path: its UTF-8 bytes, those that a URL may not hold as they are
 // written as "%XX".
 std::string UrlPath(const std::string& path)
@@ -114,6 +126,9 @@ bool PublishList(ListRun& run)
     shown.venueBurgee = PageBurgee(run.model.venueBurgee, run.seriesFile);
     const std::vector<std::string> page = CompetitorListPage(shown, state, run.options, styleLines, run.parity);
     const std::string path = PagePath(run.seriesFile);
+    if (RefusedAsSeriesFile(path, "Rename or move it, and publish again.")) {
+        return reread;
+    }
     if (const auto error = WriteLineFile(path, page, LineFileKind::Page); error.failed()) {
         TellWriteFailure(path, error);
         return reread;
@@ -127,13 +142,16 @@ bool PublishList(ListRun& run)
 void ExportCsv(ListRun& run)
 {
     std::string path = platform::files::CurrentFolder();
-    if (!platform::ui::FileDialog("Select Name of CSV File", path, "csv|*.csv", platform::ui::kSaveFile)) {
-        return;
-    }
-    const auto slash = path.find_last_of('/');
-    if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
-        path += ".csv";
-    }
+    // A series file chosen is refused, and the name asked for again.
+    do {
+        if (!platform::ui::FileDialog("Select Name of CSV File", path, "csv|*.csv", platform::ui::kSaveFile)) {
+            return;
+        }
+        const auto slash = path.find_last_of('/');
+        if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
+            path += ".csv";
+        }
+    } while (RefusedAsSeriesFile(path, "Choose another file name."));
     const SortState state = FillSortKeys(run.model, run.sortColumns);
     if (const auto error = WriteLineFile(path, CsvListLines(run.model, state), LineFileKind::Csv); error.failed()) {
         TellWriteFailure(path, error);

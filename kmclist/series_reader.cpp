@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "kmclist/text.h"
@@ -9,6 +10,7 @@
 #include "platform/files/whole_file.h"
 #include "seriesrecords/column_record.h"
 #include "seriesrecords/records_not_read.h"
+#include "seriesrecords/series_file_kind.h"
 #include "seriesrecords/series_record_reader.h"
 
 namespace kmclist {
@@ -65,6 +67,31 @@ void ReadCompetitorRecord(const seriesrecords::SeriesRecord& record, long long& 
     }
     const int column = model.addKey(Lower(std::string(record.key.substr(4))));
     model.setValue(model.rows.back(), column, std::string(record.value));
+}
+
+// The records of a competitor: "comp" and the field's key, naming the competitor in the third field
+// (one without it is damaged: a line cut short, as Keelmark reads it too).
+bool IsCompetitorKey(std::string_view key)
+{
+    return key.starts_with("comp") && key.size() > 4;
+}
+
+// The series' texts the list reads (ReadSeriesText), and the version every series file names.
+bool IsSeriesTextKey(std::string_view key)
+{
+    for (const std::string_view known : {"serversion", "serevent", "servenue", "sertitle", "serstylename",
+                                         "serlistface", "servenueburgee", "sereventburgee"}) {
+        if (key == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsListedSeriesRecord(const seriesrecords::SeriesRecord& record)
+{
+    return (IsCompetitorKey(record.key) && record.fields >= seriesrecords::kFieldsToFirstHandle) ||
+           IsSeriesTextKey(record.key);
 }
 
 // A series text record; any other record is skipped.
@@ -129,6 +156,11 @@ std::string FileDateStamp(const std::string& path)
            TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) + TwoDigits(local.tm_sec);
 }
 
+bool IsSeriesFile(const std::string& path)
+{
+    return seriesrecords::IsSeriesFile(path, IsListedSeriesRecord);
+}
+
 ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
 {
     model = CompetitorModel{};
@@ -163,7 +195,7 @@ ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model)
             damaged();
             continue;
         }
-        if (record.key.starts_with("comp") && record.key.size() > 4) {
+        if (IsCompetitorKey(record.key)) {
             // A competitor's record names its competitor in the third field: one without it is
             // damaged (a line cut short), as Keelmark reads it too.
             if (record.fields >= seriesrecords::kFieldsToFirstHandle) {

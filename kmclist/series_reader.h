@@ -20,6 +20,12 @@ struct ReadOutcome {
     std::string notRead;
 };
 
+// Whether the file is a series (seriesrecords/series_file_kind.h): by its name, that of the file a
+// link under it stands for, or a record at its start that the list reads a series by (a competitor's,
+// one of the series' texts the list shows, the series file's version). The list is never written
+// over one.
+bool IsSeriesFile(const std::string& path);
+
 // Empties `model` and reads the file into it.
 ReadOutcome ReadSeriesFile(const std::string& path, CompetitorModel& model);
 

@@ -12,6 +12,7 @@
 #include "keelmark/series/open_series.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_kind.h"
 #include "keelmark/services/busy_cursor.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/messages.h"
@@ -147,12 +148,19 @@ bool WritePage(const PublishRun& run, const std::string& fileName)
         error = file.write(written);
     }
     if (!error.failed()) {
-        error = file.commit();
+        // Looked at once more as the page takes its place, as a save looks at its file: a series put
+        // at the name (or behind a link of it) while the page was written stays where it is.
+        error = file.commit(
+            [&fileName](const platform::files::FileStamp&) { return !km::series_file::IsSeriesFile(fileName); });
     }
     sv::ClearBusyCursor();
+    if (error.code == platform::files::kTargetKept) {
+        RefusedAsSeriesFile(fileName);
+        return false;
+    }
     if (error.failed()) {
         file.abandon();
-        sv::MyMessage(error.text + fileName);
+        sv::MyMessage(error.message(fileName));
         return false;
     }
     return true;
@@ -185,7 +193,7 @@ int PublishRunner(PublishRun& run)
     const bool toNamedFile = sv::SameText(where, "webdoc");
     // The destination window asks for another name; a series file named any other way ends the run
     // here, before anything is written or remembered.
-    if (toNamedFile && RefusedAsSeriesFile(sv::Trimmed(run.PublishFile))) {
+    if (toNamedFile && RefusedAsSeriesFile(run.PublishFile)) {
         return 1;
     }
     if (run.fileFromAdhoc) {
@@ -193,7 +201,7 @@ int PublishRunner(PublishRun& run)
     }
     std::string fileName;
     if (toNamedFile) {
-        fileName = sv::Trimmed(run.PublishFile);
+        fileName = run.PublishFile;
         RememberFormPath(run);
     } else {
         fileName = sv::PreviewFileName(run.xrrPage);

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "keelmark/series/tables.h"
+#include "seriesrecords/series_file_kind.h"
 #include "seriesrecords/series_record_reader.h"
 #include "seriesrecords/whole_numbers.h"
 
@@ -75,7 +76,7 @@ inline bool RefusedAsDamaged(RecordContext& ctx, int fieldsNeeded, bool numberFi
 // series file opens.
 inline constexpr long kNotSeriesFile = -1;
 // A file larger than this is read on only once its first records have shown it to be a series.
-inline constexpr std::size_t kFirstRecordsSpan = 256 * 1024;
+inline constexpr std::size_t kFirstRecordsSpan = seriesrecords::kFirstRecordsSpan;
 long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData, bool remember);
 
 // The same for a series file's bytes already in memory (the helper programs, tests, the fuzzer),

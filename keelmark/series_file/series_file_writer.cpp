@@ -906,12 +906,12 @@ bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view va
 long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace)
 {
     const sv::SettingsBatch oneWrite; // the remembered series settings
-    const std::string name = sv::Trimmed(fileName);
+    // The name is the file's, as given: " e.blw" is another file than "e.blw".
     if (mode == kModeSeriesFile) {
-        return SaveSeriesFile(name, mayReplace);
+        return SaveSeriesFile(fileName, mayReplace);
     }
     if (mode == kModeXml || mode == kModeJson) {
-        return detail::WriteSeriesDocument(name, mode);
+        return detail::WriteSeriesDocument(fileName, mode);
     }
     if (mode < NumberOf(Msg::SeriesOptions) || mode > NumberOf(Msg::ExtraRecords)) {
         return 1;

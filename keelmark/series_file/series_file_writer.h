@@ -42,12 +42,11 @@ inline constexpr int kModeJson = 2;
 // The result of a save of the series file whose check kept the file that was there.
 inline constexpr long kNotReplaced = -1;
 
-// Writes the whole series in the mode. 0 on success; 1 when a series file's name lacks the ".blw"
-// extension (or the helper text overflows); otherwise the file error of the failed step, which has
-// been shown to the user. The series in memory is never changed. A series file's new file is
-// handed to `mayReplace`, when given, just before it takes the file's place (OutputFile::commit):
-// false leaves the file as it is and nothing of the save beside it, shows nothing and gives
-// kNotReplaced.
+// Writes the whole series in the mode to the file named as given (blanks and all). 0 on success; 1 when a series file's
+// name lacks the ".blw" extension (or the helper text overflows); otherwise the file error of the failed step, which
+// has been shown to the user. The series in memory is never changed. A series file's new file is handed to
+// `mayReplace`, when given, just before it takes the file's place (OutputFile::commit): false leaves the file as it is
+// and nothing of the save beside it, shows nothing and gives kNotReplaced.
 long SaveSeries(const std::string& fileName, int mode,
                 const platform::files::OutputFile::ReplaceCheck& mayReplace = {});
 

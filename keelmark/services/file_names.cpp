@@ -186,7 +186,7 @@ std::string WritePreviewFile(std::string_view text)
     }
     if (error.failed()) {
         file.abandon();
-        MyMessage(error.text + name);
+        MyMessage(error.message(name));
         return {};
     }
     return Clip(name);

@@ -28,7 +28,8 @@ struct [[nodiscard]] FileError {
     bool failed() const { return code != kNoError; }
     // The text followed by the system's words in brackets: "Access Denied (Permission denied)".
     std::string reason() const;
-    // The message the program shows: the error text, a blank and the (translated) phrase.
+    // The message the program shows: the error text, a blank and the (translated) phrase, or the
+    // name of the file the step failed on ("Access Denied ro/page.htm").
     std::string message(std::string_view phrase) const;
 };
 

@@ -391,14 +391,11 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }
-    // A link is followed, so that the file it points at is replaced and the link stays a link.
+    // A link is followed, so that the file it points at is replaced and the link stays a link: the
+    // file LinkedPath names, which is the one the checks of the callers look at (a link to nothing
+    // yet makes the file it names).
+    target = LinkedPath(target);
     std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) {
-            target = resolved;
-        }
-    }
     if (std::filesystem::is_directory(target, ec)) {
         return error_ = ErrorOfCode(kAccessDenied);
     }

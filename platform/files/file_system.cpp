@@ -161,20 +161,68 @@ FileError BackupFile(std::string_view from, std::string_view to)
     return CopyFile(from, to);
 }
 
-std::string LinkedFileName(std::string_view name)
+namespace {
+
+// `path` as the system walks it, one part after another: "." dropped, and ".." taken from the folder
+// reached so far. A folder reached through a link is left by ".." for the parent of the folder the
+// link stands for, not for the folder the link lies in ("d/../x", with d a link to "real/sub", is
+// "real/x"), so such a folder is followed first. Other links stay as they are written, which the
+// system follows alike.
+fs::path Walked(const fs::path& path)
 {
-    fs::path path = ToNativePath(name);
+    fs::path walked = path.root_path();
+    std::error_code ec;
+    for (const fs::path& part : path.relative_path()) {
+        if (part == ".") {
+            continue;
+        }
+        if (part != ".." || walked.empty() || walked.filename() == "..") {
+            walked /= part;
+            continue;
+        }
+        if (walked == walked.root_path()) {
+            continue; // the root is its own parent
+        }
+        if (fs::is_symlink(walked, ec)) {
+            const fs::path followed = fs::canonical(walked, ec);
+            if (ec) {
+                walked /= part; // a link to nothing: the system finds nothing there either
+                continue;
+            }
+            walked = followed;
+        } else if (!fs::is_directory(walked, ec)) {
+            walked /= part; // no folder to leave: the system finds nothing there either
+            continue;
+        }
+        walked = walked.parent_path();
+    }
+    return walked;
+}
+
+} // namespace
+
+fs::path LinkedPath(const fs::path& path)
+{
+    fs::path linked = path;
     std::error_code ec;
     // Followed link by link, so that a link to a file not there yet names that file too; a loop of
-    // links ends after as many steps as the system follows.
-    for (int step = 0; step < 40 && !path.empty() && fs::is_symlink(path, ec); ++step) {
-        const fs::path target = fs::read_symlink(path, ec);
+    // links ends after as many steps as the system follows. A link's text is taken from the folder
+    // the link lies in.
+    for (int step = 0; step < 40 && !linked.empty() && fs::is_symlink(linked, ec); ++step) {
+        const fs::path target = fs::read_symlink(linked, ec);
         if (ec) {
-            return std::string(name);
+            return path;
         }
-        path = (target.is_absolute() ? target : path.parent_path() / target).lexically_normal();
+        linked = Walked(target.is_absolute() ? target : linked.parent_path() / target);
     }
-    return FromNativePath(path);
+    return linked;
+}
+
+std::string LinkedFileName(std::string_view name)
+{
+    const fs::path path = ToNativePath(name);
+    const fs::path linked = LinkedPath(path);
+    return linked == path ? std::string(name) : FromNativePath(linked);
 }
 
 bool SameFile(std::string_view a, std::string_view b)

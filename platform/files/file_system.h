@@ -35,8 +35,11 @@ FileError CopyFile(std::string_view from, std::string_view to);
 FileError BackupFile(std::string_view from, std::string_view to);
 // The name of the file that `name` stands for: a link followed to its end (a replacement by an
 // OutputFile replaces that file, and the link stays); the name itself when it is no link or its end
-// cannot be told.
+// cannot be told. A link is followed as the system follows it: its text is taken from the folder the
+// link lies in, and a ".." in it after a linked folder leaves the folder that link stands for.
 std::string LinkedFileName(std::string_view name);
+// The same for a name in the system's form.
+std::filesystem::path LinkedPath(const std::filesystem::path& path);
 // Whether two names stand for one file: the same file on the same device however it is reached (a
 // linked folder, "..", a second hard name). A name that names nothing (yet) is taken as its
 // resolved path, compared case and all: two names differing only in case are two files here. A

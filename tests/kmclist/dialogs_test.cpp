@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "kmclist/main_dialog.h"
 #include "kmclist/program.h"
@@ -173,6 +174,47 @@ TEST_F(DialogTest, BrowseColumnsAndCsvExport)
     const std::string page = km::test::ReadBytes(other.file("Competitors.htm"));
     EXPECT_NE(page.find("<th>Gone</th>"), std::string::npos);
     EXPECT_EQ(page.find("<th>Rank</th>"), std::string::npos);
+}
+
+// The list is never written over a series, as Keelmark's pages are not: Publish refuses a
+// Competitors.htm that is a link to another series beside it, or a series saved under that name, and
+// CSV Export refuses a series (by a link, by a copy under a list's name) and asks for another name.
+// Each refusal says so; no browser opens, and every series keeps every byte.
+TEST_F(DialogTest, TheListIsNeverWrittenOverASeriesAndTheUserIsToldSo)
+{
+    const std::string other =
+        test::StampedFile(seriesDir_, "other.blw", km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    const std::string otherBytes = km::test::ReadBytes(other);
+    std::filesystem::create_symlink("other.blw", PagePath());
+    const std::string copy = seriesDir_.file("copy.csv");
+    test::StampedFile(seriesDir_, "copy.csv", otherBytes);
+    std::filesystem::create_symlink("other.blw", seriesDir_.file("link.csv"));
+    const std::string refused = " is a series file: the competitor list is never written over a series.";
+
+    ui::Script s;
+    s.window("KmcMain").press("PUBLISH");
+    s.message(PagePath() + refused + " Rename or move it, and publish again.");
+    s.window("KmcMain").run([&](ui::Window&) {
+        std::filesystem::remove(PagePath());
+        test::StampedFile(seriesDir_, "Competitors.htm", otherBytes);
+    });
+    s.press("PUBLISH");
+    s.message(PagePath() + refused + " Rename or move it, and publish again.");
+    s.window("KmcMain").press("CSVEXPORT");
+    s.file(seriesDir_.file("link"));
+    s.message(seriesDir_.file("link.csv") + refused + " Choose another file name.");
+    s.file(copy);
+    s.message(copy + refused + " Choose another file name.");
+    s.file(seriesDir_.file("list.csv"));
+    s.window("KmcMain").close();
+    MainDialog(start_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(platform::shell::DesktopRequests().empty());
+    EXPECT_EQ(km::test::ReadBytes(other), otherBytes);
+    EXPECT_EQ(km::test::ReadBytes(PagePath()), otherBytes);
+    EXPECT_EQ(km::test::ReadBytes(copy), otherBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(seriesDir_.file("link.csv")));
+    EXPECT_NE(km::test::ReadBytes(seriesDir_.file("list.csv")).find("Sail No"), std::string::npos);
 }
 
 // The series box shows the recent series; the user types another series' path over it. Enter (which

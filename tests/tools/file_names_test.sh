@@ -1,7 +1,7 @@
 #!/bin/sh
-# score-series with file names as the system gives them (UTF-8, or bytes that are no UTF-8): each
-# series is found under its name and the scored series is made under exactly the name typed,
-# nothing else beside it; and a series that is not there is named in the tool's messages with the
+# score-series with file names as the system gives them (UTF-8, or bytes that are no UTF-8, or a
+# blank at either end): each series is found under its name and the scored series is made under
+# exactly the name typed, nothing else beside it; and a series that is not there is named in the tool's messages with the
 # very bytes typed, so that the terminal shows the name as the user wrote it.
 # Usage: file_names_test.sh SCORE_SERIES FIXTURE.blw
 set -eu
@@ -42,4 +42,25 @@ $long|$long
 $(printf 'r\351sultat.blw')|$(printf 'R\351gates d\047\351t\351.blw')
 Łódź.blw|$(printf 'Rene\314\201e.blw')
 NAMES
+
+# A name is used as given, typed in the series' folder: " e.blw" is made beside e.blw, and
+# "e.blw " is no series file's name (it lacks the extension), so nothing is saved; e.blw keeps every
+# byte.
+rm -rf "$dir/out"
+mkdir "$dir/out"
+echo "e.blw of the user" >"$dir/out/e.blw"
+cd "$dir/out"
+while IFS='|' read -r out expected made; do
+    status=0
+    "$tool" "$fixture" "$out" >"$dir/log" 2>&1 || status=$?
+    if [ "$status" != "$expected" ] || [ "$(cat e.blw)" != "e.blw of the user" ] || [ "$(ls -A | paste -sd/ -)" != "$made" ]; then
+        echo "FAIL: score-series \"$out\" ended with status $status, leaving $(ls -A | paste -sd/ -):"
+        cat "$dir/log"
+        failed=1
+    fi
+done <<NAMES
+e.blw |2|e.blw
+ e.blw|0| e.blw/e.blw
+NAMES
+cd "$dir"
 exit $failed

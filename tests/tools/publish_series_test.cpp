@@ -10,12 +10,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/file_io.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/script.h"
 
@@ -157,6 +160,41 @@ TEST(PublishSeriesRunOfTheTool, PutsThePageInPlaceOnceAndNeverWritesItAgain)
     close(watch);
     EXPECT_EQ(seen, std::vector<std::string>{"renamed into place"});
     EXPECT_TRUE(std::filesystem::file_size(request.out) > 0);
+    km::services::SetSettingsLocation(false, "");
+}
+
+// A series put at OUT while the page is written (moved there by the user, say) stays: the page's
+// commit looks at OUT once more, as a save looks at its file, and the run says why it published
+// nothing.
+TEST(PublishSeriesRunOfTheTool, ASeriesMovedOntoOutWhileThePageIsWrittenStays)
+{
+    km::test::TempDir dir;
+    km::services::SetSettingsLocation(true, dir.path());
+    km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
+    PublishSeriesRequest request;
+    request.in = km::test::FixturePath("series/club-4x3.blw");
+    std::filesystem::create_directory(dir.file("out"));
+    request.out = dir.file("out/page.htm");
+    std::ofstream(request.out, std::ios::binary) << "<html>last week's page</html>\n";
+    std::ofstream(dir.file("moved.htm"), std::ios::binary) << series;
+    const platform::files::ScopedAroundRename moved(
+        request.out, [&] { std::filesystem::rename(dir.file("moved.htm"), request.out); });
+    int status = -1;
+    {
+        km::services::SetMessageMode(km::services::MessageMode::Headless);
+        const km::services::MessageCatcher told;
+        status = PublishSeriesFile(request);
+        km::services::SetMessageMode(km::services::MessageMode::Scripted);
+        EXPECT_TRUE(told.any(request.out +
+                             " is a series file: a page is never written over a series. Choose another file name."))
+            << ::testing::PrintToString(told.texts());
+        EXPECT_FALSE(told.any("written OK.")) << ::testing::PrintToString(told.texts());
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(km::test::ReadBytes(request.out), series);
+    // Nothing of the page stays beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
     km::services::SetSettingsLocation(false, "");
 }
 

@@ -9,6 +9,11 @@
 #   - OUT that is a series file (another series, the series being published, a series saved under
 #     a page's name, a link to a series): refused, nothing published, status 1, and the series file
 #     (and the link) exactly as they were;
+#   - OUT a link whose text leads through a linked folder and "..", to a series (with or without an
+#     extension): refused, as the system follows the link;
+#   - OUT with a blank at its start: that file is written, the one without the blank is not, and
+#     the run says "written OK" alone; KM_UPDATE_GOLDEN=1 never writes a golden page over a series;
+#   - OUT that cannot be written: the reason and then, apart from it, the name;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
@@ -94,6 +99,52 @@ cmp -s "$fixture" "$dir/series/a.blw" || fail "publishing a.blw changed it"
 cmp -s "$dir/series/b.blw" "$dir/series/c.htm" || fail "b.blw was changed through a link"
 [ "$(ls "$dir/series" | tr '\n' ' ')" = "a.blw b.blw c.htm link.htm " ] ||
     fail "the refused runs left $(ls "$dir/series") in the series' folder"
+
+# A link through a linked folder and "..", as the system follows it: l.htm stands for
+# real/results.htm (a series), not for the results.htm beside it; the same for a link to a series
+# without an extension (l, m.htm).
+mkdir -p "$dir/r/real/sub"
+ln -s real/sub "$dir/r/d"
+cp "$dir/series/b.blw" "$dir/r/real/results.htm"
+cp "$dir/series/b.blw" "$dir/r/real/results"
+ln -s d/../results.htm "$dir/r/l.htm"
+ln -s d/../results "$dir/r/l"
+ln -s d/../results "$dir/r/m.htm"
+refused "$dir/series/a.blw" "$dir/r/l.htm"
+refused "$dir/series/a.blw" "$dir/r/l"
+refused "$dir/series/a.blw" "$dir/r/m.htm"
+cmp -s "$dir/series/b.blw" "$dir/r/real/results.htm" || fail "real/results.htm was changed through l.htm"
+cmp -s "$dir/series/b.blw" "$dir/r/real/results" || fail "real/results was changed through l"
+[ "$(ls -A "$dir/r" | tr '\n' ' ')" = "d l l.htm m.htm real " ] || fail "the refused runs left $(ls -A "$dir/r") beside the links"
+
+# The page's name is used as given: " x.htm" is another file than x.htm, which stays; the run
+# says the page was written, and nothing else.
+echo "x.htm of the user" >"$dir/out/x.htm"
+cd "$dir/out"
+run 0 "$dir/series/a.blw" " x.htm"
+cd "$dir"
+told "$dir/out/ x.htm written OK."
+! grep -qF "nothing was published" "$dir/log" || fail "\" x.htm\" was written, yet told that nothing was published"
+[ "$(cat "$dir/out/x.htm")" = "x.htm of the user" ] || fail "publishing to \" x.htm\" changed x.htm"
+grep -qF "Wednesday Evening Series" "$dir/out/ x.htm" || fail "publishing to \" x.htm\" did not write it"
+rm -f "$dir/out/ x.htm" "$dir/out/x.htm"
+
+# A golden page is never written over a series, not even when asked to write it anew.
+export KM_UPDATE_GOLDEN=1
+run 2 "$dir/series/a.blw" "$dir/out/page.htm" --expect "$dir/series/b.blw"
+unset KM_UPDATE_GOLDEN
+told "publish-series: cannot write the golden file $dir/series/b.blw: it is a series file"
+cmp -s "$dir/series/b.blw" "$dir/series/c.htm" || fail "KM_UPDATE_GOLDEN=1 wrote a page over the series b.blw"
+
+# A page that cannot be written is told with its name apart from the reason.
+mkdir "$dir/ro"
+echo "read-only page" >"$dir/ro/page.htm"
+chmod 444 "$dir/ro/page.htm"
+run 1 "$dir/series/a.blw" "$dir/ro/page.htm"
+told "Access Denied $dir/ro/page.htm"
+run 1 "$dir/series/a.blw" "$dir/nodir/x.htm"
+told "Path Not Found $dir/nodir/x.htm"
+[ "$(cat "$dir/ro/page.htm")" = "read-only page" ] || fail "the read-only page was changed"
 
 cp "$fixture" "$dir/Régates d'été.blw"
 run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"

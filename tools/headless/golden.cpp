@@ -63,9 +63,13 @@ std::string FirstDifference(const std::string& golden, const std::string& made, 
 
 } // namespace
 
-GoldenCompare CompareWithGolden(const std::string& bytes, const std::string& path)
+GoldenCompare CompareWithGolden(const std::string& bytes, const std::string& path, SeriesFileCheck isSeries)
 {
     using Outcome = GoldenCompare::Outcome;
+    if (UpdateRequested() && isSeries != nullptr && isSeries(path)) {
+        return {Outcome::Unwritable, "cannot write the golden file " + path +
+                                         ": it is a series file, and a golden file is never written over a series"};
+    }
     if (UpdateRequested() && !WriteGolden(path, bytes)) {
         return {Outcome::Unwritable, "cannot write the golden file " + path};
     }

@@ -18,8 +18,13 @@ struct GoldenCompare {
     bool same() const { return outcome == Outcome::Same; }
 };
 
+// Whether a file is a series file, by the program's own check: a golden file is never written over
+// one.
+using SeriesFileCheck = bool (*)(const std::string& path);
+
 // Compares `bytes` with the golden file at `path` (written first from `bytes` under
-// KM_UPDATE_GOLDEN=1, its folder made when missing).
-GoldenCompare CompareWithGolden(const std::string& bytes, const std::string& path);
+// KM_UPDATE_GOLDEN=1, its folder made when missing). A series file (by `isSeries`, when given) is
+// never written: the outcome is Unwritable, and the report says why.
+GoldenCompare CompareWithGolden(const std::string& bytes, const std::string& path, SeriesFileCheck isSeries = nullptr);
 
 } // namespace km::test

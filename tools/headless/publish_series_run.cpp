@@ -22,6 +22,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/printable_list.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/series_file/series_file_kind.h"
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
@@ -76,6 +77,22 @@ std::string NoTemplateText(const std::string& name)
         folders += (folders.empty() ? "" : " or ") + folder;
     }
     return "no template " + name + " in " + folders;
+}
+
+// The page's name as the destination window hands it on, a full path, yet as given: a blank at
+// either end is part of the file's name.
+std::string FullName(const std::string& name)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(platform::files::ToNativePath(name), ec);
+    return ec ? name : platform::files::FromNativePath(full);
+}
+
+// A golden page is never written over a series, as no page is (the golden file's name is in the
+// system's form).
+bool IsSeriesGolden(const std::string& path)
+{
+    return km::series_file::IsSeriesFile(platform::files::NameFromSystem(path));
 }
 
 std::string ReadFile(const std::string& path, bool& ok)
@@ -178,7 +195,7 @@ std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& reques
                                       kp::LoadScriptNames();
                                       se::SER.serpubwhere = "webdoc";
                                       se::SER.serstylename = request.styleName;
-                                      run.PublishFile = request.out;
+                                      run.PublishFile = FullName(request.out);
                                       return platform::ui::kCompleted;
                                   },
                                   [&written](kp::PublishRun& run) {
@@ -221,7 +238,7 @@ int PublishSeriesFile(const PublishSeriesRequest& given)
         return 0;
     }
     const km::test::GoldenCompare compare =
-        km::test::CompareWithGolden(*page, platform::files::ToNativePath(request.expect).string());
+        km::test::CompareWithGolden(*page, platform::files::ToNativePath(request.expect).string(), IsSeriesGolden);
     if (compare.same()) {
         return 0;
     }

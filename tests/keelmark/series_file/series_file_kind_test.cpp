@@ -97,5 +97,23 @@ TEST_F(SeriesFileKind, NamesLinksPipesAndLargeFilesAreJudgedWithoutLoading)
     EXPECT_TRUE(messages().empty());
 }
 
+// A link through a linked folder and "..": the series the link reaches, as the system follows it,
+// is judged, not the page its text would name if ".." only took away the word before it.
+TEST_F(SeriesFileKind, ALinkThroughALinkedFolderAndDotDotIsJudgedByTheFileItReaches)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(File("r/real/sub"));
+    fs::create_directory_symlink("real/sub", File("r/d"));
+    Write("r/real/results.htm", series_);
+    Write("r/real/results", series_);
+    Write("r/results.htm", page_);
+    Write("r/results", page_);
+    fs::create_symlink("d/../results.htm", File("r/l.htm"));
+    fs::create_symlink("d/../results", File("r/l"));
+    EXPECT_TRUE(IsSeriesFile(File("r/l.htm")));
+    EXPECT_TRUE(IsSeriesFile(File("r/l")));
+    EXPECT_FALSE(IsSeriesFile(File("r/results.htm")));
+}
+
 } // namespace
 } // namespace km::series::test

@@ -180,7 +180,9 @@ TEST_P(SeriesFileName, NeedsTheBlwExtensionInAnyCase)
         EXPECT_TRUE(std::filesystem::exists(File(c.written)));
         EXPECT_TRUE(messages().empty());
     } else {
+        // The name is the file's as given: "club.blw  " is not club.blw, and no file is made.
         EXPECT_FALSE(std::filesystem::exists(File(c.name)));
+        EXPECT_FALSE(std::filesystem::exists(File("club.blw")));
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], "Series files must have a .blw extension");
     }
@@ -188,8 +190,8 @@ TEST_P(SeriesFileName, NeedsTheBlwExtensionInAnyCase)
 
 INSTANTIATE_TEST_SUITE_P(SeriesFileWriter, SeriesFileName,
                          ::testing::Values(NameCase{"club.blw", 0, "club.blw"}, NameCase{"CLUB.BLW", 0, "CLUB.BLW"},
-                                           NameCase{"club.blw  ", 0, "club.blw"}, NameCase{"club.txt", 1, ""},
-                                           NameCase{"blw", 1, ""}));
+                                           NameCase{" club.blw", 0, " club.blw"}, NameCase{"club.blw  ", 1, ""},
+                                           NameCase{"club.txt", 1, ""}, NameCase{"blw", 1, ""}));
 
 TEST_F(SeriesFileWriter, SavingLeavesNoBackupBehind)
 {

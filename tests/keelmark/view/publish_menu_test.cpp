@@ -316,5 +316,54 @@ TEST_F(PublishMenu, APageIsNeverWrittenOverASeriesFileAndTheUserChoosesAnotherNa
     EXPECT_NE(page.find("<h1 class=\"eventname\">Wednesday Evening Series</h1>"), std::string::npos) << page;
 }
 
+// A link whose text leads through a linked folder and then "..": the destination looks at the file
+// the system reaches by it (r/real/results.htm, a series), not the page its text reads as
+// (r/results.htm), for the results page and the sign-on sheet alike, and so for a link to a file
+// without an extension.
+// Each is refused and every series keeps its bytes.
+TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEveryPage)
+{
+    UseProgramTemplates();
+    OpenFixture("scoring/flights.blw");
+    ShowFlightAndAliasItems();
+    // Named, so that publishing goes straight to the destination.
+    km::series::SER.serevent = "Flights Cup";
+    km::series::SER.servenue = "Bay";
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
+    std::filesystem::create_directories(dir_.file("r/real/sub"));
+    std::filesystem::create_directory_symlink("real/sub", dir_.file("r/d"));
+    WriteFile(dir_.file("r/real/results.htm"), series);
+    WriteFile(dir_.file("r/real/results"), series);
+    WriteFile(dir_.file("r/results.htm"), "<html>\n<p>last week</p>\n</html>\n");
+    std::filesystem::create_symlink("d/../results.htm", dir_.file("r/l.htm"));
+    std::filesystem::create_symlink("d/../results", dir_.file("r/m.htm"));
+
+    Script s;
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").press("PUBLISHITEM1");
+    s.window("WinPublishOptions").press("BUTTON2");
+    const auto refuseTheLinks = [&s, this] {
+        s.window("WinPublishWiz").pick("WHEREDESC", 2);
+        for (const char* name : {"r/l.htm", "r/m.htm"}) {
+            s.window("WinPublishWiz").type("WEBDOC", name).press("PUBLISH");
+            km::test::AnswerMyMessage(s, dir_.file(name) + " is a series file: a page is never written over a "
+                                                           "series. Choose another file name.");
+        }
+        s.window("WinPublishWiz").press("CANCEL2");
+    };
+    refuseTheLinks();
+    s.window("WinSeries").press("PUBLISHITEM7");
+    s.window("WinPublishOnOffOptions").press("BUTTON2");
+    refuseTheLinks();
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("r/real/results.htm")), series);
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("r/real/results")), series);
+    EXPECT_EQ(km::test::ReadBytes(dir_.file("r/results.htm")), "<html>\n<p>last week</p>\n</html>\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/l.htm")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/m.htm")));
+}
+
 } // namespace
 } // namespace km::view::test

@@ -427,6 +427,52 @@ TEST(LinkedFileName, IsWhereALinkEndsOrTheNameItself)
     EXPECT_EQ(files::LinkedFileName(dir.file("dangling.blw")), dir.file("missing.blw"));
 }
 
+// A link whose text leads through a linked folder and then "..", as the system follows it: ".."
+// leaves the folder the linked folder stands for ("d/../x", with d a link to "real/sub", is
+// "real/x", not the "x" beside d that the text reads as). The file named is the one a replacement
+// through the link writes, whether it is there or not yet, and the link stays a link.
+TEST(LinkedFileName, DotDotAfterALinkedFolderLeavesTheFolderItStandsFor)
+{
+    namespace fs = std::filesystem;
+    km::test::TempDir dir;
+    fs::create_directories(dir.file("r/real/sub/deeper"));
+    fs::create_directory_symlink("real/sub", dir.file("r/d"));
+    fs::create_directory_symlink(dir.file("r/d/deeper"), dir.file("r/deep"));
+    WriteBytes(dir.file("r/real/results.htm"), "a series");
+    const struct {
+        const char* link;   // the link's text, in r
+        const char* target; // what it stands for, in r
+    } cases[] = {
+        {"d/../results.htm", "real/results.htm"},
+        {"./d/./../results.htm", "real/results.htm"},
+        {"d/../sub/../results.htm", "real/results.htm"},
+        {"deep/../../results.htm", "real/results.htm"},
+        {"d/../results", "real/results"},
+        {"d/../../real/new.htm", "real/new.htm"},
+        {"d/deeper/../../new.htm", "real/new.htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = dir.file("r/l.htm");
+        fs::create_symlink(c.link, link);
+        const std::string target = dir.file(std::string("r/") + c.target);
+        EXPECT_EQ(fs::weakly_canonical(files::LinkedFileName(link)), fs::weakly_canonical(target));
+        fs::remove(link);
+    }
+
+    // A replacement through the link writes that file, beside "real/sub", and nothing beside the link.
+    fs::create_symlink("d/../results.htm", dir.file("r/l.htm"));
+    ReplaceAsASaveDoes(dir.file("r/l.htm"), "a page");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("r/real/results.htm")), "a page\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("r/l.htm")));
+    EXPECT_FALSE(fs::exists(dir.file("r/results.htm")));
+    // A link to a file not there yet makes that file.
+    fs::create_symlink("d/../new.htm", dir.file("r/n.htm"));
+    ReplaceAsASaveDoes(dir.file("r/n.htm"), "new");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("r/real/new.htm")), "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("r/n.htm")));
+}
+
 // One file under the names a user reaches it by is one file; two files whose names differ only in
 // case are two. Names of no file are compared as the paths they resolve to.
 TEST(SameFile, TellsOneFileFromTwoByTheFilesNotTheirNames)
