@@ -17,13 +17,21 @@ std::string Untranslated(std::string_view text)
     return std::string(text);
 }
 
+std::string EarlyEndMarkText(MarkedFile file, long line, Translation translate)
+{
+    if (file == MarkedFile::Csv) {
+        return translate("This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line") + " " +
+               std::to_string(line) + ": " + translate("the lines after that line were not read.");
+    }
+    return translate("This series file ends early, at an end-of-file mark (Ctrl-Z) on line") + " " +
+           std::to_string(line) + ": " + translate("the records after that line were not read.");
+}
+
 std::string WhatWasNotRead(const RecordsNotRead& notRead, LogBook logBook, Translation translate)
 {
     std::string text;
     if (notRead.earlyEndMarkLine > 0) {
-        text = translate("This series file ends early, at an end-of-file mark (Ctrl-Z) on line") + " " +
-               std::to_string(notRead.earlyEndMarkLine) + ": " +
-               translate("the records after that line were not read.");
+        text = EarlyEndMarkText(MarkedFile::Series, notRead.earlyEndMarkLine, translate);
     } else if (notRead.damaged > 0 || notRead.refusedRaces > 0) {
         text = translate("Some of this series file could not be read; everything else was read.");
     }

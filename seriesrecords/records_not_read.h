@@ -40,6 +40,14 @@ std::string Untranslated(std::string_view text);
 // Whether the program lists every damaged record in a log book, which the message then points to.
 enum class LogBook { ListsThem, None };
 
+// The files whose data an end-of-file mark (Ctrl-Z) may end early: the series file, of records, and
+// the CSV files the imports read, of lines.
+enum class MarkedFile { Series, Csv };
+
+// The sentence that tells that the data of such a file ended early, at an end-of-file mark on
+// `line`, before more that was not read.
+std::string EarlyEndMarkText(MarkedFile file, long line, Translation translate = Untranslated);
+
 // The one message: empty when nothing was left out. Only a reading that went on to the end of the
 // data says that everything else was read.
 std::string WhatWasNotRead(const RecordsNotRead& notRead, LogBook logBook, Translation translate = Untranslated);

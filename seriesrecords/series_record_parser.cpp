@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/files/delimited.h"
+
 namespace seriesrecords {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
+using platform::files::kCtrlZ;
 
 // A quoted value that runs over a line break may grow to this many bytes beyond twice its width
 // (every quote doubled) before it is taken for a quote that was never closed.
@@ -59,9 +61,7 @@ const char* ClosingQuote(const char* from, const char* end)
 // Whether a Ctrl-Z stands at `pos` with more than padding after it.
 bool IsEarlyEndMark(std::string_view data, std::size_t pos)
 {
-    constexpr std::string_view kPadding(" \t\r\n\x1A\0", 6);
-    return pos < data.size() && data[pos] == kCtrlZ &&
-           data.find_first_not_of(kPadding, pos + 1) != std::string_view::npos;
+    return pos < data.size() && data[pos] == kCtrlZ && platform::files::HoldsMoreThanPadding(data.substr(pos + 1));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 namespace {
@@ -116,15 +117,19 @@ void LoadSeriesOptions(Window& w)
 
 void StoreSeriesOptions(const Window& w)
 {
+    // Each text as the saved series file gives it back (seriesrecords/field_text.h), so that a page
+    // published before a save shows what one published after it shows: the event's name is the
+    // page's title and heading.
+    std::string buffer;
     for (const TextOption& t : kTextOptions) {
-        se::SER.*(t.option) = w.text(t.control);
+        se::SER.*(t.option) = std::string(seriesrecords::AsRead(w.text(t.control), buffer));
     }
     for (const FlagOption& f : kFlagOptions) {
         se::SER.*(f.option) = w.checked(f.control) ? 1 : 0;
     }
     // The notes box holds up to 10000 characters; the series keeps the first 1000.
     se::SER.sermynotes = w.text("NOTES");
-    se::SER.sereventeid = w.text("EVENTID");
+    se::SER.sereventeid = std::string(seriesrecords::AsRead(w.text("EVENTID"), buffer));
 }
 
 int SeriesOptions()

@@ -10,6 +10,8 @@
 #include "platform/files/codepage.h"
 #include "platform/files/delimited.h"
 #include "platform/files/whole_file.h"
+#include "seriesrecords/field_text.h"
+#include "seriesrecords/records_not_read.h"
 
 namespace km::exchange {
 namespace {
@@ -55,10 +57,14 @@ std::string ConvertUtf8(std::string_view bytes, std::vector<std::string>& faults
     return out;
 }
 
-// The field as the import sees it: no characters below a space, no trailing blanks.
-void CleanField(std::string& field)
+// The field as the import sees it: read by the series file's rule for a field's text (a line break
+// between two words a blank, every other character below a space taken out), so that what is
+// imported reads back from the saved series as it was imported; no trailing blanks.
+void CleanField(std::string& field, std::string& buffer)
 {
-    std::erase_if(field, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (seriesrecords::HoldsControlCharacter(field)) {
+        field = seriesrecords::AsRead(field, buffer);
+    }
     const std::size_t last = field.find_last_not_of(' ');
     field.resize(last == std::string::npos ? 0 : last + 1);
 }
@@ -107,11 +113,12 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
     pf::DelimitedReader reader(std::vector<std::size_t>(kReadFields, 0), delimiter);
     reader.openText(std::move(bytes));
     std::vector<std::string> fields;
+    std::string buffer;
     while (reader.next(fields)) {
         const long number = reader.recordNumber();
         bool tooLong = false;
         for (std::string& field : fields) {
-            CleanField(field);
+            CleanField(field, buffer);
             tooLong = tooLong || field.size() > kCsvFieldWidth;
         }
         // A value beyond the last field is told even on a line that is otherwise blank.
@@ -129,6 +136,11 @@ CsvText ParseCsvText(std::string bytes, char delimiter)
                                                         sv::Translate("characters")));
         }
         text.lines.push_back(std::move(line));
+    }
+    // Lines after an end mark that ended the data early would be left out: the file is not taken.
+    if (reader.earlyEndMarkLine() > 0) {
+        text.faults.push_back(
+            seriesrecords::EarlyEndMarkText(seriesrecords::MarkedFile::Csv, reader.earlyEndMarkLine(), &sv::Translate));
     }
     return text;
 }

@@ -2,9 +2,12 @@
 
 // Reading a CSV file for the imports. The file is read whole and split by the comma-delimited rules
 // of platform/files/delimited.h: the delimiter is "," unless the global option CSVFieldDelim names
-// another character; a line ends at a line feed outside quotes; a Ctrl-Z ends the data. After a
-// line is split, every character below a space is removed from each of its fields and trailing
-// blanks are dropped; a line whose fields are then all blank is skipped.
+// another character; a line ends at a line feed outside quotes; a Ctrl-Z outside quotes ends the
+// data, and one with more than padding after it (lines that would not be read) is reported and the
+// file refused. After a line is split, each of its fields is read by the series file's rule
+// (seriesrecords/field_text.h: a line break inside a quoted value between two words reads as one
+// blank, every other character below a space, a Ctrl-Z inside quotes too, is taken out) and its
+// trailing blanks are dropped; a line whose fields are then all blank is skipped.
 //
 // Text encoding: files written by today's spreadsheets are UTF-8, often with a byte-order mark. A
 // file that is valid UTF-8 throughout is converted to Windows-1252 (the mark dropped); a character
@@ -63,7 +66,8 @@ private:
 
 struct CsvText {
     std::vector<CsvLine> lines;      // the non-blank lines, in file order; none in a binary file
-    std::vector<std::string> faults; // "Line <n>: ..." for each line beyond the bounds or encoding
+    std::vector<std::string> faults; // "Line <n>: ..." for each line beyond the bounds or encoding,
+                                     // and the end mark that ended the data early
     bool converted = false;          // the bytes were UTF-8 and were converted
 };
 

@@ -1,6 +1,7 @@
 #include "keelmark/series/comp_fields.h"
 
 #include "keelmark/services/message_service.h"
+#include "seriesrecords/field_text.h"
 
 #include <array>
 #include <charconv>
@@ -146,9 +147,13 @@ void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view
 {
     const auto ref = field.desc.of(record);
     switch (ref.type) {
-    case platform::tables::FieldType::String:
-        ref.setText(value);
+    case platform::tables::FieldType::String: {
+        // Held as the saved series file gives it back: a pasted line break, tab or Ctrl-Z is not shown
+        // or published otherwise before a save than after it. A multi-line field keeps its lines.
+        std::string buffer;
+        ref.setText(field.multiLine ? value : seriesrecords::AsRead(value, buffer));
         break;
+    }
     case platform::tables::FieldType::Long:
         ref.asLong() = TextToWhole(value);
         break;

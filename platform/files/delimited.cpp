@@ -60,6 +60,12 @@ char* AppendRecord(char* out, std::span<const std::string_view> fields, char del
 
 } // namespace
 
+bool HoldsMoreThanPadding(std::string_view afterEndMark)
+{
+    constexpr std::string_view kPadding(" \t\r\n\x1A\0", 6);
+    return afterEndMark.find_first_not_of(kPadding) != std::string_view::npos;
+}
+
 // The position of the first byte of `chunk` that `stops` marks, or npos.
 std::size_t FindStop(std::string_view chunk, const std::array<bool, 256>& stops)
 {
@@ -79,7 +85,7 @@ DelimitedReader::DelimitedReader(std::vector<std::size_t> widths, char delimiter
     : widths_(std::move(widths)), delimiter_(delimiter)
 {
     quotedStops_['"'] = true;
-    quotedStops_[static_cast<unsigned char>(kCtrlZ)] = true;
+    quotedStops_['\n'] = true; // counted, for the line of an end mark
     plainStops_[static_cast<unsigned char>(delimiter_)] = true;
     plainStops_['\n'] = true;
     plainStops_[static_cast<unsigned char>(kCtrlZ)] = true;
@@ -89,6 +95,8 @@ FileError DelimitedReader::open(std::string_view name)
 {
     error_ = {};
     records_ = 0;
+    line_ = 1;
+    earlyEndMarkLine_ = 0;
     ended_ = false;
     return input_.open(name);
 }
@@ -97,6 +105,8 @@ void DelimitedReader::openText(std::string text)
 {
     error_ = {};
     records_ = 0;
+    line_ = 1;
+    earlyEndMarkLine_ = 0;
     ended_ = false;
     input_.openText(std::move(text));
 }
@@ -117,8 +127,8 @@ bool DelimitedReader::next(std::vector<std::string>& fields)
     }
     const int first = input_.peek();
     if (first == InputBytes::kEnd || first == static_cast<unsigned char>(kCtrlZ)) {
-        ended_ = true;
-        error_ = input_.error();
+        input_.skip(first == InputBytes::kEnd ? 0 : 1);
+        endAt(first);
         return false;
     }
     overflowed_ = false;
@@ -134,16 +144,33 @@ bool DelimitedReader::next(std::vector<std::string>& fields)
         if (end == delimiter) {
             continue;
         }
-        if (end != '\n') { // the end of the data or a Ctrl-Z
-            ended_ = true;
-            error_ = input_.error();
+        if (end == '\n') {
+            ++line_;
+        } else { // the end of the data or a Ctrl-Z
+            endAt(end);
         }
         ++records_;
         return true;
     }
 }
 
-// Reads one value up to (not including) its delimiter, line feed, Ctrl-Z or the end of the data.
+void DelimitedReader::endAt(int c)
+{
+    ended_ = true;
+    if (c == static_cast<unsigned char>(kCtrlZ)) {
+        for (std::string_view rest = input_.buffered(); !rest.empty(); rest = input_.buffered()) {
+            if (HoldsMoreThanPadding(rest)) {
+                earlyEndMarkLine_ = line_;
+                break;
+            }
+            input_.skip(rest.size());
+        }
+    }
+    error_ = input_.error();
+}
+
+// Reads one value up to (not including) its delimiter, line feed, Ctrl-Z outside quotes or the end
+// of the data.
 void DelimitedReader::readValue(std::string* field, std::size_t width)
 {
     const int delimiter = static_cast<unsigned char>(delimiter_);
@@ -164,8 +191,11 @@ void DelimitedReader::readValue(std::string* field, std::size_t width)
                 continue;
             }
             input_.skip(stop);
-            if (chunk[stop] == kCtrlZ) {
-                return;
+            if (chunk[stop] == '\n') {
+                ++line_;
+                Keep(field, width, "\n", overflowed_);
+                input_.skip(1);
+                continue;
             }
             input_.skip(1);
             if (input_.peek() != '"') {

@@ -14,7 +14,9 @@
 //   (callers remove control characters);
 // - a value longer than its width is cut to the width and the rest up to the next delimiter is
 //   skipped (a width of 0 means no limit);
-// - a Ctrl-Z character ends the data, also inside quotes.
+// - a Ctrl-Z character outside quotes ends the data; inside quotes it is one of the value's bytes,
+//   like any other character below a space (callers remove them). Older files end with a Ctrl-Z
+//   and padding after it; one with more after it ended the data early (earlyEndMarkLine).
 // Any byte sequence reads without error: damage shows only as odd field values.
 //
 // Writing (the series file's rules): every field in double quotes, also when empty; trailing
@@ -36,6 +38,11 @@ namespace platform::files {
 
 inline constexpr char kCtrlZ = '\x1A';
 
+// Whether the bytes that follow an end mark (Ctrl-Z) hold more than the padding older files end
+// with (blanks, tabs, line ends, more Ctrl-Zs, zero bytes): then the mark ended the data early,
+// before more that is not read.
+bool HoldsMoreThanPadding(std::string_view afterEndMark);
+
 class DelimitedReader {
 public:
     // One width per field, in bytes; `delimiter` is "," unless a file says otherwise (";", tab).
@@ -56,12 +63,18 @@ public:
     const FileError& error() const { return error_; }
     // Records read so far: the number of the record that next() gave last.
     long recordNumber() const { return records_; }
+    // Once next() has given false: the 1-based line (line feeds counted, also inside quotes) of
+    // the Ctrl-Z outside quotes that ended the data when more than padding follows it
+    // (HoldsMoreThanPadding); 0 when the data ran to its end or only padding followed its mark.
+    long earlyEndMarkLine() const { return earlyEndMarkLine_; }
     // Whether the record that next() gave last lost anything but blanks and control characters to
     // the widths: a value cut, or a value beyond the last field.
     bool overflowed() const { return overflowed_; }
 
 private:
     void readValue(std::string* field, std::size_t width);
+    // The data ends at `c`, the byte just read (a Ctrl-Z or the end): notes an early end mark.
+    void endAt(int c);
 
     std::vector<std::size_t> widths_;
     char delimiter_;
@@ -70,6 +83,8 @@ private:
     InputBytes input_;
     FileError error_;
     long records_ = 0;
+    long line_ = 1;
+    long earlyEndMarkLine_ = 0;
     bool ended_ = false;
     bool overflowed_ = false;
 };

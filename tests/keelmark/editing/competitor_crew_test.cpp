@@ -80,8 +80,9 @@ TEST_F(CompetitorCrew, EachRoleIsStoredOnLeavingItAndShownAgain)
     EXPECT_EQ(std::string(se::COMQ.rec.HELMNAME), "Sally Jones");
 }
 
-// An address typed over two lines is saved and opened again with its lines a blank apart: the series
-// file holds no line break inside a value, and a line break read back never joins two words.
+// An address typed over two lines is held, saved and opened again with its lines a blank apart: the
+// series file holds no line break inside a value, a line break read back never joins two words, and
+// the open series holds the text as the saved file will give it back from the moment it is typed.
 TEST_F(CompetitorCrew, AnAddressTypedOverTwoLinesReadsBackWithItsWordsApart)
 {
     Script s;
@@ -95,7 +96,7 @@ TEST_F(CompetitorCrew, AnAddressTypedOverTwoLinesReadsBackWithItsWordsApart)
     EditCompetitor(kSally);
     EXPECT_TRUE(s.finished());
     const std::string typed = Stored(kSally).HELMADDRESS;
-    EXPECT_NE(typed.find("12 Quay St\r\nPoole"), std::string::npos) << typed;
+    EXPECT_EQ(typed, "12 Quay St Poole, Dorset");
 
     const std::string saved = SaveBytes("address.blw");
     EXPECT_NE(saved.find("\"comphelmaddress\",\"12 Quay St Poole, Dorset\",\"2\""), std::string::npos);

@@ -45,7 +45,7 @@ TEST(CsvReader, SplitsByTheCommaDelimitedRules)
         {"quoted delimiter, doubled quotes, line break in quotes",
          "12,\"Lee, Ann\",\"say \"\"hi\"\"\"\n34,\"two\nlines\",x\n",
          ',',
-         {{"1", "12", "Lee, Ann", "say \"hi\""}, {"2", "34", "twolines", "x"}}},
+         {{"1", "12", "Lee, Ann", "say \"hi\""}, {"2", "34", "two lines", "x"}}},
         {"CR LF ends, blanks and tabs before values skipped, trailing blanks dropped",
          "a ,\t b,  c  \r\n",
          ',',
@@ -59,11 +59,7 @@ TEST(CsvReader, SplitsByTheCommaDelimitedRules)
          "b,c\x7f\n",
          ',',
          {{"1", "ab", "c\x7f", ""}}},
-        {"Ctrl-Z ends the data",
-         "a,b\n\x1A"
-         "c,d\n",
-         ',',
-         {{"1", "a", "b", ""}}},
+        {"Ctrl-Z ends the data, padding after it", "a,b\n\x1A\r\n \x1A", ',', {{"1", "a", "b", ""}}},
         {"a semicolon delimiter", "SailNo;Helm,x\n", ';', {{"1", "SailNo", "Helm,x", ""}}},
         {"the comma not special with a semicolon delimiter", "SailNo,Helm\n", ';', {{"1", "SailNo,Helm", "", ""}}},
         {"missing columns are blank", "a\n", ',', {{"1", "a", "", ""}}},
@@ -72,6 +68,47 @@ TEST(CsvReader, SplitsByTheCommaDelimitedRules)
         const CsvText text = ParseCsvText(c.bytes, c.delimiter);
         EXPECT_TRUE(text.faults.empty()) << c.name;
         EXPECT_EQ(Lines(text, 3), c.lines) << c.name;
+    }
+}
+
+// Each field reads as the series file's field would (seriesrecords/field_text.h): the lines of a
+// quoted value joined by one blank, a Ctrl-Z inside quotes taken out with the other characters below
+// a space, and the lines after it read. A Ctrl-Z outside quotes with lines after it is told, by the
+// line it stands on, as the series reader tells it; the file is not taken.
+TEST(CsvReader, ReadsFieldsByTheSeriesFilesRuleAndTellsAnEarlyEndMark)
+{
+    const std::vector<SplitCase> cases = {
+        {"line breaks inside quotes",
+         "\"Bob\r\nJones\",\"1 High St\r\nTown\",\"a\r\n\r\n b\"\r\nx,\"\r\ny\r\n\"\r\n",
+         ',',
+         {{"1", "Bob Jones", "1 High St Town", "a b"}, {"2", "x", "y", ""}}},
+        {"Ctrl-Z inside quotes",
+         "\"De\x1Alta\",\"104\",\"8\x1A\"\r\n\"Echo\",\"\x1A\",5\r\n",
+         ',',
+         {{"1", "Delta", "104", "8"}, {"2", "Echo", "", "5"}}},
+        {"a tab in an unquoted value", "GBR\t1,2\r\n", ',', {{"1", "GBR1", "2", ""}}},
+    };
+    for (const SplitCase& c : cases) {
+        const CsvText text = ParseCsvText(c.bytes, c.delimiter);
+        EXPECT_TRUE(text.faults.empty()) << c.name;
+        EXPECT_EQ(Lines(text, 3), c.lines) << c.name;
+    }
+    struct EndMark {
+        std::string bytes;
+        std::vector<std::string> faults;
+    };
+    const std::string told = "This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line ";
+    const EndMark marks[] = {
+        {"a\r\nb\r\n\x1A", {}},
+        {"a\r\nb\x1A\r\n", {}},
+        {"a\r\nb,\"8\x1A\"\r\nc\r\n", {}},
+        {"a\r\nb,8\x1A\r\nc\r\n", {told + "2: the lines after that line were not read."}},
+        {"a\r\n\"two\r\nlines\"\r\n\x1A"
+         "c\r\n",
+         {told + "4: the lines after that line were not read."}},
+    };
+    for (const EndMark& m : marks) {
+        EXPECT_EQ(ParseCsvText(m.bytes, ',').faults, m.faults) << m.bytes;
     }
 }
 

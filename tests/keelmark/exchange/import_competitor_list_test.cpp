@@ -196,5 +196,49 @@ TEST_F(ImportCompetitorList, QuotedFieldsKeepTheirDelimitersQuotesAndLineBreaks)
     EXPECT_EQ(se::COMQ.at(3).SAILNO.str(), "56");
 }
 
+// A Ctrl-Z inside a quoted value is taken out as the other characters below a space are, and the
+// lines after it are read: every entry arrives. A line break inside quotes reads as one blank.
+TEST_F(ImportCompetitorList, ACtrlZInsideQuotesEndsNothingAndLineBreaksReadAsBlanks)
+{
+    services::PutSetting("CSVMap", "Boat", "Boat");
+    services::PutSetting("CSVMap", "Paid", "Paid");
+    services::PutSetting("CSVMap", "Address", "HelmAddress");
+    Script s;
+    ToActionPage(s, km::test::FixturePath("csv/entries-ctrl-z-in-quotes.csv")).tick("DELETESERIES", true);
+    s.press("NEXT");
+    EXPECT_EQ(WinImportCSVCompetitors(), 1);
+    ASSERT_EQ(se::COMQ.records(), 18);
+    const se::ComRecord& delta = se::COMQ.at(16);
+    EXPECT_EQ(delta.BOAT.str(), "Delta");
+    EXPECT_EQ(delta.SAILNO.str(), "104");
+    EXPECT_EQ(delta.HELMNAME.str(), "Dan");
+    EXPECT_EQ(delta.CLUB.str(), "Club D");
+    EXPECT_EQ(delta.PAID.str(), "y");
+    EXPECT_EQ(se::COMQ.at(18).BOAT.str(), "Romeo");
+    EXPECT_EQ(HelmOf(3), "Bob Jones");
+    EXPECT_EQ(se::GetCompField(se::COMQ.at(3), "HelmAddress"), "1 High St Town");
+}
+
+// A Ctrl-Z outside quotes with lines after it is told by its line, and nothing is imported; one at the
+// end of the file is not told.
+TEST_F(ImportCompetitorList, AnEarlyEndMarkIsToldAndNothingIsImported)
+{
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVCompetitors").type("FILENAME", Csv("z.csv", "SailNo,Helm\r\n7,Ann\x1A\r\n8,Bob\r\n"));
+    s.press("NEXT");
+    km::test::AnswerMessageList(s, "This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line 2: the lines "
+                                   "after that line were not read.");
+    s.window("WinImportCSVCompetitors").expect("NEXT", "&Next >").press("CANCEL");
+    EXPECT_EQ(WinImportCSVCompetitors(), 2);
+    EXPECT_EQ(Snapshot(), before);
+
+    Script t;
+    ToActionPage(t, Csv("e.csv", "SailNo,Helm\r\n7,Ann\r\n8,Bob\r\n\x1A")).tick("DELETESERIES", true).press("NEXT");
+    EXPECT_EQ(WinImportCSVCompetitors(), 1);
+    ASSERT_EQ(se::COMQ.records(), 2);
+    EXPECT_EQ(HelmOf(2), "Bob");
+}
+
 } // namespace
 } // namespace km::exchange::test

@@ -2,7 +2,10 @@
 // the result's parts in each form, the line errors, and a bad line that leaves the series as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "keelmark/exchange/exchange_windows.h"
 #include "keelmark/services/registry.h"
@@ -191,6 +194,43 @@ TEST_F(ImportRaceResults, TheFilePageTellsAMissingFileAndAFileWithoutData)
     EXPECT_EQ(WinImportCSVResults(), 2);
     // The text editor was asked for the file, by its name alone.
     EXPECT_EQ(platform::shell::TextEditorRequests(), std::vector<std::string>{File("blank.csv")});
+}
+
+// The example one-design series (twelve boats, six races): race 6 takes every line of the file. A
+// Ctrl-Z inside the quotes of line 6 ("5577","6","8^Z") is taken out with the other characters below a
+// space and the seven lines after it are read; one outside quotes (5577,6,8^Z) with lines after it is
+// told, by its line, and race 6 keeps its places.
+TEST_F(ImportRaceResults, ACtrlZInsideQuotesEndsNothingAndOneOutsideWithLinesAfterItIsTold)
+{
+    const std::vector<std::pair<std::string, int>> places = {{"5512", 12}, {"5340", 11}, {"5608", 10}, {"4987", 9},
+                                                             {"5577", 8},  {"5121", 7},  {"5455", 6},  {"5233", 5},
+                                                             {"5602", 4},  {"5019", 3},  {"5390", 2},  {"5148", 1}};
+    for (const bool inQuotes : {true, false}) {
+        ASSERT_EQ(km::series_file::LoadSeries(std::string(KM_EXAMPLES) + "/onedesign.blw", true, true, false), 0);
+        const std::int32_t race6 = se::RACQ.at(6).HANDLE;
+        const std::string before = Snapshot();
+        const std::string file =
+            km::test::FixturePath(inQuotes ? "csv/results-ctrl-z-in-quotes.csv" : "csv/results-early-end-mark.csv");
+        Script s;
+        if (!inQuotes) {
+            s.window("WinImportCSVResults").type("FILENAME", file).press("NEXT");
+            km::test::AnswerMessageList(s, "This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line 6: the "
+                                           "lines after that line were not read.");
+            s.window("WinImportCSVResults").expect("NEXT", "&Next >").press("CANCEL");
+            EXPECT_EQ(WinImportCSVResults(), 2);
+            EXPECT_EQ(Snapshot(), before);
+            continue;
+        }
+        ToActionPage(s, file, false).press("NEXT");
+        EXPECT_EQ(WinImportCSVResults(), 1);
+        std::vector<int> count(13, 0);
+        for (const auto& [sailNo, place] : places) {
+            const std::string recorded = Result(CompetitorOfSailNo(sailNo), race6).RECORDEDPOS.str();
+            EXPECT_EQ(recorded, std::to_string(place)) << sailNo;
+            ++count[static_cast<std::size_t>(std::stoi(recorded.empty() ? "0" : recorded))];
+        }
+        EXPECT_EQ(std::count(count.begin() + 1, count.end(), 1), 12) << "each place once";
+    }
 }
 
 } // namespace

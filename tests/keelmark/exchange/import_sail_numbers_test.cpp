@@ -96,5 +96,33 @@ TEST_F(ImportSailNumbers, AnUnknownSailNumberOrRaceImportsNothing)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A Ctrl-Z inside quotes ends nothing: the lines after it are placed. One outside quotes with lines
+// after it is told by its line, and nothing is imported.
+TEST_F(ImportSailNumbers, ACtrlZInsideQuotesEndsNothingAndOneOutsideWithLinesAfterItIsTold)
+{
+    ASSERT_TRUE(se::GetRace(kRace2));
+    se::RACQ.rec.STARTS = "";
+    se::RACQ.put();
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVSailNos").type("FILENAME", Csv("z.csv", "GBR 202\x1A\r\nGBR 33\r\n")).type("RACRANK", "2");
+    s.press("NEXT");
+    km::test::AnswerMessageList(s, "This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line 1: the lines "
+                                   "after that line were not read.");
+    s.window("WinImportCSVSailNos").press("CANCEL");
+    EXPECT_EQ(WinImportCSVSailNos(), 2);
+    EXPECT_EQ(Snapshot(), before);
+
+    Script t;
+    ToActionPage(t, Csv("q.csv", "GBR 202\r\n\"irl 7\x1A\",\"dnf\",\"Gear\r\nfailure\"\r\nGBR 33\r\n\x1A"), 2);
+    t.press("NEXT");
+    km::test::AnswerConfirm(t, 1, "There are existing results for 2 - are you sure you want to update them?");
+    EXPECT_EQ(WinImportCSVSailNos(), 2);
+    EXPECT_EQ(Result(kTom, kRace2).RECORDEDPOS.str(), "1");
+    EXPECT_EQ(Result(kIrl7, kRace2).CODE.str(), "DNF");
+    EXPECT_EQ(NotesOf(kIrl7), "Gear failure");
+    EXPECT_EQ(Result(kAnn, kRace2).RECORDEDPOS.str(), "2");
+}
+
 } // namespace
 } // namespace km::exchange::test

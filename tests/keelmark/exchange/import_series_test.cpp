@@ -147,5 +147,34 @@ TEST_F(ImportSeries, AppendsToTheRacesOfASeriesThatHasThem)
     EXPECT_EQ(CompetitorOfSailNo("GBR 202"), kTom);
 }
 
+// A Ctrl-Z inside quotes ends nothing and a line break inside them reads as a blank; one outside
+// quotes with lines after it is told by its line, and nothing is imported.
+TEST_F(ImportSeries, ACtrlZInsideQuotesEndsNothingAndOneOutsideWithLinesAfterItIsTold)
+{
+    const std::string before = Snapshot();
+    Script s;
+    s.window("WinImportCSVSummary")
+        .type("FILENAME", Csv("z.csv", "Helm,Club,R1\r\nAnn,Harbour SC,1\x1A\r\nBob,,2\r\n"));
+    s.press("NEXT");
+    km::test::AnswerMessageList(s, "This CSV file ends early, at an end-of-file mark (Ctrl-Z) on line 2: the lines "
+                                   "after that line were not read.");
+    s.window("WinImportCSVSummary").press("CANCEL");
+    EXPECT_EQ(WinImportCSVSummary(), 2);
+    EXPECT_EQ(Snapshot(), before);
+
+    const std::string file =
+        Csv("q.csv", "Helm,Club,R1\r\n\"An\x1An\",\"Harbour\r\nSC\",\"1\x1A\"\r\nBob,Lake SC,2\r\n");
+    Script t;
+    t.window("WinImportCSVSummary").type("FILENAME", file).tick("DELETESERIES", true).press("NEXT").press("NEXT");
+    t.press("BUTTON7").press("NEXT").expect("NEXT", "Fi&nish").pick("RACEFIELDS", 1).press("NEXT");
+    EXPECT_EQ(WinImportCSVSummary(), 1);
+    ASSERT_EQ(se::COMQ.records(), 2);
+    const std::int32_t ann = CompetitorOfHelm("Ann");
+    ASSERT_TRUE(se::GetCompetitor(ann));
+    EXPECT_EQ(se::COMQ.rec.CLUB.str(), "Harbour SC");
+    EXPECT_EQ(Result(ann, RaceAtRank(1)).RECORDEDPOS.str(), "1");
+    EXPECT_EQ(Result(CompetitorOfHelm("Bob"), RaceAtRank(1)).RECORDEDPOS.str(), "2");
+}
+
 } // namespace
 } // namespace km::exchange::test

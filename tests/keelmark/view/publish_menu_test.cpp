@@ -1,5 +1,8 @@
 // The Publish menu of the series window: one item per listed template, and an item runs its
 // template.
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +13,15 @@
 
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_steps.h"
+#include "keelmark/series/col.h"
+#include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
+#include "keelmark/view/refresh.h"
+#include "platform/ui/dialogs.h"
+#include "tests/keelmark/view/keys_on_grid.h"
 #include "tests/keelmark/view/series_window_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -363,6 +371,123 @@ TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEvery
     EXPECT_EQ(km::test::ReadBytes(dir_.file("r/results.htm")), "<html>\n<p>last week</p>\n</html>\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/l.htm")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("r/m.htm")));
+}
+
+// A control of the series window as the screen shows it.
+QWidget* SeriesWindowWidget(const char* name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("WinSeries") && top->isVisible()) {
+            return top->findChild<QWidget*>(QString::fromLatin1(name));
+        }
+    }
+    return nullptr;
+}
+
+// The grid column of a competitor field.
+int FieldColumn(SeriesWindow& sw, const std::string& code)
+{
+    BuildGridRows(sw);
+    std::int32_t what = 0;
+    std::string spec;
+    for (long n = 1; km::series::GetViewColumn(n, what, spec); ++n) {
+        if (what == km::series::kColField && spec == code) {
+            return static_cast<int>(n);
+        }
+    }
+    ADD_FAILURE() << "no column " << code;
+    return 0;
+}
+
+// Texts pasted and typed into the window (a grid cell by Ctrl+V, the cell editor, an Edit competitor
+// box by Ctrl+V, the event's name in Series properties) are held from the start as the saved file
+// gives them back: the Selected competitor banner stays one line and the grid stays where it was, a
+// page published before the save holds no Ctrl-Z, tab or CR of theirs, and the save reopens with the
+// same texts.
+TEST_F(PublishMenu, EnteredTextsAreHeldAsTheSavedFileGivesThemBack)
+{
+    UseProgramTemplates();
+    OpenFixture("series/club-4x3.blw");
+    const std::string file = km::series::CurrentSeriesFile;
+    std::string page;
+    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
+        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
+        [&page](km::publishing::PublishRun& run) {
+            page.clear();
+            for (const std::string_view row : run.HTMLQ) {
+                page.append(row).append("\n");
+            }
+            return platform::ui::kCancelled;
+        },
+        [](km::publishing::PublishRun&) { return 0; },
+    }};
+    const int helmColumn = FieldColumn(sw_, "HelmName");
+    const int sailNoColumn = FieldColumn(sw_, "SailNo");
+    std::int32_t com = 0;
+    int bannerHeight = 0;
+    int gridTop = 0;
+    const auto noControlBytes = [](const std::string& text) {
+        return text.find_first_of("\r\x1A\t") == std::string::npos;
+    };
+    Script s;
+    // The competitor list: the event's name is its title and heading, and a row of cells each competitor.
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").run([](Window& w) {
+        EXPECT_EQ(w.text("PUBLISHITEM4"), "&Competitor list...");
+    });
+    s.press("PUBLISHITEM4");
+    s.window("WinPublishEntryOptions").press("BUTTON2");
+    s.window("WinSeries").run([&](Window& w) {
+        ASSERT_NE(page.find("<h1 class=\"eventname\">"), std::string::npos) << page;
+        EXPECT_TRUE(noControlBytes(page)) << "the page as the fixture publishes it";
+        w.selectCell("VQ", 1, helmColumn);
+        com = GetSelectedCompetitor(sw_);
+        bannerHeight = SeriesWindowWidget("COMPSTRING")->height();
+        gridTop = SeriesWindowWidget("VQ")->mapToGlobal(QPoint(0, 0)).y();
+        platform::ui::SetClipboardText("Bob\r\nJones\x1A");
+        PressOnGrid(Qt::Key_V, Qt::ControlModifier);
+    });
+    s.run([&](Window& w) {
+        w.selectCell("VQ", 1, sailNoColumn);
+        PressOnGrid(Qt::Key_Return);
+    });
+    s.window("WinEditCell").type("FIELDDATA", "GBR\t1\r\n").key(platform::ui::Key::Enter);
+    s.window("WinSeries").run([](Window&) { platform::ui::SetClipboardText("Te\x1AX\r\nRiver\tside"); });
+    s.press("EDITCOMPETITOR");
+    s.window("WinEditCompetitor").type("BOAT", "").keyboard("BOAT", "v", true).press("OK");
+    s.window("WinSeries").press("EDITPROPERTIES");
+    s.window("WinSeriesOptions").type("EVENT", "Spring\tCup\r\n2026\x1A").press("OK");
+    s.window("WinSeries").run([&](Window& w) {
+        QApplication::processEvents();
+        ASSERT_TRUE(km::series::GetCompetitor(com));
+        EXPECT_EQ(km::series::COMQ.rec.HELMNAME.str(), "Bob Jones");
+        EXPECT_EQ(km::series::COMQ.rec.SAILNO.str(), "GBR1");
+        EXPECT_EQ(km::series::COMQ.rec.BOAT.str(), "TeX Riverside");
+        EXPECT_EQ(km::series::SER.serevent.str(), "SpringCup 2026");
+        const std::string banner = w.text("COMPSTRING");
+        EXPECT_NE(banner.find("Bob Jones"), std::string::npos) << banner;
+        EXPECT_EQ(banner.find_first_of("\r\n\x1A\t"), std::string::npos) << banner;
+        EXPECT_EQ(SeriesWindowWidget("COMPSTRING")->height(), bannerHeight);
+        EXPECT_EQ(SeriesWindowWidget("VQ")->mapToGlobal(QPoint(0, 0)).y(), gridTop);
+    });
+    s.press("PUBLISHITEM4");
+    s.window("WinPublishEntryOptions").press("BUTTON2");
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_NE(page.find("<title>SpringCup 2026</title>"), std::string::npos) << page;
+        EXPECT_NE(page.find("SpringCup 2026</h1>"), std::string::npos) << page;
+        EXPECT_NE(page.find("Bob Jones"), std::string::npos) << page;
+        EXPECT_NE(page.find("TeX Riverside"), std::string::npos) << page;
+        EXPECT_TRUE(noControlBytes(page)) << page;
+    });
+    s.press("FILESAVE").run([](Window&) { EXPECT_FALSE(km::series::SeriesChanged); }).close();
+    Run();
+    EXPECT_TRUE(s.finished());
+
+    ASSERT_EQ(km::series_file::LoadSeries(file, true, true, false), 0);
+    ASSERT_TRUE(km::series::GetCompetitor(com));
+    EXPECT_EQ(km::series::COMQ.rec.HELMNAME.str(), "Bob Jones");
+    EXPECT_EQ(km::series::COMQ.rec.SAILNO.str(), "GBR1");
+    EXPECT_EQ(km::series::COMQ.rec.BOAT.str(), "TeX Riverside");
+    EXPECT_EQ(km::series::SER.serevent.str(), "SpringCup 2026");
 }
 
 } // namespace

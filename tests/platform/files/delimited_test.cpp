@@ -105,11 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "c\nd,e\n",
                  {3, 3},
                  {{"a", "b"}}},
-        ReadCase{"CtrlZInsideQuotesEndsTheData",
+        ReadCase{"CtrlZInsideQuotesIsData",
                  "\"a\x1A"
                  "b\",c\nd\n",
                  {3, 3},
-                 {{"a", ""}}},
+                 {{"a\x1A"
+                   "b",
+                   "c"},
+                  {"d", ""}}},
         ReadCase{"MissingClosingQuoteRunsToTheEnd", "x,\"abc,def\nghi\n", {2, 20}, {{"x", "abc,def\nghi\n"}}},
         ReadCase{"LastRecordNeedsNoLineFeed", "a,b\nc,d", {3, 3}, {{"a", "b"}, {"c", "d"}}},
         ReadCase{"EmptyDataHasNoRecords", "", {3, 3}, {}},
@@ -229,6 +232,64 @@ TEST(DelimitedReader, GarbageNeverGrowsAFieldPastItsWidth)
             EXPECT_LE(record[1].size(), 7u);
             EXPECT_LE(record[2].size(), 1u);
         }
+    }
+}
+
+// A Ctrl-Z outside quotes ends the data; with more than padding after it the reader tells the line it
+// stands on, counting the line breaks inside quoted values too. One inside quotes ends nothing.
+TEST(DelimitedReader, TellsTheLineOfAnEndMarkThatEndsTheDataEarly)
+{
+    struct Case {
+        std::string text;
+        long records;
+        long line;
+    };
+    const Case cases[] = {
+        {"a\nb\n", 2, 0},
+        {"a\nb\n\x1A", 2, 0},
+        {std::string("a\nb\n\x1A \t\r\n\x1A\0\r\n", 12), 2, 0},
+        {"a\nb\n\x1A"
+         "c\n",
+         2, 3},
+        {"a\n\"x\r\ny\"\nb,\x1A"
+         "c\nd\n",
+         3, 4},
+        {"\r\n\x1A"
+         "a\n",
+         1, 2},
+        {"\x1A"
+         "a",
+         0, 1},
+        {"\"a\x1A"
+         "b\"\nc\n",
+         2, 0},
+        {"\"a\x1A\"\n\x1A\n", 1, 0},
+    };
+    km::test::TempDir dir;
+    for (const Case& c : cases) {
+        WriteBytes(dir.file("case.csv"), c.text);
+        DelimitedReader fromText({5, 5});
+        fromText.openText(c.text);
+        DelimitedReader fromFile({5, 5});
+        ASSERT_FALSE(fromFile.open(dir.file("case.csv")).failed());
+        for (DelimitedReader* reader : {&fromText, &fromFile}) {
+            EXPECT_EQ(static_cast<long>(ReadAll(*reader).size()), c.records) << c.text;
+            EXPECT_EQ(reader->earlyEndMarkLine(), c.line) << c.text;
+        }
+    }
+}
+
+// The end mark's padding is found also where it runs over the chunks the reader reads a file in.
+TEST(DelimitedReader, PaddingAfterAnEndMarkRunsOverChunkEnds)
+{
+    km::test::TempDir dir;
+    for (const bool more : {false, true}) {
+        const std::string text = "a\n\x1A" + std::string(200000, ' ') + (more ? "b\n" : "\r\n");
+        WriteBytes(dir.file("padded.csv"), text);
+        DelimitedReader reader({5});
+        ASSERT_FALSE(reader.open(dir.file("padded.csv")).failed());
+        EXPECT_EQ(ReadAll(reader).size(), 1u);
+        EXPECT_EQ(reader.earlyEndMarkLine(), more ? 2 : 0);
     }
 }
 
