@@ -54,6 +54,16 @@ inline std::string_view AsRead(std::string_view field, std::string& buffer)
     return HoldsControlCharacter(field) ? detail::ReadWithControlCharacters(field, buffer) : field;
 }
 
+// A field as it is read, as a text of its own: what a window stores of a text typed or pasted into a
+// one-line box, and what comes by another road than the file, so that the open series holds it from
+// the start as its saved file will give it back. A text without a character below a space is given
+// back as it stands.
+inline std::string TextAsRead(std::string_view field)
+{
+    std::string buffer;
+    return std::string(AsRead(field, buffer));
+}
+
 // The notes of the printed forms (the competitor list, the sign on-off list and sheet, the two
 // declarations and the note paper) are typed in multi-line boxes and printed line by line: the file
 // keeps their line breaks as CR LF inside the quoted value. Whether a record's key is one of theirs

@@ -11,6 +11,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 namespace {
@@ -60,9 +61,11 @@ void StoreColumn(const Window& w, std::int32_t what, std::string_view spec)
     if (!se::GetColumn(what, spec)) {
         return;
     }
-    se::COLQ.rec.NAME = w.text("COLNAME");
+    // The heading and the format as the saved series file gives them back (seriesrecords/field_text.h),
+    // taken so before they are joined into the column's record.
+    se::COLQ.rec.NAME = seriesrecords::TextAsRead(w.text("COLNAME"));
     se::COLQ.rec.WIDTH = width;
-    se::COLQ.rec.HTML = w.text("COLHTML").substr(0, kFormatWidth);
+    se::COLQ.rec.HTML = seriesrecords::TextAsRead(w.text("COLHTML")).substr(0, kFormatWidth);
     se::COLQ.rec.VIEW = sv::YesNo(w.checked("COLVIEW"));
     se::COLQ.rec.PUBLISH = sv::YesNo(w.checked("COLPUBLISH"));
     se::COLQ.put();

@@ -18,6 +18,7 @@
 #include "keelmark/services/translate.h"
 #include "keelmark/services/util.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 namespace {
@@ -139,9 +140,11 @@ void LoadRace(sv::Window& w, EditRaceFields& f)
 void StoreRace(sv::Window& w, EditRaceFields& f)
 {
     se::GetRace(f.raceHandle);
-    se::RACQ.rec.DATE = w.text("DATE");
-    se::RACQ.rec.TIME = w.text("TIME");
-    se::RACQ.rec.NAME = w.text("NAME");
+    // The one-line texts as the saved series file gives them back (seriesrecords/field_text.h): a
+    // page published before a save shows the race's name, date and time as one published after it.
+    se::RACQ.rec.DATE = seriesrecords::TextAsRead(w.text("DATE"));
+    se::RACQ.rec.TIME = seriesrecords::TextAsRead(w.text("TIME"));
+    se::RACQ.rec.NAME = seriesrecords::TextAsRead(w.text("NAME"));
     se::RACQ.rec.STARTS = se::WriteStarts(f.SQ);
     se::RACQ.rec.NOTES = w.text("NOTES");
     se::SeriesChanged = true;

@@ -15,6 +15,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 namespace {
@@ -206,7 +207,8 @@ void EditPrize(long n)
             } else if (ev.control == "OK") {
                 if (se::SERPRIZEQ.get(n)) {
                     se::SERPRIZEQ.rec.NUM = w.value("NUM");
-                    se::SERPRIZEQ.rec.CATEGORY = w.text("CATEGORY");
+                    // As the saved series file gives it back (seriesrecords/field_text.h).
+                    se::SERPRIZEQ.rec.CATEGORY = seriesrecords::TextAsRead(w.text("CATEGORY"));
                     se::SERPRIZEQ.rec.PACKED = packed;
                     se::SERPRIZEQ.rec.COMEXPR = se::ComExprText(packed);
                     se::SERPRIZEQ.put();

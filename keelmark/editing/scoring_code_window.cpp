@@ -14,6 +14,7 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 
@@ -123,7 +124,8 @@ void RenameResultCodes(const std::string& oldCode, const std::string& newCode)
 bool Store(Window& w, se::ScrCodeList& codes, long row)
 {
     km::services::RememberOpenTab(w, "SHEET", "EditCodeTab");
-    const std::string code = Clip(w.text("CODE"));
+    // Each text as the saved series file gives it back (seriesrecords/field_text.h).
+    const std::string code = Clip(seriesrecords::TextAsRead(w.text("CODE")));
     if (CodeTakenByAnotherRow(codes, row, code)) {
         km::services::MyMessage(Translate("A code called ") + code +
                                 Translate(" already exists; please choose another name for this code."));
@@ -137,10 +139,10 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
     if (const std::string_view method = ChoiceValue(CodeMethodChoices(), w.value("METHOD")); !method.empty()) {
         r.METHOD = method;
     }
-    r.VALUE = Clip(w.text("VALUE"));
-    r.FORMAT = Clip(w.text("FORMAT"));
-    r.DESC = Clip(w.text("DESC"));
-    r.RACES = Clip(w.text("RACES"));
+    r.VALUE = Clip(seriesrecords::TextAsRead(w.text("VALUE")));
+    r.FORMAT = Clip(seriesrecords::TextAsRead(w.text("FORMAT")));
+    r.DESC = Clip(seriesrecords::TextAsRead(w.text("DESC")));
+    r.RACES = Clip(seriesrecords::TextAsRead(w.text("RACES")));
     for (const CodeFlag& f : kCodeFlags) {
         r.*f.field = km::services::YesNo(w.checked(f.control));
     }

@@ -15,6 +15,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::publishing {
 namespace {
@@ -94,7 +95,8 @@ void StoreListOptions(sv::Window& w, ListOptionsWindow& d)
 {
     d.choices.title = w.text("TITLE");
     if (!d.form.columnsKey.empty()) {
-        d.choices.columns = w.text("COLUMNS");
+        // The headings as the saved series file gives them back (seriesrecords/field_text.h).
+        d.choices.columns = seriesrecords::TextAsRead(w.text("COLUMNS"));
     }
     if (!d.form.rowsKey.empty()) {
         d.choices.rows = w.value("ROWS");

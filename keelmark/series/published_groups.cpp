@@ -16,6 +16,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "keelmark/services/uq.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::series {
 
@@ -80,7 +81,8 @@ std::vector<std::string> TitleHistory()
 void StoreTitle(std::string_view title)
 {
     const std::vector<std::string> titles = TitleHistory();
-    if (!sv::IsBlank(title)) {
+    // A title of line breaks or control characters alone reads back blank, and is stored as blank.
+    if (!sv::IsBlank(seriesrecords::TextAsRead(title))) {
         se::SER.sertitle = TitleHistoryWith(title, titles);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::series {
 
@@ -22,14 +23,18 @@ std::vector<std::string> TitleFields(std::string_view history)
 
 std::string TitleHistoryWith(std::string_view title, const std::vector<std::string>& titles)
 {
+    // The title as the saved series file gives it back: a page published before a save has the title
+    // of one published after it.
+    const std::string entered = seriesrecords::TextAsRead(title);
     std::vector<std::string> history = titles;
-    if (!sv::IsBlank(title)) {
-        const auto equal = std::find_if(history.begin(), history.end(),
-                                        [title](const std::string& earlier) { return sv::SameText(earlier, title); });
+    if (!sv::IsBlank(entered)) {
+        const auto equal = std::find_if(history.begin(), history.end(), [&entered](const std::string& earlier) {
+            return sv::SameText(earlier, entered);
+        });
         if (equal != history.end()) {
             history.erase(equal);
         }
-        history.insert(history.begin(), sv::Clip(title));
+        history.insert(history.begin(), sv::Clip(entered));
     }
     std::string joined;
     for (const std::string& entry : history) {

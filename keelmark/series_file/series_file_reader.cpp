@@ -951,8 +951,7 @@ long LoadSeries(const std::string& fileName, bool resetSettings, bool resetData,
 
 std::string AsReadFromFile(std::string_view field)
 {
-    std::string stripped;
-    return std::string(seriesrecords::AsRead(field, stripped));
+    return seriesrecords::TextAsRead(field);
 }
 
 std::string ValueAsReadFromFile(std::string_view key, std::string_view value)

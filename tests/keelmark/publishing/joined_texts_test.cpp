@@ -1,15 +1,25 @@
 // Texts that the series file keeps as parts of one "|"-joined value, typed with a "|" into their
 // windows by script: a column's heading and publishing format (Columns), a prize's category (Prizes)
 // and a scoring code's description and format (Edit scoring code). Saved, opened again, they read as
-// typed and the published page shows them as typed.
+// typed and the published page shows them as typed. And the one-line texts of the series' windows,
+// typed or pasted with a tab, a line break or a Ctrl-Z: the series holds each as its saved file gives
+// it back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "keelmark/editing/column_windows.h"
 #include "keelmark/editing/prize_windows.h"
+#include "keelmark/editing/race_windows.h"
 #include "keelmark/editing/scoring_systems.h"
+#include "keelmark/publishing/flight_page.h"
+#include "keelmark/publishing/list_forms.h"
+#include "keelmark/publishing/list_options_window.h"
+#include "keelmark/publishing/publish_options_window.h"
+#include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
 
 namespace km::publishing::test {
@@ -136,6 +146,123 @@ TEST_F(JoinedTexts, AScoringCodesDescriptionAndFormatHoldingABarComeBackAndArePu
     se::SER.serpubincludecodes = 1;
     const std::string codes = Between(Publish(), "<h3 class=\"codestitle\">", "</table>");
     EXPECT_THAT(codes, HasSubstr("<td>DNF</td>\n<td>Retired | see SI 14</td>\n<td>5</td>"));
+}
+
+// A one-line box of a window and the text the series holds of it.
+struct EnteredBox {
+    const char* box;
+    const char* entered; // typed into the box, or pasted by Ctrl+V
+    bool pasted;
+    const char* held; // as the saved file gives it back
+    const char* window;
+    const char* control;
+    std::function<void(Script&)> reach; // the steps up to the box's window, which the script is left on
+    std::function<void(Script&)> store; // the steps that store what the box holds
+    std::function<void()> open;
+    std::function<std::string()> stored;
+};
+
+const se::RacRecord& RaceOne()
+{
+    EXPECT_TRUE(se::GetRace(kRace1));
+    return se::RACQ.rec;
+}
+
+const se::ColRecord& CrewColumn()
+{
+    EXPECT_TRUE(se::GetColumn(se::kColField, "CrewName"));
+    return se::COLQ.rec;
+}
+
+void EditCrewColumn(Script& s)
+{
+    s.window("WincolEditAll").run([](Window& w) { w.select("CQ", ColumnRow(w, "CrewName")); }).press("EDITCOL");
+}
+
+void EditDnf(Script& s)
+{
+    s.window("WinscrEdit").pick("MAINVIEW", 2).pick("CQ", "DNF", Key::MouseLeft2);
+}
+
+// Every one-line box whose text the series file keeps and the pages print, given a text with a tab, a
+// line break and a Ctrl-Z: what the window stores is what the saved file gives back, before the
+// save as after it; a "|" among them stays a "|" of the text.
+TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack)
+{
+    se::SER.sertitle = "";
+    se::SER.serentrytitle = "";
+    se::SER.serpubflighttitle = "";
+    const auto pressOk = [](Script& s) { s.press("OK"); };
+    const auto next = [](Script& s) { s.press("BUTTON2"); };
+    const auto editRace = [] { km::editing::EditRaceUI(kRace1); };
+    const auto editColumns = [] { km::editing::colEditAll(); };
+    const auto okColumns = [](Script& s) { s.press("OK").window("WincolEditAll").press("BUTTON1"); };
+    const auto editCodes = [] { km::editing::scrEdit(se::SCRQ.at(1).HANDLE); };
+    const auto okCodes = [](Script& s) { s.press("OK").window("WinscrEdit").press("OK"); };
+    const auto dnf = [] { return se::SCRCODEQ.at(2); };
+    const auto entryForm = [] { EXPECT_EQ(WinPublishListOptions(*FindListForm("entry")), 1); };
+    const std::vector<EnteredBox> boxes = {
+        {"race's name", "Race\t1\r\nNorth\x1A", false, "Race1 North", "WinEditRace", "NAME", nullptr, pressOk, editRace,
+         [] { return RaceOne().NAME.str(); }},
+        {"race's date", "12/06\t/2024\r\n", true, "12/06/2024", "WinEditRace", "DATE", nullptr, pressOk, editRace,
+         [] { return RaceOne().DATE.str(); }},
+        {"race's time", "18:30\x1A", false, "18:30", "WinEditRace", "TIME", nullptr, pressOk, editRace,
+         [] { return RaceOne().TIME.str(); }},
+        {"results title", "Spring\tCup\r\nResults\x1A", true, "SpringCup Results", "WinPublishOptions", "TITLE",
+         nullptr, next, [] { EXPECT_EQ(WinPublishOptions(), 1); }, [] { return se::SER.sertitle.str(); }},
+        {"competitor list title", "Entry\r\nList\t\x1A", false, "Entry List", "WinPublishEntryOptions", "TITLE",
+         nullptr, next, entryForm, [] { return se::SER.serentrytitle.str(); }},
+        {"competitor list headings", "Paid,\tSign\r\nOn\x1A", true, "Paid,Sign On", "WinPublishEntryOptions", "COLUMNS",
+         nullptr, next, entryForm, [] { return se::SER.serentrycolumns.str(); }},
+        {"flights title", "Flights\x1A\tDay\r\n2", false, "FlightsDay 2", "WinPublishFlightOptions", "TITLE", nullptr,
+         next, [] { EXPECT_EQ(WinPublishFlightOptions(), 1); }, [] { return se::SER.serpubflighttitle.str(); }},
+        {"column heading", "Crew\t|\r\nMate\x1A", true, "Crew| Mate", "WincolEdit", "COLNAME", EditCrewColumn,
+         okColumns, editColumns, [] { return CrewColumn().NAME.str(); }},
+        {"column format", "`*`\t|\r\n`Club`", false, "`*`| `Club`", "WincolEdit", "COLHTML",
+         [](Script& s) {
+             EditCrewColumn(s);
+             s.window("WincolEdit").pick("SHEET1", 2);
+         },
+         okColumns, editColumns, [] { return CrewColumn().HTML.str(); }},
+        {"prize category", "Best\tvisitor\r\n|\x1ALakeside", true, "Bestvisitor |Lakeside", "WinEditPrize", "CATEGORY",
+         [](Script& s) { s.window("WinEditPrizes").pick("PQ", 2).press("EDIT"); },
+         [](Script& s) { s.press("OK").window("WinEditPrizes").press("OK"); },
+         [] { EXPECT_EQ(km::editing::EditPrizes(), 1); }, [] { return se::SERPRIZEQ.at(2).CATEGORY.str(); }},
+        {"scoring code", "DNF\x1A", false, "DNF", "WinscrEditCode", "CODE", EditDnf, okCodes, editCodes,
+         [&dnf] { return dnf().CODE.str(); }},
+        {"scoring code's description", "Retired\r\n|\tsee SI 14\x1A", true, "Retired |see SI 14", "WinscrEditCode",
+         "DESC", EditDnf, okCodes, editCodes, [&dnf] { return dnf().DESC.str(); }},
+        {"scoring code's format", "p|\tc\x1A", false, "p|c", "WinscrEditCode", "FORMAT", EditDnf, okCodes, editCodes,
+         [&dnf] { return dnf().FORMAT.str(); }},
+    };
+    std::vector<std::string> held;
+    for (const EnteredBox& b : boxes) {
+        SCOPED_TRACE(b.box);
+        Script s;
+        if (b.reach) {
+            b.reach(s);
+        }
+        s.window(b.window);
+        if (b.pasted) {
+            platform::ui::SetClipboardText(b.entered);
+            s.type(b.control, "").keyboard(b.control, "v", true);
+        } else {
+            s.type(b.control, b.entered);
+        }
+        b.store(s);
+        b.open();
+        EXPECT_TRUE(s.finished());
+        held.push_back(b.stored());
+        EXPECT_EQ(held.back(), b.held);
+    }
+    // The results of the renamed code keep it.
+    ASSERT_TRUE(se::GetResult(kSean, kRace1));
+    EXPECT_EQ(se::RESQ.rec.CODE, "DNF");
+
+    SaveAndReopen();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].stored(), held[i]) << boxes[i].box;
+    }
 }
 
 } // namespace
