@@ -57,6 +57,23 @@ protected:
     }
 };
 
+// Publishing steps that keep the page a run makes, one line each, and send it nowhere: the run ends
+// at its destination as if cancelled there.
+km::publishing::PublishSteps StepsKeepingThePage(std::string& page)
+{
+    return km::publishing::PublishSteps{
+        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
+        [&page](km::publishing::PublishRun& run) {
+            page.clear();
+            for (const std::string_view row : run.HTMLQ) {
+                page.append(row).append("\n");
+            }
+            return platform::ui::kCancelled;
+        },
+        [](km::publishing::PublishRun&) { return 0; },
+    };
+}
+
 TEST_F(PublishMenu, ListsTheTemplatesInRankOrderAndAnItemPublishesItsTemplate)
 {
     Template("Results.htm", "`template.setmenutext('&Results')\n`template.setmenumsg('Publish the results')\n"
@@ -112,17 +129,7 @@ TEST_F(PublishMenu, TheProgramsListTemplatesPrintTheEntryListTheSignOnSheetAndTh
     OpenFixture("scoring/flights.blw");
     ShowFlightAndAliasItems();
     std::string page;
-    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
-        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
-        [&page](km::publishing::PublishRun& run) {
-            page.clear();
-            for (const std::string_view row : run.HTMLQ) {
-                page.append(row).append("\n");
-            }
-            return platform::ui::kCancelled;
-        },
-        [](km::publishing::PublishRun&) { return 0; },
-    }};
+    const km::publishing::StepsForTest steps{StepsKeepingThePage(page)};
     // The menu in rank order: the two results pages and a separator, then the flights and the lists.
     const std::pair<const char*, const char*> items[] = {
         {"PUBLISHITEM4", "&Flight assignments..."},
@@ -166,17 +173,7 @@ TEST_F(PublishMenu, TheTeamAndNationTemplatesOpenTheirWizardsAndPublishTheirTabl
     km::services::PutSetting("SkipOneTime", "Leader", "1");
     OpenFixture("championship/team-clubs.blw");
     std::string page;
-    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
-        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
-        [&page](km::publishing::PublishRun& run) {
-            page.clear();
-            for (const std::string_view row : run.HTMLQ) {
-                page.append(row).append("\n");
-            }
-            return platform::ui::kCancelled;
-        },
-        [](km::publishing::PublishRun&) { return 0; },
-    }};
+    const km::publishing::StepsForTest steps{StepsKeepingThePage(page)};
     // The menu in rank order, the flights hidden: the results pages, a separator, the six lists, a
     // separator, then the team rankings and the nation tables.
     const struct {
@@ -410,17 +407,7 @@ TEST_F(PublishMenu, EnteredTextsAreHeldAsTheSavedFileGivesThemBack)
     OpenFixture("series/club-4x3.blw");
     const std::string file = km::series::CurrentSeriesFile;
     std::string page;
-    km::publishing::StepsForTest steps{km::publishing::PublishSteps{
-        [](km::publishing::PublishRun&) { return platform::ui::kCompleted; },
-        [&page](km::publishing::PublishRun& run) {
-            page.clear();
-            for (const std::string_view row : run.HTMLQ) {
-                page.append(row).append("\n");
-            }
-            return platform::ui::kCancelled;
-        },
-        [](km::publishing::PublishRun&) { return 0; },
-    }};
+    const km::publishing::StepsForTest steps{StepsKeepingThePage(page)};
     const int helmColumn = FieldColumn(sw_, "HelmName");
     const int sailNoColumn = FieldColumn(sw_, "SailNo");
     std::int32_t com = 0;
