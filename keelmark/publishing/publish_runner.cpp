@@ -160,7 +160,9 @@ bool WritePage(const PublishRun& run, const std::string& fileName)
     }
     if (error.failed()) {
         file.abandon();
-        sv::MyMessage(error.message(fileName));
+        // With the system's own words, where it gave some: a link it would not follow, a pipe at
+        // the name, another program holding the folder.
+        sv::MyMessage(error.reason() + " " + fileName);
         return false;
     }
     return true;

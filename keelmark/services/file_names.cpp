@@ -105,7 +105,7 @@ std::string FullPathName(std::string_view path)
     if (ec) {
         return name;
     }
-    std::string text = platform::files::FromNativePath(full.lexically_normal());
+    std::string text = platform::files::FromNativePath(platform::files::TidiedPath(full));
     while (text.size() > 1 && text.back() == '/') {
         text.pop_back();
     }

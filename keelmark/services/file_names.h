@@ -18,8 +18,10 @@ std::string FileNameOf(std::string_view defaultExtension, std::string_view path)
 // The file name with its extension replaced by `extension` (".htm"); a name without one just gets
 // it. A "." in a folder name is not an extension.
 std::string ChangeExtension(std::string_view extension, std::string_view fileName);
-// The full form of a path: taken from the current folder when relative, "." and ".." resolved, no
-// trailing separator (but for the root). A blank path stays blank.
+// The full form of a path: taken from the current folder when relative, "." dropped and ".." taken
+// as the system takes it (a ".." after a linked folder stays, as the folder it leads to is the
+// parent of the one the link stands for), no trailing separator (but for the root). A blank path
+// stays blank.
 std::string FullPathName(std::string_view path);
 
 // ---- Folders ----------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "platform/files/codepage.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -94,6 +96,21 @@ FileError ErrorOfErrno(int errnoValue)
     }
     FileError error = CodedErrorOfErrno(errnoValue);
     error.system = Utf8ToCp1252(std::strerror(errnoValue));
+    return error;
+}
+
+FileError ErrorOfNotAFile(unsigned mode)
+{
+    FileError error = ErrorOfCode(kAccessDenied);
+    if (S_ISFIFO(mode)) {
+        error.system = "a pipe, not a file";
+    } else if (S_ISSOCK(mode)) {
+        error.system = "a socket, not a file";
+    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        error.system = "a device, not a file";
+    } else {
+        error.system = "not a file";
+    }
     return error;
 }
 

@@ -40,6 +40,10 @@ FileError ErrorOfCode(long code);
 // too ("File System Error (No space left on device)").
 FileError ErrorOfErrno(int errnoValue);
 
+// The error for a name that holds something other than a file (a pipe, a socket, a device), which
+// a writer does not replace: Access Denied, with what is there as the system's words.
+FileError ErrorOfNotAFile(unsigned mode);
+
 // What was being done, for the messages of a failed save.
 inline constexpr std::string_view kWhenCopying = "When copying";
 inline constexpr std::string_view kWhenCreating = "When creating";

@@ -391,18 +391,24 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }
-    // A link is followed, so that the file it points at is replaced and the link stays a link: the
-    // file LinkedPath names, which is the one the checks of the callers look at (a link to nothing
-    // yet makes the file it names).
-    target = LinkedPath(target);
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) {
-        return error_ = ErrorOfCode(kAccessDenied);
+    // A link is followed where the system follows it for this user, so that the file it points at
+    // is replaced and the link stays a link: the file FollowLinks names, which is the one the checks
+    // of the callers look at (a link to nothing yet makes the file it names). Where the system
+    // refuses to follow, so does the writer.
+    if (const FileError refused = FollowLinks(std::filesystem::path(target), target); refused.failed()) {
+        return error_ = refused;
     }
-
     std::optional<mode_t> mode;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return error_ = ErrorOfCode(kAccessDenied);
+    }
+    // Only a file is replaced: a pipe, a socket or a device at the name is something else that a
+    // writer must not put a file in place of.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return error_ = ErrorOfNotAFile(existing.st_mode);
+    }
     // A file that the user made read-only is not replaced, as it could not be overwritten in place.
     if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
         return error_ = ErrorOfCode(kAccessDenied);

@@ -163,59 +163,91 @@ FileError BackupFile(std::string_view from, std::string_view to)
 
 namespace {
 
-// `path` as the system walks it, one part after another: "." dropped, and ".." taken from the folder
-// reached so far. A folder reached through a link is left by ".." for the parent of the folder the
-// link stands for, not for the folder the link lies in ("d/../x", with d a link to "real/sub", is
-// "real/x"), so such a folder is followed first. Other links stay as they are written, which the
-// system follows alike.
-fs::path Walked(const fs::path& path)
+// The system's longest chain of links in one name: a longer one it refuses as a loop.
+constexpr int kMostLinks = 40;
+
+// Whether the system follows the link at `path` (and what it points at, to the end) for this user:
+// no error when it does, also when the chain ends at a name that is not there yet; the system's own
+// refusal otherwise (a link that its link protection keeps this user from following, a loop, too
+// many links, a folder on the way that may not be searched).
+FileError SystemFollows(const fs::path& path)
 {
-    fs::path walked = path.root_path();
-    std::error_code ec;
-    for (const fs::path& part : path.relative_path()) {
-        if (part == ".") {
-            continue;
-        }
-        if (part != ".." || walked.empty() || walked.filename() == "..") {
-            walked /= part;
-            continue;
-        }
-        if (walked == walked.root_path()) {
-            continue; // the root is its own parent
-        }
-        if (fs::is_symlink(walked, ec)) {
-            const fs::path followed = fs::canonical(walked, ec);
-            if (ec) {
-                walked /= part; // a link to nothing: the system finds nothing there either
-                continue;
-            }
-            walked = followed;
-        } else if (!fs::is_directory(walked, ec)) {
-            walked /= part; // no folder to leave: the system finds nothing there either
-            continue;
-        }
-        walked = walked.parent_path();
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
     }
-    return walked;
+    return errno == ENOENT ? FileError{} : ErrorOfErrno(errno);
 }
 
 } // namespace
 
+FileError FollowLinks(const fs::path& path, fs::path& followed)
+{
+    followed = path;
+    fs::path name = path;
+    // Link by link, each one followed only once the system has said it follows it, so that a link to
+    // a file not there yet names the file it would make. A link's text is taken from the folder the
+    // link lies in: joined to that folder's name as written, it leaves any ".." in it to the system,
+    // which takes it from the folder a linked folder stands for.
+    for (int step = 0; step <= kMostLinks; ++step) {
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0) {
+            // Nothing at the name: the name itself, which a writer makes. A folder on the way that
+            // cannot be reached is the system's refusal.
+            if (errno != ENOENT) {
+                return ErrorOfErrno(errno);
+            }
+            followed = name;
+            return {};
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            followed = name;
+            return {};
+        }
+        if (FileError refused = SystemFollows(name); refused.failed()) {
+            return refused;
+        }
+        std::error_code ec;
+        const fs::path text = fs::read_symlink(name, ec);
+        if (ec) {
+            return ErrorOfErrno(ec.value());
+        }
+        name = text.is_absolute() ? text : name.parent_path() / text;
+    }
+    return ErrorOfErrno(ELOOP);
+}
+
 fs::path LinkedPath(const fs::path& path)
 {
-    fs::path linked = path;
-    std::error_code ec;
-    // Followed link by link, so that a link to a file not there yet names that file too; a loop of
-    // links ends after as many steps as the system follows. A link's text is taken from the folder
-    // the link lies in.
-    for (int step = 0; step < 40 && !linked.empty() && fs::is_symlink(linked, ec); ++step) {
-        const fs::path target = fs::read_symlink(linked, ec);
-        if (ec) {
-            return path;
+    fs::path followed;
+    return FollowLinks(path, followed).failed() ? path : followed;
+}
+
+fs::path TidiedPath(const fs::path& path)
+{
+    fs::path tidied = path.root_path();
+    for (const fs::path& part : path.relative_path()) {
+        if (part.empty() || part == ".") {
+            continue;
         }
-        linked = Walked(target.is_absolute() ? target : linked.parent_path() / target);
+        if (part == "..") {
+            if (!tidied.empty() && tidied == tidied.root_path()) {
+                continue; // the root is its own parent
+            }
+            struct stat info {};
+            if (tidied.has_filename() && tidied.filename() != ".." && ::lstat(tidied.c_str(), &info) == 0 &&
+                S_ISDIR(info.st_mode)) {
+                tidied = tidied.parent_path();
+                continue;
+            }
+        }
+        tidied /= part;
     }
-    return linked;
+    return tidied;
 }
 
 std::string LinkedFileName(std::string_view name)

@@ -33,13 +33,25 @@ FileError CopyFile(std::string_view from, std::string_view to);
 // nothing (the replacement renames a new file over `from`, so the second name keeps the old bytes);
 // a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup.
 FileError BackupFile(std::string_view from, std::string_view to);
-// The name of the file that `name` stands for: a link followed to its end (a replacement by an
-// OutputFile replaces that file, and the link stays); the name itself when it is no link or its end
-// cannot be told. A link is followed as the system follows it: its text is taken from the folder the
-// link lies in, and a ".." in it after a linked folder leaves the folder that link stands for.
+// The name of the file that `name` stands for, as the system follows it for this user: a link is
+// followed to its end (a replacement by an OutputFile replaces that file, and the link stays) where
+// the system follows it, and a link to nothing yet names the file it would make. A link's text is
+// taken from the folder the link lies in, and a ".." in it is left to the system, which takes it
+// from the folder a linked folder stands for. Where the system refuses to follow (a link that its
+// link protection keeps from this user, such as another user's link in a shared sticky folder; a
+// loop; more links than it follows), `followed` is the name as given and the result is the system's
+// refusal, which a writer passes on, writing nothing.
+FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& followed);
+// The same without the refusal: the name itself where the system refuses, or no link is there.
 std::string LinkedFileName(std::string_view name);
 // The same for a name in the system's form.
 std::filesystem::path LinkedPath(const std::filesystem::path& path);
+// `path` without the parts that make no difference to the system's walk of it: "." and empty parts
+// go, and so does a folder with the ".." after it where that folder is a real one (not a link), as
+// ".." leads back to the folder it lies in. A ".." after a link, or after a name that is no folder,
+// stays: the system takes it from the folder a linked folder stands for, or finds nothing, and so
+// does the name kept.
+std::filesystem::path TidiedPath(const std::filesystem::path& path);
 // Whether two names stand for one file: the same file on the same device however it is reached (a
 // linked folder, "..", a second hard name). A name that names nothing (yet) is taken as its
 // resolved path, compared case and all: two names differing only in case are two files here. A

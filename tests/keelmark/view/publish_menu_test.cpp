@@ -321,11 +321,10 @@ TEST_F(PublishMenu, APageIsNeverWrittenOverASeriesFileAndTheUserChoosesAnotherNa
     EXPECT_NE(page.find("<h1 class=\"eventname\">Wednesday Evening Series</h1>"), std::string::npos) << page;
 }
 
-// A link whose text leads through a linked folder and then "..": the destination looks at the file
-// the system reaches by it (r/real/results.htm, a series), not the page its text reads as
-// (r/results.htm), for the results page and the sign-on sheet alike, and so for a link to a file
-// without an extension.
-// Each is refused and every series keeps its bytes.
+// A link whose text leads through a linked folder and then "..", or a name typed so: the destination
+// looks at the file the system reaches by it (r/real/results.htm, a series), not the page its text
+// reads as (r/results.htm), for the results page and the sign-on sheet alike, and so for a link to a
+// file without an extension. Each is refused, named as typed, and every series keeps its bytes.
 TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEveryPage)
 {
     UseProgramTemplates();
@@ -348,7 +347,7 @@ TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEvery
     s.window("WinPublishOptions").press("BUTTON2");
     const auto refuseTheLinks = [&s, this] {
         s.window("WinPublishWiz").pick("WHEREDESC", 2);
-        for (const char* name : {"r/l.htm", "r/m.htm"}) {
+        for (const char* name : {"r/l.htm", "r/m.htm", "r/d/../results.htm"}) {
             s.window("WinPublishWiz").type("WEBDOC", name).press("PUBLISH");
             km::test::AnswerMyMessage(s, dir_.file(name) + " is a series file: a page is never written over a "
                                                            "series. Choose another file name.");
