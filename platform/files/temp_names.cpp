@@ -59,8 +59,9 @@ bool IsSuffix(std::string_view text)
            });
 }
 
-// Removes one leftover when no writer holds it; the lock is taken on the file opened, and the name is
-// removed only while it still names that file.
+// Removes one leftover when it is the user's own and no writer holds it; the lock is taken on the file
+// opened, and the name is removed only while it still names that file. A file of another owner
+// under such a name is theirs, whatever its name says: a run of this user never made it.
 void RemoveIfLeftover(const std::string& name)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -69,8 +70,9 @@ void RemoveIfLeftover(const std::string& name)
     }
     struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
         ::unlink(name.c_str());
     }
     ::close(fd);

@@ -9,8 +9,9 @@
 // names can be replaced too.
 //
 // A writer holds an exclusive lock (flock) on its new file until it has been renamed into place. A
-// new file of this program's pattern that nobody holds is a leftover of a run that was killed
-// mid-way, and the next replacement of that name removes it; nothing else is ever removed.
+// new file of this program's pattern that is the user's own and that nobody holds is a leftover of a
+// run that was killed mid-way, and the next replacement of that name removes it; nothing else is
+// ever removed.
 
 #include <string>
 
@@ -20,8 +21,8 @@ namespace platform::files::detail {
 // longest file name.
 std::string NewTempName(const std::string& target);
 
-// Removes the leftovers of earlier replacements of `target`: regular files of its temporary names
-// that no writer holds. Links and folders are left alone; what cannot be removed stays.
+// Removes the leftovers of earlier replacements of `target`: the user's own regular files of its
+// temporary names that no writer holds. Links and folders are left alone; what cannot be removed stays.
 void RemoveLeftoverTemps(const std::string& target);
 
 // Takes the writer's lock on a new file just made under `name`; false (the caller makes another)

@@ -10,6 +10,7 @@
 #include "tests/support/system_names.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,6 +387,24 @@ TEST(OutputFile, LeavesALinkOfTheLeftoversPatternAndWhatItPointsAt)
     ReplaceAsASaveDoes(dir.file("club.blw"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".club.blw.~keelmark~Ab12cD")));
     EXPECT_EQ(km::test::ReadBytes(dir.file("precious")), "keep");
+}
+
+// Another user's file under exactly such a name, in a folder both write: a run of this user never
+// made it, so it is not this user's leftover, and stays.
+TEST(OutputFile, LeavesAnotherUsersFileOfTheLeftoversPattern)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    km::test::TempDir dir;
+    WriteBytes(dir.file("s.blw"), "old");
+    const std::string theirs = Leftover(dir, "s.blw", "Mal123");
+    ASSERT_EQ(::chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+    ReplaceAsASaveDoes(dir.file("s.blw"), "new");
+    EXPECT_EQ(km::test::ReadBytes(theirs), std::string(4096, 'x'));
+    EXPECT_EQ(km::test::ReadBytes(dir.file("s.blw")), "new\r\n");
 }
 
 // Names up to the longest a folder takes: the new file beside each fits too.
