@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -807,13 +808,24 @@ bool RunWalk(SeriesEmitter& emitter, int mode, FileEmitter* file)
     return stopped;
 }
 
-long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace)
+// Asks whether to save over `fileName` while another program holds the lock that saves take in its
+// folder: it may be saving there, or it never lets go. Yes saves without the lock, the check of the
+// file going on as ever.
+bool SaveWhileFolderIsHeld(const std::string& fileName)
 {
-    // A link is followed and the file it points at replaced: that file must be a series file too.
-    if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
-        km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
-        return 1;
-    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(platform::files::kLockPatience).count();
+    return sv::Confirm(sv::Translate("Another program holds the folder of") + " " + fileName + " " +
+                       sv::Translate("and has not let go of it in") + " " + std::to_string(seconds) + " " +
+                       sv::Translate("seconds: it may be saving a file there.") + "\r\n" +
+                       sv::Translate("Save the series all the same?")) == 1;
+}
+
+// Writes the series file once. `lockHeld` tells that another program held the lock around the rename
+// past the wait, which `whenHeld` refused: nothing is shown then, and the file is as it was.
+long WriteSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace,
+                     platform::files::HeldLock whenHeld, bool& lockHeld)
+{
+    lockHeld = false;
     detail::SaveBackup backup(BackupName(fileName));
     const bool existed = platform::files::FileExists(fileName);
     if (existed) {
@@ -834,10 +846,13 @@ long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFi
     const bool stopped = RunWalk(file, kModeSeriesFile, &file);
     platform::files::FileError failure = file.error;
     if (!stopped) {
-        failure = file.writer.commit(mayReplace);
+        failure = file.writer.commit(mayReplace, whenHeld);
     }
-    if (failure.code == platform::files::kTargetKept) {
-        // The file stays as another writer left it, by the user's choice: nothing went wrong.
+    if (failure.code == platform::files::kTargetKept || failure.code == platform::files::kSharingViolation) {
+        // The file stays as another writer left it, by the user's choice, or while another program
+        // holds its folder, which the caller asks about: nothing went wrong.
+        lockHeld = failure.code == platform::files::kSharingViolation;
+        file.writer.abandon();
         backup.remove();
         sv::ClearBusyCursor();
         return kNotReplaced;
@@ -859,6 +874,29 @@ long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFi
     NoteRecentSeries(fileName);
     sv::ClearBusyCursor();
     return 0;
+}
+
+long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace)
+{
+    // A link is followed and the file it points at replaced: that file must be a series file too.
+    if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
+        km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
+        return 1;
+    }
+    // The question runs the window's loop, where a helper may change the series: after a Yes the
+    // series is written anew.
+    platform::files::HeldLock whenHeld = platform::files::HeldLock::Refuse;
+    for (;;) {
+        bool lockHeld = false;
+        const long result = WriteSeriesFile(fileName, mayReplace, whenHeld, lockHeld);
+        if (!lockHeld) {
+            return result;
+        }
+        if (!SaveWhileFolderIsHeld(fileName)) {
+            return kNotReplaced;
+        }
+        whenHeld = platform::files::HeldLock::ReplaceAllTheSame;
+    }
 }
 
 } // namespace

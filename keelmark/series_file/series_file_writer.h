@@ -46,7 +46,10 @@ inline constexpr long kNotReplaced = -1;
 // name lacks the ".blw" extension (or the helper text overflows); otherwise the file error of the failed step, which
 // has been shown to the user. The series in memory is never changed. A series file's new file is handed to
 // `mayReplace`, when given, just before it takes the file's place (OutputFile::commit): false leaves the file as it is
-// and nothing of the save beside it, shows nothing and gives kNotReplaced.
+// and nothing of the save beside it, shows nothing and gives kNotReplaced. When another program holds the lock that
+// saves take in the file's folder longer than a save waits for it (platform::files::kLockPatience), the user is
+// asked whether to save all the same: Yes writes the series anew and puts it in place without the lock (the check
+// still asked), No leaves the file as it is and gives kNotReplaced.
 long SaveSeries(const std::string& fileName, int mode,
                 const platform::files::OutputFile::ReplaceCheck& mayReplace = {});
 

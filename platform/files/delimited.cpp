@@ -247,9 +247,9 @@ FileError DelimitedWriter::append(const std::vector<std::string>& fields)
     return append(std::span<const std::string_view>(views));
 }
 
-FileError DelimitedWriter::commit(const OutputFile::ReplaceCheck& mayReplace)
+FileError DelimitedWriter::commit(const OutputFile::ReplaceCheck& mayReplace, HeldLock whenHeld)
 {
-    return output_.commit(mayReplace);
+    return output_.commit(mayReplace, whenHeld);
 }
 
 void DelimitedWriter::abandon()

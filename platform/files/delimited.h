@@ -105,8 +105,8 @@ public:
     char* room(std::size_t most) { return output_.room(most); }
     FileError wrote(std::size_t bytes) { return output_.wrote(bytes); }
     // Puts the file in place of `name`; without it (or after a failure) `name` stays as it was.
-    // A check is asked first, as OutputFile::commit asks it.
-    FileError commit(const OutputFile::ReplaceCheck& mayReplace = {});
+    // A check is asked first, and a lock held by another program met, as OutputFile::commit does.
+    FileError commit(const OutputFile::ReplaceCheck& mayReplace = {}, HeldLock whenHeld = HeldLock::Refuse);
     void abandon();
 
 private:

@@ -46,6 +46,8 @@ FileError ErrorOfCode(long code)
         return {code, "File System Error", {}};
     case kTargetKept:
         return {code, "File Kept", {}};
+    case kSharingViolation:
+        return {code, "Sharing Violation", "another program holds its folder"};
     default:
         return {code, "Unknown Error Posted", {}};
     }

@@ -17,6 +17,9 @@ inline constexpr long kInvalidFileName = 45;
 inline constexpr long kFileSystemError = 90;
 // Not an error of the system: the check of an output file's commit kept the file it would replace.
 inline constexpr long kTargetKept = 1000;
+// Another program held the lock that an output file's commit takes around its last look at the file
+// and its rename, for longer than a commit waits (file_io.h): the file was left as it is.
+inline constexpr long kSharingViolation = 32;
 
 // The outcome of one file step: code 0 and no text when it worked. A step whose outcome is dropped
 // could lose the user's data unnoticed, so a caller must look at it or say why it need not.

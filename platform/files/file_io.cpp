@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace platform::files {
@@ -112,23 +114,59 @@ TargetLook LookAtTarget(const std::string& nativeName)
     return look;
 }
 
-// The lock that every output file of this program (in any instance or command-line tool) holds on
-// the target's folder from its last look at the target to its rename over it: an exclusive flock on
-// the open folder, so that it binds whatever name the folder is reached by, and goes with the process
-// that held it. Where the folder cannot be opened or the file system has no locks, the file is
-// replaced without it.
+// The target, opened to be locked where its folder cannot be: read only (opening a file to write
+// tells those who watch it that it was written), never through a link, never a pipe's end. -1 when
+// there is no file to lock.
+int OpenTargetToLock(const std::string& target)
+{
+    int fd = -1;
+    do {
+        fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// The lock that every output file of this program (in any instance or command-line tool) holds from
+// its last look at the target to its rename over it: an exclusive flock on the open folder, so that
+// it binds whatever name the folder is reached by, and goes with the process that held it. A folder
+// that the user may write but not read cannot be opened: there the lock is taken on the target
+// itself, which every writer that finds that folder closed takes, and which a writer that renamed
+// over it lets go only once its own file stands at the name (the one who waited then finds the name
+// changed and looks again). Where there is nothing to lock, or the file system has no locks, the
+// file is replaced without it. Another process may hold the lock for as long as it likes: it is
+// waited for kLockPatience at most, and then left to the commit's caller (heldElsewhere()).
 class ReplaceLock {
 public:
-    ReplaceLock(int folderFd, const std::string& target) : fd_(folderFd)
+    ReplaceLock(int folderFd, const std::string& target, std::chrono::milliseconds patience)
     {
-        if (fd_ < 0) {
+        int fd = folderFd;
+        if (fd < 0) {
+            fd = OpenTargetToLock(target);
+            own_ = fd;
+        }
+        if (fd < 0 || Take(fd)) {
+            fd_ = fd;
             return;
         }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        if (heldElsewhere_) {
             if (const auto hook = AtLastLookHook(target, true)) {
                 hook();
             }
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            const auto giveUp = std::chrono::steady_clock::now() + patience;
+            while (heldElsewhere_ && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(kLockPoll);
+                if (Take(fd)) {
+                    fd_ = fd;
+                    heldElsewhere_ = false;
+                    return;
+                }
+                heldElsewhere_ = errno == EWOULDBLOCK; // else no locks here after all
             }
         }
     }
@@ -137,12 +175,32 @@ public:
         if (fd_ >= 0) {
             (void)::flock(fd_, LOCK_UN);
         }
+        if (own_ >= 0) {
+            ::close(own_);
+        }
     }
     ReplaceLock(const ReplaceLock&) = delete;
     ReplaceLock& operator=(const ReplaceLock&) = delete;
 
+    // Whether another process held the lock for all the time it was waited for.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
 private:
-    int fd_;
+    static constexpr std::chrono::milliseconds kLockPoll{20};
+
+    // Takes the lock if it is free; errno tells why not.
+    static bool Take(int fd)
+    {
+        int taken = -1;
+        do {
+            taken = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (taken != 0 && errno == EINTR);
+        return taken == 0;
+    }
+
+    int fd_ = -1;  // the locked file, or -1
+    int own_ = -1; // the target opened to be locked, closed with the lock
+    bool heldElsewhere_ = false;
 };
 
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
@@ -519,33 +577,52 @@ FileError OutputFile::flush()
     return error;
 }
 
-FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, int folderFd)
+FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd)
 {
     const FileStamp written = mayReplace ? StampOfOpenFile(fd_) : FileStamp{};
     // The check may take a while (read the target, ask the user) and runs without the lock; a writer
     // that comes meanwhile changes what a cheap look at the target sees, and the check is asked
     // again. The last look is taken under the lock and the rename follows under it, so that no
     // writer of this program renames in between: of two saves at the same moment the later one sees
-    // the earlier one's file.
+    // the earlier one's file. Without the lock (another program holds it, and the caller goes on all
+    // the same) the last look still tells a writer that came before it.
     for (;;) {
         const TargetLook looked = LookAtTarget(target_);
         if (mayReplace && !mayReplace(written)) {
             return ErrorOfCode(kTargetKept);
         }
-        const ReplaceLock lock(folderFd, target_);
+        const ReplaceLock lock(folderFd, target_,
+                               whenHeld == HeldLock::NotWaitedFor ? std::chrono::milliseconds(0) : kLockPatience);
+        if (lock.heldElsewhere() && whenHeld == HeldLock::Refuse) {
+            return ErrorOfCode(kSharingViolation);
+        }
         if (mayReplace && LookAtTarget(target_) != looked) {
             continue;
         }
         RunAtLastLook(target_);
         // A new file takes its name only while the name is free: whatever appeared there meanwhile
-        // stays as it is.
-        const int renamed = new_ ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
-                                 : ::rename(temp_.c_str(), target_.c_str());
-        return renamed == 0 ? FileError{} : ErrorOfErrno(errno);
+        // stays as it is. So does a file that appeared where the last look found none: the next
+        // round looks at it, and asks the check about it.
+        if (new_ || !looked.present) {
+            if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+                return {};
+            }
+            const int refused = errno;
+            // Something took the name since the last look: looked at again. (A name whose look
+            // finds nothing though it is taken, as a link that leads nowhere, is no such change.)
+            if (refused == EEXIST && !new_ && LookAtTarget(target_) != looked) {
+                continue;
+            }
+            if (new_ || refused != EINVAL) {
+                return ErrorOfErrno(refused);
+            }
+            // A file system that cannot rename so: replaced as any other.
+        }
+        return ::rename(temp_.c_str(), target_.c_str()) == 0 ? FileError{} : ErrorOfErrno(errno);
     }
 }
 
-FileError OutputFile::commit(const ReplaceCheck& mayReplace)
+FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
 {
     if (error_.failed()) {
         abandon();
@@ -570,7 +647,7 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace)
     // The new file stays open, and so held, until it has its place: a removal of leftovers running
     // meanwhile must not take it for one.
     if (!error.failed()) {
-        error = replaceTarget(mayReplace, dir);
+        error = replaceTarget(mayReplace, whenHeld, dir);
         if (!error.failed()) {
             RunAroundRename(target_, g_aroundRename.after);
         }

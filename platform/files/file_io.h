@@ -6,6 +6,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/file_stamp.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,16 @@ private:
     FileError error_;
 };
 
+// What a commit does when another process holds the lock it takes around its last look at the
+// target and its rename (OutputFile::commit) for all of kLockPatience.
+enum class HeldLock {
+    Refuse,            // the commit fails with kSharingViolation; the target stays as it is
+    ReplaceAllTheSame, // the last look and the rename go on without the lock
+    NotWaitedFor,      // as ReplaceAllTheSame, at once: for a writer that keeps a lock of its own
+};
+// How long a commit waits for that lock. A writer of this program holds it for a moment only.
+inline constexpr std::chrono::milliseconds kLockPatience{2000};
+
 // A file that replaces `name` as a whole: the bytes go to a new file beside it, which commit()
 // renames over `name`. Until then `name` is untouched, and a writer that fails or is dropped
 // without commit() leaves it as it was (the new file is removed). A read-only `name` is not
@@ -118,8 +129,11 @@ public:
     // target stays as it is, the new file is removed and the result is kTargetKept. The last look at
     // the target and the rename happen under a lock on the target's folder that every output file
     // of every instance and tool takes there, so that no other save renames in between (the check
-    // itself, which may ask the user, runs without it).
-    FileError commit(const ReplaceCheck& mayReplace = {});
+    // itself, which may ask the user, runs without it). Where the folder cannot be read, the lock is
+    // taken on the target itself, and a target that the last look found absent is renamed into place
+    // only while its name is still free (else looked at again). The lock is waited for kLockPatience
+    // at most: another program that holds it longer gets the commit `whenHeld` says.
+    FileError commit(const ReplaceCheck& mayReplace = {}, HeldLock whenHeld = HeldLock::Refuse);
     // Drops the new file; the target stays as it was.
     void abandon();
     bool isOpen() const { return fd_ >= 0; }
@@ -128,7 +142,7 @@ private:
     void opened(int fd, std::string target, std::string temp);
     FileError flush();
     FileError fail(FileError error);
-    FileError replaceTarget(const ReplaceCheck& mayReplace, int folderFd);
+    FileError replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd);
 
     int fd_ = -1;
     std::string target_; // native names (UTF-8)

@@ -158,7 +158,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, bool userOnl
 {
     files::OutputFile file;
     const auto permissions = userOnly ? files::Permissions::OwnerOnly : files::Permissions::Default;
-    if (file.createNative(path, permissions).failed() || file.write(bytes).failed() || file.commit().failed()) {
+    // The store's own lock keeps its writers apart: another program holding the folder's lock holds
+    // no settings back.
+    if (file.createNative(path, permissions).failed() || file.write(bytes).failed() ||
+        file.commit({}, files::HeldLock::NotWaitedFor).failed()) {
         return false;
     }
     ++gReplacements;

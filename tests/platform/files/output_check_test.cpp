@@ -6,10 +6,13 @@
 #include "platform/files/file_stamp.h"
 #include "platform/files/file_system.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stranger.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,15 +171,31 @@ struct Instance {
     }
 };
 
+// What became of two saves of one file at the same moment.
+struct TwoSaves {
+    int firstAsked = 0;
+    int secondAsked = 0;
+    long firstCode = -1;
+    long secondCode = -1;
+
+    // As a small number, for a save run by another user in a process of its own.
+    int packed() const
+    {
+        const auto code = [](long c) { return c == 0 ? 0 : c == files::kTargetKept ? 1 : 2; };
+        return std::min(firstAsked, 1) | std::min(secondAsked, 1) << 1 | code(firstCode) << 2 | code(secondCode) << 4;
+    }
+    static TwoSaves unpacked(int bits)
+    {
+        const auto code = [](int c) { return c == 0 ? 0L : c == 1 ? files::kTargetKept : 99L; };
+        return {bits & 1, bits >> 1 & 1, code(bits >> 2 & 3), code(bits >> 4 & 3)};
+    }
+};
+
 // Two instances save one file at the same moment: the second one comes just after the first took its
-// last look at the file and before its rename. The second waits for the first's rename and so sees
-// its file: it is asked, and the first one's save is kept. Stepped by the test seam, not by time:
-// the first goes on once the second waits for the lock (or, without the lock, has saved).
-TEST(OutputFileCheck, OfTwoSavesAtTheSameMomentTheLaterIsAsked)
+// last look at the file and before its rename. Stepped by the test seam, not by time: the first goes
+// on once the second waits for the lock (or, without the lock, has saved).
+TwoSaves TwoSavesAtTheSameMoment(const std::string& file)
 {
-    const km::test::TempDir dir;
-    const std::string file = dir.file("club.blw");
-    WriteBytes(file, "as both read it");
     Instance first{files::StampOfFile(file)};
     Instance second{files::StampOfFile(file)};
 
@@ -214,20 +233,82 @@ TEST(OutputFileCheck, OfTwoSavesAtTheSameMomentTheLaterIsAsked)
         secondGoesOn);
 
     files::OutputFile out;
-    ASSERT_FALSE(out.create(file).failed());
-    ASSERT_FALSE(out.write("first's").failed());
-    const files::FileError firstResult = out.commit(first.check(file));
-    ASSERT_TRUE(secondSave.joinable());
-    secondSave.join();
-
-    EXPECT_FALSE(firstResult.failed()) << firstResult.reason();
-    EXPECT_EQ(first.asked, 0);
-    EXPECT_EQ(second.asked, 1);
-    ASSERT_TRUE(secondResult);
-    EXPECT_EQ(secondResult->code, files::kTargetKept);
-    EXPECT_EQ(km::test::ReadBytes(file), "first's");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"club.blw"});
+    files::FileError firstResult = out.create(file);
+    if (!firstResult.failed()) {
+        firstResult = out.write("first's");
+    }
+    if (!firstResult.failed()) {
+        firstResult = out.commit(first.check(file));
+    }
+    if (secondSave.joinable()) {
+        secondSave.join();
+    }
+    return {first.asked, second.asked, firstResult.code, secondResult ? secondResult->code : -1};
 }
+
+// Where the two save: a folder as usual, or one its user may write but not read (a drop folder),
+// whose lock cannot be taken; the file there or not yet. Of the two saves one is asked and keeps the
+// other's file, never neither; where the lock binds them, the later one.
+struct SaveCase {
+    const char* what;
+    bool folderReadable;
+    bool fileThere;
+    bool laterAsked; // else the earlier one: the later renamed first
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class TwoSavesAtOnce : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(TwoSavesAtOnce, OneIsAskedAndKeepsTheOthersFile)
+{
+    const SaveCase& c = GetParam();
+    const km::test::TempDir dir;
+    const std::string folder = dir.file("club");
+    std::filesystem::create_directory(folder);
+    const std::string file = folder + "/club.blw";
+    if (c.fileThere) {
+        WriteBytes(file, "as both read it");
+    }
+    TwoSaves saves;
+    if (c.folderReadable) {
+        saves = TwoSavesAtTheSameMoment(file);
+    } else if (km::test::StrangerAvailable()) {
+        // The superuser reads every folder: the saves run as another user, whose folder it is.
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+        ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        if (c.fileThere) {
+            ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+        const int bits = km::test::AsStranger(
+            [&] { return ::opendir(folder.c_str()) == nullptr ? TwoSavesAtTheSameMoment(file).packed() : 127; });
+        ASSERT_GE(bits, 0) << "the other user could not save there";
+        ASSERT_NE(bits, 127) << "the other user could read the folder";
+        saves = TwoSaves::unpacked(bits);
+    } else {
+        ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+        saves = TwoSavesAtTheSameMoment(file);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    }
+    const TwoSaves asked = c.laterAsked ? TwoSaves{0, 1, 0, files::kTargetKept} : TwoSaves{1, 0, files::kTargetKept, 0};
+    EXPECT_EQ(saves.packed(), asked.packed())
+        << "first asked " << saves.firstAsked << ", second asked " << saves.secondAsked << ", first's result "
+        << saves.firstCode << ", second's " << saves.secondCode;
+    EXPECT_EQ(km::test::ReadBytes(file), c.laterAsked ? "first's" : "second's");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"club.blw"});
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFileCheck, TwoSavesAtOnce,
+                         ::testing::Values(SaveCase{"a folder as usual", true, true, true},
+                                           SaveCase{"a folder as usual, the file new", true, false, true},
+                                           SaveCase{"a folder its user may write but not read", false, true, true},
+                                           SaveCase{"a folder its user may write but not read, the file new", false,
+                                                    false, false}));
 
 // Waits until the file system's clock has moved past the time `file`'s status last changed, so that
 // a change made now gives it another: a wait for the clock, not a guess of how long it takes.

@@ -474,6 +474,20 @@ TEST(IniStoreLock, WriterWaitsForTheHolderAndThenWrites)
     EXPECT_EQ(IniStore(path).read("Options", "Key"), "waited");
 }
 
+// Another program holds the lock that saves take in the settings' folder (the folder of a portable
+// Keelmark, beside a series): the store, whose own lock keeps its writers apart, writes at once.
+TEST(IniStoreLock, AHeldFolderHoldsNoSettingBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("keelmark.ini");
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    EXPECT_TRUE(IniStore(path).write("Options", "Key", "written"));
+    close(folder);
+    EXPECT_EQ(IniStore(path).read("Options", "Key"), "written");
+}
+
 TEST(IniStore, FolderThatCannotBeMadeFailsTheWrite)
 {
     TempDir dir;
