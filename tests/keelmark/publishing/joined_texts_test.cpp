@@ -15,10 +15,12 @@
 #include "keelmark/editing/prize_windows.h"
 #include "keelmark/editing/race_windows.h"
 #include "keelmark/editing/scoring_systems.h"
+#include "keelmark/editing/series_properties.h"
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/series/starts.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
 
@@ -184,6 +186,26 @@ void EditDnf(Script& s)
     s.window("WinscrEdit").pick("MAINVIEW", 2).pick("CQ", "DNF", Key::MouseLeft2);
 }
 
+// The first start of race 1, as the race's starts text holds it.
+std::string FirstStartName()
+{
+    se::StartList starts;
+    se::ReadStarts(starts, RaceOne().STARTS.str());
+    return starts.records() > 0 ? starts.at(1).NAME.str() : std::string();
+}
+
+// The fleet system of the series' scoring system.
+const se::ScrRecord& Fleet()
+{
+    for (long i = 1; i <= se::SCRQ.records(); ++i) {
+        if (se::SCRQ.at(i).PARENT == se::SCRQ.at(1).HANDLE) {
+            return se::SCRQ.at(i);
+        }
+    }
+    ADD_FAILURE() << "no fleet system";
+    return se::SCRQ.at(1);
+}
+
 // Every one-line box whose text the series file keeps and the pages print, given a text with a tab, a
 // line break and a Ctrl-Z: what the window stores is what the saved file gives back, before the
 // save as after it; a "|" among them stays a "|" of the text.
@@ -199,6 +221,9 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
     const auto okColumns = [](Script& s) { s.press("OK").window("WincolEditAll").press("BUTTON1"); };
     const auto editCodes = [] { km::editing::scrEdit(se::SCRQ.at(1).HANDLE); };
     const auto okCodes = [](Script& s) { s.press("OK").window("WinscrEdit").press("OK"); };
+    const auto okSystem = [](Script& s) { s.press("OK").window("WinscrEdit").press("OK"); };
+    const auto editRaceStart = [](Script& s) { s.window("WinEditRace").pick("SQ", 1).press("EDITSTART"); };
+    const auto okStart = [](Script& s) { s.press("OK").window("WinEditRace").press("OK"); };
     const auto dnf = [] { return se::SCRCODEQ.at(2); };
     const auto entryForm = [] { EXPECT_EQ(WinPublishListOptions(*FindListForm("entry")), 1); };
     const std::vector<EnteredBox> boxes = {
@@ -234,6 +259,28 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
          "DESC", EditDnf, okCodes, editCodes, [&dnf] { return dnf().DESC.str(); }},
         {"scoring code's format", "p|\tc\x1A", false, "p|c", "WinscrEditCode", "FORMAT", EditDnf, okCodes, editCodes,
          [&dnf] { return dnf().FORMAT.str(); }},
+        {"scoring code's races", "1-2,\r\n4\t\x1A", false, "1-2, 4", "WinscrEditCode", "RACES",
+         [](Script& s) {
+             EditDnf(s);
+             s.window("WinscrEditCode").pick("METHOD", 13); // "Average (spec)", which takes the races
+         },
+         okCodes, editCodes, [&dnf] { return dnf().RACES.str(); }},
+        {"scoring code's value", "4\t0\r\n%\x1A", true, "40 %", "WinscrEditCode", "VALUE", EditDnf, okCodes, editCodes,
+         [&dnf] { return dnf().VALUE.str(); }},
+        {"scoring system's name", "Club\tRules\r\n2026\x1A", true, "ClubRules 2026", "WinscrEdit", "NAME", nullptr,
+         pressOk, editCodes, [] { return se::SCRQ.at(1).NAME.str(); }},
+        {"fleet's value", "Sil\tver\r\nA\x1A", false, "Silver A", "WinscrEdit", "VALUE",
+         [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 8).press("NEWFLEET").press("EDITFLEET"); }, okSystem,
+         editCodes, [] { return Fleet().VALUE.str(); }},
+        {"fleet's field", "Fle\tet\x1A", false, "Fleet", "WinscrEdit", "FIELD",
+         [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 8).pick("SQ", 1).press("EDITFLEET"); }, okSystem,
+         editCodes, [] { return Fleet().FIELD.str(); }},
+        {"start's name", "Las\r\nA\x1A", true, "Las A", "WinEditStart", "NAME", editRaceStart, okStart, editRace,
+         FirstStartName},
+        {"series' event id", "kms\t42\r\n7\x1A", true, "kms42 7", "WinSeriesOptions", "EVENTID",
+         [](Script& s) { s.window("WinSeriesOptions").pick("SHEET", 4); }, pressOk,
+         [] { EXPECT_EQ(km::editing::SeriesOptions(), platform::ui::kCompleted); },
+         [] { return se::SER.sereventeid.str(); }},
     };
     std::vector<std::string> held;
     for (const EnteredBox& b : boxes) {
@@ -258,6 +305,12 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
     // The results of the renamed code keep it.
     ASSERT_TRUE(se::GetResult(kSean, kRace1));
     EXPECT_EQ(se::RESQ.rec.CODE, "DNF");
+    // A page published before the save shows the texts as they are held: the scoring system's name
+    // in the summary's caption.
+    se::SER.serpubincludeseries = 1;
+    const std::string page = Publish();
+    EXPECT_THAT(page, HasSubstr("Scoring system: ClubRules 2026</div>"));
+    EXPECT_EQ(page.find_first_of("\t\r\x1A"), std::string::npos);
 
     SaveAndReopen();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
