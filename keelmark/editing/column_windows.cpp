@@ -68,6 +68,7 @@ void StoreColumn(const Window& w, std::int32_t what, std::string_view spec)
     se::COLQ.rec.HTML = seriesrecords::TextAsRead(w.text("COLHTML")).substr(0, kFormatWidth);
     se::COLQ.rec.VIEW = sv::YesNo(w.checked("COLVIEW"));
     se::COLQ.rec.PUBLISH = sv::YesNo(w.checked("COLPUBLISH"));
+    se::FitColumnTexts(se::COLQ.rec); // a long format or heading is cut where the saved value ends
     se::COLQ.put();
 }
 

@@ -203,6 +203,7 @@ void StoreStart(platform::ui::Window& w, StartWindow& d, ResultTimeUndo& undo)
     s.AVEWIND = Text(w, "AVEWIND");
     s.WINDDIR = Text(w, "WINDDIR");
     s.WEIGHT = platform::pictures::DeformatNumber(w.text("WEIGHT"), kWeightPicture);
+    km::series::FitStartTexts(s); // long texts are cut where the saved start ends
     s.COMEXPR = km::series::ComExprText(s.PACKED.str());
     d.list.put();
 

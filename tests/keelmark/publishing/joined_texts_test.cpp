@@ -20,6 +20,7 @@
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/series/starts.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
@@ -47,6 +48,18 @@ protected:
         SortViewByRank();
     }
 };
+
+const se::RacRecord& RaceOne()
+{
+    EXPECT_TRUE(se::GetRace(kRace1));
+    return se::RACQ.rec;
+}
+
+const se::RacRecord& RaceTwo()
+{
+    EXPECT_TRUE(se::GetRace(kRace2));
+    return se::RACQ.rec;
+}
 
 // The row of a column in the Columns window's list.
 int ColumnRow(const Window& w, const std::string& code)
@@ -150,6 +163,99 @@ TEST_F(JoinedTexts, AScoringCodesDescriptionAndFormatHoldingABarComeBackAndArePu
     EXPECT_THAT(codes, HasSubstr("<td>DNF</td>\n<td>Retired | see SI 14</td>\n<td>5</td>"));
 }
 
+// Texts typed into their windows that, each "|" written as six bytes, would carry their record past
+// its width: a prize's category of 360 characters with 163 bars, a column's format of 334 characters
+// with 161, a start's name of 100 bars beside a course of 50 and a wind of 20. The window stores each
+// cut where the saved value ends, at a whole character, with every part after it whole (the prize's
+// selection, the start's course, wind and weight), and shows it so; the page published before the
+// save is the page published after it, and the file opened again holds the same texts and saves the
+// same records.
+TEST_F(JoinedTexts, ALongTextTypedIntoItsWindowIsHeldAsTheSavedValueKeepsIt)
+{
+    const std::string category = se::test::TextWithBars(163, 360);
+    const se::PrizeRecord prize = se::SERPRIZEQ.at(2);
+    Script s;
+    s.window("WinEditPrizes").pick("PQ", 2).press("EDIT");
+    s.window("WinEditPrize").type("CATEGORY", category).press("OK");
+    s.window("WinEditPrizes").run([&prize](Window& w) {
+        EXPECT_EQ(w.cell("PQ", 2, 1), se::SERPRIZEQ.at(2).CATEGORY.str());
+        EXPECT_EQ(w.cell("PQ", 2, 2), se::ComExprText(prize.PACKED));
+    });
+    s.press("OK");
+    EXPECT_EQ(km::editing::EditPrizes(), 1);
+    const std::string heldCategory = se::SERPRIZEQ.at(2).CATEGORY.str();
+    EXPECT_TRUE(se::test::CutFrom(heldCategory, category));
+    EXPECT_EQ(se::SERPRIZEQ.at(2).PACKED, prize.PACKED);
+
+    const std::string format = se::test::TextWithBars(161, 334);
+    s.window("WincolEditAll").run([](Window& w) { w.select("CQ", ColumnRow(w, "HelmName")); }).press("EDITCOL");
+    s.window("WincolEdit").type("COLNAME", "Helm | Skipper").pick("SHEET1", 2).type("COLHTML", format).press("OK");
+    s.window("WincolEditAll").press("BUTTON1");
+    km::editing::colEditAll();
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    const std::string heldFormat = se::COLQ.rec.HTML.str();
+    EXPECT_TRUE(se::test::CutFrom(heldFormat, format));
+    EXPECT_EQ(se::COLQ.rec.NAME, "Helm | Skipper");
+
+    const std::string name(100, '|');
+    const std::string course = se::test::TextWithBars(50, 100);
+    const std::string wind = se::test::TextWithBars(20, 40);
+    se::StartList starts;
+    se::ReadStarts(starts, RaceTwo().STARTS.str());
+    starts.change(1, [](se::StartRecord& r) { r.WEIGHT = 0.5; });
+    se::RACQ.rec.STARTS = se::WriteStarts(starts);
+    se::RACQ.put();
+    s.window("WinEditRace").pick("SQ", 1).press("EDITSTART");
+    s.window("WinEditStart")
+        .type("NAME", name)
+        .type("COURSE", course)
+        .type("AVEWIND", wind)
+        .type("WINDDIR", "NW")
+        .press("OK");
+    std::string shownName;
+    s.window("WinEditRace").run([&shownName](Window& w) { shownName = w.cell("SQ", 1, 1); }).press("OK");
+    km::editing::EditRaceUI(kRace2);
+    EXPECT_TRUE(s.finished());
+    se::ReadStarts(starts, RaceTwo().STARTS.str());
+    ASSERT_EQ(starts.records(), 2);
+    const se::StartRecord start = starts.at(1);
+    EXPECT_TRUE(se::test::CutFrom(start.NAME.str(), name));
+    EXPECT_EQ(shownName, start.NAME.str());
+    EXPECT_EQ(start.COURSE, course);
+    EXPECT_EQ(start.AVEWIND, wind);
+    EXPECT_EQ(start.WINDDIR, "NW");
+    EXPECT_EQ(start.WEIGHT, 0.5);
+    EXPECT_EQ(start.STARTTIME, "18:35:00");
+    const std::string heldStarts = RaceTwo().STARTS.str();
+
+    IncludeEverything();
+    const std::string before = Publish();
+    const std::string first = SaveBytes("first.blw");
+    SaveAndReopen();
+    EXPECT_EQ(se::SERPRIZEQ.at(2).CATEGORY, heldCategory);
+    EXPECT_EQ(se::SERPRIZEQ.at(2).PACKED, prize.PACKED);
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    EXPECT_EQ(se::COLQ.rec.HTML, heldFormat);
+    EXPECT_EQ(se::COLQ.rec.NAME, "Helm | Skipper");
+    EXPECT_EQ(RaceTwo().STARTS, heldStarts);
+    EXPECT_EQ(Publish(), before);
+    // Saved again, the records are as first saved (opening the file renumbers the columns' ranks).
+    const std::string second = SaveBytes("second.blw");
+    for (const char* key : {"prize", "racestart"}) {
+        EXPECT_EQ(se::test::SavedValues(second, key), se::test::SavedValues(first, key)) << key;
+    }
+    const auto helm = [](const std::string& bytes) {
+        for (const std::string& value : se::test::SavedValues(bytes, "column")) {
+            if (value.starts_with("1|HelmName|")) {
+                return value.substr(value.find('|', 11)); // without its rank
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(helm(second), helm(first));
+    EXPECT_NE(helm(first), "");
+}
+
 // A one-line box of a window and the text the series holds of it.
 struct EnteredBox {
     const char* box;
@@ -163,12 +269,6 @@ struct EnteredBox {
     std::function<void()> open;
     std::function<std::string()> stored;
 };
-
-const se::RacRecord& RaceOne()
-{
-    EXPECT_TRUE(se::GetRace(kRace1));
-    return se::RACQ.rec;
-}
 
 const se::ColRecord& CrewColumn()
 {
