@@ -1,5 +1,6 @@
 #include "kmclist/line_file.h"
 
+#include "kmclist/series_reader.h"
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
 
@@ -25,7 +26,7 @@ platform::files::FileError WriteLineFile(const std::string& path, const std::vec
     if (auto error = file.write(bytes); error.failed()) {
         return error;
     }
-    return file.commit();
+    return file.commit([&path](const platform::files::FileStamp&) { return !IsSeriesFile(path); });
 }
 
 } // namespace kmclist

@@ -1,8 +1,8 @@
 #pragma once
 
 // Writing the lists' files: each line ended by CR LF and written whole, the file replaced only once
-// every line is written. The page's lines lose their trailing blanks; a CSV line keeps every
-// character of its values.
+// every line is written, and never a series file. The page's lines lose their trailing blanks; a
+// CSV line keeps every character of its values.
 
 #include <string>
 #include <vector>
@@ -16,6 +16,9 @@ enum class LineFileKind {
     Csv,  // Windows-1252, as the program's other files, every byte kept
 };
 
+// Writes the lines to `path`. The file at `path` is looked at once more as the new file takes its
+// place: when it is a series file by then (IsSeriesFile: one moved there, or a link to one, while the
+// lines were written), it stays as it is, nothing is written and the result is kTargetKept.
 platform::files::FileError WriteLineFile(const std::string& path, const std::vector<std::string>& lines,
                                          LineFileKind kind);
 

@@ -11,6 +11,7 @@
 #include "kmclist/sort_order.h"
 #include "kmclist/text.h"
 #include "platform/files/codepage.h"
+#include "platform/files/file_error.h"
 #include "platform/files/file_system.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
@@ -32,15 +33,20 @@ void TellWriteFailure(const std::string& path, const platform::files::FileError&
     platform::ui::MessageBox("Could not write " + path + ": " + error.reason(), kErrorCaption);
 }
 
+void TellRefusedAsSeriesFile(const std::string& path, const std::string& advice)
+{
+    platform::ui::MessageBox(path + " is a series file: the competitor list is never written over a series. " + advice,
+                             kErrorCaption);
+}
+
 // A list never takes a series file's place (IsSeriesFile): when `path` is one, the user is told so
-// and true is returned; nothing is written.
+// and true is returned; nothing is written. WriteLineFile looks again as the list takes its place.
 bool RefusedAsSeriesFile(const std::string& path, const std::string& advice)
 {
     if (!IsSeriesFile(path)) {
         return false;
     }
-    platform::ui::MessageBox(path + " is a series file: the competitor list is never written over a series. " + advice,
-                             kErrorCaption);
+    TellRefusedAsSeriesFile(path, advice);
     return true;
 }
 
@@ -126,11 +132,16 @@ bool PublishList(ListRun& run)
     shown.venueBurgee = PageBurgee(run.model.venueBurgee, run.seriesFile);
     const std::vector<std::string> page = CompetitorListPage(shown, state, run.options, styleLines, run.parity);
     const std::string path = PagePath(run.seriesFile);
-    if (RefusedAsSeriesFile(path, "Rename or move it, and publish again.")) {
+    const std::string advice = "Rename or move it, and publish again.";
+    if (RefusedAsSeriesFile(path, advice)) {
         return reread;
     }
     if (const auto error = WriteLineFile(path, page, LineFileKind::Page); error.failed()) {
-        TellWriteFailure(path, error);
+        if (error.code == platform::files::kTargetKept) {
+            TellRefusedAsSeriesFile(path, advice);
+        } else {
+            TellWriteFailure(path, error);
+        }
         return reread;
     }
     if (!platform::shell::OpenWithDesktop(path)) {
@@ -142,8 +153,10 @@ bool PublishList(ListRun& run)
 void ExportCsv(ListRun& run)
 {
     std::string path = platform::files::CurrentFolder();
-    // A series file chosen is refused, and the name asked for again.
-    do {
+    const std::string advice = "Choose another file name.";
+    // A series file chosen is refused, also one found at the name as the list takes its place, and
+    // the name asked for again.
+    for (;;) {
         if (!platform::ui::FileDialog("Select Name of CSV File", path, "csv|*.csv", platform::ui::kSaveFile)) {
             return;
         }
@@ -151,10 +164,19 @@ void ExportCsv(ListRun& run)
         if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
             path += ".csv";
         }
-    } while (RefusedAsSeriesFile(path, "Choose another file name."));
-    const SortState state = FillSortKeys(run.model, run.sortColumns);
-    if (const auto error = WriteLineFile(path, CsvListLines(run.model, state), LineFileKind::Csv); error.failed()) {
-        TellWriteFailure(path, error);
+        if (RefusedAsSeriesFile(path, advice)) {
+            continue;
+        }
+        const SortState state = FillSortKeys(run.model, run.sortColumns);
+        const auto error = WriteLineFile(path, CsvListLines(run.model, state), LineFileKind::Csv);
+        if (error.code == platform::files::kTargetKept) {
+            TellRefusedAsSeriesFile(path, advice);
+            continue;
+        }
+        if (error.failed()) {
+            TellWriteFailure(path, error);
+        }
+        return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "seriesrecords/joined_parts.h"
+#include "seriesrecords/series_record_parser.h"
 #include "seriesrecords/whole_numbers.h"
 
 namespace seriesrecords {
@@ -47,6 +48,20 @@ bool SameCode(std::string_view text, std::string_view code)
     return true;
 }
 
+// The parts of a column's value, in their order.
+std::array<ValuePart, 8> ColumnParts(const ColumnRecord& column)
+{
+    using Kind = ValuePart::Kind;
+    return {{{Kind::AsItStands, std::to_string(column.what)},
+             {Kind::Kept, column.spec},
+             {Kind::AsItStands, std::to_string(column.rank)},
+             {Kind::Kept, column.view},
+             {Kind::Kept, column.publish},
+             {Kind::AsItStands, std::to_string(column.width)},
+             {Kind::Text, column.name},
+             {Kind::Text, column.html}}};
+}
+
 std::string PresentCode(std::string_view spec)
 {
     for (const auto& [old, now] : kOldColumnCodes) {
@@ -85,9 +100,19 @@ ColumnRecord ReadColumnRecord(std::string_view value)
 
 std::string ColumnRecordValue(const ColumnRecord& column)
 {
-    return std::to_string(column.what) + "|" + EncodePart(column.spec) + "|" + std::to_string(column.rank) + "|" +
-           EncodePart(column.view) + "|" + EncodePart(column.publish) + "|" + std::to_string(column.width) + "|" +
-           EncodePart(column.name) + "|" + EncodePart(column.html);
+    std::array<ValuePart, 8> parts = ColumnParts(column);
+    return JoinParts(parts, kValueWidth);
+}
+
+void FitColumnRecord(ColumnRecord& column)
+{
+    std::array<ValuePart, 8> parts = ColumnParts(column);
+    FitValueParts(parts, kValueWidth);
+    column.spec = parts[1].text;
+    column.view = parts[3].text;
+    column.publish = parts[4].text;
+    column.name = parts[6].text;
+    column.html = parts[7].text;
 }
 
 } // namespace seriesrecords

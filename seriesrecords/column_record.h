@@ -33,7 +33,12 @@ struct ColumnRecord {
 // The parts of a column record's value (numbers by the series' whole-number rule, texts decoded; a
 // missing part is empty or 0; parts beyond the eighth are ignored).
 ColumnRecord ReadColumnRecord(std::string_view value);
-// The value of a column record: its parts joined by "|", numbers in decimal, texts encoded.
+// The value of a column record: its parts joined by "|", numbers in decimal, texts encoded, the
+// heading and the format cut where the value would go past the record's width (FitColumnRecord).
 std::string ColumnRecordValue(const ColumnRecord& column);
+// Cuts the column's texts as its value is written: the longer of the heading and the format, at a
+// whole character and only as far as the value needs to fit the record (joined_parts.h); the code,
+// VIEW and PUBLISH give way only when those two cannot make room.
+void FitColumnRecord(ColumnRecord& column);
 
 } // namespace seriesrecords

@@ -68,6 +68,7 @@ void StoreColumn(const Window& w, std::int32_t what, std::string_view spec)
     se::COLQ.rec.HTML = seriesrecords::TextAsRead(w.text("COLHTML")).substr(0, kFormatWidth);
     se::COLQ.rec.VIEW = sv::YesNo(w.checked("COLVIEW"));
     se::COLQ.rec.PUBLISH = sv::YesNo(w.checked("COLPUBLISH"));
+    se::FitColumnTexts(se::COLQ.rec); // a long format or heading is cut where the saved value ends
     se::COLQ.put();
 }
 
@@ -195,10 +196,9 @@ void ViewAndPublishPopup(Window& w, ColumnRows& rows)
     w.focus("CQ");
 }
 
-void LoadColumns(Window& w, ColumnRows& rows, se::Table<se::ColRecord>& atOpening)
+void LoadColumns(Window& w, ColumnRows& rows)
 {
     se::RenumberColumns(true);
-    se::CopyColumnQueue(se::COLQ, atOpening);
     w.setListFormat("CQ", "45L(2)|M~" + sv::Translate("Column") + "~@s100@21L(2)|M~" + sv::Translate("View") +
                               "~@s3@28L(2)|M~" + sv::Translate("Publish") + "~@s3@76L(2)|M~" + sv::Translate("Name") +
                               "~@s100@26L(2)|M~" + sv::Translate("Width") + "~@n4@24R(2)|M~" + sv::Translate("Rank") +
@@ -235,15 +235,19 @@ void colEdit(std::int32_t what, std::string_view spec)
     }
 }
 
-void colEditAll()
+int colEditAll()
 {
+    // What Cancel puts back: the columns as they stood before the window renumbered their ranks (a
+    // column set aside keeps its rank among them), and whether the series had changes to save.
+    const se::Table<se::ColRecord> atOpening = se::COLQ;
+    const bool changedAtOpening = se::SeriesChanged;
+    bool cancelled = false;
     ColumnRows rows;
-    se::Table<se::ColRecord> atOpening;
     sv::Window w("WincolEditAll");
     while (const auto ev = w.accept()) {
         switch (ev.kind) {
         case EventKind::OpenWindow:
-            LoadColumns(w, rows, atOpening);
+            LoadColumns(w, rows);
             break;
         case EventKind::NewSelection:
             if (ev.control == "CQ" && ev.key == Key::MouseRight) {
@@ -272,7 +276,7 @@ void colEditAll()
             } else if (ev.control == "BUTTON1") {
                 w.close();
             } else if (ev.control == "BUTTON2") {
-                se::CopyColumnQueue(atOpening, se::COLQ);
+                cancelled = true;
                 w.close();
             }
             break;
@@ -280,6 +284,12 @@ void colEditAll()
             break;
         }
     }
+    if (!cancelled) {
+        return platform::ui::kCompleted;
+    }
+    se::COLQ = atOpening;
+    se::SeriesChanged = changedAtOpening;
+    return platform::ui::kCancelled;
 }
 
 } // namespace km::editing

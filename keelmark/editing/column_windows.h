@@ -12,8 +12,9 @@ namespace km::editing {
 // One column of COLQ by kind and code (the race columns are kind 2 with a blank code). OK marks the
 // series as changed.
 void colEdit(std::int32_t what, std::string_view spec);
-// Every column in use. Cancel puts COLQ back as it was at opening (after its ranks were renumbered);
-// any other way of closing keeps the changes.
-void colEditAll();
+// Every column in use; the window renumbers their ranks as it opens. Cancel puts COLQ back as it was
+// before the window opened, and the series' changed mark (which Edit column's OK sets), and returns
+// kCancelled; any other way of closing keeps the changes and returns kCompleted.
+int colEditAll();
 
 } // namespace km::editing

@@ -248,6 +248,20 @@ void StoreFields(const sv::Window& w, CompetitorEdit& e)
     }
 }
 
+// A heading as a prompt (a label with a buddy, or a check box) shows it as typed: Qt takes a "&" of
+// such a text as the mark of the next letter's shortcut, and shows "&&" as one "&".
+std::string PromptText(std::string_view heading)
+{
+    std::string text;
+    for (const char c : heading) {
+        text += c;
+        if (c == '&') {
+            text += '&';
+        }
+    }
+    return text;
+}
+
 void SetEntryPrompts(sv::Window& w)
 {
     for (const FieldControl& c : kFieldControls) {
@@ -256,7 +270,7 @@ void SetEntryPrompts(sv::Window& w)
         }
         const std::string heading = se::ColumnHeading(se::kColField, c.code, true);
         if (heading != c.code) {
-            w.setText(std::string(c.prompt), heading);
+            w.setText(std::string(c.prompt), PromptText(heading));
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "keelmark/services/uq.h"
 #include "platform/pictures/pictures.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 
@@ -51,10 +52,12 @@ struct StartWindow {
     std::string packed; // the window's copy of the start's selection
 };
 
-// The window's texts are taken clipped, as the fields of a record hold them.
+// The window's texts are taken clipped, as the fields of a record hold them, and as the saved series
+// file gives them back (seriesrecords/field_text.h): a line break pasted into the start's name shows
+// neither in the race's list of starts nor in a page published before a save.
 std::string Text(const platform::ui::Window& w, const char* control)
 {
-    return Clip(w.text(control));
+    return Clip(seriesrecords::TextAsRead(w.text(control)));
 }
 
 void FillList(platform::ui::Window& w, const char* control, void (*fill)(km::services::UQ&))
@@ -200,6 +203,7 @@ void StoreStart(platform::ui::Window& w, StartWindow& d, ResultTimeUndo& undo)
     s.AVEWIND = Text(w, "AVEWIND");
     s.WINDDIR = Text(w, "WINDDIR");
     s.WEIGHT = platform::pictures::DeformatNumber(w.text("WEIGHT"), kWeightPicture);
+    km::series::FitStartTexts(s); // long texts are cut where the saved start ends
     s.COMEXPR = km::series::ComExprText(s.PACKED.str());
     d.list.put();
 

@@ -211,6 +211,7 @@ void EditPrize(long n)
                     se::SERPRIZEQ.rec.CATEGORY = seriesrecords::TextAsRead(w.text("CATEGORY"));
                     se::SERPRIZEQ.rec.PACKED = packed;
                     se::SERPRIZEQ.rec.COMEXPR = se::ComExprText(packed);
+                    se::FitPrizeTexts(se::SERPRIZEQ.rec); // a long category is cut where the saved value ends
                     se::SERPRIZEQ.put();
                 }
                 se::SeriesChanged = true;

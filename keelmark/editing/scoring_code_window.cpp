@@ -146,6 +146,7 @@ bool Store(Window& w, se::ScrCodeList& codes, long row)
     for (const CodeFlag& f : kCodeFlags) {
         r.*f.field = km::services::YesNo(w.checked(f.control));
     }
+    se::FitScrCodeTexts(r); // a long description is cut where the saved value ends
     codes.put();
     codes.sort(se::ScrCodeKey());
     if (code != oldCode) {

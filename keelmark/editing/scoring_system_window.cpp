@@ -21,6 +21,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 
@@ -159,10 +160,18 @@ void FillFleets(Window& w, Editor& d, std::int32_t selectHandle)
     }
 }
 
+// A one-line text of the window as the saved series file gives it back (seriesrecords/field_text.h),
+// clipped as the record holds it: a tab, a line break or a Ctrl-Z pasted into the system's name shows
+// nowhere, in the lists or in a page published before a save.
+std::string EnteredText(const Window& w, const char* control)
+{
+    return Clip(seriesrecords::TextAsRead(w.text(control)));
+}
+
 void FillValues(Window& w)
 {
     km::services::UQ values;
-    se::CollectCompFieldValues(values, Clip(w.text("FIELD")));
+    se::CollectCompFieldValues(values, EnteredText(w, "FIELD"));
     const std::string shown = w.text("VALUE");
     std::vector<std::string> items;
     for (const auto& row : values.rows) {
@@ -497,17 +506,17 @@ bool NameTakenByAnotherSystem(const Editor& d, const std::string& name)
 
 bool Checked(Window& w, const Editor& d)
 {
-    const std::string name = Clip(w.text("NAME"));
+    const std::string name = EnteredText(w, "NAME");
     if (w.checked("FINALS") && w.value("FINALSFIRST") < 1) {
         return Refuse(w, "Please specify which race number is the first finals race.", "FINALSFIRST");
     }
     if (!d.fleet && name.empty()) {
         return Refuse(w, "A scoring system must have a name.", "NAME");
     }
-    if (d.fleet && IsBlank(w.text("FIELD"))) {
+    if (d.fleet && EnteredText(w, "FIELD").empty()) {
         return Refuse(w, "You must specify a field name for a fleet.", "FIELD");
     }
-    if (d.fleet && IsBlank(w.text("VALUE"))) {
+    if (d.fleet && EnteredText(w, "VALUE").empty()) {
         return Refuse(w, "You must specify a field value for a fleet.", "VALUE");
     }
     if (!d.fleet && NameTakenByAnotherSystem(d, name)) {
@@ -535,10 +544,10 @@ bool Store(Window& w, Editor& d)
     se::ScrRecord& s = se::SCRQ.rec;
     StoreSystemFields(w, s);
     s.RATINGSYSTEM = ChosenRatingSystem(w, d);
-    s.NAME = Clip(w.text("NAME"));
+    s.NAME = EnteredText(w, "NAME");
     if (d.fleet) {
-        s.FIELD = Clip(w.text("FIELD"));
-        s.VALUE = Clip(w.text("VALUE"));
+        s.FIELD = EnteredText(w, "FIELD");
+        s.VALUE = EnteredText(w, "VALUE");
     }
     se::SCRQ.put();
     se::AddCodesToSystem(d.codes, d.handle);

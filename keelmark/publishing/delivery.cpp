@@ -1,6 +1,8 @@
 #include "keelmark/publishing/delivery.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "keelmark/publishing/product_site.h"
 #include "keelmark/publishing/results_site.h"
@@ -16,6 +18,7 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/files/codepage.h"
+#include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/net/ftp.h"
 #include "platform/net/http.h"
@@ -180,13 +183,20 @@ bool RefusedAsSeriesFile(const std::string& fileName)
     return true;
 }
 
+std::string WrittenFileName(const std::string& fileName)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(platform::files::ToNativePath(fileName), ec);
+    return ec ? fileName : platform::files::FromNativePath(full);
+}
+
 void Deliver(const std::string& where, const std::string& fileName)
 {
     const std::string key = sv::Lower(where);
     if (key == "browser") {
         OpenInBrowser(fileName);
     } else if (key == "webdoc") {
-        sv::MyMessage(sv::FullPathName(fileName) + " " + Translate("written OK."));
+        sv::MyMessage(WrittenFileName(fileName) + " " + Translate("written OK."));
     } else if (key == "mapi") {
         MailClient(fileName);
     } else if (key == "app") {

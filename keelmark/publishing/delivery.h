@@ -11,6 +11,11 @@ namespace km::publishing {
 // Delivers `fileName` to the destination `where` (a destination key); failures are shown.
 void Deliver(const std::string& where, const std::string& fileName);
 
+// The name of the file a page was written to as the system writes it: a full path (a relative name
+// is taken from the current folder), yet as given, with a blank at either end and any ".." kept, so
+// that it names the file written and no other.
+std::string WrittenFileName(const std::string& fileName);
+
 // A page never takes a series file's place (series_file_kind.h's IsSeriesFile): when `fileName` is
 // one, the user is told so and asked for another name, and true is returned; nothing is written.
 bool RefusedAsSeriesFile(const std::string& fileName);

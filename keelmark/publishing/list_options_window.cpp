@@ -101,7 +101,11 @@ void StoreListOptions(sv::Window& w, ListOptionsWindow& d)
     if (!d.form.rowsKey.empty()) {
         d.choices.rows = w.value("ROWS");
     }
-    d.choices.notes = w.text(std::string(d.form.notesControl));
+    // The notes as the saved series file gives them back under their key: their lines kept, a tab or
+    // a Ctrl-Z pasted among them left out (seriesrecords/field_text.h).
+    std::string buffer;
+    d.choices.notes =
+        std::string(seriesrecords::ValueAsRead(d.form.notesKey, w.text(std::string(d.form.notesControl)), buffer));
     StoreChoices(d.form, d.choices, d.titles);
 }
 

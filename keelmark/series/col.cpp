@@ -16,6 +16,7 @@
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "seriesrecords/column_record.h"
 
 namespace km::series {
 
@@ -263,6 +264,18 @@ bool GetColumn(std::int32_t what, std::string_view spec)
 {
     const long n = FindColumn(what, spec);
     return n != 0 && COLQ.get(n);
+}
+
+void FitColumnTexts(ColRecord& column)
+{
+    seriesrecords::ColumnRecord record{column.WHAT,          column.SPEC.str(), column.RANK,       column.VIEW.str(),
+                                       column.PUBLISH.str(), column.WIDTH,      column.NAME.str(), column.HTML.str()};
+    seriesrecords::FitColumnRecord(record);
+    column.SPEC = record.spec;
+    column.VIEW = record.view;
+    column.PUBLISH = record.publish;
+    column.NAME = record.name;
+    column.HTML = record.html;
 }
 
 std::span<const FieldDesc<ColRecord>> ColFieldDescs()
@@ -520,7 +533,10 @@ void SetColumnPublish(std::int32_t what, std::string_view spec, std::string_view
 
 void SetColumnName(std::int32_t what, std::string_view spec, std::string_view name)
 {
-    ChangeColumn(what, spec, [&](ColRecord& c) { c.NAME = name; });
+    ChangeColumn(what, spec, [&](ColRecord& c) {
+        c.NAME = name;
+        FitColumnTexts(c);
+    });
 }
 
 void SetColumnWidth(std::int32_t what, std::string_view spec, std::int32_t width)

@@ -96,10 +96,16 @@ void MoveColumnDown(std::int32_t what, std::string_view spec);
 // Gets the column (what, spec) into COLQ's current record; false when COLQ does not hold it.
 bool GetColumn(std::int32_t what, std::string_view spec);
 
+// Cuts the column's texts as the series file's "column" record is written, so that its value fits
+// the record (seriesrecords::FitColumnRecord: the longer of the heading and the format). Every store of a
+// column's heading or format takes them so: the series then holds what its saved file gives back.
+void FitColumnTexts(ColRecord& column);
+
 // ---- Setting one field of a column --------------------------------------------------------------
 //
 // Each looks the column up in COLQ and stores one field; a column that COLQ does not hold is left
-// alone. None marks the series as changed. The race columns are (kColRaces, "").
+// alone. None marks the series as changed. The race columns are (kColRaces, ""). A heading is
+// stored as FitColumnTexts cuts it.
 
 void SetColumnView(std::int32_t what, std::string_view spec, std::string_view view);
 void SetColumnPublish(std::int32_t what, std::string_view spec, std::string_view publish);

@@ -1,6 +1,7 @@
 #include "keelmark/series/data_operations.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <set>
@@ -21,6 +22,8 @@
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
 #include "platform/pictures/pictures.h"
+#include "seriesrecords/joined_parts.h"
+#include "seriesrecords/series_record_parser.h"
 
 namespace km::series {
 
@@ -443,11 +446,43 @@ void CopyCompetitorQueue(const Table<ComRecord>& source, Table<ComRecord>& targe
 
 // ---- Prizes ---------------------------------------------------------------------------------------
 
+namespace {
+
+std::array<seriesrecords::ValuePart, 3> PrizeParts(const PrizeRecord& prize)
+{
+    using Kind = seriesrecords::ValuePart::Kind;
+    return {{{Kind::AsItStands, std::to_string(prize.NUM)},
+             {Kind::Text, prize.CATEGORY.str()},
+             {Kind::Kept, prize.PACKED.str()}}};
+}
+
+} // namespace
+
+std::string PrizeValue(const PrizeRecord& prize)
+{
+    std::array<seriesrecords::ValuePart, 3> parts = PrizeParts(prize);
+    return seriesrecords::JoinParts(parts, seriesrecords::kValueWidth);
+}
+
+void FitPrizeTexts(PrizeRecord& prize)
+{
+    std::array<seriesrecords::ValuePart, 3> parts = PrizeParts(prize);
+    seriesrecords::FitValueParts(parts, seriesrecords::kValueWidth);
+    if (parts[1].cut) {
+        prize.CATEGORY = parts[1].text;
+    }
+    if (parts[2].cut) {
+        prize.PACKED = parts[2].text;
+        prize.COMEXPR = ComExprText(prize.PACKED);
+    }
+}
+
 void AddPrize(long n)
 {
     SeriesChanged = true;
     if (n != 0 && SERPRIZEQ.get(n)) {
         SERPRIZEQ.rec.CATEGORY = "New " + SERPRIZEQ.rec.CATEGORY.str();
+        FitPrizeTexts(SERPRIZEQ.rec);
     } else {
         SERPRIZEQ.clearRecord();
         SERPRIZEQ.rec.NUM = 1;

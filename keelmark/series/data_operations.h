@@ -67,8 +67,16 @@ void CopyCompetitorQueue(const Table<ComRecord>& source, Table<ComRecord>& targe
 // ---- Prizes ---------------------------------------------------------------------------------------
 
 // n = 0: a new prize "Description of prize" for 1; otherwise a copy of prize n named "New " + its
-// category.
+// category (cut as FitPrizeTexts cuts it).
 void AddPrize(long n);
+// The series file's "prize" value: NUM "|" CATEGORY "|" PACKED, the texts encoded
+// (seriesrecords/joined_parts.h), cut as FitPrizeTexts cuts them.
+std::string PrizeValue(const PrizeRecord& prize);
+// Cuts the prize's texts as its value is written, so that the value fits its record: the category
+// at a whole character, as far as the number and the selection after it need; the selection gives
+// way only when the category cannot make room. Every store of a prize's texts takes them so: the
+// series then holds what its saved file gives back.
+void FitPrizeTexts(PrizeRecord& prize);
 // Deletes prize n; 0 only beeps.
 void DeletePrize(long n);
 

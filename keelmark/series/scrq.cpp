@@ -8,6 +8,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
 #include "seriesrecords/joined_parts.h"
+#include "seriesrecords/series_record_parser.h"
 
 namespace km::series {
 
@@ -108,29 +109,48 @@ const std::array<ScrCodeFieldInfo, kScrCodeFieldCount>& ScrCodeFields()
     return kScrCodeFields;
 }
 
-std::string ScrCodeValue(const ScrCodeRecord& code)
+namespace {
+
+// The parts of a code's "scrcode" value, its texts without trailing blanks and not yet encoded.
+std::array<seriesrecords::ValuePart, kScrCodeValueParts> ScrCodeParts(const ScrCodeRecord& code)
 {
-    std::array<std::string, kScrCodeValueParts> parts;
+    using Kind = seriesrecords::ValuePart::Kind;
+    std::array<seriesrecords::ValuePart, kScrCodeValueParts> parts;
     for (std::size_t p = 8; p <= 11; ++p) {
-        parts[p - 1] = "spare";
+        parts[p - 1] = {Kind::AsItStands, "spare"};
     }
     for (const auto& f : kScrCodeFields) {
         if (f.valuePart == 0) {
             continue;
         }
         const auto ref = f.desc.of(code);
-        parts[static_cast<std::size_t>(f.valuePart - 1)] =
-            ref.type == FieldType::Long ? std::to_string(ref.asLong())
-                                        : seriesrecords::EncodePart(sv::Clip(ref.asText().str()));
+        // The description is the one free text of a code; the others name what it does.
+        const Kind kind = ref.type == FieldType::Long ? Kind::AsItStands
+                          : f.desc.label == "DESC"    ? Kind::Text
+                                                      : Kind::Kept;
+        parts[static_cast<std::size_t>(f.valuePart - 1)] = {
+            kind, ref.type == FieldType::Long ? std::to_string(ref.asLong()) : sv::Clip(ref.asText().str())};
     }
-    std::string value;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            value += '|';
+    return parts;
+}
+
+} // namespace
+
+std::string ScrCodeValue(const ScrCodeRecord& code)
+{
+    std::array<seriesrecords::ValuePart, kScrCodeValueParts> parts = ScrCodeParts(code);
+    return seriesrecords::JoinParts(parts, seriesrecords::kValueWidth);
+}
+
+void FitScrCodeTexts(ScrCodeRecord& code)
+{
+    std::array<seriesrecords::ValuePart, kScrCodeValueParts> parts = ScrCodeParts(code);
+    seriesrecords::FitValueParts(parts, seriesrecords::kValueWidth);
+    for (const auto& f : kScrCodeFields) {
+        if (f.valuePart != 0 && parts[static_cast<std::size_t>(f.valuePart - 1)].cut) {
+            f.desc.of(code).setText(parts[static_cast<std::size_t>(f.valuePart - 1)].text);
         }
-        value += parts[i];
     }
-    return value;
 }
 
 ScrCodeRecord ReadScrCodeValue(std::string_view value)
@@ -151,6 +171,8 @@ ScrCodeRecord ReadScrCodeValue(std::string_view value)
     if (code.OPTIONS == std::string_view("spare")) {
         code.OPTIONS = "";
     }
+    // As the next save writes it: an older file's texts with "~" or "&#" are written as longer codes.
+    FitScrCodeTexts(code);
     code.KEYCODE = CodeKey(code.CODE);
     return code;
 }

@@ -165,11 +165,18 @@ struct ScrCodeFieldInfo {
 const std::array<ScrCodeFieldInfo, kScrCodeFieldCount>& ScrCodeFields();
 // The series file's "scrcode" value of a code: 17 parts joined by "|", texts without trailing
 // blanks and encoded (seriesrecords/joined_parts.h: a "|" typed in a description cannot split the
-// value), "spare" in parts 8 to 11, the owning system's handle in decimal. KEYCODE is not stored.
+// value), "spare" in parts 8 to 11, the owning system's handle in decimal, the description cut as
+// FitScrCodeTexts cuts it. KEYCODE is not stored.
 std::string ScrCodeValue(const ScrCodeRecord& code);
-// Fills a cleared code record from a "scrcode" value, its texts decoded: an OPTIONS of exactly "spare" reads blank,
-// parts 8 to 11 are ignored, the handle is read by the series' text-to-number rule (TextToWhole: the
-// whole part of the number the text begins with, 0 without digits), KEYCODE is CODE lower-cased.
+// Cuts the code's texts as its value is written, so that the value fits its record: the description
+// at a whole character, as far as needed; the other texts give way, the longest first, only when the
+// description cannot make room. Every store of a code's texts takes them so: the series then holds
+// what its saved file gives back.
+void FitScrCodeTexts(ScrCodeRecord& code);
+// Fills a cleared code record from a "scrcode" value, its texts decoded and cut as FitScrCodeTexts
+// cuts them: an OPTIONS of exactly "spare" reads blank, parts 8 to 11 are ignored, the handle is read
+// by the series' text-to-number rule (TextToWhole: the whole part of the number the text begins with,
+// 0 without digits), KEYCODE is CODE lower-cased.
 ScrCodeRecord ReadScrCodeValue(std::string_view value);
 
 // ---- The tables --------------------------------------------------------------------------------

@@ -173,25 +173,32 @@ StartRecord ReadStart(std::string_view record, long number)
     return r;
 }
 
-std::string FieldText(const StartRecord& r, const StoredField& f)
+// The parts of a start's record in text order: texts clipped, not yet encoded; numbers as every
+// series field is stored. The name and the notes on the course and the wind are the free texts that
+// give way when the record would pass its width; the others say what the start does.
+std::array<seriesrecords::ValuePart, kStartTextFields> StartParts(const StartRecord& r)
 {
-    const auto ref = f.desc.of(r);
-    // Texts are clipped and their separators encoded; numbers are stored as every series field is.
-    return ref.type == FieldType::String ? seriesrecords::EncodePart(sv::Clip(ref.asText().str()))
-                                         : StoredFieldText(ref);
+    using Kind = seriesrecords::ValuePart::Kind;
+    std::array<seriesrecords::ValuePart, kStartTextFields> parts;
+    const auto& order = FieldsInTextOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const StoredField& f = *order[k];
+        const auto ref = f.desc.of(r);
+        if (ref.type != FieldType::String) {
+            parts[k] = {Kind::AsItStands, StoredFieldText(ref)};
+            continue;
+        }
+        const bool free = f.desc.label == "NAME" || f.desc.label == "COURSE" || f.desc.label == "AVEWIND" ||
+                          f.desc.label == "WINDDIR";
+        parts[k] = {free ? Kind::Text : Kind::Kept, sv::Clip(ref.asText().str())};
+    }
+    return parts;
 }
 
 std::string StartRecordText(const StartRecord& r)
 {
-    std::string text;
-    const auto& order = FieldsInTextOrder();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0) {
-            text += '|';
-        }
-        text += FieldText(r, *order[k]);
-    }
-    return text;
+    std::array<seriesrecords::ValuePart, kStartTextFields> parts = StartParts(r);
+    return seriesrecords::JoinParts(parts, kStartRecordWidth);
 }
 
 void ShowOverflow()
@@ -302,6 +309,18 @@ void ReadLightStarts(StartList& list, std::string_view text, bool withTime, bool
 } // namespace
 
 // ---- Starts text -------------------------------------------------------------------------------
+
+void FitStartTexts(StartRecord& start)
+{
+    std::array<seriesrecords::ValuePart, kStartTextFields> parts = StartParts(start);
+    seriesrecords::FitValueParts(parts, kStartRecordWidth);
+    const auto& order = FieldsInTextOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (parts[k].cut) {
+            order[k]->desc.of(start).setText(parts[k].text);
+        }
+    }
+}
 
 std::string WriteStarts(const StartList& list)
 {

@@ -55,9 +55,16 @@ inline constexpr int kStartTextFields = 14;
 
 // ---- Starts text -------------------------------------------------------------------------------
 
-// The starts text of the list. A start that does not fit whole into 10000 characters is left out
-// with every start after it, each with the message "Start buffer overflow. ...".
+// The starts text of the list. Each start's record is cut as FitStartTexts cuts it. A start that
+// does not fit whole into 10000 characters is left out with every start after it, each with the
+// message "Start buffer overflow. ...".
 std::string WriteStarts(const StartList& list);
+// Cuts a start's texts so that its record, written with its texts encoded, fits the
+// kStartRecordWidth characters that a record is read from (seriesrecords/joined_parts.h): the longest
+// of its name and its notes on the course and the wind, at a whole character and only as far as
+// needed; the other texts give way only when those cannot make room. A start stored so reads back as
+// it is held.
+void FitStartTexts(StartRecord& start);
 // Empties the list and fills it with one start per record of the text. Missing fields read blank
 // or 0; FINISHES other than "Place", "Elapsed time", "Finish time" and "Code" becomes "Place"; a
 // blank NAME becomes "Start <n>"; a WEIGHT of 0 becomes 1.

@@ -5,6 +5,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
@@ -110,6 +111,9 @@ void ReadPrize(const RecordContext& ctx, bool withSelection)
     if (withSelection) {
         SERPRIZEQ.rec.PACKED = seriesrecords::DecodePart(parts[3]);
     }
+    // As the next save writes it: a category that an older file holds with many "~" or "&#", which are
+    // written as longer codes now, is cut there so that the selection after it is written whole.
+    FitPrizeTexts(SERPRIZEQ.rec);
     SERPRIZEQ.add();
 }
 
@@ -131,6 +135,7 @@ void ReadColumn(const RecordContext& ctx)
     COLQ.rec.WIDTH = column.width;
     COLQ.rec.NAME = column.name;
     COLQ.rec.HTML = column.html;
+    FitColumnTexts(COLQ.rec); // as the next save writes them
     COLQ.put();
 }
 

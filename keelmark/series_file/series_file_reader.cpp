@@ -848,7 +848,12 @@ long ReadBytes(bool resetSettings, bool resetData, std::string_view bytes, const
     RenumberColumns(true);
     MergeColumns();
     RenumberRaces();
-    g_lastLoadLeftOut = seriesrecords::WhatWasNotRead(notRead, seriesrecords::LogBook::ListsThem, &services::Translate);
+    // The log book is one of the program's windows: a program whose messages go to standard error
+    // (score-series, publish-series) shows none, so its message points to none.
+    const seriesrecords::LogBook logBook = services::GetMessageMode() == services::MessageMode::Headless
+                                               ? seriesrecords::LogBook::None
+                                               : seriesrecords::LogBook::ListsThem;
+    g_lastLoadLeftOut = seriesrecords::WhatWasNotRead(notRead, logBook, &services::Translate);
     if (!g_lastLoadLeftOut.empty()) {
         km::services::MyMessage(g_lastLoadLeftOut);
     }

@@ -14,7 +14,8 @@
 // noted in the log book and skipped, everything else is kept, and one message says what was
 // skipped, naming the first damaged records by line, that the records after an end-of-file mark
 // (Ctrl-Z) were not read when more than padding follows it, and that the file may be cut short when
-// its last line has no line end.
+// its last line has no line end. Where messages go to standard error (the tools), which show no
+// log book, the message does not point to it.
 
 #include <cstddef>
 #include <cstdint>

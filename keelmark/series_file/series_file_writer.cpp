@@ -10,6 +10,7 @@
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/options.h"
 #include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
@@ -26,7 +27,6 @@
 #include "platform/files/file_system.h"
 #include "platform/link/message_numbers.h"
 #include "seriesrecords/column_record.h"
-#include "seriesrecords/joined_parts.h"
 #include "seriesrecords/series_record_parser.h"
 
 namespace km::series_file {
@@ -463,9 +463,7 @@ bool Walk::prizes()
     }
     for (long i = 1; i <= SERPRIZEQ.records(); ++i) {
         const PrizeRecord& p = SERPRIZEQ.at(i);
-        scratch_ = std::to_string(p.NUM) + "|" + seriesrecords::EncodePart(p.CATEGORY) + "|" +
-                   seriesrecords::EncodePart(p.PACKED);
-        if (text("prize", scratch_, 0, 0, std::to_string(i))) {
+        if (text("prize", PrizeValue(p), 0, 0, std::to_string(i))) {
             return true;
         }
     }

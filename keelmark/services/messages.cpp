@@ -74,7 +74,9 @@ void MessageList(const std::string& text)
 
 int Confirm(const std::string& text, int defaultAnswer)
 {
-    const std::string question = text.substr(0, kShortText);
+    // The question is never cut: what it asks stands at its end, after file names of any length and
+    // what they tell (the question's box scrolls).
+    const std::string& question = text;
     if (DivertMessage("Confirm", question)) {
         AddToLog(Translate("Confirm -") + " " + question);
         return defaultAnswer; // the window's default button

@@ -9,7 +9,7 @@ namespace km::services {
 // The program's own message windows. Where the message service (message_service.h) diverts messages
 // (a catcher, or headless tools) they are not shown: a question then takes its default answer. Each logs what it shows,
 // clears the busy pointer, follows the window protocol and returns when the user closes it. The text is shown as given
-// (callers translate it); a longer text than the window holds is cut.
+// (callers translate it); a longer text than the window holds is cut, save a question, which is shown whole.
 
 // A general message ("Message...", window WinMyMessage).
 void MyMessage(const std::string& text);

@@ -145,7 +145,7 @@ const std::vector<HarvestedWindow>& HarvestWalk()
         {"WinPublishDecRetOptions", [] { ListOptions("decret"); }},
         {"WinRatingCalculator", ed::RatingCalculator},
         {"WinLogView", sv::LogBook},
-        {"WincolEditAll", ed::colEditAll},
+        {"WincolEditAll", [] { ed::colEditAll(); }},
         {"WinMyMessage", [] { sv::MessageWindow("WinMyMessage", ""); }},
         {"WinEditCodeFormat",
          [] {

@@ -82,8 +82,10 @@ bool EditSetupProperty(SeriesWindow& sw, std::int32_t editFunc)
 
 int ColumnsCommand(SeriesWindow& sw)
 {
-    km::editing::colEditAll();
-    se::SeriesChanged = true;
+    // Cancel leaves the series as it was, its changed mark too.
+    if (km::editing::colEditAll() == platform::ui::kCompleted) {
+        se::SeriesChanged = true;
+    }
     return RefreshView(sw);
 }
 

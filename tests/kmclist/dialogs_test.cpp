@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "kmclist/main_dialog.h"
 #include "kmclist/program.h"
+#include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/store/ini_store.h"
@@ -215,6 +219,50 @@ TEST_F(DialogTest, TheListIsNeverWrittenOverASeriesAndTheUserIsToldSo)
     EXPECT_EQ(km::test::ReadBytes(copy), otherBytes);
     EXPECT_TRUE(std::filesystem::is_symlink(seriesDir_.file("link.csv")));
     EXPECT_NE(km::test::ReadBytes(seriesDir_.file("list.csv")).find("Sail No"), std::string::npos);
+}
+
+// A series put at the list's name while the list is written (moved there by the user, say) stays:
+// the name is looked at once more as the list takes its place, as Keelmark's page is. Publish says
+// so and opens no browser; CSV Export says so and asks for another name. Nothing of the refused
+// lists stays beside them.
+TEST_F(DialogTest, ASeriesMovedOntoTheListWhileItIsWrittenStays)
+{
+    const std::string otherBytes = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    const std::string refused = " is a series file: the competitor list is never written over a series.";
+    const std::string csv = seriesDir_.file("list.csv");
+    const auto moveSeriesOnto = [&](const std::string& name) {
+        test::StampedFile(seriesDir_, "moved.blw", otherBytes);
+        std::filesystem::rename(seriesDir_.file("moved.blw"), name);
+    };
+    // One seam at a time: each list's name gets the series as that list is written.
+    std::optional<platform::files::ScopedAroundRename> moved;
+
+    ui::Script s;
+    s.window("KmcMain").run([&](ui::Window&) { moved.emplace(PagePath(), [&] { moveSeriesOnto(PagePath()); }); });
+    s.press("PUBLISH");
+    s.message(PagePath() + refused + " Rename or move it, and publish again.");
+    s.window("KmcMain").run([&](ui::Window&) {
+        moved.reset();
+        moved.emplace(csv, [&] { moveSeriesOnto(csv); });
+    });
+    s.press("CSVEXPORT");
+    s.file(csv);
+    s.message(csv + refused + " Choose another file name.");
+    s.file(seriesDir_.file("other.csv"));
+    s.window("KmcMain").close();
+    MainDialog(start_);
+    moved.reset();
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(platform::shell::DesktopRequests().empty());
+    EXPECT_EQ(km::test::ReadBytes(PagePath()), otherBytes);
+    EXPECT_EQ(km::test::ReadBytes(csv), otherBytes);
+    EXPECT_NE(km::test::ReadBytes(seriesDir_.file("other.csv")).find("Sail No"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(seriesDir_.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Competitors.htm", "list.csv", "other.csv", "series.blw"}));
 }
 
 // The series box shows the recent series; the user types another series' path over it. Enter (which

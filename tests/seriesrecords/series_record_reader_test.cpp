@@ -85,14 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"NoControlCharacter", "Caf\xE9 \x7F\x80 ~", "Caf\xE9 \x7F\x80 ~"}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.what); });
 
-class NoteText : public ::testing::TestWithParam<FieldCase> {};
+// A note's value as it stands between its quotes in a file, as the note reads it, and as any other
+// text of the same bytes reads it.
+struct NoteCase {
+    const char* what;
+    std::string held;
+    std::string read;
+    std::string oneLine;
+};
+
+class NoteText : public ::testing::TestWithParam<NoteCase> {};
 
 // A printed form's note keeps its lines: every line break reads as CR LF, every other control
 // character goes, and what is read reads again as it stands. Any other text of the same bytes reads
 // by the rule above.
 TEST_P(NoteText, KeepsItsLineBreaksAsCrLf)
 {
-    const FieldCase& c = GetParam();
+    const NoteCase& c = GetParam();
     for (const char* key : {"serentrynotes", "serpoponoffnotes", "seronoffnotes", "serdecretnotes", "serdecaltnotes",
                             "sernoticenotes", "SerNoticeNotes"}) {
         const auto records =
@@ -100,25 +109,30 @@ TEST_P(NoteText, KeepsItsLineBreaksAsCrLf)
         ASSERT_EQ(records.size(), 2u) << key;
         EXPECT_EQ(records[0], (Read{Status::Record, key, c.read, 0, 0})) << key;
         EXPECT_EQ(ReadAll("\"" + std::string(key) + "\",\"" + c.read + "\",\"\",\"\"\r\n").at(0).value, c.read) << key;
+        std::string buffer;
+        EXPECT_EQ(std::string(ValueAsRead(key, c.held, buffer)), c.read) << key;
     }
     std::string buffer;
     EXPECT_EQ(AsReadWithLineBreaks(c.read, buffer), c.read);
-    EXPECT_EQ(ValueAsRead("sernotes", c.held, buffer), AsRead(c.held, buffer)) << "a note the file keeps with |";
-    EXPECT_EQ(ValueAsRead("serevent", c.held, buffer), AsRead(c.held, buffer));
+    // Each value is copied out of the buffer before the next is read into it.
+    EXPECT_EQ(std::string(ValueAsRead("sernotes", c.held, buffer)), c.oneLine) << "a note the file keeps with |";
+    EXPECT_EQ(std::string(ValueAsRead("serevent", c.held, buffer)), c.oneLine);
+    EXPECT_EQ(std::string(AsRead(c.held, buffer)), c.oneLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SeriesRecordReader, NoteText,
-    ::testing::Values(FieldCase{"CrLf", "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors",
-                                "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors"},
-                      FieldCase{"LoneLf", "one\ntwo\n\nthree", "one\r\ntwo\r\n\r\nthree"},
-                      FieldCase{"LoneCr", "one\rtwo", "one\r\ntwo"},
-                      FieldCase{"CrBeforeCrLf", "one\r\r\ntwo", "one\r\n\r\ntwo"},
-                      FieldCase{"LfCr", "one\n\rtwo", "one\r\n\r\ntwo"},
-                      FieldCase{"AtTheStartAndEnd", "\r\none\r\n", "\r\none\r\n"},
-                      FieldCase{"OtherControlCharactersGo", std::string("a\tb\0\r\x16\nc", 8), "ab\r\nc"},
-                      FieldCase{"NoControlCharacter", "Bring a pen | and ~", "Bring a pen | and ~"}),
-    [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.what); });
+    ::testing::Values(
+        NoteCase{"CrLf", "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors",
+                 "NOTICE 3\r\nRace 4 is postponed.\r\n\r\nCompetitors", "NOTICE 3 Race 4 is postponed. Competitors"},
+        NoteCase{"LoneLf", "one\ntwo\n\nthree", "one\r\ntwo\r\n\r\nthree", "one two three"},
+        NoteCase{"LoneCr", "one\rtwo", "one\r\ntwo", "one two"},
+        NoteCase{"CrBeforeCrLf", "one\r\r\ntwo", "one\r\n\r\ntwo", "one two"},
+        NoteCase{"LfCr", "one\n\rtwo", "one\r\n\r\ntwo", "one two"},
+        NoteCase{"AtTheStartAndEnd", "\r\none\r\n", "\r\none\r\n", "one"},
+        NoteCase{"OtherControlCharactersGo", std::string("a\tb\0\r\x16\nc", 8), "ab\r\nc", "ab c"},
+        NoteCase{"NoControlCharacter", "Bring a pen | and ~", "Bring a pen | and ~", "Bring a pen | and ~"}),
+    [](const ::testing::TestParamInfo<NoteCase>& param) { return std::string(param.param.what); });
 
 // The lines a note's value spans are lines of the file: the records after it keep their count, and a
 // damaged record is told at the line on which it stands.

@@ -1,13 +1,15 @@
 #!/bin/sh
 # score-series on damaged copies of the example series, as a script of the race office meets them:
 # each loads what it can and is scored, with the exit status of a whole file, and the tool's error
-# output counts the damaged records and names them by line and key, says when the file may be cut
-# short, and names the line of an end-of-file mark (Ctrl-Z) that records follow, which were not read;
-# the whole example says nothing, nor does one that ends with such a mark and padding, nor one with a
-# Ctrl-Z inside a value (a character of the value, left out). A first value longer than the span in
-# which a series must show itself is refused, naming that span. A series read with records left out
-# is never saved over its own file, by that name or another name of it: the tool says so, ends with
-# status 2, and the file and its folder are as they were; a whole series may be.
+# output counts the damaged records and names them by line and key (pointing to no log book, which
+# the tool has not), says when the file may be cut short, and names the line of an end-of-file mark
+# (Ctrl-Z) that records follow, which were not read; the whole example says nothing, nor does one
+# that ends with such a mark and padding, nor one with a Ctrl-Z inside a value (a character of the
+# value, left out). A first value longer than the span in which a series must show itself is
+# refused, naming that span. A series read with records left out is never saved over its own file,
+# by that name or another name of it: the tool says so, ends with status 2, and the file and its
+# folder are as they were; a whole series may be. Each case scores a file of its own, and every case
+# runs: each failure is told, and the script then fails.
 # Usage: damaged_series_test.sh SCORE_SERIES ONEDESIGN.blw ELAPSED.blw
 set -eu
 tool=$1
@@ -36,6 +38,8 @@ check() {
         cat "$dir/$name.log"
         failed=1
     fi
+    # The tool keeps no log book to point to.
+    never "$name" "log book"
     for text in "$@"; do
         if ! grep -qF -- "$text" "$dir/$name.log"; then
             echo "FAIL: $name did not say \"$text\":"
@@ -83,36 +87,43 @@ damage end-mark "$(printf '\032"compboat","Tern","2",""')" "$boat"
 check end-mark 0 "This series file ends early, at an end-of-file mark (Ctrl-Z) on line $boat: the records after that line were not read."
 never end-mark "everything else was read"
 
-# over NAME OUT: scoring $dir/NAME.blw into $dir/OUT (a name of the same file) is refused, changing
-# nothing in the folder.
+# over KIND: a fresh copy of the series that ends early, in a folder of its own, scored into a name
+# of that same file (KIND: its own name, a link to it, a hard link to it, its name through "..") is
+# refused, changing nothing in the folder. Each case has its copy, so that one that is written over
+# leaves the next cases as they were.
 over() {
-    ls -li --full-time "$dir" >"$lists/before"
-    cp "$dir/$1.blw" "$lists/copy"
+    folder=$dir/over-$1
+    mkdir "$folder"
+    cp "$dir/end-mark.blw" "$folder/series.blw"
+    case $1 in
+    name) out=$folder/series.blw what="its own name" ;;
+    link) ln -s series.blw "$folder/link.blw" && out=$folder/link.blw what="a link to it" ;;
+    hard) ln "$folder/series.blw" "$folder/hard.blw" && out=$folder/hard.blw what="a hard link to it" ;;
+    dotdot) out=$folder/../over-$1/series.blw what="its name through .." ;;
+    esac
+    ls -li --full-time "$folder" >"$lists/before"
     status=0
-    "$tool" "$dir/$1.blw" "$dir/$2" >"$lists/log" 2>&1 || status=$?
+    "$tool" "$folder/series.blw" "$out" >"$lists/log" 2>&1 || status=$?
     if [ "$status" != 2 ] || ! grep -qF "is the file the series was read from, with records left out: it is not written over, and nothing was saved." "$lists/log"; then
-        echo "FAIL: scoring $1 into $2 ended with status $status:"
+        echo "FAIL: scoring the series into $what ended with status $status:"
         cat "$lists/log"
         failed=1
     fi
-    if ! cmp -s "$dir/$1.blw" "$lists/copy"; then
-        echo "FAIL: scoring $1 into $2 changed it"
+    if ! cmp -s "$folder/series.blw" "$dir/end-mark.blw"; then
+        echo "FAIL: scoring the series into $what changed it"
         failed=1
     fi
-    ls -li --full-time "$dir" >"$lists/after"
+    ls -li --full-time "$folder" >"$lists/after"
     if ! cmp -s "$lists/before" "$lists/after"; then
-        echo "FAIL: scoring $1 into $2 changed the folder:"
-        diff "$lists/before" "$lists/after"
+        echo "FAIL: scoring the series into $what changed its folder:"
+        diff "$lists/before" "$lists/after" || true
         failed=1
     fi
 }
-ln -s end-mark.blw "$dir/end-mark-link.blw"
-ln "$dir/end-mark.blw" "$dir/end-mark-hard.blw"
-over end-mark end-mark.blw
-over end-mark end-mark-link.blw
-over end-mark end-mark-hard.blw
-over end-mark ../$(basename "$dir")/end-mark.blw
-rm "$dir/end-mark-link.blw" "$dir/end-mark-hard.blw"
+over name
+over link
+over hard
+over dotdot
 # A whole series may be scored over its own file.
 cp "$onedesign" "$dir/self.blw"
 status=0

@@ -91,7 +91,8 @@ TEST_P(ManyRacesPage, EveryHeadingCellAndRowReachesTheFile)
     platform::ui::Script s;
     s.window("WinPublishOptions").press("BUTTON2"); // Next, with the series' own options
     km::test::AnswerMyMessage(s, "written OK.");
-    const std::string page = PublishResultsPage(request).value_or("");
+    ASSERT_TRUE(PublishResultsPage(request));
+    const std::string page = km::test::ReadBytes(request.out);
 
     const std::string summary = Between(page, "<table class=\"summarytable\"", "</table>");
     const std::string headings = Between(summary, "<tr class=\"titlerow\">", "</tr>");
@@ -195,6 +196,36 @@ TEST(PublishSeriesRunOfTheTool, ASeriesMovedOntoOutWhileThePageIsWrittenStays)
     EXPECT_EQ(km::test::ReadBytes(request.out), series);
     // Nothing of the page stays beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
+    km::services::SetSettingsLocation(false, "");
+}
+
+// A page written that cannot be read back to be compared with the golden page stays published: the
+// run says it was written and why it could not be compared, and never that nothing was published.
+TEST(PublishSeriesRunOfTheTool, APageThatCannotBeReadBackIsToldAsWrittenAndNotCompared)
+{
+    km::test::TempDir dir;
+    km::services::SetSettingsLocation(true, dir.path());
+    km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
+    PublishSeriesRequest request;
+    request.in = km::test::FixturePath("series/club-4x3.blw");
+    request.out = dir.file("page.htm");
+    request.expect = dir.file("golden.htm");
+    std::ofstream(request.expect, std::ios::binary) << "<html>the golden page</html>\n";
+    const platform::files::ScopedUnreadableFile unreadable(request.out);
+    // As the tool runs: no window, and all it tells on standard error.
+    km::services::SetMessageMode(km::services::MessageMode::Headless);
+    testing::internal::CaptureStderr();
+    const int status = PublishSeriesFile(request);
+    const std::string told = testing::internal::GetCapturedStderr();
+    km::services::SetMessageMode(km::services::MessageMode::Scripted);
+    EXPECT_EQ(status, 2);
+    // The scoring's problems come first; the run ends with these two lines.
+    EXPECT_THAT(told, ::testing::EndsWith("Message: " + request.out +
+                                          " written OK.\npublish-series: cannot read the page back to compare it "
+                                          "with " +
+                                          request.expect + ": Access Denied " + request.out + "\n"));
+    EXPECT_THAT(told, ::testing::Not(HasSubstr("nothing was published")));
+    EXPECT_THAT(km::test::ReadBytes(request.out), HasSubstr("Wednesday Evening Series"));
     km::services::SetSettingsLocation(false, "");
 }
 

@@ -11,8 +11,9 @@
 #     (and the link) exactly as they were;
 #   - OUT a link whose text leads through a linked folder and "..", to a series (with or without an
 #     extension): refused, as the system follows the link;
-#   - OUT with a blank at its start: that file is written, the one without the blank is not, and
-#     the run says "written OK" alone; KM_UPDATE_GOLDEN=1 never writes a golden page over a series;
+#   - OUT with a blank at its start or its end: that file is written, the one without the blank is
+#     not, and the run says "written OK" of it alone; KM_UPDATE_GOLDEN=1 never writes a golden page
+#     over a series;
 #   - OUT that cannot be written: the reason and then, apart from it, the name;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
@@ -117,17 +118,21 @@ cmp -s "$dir/series/b.blw" "$dir/r/real/results.htm" || fail "real/results.htm w
 cmp -s "$dir/series/b.blw" "$dir/r/real/results" || fail "real/results was changed through l"
 [ "$(ls -A "$dir/r" | tr '\n' ' ')" = "d l l.htm m.htm real " ] || fail "the refused runs left $(ls -A "$dir/r") beside the links"
 
-# The page's name is used as given: " x.htm" is another file than x.htm, which stays; the run
-# says the page was written, and nothing else.
-echo "x.htm of the user" >"$dir/out/x.htm"
-cd "$dir/out"
-run 0 "$dir/series/a.blw" " x.htm"
-cd "$dir"
-told "$dir/out/ x.htm written OK."
-! grep -qF "nothing was published" "$dir/log" || fail "\" x.htm\" was written, yet told that nothing was published"
-[ "$(cat "$dir/out/x.htm")" = "x.htm of the user" ] || fail "publishing to \" x.htm\" changed x.htm"
-grep -qF "Wednesday Evening Series" "$dir/out/ x.htm" || fail "publishing to \" x.htm\" did not write it"
-rm -f "$dir/out/ x.htm" "$dir/out/x.htm"
+# The page's name is used as given: " x.htm" and "x.htm " are other files than x.htm, which stays
+# (a blank at the end stays at the end of the full path, where a trim would drop it); the run says
+# that file was written, by its full name, and nothing else.
+for name in " x.htm" "x.htm "; do
+    echo "x.htm of the user" >"$dir/out/x.htm"
+    cd "$dir/out"
+    run 0 "$dir/series/a.blw" "$name"
+    cd "$dir"
+    [ "$(tail -n 1 "$dir/log")" = "Message: $dir/out/$name written OK." ] ||
+        fail "publishing to \"$name\" did not end telling that file written"
+    ! grep -qF "nothing was published" "$dir/log" || fail "\"$name\" was written, yet told that nothing was published"
+    [ "$(cat "$dir/out/x.htm")" = "x.htm of the user" ] || fail "publishing to \"$name\" changed x.htm"
+    grep -qF "Wednesday Evening Series" "$dir/out/$name" || fail "publishing to \"$name\" did not write it"
+    rm -f "$dir/out/$name" "$dir/out/x.htm"
+done
 
 # A golden page is never written over a series, not even when asked to write it anew.
 export KM_UPDATE_GOLDEN=1

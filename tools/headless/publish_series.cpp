@@ -10,7 +10,8 @@
 //
 // With --expect, the page must equal GOLDEN byte for byte; the first differing line is reported
 // and the exit status is 3. KM_UPDATE_GOLDEN=1 in the environment writes GOLDEN from the page
-// instead: only after the change has been reviewed.
+// instead: only after the change has been reviewed. A page written that cannot be read back to be
+// compared stays published: that is told, and the exit status is 2.
 //
 // The tool shows no window, so it starts no windowing system: messages go to standard error. A
 // template whose page needs a window (the team rankings, the nation tables) publishes nothing: the

@@ -1,12 +1,10 @@
 #include "tools/headless/publish_series_run.h"
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "keelmark/publishing/delivery.h"
 #include "keelmark/publishing/publish_run.h"
 #include "keelmark/publishing/publish_runner.h"
 #include "keelmark/publishing/publish_steps.h"
@@ -35,6 +33,7 @@
 #include "keelmark/wiring/modules.h"
 #include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "platform/ui/window.h"
 #include "tools/headless/golden.h"
 
@@ -79,29 +78,11 @@ std::string NoTemplateText(const std::string& name)
     return "no template " + name + " in " + folders;
 }
 
-// The page's name as the destination window hands it on, a full path, yet as given: a blank at
-// either end is part of the file's name.
-std::string FullName(const std::string& name)
-{
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(platform::files::ToNativePath(name), ec);
-    return ec ? name : platform::files::FromNativePath(full);
-}
-
 // A golden page is never written over a series, as no page is (the golden file's name is in the
 // system's form).
 bool IsSeriesGolden(const std::string& path)
 {
     return km::series_file::IsSeriesFile(platform::files::NameFromSystem(path));
-}
-
-std::string ReadFile(const std::string& path, bool& ok)
-{
-    std::ifstream in(platform::files::ToNativePath(path), std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 } // namespace
@@ -181,7 +162,7 @@ std::string FindTemplate(const std::string& name)
     return {};
 }
 
-std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& request)
+bool PublishResultsPage(const PublishSeriesRequest& request)
 {
     sv::GSTR.clear();
     // OUT is left as it is until the runner has checked it and put the new page in its place whole:
@@ -195,7 +176,9 @@ std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& reques
                                       kp::LoadScriptNames();
                                       se::SER.serpubwhere = "webdoc";
                                       se::SER.serstylename = request.styleName;
-                                      run.PublishFile = FullName(request.out);
+                                      // A full path, yet as given: a blank at either end is
+                                      // part of the file's name.
+                                      run.PublishFile = kp::WrittenFileName(request.out);
                                       return platform::ui::kCompleted;
                                   },
                                   [&written](kp::PublishRun& run) {
@@ -204,15 +187,7 @@ std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& reques
                                       return status;
                                   }});
     kp::PublishFromTemplate(request.templateFile.empty() ? ResultsTemplate() : request.templateFile);
-    if (!written) {
-        return std::nullopt;
-    }
-    bool ok = true;
-    std::string page = ReadFile(request.out, ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return page;
+    return written;
 }
 
 int PublishSeriesFile(const PublishSeriesRequest& given)
@@ -228,17 +203,25 @@ int PublishSeriesFile(const PublishSeriesRequest& given)
     if (const int loaded = LoadAndScoreSeries(request); loaded != 0) {
         return loaded;
     }
-    // The page is in OUT now, renamed into place whole by the publish runner; it is only read here.
-    const std::optional<std::string> page = PublishResultsPage(request);
-    if (!page) {
+    if (!PublishResultsPage(request)) {
         sv::WriteErrorLine("publish-series: nothing was published");
         return 1;
     }
     if (request.expect.empty()) {
         return 0;
     }
+    // The page is in OUT now, renamed into place whole by the publish runner, and the run has said
+    // so; it is only read here, by the name it was written under. A page that cannot be read back
+    // stays published: the compare alone fails.
+    const std::string written = kp::WrittenFileName(request.out);
+    std::string page;
+    if (const platform::files::FileError read = platform::files::ReadWholeFile(written, page); read.failed()) {
+        sv::WriteErrorLine("publish-series: cannot read the page back to compare it with " + request.expect + ": " +
+                           read.message(written));
+        return 2;
+    }
     const km::test::GoldenCompare compare =
-        km::test::CompareWithGolden(*page, platform::files::ToNativePath(request.expect).string(), IsSeriesGolden);
+        km::test::CompareWithGolden(page, platform::files::ToNativePath(request.expect).string(), IsSeriesGolden);
     if (compare.same()) {
         return 0;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +39,10 @@ std::string FindTemplate(const std::string& name);
 
 // Publishes the open, scored series with the template (the program's Results template unless one
 // is named) to the request's OUT file, as the program does when the destination window says "a file"
-// with the request's style, and gives the page written. Nothing when nothing was published: a page
-// writer's window was cancelled or, in a program without windows, could not be shown, or the page
-// could not be written (the program has said why on standard error).
-std::optional<std::string> PublishResultsPage(const PublishSeriesRequest& request);
+// with the request's style. True when the page was written there (the program has said so); false
+// when nothing was published: a page writer's window was cancelled or, in a program without
+// windows, could not be shown, or the page could not be written (the program has said why).
+bool PublishResultsPage(const PublishSeriesRequest& request);
 
 // Sets the request's options so that the page holds every table: the summary, the race tables,
 // prizes, codes, notes, contents and race dates.
@@ -62,5 +61,6 @@ bool PublishEveryTable(PublishSeriesRequest& request, const char* tool);
 // The tool's whole run: find the template, load, score, publish to OUT and compare the page with
 // EXPECT (or, with the environment variable KM_UPDATE_GOLDEN=1, write EXPECT anew from it). Exit
 // status: 0 done, 1 the run stopped (nothing was published), 2 a file could not be read or written
-// (the template, the series, the golden page), 3 the page differs from EXPECT.
+// (the template, the series, the golden page, or the page written, read back to be compared: it
+// stays published), 3 the page differs from EXPECT.
 int PublishSeriesFile(const PublishSeriesRequest& request);

@@ -1,7 +1,8 @@
 // The column windows on the club series: Columns lists the columns in rank order (the race columns
 // as one row, never the closing blank column), moves them, shows and hides them through its pop-up,
-// and Cancel puts back COLQ as it was after the renumbering; Edit column stores what OK says; a
-// column shown, moved and hidden is saved in the series file and read back.
+// and Cancel leaves the columns and the series' changed mark as they were before it opened; Edit
+// column stores what OK says; a column shown, moved and hidden is saved in the series file and read
+// back.
 #include "keelmark/editing/column_windows.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,29 @@ std::vector<std::string> ColumnsByRank()
     return out;
 }
 
-// Every field of every COLQ entry, in (WHAT, SPEC) order.
-std::string WholeColumnTable()
+// Every field of every entry of COLQ (or of another column table), in its order.
+std::string WholeColumnTable(const se::Table<se::ColRecord>& columns = se::COLQ)
 {
     std::string text;
-    for (long i = 1; i <= se::COLQ.records(); ++i) {
+    for (long i = 1; i <= columns.records(); ++i) {
         for (const auto& field : se::ColFieldDescs()) {
-            text += se::StoredFieldText(field.of(se::COLQ.at(i))) + "|";
+            text += se::StoredFieldText(field.of(columns.at(i))) + "|";
         }
         text += "\n";
     }
     return text;
+}
+
+// The columns in use whose rank a column set aside holds too.
+int RanksSharedWithSetAside()
+{
+    int shared = 0;
+    for (long i = 1; i <= se::COLQ.records(); ++i) {
+        for (long k = 1; k <= se::KOLQ.records(); ++k) {
+            shared += se::COLQ.at(i).RANK == se::KOLQ.at(k).RANK ? 1 : 0;
+        }
+    }
+    return shared;
 }
 
 // The row of the column with that code in the list; 0 when it is not listed.
@@ -155,13 +168,16 @@ TEST_F(Columns, MovesNeedARowThatCanMove)
     EXPECT_EQ(platform::ui::BeepCount(), beeps + 4);
 }
 
-TEST_F(Columns, CancelPutsBackTheColumnsAsTheyWereAfterRenumbering)
+// The columns that the interface switches set aside keep their ranks among those in use, which the
+// window numbers 1 to n as it opens: Cancel puts back every column as it was before, and the
+// series' changed mark, which Edit column's OK set.
+TEST_F(Columns, CancelLeavesTheColumnsAndTheChangedMarkAsTheyWereBeforeOpening)
 {
+    ASSERT_GT(se::KOLQ.records(), 0) << "the club series sets columns aside";
+    ASSERT_EQ(RanksSharedWithSetAside(), 0);
+    const std::string before = WholeColumnTable();
+    const std::string setAside = WholeColumnTable(se::KOLQ);
     Script s;
-    s.window("WincolEditAll").press("BUTTON1");
-    colEditAll();
-    const std::string renumbered = WholeColumnTable();
-
     const int helm = ListRow(ListOrder(), "HelmName");
     ASSERT_GT(helm, 1);
     s.window("WincolEditAll").pick("CQ", helm).press("UP").run([helm](Window& w) {
@@ -173,10 +189,16 @@ TEST_F(Columns, CancelPutsBackTheColumnsAsTheyWereAfterRenumbering)
     s.window("WincolEditAll").run([helm](Window& w) { EXPECT_EQ(w.cell("CQ", helm - 1, 4), "Helm"); });
     s.pick("CQ", 1, Key::MouseRight);
     s.popup("Hide on screen");
-    s.window("WincolEditAll").press("BUTTON2");
-    colEditAll();
-    EXPECT_EQ(WholeColumnTable(), renumbered);
-    EXPECT_TRUE(se::SeriesChanged) << "Edit column's OK marked the series";
+    s.window("WincolEditAll").run([](Window&) {
+        EXPECT_TRUE(se::SeriesChanged) << "Edit column's OK marks the series";
+        EXPECT_GT(RanksSharedWithSetAside(), 0) << "the ranks in use were numbered 1 to n";
+    });
+    s.press("BUTTON2");
+    EXPECT_EQ(colEditAll(), platform::ui::kCancelled);
+    EXPECT_EQ(WholeColumnTable(), before);
+    EXPECT_EQ(WholeColumnTable(se::KOLQ), setAside);
+    EXPECT_EQ(RanksSharedWithSetAside(), 0);
+    EXPECT_FALSE(se::SeriesChanged);
 }
 
 TEST_F(Columns, ThePopUpTurnsViewOrPublishAroundAndNothingElse)
@@ -194,7 +216,7 @@ TEST_F(Columns, ThePopUpTurnsViewOrPublishAroundAndNothingElse)
     s.window("WincolEditAll").pick("CQ", ListRow(ListOrder(), "Exclude"), Key::MouseRight);
     s.popup(0);
     s.window("WincolEditAll").press("BUTTON1");
-    colEditAll();
+    EXPECT_EQ(colEditAll(), platform::ui::kCompleted);
     EXPECT_EQ(Column(se::kColField, "HelmName").VIEW.str(), "Yes");
     EXPECT_EQ(Column(se::kColField, "HelmName").PUBLISH.str(), "Yes");
     EXPECT_EQ(Column(se::kColField, "SailNo").VIEW.str(), "Yes");

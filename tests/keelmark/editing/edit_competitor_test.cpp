@@ -3,12 +3,19 @@
 // taken from the column headings.
 #include "keelmark/editing/edit_competitor.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeySequence>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "keelmark/editing/column_windows.h"
 #include "keelmark/scoring/ratings.h"
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
@@ -371,6 +378,57 @@ TEST_F(EditCompetitorWindow, ARenamedColumnNamesItsPrompt)
     Script s;
     s.window(kWindow).expect("SAILNOPR", "Bow sail").expect("CLUBPR", "Clu&b").press("CANCEL");
     EditCompetitor(kSally);
+}
+
+// A prompt of the open window as Qt draws it (a "&" that marks the next letter as the shortcut is not
+// drawn, "&&" is drawn as "&"), and the shortcut that the prompt gives.
+struct ShownPrompt {
+    std::string text;
+    std::string shortcut;
+    friend bool operator==(const ShownPrompt&, const ShownPrompt&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ShownPrompt& p)
+    {
+        return out << '"' << p.text << "\" " << (p.shortcut.empty() ? "without a shortcut" : p.shortcut);
+    }
+};
+
+ShownPrompt Shown(const std::string& prompt)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->objectName() != QString::fromLatin1(kWindow)) {
+            continue;
+        }
+        QWidget* widget = top->findChild<QWidget*>(QString::fromStdString(prompt));
+        QAccessibleInterface* shown = widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        if (shown == nullptr) {
+            break;
+        }
+        const QString text = widget->property("text").toString();
+        return {shown->text(QAccessible::Name).toStdString(),
+                QKeySequence::mnemonic(text).toString(QKeySequence::PortableText).toStdString()};
+    }
+    ADD_FAILURE() << "no prompt " << prompt;
+    return {};
+}
+
+// Headings typed with a "&" in Edit column name their prompts as typed: a label's and a check box's,
+// the "&" drawn and no letter made a shortcut; a prompt that keeps the window's own text keeps its
+// shortcut.
+TEST_F(EditCompetitorWindow, AHeadingHoldingAnAmpersandNamesItsPromptAsTyped)
+{
+    Script s;
+    s.window("WincolEdit").type("COLNAME", "Crew & Mate").press("OK");
+    colEdit(se::kColField, "CrewName");
+    s.window("WincolEdit").type("COLNAME", "Out & back").press("OK");
+    colEdit(se::kColField, "Exclude");
+    s.window(kWindow).run([](Window&) {
+        EXPECT_EQ(Shown("CREWPR"), (ShownPrompt{"Crew & Mate", ""}));
+        EXPECT_EQ(Shown("EXCLUDE"), (ShownPrompt{"Out & back", ""}));
+        EXPECT_EQ(Shown("CLUBPR"), (ShownPrompt{"Club", "Alt+B"}));
+    });
+    s.press("CANCEL");
+    EditCompetitor(kSally);
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(EditCompetitorWindow, ShowsItsTabsTextsAndTipsWordForWord)

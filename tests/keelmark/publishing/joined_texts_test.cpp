@@ -15,10 +15,13 @@
 #include "keelmark/editing/prize_windows.h"
 #include "keelmark/editing/race_windows.h"
 #include "keelmark/editing/scoring_systems.h"
+#include "keelmark/editing/series_properties.h"
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/publish_options_window.h"
+#include "keelmark/series/comexpr.h"
+#include "keelmark/series/starts.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
 
@@ -45,6 +48,18 @@ protected:
         SortViewByRank();
     }
 };
+
+const se::RacRecord& RaceOne()
+{
+    EXPECT_TRUE(se::GetRace(kRace1));
+    return se::RACQ.rec;
+}
+
+const se::RacRecord& RaceTwo()
+{
+    EXPECT_TRUE(se::GetRace(kRace2));
+    return se::RACQ.rec;
+}
 
 // The row of a column in the Columns window's list.
 int ColumnRow(const Window& w, const std::string& code)
@@ -148,6 +163,99 @@ TEST_F(JoinedTexts, AScoringCodesDescriptionAndFormatHoldingABarComeBackAndArePu
     EXPECT_THAT(codes, HasSubstr("<td>DNF</td>\n<td>Retired | see SI 14</td>\n<td>5</td>"));
 }
 
+// Texts typed into their windows that, each "|" written as six bytes, would carry their record past
+// its width: a prize's category of 360 characters with 163 bars, a column's format of 334 characters
+// with 161, a start's name of 100 bars beside a course of 50 and a wind of 20. The window stores each
+// cut where the saved value ends, at a whole character, with every part after it whole (the prize's
+// selection, the start's course, wind and weight), and shows it so; the page published before the
+// save is the page published after it, and the file opened again holds the same texts and saves the
+// same records.
+TEST_F(JoinedTexts, ALongTextTypedIntoItsWindowIsHeldAsTheSavedValueKeepsIt)
+{
+    const std::string category = se::test::TextWithBars(163, 360);
+    const se::PrizeRecord prize = se::SERPRIZEQ.at(2);
+    Script s;
+    s.window("WinEditPrizes").pick("PQ", 2).press("EDIT");
+    s.window("WinEditPrize").type("CATEGORY", category).press("OK");
+    s.window("WinEditPrizes").run([&prize](Window& w) {
+        EXPECT_EQ(w.cell("PQ", 2, 1), se::SERPRIZEQ.at(2).CATEGORY.str());
+        EXPECT_EQ(w.cell("PQ", 2, 2), se::ComExprText(prize.PACKED));
+    });
+    s.press("OK");
+    EXPECT_EQ(km::editing::EditPrizes(), 1);
+    const std::string heldCategory = se::SERPRIZEQ.at(2).CATEGORY.str();
+    EXPECT_TRUE(se::test::CutFrom(heldCategory, category));
+    EXPECT_EQ(se::SERPRIZEQ.at(2).PACKED, prize.PACKED);
+
+    const std::string format = se::test::TextWithBars(161, 334);
+    s.window("WincolEditAll").run([](Window& w) { w.select("CQ", ColumnRow(w, "HelmName")); }).press("EDITCOL");
+    s.window("WincolEdit").type("COLNAME", "Helm | Skipper").pick("SHEET1", 2).type("COLHTML", format).press("OK");
+    s.window("WincolEditAll").press("BUTTON1");
+    km::editing::colEditAll();
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    const std::string heldFormat = se::COLQ.rec.HTML.str();
+    EXPECT_TRUE(se::test::CutFrom(heldFormat, format));
+    EXPECT_EQ(se::COLQ.rec.NAME, "Helm | Skipper");
+
+    const std::string name(100, '|');
+    const std::string course = se::test::TextWithBars(50, 100);
+    const std::string wind = se::test::TextWithBars(20, 40);
+    se::StartList starts;
+    se::ReadStarts(starts, RaceTwo().STARTS.str());
+    starts.change(1, [](se::StartRecord& r) { r.WEIGHT = 0.5; });
+    se::RACQ.rec.STARTS = se::WriteStarts(starts);
+    se::RACQ.put();
+    s.window("WinEditRace").pick("SQ", 1).press("EDITSTART");
+    s.window("WinEditStart")
+        .type("NAME", name)
+        .type("COURSE", course)
+        .type("AVEWIND", wind)
+        .type("WINDDIR", "NW")
+        .press("OK");
+    std::string shownName;
+    s.window("WinEditRace").run([&shownName](Window& w) { shownName = w.cell("SQ", 1, 1); }).press("OK");
+    km::editing::EditRaceUI(kRace2);
+    EXPECT_TRUE(s.finished());
+    se::ReadStarts(starts, RaceTwo().STARTS.str());
+    ASSERT_EQ(starts.records(), 2);
+    const se::StartRecord start = starts.at(1);
+    EXPECT_TRUE(se::test::CutFrom(start.NAME.str(), name));
+    EXPECT_EQ(shownName, start.NAME.str());
+    EXPECT_EQ(start.COURSE, course);
+    EXPECT_EQ(start.AVEWIND, wind);
+    EXPECT_EQ(start.WINDDIR, "NW");
+    EXPECT_EQ(start.WEIGHT, 0.5);
+    EXPECT_EQ(start.STARTTIME, "18:35:00");
+    const std::string heldStarts = RaceTwo().STARTS.str();
+
+    IncludeEverything();
+    const std::string before = Publish();
+    const std::string first = SaveBytes("first.blw");
+    SaveAndReopen();
+    EXPECT_EQ(se::SERPRIZEQ.at(2).CATEGORY, heldCategory);
+    EXPECT_EQ(se::SERPRIZEQ.at(2).PACKED, prize.PACKED);
+    ASSERT_TRUE(se::GetColumn(se::kColField, "HelmName"));
+    EXPECT_EQ(se::COLQ.rec.HTML, heldFormat);
+    EXPECT_EQ(se::COLQ.rec.NAME, "Helm | Skipper");
+    EXPECT_EQ(RaceTwo().STARTS, heldStarts);
+    EXPECT_EQ(Publish(), before);
+    // Saved again, the records are as first saved (opening the file renumbers the columns' ranks).
+    const std::string second = SaveBytes("second.blw");
+    for (const char* key : {"prize", "racestart"}) {
+        EXPECT_EQ(se::test::SavedValues(second, key), se::test::SavedValues(first, key)) << key;
+    }
+    const auto helm = [](const std::string& bytes) {
+        for (const std::string& value : se::test::SavedValues(bytes, "column")) {
+            if (value.starts_with("1|HelmName|")) {
+                return value.substr(value.find('|', 11)); // without its rank
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(helm(second), helm(first));
+    EXPECT_NE(helm(first), "");
+}
+
 // A one-line box of a window and the text the series holds of it.
 struct EnteredBox {
     const char* box;
@@ -161,12 +269,6 @@ struct EnteredBox {
     std::function<void()> open;
     std::function<std::string()> stored;
 };
-
-const se::RacRecord& RaceOne()
-{
-    EXPECT_TRUE(se::GetRace(kRace1));
-    return se::RACQ.rec;
-}
 
 const se::ColRecord& CrewColumn()
 {
@@ -184,6 +286,26 @@ void EditDnf(Script& s)
     s.window("WinscrEdit").pick("MAINVIEW", 2).pick("CQ", "DNF", Key::MouseLeft2);
 }
 
+// The first start of race 1, as the race's starts text holds it.
+std::string FirstStartName()
+{
+    se::StartList starts;
+    se::ReadStarts(starts, RaceOne().STARTS.str());
+    return starts.records() > 0 ? starts.at(1).NAME.str() : std::string();
+}
+
+// The fleet system of the series' scoring system.
+const se::ScrRecord& Fleet()
+{
+    for (long i = 1; i <= se::SCRQ.records(); ++i) {
+        if (se::SCRQ.at(i).PARENT == se::SCRQ.at(1).HANDLE) {
+            return se::SCRQ.at(i);
+        }
+    }
+    ADD_FAILURE() << "no fleet system";
+    return se::SCRQ.at(1);
+}
+
 // Every one-line box whose text the series file keeps and the pages print, given a text with a tab, a
 // line break and a Ctrl-Z: what the window stores is what the saved file gives back, before the
 // save as after it; a "|" among them stays a "|" of the text.
@@ -199,6 +321,9 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
     const auto okColumns = [](Script& s) { s.press("OK").window("WincolEditAll").press("BUTTON1"); };
     const auto editCodes = [] { km::editing::scrEdit(se::SCRQ.at(1).HANDLE); };
     const auto okCodes = [](Script& s) { s.press("OK").window("WinscrEdit").press("OK"); };
+    const auto okSystem = [](Script& s) { s.press("OK").window("WinscrEdit").press("OK"); };
+    const auto editRaceStart = [](Script& s) { s.window("WinEditRace").pick("SQ", 1).press("EDITSTART"); };
+    const auto okStart = [](Script& s) { s.press("OK").window("WinEditRace").press("OK"); };
     const auto dnf = [] { return se::SCRCODEQ.at(2); };
     const auto entryForm = [] { EXPECT_EQ(WinPublishListOptions(*FindListForm("entry")), 1); };
     const std::vector<EnteredBox> boxes = {
@@ -234,6 +359,28 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
          "DESC", EditDnf, okCodes, editCodes, [&dnf] { return dnf().DESC.str(); }},
         {"scoring code's format", "p|\tc\x1A", false, "p|c", "WinscrEditCode", "FORMAT", EditDnf, okCodes, editCodes,
          [&dnf] { return dnf().FORMAT.str(); }},
+        {"scoring code's races", "1-2,\r\n4\t\x1A", false, "1-2, 4", "WinscrEditCode", "RACES",
+         [](Script& s) {
+             EditDnf(s);
+             s.window("WinscrEditCode").pick("METHOD", 13); // "Average (spec)", which takes the races
+         },
+         okCodes, editCodes, [&dnf] { return dnf().RACES.str(); }},
+        {"scoring code's value", "4\t0\r\n%\x1A", true, "40 %", "WinscrEditCode", "VALUE", EditDnf, okCodes, editCodes,
+         [&dnf] { return dnf().VALUE.str(); }},
+        {"scoring system's name", "Club\tRules\r\n2026\x1A", true, "ClubRules 2026", "WinscrEdit", "NAME", nullptr,
+         pressOk, editCodes, [] { return se::SCRQ.at(1).NAME.str(); }},
+        {"fleet's value", "Sil\tver\r\nA\x1A", false, "Silver A", "WinscrEdit", "VALUE",
+         [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 8).press("NEWFLEET").press("EDITFLEET"); }, okSystem,
+         editCodes, [] { return Fleet().VALUE.str(); }},
+        {"fleet's field", "Fle\tet\x1A", false, "Fleet", "WinscrEdit", "FIELD",
+         [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 8).pick("SQ", 1).press("EDITFLEET"); }, okSystem,
+         editCodes, [] { return Fleet().FIELD.str(); }},
+        {"start's name", "Las\r\nA\x1A", true, "Las A", "WinEditStart", "NAME", editRaceStart, okStart, editRace,
+         FirstStartName},
+        {"series' event id", "kms\t42\r\n7\x1A", true, "kms42 7", "WinSeriesOptions", "EVENTID",
+         [](Script& s) { s.window("WinSeriesOptions").pick("SHEET", 4); }, pressOk,
+         [] { EXPECT_EQ(km::editing::SeriesOptions(), platform::ui::kCompleted); },
+         [] { return se::SER.sereventeid.str(); }},
     };
     std::vector<std::string> held;
     for (const EnteredBox& b : boxes) {
@@ -258,6 +405,12 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
     // The results of the renamed code keep it.
     ASSERT_TRUE(se::GetResult(kSean, kRace1));
     EXPECT_EQ(se::RESQ.rec.CODE, "DNF");
+    // A page published before the save shows the texts as they are held: the scoring system's name
+    // in the summary's caption.
+    se::SER.serpubincludeseries = 1;
+    const std::string page = Publish();
+    EXPECT_THAT(page, HasSubstr("Scoring system: ClubRules 2026</div>"));
+    EXPECT_EQ(page.find_first_of("\t\r\x1A"), std::string::npos);
 
     SaveAndReopen();
     for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/text.h"
+#include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
 #include "tests/support/window_layout.h"
 
@@ -373,8 +374,10 @@ TEST_F(ListPages, TheNotePaperIsATitleAndATextWithoutATable)
     EXPECT_EQ(se::SER.sernoticenotes, "Cancelled & rescheduled\r\nSee the board");
 }
 
-// The notes of every printed form, typed over several lines in its options window, print line by line
-// before a save and, the same, after the series is saved and opened again.
+// The notes of every printed form, typed or pasted over several lines in its options window with a tab
+// and a Ctrl-Z among them, are held as the saved file gives them back, their lines kept and the tab
+// and the Ctrl-Z left out: they print line by line before a save and, the same, after the series is
+// saved and opened again.
 TEST_F(ListPages, EachFormsNotesKeepTheirLinesAcrossSaveAndReopen)
 {
     struct Form {
@@ -385,14 +388,25 @@ TEST_F(ListPages, EachFormsNotesKeepTheirLinesAcrossSaveAndReopen)
                           {"decret", FormSheetWiz},     {"decalt", FormSheetWiz},        {"notice", FormSheetWiz}};
     const std::string printed = "<p class=\"notes\">\nNOTICE 3<br />Race 4 is postponed to 14:00.<br /><br />"
                                 "Competitors &amp; crews\n</p>";
+    const std::string held = "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors & crews";
+    const std::string entered = "NOTICE\t 3\nRace 4 is postponed\x1A to 14:00.\n\nCompetitors & crews\x1A";
+    bool pasted = false;
     for (const Form& f : forms) {
         const ListForm* form = FindListForm(f.name);
         ASSERT_NE(form, nullptr) << f.name;
+        const std::string notes(form->notesControl);
         Script s;
-        s.window(std::string(form->windowKey))
-            .type(std::string(form->notesControl), "NOTICE 3\nRace 4 is postponed to 14:00.\n\nCompetitors & crews")
-            .press("BUTTON2");
+        s.window(std::string(form->windowKey));
+        pasted = !pasted;
+        if (pasted) {
+            platform::ui::SetClipboardText(entered);
+            s.type(notes, "").keyboard(notes, "v", true);
+        } else {
+            s.type(notes, entered);
+        }
+        s.press("BUTTON2");
         EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
+        EXPECT_EQ(ListOptionText(form->notesKey), held) << f.name;
     }
 
     SaveBytes("forms.blw");
@@ -404,9 +418,7 @@ TEST_F(ListPages, EachFormsNotesKeepTheirLinesAcrossSaveAndReopen)
         Script s;
         s.window(std::string(form->windowKey)).press("BUTTON2");
         EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
-        EXPECT_EQ(ListOptionText(form->notesKey),
-                  "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors & crews")
-            << f.name;
+        EXPECT_EQ(ListOptionText(form->notesKey), held) << f.name;
     }
 }
 

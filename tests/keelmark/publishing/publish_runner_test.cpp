@@ -114,6 +114,35 @@ TEST_F(PublishRunnerTest, APageIsNeverWrittenOverASeriesFileButOverAnOldPage)
     EXPECT_EQ(SER.sersavehtmlpath.str(), dir_.file("last-week.htm"));
 }
 
+// The page goes to the file as it is named, as the system names it: a blank at either end and a
+// ".." are part of the name (publish-series hands the name on so, made full from the current
+// folder). The user's page under the tidied name stays, and the message names the file written,
+// in full and as given.
+TEST_F(PublishRunnerTest, ThePageGoesToTheFileAsNamedAndTheMessageNamesItSo)
+{
+    struct Case {
+        std::string given;   // the name handed to the runner
+        std::string written; // the file of the folder that gets the page
+    };
+    std::filesystem::create_directory(dir_.file("sub"));
+    const std::string users = "<html>the user's page</html>\n";
+    const km::test::CurrentFolderForTest here(dir_.path());
+    SER.serpubwhere = "webdoc";
+    for (const Case& c : {Case{dir_.file("page.htm "), "page.htm "}, Case{dir_.file(" page.htm"), " page.htm"},
+                          Case{"page.htm ", "page.htm "}, Case{dir_.file("sub/../other.htm"), "other.htm"}}) {
+        SCOPED_TRACE("\"" + c.given + "\"");
+        std::ofstream(dir_.file("page.htm"), std::ios::binary) << users;
+        std::filesystem::remove(dir_.file(c.written));
+        run_.PublishFile = c.given;
+        const std::string shown = (std::filesystem::current_path() / c.given).string();
+        km::test::AnswerMyMessage(s_, shown + " written OK.");
+        EXPECT_EQ(kp::PublishRunner(run_), 0);
+        EXPECT_TRUE(s_.finished());
+        EXPECT_EQ(km::test::ReadBytes(dir_.file(c.written)), written_);
+        EXPECT_EQ(km::test::ReadBytes(dir_.file("page.htm")), users);
+    }
+}
+
 TEST_F(PublishRunnerTest, APageBreakBeforeTheLastTableStays)
 {
     page({"<div class=\"applicant-break\"></div>", "<table>", "</table>"});

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,26 +29,41 @@ protected:
 
 // The files the tests keep, series or not, are told as the loader tells them: a series is
 // recognised under any name, and no published page, exported document, list or damaged file is.
+// Run in a child process, which starts the test program afresh ("threadsafe"): a fixture that holds
+// the largest handle there is spends the handle counter as it loads, and the counter stays spent
+// there, not in the tests that run after this one. The child writes each fixture told otherwise on
+// its error output.
 TEST_F(SeriesFileKind, EveryFixtureIsASeriesExactlyWhenTheLoaderOpensIt)
 {
-    int series = 0;
-    int others = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(km::test::FixturePath(""))) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        const std::string path = entry.path().string();
-        SCOPED_TRACE(path);
-        // Under a name that tells nothing.
-        Write("fixture.dat", km::test::ReadBytes(path));
-        const bool loaded = LoadSeries(File("fixture.dat"), true, true, false) == 0;
-        ClearMessages();
-        EXPECT_EQ(IsSeriesFile(File("fixture.dat")), loaded);
-        (loaded ? series : others) += 1;
-    }
-    // Both kinds were met.
-    EXPECT_GT(series, 20);
-    EXPECT_GT(others, 20);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string faults;
+            int series = 0;
+            int others = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(km::test::FixturePath(""))) {
+                if (!entry.is_regular_file()) {
+                    continue;
+                }
+                const std::string path = entry.path().string();
+                // Under a name that tells nothing.
+                Write("fixture.dat", km::test::ReadBytes(path));
+                const bool loaded = LoadSeries(File("fixture.dat"), true, true, false) == 0;
+                ClearMessages();
+                if (IsSeriesFile(File("fixture.dat")) != loaded) {
+                    faults +=
+                        path + (loaded ? ": loaded, yet not told a series\n" : ": told a series, yet not loaded\n");
+                }
+                (loaded ? series : others) += 1;
+            }
+            // Both kinds were met.
+            if (series <= 20 || others <= 20) {
+                faults += std::to_string(series) + " series and " + std::to_string(others) + " other files\n";
+            }
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Only the name, the file a link stands for and the first records of a regular file decide; the

@@ -158,6 +158,40 @@ inline std::string ControlCharacterInAField(const std::string& bytes)
     return "";
 }
 
+// The values of a saved file's records of this key, in order.
+inline std::vector<std::string> SavedValues(const std::string& bytes, const std::string& key)
+{
+    std::vector<std::string> values;
+    const std::string opening = "\"" + key + "\",\"";
+    for (std::size_t at = bytes.find(opening); at != std::string::npos; at = bytes.find(opening, at + 1)) {
+        if (at == 0 || bytes[at - 1] == '\n') {
+            const std::size_t from = at + opening.size();
+            values.push_back(bytes.substr(from, bytes.find("\",\"", from) - from));
+        }
+    }
+    return values;
+}
+
+// Whether `held` is `typed` cut after a whole character, shorter than typed.
+inline ::testing::AssertionResult CutFrom(const std::string& held, const std::string& typed)
+{
+    if (held.size() < typed.size() && typed.compare(0, held.size(), held) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "[" << held << "] is not a cut of [" << typed << "]";
+}
+
+// A text of `length` characters that holds `bars` "|", each after a letter, then "x" to its end:
+// each bar is written in a series file as "&#124;", so a short text can carry a value past its width.
+inline std::string TextWithBars(std::size_t bars, std::size_t length)
+{
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += i >= 2 * bars ? 'x' : i % 2 == 1 ? '|' : static_cast<char>('a' + (i / 2) % 26);
+    }
+    return text;
+}
+
 // The competitor with this handle (a copy); a default record when there is none.
 inline ComRecord Competitor(std::int32_t handle)
 {

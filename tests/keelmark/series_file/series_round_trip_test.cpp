@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <ostream>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series/comexpr.h"
 #include "keelmark/series/printable_list.h"
+#include "keelmark/series/starts.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -177,6 +180,142 @@ TEST_F(SeriesRoundTrip, ABarTypedInATextOfAJoinedValueReadsBackAsTyped)
     EXPECT_EQ(codes.at(3).METHOD, "Set points by hand");
     EXPECT_EQ(COMQ.records(), 4);
     EXPECT_EQ(RESQ.records(), 12);
+}
+
+// Texts of "|"-joined values whose written form is longer than a record holds, each "|" (or "~")
+// being written as six bytes: a prize's category of 360 characters with 163 bars, a column's format of
+// 334 characters with 161, a scoring code's description beside other texts full of them, a start's
+// course. Each is cut where the value fits, at a whole character of the text, and the parts after it
+// are written whole: the prize keeps its selection, the column its heading, the start its notes and
+// its weight. Opened, they read as written, and a second save writes the same bytes.
+TEST_F(SeriesRoundTrip, ALongTextOfAJoinedValueIsCutWhereItFitsAndThePartsAfterItAreKept)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const std::string category = TextWithBars(163, 360);
+    SERPRIZEQ.get(2);
+    const PrizeRecord prize = SERPRIZEQ.rec;
+    SERPRIZEQ.rec.CATEGORY = category;
+    SERPRIZEQ.put();
+    const std::string format = TextWithBars(161, 334);
+    ASSERT_TRUE(GetColumn(kColField, "HelmName"));
+    COLQ.rec.NAME = "Helm | Skipper";
+    COLQ.rec.HTML = format;
+    COLQ.put();
+    const ColRecord column = COLQ.rec;
+    auto& codes = km::series::SCRCODEQ;
+    codes.get(3); // DPI
+    const std::string description(100, '|');
+    codes.rec.VALUE = std::string(10, '|');
+    codes.rec.CAMETOSTARTAREA = std::string(10, '~');
+    codes.rec.RACES = std::string(20, '|');
+    codes.rec.OPTIONS = std::string(10, '|');
+    codes.rec.FORMAT = std::string(10, '|');
+    codes.rec.DESC = description;
+    codes.put();
+    const ScrCodeRecord code = codes.rec;
+    const std::string course(100, '|');
+    StartList starts;
+    ReadStarts(starts, Race(7).STARTS.str());
+    starts.get(2);
+    starts.rec.NAME = "Juniors | Seniors";
+    starts.rec.COURSE = course;
+    starts.rec.AVEWIND = TextWithBars(50, 100);
+    starts.rec.WINDDIR = "NW";
+    starts.rec.WEIGHT = 0.5;
+    starts.put();
+    const StartRecord start = starts.rec;
+    ASSERT_TRUE(GetRace(7));
+    RACQ.rec.STARTS = WriteStarts(starts);
+    RACQ.put();
+    const std::string held = RACQ.rec.STARTS.str();
+
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(FirstDifference(first, second), "");
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    for (const char* key : {"prize", "column", "scrcode", "racestart"}) {
+        for (const std::string& value : SavedValues(first, key)) {
+            EXPECT_LE(value.size(), seriesrecords::kValueWidth) << key;
+        }
+    }
+    ASSERT_EQ(SERPRIZEQ.records(), 2);
+    EXPECT_TRUE(CutFrom(SERPRIZEQ.at(2).CATEGORY.str(), category));
+    EXPECT_EQ(SERPRIZEQ.at(2).PACKED, prize.PACKED);
+    EXPECT_EQ(SERPRIZEQ.at(2).NUM, prize.NUM);
+    EXPECT_EQ(ComExprText(SERPRIZEQ.at(2).PACKED), ComExprText(prize.PACKED));
+
+    ASSERT_TRUE(GetColumn(kColField, "HelmName"));
+    EXPECT_TRUE(CutFrom(COLQ.rec.HTML.str(), format));
+    EXPECT_EQ(COLQ.rec.NAME, column.NAME);
+    EXPECT_EQ(COLQ.rec.RANK, column.RANK);
+    EXPECT_EQ(COLQ.rec.WIDTH, column.WIDTH);
+    EXPECT_EQ(COLQ.rec.VIEW, column.VIEW);
+    EXPECT_EQ(COLQ.rec.PUBLISH, column.PUBLISH);
+
+    ASSERT_EQ(codes.records(), 3);
+    const ScrCodeRecord& dpi = codes.at(3);
+    EXPECT_TRUE(CutFrom(dpi.DESC.str(), description));
+    EXPECT_EQ(dpi.CODE, code.CODE);
+    EXPECT_EQ(dpi.HANDLE, code.HANDLE);
+    EXPECT_EQ(dpi.METHOD, code.METHOD);
+    EXPECT_EQ(dpi.RACES, code.RACES);
+    for (const auto text : {&ScrCodeRecord::VALUE, &ScrCodeRecord::CAMETOSTARTAREA, &ScrCodeRecord::OPTIONS,
+                            &ScrCodeRecord::FORMAT, &ScrCodeRecord::PENALTY}) {
+        EXPECT_EQ(dpi.*text, code.*text);
+    }
+
+    EXPECT_EQ(Race(7).STARTS, held);
+    ReadStarts(starts, held);
+    ASSERT_EQ(starts.records(), 2);
+    const StartRecord& read = starts.at(2);
+    EXPECT_TRUE(CutFrom(read.COURSE.str(), course));
+    EXPECT_EQ(read.NAME, start.NAME);
+    EXPECT_EQ(read.AVEWIND, start.AVEWIND);
+    EXPECT_EQ(read.WINDDIR, "NW");
+    EXPECT_EQ(read.WEIGHT, 0.5);
+    EXPECT_EQ(read.PACKED, start.PACKED);
+    EXPECT_EQ(read.STARTTIME, "18:40:00");
+}
+
+// A file of a version before the codes: a prize's category that holds 200 "&#", each written now as
+// "&#38;#", in a record of 457 bytes that is read whole. The series holds the category as its first
+// save writes it, cut where the value fits, and the prize keeps its selection; a second save writes
+// the same bytes.
+TEST_F(SeriesRoundTrip, AnOlderCategoryOfManyAmpersandsKeepsItsPrizesSelection)
+{
+    std::string old;
+    for (int i = 0; i < 200; ++i) {
+        old += "&#";
+    }
+    old = "First lady: " + old + " (old)";
+    const std::string selection = "HelmSex^Female^^^^^^^^^^^=^=^=^=^=^=";
+    const std::string record = "1|" + old + "|" + selection;
+    ASSERT_EQ(record.size(), 457u);
+    std::string bytes = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    const std::string fixtureRecord = "\"prize\",\"1|First lady|" + selection + "\"";
+    const std::size_t at = bytes.find(fixtureRecord);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, fixtureRecord.size(), "\"prize\",\"" + record + "\"");
+    {
+        std::ofstream file(File("old.blw"), std::ios::binary);
+        file << bytes;
+    }
+    ASSERT_EQ(LoadSeries(File("old.blw"), true, true, false), 0);
+    ASSERT_EQ(SERPRIZEQ.records(), 2);
+    const std::string opened = SERPRIZEQ.at(2).CATEGORY.str();
+    EXPECT_TRUE(CutFrom(opened, old));
+    EXPECT_EQ(SERPRIZEQ.at(2).PACKED, selection);
+
+    const auto [first, second] = TwoSaves(std::string());
+    EXPECT_EQ(FirstDifference(first, second), "");
+    ASSERT_EQ(SERPRIZEQ.records(), 2);
+    EXPECT_EQ(SERPRIZEQ.at(2).CATEGORY, opened);
+    EXPECT_EQ(SERPRIZEQ.at(2).PACKED, selection);
+    EXPECT_EQ(ComExprText(SERPRIZEQ.at(2).PACKED), ComExprText(selection));
+    EXPECT_NE(ComExprText(selection), "All competitors");
+    const std::vector<std::string> prizes = SavedValues(first, "prize");
+    ASSERT_EQ(prizes.size(), 2u);
+    EXPECT_LE(prizes[1].size(), seriesrecords::kValueWidth);
+    EXPECT_TRUE(prizes[1].ends_with("|" + selection)) << prizes[1];
 }
 
 // The notes of the printed forms keep their lines across save and reopen, each line break written

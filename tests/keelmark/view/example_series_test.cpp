@@ -209,8 +209,7 @@ TEST_P(ExampleSeriesInAWindowFont, ShowsTheRowsOfItsListsWholeAtTheirOpeningSize
     s.window("WinEditPositions").run(ExpectOpensWhole).press("CANCEL");
     s.window("WinSeries").press("VIEWCOLUMNS");
     s.window("WincolEditAll").run(ExpectOpensWhole).press("BUTTON2");
-    s.window("WinSeries").close();
-    km::test::AnswerConfirm(s, -1); // Columns leaves the series changed
+    s.window("WinSeries").close(); // Cancel left the series clean: closing asks nothing
     Run();
     EXPECT_TRUE(s.finished());
 }

@@ -46,13 +46,14 @@ protected:
     }
 
     // File > Open series, the file chosen in the dialog; the load says what it left out.
-    void OpenTheFileReadShort(Script& s)
+    void OpenTheFileReadShort(Script& s) { OpenTheFileReadShort(s, file_); }
+    void OpenTheFileReadShort(Script& s, const std::string& file)
     {
         s.window("WinSeries").press("FILEOPEN");
-        s.file(file_);
+        s.file(file);
         km::test::AnswerMyMessage(s, LeftOut());
-        s.window("WinSeries").run([this](Window& w) {
-            ASSERT_EQ(se::CurrentSeriesFile, file_);
+        s.window("WinSeries").run([file](Window& w) {
+            ASSERT_EQ(se::CurrentSeriesFile, file);
             EXPECT_EQ(se::COMQ.records(), 1);
             EXPECT_FALSE(se::SeriesChanged);
             EXPECT_EQ(w.statusText(2), "Clean");
@@ -123,6 +124,36 @@ TEST_F(SeriesReadShort, CtrlSAsksWithNoAsTheDefaultAndYesWritesTheSeriesAsRead)
     s.window("WinSeries").run([this](Window&) {
         EXPECT_NE(km::test::ReadBytes(file_).find("Changed after the open"), std::string::npos);
         EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// A series file deep in folders of long names: the question holds the file's whole name, and after
+// it, whole, what was left out, that it would be lost for good and what it asks.
+TEST_F(SeriesReadShort, TheQuestionIsWholeHoweverLongTheFilesName)
+{
+    std::string folder = dir_.path();
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        folder += "/" + std::string(200, letter);
+    }
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/midz.blw";
+    WriteFile(file, bytes_);
+    ASSERT_GT(file.size(), 1000U);
+    Script s;
+    OpenTheFileReadShort(s, file);
+    s.window("WinSeries").run([](Window&) { PressOnGrid(Qt::Key_S, Qt::ControlModifier); });
+    s.window("WinConfirm").run([&](Window& w) {
+        EXPECT_EQ(w.text("STR"), "\r\n" + QuestionFor(file) +
+                                     "\r\nSaving this series over it replaces the whole file: what was left out is "
+                                     "lost for good.\r\nSave over it all the same?");
+    });
+    s.keyboard("", Key::Enter);
+    s.window("WinSeries").run([&](Window& w) {
+        EXPECT_EQ(km::test::ReadBytes(file), bytes_);
+        EXPECT_EQ(w.statusText(2), "Clean");
     });
     s.close();
     Run();

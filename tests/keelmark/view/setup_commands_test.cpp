@@ -144,15 +144,28 @@ TEST_F(SetupCommands, AMessageStaysAboveTheWindowThatShowsItAndThatAboveTheSerie
     CloseWindow(s, false);
 }
 
-TEST_F(SetupCommands, ColumnsMarksTheSeriesChangedAndTheGridFollowsAtOnce)
+// Columns > Cancel leaves the series clean, also after an edit of a column in it; OK marks the series
+// changed, and the grid follows at once.
+TEST_F(SetupCommands, ColumnsCancelLeavesTheSeriesCleanAndOkMarksItChangedWithTheGridFollowingAtOnce)
 {
     BuildGridRows(sw_);
     const int sailNo = se::GetViewColumnIndex(se::kColField, "SailNo");
     ASSERT_GT(sailNo, 0);
     Script s;
-    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(Heading(w, "SailNo"), "Sail No"); }).press("VIEWCOLUMNS");
+    s.window("WinSeries").run([](Window& w) {
+        EXPECT_EQ(Heading(w, "SailNo"), "Sail No");
+        EXPECT_EQ(w.statusText(2), "Clean");
+    });
+    s.press("VIEWCOLUMNS");
+    s.window("WincolEditAll").press("EDITCOL");
+    s.window("WincolEdit").type("COLNAME", "Renamed").press("OK");
     s.window("WincolEditAll").press("BUTTON2");
-    s.window("WinSeries").run([](Window&) { EXPECT_TRUE(se::SeriesChanged); }).press("COLSBUTTON");
+    s.window("WinSeries").run([](Window& w) {
+        EXPECT_FALSE(se::SeriesChanged);
+        EXPECT_EQ(w.statusText(2), "Clean");
+        EXPECT_EQ(Heading(w, "SailNo"), "Sail No");
+    });
+    s.press("COLSBUTTON");
     s.window("WincolEditAll").run([](Window& w) {
         for (int r = 1; r <= w.rowCount("CQ"); ++r) {
             if (w.cell("CQ", r, 1) == "SailNo") {
@@ -163,7 +176,10 @@ TEST_F(SetupCommands, ColumnsMarksTheSeriesChangedAndTheGridFollowsAtOnce)
     s.press("EDITCOL");
     s.window("WincolEdit").tick("COLVIEW", false).press("OK");
     s.window("WincolEditAll").press("BUTTON1");
-    s.window("WinSeries").run([](Window& w) { EXPECT_EQ(Heading(w, "SailNo"), "<none>"); });
+    s.window("WinSeries").run([](Window& w) {
+        EXPECT_EQ(Heading(w, "SailNo"), "<none>");
+        EXPECT_EQ(w.statusText(2), "Save needed");
+    });
     CloseWindow(s, true);
 }
 
