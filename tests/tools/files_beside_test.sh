@@ -4,6 +4,8 @@
 #     ".b.blw.backup", a dated copy ".b.blw.260517", ".b.bl~.before", another program's
 #     ".page.htm.Ab12Cd") keep every byte after a save, a publish and a refused save of a read-only
 #     file; what a killed save of these programs left beside it (their own mark) goes;
+#   - another program holds the lock that every save takes in the folder and never lets go:
+#     score-series ends within seconds, saying what it met, and saves all the same;
 #   - in the temporary folder, the folder that a killed run of the tool left goes at its next run;
 #     a folder of another tool, one of a run still going and one without the runs' mark stay.
 # Usage: files_beside_test.sh SCORE_SERIES PUBLISH_SERIES FIXTURE.blw
@@ -64,6 +66,16 @@ run 2 "$score" a.blw ro.blw
 grep -qF "The previous version of the file is untouched" "$dir/log" || fail "the refusal did not tell"
 kept .ro.bl~.before .ro.blw.backup
 cmp -s "$fixture" "$dir/w/ro.blw" || fail "the read-only series was changed"
+
+# The holder of the folder's lock: this shell, through an opening of the folder of its own.
+echo "last week's scores" >"$dir/w/held.blw"
+exec 8<"$dir/w"
+flock -x 8
+run 0 "$score" a.blw held.blw
+exec 8<&-
+grep -qF "Another program holds the folder of held.blw and has not let go of it in 2 seconds" "$dir/log" ||
+    fail "score-series did not tell what it waited for"
+grep -qF '"serevent"' "$dir/w/held.blw" || fail "held.blw was not saved all the same"
 
 # Folders in the temporary folder: a killed run's (its mark free), another tool's, a run's still
 # going (its mark held here), and a look-alike without the mark.

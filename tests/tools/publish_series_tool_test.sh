@@ -14,7 +14,9 @@
 #   - OUT with a blank at its start or its end: that file is written, the one without the blank is
 #     not, and the run says "written OK" of it alone; KM_UPDATE_GOLDEN=1 never writes a golden page
 #     over a series;
-#   - OUT that cannot be written: the reason and then, apart from it, the name;
+#   - OUT that cannot be written: the reason and then, apart from it, the name; so too while
+#     another program holds the lock that saves take in OUT's folder and never lets go: refused
+#     within seconds, never told as written, and the page there keeps its bytes;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
@@ -150,6 +152,17 @@ told "Access Denied $dir/ro/page.htm"
 run 1 "$dir/series/a.blw" "$dir/nodir/x.htm"
 told "Path Not Found $dir/nodir/x.htm"
 [ "$(cat "$dir/ro/page.htm")" = "read-only page" ] || fail "the read-only page was changed"
+mkdir "$dir/held"
+echo "last week's page" >"$dir/held/page.htm"
+exec 8<"$dir/held"
+flock -x 8
+run 1 "$dir/series/a.blw" "$dir/held/page.htm"
+exec 8<&-
+told "Sharing Violation (another program holds its folder) $dir/held/page.htm"
+told "publish-series: nothing was published"
+! grep -qF "written OK" "$dir/log" || fail "the page in the held folder was told as written"
+[ "$(cat "$dir/held/page.htm")" = "last week's page" ] || fail "the page in the held folder was changed"
+[ "$(ls -A "$dir/held")" = "page.htm" ] || fail "left in the held folder: $(ls -A "$dir/held")"
 
 cp "$fixture" "$dir/Régates d'été.blw"
 run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"

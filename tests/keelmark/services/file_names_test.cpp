@@ -178,10 +178,19 @@ TEST(ReadTextFile, MissingFileShowsTheErrorAndGivesNothing)
 
 } // namespace
 
-TEST(FullPathName, PathsBecomeAbsoluteAndPlain)
+// A ".." goes with the folder before it only where the system's walk gives the same file: after a
+// real folder. After a linked folder it leaves the folder the link stands for, and after a name that
+// is not there the system finds nothing: there it stays.
+TEST(FullPathName, PathsBecomeAbsoluteAndPlainAsTheSystemWalksThem)
 {
     const std::string here = platform::files::CurrentFolder();
+    km::test::TempDir dir;
+    fs::create_directories(dir.file("race/a"));
+    fs::create_directory_symlink("race/a", dir.file("linked"));
     EXPECT_EQ(FullPathName(""), "");
-    EXPECT_EQ(FullPathName("/race/./a/../b.blw"), "/race/b.blw");
+    EXPECT_EQ(FullPathName(dir.file("race/./a/../b.blw")), dir.file("race/b.blw"));
+    EXPECT_EQ(FullPathName(dir.file("race/a/")), dir.file("race/a"));
+    EXPECT_EQ(FullPathName(dir.file("linked/../b.blw")), dir.file("linked/../b.blw"));
+    EXPECT_EQ(FullPathName(dir.file("missing/../b.blw")), dir.file("missing/../b.blw"));
     EXPECT_EQ(FullPathName("b.blw"), here + "/b.blw");
 }

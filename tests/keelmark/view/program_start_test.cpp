@@ -105,12 +105,13 @@ struct CommandLineCase {
 TEST_F(ProgramStartTest, CommandLineOpenBeforeProFormaBeforeNew)
 {
     const std::string here = platform::files::CurrentFolder();
+    const std::string leaf = std::filesystem::path(here).filename().string();
     const CommandLineCase cases[] = {
         {{"open=/race/a.blw", "proforma=/race/p.blw", "/new"}, "/race/a.blw", false, false, 0, false},
         {{"/new", "proforma=\"/race/club racing.blw\""}, "/race/club racing.blw", true, false, 0, false},
         {{"/new", "shear=4"}, "", false, true, 4, false},
         {{"open=\"spring.blw\"", "SHEAR=12", "/STICK"}, here + "/spring.blw", false, false, 12, true},
-        {{"open=/race/../race/b.blw", "shear=x"}, "/race/b.blw", false, false, 0, false},
+        {{"open=" + here + "/../" + leaf + "/b.blw", "shear=x"}, here + "/b.blw", false, false, 0, false},
         {{}, "", false, false, 0, false},
     };
     for (const auto& c : cases) {

@@ -4,8 +4,12 @@
 // file. Nothing is asked while the file is as this window left it, or when it is gone. The other
 // may save while this save runs: just before this save's new file takes the file's place (asked
 // then too), or just after (asked at the next save, as this window remembers what it wrote).
+// Another program may also hold the lock that saves take in the folder and not let go: the save
+// asks after a moment whether to go on without it.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,17 +42,6 @@ using platform::ui::Window;
 // When the other instance saved, as the question shows it (the tests run in UTC).
 constexpr long kOtherSaveTime = 1780304707; // 2026-06-01 09:05:07
 constexpr const char* kOtherSaveShown = "1 Jun 2026 09:05:07";
-
-// How many competitors a series file holds.
-long CompetitorsIn(const std::string& bytes)
-{
-    long count = 0;
-    for (std::size_t at = bytes.find("\"comphigh\""); at != std::string::npos;
-         at = bytes.find("\"comphigh\"", at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 class SaveOverChangedFile : public SeriesWindowTest {
 protected:
@@ -448,6 +441,108 @@ TEST_F(SaveOverChangedFile, AfterSaveAsTheQuestionFollowsTheNewFile)
     });
     s.close();
     km::test::AnswerConfirm(s, -1, "Save changes to " + copy + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// ---- another program holds the lock that saves take in the folder, and does not let go --------------
+// (a save of its own that hangs, or a program that holds it for ever). The save waits for it a
+// moment only, then asks, naming what it waits for: No leaves the file as it was and the series
+// unsaved; Yes saves all the same, still asking first when another writer replaced the file.
+
+class SaveWhileFolderHeld : public SaveOverChangedFile {
+protected:
+    void TearDown() override
+    {
+        if (holder_ >= 0) {
+            ::close(holder_);
+        }
+        SaveOverChangedFile::TearDown();
+    }
+
+    // Another program takes the folder's lock and keeps it: a lock on an opening of the folder of
+    // its own, which binds this process's saves as another process's does.
+    void HoldTheFolder()
+    {
+        holder_ = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(holder_, 0);
+        ASSERT_EQ(::flock(holder_, LOCK_EX | LOCK_NB), 0);
+    }
+
+    std::string HeldQuestion() const
+    {
+        return "Another program holds the folder of " + file_ +
+               " and has not let go of it in 2 seconds: it may be saving a file there.\r\n"
+               "Save the series all the same?";
+    }
+
+    int holder_ = -1;
+};
+
+TEST_F(SaveWhileFolderHeld, CtrlSAsksNoLeavesTheFileAndYesSavesAllTheSame)
+{
+    const std::string before = km::test::ReadBytes(file_);
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        HoldTheFolder();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, HeldQuestion());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), before);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_TRUE(se::SeriesChanged);
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, 1, HeldQuestion());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// The holder saves its own file while a save that goes on all the same waits for it: the save still
+// finds that file before it puts its own in place, and asks, naming when it was written; No there
+// keeps the holder's file and the series unsaved.
+TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
+{
+    Script s;
+    OpenFromTheFileMenu(s);
+    std::string theirs;
+    int waits = 0;
+    std::optional<platform::files::ScopedAtLastLook> seam;
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        HoldTheFolder();
+        // The first wait ends in the question; the holder saves during the second, after the Yes:
+        // a whole new file of its own, renamed into place (it holds the lock, so it takes none).
+        seam.emplace(file_, std::function<void()>{}, [&] {
+            if (++waits == 2) {
+                theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
+                WriteFile(file_ + ".theirs", theirs);
+                const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
+                std::filesystem::rename(file_ + ".theirs", file_);
+            }
+        });
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, 1, HeldQuestion());
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(waits, 2);
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
     Run();
     EXPECT_TRUE(s.finished());
 }

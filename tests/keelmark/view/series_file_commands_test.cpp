@@ -103,13 +103,21 @@ TEST_F(SeriesFileCommands, OpeningASeriesMakesItTheFileBackedSeriesAndTheMostRec
     EXPECT_EQ(km::services::RecentFileMenuTexts[0], path);
 }
 
+// A relative name opens as its full path, walked as the system walks it: "sub/.." after a folder
+// that is not there names nothing, as it does for any other program.
 TEST_F(SeriesFileCommands, ARelativeNameOpensAsItsFullPath)
 {
     const std::string path = Copy(kClub, "club.blw");
+    std::filesystem::create_directory(dir_.file("sub"));
     platform::files::SetCurrentFolder(dir_.path());
+    Script s;
+    km::test::AnswerMyMessage(s, "File does not exist: " + dir_.file("missing/../club.blw"));
+    OpenSeriesFile(sw_, "./missing/../club.blw");
+    EXPECT_TRUE(CurrentSeriesFile.empty());
     OpenSeriesFile(sw_, "./sub/../club.blw");
     EXPECT_EQ(CurrentSeriesFile, path);
     EXPECT_EQ(CurrentSeriesFolder, dir_.path());
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(SeriesFileCommands, AMissingFileIsReportedAndNothingOpens)

@@ -30,6 +30,17 @@ inline long ScoredResults()
     return scored;
 }
 
+// How many competitors a series file holds.
+inline long CompetitorsIn(const std::string& bytes)
+{
+    long count = 0;
+    for (std::size_t at = bytes.find("\"comphigh\""); at != std::string::npos;
+         at = bytes.find("\"comphigh\"", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class SeriesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
