@@ -73,6 +73,23 @@ std::string_view AsReadWithLineBreaks(std::string_view field, std::string& buffe
     return buffer;
 }
 
+std::string MultiLineTextAsRead(std::string_view text)
+{
+    if (!HoldsControlCharacter(text)) {
+        return std::string(text);
+    }
+    std::string read;
+    read.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            read += "\r\n";
+        } else if (static_cast<unsigned char>(c) >= ' ') {
+            read += c;
+        }
+    }
+    return read;
+}
+
 bool HoldsKeyCharactersOnly(std::string_view key)
 {
     for (const char c : key) {

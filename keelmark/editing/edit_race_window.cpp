@@ -146,7 +146,7 @@ void StoreRace(sv::Window& w, EditRaceFields& f)
     se::RACQ.rec.TIME = seriesrecords::TextAsRead(w.text("TIME"));
     se::RACQ.rec.NAME = seriesrecords::TextAsRead(w.text("NAME"));
     se::RACQ.rec.STARTS = se::WriteStarts(f.SQ);
-    se::RACQ.rec.NOTES = w.text("NOTES");
+    se::RACQ.rec.NOTES = seriesrecords::MultiLineTextAsRead(w.text("NOTES")); // its lines kept
     se::SeriesChanged = true;
     sv::PutSetting(kSection, kCopyToRankKey, w.text("COPYTORANK"));
     se::RACQ.put();

@@ -6,6 +6,7 @@
 
 #include "keelmark/editing/scoring_choices.h"
 #include "keelmark/services/text.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::editing {
 
@@ -109,14 +110,29 @@ const std::array kFieldControls{
     FieldControl{"FOLLOWMEDAL", F("FOLLOWMEDAL"), Edit::Flag},
 };
 
+const se::ScrFieldInfo& Field(const FieldControl& c)
+{
+    return se::ScrFields()[static_cast<std::size_t>(c.field)];
+}
+
 platform::tables::FieldRef Ref(const FieldControl& c, const se::ScrRecord& system)
 {
-    return se::ScrFields()[static_cast<std::size_t>(c.field)].desc.of(system);
+    return Field(c).desc.of(system);
 }
 
 std::size_t EditWidth(const FieldControl& c, const platform::tables::FieldRef& ref)
 {
     return c.width != 0 ? c.width : ref.width;
+}
+
+// A text box's text as the saved series file gives it back (seriesrecords/field_text.h), as far as the
+// box edits it: a tab or a Ctrl-Z pasted into a formula, the discard list or the notes is left out, a
+// line break in a one-line text reads as a blank and the notes keep their lines.
+std::string EnteredText(const platform::ui::Window& w, const FieldControl& c, const platform::tables::FieldRef& ref)
+{
+    const std::string text = w.text(c.control);
+    return Clip((Field(c).multiLine ? seriesrecords::MultiLineTextAsRead(text) : seriesrecords::TextAsRead(text))
+                    .substr(0, EditWidth(c, ref)));
 }
 
 } // namespace
@@ -156,7 +172,7 @@ void StoreSystemFields(const platform::ui::Window& w, se::ScrRecord& system)
         const platform::tables::FieldRef ref = Ref(c, system);
         switch (c.edit) {
         case Edit::Text:
-            ref.setText(Clip(w.text(c.control).substr(0, EditWidth(c, ref))));
+            ref.setText(EnteredText(w, c, ref));
             break;
         case Edit::YesNo:
             ref.setText(km::services::YesNo(w.checked(c.control)));

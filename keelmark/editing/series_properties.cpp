@@ -127,8 +127,8 @@ void StoreSeriesOptions(const Window& w)
     for (const FlagOption& f : kFlagOptions) {
         se::SER.*(f.option) = w.checked(f.control) ? 1 : 0;
     }
-    // The notes box holds up to 10000 characters; the series keeps the first 1000.
-    se::SER.sermynotes = w.text("NOTES");
+    // The notes box holds up to 10000 characters; the series keeps the first 1000, their lines kept.
+    se::SER.sermynotes = seriesrecords::MultiLineTextAsRead(w.text("NOTES"));
     se::SER.sereventeid = std::string(seriesrecords::AsRead(w.text("EVENTID"), buffer));
 }
 

@@ -24,6 +24,7 @@
 #include "keelmark/services/translate.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::publishing {
 namespace {
@@ -307,7 +308,7 @@ void StoreDestination(Window& w, const WizardState& st, const Destination& d)
     SER.serblogurl = w.text("BLOGURL");
     SER.serapp = w.text("APP");
     SER.serftpfile = w.text(std::string(d.key) == "keelmark" ? "FTPFILE2" : "FTPFILE");
-    SER.sersmtptext = w.text("SMTPTEXT");
+    SER.sersmtptext = seriesrecords::MultiLineTextAsRead(w.text("SMTPTEXT")); // as the saved file gives it back
     SER.seremailauth = w.text("EMAILAUTH");
     km::series::SeriesChanged = true;
     st.run.PublishFile = sv::Trimmed(w.text("WEBDOC"));

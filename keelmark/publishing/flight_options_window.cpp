@@ -15,6 +15,7 @@
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/text.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::publishing {
 namespace {
@@ -70,7 +71,8 @@ void StoreFlightOptions(const std::string& title, const std::vector<std::string>
 {
     se::SER.serpubflighttitle = se::TitleHistoryWith(title, titles);
     se::SER.serpubflightrace = static_cast<std::int32_t>(HeldRaceNumber(race));
-    se::SER.serpubflightnotes = notes;
+    // As the saved series file gives the notes back: their lines kept, a pasted tab or Ctrl-Z left out.
+    se::SER.serpubflightnotes = seriesrecords::MultiLineTextAsRead(notes);
     se::SeriesChanged = true;
 }
 

@@ -20,6 +20,7 @@
 #include "keelmark/services/uq.h"
 #include "keelmark/services/util.h"
 #include "platform/ui/dialogs.h"
+#include "seriesrecords/field_text.h"
 
 namespace km::publishing {
 namespace {
@@ -156,7 +157,8 @@ bool StorePublishOptions(sv::Window& w, PublishOptionsWindow& d)
     se::SER.serpubincludedrace = sv::Clip(w.text("RACENO"));
     se::SER.serpubincludedrace2 = sv::Clip(w.text("RACENO2"));
     se::SER.serpubfirstn = w.value("FIRSTN");
-    se::SER.sernotes = w.text("NOTES");
+    // As the saved series file gives the notes back: their lines kept, a pasted tab or Ctrl-Z left out.
+    se::SER.sernotes = seriesrecords::MultiLineTextAsRead(w.text("NOTES"));
     return StorePublishGroups(d.groups);
 }
 

@@ -150,8 +150,12 @@ void SetCompFieldText(ComRecord& record, const ComField& field, std::string_view
     case platform::tables::FieldType::String: {
         // Held as the saved series file gives it back: a pasted line break, tab or Ctrl-Z is not shown
         // or published otherwise before a save than after it. A multi-line field keeps its lines.
-        std::string buffer;
-        ref.setText(field.multiLine ? value : seriesrecords::AsRead(value, buffer));
+        if (field.multiLine) {
+            ref.setText(seriesrecords::MultiLineTextAsRead(value));
+        } else {
+            std::string buffer;
+            ref.setText(seriesrecords::AsRead(value, buffer));
+        }
         break;
     }
     case platform::tables::FieldType::Long:

@@ -50,9 +50,9 @@ std::string GetCompField(std::string_view key);
 std::string GetCompField(const ComRecord& com, std::string_view key);
 // Stores `value` into the field named by `key` in COMQ.rec: a text as the series file reads it back
 // (seriesrecords/field_text.h: a line break between two words a blank, every other character below
-// a space taken out; a multi-line field keeps its line breaks), cut at the field's width; a whole
-// number by TextToWhole. Every text a window, an import or the series file gives a competitor field
-// is stored so. An unknown key shows the message and changes nothing.
+// a space taken out; a multi-line field keeps its line breaks, each as CR LF), cut at the field's
+// width; a whole number by TextToWhole. Every text a window, an import or the series file gives a
+// competitor field is stored so. An unknown key shows the message and changes nothing.
 void SetCompField(std::string_view key, std::string_view value);
 // 1 when `key` is one of the 211 keys, else 0; never shows a message.
 int IsCompFieldKey(std::string_view key);

@@ -369,6 +369,14 @@ TEST_F(JoinedTexts, TextsEnteredInOneLineBoxesAreHeldAsTheSavedFileGivesThemBack
          [&dnf] { return dnf().VALUE.str(); }},
         {"scoring system's name", "Club\tRules\r\n2026\x1A", true, "ClubRules 2026", "WinscrEdit", "NAME", nullptr,
          pressOk, editCodes, [] { return se::SCRQ.at(1).NAME.str(); }},
+        {"scoring system's discard list", "0,0,1,\r\n1\t\x1A", false, "0,0,1, 1", "WinscrEdit", "DISCARDLIST",
+         [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 3); }, pressOk, editCodes,
+         [] { return se::SCRQ.at(1).DISCARDLIST.str(); }},
+        {"scoring system's rating formula", "e\t*\r\nr\x1A", true, "e* r", "WinscrEdit", "EXPR",
+         [](Script& s) { // a custom rating system, whose formulas show
+             s.window("WinscrEdit").pick("MAINVIEW", 4).pick("RATINGSYSTEM", 19).pick("SHEET3", 3);
+         },
+         pressOk, editCodes, [] { return se::SCRQ.at(1).EXPR.str(); }},
         {"fleet's value", "Sil\tver\r\nA\x1A", false, "Silver A", "WinscrEdit", "VALUE",
          [](Script& s) { s.window("WinscrEdit").pick("MAINVIEW", 8).press("NEWFLEET").press("EDITFLEET"); }, okSystem,
          editCodes, [] { return Fleet().VALUE.str(); }},

@@ -1,11 +1,18 @@
 // The printed lists by scripted input on their options windows: what each window shows, what Next
 // stores and Cancel leaves, and the pages the competitor lists, the form sheets and the flight
-// assignments write (the series' texts escaped on the way).
+// assignments write (the series' texts escaped on the way). And the notes of every window that keeps
+// them over several lines, as they are held and printed before a save and after it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "keelmark/editing/edit_competitor.h"
+#include "keelmark/editing/race_windows.h"
+#include "keelmark/editing/scoring_systems.h"
+#include "keelmark/editing/series_properties.h"
+#include "keelmark/publishing/destination_window.h"
 #include "keelmark/publishing/flight_page.h"
 #include "keelmark/publishing/list_forms.h"
 #include "keelmark/publishing/list_pages.h"
@@ -374,51 +381,144 @@ TEST_F(ListPages, TheNotePaperIsATitleAndATextWithoutATable)
     EXPECT_EQ(se::SER.sernoticenotes, "Cancelled & rescheduled\r\nSee the board");
 }
 
-// The notes of every printed form, typed or pasted over several lines in its options window with a tab
-// and a Ctrl-Z among them, are held as the saved file gives them back, their lines kept and the tab
-// and the Ctrl-Z left out: they print line by line before a save and, the same, after the series is
-// saved and opened again.
-TEST_F(ListPages, EachFormsNotesKeepTheirLinesAcrossSaveAndReopen)
+// The notes of every window that keeps them over several lines (the printed forms, the flight
+// assignments, the results page, a race, the series' own notes, the mail text, a scoring system, a
+// competitor's medical notes), typed or pasted with a tab and a Ctrl-Z among the lines, are held as the
+// saved file gives them back, their lines kept and the tab and the Ctrl-Z left out: a page that prints
+// them prints them line by line before a save and, the same, after the series is saved and opened
+// again.
+TEST_F(ListPages, EachWindowsNotesKeepTheirLinesAcrossSaveAndReopen)
 {
+    struct NotesBox {
+        std::string name;
+        std::string window;
+        std::string control;
+        std::function<void(Script&)> reach; // the steps in the window up to the box
+        std::function<void(Script&)> store; // the steps after it that store the notes (and publish)
+        std::function<std::string()> open;  // runs the window; the page printing the notes, or none
+        const char* paragraph;              // the class of the page's paragraph of the notes; null: no page
+        std::function<std::string()> stored;
+    };
+    const auto next = [](Script& s) { s.press("BUTTON2"); };
+    const auto ok = [](Script& s) { s.press("OK"); };
+    std::vector<NotesBox> boxes;
     struct Form {
         const char* name;
         int (*writer)(PublishRun&, std::string_view);
     };
     const Form forms[] = {{"entry", CompetitorListWiz}, {"poponoff", CompetitorListWiz}, {"onoff", FormSheetWiz},
                           {"decret", FormSheetWiz},     {"decalt", FormSheetWiz},        {"notice", FormSheetWiz}};
-    const std::string printed = "<p class=\"notes\">\nNOTICE 3<br />Race 4 is postponed to 14:00.<br /><br />"
-                                "Competitors &amp; crews\n</p>";
-    const std::string held = "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors & crews";
-    const std::string entered = "NOTICE\t 3\nRace 4 is postponed\x1A to 14:00.\n\nCompetitors & crews\x1A";
-    bool pasted = false;
     for (const Form& f : forms) {
         const ListForm* form = FindListForm(f.name);
         ASSERT_NE(form, nullptr) << f.name;
-        const std::string notes(form->notesControl);
+        boxes.push_back({f.name, std::string(form->windowKey), std::string(form->notesControl), nullptr, next,
+                         [this, f] { return Write(f.writer, f.name); }, "notes",
+                         [form] { return ListOptionText(form->notesKey); }});
+    }
+    const auto results = [this] {
+        run_ = PublishRun{};
+        EXPECT_EQ(ResultsPageWiz(run_), 1);
+        return Page();
+    };
+    boxes.push_back({"flights", "WinPublishFlightOptions", "NOTES", nullptr, next,
+                     [this] {
+                         run_ = PublishRun{};
+                         EXPECT_EQ(FlightWiz(run_), 1);
+                         return Page();
+                     },
+                     "notes", [] { return se::SER.serpubflightnotes.str(); }});
+    boxes.push_back({"results", "WinPublishOptions", "NOTES", nullptr, next, results, "seriesnotes",
+                     [] { return se::SER.sernotes.str(); }});
+    boxes.push_back({"race", "WinEditRace", "NOTES", nullptr,
+                     [](Script& s) { s.press("OK").window("WinPublishOptions").press("BUTTON2"); },
+                     [&results] {
+                         km::editing::EditRaceUI(kRace1);
+                         return results();
+                     },
+                     "racenotes",
+                     [] {
+                         EXPECT_TRUE(se::GetRace(kRace1));
+                         return se::RACQ.rec.NOTES.str();
+                     }});
+    boxes.push_back({"series' own", "WinSeriesOptions", "NOTES", [](Script& s) { s.pick("SHEET", 3); }, ok,
+                     [] {
+                         EXPECT_EQ(km::editing::SeriesOptions(), platform::ui::kCompleted);
+                         return std::string();
+                     },
+                     nullptr, [] { return se::SER.sermynotes.str(); }});
+    // Kept for the mail sent from the Email now tab; Preview stores it without sending.
+    boxes.push_back({"mail", "WinPublishWiz", "SMTPTEXT", [](Script& s) { s.pick("WHEREDESC", 6); },
+                     [](Script& s) { s.press("BUTTON10"); },
+                     [this] {
+                         run_ = PublishRun{};
+                         EXPECT_EQ(WinPublishWiz(run_), 1);
+                         return std::string();
+                     },
+                     nullptr, [] { return se::SER.sersmtptext.str(); }});
+    boxes.push_back({"scoring system's", "WinscrEdit", "NOTES", [](Script& s) { s.pick("MAINVIEW", 7); }, ok,
+                     [] {
+                         km::editing::scrEdit(se::SCRQ.at(1).HANDLE);
+                         return std::string();
+                     },
+                     nullptr, [] { return se::SCRQ.at(1).NOTES.str(); }});
+    boxes.push_back({"competitor's medical", "WinEditCompetitor", "MEDICAL",
+                     [](Script& s) { s.pick("SHEET", 8).tick("MEDICALFLAG"); }, ok,
+                     [] {
+                         EXPECT_EQ(km::editing::EditCompetitor(kSally), 1);
+                         return std::string();
+                     },
+                     nullptr,
+                     [] {
+                         EXPECT_TRUE(se::GetCompetitor(kSally));
+                         return se::COMQ.rec.MEDICAL.str();
+                     }});
+
+    const std::string printed = "NOTICE 3<br />Race 4 is postponed to 14:00.<br /><br />Competitors &amp; crews";
+    const std::string held = "NOTICE 3\r\nRace 4 is postponed to 14:00.\r\n\r\nCompetitors & crews";
+    const std::string entered = "NOTICE\t 3\nRace 4 is postponed\x1A to 14:00.\n\nCompetitors & crews\x1A";
+    const auto notesOn = [](const std::string& page, const char* paragraph) {
+        const std::string from = "<p class=\"" + std::string(paragraph) + "\">\n";
+        const std::string notes = Between(page, from, "\n</p>");
+        return notes.empty() ? page : notes.substr(from.size(), notes.size() - from.size() - 5);
+    };
+    IncludeEverything();
+    bool pasted = false;
+    for (const NotesBox& b : boxes) {
+        SCOPED_TRACE(b.name);
         Script s;
-        s.window(std::string(form->windowKey));
+        s.window(b.window);
+        if (b.reach) {
+            b.reach(s);
+        }
         pasted = !pasted;
         if (pasted) {
             platform::ui::SetClipboardText(entered);
-            s.type(notes, "").keyboard(notes, "v", true);
+            s.type(b.control, "").keyboard(b.control, "v", true);
         } else {
-            s.type(notes, entered);
+            s.type(b.control, entered);
         }
-        s.press("BUTTON2");
-        EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
-        EXPECT_EQ(ListOptionText(form->notesKey), held) << f.name;
+        b.store(s);
+        const std::string page = b.open();
+        EXPECT_TRUE(s.finished());
+        if (b.paragraph != nullptr) {
+            EXPECT_EQ(notesOn(page, b.paragraph), printed);
+        }
+        EXPECT_EQ(b.stored(), held);
     }
 
-    SaveBytes("forms.blw");
+    SaveBytes("notes.blw");
     Clean();
-    ASSERT_EQ(km::series_file::LoadSeries(File("forms.blw"), true, true, false), 0);
+    ASSERT_EQ(km::series_file::LoadSeries(File("notes.blw"), true, true, false), 0);
     SortViewByRank();
-    for (const Form& f : forms) {
-        const ListForm* form = FindListForm(f.name);
-        Script s;
-        s.window(std::string(form->windowKey)).press("BUTTON2");
-        EXPECT_EQ(Between(Write(f.writer, f.name), "<p class=\"notes\">", "</p>"), printed) << f.name;
-        EXPECT_EQ(ListOptionText(form->notesKey), held) << f.name;
+    for (const NotesBox& b : boxes) {
+        SCOPED_TRACE(b.name);
+        if (b.paragraph != nullptr) {
+            Script s;
+            s.window(b.window);
+            b.store(s);
+            EXPECT_EQ(notesOn(b.open(), b.paragraph), printed);
+        }
+        EXPECT_EQ(b.stored(), held);
     }
 }
 

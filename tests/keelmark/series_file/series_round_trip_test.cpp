@@ -11,6 +11,7 @@
 #include "keelmark/series/comexpr.h"
 #include "keelmark/series/printable_list.h"
 #include "keelmark/series/starts.h"
+#include "seriesrecords/field_text.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
 namespace km::series::test {
@@ -367,6 +368,46 @@ TEST_F(SeriesRoundTrip, ANoteThatGrowsPastItsWidthIsCutBetweenItsLines)
         EXPECT_EQ(FirstDifference(first, second), "");
         EXPECT_EQ(ControlCharacterInAField(first), "");
         EXPECT_EQ(SER.sernoticenotes, read);
+    }
+}
+
+// The series file's other multi-line texts are written with their line breaks as "|": a text typed or
+// pasted into one of them, with any line breaks and control characters, is held by its window as a
+// save and reopen give it back (seriesrecords::MultiLineTextAsRead), in each of them.
+TEST_F(SeriesRoundTrip, TheOtherMultiLineTextsReadBackAsTheirWindowsHoldThem)
+{
+    ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+    const std::string typed[] = {"one\r\ntwo\r\n\r\nthree",
+                                 "one\ntwo",
+                                 "one\rtwo",
+                                 "one\r\r\ntwo",
+                                 "one\n\rtwo",
+                                 "\r\none\r\n",
+                                 std::string("a\tb\0\r\x16\nc\x1a", 9),
+                                 "Rig by 10:00 & launch"};
+    for (const std::string& text : typed) {
+        SER.sernotes = text;
+        SER.sermynotes = text;
+        SER.sersmtptext = text;
+        SER.serpubflightnotes = text;
+        RACQ.get(1);
+        RACQ.rec.NOTES = text;
+        RACQ.put();
+        km::series::SCRQ.get(1);
+        km::series::SCRQ.rec.NOTES = text;
+        km::series::SCRQ.put();
+        ASSERT_TRUE(GetCompetitor(2));
+        COMQ.rec.MEDICAL = text; // set as it stands, not as SetCompFieldText holds it
+        COMQ.put();
+        const std::string held = seriesrecords::MultiLineTextAsRead(text);
+        const auto [first, second] = TwoSaves(std::string());
+        EXPECT_EQ(FirstDifference(first, second), "");
+        EXPECT_EQ(ControlCharacterInAField(first), "");
+        for (const std::string& read :
+             {SER.sernotes.str(), SER.sermynotes.str(), SER.sersmtptext.str(), SER.serpubflightnotes.str(),
+              RACQ.at(1).NOTES.str(), km::series::SCRQ.at(1).NOTES.str(), Competitor(2).MEDICAL.str()}) {
+            EXPECT_EQ(read, held) << testing::PrintToString(text);
+        }
     }
 }
 
