@@ -107,13 +107,24 @@ bool HoldNewTemp(int fd, const std::string& name)
 {
     int locked = -1;
     do {
-        locked = ::flock(fd, LOCK_EX);
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
+    const bool heldElsewhere = locked != 0 && errno == EWOULDBLOCK;
     struct stat opened {};
     struct stat named {};
-    // A file system without locks still gets its file; the check below keeps what it can.
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
+    const bool stillNamed = ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+                            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    if (heldElsewhere) {
+        // Another process holds the file made a moment ago: a removal of leftovers about to take it,
+        // or one that means to keep it. It is never waited for: the file is given up (removed, while
+        // the name is still ours) and the caller makes another.
+        if (stillNamed) {
+            ::unlink(name.c_str());
+        }
+        return false;
+    }
+    // A file system without locks still gets its file; the check keeps what it can.
+    return stillNamed;
 }
 
 } // namespace platform::files::detail

@@ -26,7 +26,8 @@ std::string NewTempName(const std::string& target);
 void RemoveLeftoverTemps(const std::string& target);
 
 // Takes the writer's lock on a new file just made under `name`; false (the caller makes another)
-// when that name no longer names the file, because a removal of leftovers took it first.
+// when that name no longer names the file, because a removal of leftovers took it first, or when
+// another process holds the file: that is never waited for, and the file is given up.
 bool HoldNewTemp(int fd, const std::string& name);
 
 } // namespace platform::files::detail

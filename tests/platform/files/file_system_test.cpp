@@ -6,6 +6,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/line_text.h"
 #include "platform/files/run_files.h"
+#include "platform/files/temp_names.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/system_names.h"
 
@@ -405,6 +406,25 @@ TEST(OutputFile, LeavesAnotherUsersFileOfTheLeftoversPattern)
     ReplaceAsASaveDoes(dir.file("s.blw"), "new");
     EXPECT_EQ(km::test::ReadBytes(theirs), std::string(4096, 'x'));
     EXPECT_EQ(km::test::ReadBytes(dir.file("s.blw")), "new\r\n");
+}
+
+// A new file that another process took hold of in the moment between its making and its writer's
+// lock (anyone who may read the folder can open and lock it) is never waited for: the writer gives it
+// up, removing it, and makes another.
+TEST(OutputFile, ANewFileAnotherProcessHoldsIsGivenUpNotWaitedFor)
+{
+    km::test::TempDir dir;
+    const std::string made = dir.file(".s.blw.~keelmark~Ab12cD");
+    WriteBytes(made, "");
+    const int writer = ::open(made.c_str(), O_RDWR | O_CLOEXEC);
+    const int other = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(files::detail::HoldNewTemp(writer, made));
+    EXPECT_FALSE(std::filesystem::exists(made));
+    ::close(writer);
+    ::close(other);
 }
 
 // Names up to the longest a folder takes: the new file beside each fits too.
