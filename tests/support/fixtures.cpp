@@ -21,6 +21,11 @@ std::string ReadBytes(const std::string& path)
     return out.str();
 }
 
+void WriteBytes(const std::string& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
 
 TempDir::TempDir(const std::filesystem::path& parent) : folder_(parent, "kmtest") {}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tests/support/made_folder.h"
 
@@ -12,6 +13,8 @@ std::string FixturePath(const std::string& relative);
 
 // Reads a whole file as bytes; an empty string when it cannot be read.
 std::string ReadBytes(const std::string& path);
+// Writes `bytes` as the whole file at `path`, made or replaced in place.
+void WriteBytes(const std::string& path, std::string_view bytes);
 
 // A fresh, empty folder under the system's temporary folder, removed when the object goes (or, in
 // the child of a death test, when the child ends).

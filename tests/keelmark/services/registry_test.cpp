@@ -22,11 +22,7 @@ using namespace km::services;
 using km::test::ReadBytes;
 using km::test::TempDir;
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using km::test::WriteBytes;
 
 // Each test gets its own configuration folder, program folder and machine file, and counts beeps.
 class Settings : public testing::Test {

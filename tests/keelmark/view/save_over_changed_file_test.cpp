@@ -131,6 +131,22 @@ protected:
         return left;
     }
 
+    // What No leaves: the other's file exactly, nothing of this save beside it and the series still
+    // unsaved, and so it stays once the window is closed without saving.
+    void ExpectTheirsKeptToTheEnd(Script& s, const std::string& theirs)
+    {
+        s.window("WinSeries").run([&](Window&) {
+            EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+            EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+            EXPECT_TRUE(se::SeriesChanged);
+        });
+        s.close();
+        km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
+        Run();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+    }
+
     const std::string file_ = dir_.file("club.blw");
     std::optional<platform::files::ScopedAroundRename> around_;
 };
@@ -233,16 +249,7 @@ TEST_F(SaveOverChangedFile, AnotherSaveJustBeforeTheRenameIsAskedAboutAndNoKeeps
     Script s;
     OpenChangeAndSaveWhileAnotherKeelmarkSaves(s, theirs);
     km::test::AnswerConfirm(s, -1, Question());
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_TRUE(se::SeriesChanged);
-    });
-    s.close();
-    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
-    Run();
-    EXPECT_TRUE(s.finished());
-    EXPECT_EQ(km::test::ReadBytes(file_), theirs);
+    ExpectTheirsKeptToTheEnd(s, theirs);
 }
 
 // Yes writes this series as it is then: a change made while the question waited (as a helper's
@@ -535,16 +542,8 @@ TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
     km::test::AnswerConfirm(s, -1, Question());
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(waits, 2);
-        EXPECT_EQ(km::test::ReadBytes(file_), theirs);
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_TRUE(se::SeriesChanged);
-    });
-    s.close();
-    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
-    Run();
-    EXPECT_TRUE(s.finished());
+    ExpectTheirsKeptToTheEnd(s, theirs);
+    EXPECT_EQ(waits, 2);
 }
 
 } // namespace

@@ -19,11 +19,7 @@ using Records = std::vector<std::vector<std::string>>;
 
 const std::vector<std::size_t> kSeriesWidths = {30, 1000, 20, 20};
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using km::test::WriteBytes;
 
 Records ReadAll(DelimitedReader& reader)
 {

@@ -30,10 +30,7 @@ namespace {
 namespace files = platform::files;
 namespace fs = std::filesystem;
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using km::test::WriteBytes;
 
 // Every name in a folder with what it is: a link's text, or a file's bytes.
 std::vector<std::string> Contents(const std::string& folder)

@@ -36,10 +36,7 @@ namespace {
 namespace files = platform::files;
 using files::FileStamp;
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using km::test::WriteBytes;
 
 // The names in a folder, sorted (hidden ones too).
 std::vector<std::string> Names(const std::string& folder)

@@ -26,11 +26,7 @@ using km::test::ReadBytes;
 using km::test::TempDir;
 using platform::store::IniStore;
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using km::test::WriteBytes;
 
 mode_t ModeOf(const std::string& path)
 {
