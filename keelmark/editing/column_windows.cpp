@@ -239,7 +239,8 @@ int colEditAll()
 {
     // What Cancel puts back: the columns as they stood before the window renumbered their ranks (a
     // column set aside keeps its rank among them), and whether the series had changes to save.
-    const se::Table<se::ColRecord> atOpening = se::COLQ;
+    se::Table<se::ColRecord> atOpening;
+    se::CopyColumnQueue(se::COLQ, atOpening);
     const bool changedAtOpening = se::SeriesChanged;
     bool cancelled = false;
     ColumnRows rows;
@@ -287,7 +288,7 @@ int colEditAll()
     if (!cancelled) {
         return platform::ui::kCompleted;
     }
-    se::COLQ = atOpening;
+    se::CopyColumnQueue(atOpening, se::COLQ);
     se::SeriesChanged = changedAtOpening;
     return platform::ui::kCancelled;
 }

@@ -16,7 +16,6 @@
 #include "keelmark/services/html.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
-#include "seriesrecords/column_record.h"
 
 namespace km::series {
 
@@ -266,10 +265,15 @@ bool GetColumn(std::int32_t what, std::string_view spec)
     return n != 0 && COLQ.get(n);
 }
 
+seriesrecords::ColumnRecord ColumnRecordOf(const ColRecord& column)
+{
+    return {column.WHAT,          column.SPEC.str(), column.RANK,       column.VIEW.str(),
+            column.PUBLISH.str(), column.WIDTH,      column.NAME.str(), column.HTML.str()};
+}
+
 void FitColumnTexts(ColRecord& column)
 {
-    seriesrecords::ColumnRecord record{column.WHAT,          column.SPEC.str(), column.RANK,       column.VIEW.str(),
-                                       column.PUBLISH.str(), column.WIDTH,      column.NAME.str(), column.HTML.str()};
+    seriesrecords::ColumnRecord record = ColumnRecordOf(column);
     seriesrecords::FitColumnRecord(record);
     column.SPEC = record.spec;
     column.VIEW = record.view;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "keelmark/series/tables.h"
+#include "seriesrecords/column_record.h"
 
 namespace km::series {
 
@@ -96,6 +97,8 @@ void MoveColumnDown(std::int32_t what, std::string_view spec);
 // Gets the column (what, spec) into COLQ's current record; false when COLQ does not hold it.
 bool GetColumn(std::int32_t what, std::string_view spec);
 
+// The column as the series file's "column" record holds it.
+seriesrecords::ColumnRecord ColumnRecordOf(const ColRecord& column);
 // Cuts the column's texts as the series file's "column" record is written, so that its value fits
 // the record (seriesrecords::FitColumnRecord: the longer of the heading and the format). Every store of a
 // column's heading or format takes them so: the series then holds what its saved file gives back.

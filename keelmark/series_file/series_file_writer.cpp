@@ -716,9 +716,7 @@ bool Walk::columns()
     long n = 0;
     for (const Table<ColRecord>* table : {&COLQ, &KOLQ}) {
         for (long i = 1; i <= table->records(); ++i) {
-            const ColRecord& c = table->at(i);
-            scratch_ = seriesrecords::ColumnRecordValue(
-                {c.WHAT, c.SPEC.str(), c.RANK, c.VIEW.str(), c.PUBLISH.str(), c.WIDTH, c.NAME.str(), c.HTML.str()});
+            scratch_ = seriesrecords::ColumnRecordValue(ColumnRecordOf(table->at(i)));
             if (text("column", scratch_, 0, 0, std::to_string(++n))) {
                 return true;
             }
