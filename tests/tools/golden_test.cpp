@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -17,11 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using Outcome = GoldenCompare::Outcome;
-
-void Write(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Each test starts without KM_UPDATE_GOLDEN (a developer's update run included) and leaves the
 // environment as it found it.
@@ -53,7 +47,7 @@ private:
 
 TEST_F(GoldenCompareTest, NamesTheFirstLineThatDiffersWithBothVersions)
 {
-    Write(dir.file("page.htm"), "<p>\nsame\nold line\nlast\n");
+    km::test::WriteBytes(dir.file("page.htm"), "<p>\nsame\nold line\nlast\n");
     const GoldenCompare compare = CompareWithGolden("<p>\nsame\nnew line\nlast\n", dir.file("page.htm"));
     EXPECT_EQ(compare.outcome, Outcome::Differs);
     EXPECT_THAT(compare.report, HasSubstr("line 3 differs"));
@@ -63,7 +57,7 @@ TEST_F(GoldenCompareTest, NamesTheFirstLineThatDiffersWithBothVersions)
 
 TEST_F(GoldenCompareTest, TellsBytesThatDifferOnlyInTheirLastLineEnd)
 {
-    Write(dir.file("doc.xml"), "<a/>\n");
+    km::test::WriteBytes(dir.file("doc.xml"), "<a/>\n");
     EXPECT_EQ(CompareWithGolden("<a/>", dir.file("doc.xml")).outcome, Outcome::Differs);
     EXPECT_EQ(CompareWithGolden("<a/>\r\n", dir.file("doc.xml")).outcome, Outcome::Differs);
     EXPECT_TRUE(CompareWithGolden("<a/>\n", dir.file("doc.xml")).same());

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -227,11 +226,6 @@ TEST_F(SeriesFileWriter, AWriteThatFailsHalfWayLosesNothingAndLeavesNothingBesid
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"club.blw"});
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // What a failed save tells: the step's text with the system's reason, the file, and what became of it.
 struct FailedSave {
     const char* name;
@@ -306,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
 {
     SmallSeries();
-    WriteFile(File("notes.txt"), "not a series");
+    km::test::WriteBytes(File("notes.txt"), "not a series");
     std::filesystem::create_symlink(File("notes.txt"), File("s.blw"));
     EXPECT_EQ(SaveSeries(File("s.blw"), kModeSeriesFile), 1);
     ASSERT_EQ(messages().size(), 1u);
@@ -334,7 +328,7 @@ TEST_F(SeriesFileWriter, TheLongestNamesSaveAndASaveRemovesWhatAKilledSaveLeft)
         EXPECT_TRUE(messages().empty()) << messages()[0];
         // A save killed mid-way leaves its hidden new file; the next save of the name removes it.
         const std::string leftover = File("." + name.substr(0, 237) + ".~keelmark~KiLLd1");
-        WriteFile(leftover, first.substr(0, first.size() / 2));
+        km::test::WriteBytes(leftover, first.substr(0, first.size() / 2));
         EXPECT_EQ(SaveBytes(name), first);
         EXPECT_FALSE(std::filesystem::exists(leftover));
     }
@@ -352,7 +346,7 @@ TEST_F(SeriesFileWriter, ASaveAndARefusedSaveKeepTheHiddenFilesBesideThatItDidNo
         SCOPED_TRACE(readOnly ? "refused" : "saved");
         const std::string before = SaveBytes("club.blw");
         for (const std::string& name : theirs) {
-            WriteFile(File(name), "the user's own " + name);
+            km::test::WriteBytes(File(name), "the user's own " + name);
         }
         if (readOnly) {
             std::filesystem::permissions(File("club.blw"), std::filesystem::perms::owner_read);

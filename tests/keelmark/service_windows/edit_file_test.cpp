@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "keelmark/services/message_service.h"
@@ -17,19 +16,12 @@ using km::services::WindowResponse;
 using platform::ui::Script;
 using platform::ui::Window;
 
-class EditFileWindow : public km::test::WindowTest {
-protected:
-    void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-};
+using EditFileWindow = km::test::WindowTest;
 
 TEST_F(EditFileWindow, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd)
 {
     const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "first\r\nsecond\nthird");
+    km::test::WriteBytes(path, "first\r\nsecond\nthird");
     Script s;
     s.window("WinEditFile")
         .run([](Window& w) { EXPECT_EQ(w.caption(), "Notes"); })
@@ -44,7 +36,7 @@ TEST_F(EditFileWindow, EditFileShowsTheLinesAndSavesTheLastLineWithoutItsLineEnd
 TEST_F(EditFileWindow, EditFileSavedUnchangedWritesTheFileUnchanged)
 {
     const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "one\r\n\r\nthree\r\n");
+    km::test::WriteBytes(path, "one\r\n\r\nthree\r\n");
     Script s;
     s.window("WinEditFile").press("SAVE");
     EditFile("", path, "");
@@ -55,7 +47,7 @@ TEST_F(EditFileWindow, EditFileSavedUnchangedWritesTheFileUnchanged)
 TEST_F(EditFileWindow, EditFileClosedWithoutSavingLeavesTheFileUntouched)
 {
     const std::string path = dir_.file("notes.txt");
-    WriteFile(path, "as it was\n");
+    km::test::WriteBytes(path, "as it was\n");
     Script s;
     s.window("WinEditFile").type("STEXT", "changed").press("CLOSE");
     s.window("WinEditFile").type("STEXT", "changed again").close();
@@ -88,7 +80,7 @@ TEST_F(EditFileWindow, EditFileWhoseSaveFailsKeepsTheFileAndTheWindowOpen)
 {
     const std::string path = dir_.file("notes.txt");
     const std::string original = "keep me\r\nwhole\r\n";
-    WriteFile(path, original);
+    km::test::WriteBytes(path, original);
     {
         platform::files::ScopedWriteFault fault(8);
         Script s;

@@ -98,8 +98,8 @@ TEST_F(ImportCommands, AnEntryListAndARacesResultsImportedFromCsvFilesScore)
 {
     const std::string entries = dir_.file("entries.csv");
     const std::string results = dir_.file("race1.csv");
-    WriteFile(entries, "Sail number,Helm\r\n12,Ann Lee\r\n34,Bob Roe\r\n56,Cy Day\r\n");
-    WriteFile(results, "Sail number,Race,Position\r\n34,1,1\r\n12,1,2\r\n56,1,3\r\n");
+    km::test::WriteBytes(entries, "Sail number,Helm\r\n12,Ann Lee\r\n34,Bob Roe\r\n56,Cy Day\r\n");
+    km::test::WriteBytes(results, "Sail number,Race,Position\r\n34,1,1\r\n12,1,2\r\n56,1,3\r\n");
     sv::PutSetting("CSVMap", "Sail number", "SailNo");
     sv::PutSetting("CSVMap", "Helm", "HelmName");
     platform::ui::Script s;

@@ -49,7 +49,7 @@ TEST_F(StartFedlink, ItIsGivenTheHelperLinksSocketAndATokenThatAttachItAsFedlink
     km::test::ShortTempDir link;
     platform::link::SetInstanceFolder(link.path());
     ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
-    WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
+    km::test::WriteBytes(dir_.file("fedlink"), "#!/bin/sh\n");
     EXPECT_EQ(StartFedlinkCommand(sw_), 0);
     EXPECT_EQ(programs_, std::vector<std::string>{dir_.file("fedlink")});
     // The token goes in its environment, where only the user can read it, not on its command line.
@@ -78,7 +78,7 @@ TEST_F(StartFedlink, ItIsGivenTheHelperLinksSocketAndATokenThatAttachItAsFedlink
 
 TEST_F(StartFedlink, WithoutTheHelperLinkItSaysSoAndStartsNothing)
 {
-    WriteFile(dir_.file("fedlink"), "#!/bin/sh\n");
+    km::test::WriteBytes(dir_.file("fedlink"), "#!/bin/sh\n");
     Script s;
     km::test::AnswerMyMessage(s, "The helper link is not open:");
     EXPECT_EQ(StartFedlinkCommand(sw_), 0);
@@ -89,7 +89,7 @@ TEST_F(StartFedlink, WithoutItInTheProgramFolderItIsNotFoundEvenWhenItLiesElsewh
 {
     // A program of that name in the current folder or on the path must not stand in for it.
     km::test::TempDir elsewhere;
-    WriteFile(elsewhere.file("fedlink"), "#!/bin/sh\n");
+    km::test::WriteBytes(elsewhere.file("fedlink"), "#!/bin/sh\n");
     const std::string current = platform::files::CurrentFolder();
     platform::files::SetCurrentFolder(elsewhere.path());
     Script s;
@@ -104,7 +104,7 @@ TEST_F(StartFedlink, AProgramThatCannotBeStartedIsReported)
     km::test::ShortTempDir link;
     platform::link::SetInstanceFolder(link.path());
     ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
-    WriteFile(dir_.file("fedlink"), "");
+    km::test::WriteBytes(dir_.file("fedlink"), "");
     startWorks_ = false;
     {
         Script s;

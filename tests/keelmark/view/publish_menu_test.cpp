@@ -289,10 +289,10 @@ TEST_F(PublishMenu, APageIsNeverWrittenOverASeriesFileAndTheUserChoosesAnotherNa
     UseProgramTemplates();
     OpenFixture("series/club-4x3.blw");
     const std::string other = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
-    WriteFile(dir_.file("other.blw"), other);
-    WriteFile(dir_.file("other-copy.htm"), other);
+    km::test::WriteBytes(dir_.file("other.blw"), other);
+    km::test::WriteBytes(dir_.file("other-copy.htm"), other);
     std::filesystem::create_symlink(dir_.file("other.blw"), dir_.file("link.htm"));
-    WriteFile(dir_.file("last-week.htm"), "<html>\n<p>last week</p>\n</html>\n");
+    km::test::WriteBytes(dir_.file("last-week.htm"), "<html>\n<p>last week</p>\n</html>\n");
     const std::string own = km::test::ReadBytes(dir_.file("club-4x3.blw"));
 
     Script s;
@@ -336,9 +336,9 @@ TEST_F(PublishMenu, ALinkThroughALinkedFolderAndDotDotToASeriesIsRefusedForEvery
     const std::string series = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
     std::filesystem::create_directories(dir_.file("r/real/sub"));
     std::filesystem::create_directory_symlink("real/sub", dir_.file("r/d"));
-    WriteFile(dir_.file("r/real/results.htm"), series);
-    WriteFile(dir_.file("r/real/results"), series);
-    WriteFile(dir_.file("r/results.htm"), "<html>\n<p>last week</p>\n</html>\n");
+    km::test::WriteBytes(dir_.file("r/real/results.htm"), series);
+    km::test::WriteBytes(dir_.file("r/real/results"), series);
+    km::test::WriteBytes(dir_.file("r/results.htm"), "<html>\n<p>last week</p>\n</html>\n");
     std::filesystem::create_symlink("d/../results.htm", dir_.file("r/l.htm"));
     std::filesystem::create_symlink("d/../results", dir_.file("r/m.htm"));
 

@@ -51,7 +51,7 @@ protected:
         platform::link::SetInstanceFolder(runtime() + "/keelmark");
         ASSERT_TRUE(platform::link::RegisterInstance("WinSeries"));
         std::filesystem::create_directories(dir_.file("2026-spring"));
-        WriteFile(file_, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+        km::test::WriteBytes(file_, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
     }
     void TearDown() override
     {
@@ -169,7 +169,7 @@ TEST_F(SameFileInTwoInstances, TheFileReachedByAnotherNameIsTheSameFileAndAnothe
 {
     std::filesystem::create_directory_symlink(dir_.file("2026-spring"), dir_.file("link-dir"));
     std::filesystem::create_hard_link(file_, dir_.file("2026-spring/second-name.blw"));
-    WriteFile(dir_.file("2026-spring/Club-Series.blw"), km::test::ReadBytes(file_));
+    km::test::WriteBytes(dir_.file("2026-spring/Club-Series.blw"), km::test::ReadBytes(file_));
     const struct {
         std::string file;
         bool same;

@@ -51,7 +51,7 @@ protected:
         // The one-time notices are answered "not again", so no window opens unasked.
         km::services::PutSetting("SkipOneTime", "v157", "1");
         km::services::PutSetting("SkipOneTime", "starts", "1");
-        WriteFile(file_, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+        km::test::WriteBytes(file_, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
     }
 
     // File > Open series, the file chosen in the dialog, as the user opens it.
@@ -378,7 +378,7 @@ TEST_F(SaveOverChangedFile, CtrlSKeepsTheHiddenFilesBesideThatItDidNotMake)
 {
     const std::string theirs[] = {".club.blw.backup", ".club.blw.260517", ".club.bl~.before"};
     for (const std::string& name : theirs) {
-        WriteFile(dir_.file(name), "the user's own " + name);
+        km::test::WriteBytes(dir_.file(name), "the user's own " + name);
     }
     Script s;
     OpenFromTheFileMenu(s);
@@ -532,7 +532,7 @@ TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
         seam.emplace(file_, std::function<void()>{}, [&] {
             if (++waits == 2) {
                 theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
-                WriteFile(file_ + ".theirs", theirs);
+                km::test::WriteBytes(file_ + ".theirs", theirs);
                 const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
                 ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
                 std::filesystem::rename(file_ + ".theirs", file_);

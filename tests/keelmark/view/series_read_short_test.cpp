@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(at, std::string::npos);
         endMarkLine_ = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
         bytes.insert(at, "\x1a");
-        WriteFile(file_, bytes);
+        km::test::WriteBytes(file_, bytes);
         bytes_ = bytes;
     }
 
@@ -140,7 +140,7 @@ TEST_F(SeriesReadShort, TheQuestionIsWholeHoweverLongTheFilesName)
     }
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/midz.blw";
-    WriteFile(file, bytes_);
+    km::test::WriteBytes(file, bytes_);
     ASSERT_GT(file.size(), 1000U);
     Script s;
     OpenTheFileReadShort(s, file);

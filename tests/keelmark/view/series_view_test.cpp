@@ -182,7 +182,7 @@ protected:
     // A locale of one entry, read as start-up reads it.
     void UseLocale()
     {
-        WriteFile(locale_, kLocale);
+        km::test::WriteBytes(locale_, kLocale);
         km::services::Options.Locale = locale_;
         km::services::LoadLocale();
     }
@@ -222,7 +222,7 @@ TEST_F(SeriesViewLocale, AChangedLocaleIsRewrittenOnlyOnceTheWindowReallyCloses)
 
 TEST_F(SeriesViewLocale, ConvertedTypeNamesAreToldAsAnUpdate)
 {
-    WriteFile(locale_, "[WinConfirm]\r\nCHECK:Yes=&Oui\r\n");
+    km::test::WriteBytes(locale_, "[WinConfirm]\r\nCHECK:Yes=&Oui\r\n");
     km::services::Options.Locale = locale_;
     km::services::LoadLocale();
     ASSERT_TRUE(km::services::LocaleUpdated);

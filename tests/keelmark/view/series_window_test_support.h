@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "keelmark/series/open_series.h"
@@ -56,7 +55,7 @@ protected:
         const std::string copy = dir_.file(relative.substr(relative.rfind('/') + 1));
         const std::string bytes = km::test::ReadBytes(km::test::FixturePath(relative));
         ASSERT_FALSE(bytes.empty()) << relative;
-        WriteFile(copy, bytes);
+        km::test::WriteBytes(copy, bytes);
         ASSERT_EQ(km::series_file::LoadSeries(copy, true, true, false), 0);
         km::series::CurrentSeriesFile = copy;
         km::series::CurrentSeriesFolder = dir_.path();
@@ -92,12 +91,6 @@ protected:
     }
     // Runs the window's loop until it closes, playing the script.
     void Run() { RunSeriesWindow(sw_); }
-
-    static void WriteFile(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
 
     km::test::TempDir dir_;
     km::services::SettingsLocationForTest settings_{true, dir_.path()};

@@ -159,7 +159,7 @@ TEST_F(SortColumns, ASeriesOpenedAfterAnotherSortsByThePositionsItsFileGives)
     std::string club = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
     club += "\"sersortcol\",\"2\",\"\",\"\"\r\n\"sersortcol2\",\"1\",\"\",\"\"\r\n";
     const std::string path = dir_.file("club-sorted.blw");
-    WriteFile(path, club);
+    km::test::WriteBytes(path, club);
     Open(path);
     EXPECT_EQ(se::SER.sersortcol, 2);
     EXPECT_EQ(se::SER.sersortcol2, 1);

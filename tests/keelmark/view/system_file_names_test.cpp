@@ -88,8 +88,8 @@ TEST_F(SystemFileNames, EachNameOpensSavesAndComesBackFromTheRecentList)
         fs::create_directories(folder + "/saved");
         const std::string native = folder + "/" + name.bytes;
         const std::string savedAs = folder + "/saved/" + name.bytes;
-        WriteFile(native, club);
-        WriteFile(savedAs, "an older copy");
+        km::test::WriteBytes(native, club);
+        km::test::WriteBytes(savedAs, "an older copy");
         const std::string title = "Keelmark - " + folder + "/" + name.shown;
 
         Script s;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,6 @@
 
 namespace platform::xml {
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Every node of the document as "type:name" (elements and ends) or "type" (others).
 std::vector<std::string> Nodes(XmlReader& reader)
@@ -40,7 +34,8 @@ std::vector<std::string> Nodes(XmlReader& reader)
 TEST(XmlReader, ReadsElementsEndsAndSelfClosingElementsAsOneNode)
 {
     km::test::TempDir dir;
-    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\"?>\n<Events><Event Id=\"7\"/><Note>hi</Note></Events>");
+    km::test::WriteBytes(dir.file("a.xml"),
+                         "<?xml version=\"1.0\"?>\n<Events><Event Id=\"7\"/><Note>hi</Note></Events>");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("a.xml")));
     EXPECT_EQ(Nodes(reader),
@@ -51,7 +46,7 @@ TEST(XmlReader, ReadsElementsEndsAndSelfClosingElementsAsOneNode)
 TEST(XmlReader, HandsOutAttributesOneAtATimeAndABarInAValueStaysInTheValue)
 {
     km::test::TempDir dir;
-    WriteFile(dir.file("a.xml"), "<R><E/><P Name=\"a|b &amp; c\" Id=\"5\"/></R>");
+    km::test::WriteBytes(dir.file("a.xml"), "<R><E/><P Name=\"a|b &amp; c\" Id=\"5\"/></R>");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("a.xml")));
     ASSERT_EQ(reader.readNode(), kElement);
@@ -75,7 +70,7 @@ TEST(XmlReader, HandsOutAttributesOneAtATimeAndABarInAValueStaysInTheValue)
 TEST(XmlReader, ReadsUtf8WhateverTheDeclarationSays)
 {
     km::test::TempDir dir;
-    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><P Name=\"Jos\xC3\xA9\"/>");
+    km::test::WriteBytes(dir.file("a.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><P Name=\"Jos\xC3\xA9\"/>");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("a.xml")));
     while (reader.readNode() != kElement) {
@@ -87,7 +82,7 @@ TEST(XmlReader, ReadsUtf8WhateverTheDeclarationSays)
 TEST(XmlReader, ADocumentTypeDeclarationEndsTheDocumentAndNoEntityIsExpanded)
 {
     km::test::TempDir dir;
-    WriteFile(dir.file("a.xml"), "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x \"boom\">]><r>&x;</r>");
+    km::test::WriteBytes(dir.file("a.xml"), "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x \"boom\">]><r>&x;</r>");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("a.xml")));
     EXPECT_EQ(Nodes(reader), (std::vector<std::string>{"17"}));
@@ -100,7 +95,7 @@ TEST(XmlReader, AMissingFileOrMalformedDocumentReadsAsNothing)
     EXPECT_FALSE(missing.open(dir.file("none.xml")));
     EXPECT_NE(missing.error().find("File = " + dir.file("none.xml")), std::string::npos);
     EXPECT_EQ(missing.readNode(), kNoNode);
-    WriteFile(dir.file("bad.xml"), "<a><b></a>");
+    km::test::WriteBytes(dir.file("bad.xml"), "<a><b></a>");
     XmlReader bad;
     ASSERT_TRUE(bad.open(dir.file("bad.xml")));
     EXPECT_EQ(Nodes(bad), (std::vector<std::string>{"1:a", "1:b"}));
@@ -122,7 +117,7 @@ TEST(XmlReader, SaysWhetherTheDocumentEndedOrCouldNotBeRead)
     };
     km::test::TempDir dir;
     for (const auto& c : cases) {
-        WriteFile(dir.file("a.xml"), c.document);
+        km::test::WriteBytes(dir.file("a.xml"), c.document);
         XmlReader reader;
         ASSERT_TRUE(reader.open(dir.file("a.xml")));
         EXPECT_FALSE(reader.unreadable()) << c.document; // nothing is known before reading
@@ -184,7 +179,7 @@ TEST(XmlReader, ADocumentWithAnElementOfTooManyAttributesIsRefusedUnread)
             const std::string element = ElementWithAttributes(c.attributes);
             const std::string document =
                 "<?xml version=\"1.0\"?><r><a/>" + (last ? "<b/>" + element : element + "<b/>") + "</r>";
-            WriteFile(dir.file("a.xml"), document);
+            km::test::WriteBytes(dir.file("a.xml"), document);
             XmlReader fromFile;
             ASSERT_TRUE(fromFile.open(dir.file("a.xml"))) << c.what;
             XmlReader fromText;
