@@ -17,6 +17,18 @@
 namespace platform::xml {
 namespace {
 
+// Reads on to the next element named `name`; false when the document ends first, so that a test
+// of a document read short fails rather than waiting for ever.
+bool ReadOnTo(XmlReader& reader, const std::string& name)
+{
+    for (int node = reader.readNode(); node != kNoNode; node = reader.readNode()) {
+        if (node == kElement && reader.localName() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every node of the document as "type:name" (elements and ends) or "type" (others).
 std::vector<std::string> Nodes(XmlReader& reader)
 {
@@ -73,9 +85,7 @@ TEST(XmlReader, ReadsUtf8WhateverTheDeclarationSays)
     km::test::WriteBytes(dir.file("a.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><P Name=\"Jos\xC3\xA9\"/>");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("a.xml")));
-    while (reader.readNode() != kElement) {
-    }
-    reader.localName();
+    ASSERT_TRUE(ReadOnTo(reader, "P"));
     EXPECT_EQ(reader.nextAttributeText(), "Name|Jos\xE9"); // Windows-1252
 }
 
@@ -304,8 +314,7 @@ TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
               "</Root>\n");
     XmlReader reader;
     ASSERT_TRUE(reader.open(dir.file("out.xml")));
-    while (reader.readNode() != kElement || reader.localName() != "Person") {
-    }
+    ASSERT_TRUE(ReadOnTo(reader, "Person"));
     EXPECT_EQ(reader.nextAttributeText(), "Name|Smith & \"Jos\xE9\" <b>");
 }
 
