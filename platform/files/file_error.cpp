@@ -116,6 +116,24 @@ FileError ErrorOfNotAFile(unsigned mode)
     return error;
 }
 
+namespace {
+constexpr std::string_view kHoldsTheFile = "another program holds the file";
+} // namespace
+
+FileError ErrorOfHeldLock(bool onTheFile)
+{
+    FileError error = ErrorOfCode(kSharingViolation);
+    if (onTheFile) {
+        error.system = kHoldsTheFile;
+    }
+    return error;
+}
+
+bool IsHeldOnTheFile(const FileError& error)
+{
+    return error.code == kSharingViolation && error.system == kHoldsTheFile;
+}
+
 std::string WhenWritingRecord(long record)
 {
     std::string out(kWhenWritingRecord);

@@ -47,6 +47,12 @@ FileError ErrorOfErrno(int errnoValue);
 // a writer does not replace: Access Denied, with what is there as the system's words.
 FileError ErrorOfNotAFile(unsigned mode);
 
+// The error of a commit that another program kept waiting past its patience (kSharingViolation):
+// the lock it held was the folder's, or, in a folder the user may write but not read, the file's own.
+FileError ErrorOfHeldLock(bool onTheFile);
+// Whether a held-lock error was about the file's own lock rather than its folder's.
+bool IsHeldOnTheFile(const FileError& error);
+
 // What was being done, for the messages of a failed save.
 inline constexpr std::string_view kWhenCopying = "When copying";
 inline constexpr std::string_view kWhenCreating = "When creating";

@@ -184,6 +184,8 @@ public:
 
     // Whether another process held the lock for all the time it was waited for.
     bool heldElsewhere() const { return heldElsewhere_; }
+    // Whether the lock is (or was to be) the target's own rather than its folder's.
+    bool onTheFile() const { return own_ >= 0; }
 
 private:
     static constexpr std::chrono::milliseconds kLockPoll{20};
@@ -594,7 +596,7 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
         const ReplaceLock lock(folderFd, target_,
                                whenHeld == HeldLock::NotWaitedFor ? std::chrono::milliseconds(0) : kLockPatience);
         if (lock.heldElsewhere() && whenHeld == HeldLock::Refuse) {
-            return ErrorOfCode(kSharingViolation);
+            return ErrorOfHeldLock(lock.onTheFile());
         }
         if (mayReplace && LookAtTarget(target_) != looked) {
             continue;

@@ -99,7 +99,7 @@ bool PathExists(std::string_view name)
     return !name.empty() && fs::exists(ToNativePath(name), ec);
 }
 
-FileError CopyFile(std::string_view from, std::string_view to)
+FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld)
 {
     InputBytes in;
     if (FileError error = in.open(from); error.failed()) {
@@ -122,10 +122,10 @@ FileError CopyFile(std::string_view from, std::string_view to)
     if (in.error().failed()) {
         return in.error();
     }
-    return out.commit();
+    return out.commit({}, whenHeld);
 }
 
-FileError BackupFile(std::string_view from, std::string_view to)
+FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHeld)
 {
     const fs::path source = ToNativePath(from);
     const fs::path target = ToNativePath(to);
@@ -158,7 +158,7 @@ FileError BackupFile(std::string_view from, std::string_view to)
         ::unlink(temp.c_str());
         break;
     }
-    return CopyFile(from, to);
+    return CopyFile(from, to, whenHeld);
 }
 
 namespace {

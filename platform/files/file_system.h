@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/file_error.h"
+#include "platform/files/file_io.h"
 
 #include <filesystem>
 #include <string>
@@ -26,13 +27,15 @@ std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view folder);
 
 // Copies a file over `to` (replacing it). The copy is written beside `to` and renamed into place,
-// so `to` is either its old self or a whole copy, never half a file.
-FileError CopyFile(std::string_view from, std::string_view to);
+// so `to` is either its old self or a whole copy, never half a file. `whenHeld` is what its commit
+// does when another program holds the lock around the rename (file_io.h).
+FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld = HeldLock::Refuse);
 // Makes `to` (replacing it) hold what `from` holds now, for a backup kept while `from` is replaced
 // by an OutputFile: a second name of the same file where the file system gives one, which copies
 // nothing (the replacement renames a new file over `from`, so the second name keeps the old bytes);
-// a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup.
-FileError BackupFile(std::string_view from, std::string_view to);
+// a copy, as CopyFile makes, where it does not. `to` is either its old self or the backup. A copy
+// follows `whenHeld` as CopyFile does, so that the backup of a save follows the save's own answer.
+FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHeld = HeldLock::Refuse);
 // The name of the file that `name` stands for, as the system follows it for this user: a link is
 // followed to its end (a replacement by an OutputFile replaces that file, and the link stays) where
 // the system follows it, and a link to nothing yet names the file it would make. A link's text is
