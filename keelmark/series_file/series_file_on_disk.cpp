@@ -93,16 +93,14 @@ enum class Replacing {
     Kept,   // someone else wrote it there, and the user keeps it
 };
 
-// Looks at the file, and asks the user when someone else wrote it. `agreed` is the file the user
-// agreed to replace, which a Yes sets.
-Replacing AskToReplace(const std::string& name, std::optional<platform::files::FileStamp>& agreed)
+// Looks at the file, and asks the user when someone else wrote it: when it is neither the file
+// `known` (the file as this instance last saw it there; none when the name was free) nor the one the
+// user agreed to replace. `agreed` is the file the user agreed to replace, which a Yes sets.
+Replacing AskToReplace(const std::string& name, const std::optional<platform::files::FileStamp>& known,
+                       std::optional<platform::files::FileStamp>& agreed)
 {
-    const OnDisk& remembered = Remembered();
-    if (remembered.name != name) {
-        return Replacing::Freely; // nothing known of the file: nothing to compare
-    }
     const platform::files::FileStamp now = platform::files::StampOfFile(name);
-    if (!now.present || now == remembered.stamp || now == agreed) {
+    if (!now.present || now == known || now == agreed) {
         return Replacing::Freely;
     }
     if (sv::Confirm(name + " " + sv::Translate("was changed by another program or another Keelmark at") + " " +
@@ -116,18 +114,56 @@ Replacing AskToReplace(const std::string& name, std::optional<platform::files::F
 
 // Saves the series to `name`, asking `mayReplace` just before the new file takes the name, and
 // remembers the new file's stamp: the file as it is once in place, whoever writes there after.
-long SaveAndRemember(const std::string& name, const std::function<bool()>& mayReplace)
+long SaveAndRemember(const std::string& name, const std::function<bool()>& mayReplace,
+                     platform::files::HeldLock& whenHeld)
 {
     platform::files::FileStamp written;
-    const long result =
-        SaveSeries(name, kModeSeriesFile, [&written, &mayReplace](const platform::files::FileStamp& ours) {
+    const long result = SaveSeries(
+        name, kModeSeriesFile,
+        [&written, &mayReplace](const platform::files::FileStamp& ours) {
             written = ours;
             return mayReplace();
-        });
+        },
+        &whenHeld);
     if (result == 0) {
         Remembered() = {sv::Trimmed(name), written};
     }
     return result;
+}
+
+// Saves the series over `name`, which replaces only the file `known` or one the user agrees to
+// replace: any other file that stands there now, or comes while the series is written, is asked
+// about first. One answer to a held folder stands for the whole save.
+long SaveAsking(const std::string& name, const std::optional<platform::files::FileStamp>& known)
+{
+    if (!MayWriteOverTheFileReadShort(name)) {
+        return kNotReplaced;
+    }
+    std::optional<platform::files::FileStamp> agreed;
+    if (!sv::IsBlank(name) && AskToReplace(name, known, agreed) == Replacing::Kept) {
+        return kNotReplaced;
+    }
+    platform::files::HeldLock whenHeld = platform::files::HeldLock::Refuse;
+    // A question asked once the new file is written runs the window's loop, where a helper may
+    // change the series: after a Yes there the new file is dropped and the series written anew, to
+    // be looked at once more before it takes the file's place.
+    for (;;) {
+        bool writeAgain = false;
+        const long result = SaveAndRemember(
+            name,
+            [&name, &known, &agreed, &writeAgain] {
+                const Replacing replacing = AskToReplace(name, known, agreed);
+                writeAgain = replacing == Replacing::Agreed;
+                return replacing == Replacing::Freely;
+            },
+            whenHeld);
+        if (!writeAgain) {
+            if (result == 0) {
+                WrittenOverTheFileReadShort(name);
+            }
+            return result;
+        }
+    }
 }
 
 } // namespace
@@ -159,42 +195,20 @@ void ForgetSeriesFile()
 long SaveOverSeriesFile(const std::string& fileName)
 {
     const std::string name = sv::Trimmed(fileName);
-    if (!MayWriteOverTheFileReadShort(name)) {
-        return kNotReplaced;
+    // Nothing known of a file saved by another name: nothing to compare it with.
+    const OnDisk& remembered = Remembered();
+    if (remembered.name != name) {
+        return SaveAsking(name, platform::files::StampOfFile(name));
     }
-    std::optional<platform::files::FileStamp> agreed;
-    if (!sv::IsBlank(name) && AskToReplace(name, agreed) == Replacing::Kept) {
-        return kNotReplaced;
-    }
-    // A question asked once the new file is written runs the window's loop, where a helper may
-    // change the series: after a Yes there the new file is dropped and the series written anew, to
-    // be looked at once more before it takes the file's place.
-    for (;;) {
-        bool writeAgain = false;
-        const long result = SaveAndRemember(name, [&name, &agreed, &writeAgain] {
-            const Replacing replacing = AskToReplace(name, agreed);
-            writeAgain = replacing == Replacing::Agreed;
-            return replacing == Replacing::Freely;
-        });
-        if (!writeAgain) {
-            if (result == 0) {
-                WrittenOverTheFileReadShort(name);
-            }
-            return result;
-        }
-    }
+    return SaveAsking(name, remembered.stamp);
 }
 
 long SaveSeriesAsFile(const std::string& fileName)
 {
-    if (!MayWriteOverTheFileReadShort(fileName)) {
-        return kNotReplaced;
-    }
-    const long result = SaveAndRemember(fileName, [] { return true; });
-    if (result == 0) {
-        WrittenOverTheFileReadShort(fileName);
-    }
-    return result;
+    // The file window has just agreed to replace what stands at the name now (or found it free):
+    // only that file is replaced without asking.
+    const platform::files::FileStamp chosen = platform::files::StampOfFile(fileName);
+    return SaveAsking(fileName, chosen.present ? std::optional(chosen) : std::nullopt);
 }
 
 } // namespace km::series_file

@@ -40,7 +40,9 @@ void ForgetSeriesFile();
 long SaveOverSeriesFile(const std::string& fileName);
 // Saves the series to a file the user chose (Save as), as SaveSeries does in the series file mode,
 // and remembers that file as saved. Onto the file the series was read short from, it asks first, as
-// SaveOverSeriesFile does (kNotReplaced on No).
+// SaveOverSeriesFile does (kNotReplaced on No). It replaces without asking only what the file window
+// agreed to: the file that stood at the name as it returned, or nothing where the name was free; a
+// file put there since, or while the series is written, is asked about as SaveOverSeriesFile asks.
 long SaveSeriesAsFile(const std::string& fileName);
 
 } // namespace km::series_file

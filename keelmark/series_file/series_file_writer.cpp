@@ -805,29 +805,40 @@ bool RunWalk(SeriesEmitter& emitter, int mode, FileEmitter* file)
 }
 
 // Asks whether to save over `fileName` while another program holds the lock that saves take in its
-// folder: it may be saving there, or it never lets go. Yes saves without the lock, the check of the
-// file going on as ever.
-bool SaveWhileFolderIsHeld(const std::string& fileName)
+// folder (or, in a folder the user may not read, on the file itself): it may be saving there, or it
+// never lets go. Yes saves without the lock, the check of the file going on as ever.
+bool SaveWhileLockIsHeld(const std::string& fileName, bool onTheFile)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(platform::files::kLockPatience).count();
-    return sv::Confirm(sv::Translate("Another program holds the folder of") + " " + fileName + " " +
-                       sv::Translate("and has not let go of it in") + " " + std::to_string(seconds) + " " +
-                       sv::Translate("seconds: it may be saving a file there.") + "\r\n" +
-                       sv::Translate("Save the series all the same?")) == 1;
+    const std::string held = onTheFile ? sv::Translate("Another program holds") + " " + fileName
+                                       : sv::Translate("Another program holds the folder of") + " " + fileName;
+    const std::string what = onTheFile ? sv::Translate("seconds: it may be saving it.")
+                                       : sv::Translate("seconds: it may be saving a file there.");
+    return sv::Confirm(held + " " + sv::Translate("and has not let go of it in") + " " + std::to_string(seconds) + " " +
+                       what + "\r\n" + sv::Translate("Save the series all the same?")) == 1;
 }
 
-// Writes the series file once. `lockHeld` tells that another program held the lock around the rename
-// past the wait, which `whenHeld` refused: nothing is shown then, and the file is as it was.
+// Writes the series file once. `held` is set to the refusal when another program held the lock
+// around the rename (or the backup's copy) past the wait, which `whenHeld` refused: nothing is shown
+// then, and the file is as it was.
 long WriteSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace,
-                     platform::files::HeldLock whenHeld, bool& lockHeld)
+                     platform::files::HeldLock whenHeld, platform::files::FileError& held)
 {
-    lockHeld = false;
+    held = {};
     detail::SaveBackup backup(BackupName(fileName));
     const bool existed = platform::files::FileExists(fileName);
     if (existed) {
-        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup.name());
+        // The backup is a step of this save: where it must be copied, its copy takes the save's
+        // answer to a held folder.
+        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup.name(), whenHeld);
+        if (copied.code == platform::files::kSharingViolation) {
+            held = copied;
+            sv::ClearBusyCursor();
+            return kNotReplaced;
+        }
         if (copied.failed()) {
-            SaveFailed(copied, sv::Translate(std::string(platform::files::kWhenCopying)), fileName, existed);
+            SaveFailed(copied, sv::Translate(std::string(platform::files::kWhenCopying)) + " " + backup.name(),
+                       fileName, existed);
             return copied.code;
         }
         backup.made();
@@ -847,7 +858,9 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
     if (failure.code == platform::files::kTargetKept || failure.code == platform::files::kSharingViolation) {
         // The file stays as another writer left it, by the user's choice, or while another program
         // holds its folder, which the caller asks about: nothing went wrong.
-        lockHeld = failure.code == platform::files::kSharingViolation;
+        if (failure.code == platform::files::kSharingViolation) {
+            held = failure;
+        }
         file.writer.abandon();
         backup.remove();
         sv::ClearBusyCursor();
@@ -872,7 +885,8 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
     return 0;
 }
 
-long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace)
+long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace,
+                    platform::files::HeldLock& whenHeld)
 {
     // A link is followed and the file it points at replaced: that file must be a series file too.
     if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
@@ -880,15 +894,14 @@ long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFi
         return 1;
     }
     // The question runs the window's loop, where a helper may change the series: after a Yes the
-    // series is written anew.
-    platform::files::HeldLock whenHeld = platform::files::HeldLock::Refuse;
+    // series is written anew. The answer stands for the rest of the save.
     for (;;) {
-        bool lockHeld = false;
-        const long result = WriteSeriesFile(fileName, mayReplace, whenHeld, lockHeld);
-        if (!lockHeld) {
+        platform::files::FileError held;
+        const long result = WriteSeriesFile(fileName, mayReplace, whenHeld, held);
+        if (held.code != platform::files::kSharingViolation) {
             return result;
         }
-        if (!SaveWhileFolderIsHeld(fileName)) {
+        if (!SaveWhileLockIsHeld(fileName, platform::files::IsHeldOnTheFile(held))) {
             return kNotReplaced;
         }
         whenHeld = platform::files::HeldLock::ReplaceAllTheSame;
@@ -937,12 +950,14 @@ bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view va
     return record(jsonKey);
 }
 
-long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace)
+long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace,
+               platform::files::HeldLock* whenHeld)
 {
     const sv::SettingsBatch oneWrite; // the remembered series settings
     // The name is the file's, as given: " e.blw" is another file than "e.blw".
     if (mode == kModeSeriesFile) {
-        return SaveSeriesFile(fileName, mayReplace);
+        platform::files::HeldLock asked = platform::files::HeldLock::Refuse;
+        return SaveSeriesFile(fileName, mayReplace, whenHeld != nullptr ? *whenHeld : asked);
     }
     if (mode == kModeXml || mode == kModeJson) {
         return detail::WriteSeriesDocument(fileName, mode);

@@ -49,9 +49,12 @@ inline constexpr long kNotReplaced = -1;
 // and nothing of the save beside it, shows nothing and gives kNotReplaced. When another program holds the lock that
 // saves take in the file's folder longer than a save waits for it (platform::files::kLockPatience), the user is
 // asked whether to save all the same: Yes writes the series anew and puts it in place without the lock (the check
-// still asked), No leaves the file as it is and gives kNotReplaced.
+// still asked), No leaves the file as it is and gives kNotReplaced. A caller that writes the series more than once
+// for one save of the user's (a write again after another question) passes `whenHeld`, which starts as
+// HeldLock::Refuse and keeps the answer, so that the question is asked once per save.
 long SaveSeries(const std::string& fileName, int mode,
-                const platform::files::OutputFile::ReplaceCheck& mayReplace = {});
+                const platform::files::OutputFile::ReplaceCheck& mayReplace = {},
+                platform::files::HeldLock* whenHeld = nullptr);
 
 // Emits BLWF in the current mode; true means stop (a write failed and the result is set).
 bool WriteSeriesRecord();

@@ -222,7 +222,8 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
     if (platform::files::FileExists(name)) {
         const platform::files::FileError copied = platform::files::CopyFile(name, backup.name());
         if (copied.failed()) {
-            km::services::MyMessage(copied.message(sv::Translate(std::string(platform::files::kWhenCopying))));
+            km::services::MyMessage(
+                copied.message(sv::Translate(std::string(platform::files::kWhenCopying)) + " " + backup.name()));
             return copied.code;
         }
         backup.made();
@@ -243,8 +244,11 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
         doc.writer.abandon();
         backup.remove();
         sv::ClearBusyCursor();
-        km::services::MyMessage(failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " +
-                                                std::to_string(doc.count)));
+        // A held folder is no fault of a record: it names the file that could not be put in place.
+        km::services::MyMessage(failure.code == platform::files::kSharingViolation
+                                    ? failure.reason() + " " + name
+                                    : failure.message(sv::Translate(std::string(platform::files::kWhenWritingRecord)) +
+                                                      " " + std::to_string(doc.count)));
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
     sv::ClearBusyCursor();

@@ -70,6 +70,11 @@ bool DivertMessage(std::string_view kind, const std::string& text, std::int32_t 
     return false;
 }
 
+bool MessagesGoToStandardError()
+{
+    return gCatcher == nullptr && gMode == MessageMode::Headless;
+}
+
 void WriteErrorLine(std::string_view text)
 {
     const std::string line = platform::files::NameToSystem(text) + "\n";

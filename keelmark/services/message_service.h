@@ -62,6 +62,10 @@ private:
 bool DivertMessage(std::string_view kind, const std::string& text, std::int32_t comHandle = 0,
                    std::int32_t racHandle = 0);
 
+// Whether a message diverted now goes to standard error (headless, with no catcher): a question
+// then says there which answer it took.
+bool MessagesGoToStandardError();
+
 // Writes one line of the program's text to standard error in the system's encoding: every message
 // of a program without windows, and the tools' own lines, reach the terminal here. A file name in
 // the text comes out as the very bytes the system gave for it (platform/files/codepage.h), and

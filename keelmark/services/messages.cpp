@@ -77,8 +77,14 @@ int Confirm(const std::string& text, int defaultAnswer)
     // The question is never cut: what it asks stands at its end, after file names of any length and
     // what they tell (the question's box scrolls).
     const std::string& question = text;
+    const bool toTheTerminal = MessagesGoToStandardError();
     if (DivertMessage("Confirm", question)) {
         AddToLog(Translate("Confirm -") + " " + question);
+        if (toTheTerminal) {
+            // Whoever reads the run's output learns what was done, not only what was asked.
+            WriteErrorLine(Translate("Answered:") + " " + Translate(defaultAnswer == kDefaultYes ? "Yes" : "No") + " " +
+                           Translate("(the default)"));
+        }
         return defaultAnswer; // the window's default button
     }
     return Installed(GetDesktop().confirm) ? GetDesktop().confirm(question, defaultAnswer) : 0;

@@ -75,6 +75,7 @@ run 0 "$score" a.blw held.blw
 exec 8<&-
 grep -qF "Another program holds the folder of held.blw and has not let go of it in 2 seconds" "$dir/log" ||
     fail "score-series did not tell what it waited for"
+grep -qxF "Answered: Yes (the default)" "$dir/log" || fail "score-series did not tell the answer it took"
 grep -qF '"serevent"' "$dir/w/held.blw" || fail "held.blw was not saved all the same"
 
 # Folders in the temporary folder: a killed run's (its mark free), another tool's, a run's still

@@ -5,6 +5,10 @@
 #include <QJsonObject>
 #include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,6 +137,30 @@ TEST_F(SeriesDocuments, AFailedDocumentLeavesTheOldOneAndNothingBeside)
         ClearMessages();
         std::filesystem::remove(File(name));
     }
+}
+
+// Another program holds the folder past the wait: the document is refused, the message names the
+// file it could not put in place (its backup, where one is copied first), and nothing changes.
+TEST_F(SeriesDocuments, AHeldFolderIsToldWithTheFileItKept)
+{
+    const std::string name = File("series.xml");
+    const int holder = ::open(std::filesystem::path(name).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        if (existing) {
+            km::test::WriteBytes(name, "<old/>");
+        }
+        EXPECT_EQ(SaveSeries(name, kModeXml), platform::files::kSharingViolation);
+        EXPECT_EQ(existing ? km::test::ReadBytes(name) : std::string(), existing ? "<old/>" : "");
+        EXPECT_EQ(FolderContents(), existing ? std::vector<std::string>{"series.xml"} : std::vector<std::string>{});
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], existing ? "Sharing Violation When copying " + File("series.xm~")
+                                          : "Sharing Violation (another program holds its folder) " + name);
+        ClearMessages();
+    }
+    ::close(holder);
 }
 
 TEST_F(SeriesDocuments, XmlValuesAreCutBeforeTheyAreEscaped)

@@ -452,6 +452,45 @@ TEST_F(SaveOverChangedFile, AfterSaveAsTheQuestionFollowsTheNewFile)
     EXPECT_TRUE(s.finished());
 }
 
+// Save as replaces only what the file window agreed to: the name was free when it returned, and
+// another Keelmark saved as the same name while this one wrote its series (two race officers saving
+// a copy under one name at one moment). The other's file is asked about as Ctrl+S asks: No keeps it
+// and leaves the series unsaved, with its own file as before; Yes then replaces it.
+TEST_F(SaveOverChangedFile, SaveAsAsksBeforeReplacingAFileThatCameAfterTheFileWindow)
+{
+    const std::string copy = dir_.file("copy.blw");
+    std::string theirs;
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        around_.emplace(copy, [&] {
+            km::test::WriteBytes(copy, km::test::ReadBytes(file_));
+            theirs = AnotherKeelmarkSaves(copy);
+        });
+    });
+    s.window("WinSeries").press("FILESAVEAS");
+    s.file(copy);
+    km::test::AnswerConfirm(s, -1, QuestionFor(copy));
+    s.window("WinSeries").run([&](Window&) {
+        around_.reset();
+        EXPECT_EQ(km::test::ReadBytes(copy), theirs);
+        EXPECT_EQ(se::CurrentSeriesFile, file_);
+        EXPECT_TRUE(se::SeriesChanged);
+        EXPECT_EQ(LeftBeside(copy), std::vector<std::string>{});
+    });
+    s.window("WinSeries").press("FILESAVEAS");
+    s.file(copy);
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(se::CurrentSeriesFile, copy);
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(copy)), 5);
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
 // ---- another program holds the lock that saves take in the folder, and does not let go --------------
 // (a save of its own that hangs, or a program that holds it for ever). The save waits for it a
 // moment only, then asks, naming what it waits for: No leaves the file as it was and the series
@@ -544,6 +583,75 @@ TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
     km::test::AnswerConfirm(s, -1, Question());
     ExpectTheirsKeptToTheEnd(s, theirs);
     EXPECT_EQ(waits, 2);
+}
+
+// One save asks about the held folder once: after Yes there, and Yes to replacing the file the holder
+// saved meanwhile, the series is written anew and put in place without asking about the folder again.
+TEST_F(SaveWhileFolderHeld, TheFolderIsAskedAboutOncePerSave)
+{
+    Script s;
+    OpenFromTheFileMenu(s);
+    int waits = 0;
+    std::optional<platform::files::ScopedAtLastLook> seam;
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        HoldTheFolder();
+        seam.emplace(file_, std::function<void()>{}, [&] {
+            if (++waits == 2) {
+                const std::string theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
+                km::test::WriteBytes(file_ + ".theirs", theirs);
+                const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
+                std::filesystem::rename(file_ + ".theirs", file_);
+            }
+        });
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, 1, HeldQuestion());
+    km::test::AnswerConfirm(s, 1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
+// A series that is a link to a file on another file system gets its backup as a copy beside the
+// link, in the held folder: the copy waits as the save does, and the save asks; Yes saves.
+TEST_F(SaveWhileFolderHeld, ABackupThatMustBeCopiedAsksAsTheSaveDoes)
+{
+    const km::test::ShortTempDir elsewhere;
+    struct stat here {};
+    struct stat there {};
+    ASSERT_EQ(::stat(dir_.path().c_str(), &here), 0);
+    ASSERT_EQ(::stat(elsewhere.path().c_str(), &there), 0);
+    if (here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "the memory folder lies on the file system of the temporary folder";
+    }
+    const std::string target = elsewhere.file("club.blw");
+    km::test::WriteBytes(target, km::test::ReadBytes(file_));
+    std::filesystem::remove(file_);
+    std::filesystem::create_symlink(target, file_);
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        HoldTheFolder();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, 1, HeldQuestion());
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(target)), 5);
+        EXPECT_TRUE(std::filesystem::is_symlink(file_));
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_FALSE(se::SeriesChanged);
+    });
+    s.close();
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 } // namespace
