@@ -500,6 +500,7 @@ class SaveWhileFolderHeld : public SaveOverChangedFile {
 protected:
     void TearDown() override
     {
+        seam_.reset();
         if (holder_ >= 0) {
             ::close(holder_);
         }
@@ -515,6 +516,22 @@ protected:
         ASSERT_EQ(::flock(holder_, LOCK_EX | LOCK_NB), 0);
     }
 
+    // The first wait for the lock ends in the question; the holder saves during the second, after
+    // the Yes: a whole new file of its own, renamed into place (it holds the lock, so it takes none).
+    // `theirs` gets its bytes; `waits` counts the waits.
+    void TheHolderSavesAtTheSecondWait(std::string& theirs, int& waits)
+    {
+        seam_.emplace(file_, std::function<void()>{}, [this, &theirs, &waits] {
+            if (++waits == 2) {
+                theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
+                km::test::WriteBytes(file_ + ".theirs", theirs);
+                const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
+                std::filesystem::rename(file_ + ".theirs", file_);
+            }
+        });
+    }
+
     std::string HeldQuestion() const
     {
         return "Another program holds the folder of " + file_ +
@@ -523,6 +540,7 @@ protected:
     }
 
     int holder_ = -1;
+    std::optional<platform::files::ScopedAtLastLook> seam_;
 };
 
 TEST_F(SaveWhileFolderHeld, CtrlSAsksNoLeavesTheFileAndYesSavesAllTheSame)
@@ -562,21 +580,10 @@ TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
     OpenFromTheFileMenu(s);
     std::string theirs;
     int waits = 0;
-    std::optional<platform::files::ScopedAtLastLook> seam;
     s.window("WinSeries").run([&](Window&) {
         AddACompetitor();
         HoldTheFolder();
-        // The first wait ends in the question; the holder saves during the second, after the Yes:
-        // a whole new file of its own, renamed into place (it holds the lock, so it takes none).
-        seam.emplace(file_, std::function<void()>{}, [&] {
-            if (++waits == 2) {
-                theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
-                km::test::WriteBytes(file_ + ".theirs", theirs);
-                const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
-                std::filesystem::rename(file_ + ".theirs", file_);
-            }
-        });
+        TheHolderSavesAtTheSecondWait(theirs, waits);
         PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
@@ -591,20 +598,12 @@ TEST_F(SaveWhileFolderHeld, TheFolderIsAskedAboutOncePerSave)
 {
     Script s;
     OpenFromTheFileMenu(s);
+    std::string theirs;
     int waits = 0;
-    std::optional<platform::files::ScopedAtLastLook> seam;
     s.window("WinSeries").run([&](Window&) {
         AddACompetitor();
         HoldTheFolder();
-        seam.emplace(file_, std::function<void()>{}, [&] {
-            if (++waits == 2) {
-                const std::string theirs = km::test::ReadBytes(file_) + "\"compsailno\",\"GBR 999\",\"900\",\"\"\r\n";
-                km::test::WriteBytes(file_ + ".theirs", theirs);
-                const timespec times[2] = {{0, UTIME_OMIT}, {kOtherSaveTime, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, (file_ + ".theirs").c_str(), times, 0), 0);
-                std::filesystem::rename(file_ + ".theirs", file_);
-            }
-        });
+        TheHolderSavesAtTheSecondWait(theirs, waits);
         PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
