@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "fedlink/window_display.h"
-#include "platform/files/file_system.h"
 #include "platform/ui/dialogs.h"
 
 namespace fedlink {
@@ -147,9 +146,8 @@ void SaveResultsToFile(Window& w, FedlinkState& state)
     if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) {
         path += ".xml";
     }
-    // The name is a program text that holds the system's bytes of the name chosen; the file layer
-    // removes the very file it names (none there is no failure: the document creates it).
-    (void)platform::files::RemoveFile(path);
+    // The document replaces the file whole once it is written, as every output does: one that
+    // cannot be written leaves the file there as it was.
     std::string error;
     const ResultsIdentity identity = ReadResultsPage(w);
     if (!CREATEXM(path, state.people, state.boats, identity, GETDATET(), error)) {

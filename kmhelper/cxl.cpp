@@ -27,6 +27,23 @@ std::unique_ptr<platform::process::PipedProgram>& Session()
     return session;
 }
 
+// The running session's folder, as its bridge gave it at the start: Calc's profile, its temporary
+// files and the list of the locks it keeps beside workbooks live there.
+std::string& SessionFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Whether the running session can still open a workbook: its folder may have gone under it (a
+// cleaner of the temporary folder, or the folder of a run that set TMPDIR removed), and Calc then
+// fails on every workbook it is given.
+bool SessionFolderThere()
+{
+    std::error_code error;
+    return SessionFolder().empty() || std::filesystem::is_directory(SessionFolder(), error);
+}
+
 struct SessionSettings {
     bool onScreen = false;
     // The running session was asked to show its workbooks but runs headless: the installed Calc
@@ -127,6 +144,9 @@ bool CXL::INIT(const std::string& programFolder)
 {
     startGivenUp_ = false;
     auto& session = Session();
+    if (session && session->running() && !SessionFolderThere()) {
+        EndSpreadsheetSession(); // a new session takes its place
+    }
     if (!session || !session->running()) {
         session.reset();
         if (!SpreadsheetProgramFound()) {
@@ -162,6 +182,7 @@ bool CXL::INIT(const std::string& programFolder)
             return false;
         }
         Settings().headlessNotice = settings.onScreen && answer.size() > 1 && answer[1] == "headless";
+        SessionFolder() = answer.size() > 2 ? answer[2] : std::string();
         session = std::move(started);
     }
     attached_ = true;
@@ -307,6 +328,7 @@ void EndSpreadsheetSession()
         session->finish(kEndMs);
         session.reset();
     }
+    SessionFolder().clear();
 }
 
 void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp)
@@ -327,6 +349,11 @@ bool TakeHeadlessNotice()
 void SetSpreadsheetStartWait(int seconds)
 {
     Settings().startSeconds = seconds;
+}
+
+int SpreadsheetStartWait()
+{
+    return Settings().startSeconds;
 }
 
 bool SpreadsheetProgramFound()

@@ -41,7 +41,8 @@ public:
     CXL& operator=(const CXL&) = delete;
 
     // Attaches to the helper's Calc session or starts it (`programFolder` holds the bridge); false,
-    // with the reason in error(), when there is no spreadsheet program or it does not start.
+    // with the reason in error(), when there is no spreadsheet program or it does not start. A
+    // session whose folder has gone from under it is ended, and a new one started in its place.
     bool INIT(const std::string& programFolder);
     bool OPEN(const std::string& path);
     // Only a blank text closes the workbook, without saving; the calculation mode it had is put
@@ -87,9 +88,10 @@ private:
 // Ends the Calc session (and removes its profile); the next INIT starts a new one.
 void EndSpreadsheetSession();
 // How the next session starts: shown on the display or headless (the default), and how long Calc
-// may take to start before it is given up (60 seconds).
+// may take to start before it is given up (150 seconds).
 void SetSpreadsheetOnScreen(bool onScreen);
 void SetSpreadsheetStartWait(int seconds);
+int SpreadsheetStartWait();
 // Asked again and again while Calc starts (a first start may take minutes): true gives the start
 // up at once, and its bridge and Calc are ended. KMHelper gives it up when its main program has
 // gone or is closing; none is set at first.

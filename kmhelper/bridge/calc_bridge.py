@@ -7,10 +7,11 @@ It starts Calc with a user profile of its own in a temporary folder (never the u
 and invisible, or, with --visible, on the user's display with each workbook shown in its own
 window. A Calc installed without any window system (only its headless part) cannot show a window
 and dies as a workbook opens on screen: it is started headless all the same, and the answer to
-"start" says which way it runs ("ok", then "visible" or "headless"). The bridge then answers one
-request line at a time on standard input with one line on standard output. Fields are separated
-by tabs; a tab, a line end or a backslash inside a field is written as \\t, \\n or \\\\. Every
-answer begins with "ok" or "error"; an error gives the reason.
+"start" says which way it runs ("ok", then "visible" or "headless") and where the session's folder
+(the profile folder below) is. The bridge then answers one request line at a time on standard
+input with one line on standard output. Fields are separated by tabs; a tab, a line end or a
+backslash inside a field is written as \\t, \\n or \\\\. Every answer begins with "ok" or "error"; an
+error gives the reason.
 
 Calc never outlives the bridge's work: it runs in a process group of its own, which is ended
 when the input ends, when Calc cannot start (before the answer says so), when the bridge is told
@@ -416,7 +417,7 @@ class Calc:
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
         self.note_sockets()
-        return ["visible" if self.visible else "headless"]
+        return ["visible" if self.visible else "headless", self.profile]
 
     def pipe_ready(self):
         """Whether Calc's pipe is there and is Calc's own (False while it is not there yet); anything

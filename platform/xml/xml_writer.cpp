@@ -1,41 +1,17 @@
 #include "platform/xml/xml_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
-#include "platform/files/file_system.h"
 #include "platform/files/markup_text.h"
 
 namespace platform::xml {
 
 namespace pf = platform::files;
 
-namespace {
-
-// Writes every byte; the system's error when it cannot.
-files::FileError WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return files::ErrorOfErrno(written < 0 ? errno : ENOSPC);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
-} // namespace
-
 struct XmlWriter::State {
-    int fd = -1; // the file being written, opened on the name's system bytes
+    // The new file that replaces the one named at open() once the document is closed whole.
+    pf::OutputFile file;
+    std::string fileName; // as open() was given it, for the messages
     bool toFile = false;
     bool open = false;
     // The names of the open elements, outermost first.
@@ -48,25 +24,18 @@ struct XmlWriter::State {
 
 XmlWriter::XmlWriter(XmlForm form) : state_(std::make_unique<State>()), form_(form) {}
 
-XmlWriter::~XmlWriter()
-{
-    (void)close();
-}
+// A document never closed is dropped: its new file goes, and the file at its name stays as it was.
+XmlWriter::~XmlWriter() = default;
 
 bool XmlWriter::open(const std::string& fileName)
 {
     State& s = *state_;
-    if (s.fd >= 0) {
-        ::close(s.fd); // a document opened before and never closed is dropped
-    }
     s.open = false;
-    // The file is created or overwritten in place, as the document's callers expect; its name is a
-    // program text, whose system bytes name the file (a name the user chose holds accents).
-    const std::string native = files::ToNativePath(fileName).string();
-    s.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (s.fd < 0) {
-        error_ =
-            "Cannot create the file (" + files::detail::ErrorOfOpen(errno, native).reason() + ")\nFile = " + fileName;
+    s.toFile = false;
+    s.fileName = fileName;
+    // A document opened before and never closed is dropped with its new file.
+    if (const pf::FileError error = s.file.create(fileName); error.failed()) {
+        error_ = "Cannot create the file (" + error.reason() + ")\nFile = " + fileName;
         return false;
     }
     s.toFile = true;
@@ -175,14 +144,14 @@ bool XmlWriter::close()
     if (!s.toFile) {
         return true;
     }
-    files::FileError error = WriteAll(s.fd, document_);
-    if (::close(s.fd) != 0 && !error.failed()) {
-        error = files::ErrorOfErrno(errno);
-    }
-    s.fd = -1;
     s.toFile = false;
+    pf::FileError error = s.file.write(document_);
+    if (!error.failed()) {
+        error = s.file.commit();
+    }
     if (error.failed()) {
-        error_ = "Cannot write the file (" + error.reason() + ")";
+        s.file.abandon();
+        error_ = "Cannot write the file (" + error.reason() + ")\nFile = " + s.fileName;
         return false;
     }
     return true;

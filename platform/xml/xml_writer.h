@@ -4,8 +4,11 @@
 // stands on a line of its own; what else the document looks like is its form: UTF-8 with indented
 // elements (the writer's usual form), or the bytes of the series' texts declared as ISO-8859-1 with
 // every line flush left, as documents of the program's own line files are. Texts are Windows-1252;
-// each value is escaped as the form says. A failure to create or write the file is reported by
-// close(), so that a document that could not be written is never taken as saved.
+// each value is escaped as the form says. A file is replaced as every output of the program replaces
+// one (platform/files OutputFile): the document goes to a new file beside it, which close() renames
+// over it, so that a document that could not be written, or was never closed, leaves the file as it
+// was. A failure to create or write the file is reported by close(), so that a document that could
+// not be written is never taken as saved.
 
 #include <memory>
 #include <string>
@@ -36,9 +39,9 @@ public:
     XmlWriter(const XmlWriter&) = delete;
     XmlWriter& operator=(const XmlWriter&) = delete;
 
-    // Creates or overwrites the file (its name a program text, as platform/files takes it) and
-    // writes the declaration; false (error() says why) when the file cannot be created. Nothing is
-    // written after a failed open.
+    // Starts the document that replaces the file (its name a program text, as platform/files takes
+    // it) and writes the declaration; false (error() says why) when the file cannot be created.
+    // Nothing is written after a failed open.
     bool open(const std::string& fileName);
     // Writes the document into memory instead, where document() and lines() give it once closed.
     void openInMemory();
@@ -57,8 +60,8 @@ public:
     // comes inside it.
     void endStartTagWithBlank();
     void writeEnd();
-    // Ends every open element and, for a file, writes the document out and closes it; false when
-    // anything of it could not be written.
+    // Ends every open element and, for a file, writes the document out and puts it in the file's
+    // place; false when anything of it could not be written (the file then stays as it was).
     bool close();
 
 private:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "fedlink/question.h"
 #include "helperlink/series_lines.h"
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
 #include "platform/shell/open_with_desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text_fit.h"
@@ -59,6 +61,16 @@ protected:
         RegisterFedlinkWindows();
         state_.tempFolder = temp_.path();
         state_.documentsFolder = temp_.path();
+    }
+    // The two-fleet series with every competitor matched, so that the results can be saved.
+    void UseMatchedSeries()
+    {
+        auto series = test::TwoFleetSeries();
+        state_.people = series.people;
+        state_.boats = series.boats;
+        for (std::int32_t i = 1; i <= state_.people.COUNT(); ++i) {
+            state_.people.at(i).COLOUR = 2;
+        }
     }
     km::test::TempDir temp_;
     FedlinkState state_;
@@ -264,12 +276,7 @@ TEST_F(MainFormTest, WithoutCompetitorsTheButtonsAreOpenAndFleetsMoveWithinTheLi
 
 TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
 {
-    auto series = test::TwoFleetSeries();
-    state_.people = series.people;
-    state_.boats = series.boats;
-    for (std::int32_t i = 1; i <= state_.people.COUNT(); ++i) {
-        state_.people.at(i).COLOUR = 2;
-    }
+    UseMatchedSeries();
     Script s;
     s.window("FormMain").pick("TABS", 3).press("SAVETOFILE");
     s.cancel();
@@ -285,6 +292,44 @@ TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
     EXPECT_EQ(state_.extras[kUploadCode], "DRYPASS");
 }
 
+// Save to File replaces the file as every output of the program does, never in place: a document
+// that cannot be written whole (the disk fills) leaves the file there as it was, with nothing beside
+// it, and says why; a link at the name stays a link, and the file it leads to takes the document.
+TEST_F(MainFormTest, SaveToFileReplacesTheFileWholeOrLeavesItAsItWas)
+{
+    namespace fs = std::filesystem;
+    UseMatchedSeries();
+    const std::string folder = temp_.file("out");
+    fs::create_directory(folder);
+    const std::string results = folder + "/results.xml";
+    const std::string before = "<?xml version=\"1.0\"?><SailingXRR>last week's results</SailingXRR>\n";
+    km::test::WriteBytes(results, before);
+    {
+        const platform::files::ScopedWriteFault diskFull(100);
+        Script s;
+        s.window("FormMain").pick("TABS", 3).press("SAVETOFILE");
+        s.file(results);
+        s.message("Cannot write the file (File System Error (No space left on device))\nFile = " + results);
+        s.window("FormMain").expect("STATUS", "No file saved").close();
+        RunMainForm(state_);
+        EXPECT_TRUE(s.finished());
+    }
+    EXPECT_EQ(km::test::ReadBytes(results), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "something of the document stayed beside it";
+
+    const std::string link = folder + "/latest.xml";
+    fs::create_symlink("results.xml", link);
+    Script s;
+    s.window("FormMain").pick("TABS", 3).press("SAVETOFILE");
+    s.file(link);
+    s.window("FormMain").expect("STATUS", "File saved to " + link).close();
+    RunMainForm(state_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(km::test::ReadBytes(results).find("<SeriesResult TeamID=\"2\""), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+}
+
 // Names chosen in the dialog as the system gives them, in folders of such names: the document
 // replaces the very file the name's bytes name (there already, as a name of bytes that are no UTF-8
 // can only be picked, not typed), the status says where as the system shows the name, and a file
@@ -292,12 +337,7 @@ TEST_F(MainFormTest, SaveToFileWritesTheDocumentOrSaysNoFileWasSaved)
 TEST_F(MainFormTest, SaveToFileWritesTheFileTheChosenNameNames)
 {
     namespace fs = std::filesystem;
-    auto series = test::TwoFleetSeries();
-    state_.people = series.people;
-    state_.boats = series.boats;
-    for (std::int32_t i = 1; i <= state_.people.COUNT(); ++i) {
-        state_.people.at(i).COLOUR = 2;
-    }
+    UseMatchedSeries();
     for (const auto& name : km::test::SystemNames()) {
         SCOPED_TRACE(name.label);
         const std::string folder = temp_.file(name.label) + "/" + name.bytes;

@@ -20,6 +20,28 @@ public:
     void TearDown() override { EndSpreadsheetSession(); }
 };
 
+// A Calc session of a test's or a case's own, its bridge and Calc named by the folder it runs in (the
+// temporary folder the test sets): the session running before is ended as the object is made, and
+// the test's own as it goes, also when the test fails half-way. A session left running on a folder
+// that the test then removes would fail the tests after it. Made after that folder (and after the
+// temporary folder is set), so that it goes first. `onScreen` tells how the session starts; the
+// default comes back with its end.
+class OwnCalcSession {
+public:
+    explicit OwnCalcSession(bool onScreen = false)
+    {
+        EndSpreadsheetSession();
+        SetSpreadsheetOnScreen(onScreen);
+    }
+    ~OwnCalcSession()
+    {
+        EndSpreadsheetSession();
+        SetSpreadsheetOnScreen(false);
+    }
+    OwnCalcSession(const OwnCalcSession&) = delete;
+    OwnCalcSession& operator=(const OwnCalcSession&) = delete;
+};
+
 // A copy of the shipped template in `folder`, named `name`.
 inline std::string TemplateCopy(const std::string& folder, const std::string& name)
 {

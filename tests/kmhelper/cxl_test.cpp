@@ -241,11 +241,11 @@ TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
 TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
 {
     SKIP_WITHOUT_CALC();
-    EndSpreadsheetSession();
     km::test::TempDir dir;
     std::vector<std::string> sockets;
     {
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::OwnCalcSession own; // ended also when the test fails half-way
         CXL xl;
         ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
         ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
@@ -309,11 +309,11 @@ TEST(CXL, AnUnreadableWorkbookFailsAtOnceWithoutAQuestion)
 TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
 {
     SKIP_WITHOUT_CALC();
-    EndSpreadsheetSession();
     km::test::TempDir dir;
     std::vector<std::string> sockets;
     {
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::OwnCalcSession own; // ended also when the test fails half-way
         const mode_t before = ::umask(0);
         CXL xl;
         const bool started = xl.INIT(test::kProgramFolder);
@@ -338,10 +338,10 @@ TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
 TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
 {
     SKIP_WITHOUT_CALC();
-    EndSpreadsheetSession();
     km::test::TempDir dir;
     {
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::OwnCalcSession own; // ended also when the test fails half-way
         const std::string othersLock = ",someone,elsewhere,16.12.2026 07:25,file:///home/someone/.config/lo/user;";
         std::ofstream(dir.file(".~lock.theirs.xls#")) << othersLock;
         CXL xl;

@@ -459,9 +459,9 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
 }
 
-// Closes every workbook of the Calc that runs on a profile in `folder`, as the user does who closes
-// its window without saving: through Calc's own pipe, named on its command line. Whether it did.
-bool CloseWorkbooksInCalc(const std::string& folder)
+// The name of the pipe of the Calc that runs on a profile in `folder`, as its command line gives it;
+// blank while none runs.
+std::string CalcPipe(const std::string& folder)
 {
     const std::string accept = "--accept=pipe,name=";
     std::string pipe;
@@ -471,17 +471,51 @@ bool CloseWorkbooksInCalc(const std::string& folder)
             pipe = args.substr(at + accept.size(), args.find(';', at) - at - accept.size());
         }
     }
+    return pipe;
+}
+
+// Closes every workbook of the Calc that runs on a profile in `folder`, as the user does who closes
+// its window without saving: through Calc's own pipe, named on its command line. A Calc busy with
+// other work may not answer, or not close, at the first call: it is asked again until no workbook is
+// open, for as long as the helper waits for Calc. Whether it did.
+bool CloseWorkbooksInCalc(const std::string& folder)
+{
+    const int patience = SpreadsheetStartWait();
+    std::string pipe;
+    if (!test::WaitFor([&] { return !(pipe = CalcPipe(folder)).empty(); }, patience)) {
+        ADD_FAILURE() << "no Calc runs on a profile in " << folder;
+        return false;
+    }
     const char* script =
-        "import sys, uno\n"
+        "import sys, time, uno\n"
         "local = uno.getComponentContext()\n"
         "resolver = local.ServiceManager.createInstanceWithContext(\n"
         "    'com.sun.star.bridge.UnoUrlResolver', local)\n"
-        "context = resolver.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
-        "desktop = context.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', context)\n"
-        "workbooks = desktop.Components.createEnumeration()\n"
-        "while workbooks.hasMoreElements():\n"
-        "    workbooks.nextElement().close(True)\n";
-    return !pipe.empty() && QProcess::execute(KM_UNO_PYTHON, {"-c", script, QString::fromStdString(pipe)}) == 0;
+        "until = time.monotonic() + int(sys.argv[2])\n"
+        "while True:\n"
+        "    try:\n"
+        "        context = resolver.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
+        "        desktop = context.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', context)\n"
+        "        workbooks = desktop.Components.createEnumeration()\n"
+        "        if not workbooks.hasMoreElements():\n"
+        "            break\n"
+        "        while workbooks.hasMoreElements():\n"
+        "            workbooks.nextElement().close(True)\n"
+        "    except Exception as error:\n"
+        "        if time.monotonic() > until:\n"
+        "            sys.exit('Calc did not close its workbooks: %s' % error)\n"
+        "    time.sleep(0.2)\n";
+    QProcess closing;
+    closing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    closing.start(KM_UNO_PYTHON, {"-c", script, QString::fromStdString(pipe), QString::number(patience)});
+    // The script gives up by itself; this bounds a call into Calc that never comes back.
+    if (!closing.waitForFinished((patience + 60) * 1000)) {
+        closing.kill();
+        closing.waitForFinished();
+        ADD_FAILURE() << "Calc's pipe " << pipe << " held the closing for good";
+        return false;
+    }
+    return closing.exitStatus() == QProcess::NormalExit && closing.exitCode() == 0;
 }
 
 // The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), Calc
@@ -504,9 +538,9 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
         {"the workbook is closed in Calc", Stop::Workbook, "the workbook club.xls was closed in Calc"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EndSpreadsheetSession(); // a session of this case's own, its bridge and Calc named by its folder
         km::test::TempDir dir;
         test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::OwnCalcSession own;
         test::WorkbookProgramFolder(dir.path(), true);
         ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
         ASSERT_TRUE(run.linked);
@@ -537,7 +571,6 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
         }
         EXPECT_EQ(run.main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
         EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
-        EndSpreadsheetSession();
     }
 }
 
@@ -547,9 +580,9 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
 TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsTheRun)
 {
     SKIP_WITHOUT_CALC();
-    EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
     km::test::TempDir dir;
     test::ScopedEnvironment temporary("TMPDIR", dir.path());
+    const test::OwnCalcSession own;
     test::WorkbookProgramFolder(dir.path(), true);
     // Race 2 sailed as race 1 was, and a blank race 3 to hold its ratings.
     auto answers = test::WorkbookSeriesAnswers();
@@ -591,7 +624,38 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
     numbers.push_back(Msg::Results);
     EXPECT_EQ(run.main.numbers(numbers.size() + 1), numbers);
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
-    EndSpreadsheetSession();
+}
+
+// The folder of the helper's spreadsheet session may go from under it while Calc runs on (a cleaner
+// of the temporary folder, or the removed folder of a run that set its own): the next workbook is
+// worked in a new session, not failed in the old one, whose profile and list of locks went with it.
+TEST(WorkbookConversation, ASessionWhoseFolderHasGoneIsReplacedByANewOne)
+{
+    SKIP_WITHOUT_CALC();
+    km::test::TempDir dir;
+    const test::OwnCalcSession own;
+    const std::string temporary = dir.file("tmp");
+    std::filesystem::create_directory(temporary);
+    {
+        test::ScopedEnvironment inTemporary("TMPDIR", temporary);
+        CXL xl;
+        ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+        ASSERT_EQ(test::NamesBeginning(temporary, "kmhelper-calc-").size(), 1U);
+    }
+    std::filesystem::remove_all(temporary);
+    ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + temporary).empty());
+
+    test::WorkbookProgramFolder(dir.path(), true);
+    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
+    ASSERT_TRUE(run.linked);
+    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(temporary).empty(); }, 60))
+        << "the old session's Calc runs on";
 }
 
 // The lock file of a Calc that died with the series' workbook open (its profile gone with it) is
@@ -770,12 +834,11 @@ TEST(WorkbookConversation, SomethingOtherThanALockUnderALocksNameHoldsTheNameAnd
 TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
 {
     SKIP_WITHOUT_CALC();
-    EndSpreadsheetSession();
     km::test::TempDir bin;
     test::WriteHeadlessOnlySoffice(bin.path());
     const char* path = std::getenv("PATH");
     test::ScopedEnvironment searchPath("PATH", bin.path() + ":" + (path != nullptr ? path : ""));
-    SetSpreadsheetOnScreen(true);
+    const test::OwnCalcSession own(true);
     std::vector<std::vector<std::string>> shownPerRun;
     for (int turn = 0; turn < 2; ++turn) {
         km::test::TempDir dir;
@@ -789,8 +852,6 @@ TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
         EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
         shownPerRun.push_back(run.shown.messages);
     }
-    SetSpreadsheetOnScreen(false);
-    EndSpreadsheetSession();
     EXPECT_EQ(shownPerRun[0], std::vector<std::string>{std::string("KMHelper: ") + kHeadlessSpreadsheetMessage});
     EXPECT_EQ(shownPerRun[1], std::vector<std::string>{});
 }

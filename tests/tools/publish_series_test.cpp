@@ -199,34 +199,50 @@ TEST(PublishSeriesRunOfTheTool, ASeriesMovedOntoOutWhileThePageIsWrittenStays)
     km::services::SetSettingsLocation(false, "");
 }
 
-// A page written that cannot be read back to be compared with the golden page stays published: the
-// run says it was written and why it could not be compared, and never that nothing was published.
-TEST(PublishSeriesRunOfTheTool, APageThatCannotBeReadBackIsToldAsWrittenAndNotCompared)
+// A page written that cannot be read back stays published. With a golden page to compare it with,
+// the run says it was written and why it could not be compared, and never that nothing was
+// published; without one the page is never read back, and the run ends as written, with nothing
+// more to say.
+TEST(PublishSeriesRunOfTheTool, APageThatCannotBeReadBackIsToldAsWrittenAndComparedOnlyWhenAsked)
 {
-    km::test::TempDir dir;
-    km::services::SetSettingsLocation(true, dir.path());
-    km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
-    PublishSeriesRequest request;
-    request.in = km::test::FixturePath("series/club-4x3.blw");
-    request.out = dir.file("page.htm");
-    request.expect = dir.file("golden.htm");
-    std::ofstream(request.expect, std::ios::binary) << "<html>the golden page</html>\n";
-    const platform::files::ScopedUnreadableFile unreadable(request.out);
-    // As the tool runs: no window, and all it tells on standard error.
-    km::services::SetMessageMode(km::services::MessageMode::Headless);
-    testing::internal::CaptureStderr();
-    const int status = PublishSeriesFile(request);
-    const std::string told = testing::internal::GetCapturedStderr();
-    km::services::SetMessageMode(km::services::MessageMode::Scripted);
-    EXPECT_EQ(status, 2);
-    // The scoring's problems come first; the run ends with these two lines.
-    EXPECT_THAT(told, ::testing::EndsWith("Message: " + request.out +
-                                          " written OK.\npublish-series: cannot read the page back to compare it "
-                                          "with " +
-                                          request.expect + ": Access Denied " + request.out + "\n"));
-    EXPECT_THAT(told, ::testing::Not(HasSubstr("nothing was published")));
-    EXPECT_THAT(km::test::ReadBytes(request.out), HasSubstr("Wednesday Evening Series"));
-    km::services::SetSettingsLocation(false, "");
+    struct Case {
+        const char* what;
+        bool compared;
+        int status;
+        const char* after; // what the run tells after the page was written
+    };
+    const Case cases[] = {
+        {"with a golden page", true, 2, "publish-series: cannot read the page back to compare it with "},
+        {"without one", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        km::services::SetSettingsLocation(true, dir.path());
+        km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
+        PublishSeriesRequest request;
+        request.in = km::test::FixturePath("series/club-4x3.blw");
+        request.out = dir.file("page.htm");
+        std::string after = c.after;
+        if (c.compared) {
+            request.expect = dir.file("golden.htm");
+            std::ofstream(request.expect, std::ios::binary) << "<html>the golden page</html>\n";
+            after += request.expect + ": Access Denied " + request.out + "\n";
+        }
+        const platform::files::ScopedUnreadableFile unreadable(request.out);
+        // As the tool runs: no window, and all it tells on standard error.
+        km::services::SetMessageMode(km::services::MessageMode::Headless);
+        testing::internal::CaptureStderr();
+        const int status = PublishSeriesFile(request);
+        const std::string told = testing::internal::GetCapturedStderr();
+        km::services::SetMessageMode(km::services::MessageMode::Scripted);
+        EXPECT_EQ(status, c.status);
+        // The scoring's problems come first; the run ends with the page written and what follows it.
+        EXPECT_THAT(told, ::testing::EndsWith("Message: " + request.out + " written OK.\n" + after));
+        EXPECT_THAT(told, ::testing::Not(HasSubstr("nothing was published")));
+        EXPECT_THAT(km::test::ReadBytes(request.out), HasSubstr("Wednesday Evening Series"));
+        km::services::SetSettingsLocation(false, "");
+    }
 }
 
 } // namespace

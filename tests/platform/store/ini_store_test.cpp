@@ -2,6 +2,8 @@
 
 #include "platform/store/lock_file.h"
 
+#include "platform/files/file_io.h"
+
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -482,6 +487,64 @@ TEST(IniStoreLock, AHeldFolderHoldsNoSettingBack)
     EXPECT_TRUE(IniStore(path).write("Options", "Key", "written"));
     close(folder);
     EXPECT_EQ(IniStore(path).read("Options", "Key"), "written");
+}
+
+// Nor does the store wait for that lock when another save of this program holds it: the window that
+// writes a setting would freeze for as long as it waited. The other save holds the lock paused
+// between its last look at the settings file and its rename, and lets it go only as the store's
+// commit finds it taken and is about to wait. A commit that then waited would take the lock and hold
+// it through its own last look, where a third save of the file comes: that save finds the lock free
+// only if the store's commit went on at once.
+TEST(IniStoreLock, ASaveHoldingTheFoldersLockHoldsNoSettingBack)
+{
+    namespace pf = platform::files;
+    TempDir dir;
+    const std::string path = dir.file("keelmark.ini");
+    const auto save = [&path](std::string_view bytes) {
+        pf::OutputFile file;
+        pf::FileError error = file.create(path);
+        if (!error.failed()) {
+            error = file.write(bytes);
+        }
+        return error.failed() ? error : file.commit();
+    };
+    std::promise<void> holding;
+    std::promise<void> letGo;
+    std::thread holder;
+    const auto release = [&] {
+        if (holder.joinable()) {
+            letGo.set_value();
+            holder.join();
+        }
+    };
+    bool foundTaken = false;
+    std::optional<pf::FileError> third;
+    std::optional<pf::ScopedAtLastLook> seam;
+    seam.emplace(
+        path,
+        [&] {
+            // The store's commit is next: its last look meets the third save, and finding this lock
+            // taken lets this save go on.
+            seam.emplace(
+                path, [&] { third = save("[Third]\n"); },
+                [&] {
+                    foundTaken = true;
+                    release();
+                });
+            holding.set_value();
+            letGo.get_future().wait();
+        },
+        [] {});
+    holder = std::thread([&] { (void)save("[Holder]\n"); });
+    const bool held = holding.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    const bool written = held && IniStore(path).write("Options", "Key", "at once");
+    release();
+    ASSERT_TRUE(held) << "the other save never took its last look";
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(foundTaken) << "the store's commit never met the other save's lock";
+    ASSERT_TRUE(third.has_value()) << "the store's commit took no last look";
+    EXPECT_FALSE(third->failed()) << "the store's commit waited for the lock, and took it: " << third->reason();
+    EXPECT_EQ(IniStore(path).read("Options", "Key"), "at once");
 }
 
 TEST(IniStore, FolderThatCannotBeMadeFailsTheWrite)

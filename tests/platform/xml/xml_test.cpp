@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/codepage.h"
+#include "platform/files/file_io.h"
 #include "platform/xml/attribute_count.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/system_names.h"
@@ -292,6 +295,42 @@ TEST(XmlWriter, WritesTheSameDocumentIntoMemoryAsIntoAFile)
     ASSERT_TRUE(write(memory));
     EXPECT_EQ(memory.document(), km::test::ReadBytes(dir.file("out.xml")));
     EXPECT_NE(memory.document().find("Jos\xC3\xA9"), std::string::npos);
+}
+
+// A document takes the file's place only once it is closed whole: one whose bytes cannot all be
+// written (the disk fills), or that is dropped without close(), leaves the file as it was, with
+// nothing of the document beside it.
+TEST(XmlWriter, OnlyADocumentClosedWholeReplacesTheFile)
+{
+    struct Case {
+        const char* what;
+        bool diskFull;
+    };
+    const Case cases[] = {{"the disk fills", true}, {"never closed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        const std::string before = "<?xml version=\"1.0\"?><Root>before</Root>\n";
+        km::test::WriteBytes(dir.file("out.xml"), before);
+        {
+            std::optional<platform::files::ScopedWriteFault> full;
+            if (c.diskFull) {
+                full.emplace(10);
+            }
+            XmlWriter writer;
+            ASSERT_TRUE(writer.open(dir.file("out.xml"))) << writer.error();
+            writer.writeStart("Root");
+            writer.writeAttribute("Text", std::string(100, 'x'));
+            if (c.diskFull) {
+                EXPECT_FALSE(writer.close());
+                EXPECT_EQ(writer.error(),
+                          "Cannot write the file (File System Error (No space left on device))\nFile = " +
+                              dir.file("out.xml"));
+            }
+        }
+        EXPECT_EQ(km::test::ReadBytes(dir.file("out.xml")), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
 }
 
 TEST(XmlWriter, NestsIndentsEscapesAndReadsBack)
