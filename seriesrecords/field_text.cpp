@@ -75,13 +75,13 @@ std::string_view AsReadWithLineBreaks(std::string_view field, std::string& buffe
 
 std::string MultiLineTextAsRead(std::string_view text)
 {
-    if (!HoldsControlCharacter(text)) {
+    if (!HoldsControlCharacter(text) && text.find('|') == std::string_view::npos) {
         return std::string(text);
     }
     std::string read;
     read.reserve(text.size() + 16);
     for (const char c : text) {
-        if (c == '\n') {
+        if (c == '\n' || c == '|') {
             read += "\r\n";
         } else if (static_cast<unsigned char>(c) >= ' ') {
             read += c;

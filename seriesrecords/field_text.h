@@ -87,9 +87,9 @@ inline std::string_view ValueAsRead(std::string_view key, std::string_view value
 // The series file's other multi-line texts (the series' notes and its own notes, the flight
 // assignments' notes, the mail text, a race's notes, a scoring system's notes, a competitor's private
 // and medical notes) are written with each line feed as "|" and every CR left out, and read with each
-// "|" as CR LF. Such a text as it reads back, as its window stores it: every line feed a line break,
-// CR LF; a CR, a tab, a Ctrl-Z and every other character below a space taken out. A text without a
-// character below a space is given back as it stands.
+// "|" as CR LF. Such a text as it reads back, as its window stores it: every line feed and every "|"
+// a line break, CR LF; a CR, a tab, a Ctrl-Z and every other character below a space taken out. A
+// text without a character below a space or a "|" is given back as it stands.
 std::string MultiLineTextAsRead(std::string_view text);
 
 // Whether a key holds only characters that the keys of a series file are written with: none below a

@@ -242,7 +242,6 @@ int colEditAll()
     se::Table<se::ColRecord> atOpening;
     se::CopyColumnQueue(se::COLQ, atOpening);
     const bool changedAtOpening = se::SeriesChanged;
-    bool cancelled = false;
     ColumnRows rows;
     sv::Window w("WincolEditAll");
     while (const auto ev = w.accept()) {
@@ -264,7 +263,7 @@ int colEditAll()
             if (ev.control == "CQ") {
                 EditSelectedColumn(w, rows);
             } else {
-                w.close();
+                w.close(platform::ui::kCompleted);
             }
             break;
         case EventKind::Accepted:
@@ -275,17 +274,18 @@ int colEditAll()
             } else if (ev.control == "BUTTON5") {
                 MoveSelectedColumn(w, rows, +1);
             } else if (ev.control == "BUTTON1") {
-                w.close();
+                w.close(platform::ui::kCompleted);
             } else if (ev.control == "BUTTON2") {
-                cancelled = true;
-                w.close();
+                w.close(platform::ui::kCancelled);
             }
             break;
         default:
             break;
         }
     }
-    if (!cancelled) {
+    // Only OK keeps the changes: Cancel, Escape and the close box leave the window cancelled.
+    if (w.response() == platform::ui::kCompleted) {
+        se::GiveColumnsTheRanksOf(atOpening);
         return platform::ui::kCompleted;
     }
     se::CopyColumnQueue(atOpening, se::COLQ);

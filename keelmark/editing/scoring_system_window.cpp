@@ -13,6 +13,7 @@
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/default_system.h"
 #include "keelmark/series/fleet_systems.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/open_tab.h"
 #include "keelmark/service_windows/window_protocol.h"
@@ -382,6 +383,7 @@ void NewCode(Window& w, Editor& d)
         d.codes.get(row);
         d.codes.rec.CODE = ("New" + Clip(d.codes.rec.CODE.str())).substr(0, 10);
         d.codes.rec.KEYCODE = se::CodeKey(d.codes.rec.CODE.str());
+        se::FitScrCodeTexts(d.codes.rec); // the longer name may carry the copy's value past its record
         d.codes.addAt(row + 1);
         inserted = row + 1;
     } else {

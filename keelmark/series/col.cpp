@@ -417,6 +417,20 @@ void RenumberColumns(bool renumberAll)
     }
 }
 
+void GiveColumnsTheRanksOf(const Table<ColRecord>& before)
+{
+    std::vector<std::int32_t> ranks;
+    ranks.reserve(static_cast<std::size_t>(before.records()));
+    for (long i = 1; i <= before.records(); ++i) {
+        ranks.push_back(before.at(i).RANK);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    const std::vector<long> byRank = PositionsByRank(COLQ);
+    for (std::size_t i = 0; i < byRank.size() && i < ranks.size(); ++i) {
+        COLQ.change(byRank[i], [&](ColRecord& column) { column.RANK = ranks[i]; });
+    }
+}
+
 void MergeColumns()
 {
     RenumberColumns(false);

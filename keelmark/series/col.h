@@ -88,6 +88,12 @@ void LocalizeColumnName();
 void MergeColumns();
 // Puts the closing blank column last (rank 1000); with `renumberAll` also renumbers COLQ 1 to n.
 void RenumberColumns(bool renumberAll);
+// Gives the columns of COLQ, in order of rank, the ranks that the columns of `before` (COLQ as it
+// was, the same columns) held, smallest first. RenumberColumns(true) numbers COLQ 1 to n alone, on
+// ranks that the columns set aside in KOLQ share; this puts the columns back on their own ranks, in
+// their new order, so that each set-aside column stands among them where it stood and the file holds
+// no rank twice (a rank held twice reads back renumbered).
+void GiveColumnsTheRanksOf(const Table<ColRecord>& before);
 // Empties `target` and copies `source` into it in (WHAT, SPEC) order.
 void CopyColumnQueue(const Table<ColRecord>& source, Table<ColRecord>& target);
 // Exchanges the column's rank with its left (up) or right (down) neighbour's in COLQ.

@@ -65,6 +65,7 @@ int ConfirmWindow(const std::string& question, int defaultAnswer)
         switch (ev.kind) {
         case EventKind::OpenWindow: {
             OpenMessageWindow(w, "Confirm -", question, "\r\n" + question);
+            w.fitTextLines("STR"); // what is asked stands at the end of a question, and shows whole
             const std::string series = OpenSeriesName();
             if (!IsBlank(series)) {
                 w.setCaption(Clip(series));

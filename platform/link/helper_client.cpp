@@ -39,7 +39,7 @@ LinkClient::~LinkClient() = default;
 
 bool LinkClient::connectTo(const std::string& server, int waitMs)
 {
-    impl_->socket.connectToServer(qtext::ToQString(server));
+    impl_->socket.connectToServer(qtext::NameToQString(server));
     if (!impl_->socket.waitForConnected(waitMs)) {
         impl_->socket.abort();
         return false;

@@ -518,7 +518,7 @@ bool RaiseInstance(const std::string& id)
             continue;
         }
         QLocalSocket socket;
-        socket.connectToServer(qtext::ToQString(entry.server));
+        socket.connectToServer(qtext::NameToQString(entry.server));
         if (!socket.waitForConnected(kWaitMs)) {
             return false;
         }

@@ -31,10 +31,10 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     }
     QStringList arguments;
     for (const auto& arg : args) {
-        arguments << qtext::ToQString(arg);
+        arguments << qtext::NameToQString(arg);
     }
     QProcess process;
-    process.setProgram(qtext::ToQString(program));
+    process.setProgram(qtext::NameToQString(program));
     process.setArguments(arguments);
     if (!environment.empty()) {
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();

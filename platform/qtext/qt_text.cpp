@@ -15,21 +15,29 @@ QString ToQString(std::string_view cp1252)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        // A file name's carried bytes (codepage.h) show as the characters they make together.
+    for (const char c : cp1252) {
+        out.append(QChar(static_cast<char16_t>(files::CodePointOfByte(static_cast<unsigned char>(c)))));
+    }
+    return out;
+}
+
+QString NameToQString(std::string_view name)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(name.size()));
+    for (std::size_t i = 0; i < name.size();) {
         std::string carried;
-        while (i + 1 < cp1252.size() && cp1252[i] == files::kNameByteMark &&
-               static_cast<unsigned char>(cp1252[i + 1]) >= 0x80) {
-            carried += cp1252[i + 1];
+        while (i + 1 < name.size() && name[i] == files::kNameByteMark &&
+               static_cast<unsigned char>(name[i + 1]) >= 0x80) {
+            carried += name[i + 1];
             i += 2;
         }
         if (!carried.empty()) {
             out.append(QString::fromUtf8(carried.data(), static_cast<qsizetype>(carried.size())));
-            if (i >= cp1252.size()) {
-                break;
-            }
+        } else {
+            out.append(ToQString(name.substr(i, 1)));
+            ++i;
         }
-        out.append(QChar(static_cast<char16_t>(files::CodePointOfByte(static_cast<unsigned char>(cp1252[i])))));
     }
     return out;
 }
@@ -45,6 +53,13 @@ std::string FromQString(const QString& text)
         out += files::ByteOfCodePoint(cp);
     }
     return out;
+}
+
+std::string FromTypedQString(const QString& text)
+{
+    QString kept = text;
+    kept.removeIf([](QChar c) { return c.unicode() >= 0x7F && c.unicode() <= 0x9F; });
+    return FromQString(kept);
 }
 
 namespace {

@@ -32,7 +32,7 @@ bool StartDesktopOpener(const std::string& path)
     // Not parented and not deleted while it runs: deleting a QProcess kills what it started.
     auto* process = new QProcess;
     process->setProgram(QStringLiteral("xdg-open"));
-    process->setArguments(QStringList{qtext::ToQString(path)});
+    process->setArguments(QStringList{qtext::NameToQString(path)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();

@@ -46,7 +46,7 @@ bool EditWithTextEditor(const std::string& path)
     }
     QProcess process;
     process.setProgram(editor);
-    process.setArguments(QStringList{qtext::ToQString(path)});
+    process.setArguments(QStringList{qtext::NameToQString(path)});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();

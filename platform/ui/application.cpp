@@ -29,8 +29,8 @@ int RunApplication(int argc, char** argv, const std::function<int()>& body)
 int ShowPlaceholderWindow(const std::string& title, const std::string& text)
 {
     QMainWindow window;
-    window.setWindowTitle(platform::qtext::ToQString(title));
-    auto* label = new QLabel(platform::qtext::ToQString(text), &window);
+    window.setWindowTitle(platform::qtext::NameToQString(title));
+    auto* label = new QLabel(platform::qtext::NameToQString(text), &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(800, 500);
@@ -54,7 +54,7 @@ void RunOnWindowThread(std::function<void()> task)
 
 void SetProgramIcon(const std::string& path)
 {
-    QApplication::setWindowIcon(QIcon(platform::qtext::ToQString(path)));
+    QApplication::setWindowIcon(QIcon(platform::qtext::NameToQString(path)));
 }
 
 bool CanShowWindows()

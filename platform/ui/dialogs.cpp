@@ -137,7 +137,7 @@ void MessageBox(const std::string& text, const std::string& caption)
         return;
     }
     QWidget* parent = Parent();
-    QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QName(caption), QName(text), QMessageBox::Ok, parent);
     // The box of a window that stays above the others stays above them too, however the window
     // manager stacks a dialog and its window.
     if (parent != nullptr && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
@@ -203,9 +203,9 @@ bool FileDialog(const std::string& caption, std::string& path, const std::string
     }
     QString chosen;
     if ((flags & kSaveFile) != 0) {
-        chosen = QFileDialog::getSaveFileName(Parent(), Q(caption), Q(path), Filters(filter));
+        chosen = QFileDialog::getSaveFileName(Parent(), Q(caption), QName(path), Filters(filter));
     } else {
-        chosen = QFileDialog::getOpenFileName(Parent(), Q(caption), Q(path), Filters(filter));
+        chosen = QFileDialog::getOpenFileName(Parent(), Q(caption), QName(path), Filters(filter));
     }
     if (chosen.isEmpty()) {
         return false;
@@ -221,7 +221,7 @@ bool FileDialog(const std::string& caption, std::vector<std::string>& paths, con
     if (Scripted()) {
         return script::AnswerFiles(paths) && !paths.empty();
     }
-    const QStringList chosen = QFileDialog::getOpenFileNames(Parent(), Q(caption), Q(folder), Filters(filter));
+    const QStringList chosen = QFileDialog::getOpenFileNames(Parent(), Q(caption), QName(folder), Filters(filter));
     if (chosen.isEmpty()) {
         return false;
     }
@@ -237,7 +237,7 @@ bool FolderDialog(const std::string& caption, std::string& folder)
     if (Scripted()) {
         return ScriptedPath(folder);
     }
-    const QString chosen = QFileDialog::getExistingDirectory(Parent(), Q(caption), Q(folder));
+    const QString chosen = QFileDialog::getExistingDirectory(Parent(), Q(caption), QName(folder));
     if (chosen.isEmpty()) {
         return false;
     }
@@ -285,7 +285,7 @@ void SetClipboardText(const std::string& text)
 
 std::string ClipboardText()
 {
-    return S(QGuiApplication::clipboard()->text());
+    return Typed(QGuiApplication::clipboard()->text());
 }
 
 void Beep()

@@ -57,7 +57,8 @@ struct FontChoice {
 bool FontDialog(const std::string& caption, FontChoice& font);
 bool ColourDialog(const std::string& caption, int& rgb); // 0xRRGGBB
 
-// The clipboard's plain text (Windows-1252 here, Unicode on the clipboard).
+// The clipboard's plain text (Windows-1252 here, Unicode on the clipboard); what is taken from it
+// comes as a text typed (platform/qtext's FromTypedQString).
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 

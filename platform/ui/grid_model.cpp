@@ -213,7 +213,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     GridCellValue changed = cell(index.row(), index.column());
-    const std::string text = S(value.toString());
+    const std::string text = Typed(value.toString());
     if (text == changed.text) {
         return true;
     }

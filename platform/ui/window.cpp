@@ -66,6 +66,16 @@ std::string S(const QString& text)
     return platform::qtext::FromQString(text);
 }
 
+std::string Typed(const QString& text)
+{
+    return platform::qtext::FromTypedQString(text);
+}
+
+QString QName(const std::string& name)
+{
+    return platform::qtext::NameToQString(name);
+}
+
 namespace {
 
 std::vector<Window*>& Stack()
@@ -109,7 +119,7 @@ void InstallQuietOffscreen()
 QString LayoutPath(const std::string& key)
 {
     for (const auto& folder : Folders()) {
-        const QString path = Q(folder) + QLatin1Char('/') + Q(key) + QStringLiteral(".ui");
+        const QString path = QName(folder) + QLatin1Char('/') + Q(key) + QStringLiteral(".ui");
         if (QFile::exists(path)) {
             return path;
         }
@@ -244,17 +254,27 @@ Event ColumnResizedEvent(const std::string& control, int column, int dialogUnits
 // CR LF for the program, LF for the widgets.
 QString ToWidgetLines(const std::string& text)
 {
-    QString q = Q(text);
+    return WidgetLines(Q(text));
+}
+
+QString WidgetLines(const QString& programText)
+{
+    QString q = programText;
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return q;
 }
 
+QString ProgramLines(const QString& widgetText)
+{
+    QString q = widgetText;
+    q.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return q;
+}
+
 std::string FromWidgetLines(const QString& text)
 {
-    QString q = text;
-    q.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return S(q);
+    return S(ProgramLines(text));
 }
 
 std::vector<QRadioButton*> RadiosOf(const QWidget* group)
@@ -808,7 +828,7 @@ void Window::Impl::connectEntry(QLineEdit* edit, const std::string& name)
     QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
         if (*dirty && !blockSignals && !closePending) {
             *dirty = false;
-            const std::string typed = S(edit->text());
+            const std::string typed = Typed(edit->text());
             const auto picture = pictures.find(name);
             if (picture != pictures.end() && PictureRefuses(picture->second, typed)) {
                 push(MakeEvent(EventKind::Rejected, name));
@@ -1373,7 +1393,7 @@ std::vector<std::string> WindowKeys()
 {
     std::vector<std::string> keys;
     for (const auto& folder : Folders()) {
-        QDirIterator it(Q(folder), QStringList{QStringLiteral("*.ui")}, QDir::Files);
+        QDirIterator it(QName(folder), QStringList{QStringLiteral("*.ui")}, QDir::Files);
         while (it.hasNext()) {
             it.next();
             keys.push_back(S(it.fileInfo().completeBaseName()));

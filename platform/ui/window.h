@@ -340,6 +340,10 @@ public:
     // need (as listTextWidth measures them), and the list at least the width those columns take side
     // by side, so that its window widens to show them, as far as the screen has room.
     void fitListColumns(const std::string& name);
+    // Gives a multi-line text box the height that shows every line of its text whole at the width it
+    // has, so that its window grows down (moving up as far as it must) as far as the screen has
+    // room; beyond that the box scrolls.
+    void fitTextLines(const std::string& name);
     int rowCount(const std::string& name) const;
     std::string cell(const std::string& name, int row, int column) const; // 1-based
     int selected(const std::string& name) const;                          // 1-based, 0 none

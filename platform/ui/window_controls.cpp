@@ -24,10 +24,14 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/grid_model.h"
@@ -110,13 +114,13 @@ std::string Window::text(const std::string& name) const
         return {};
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        return S(edit->text());
+        return Typed(edit->text());
     }
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-        return FromWidgetLines(text->toPlainText());
+        return Typed(ProgramLines(text->toPlainText()));
     }
     if (auto* text = qobject_cast<QTextEdit*>(w)) {
-        return FromWidgetLines(text->toPlainText());
+        return Typed(ProgramLines(text->toPlainText()));
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         return S(button->text());
@@ -128,7 +132,7 @@ std::string Window::text(const std::string& name) const
         return S(group->title());
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        return S(combo->currentText());
+        return combo->isEditable() ? Typed(combo->currentText()) : S(combo->currentText());
     }
     if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         return std::to_string(spin->value());
@@ -166,7 +170,7 @@ void Window::setText(const std::string& name, const std::string& value)
     }
     d.blockSignals = true;
     if (t.action != nullptr) {
-        t.action->setText(Q(value));
+        t.action->setText(QName(value));
     } else {
         QWidget* w = t.widget;
         if (t.sheet != nullptr) {
@@ -175,13 +179,14 @@ void Window::setText(const std::string& name, const std::string& value)
             edit->setText(Q(value));
             d.lastGood[name] = value;
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-            plain->setPlainText(ToWidgetLines(value));
+            // A box only read (a message's) shows what it holds; one that gives its text back, each byte.
+            plain->setPlainText(plain->isReadOnly() ? WidgetLines(QName(value)) : ToWidgetLines(value));
         } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-            rich->setPlainText(ToWidgetLines(value));
+            rich->setPlainText(rich->isReadOnly() ? WidgetLines(QName(value)) : ToWidgetLines(value));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             button->setText(Q(value));
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(ToWidgetLines(value));
+            label->setText(WidgetLines(QName(value)));
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             group->setTitle(Q(value));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -201,7 +206,7 @@ void Window::setText(const std::string& name, const std::string& value)
                 SelectDays(calendar, day, day);
             }
         } else if (w == d.widget) {
-            w->setWindowTitle(Q(value));
+            w->setWindowTitle(QName(value));
         }
     }
     d.blockSignals = false;
@@ -439,7 +444,7 @@ std::string Window::caption() const
 void Window::setCaption(const std::string& captionText)
 {
     if (impl_->widget != nullptr) {
-        impl_->widget->setWindowTitle(Q(captionText));
+        impl_->widget->setWindowTitle(QName(captionText));
     }
 }
 
@@ -611,11 +616,11 @@ void Window::setImage(const std::string& name, const std::string& path)
     QWidget* w = d.findWidget(name);
     int index = 0;
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setPixmap(QPixmap(Q(path)));
+        label->setPixmap(QPixmap(QName(path)));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        button->setIcon(QIcon(Q(path)));
+        button->setIcon(QIcon(QName(path)));
     } else if (QTabWidget* sheet = d.sheetOf(w, &index)) {
-        sheet->setTabIcon(index, QIcon(Q(path)));
+        sheet->setTabIcon(index, QIcon(QName(path)));
     } else {
         d.fault("\"" + name + "\" shows no image");
     }
@@ -659,7 +664,7 @@ void Window::setItems(const std::string& name, const std::vector<std::string>& i
         const int wasSelected = selected(name);
         list->clear();
         for (const auto& item : items) {
-            list->addItem(Q(item));
+            list->addItem(QName(item));
         }
         if (wasSelected > 0 && list->count() > 0) {
             list->setCurrentRow(std::min(wasSelected, list->count()) - 1);
@@ -735,7 +740,7 @@ void Window::setListRows(const std::string& name, const std::vector<ListRow>& ro
         }
         auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            item->setText(static_cast<int>(c), Q(row.cells[c]));
+            item->setText(static_cast<int>(c), QName(row.cells[c]));
             if (c < columns.size()) {
                 item->setTextAlignment(static_cast<int>(c), AlignOf(columns[c].align));
             }
@@ -842,6 +847,67 @@ void Window::fitListColumns(const std::string& name)
     const int beyond = frame.right() + std::max(0, least - had) - screen.right();
     if (beyond > 0) {
         window->move(std::max(screen.left(), frame.left() - beyond), frame.top());
+    }
+}
+
+namespace {
+
+// The height a multi-line text box's text takes at the box's present width, its lines wrapped and
+// laid out as the box lays them out (also before the box has been shown and has laid them out). The
+// lines are wrapped as beside the box's scroll bar: a box that showed the bar while it was short
+// keeps its lines so wrapped, and they must fit too for the bar to go.
+int TextLinesHeight(const QPlainTextEdit& box)
+{
+    const QTextDocument& text = *box.document();
+    const qreal margin = text.documentMargin();
+    const qreal width = box.contentsRect().width() - box.verticalScrollBar()->sizeHint().width() - 2 * margin;
+    QTextOption option = text.defaultTextOption();
+    option.setWrapMode(box.wordWrapMode());
+    qreal height = 2 * margin + 1; // the box counts a line whole with a pixel to spare below it
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), box.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return static_cast<int>(std::ceil(height));
+}
+
+} // namespace
+
+void Window::fitTextLines(const std::string& name)
+{
+    auto* box = qobject_cast<QPlainTextEdit*>(impl_->findWidget(name));
+    if (box == nullptr) {
+        impl_->fault("\"" + name + "\" is not a multi-line text box");
+        return;
+    }
+    QWidget* window = box->window();
+    if (window->layout() != nullptr) {
+        window->layout()->activate(); // the box's size as the window shows it now: its lines wrap there
+    }
+    const int grow = TextLinesHeight(*box) - box->contentsRect().height();
+    if (grow <= 0) {
+        return;
+    }
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int decoration = frame.height() - window->height();
+    const int height = std::min(window->height() + grow, screen.height() - decoration);
+    box->setMinimumHeight(box->height() + height - window->height());
+    if (window->minimumHeight() == window->maximumHeight()) {
+        window->setFixedHeight(height); // a window the user may not resize keeps its new height
+    } else {
+        window->resize(window->width(), height);
+    }
+    const int beyond = frame.top() + decoration + height - 1 - screen.bottom();
+    if (beyond > 0) {
+        window->move(frame.left(), std::max(screen.top(), frame.top() - beyond));
     }
 }
 

@@ -58,7 +58,7 @@ QLabel* Window::Impl::statusZone(int zone, bool create)
 void Window::setStatusText(int zone, const std::string& text)
 {
     if (QLabel* label = impl_->statusZone(zone, true)) {
-        label->setText(Q(text));
+        label->setText(QName(text));
     }
 }
 
@@ -162,7 +162,7 @@ void Window::setWallpaper(const std::string& path)
         d.wallpaperPath.clear();
         return;
     }
-    const QPixmap picture(Q(path));
+    const QPixmap picture(QName(path));
     if (picture.isNull()) {
         d.fault("no picture \"" + path + "\"");
         return;

@@ -179,6 +179,8 @@ bool AnswerColour(int& rgb);
 // Shared by the window's files: line ends (CR LF in the program, LF in the widgets), the radios of
 // an option group, the rows of a list in display order with their 1-based row numbers.
 QString ToWidgetLines(const std::string& text);
+QString WidgetLines(const QString& programText);
+QString ProgramLines(const QString& widgetText);
 std::string FromWidgetLines(const QString& text);
 std::vector<class QRadioButton*> RadiosOf(const QWidget* group);
 std::vector<class QTreeWidgetItem*> TreeItems(const class QTreeWidget* tree);
@@ -194,7 +196,14 @@ std::string FirstDayText(const QCalendarWidget* calendar);
 void SelectDays(QCalendarWidget* calendar, const QDate& first, const QDate& last);
 QDate DayOf(const std::string& text); // invalid when the text is not "YYYY-MM-DD"
 
+// A text to Qt and back (platform/qtext). Q: what a control that gives its text back holds (an edit
+// box, a combo box, a grid's cell), each byte a character, so that it comes back as it went. Typed:
+// what the user typed or pasted into such a control, without the controls no key types. QName: a
+// file name, or a text only shown that may hold one (a title, a menu item, a message, a label, a
+// list's row, the status line), shown as the system shows the name, and any name handed to Qt.
 QString Q(const std::string& cp1252);
 std::string S(const QString& text);
+std::string Typed(const QString& text);
+QString QName(const std::string& name);
 
 } // namespace platform::ui

@@ -78,7 +78,7 @@ void Window::addMenuItem(const std::string& menuName, const std::string& item, c
     }
     // An item built again under the same name replaces the old one.
     delete d.findAction(item);
-    QAction* action = text == "-" ? menu->addSeparator() : menu->addAction(Q(text));
+    QAction* action = text == "-" ? menu->addSeparator() : menu->addAction(QName(text));
     action->setObjectName(Q(item));
     if (!action->isSeparator()) {
         action->setStatusTip(Q(statusText));

@@ -94,7 +94,7 @@ WebWindow::WebWindow(const std::string& caption, int width, int height) : impl_(
 {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(qtext::ToQString(caption));
+    window->setWindowTitle(qtext::NameToQString(caption));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     auto* view = new QWebEngineView(window);
@@ -129,7 +129,7 @@ void WebWindow::go(const std::string& address)
     impl_->address = address;
     impl_->loading = true;
     impl_->loaded = false;
-    impl_->view->setUrl(QUrl(qtext::ToQString(address)));
+    impl_->view->setUrl(QUrl(qtext::NameToQString(address)));
 }
 
 std::string WebWindow::address() const

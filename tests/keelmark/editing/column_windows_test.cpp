@@ -1,13 +1,15 @@
 // The column windows on the club series: Columns lists the columns in rank order (the race columns
 // as one row, never the closing blank column), moves them, shows and hides them through its pop-up,
-// and Cancel leaves the columns and the series' changed mark as they were before it opened; Edit
-// column stores what OK says; a column shown, moved and hidden is saved in the series file and read
-// back.
+// and Cancel, Escape or the close box leaves the columns and the series' changed mark as they were
+// before it opened; Edit column stores what OK says; a column shown, moved and hidden is saved in
+// the series file and read back.
 #include "keelmark/editing/column_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keelmark/series/col.h"
@@ -169,36 +171,78 @@ TEST_F(Columns, MovesNeedARowThatCanMove)
 }
 
 // The columns that the interface switches set aside keep their ranks among those in use, which the
-// window numbers 1 to n as it opens: Cancel puts back every column as it was before, and the
-// series' changed mark, which Edit column's OK set.
-TEST_F(Columns, CancelLeavesTheColumnsAndTheChangedMarkAsTheyWereBeforeOpening)
+// window numbers 1 to n as it opens: Cancel, Escape and the close box each put back every column as
+// it was before, and the series' changed mark, which Edit column's OK set.
+TEST_F(Columns, CancelEscapeAndTheCloseBoxLeaveTheColumnsAndTheChangedMarkAsTheyWere)
 {
     ASSERT_GT(se::KOLQ.records(), 0) << "the club series sets columns aside";
     ASSERT_EQ(RanksSharedWithSetAside(), 0);
     const std::string before = WholeColumnTable();
     const std::string setAside = WholeColumnTable(se::KOLQ);
-    Script s;
-    const int helm = ListRow(ListOrder(), "HelmName");
-    ASSERT_GT(helm, 1);
-    s.window("WincolEditAll").pick("CQ", helm).press("UP").run([helm](Window& w) {
-        EXPECT_EQ(w.selected("CQ"), helm - 1);
-        EXPECT_EQ(w.cell("CQ", helm - 1, 1), "HelmName");
-    });
-    s.press("EDITCOL");
-    s.window("WincolEdit").expect("COLSPEC", "HelmName").type("COLNAME", "Helm").press("OK");
-    s.window("WincolEditAll").run([helm](Window& w) { EXPECT_EQ(w.cell("CQ", helm - 1, 4), "Helm"); });
-    s.pick("CQ", 1, Key::MouseRight);
-    s.popup("Hide on screen");
-    s.window("WincolEditAll").run([](Window&) {
-        EXPECT_TRUE(se::SeriesChanged) << "Edit column's OK marks the series";
-        EXPECT_GT(RanksSharedWithSetAside(), 0) << "the ranks in use were numbered 1 to n";
-    });
-    s.press("BUTTON2");
-    EXPECT_EQ(colEditAll(), platform::ui::kCancelled);
-    EXPECT_EQ(WholeColumnTable(), before);
-    EXPECT_EQ(WholeColumnTable(se::KOLQ), setAside);
-    EXPECT_EQ(RanksSharedWithSetAside(), 0);
-    EXPECT_FALSE(se::SeriesChanged);
+    const std::pair<const char*, std::function<void(Script&)>> ways[] = {
+        {"Cancel", [](Script& s) { s.press("BUTTON2"); }},
+        {"Escape", [](Script& s) { s.key(Key::Escape); }},
+        {"close box", [](Script& s) { s.close(); }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        Script s;
+        const int helm = ListRow(ListOrder(), "HelmName");
+        ASSERT_GT(helm, 1);
+        s.window("WincolEditAll").pick("CQ", helm).press("UP").run([helm](Window& w) {
+            EXPECT_EQ(w.selected("CQ"), helm - 1);
+            EXPECT_EQ(w.cell("CQ", helm - 1, 1), "HelmName");
+        });
+        s.press("EDITCOL");
+        s.window("WincolEdit").expect("COLSPEC", "HelmName").type("COLNAME", "Helm").press("OK");
+        s.window("WincolEditAll").run([helm](Window& w) { EXPECT_EQ(w.cell("CQ", helm - 1, 4), "Helm"); });
+        s.pick("CQ", 1, Key::MouseRight);
+        s.popup("Hide on screen");
+        s.window("WincolEditAll").run([](Window&) {
+            EXPECT_TRUE(se::SeriesChanged) << "Edit column's OK marks the series";
+            EXPECT_GT(RanksSharedWithSetAside(), 0) << "the ranks in use were numbered 1 to n";
+        });
+        cancel(s);
+        EXPECT_EQ(colEditAll(), platform::ui::kCancelled);
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(WholeColumnTable(), before);
+        EXPECT_EQ(WholeColumnTable(se::KOLQ), setAside);
+        EXPECT_EQ(RanksSharedWithSetAside(), 0);
+        EXPECT_FALSE(se::SeriesChanged);
+    }
+}
+
+// OK gives the columns in use back ranks of their own, among which the columns set aside keep their
+// places: the file holds no rank twice, so a save, a reopening and a save write the same bytes. With
+// nothing changed, OK leaves every column as it was; a move changes only the order of those listed.
+TEST_F(Columns, OkSavesRanksThatReadBackAsTheyWereSaved)
+{
+    ASSERT_GT(se::KOLQ.records(), 0) << "the club series sets columns aside";
+    const std::string before = WholeColumnTable();
+    const std::string untouched = SaveBytes("untouched.blw");
+    const std::pair<const char*, std::function<void(Script&)>> edits[] = {
+        {"nothing changed", [](Script&) {}},
+        {"a column moved", [](Script& s) { s.pick("CQ", ListRow(ListOrder(), "HelmName")).press("UP"); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(km::series_file::LoadSeries(File("untouched.blw"), true, true, false), 0);
+        Script s;
+        s.window("WincolEditAll");
+        edit(s);
+        s.press("BUTTON1");
+        EXPECT_EQ(colEditAll(), platform::ui::kCompleted);
+        EXPECT_EQ(RanksSharedWithSetAside(), 0);
+        const std::vector<std::string> order = ListOrder();
+        const std::string first = SaveBytes("first.blw");
+        if (std::string(what) == "nothing changed") {
+            EXPECT_EQ(WholeColumnTable(), before);
+            EXPECT_EQ(km::series::test::FirstDifference(untouched, first), "");
+        }
+        ASSERT_EQ(km::series_file::LoadSeries(File("first.blw"), true, true, false), 0);
+        EXPECT_EQ(ListOrder(), order);
+        EXPECT_EQ(km::series::test::FirstDifference(first, SaveBytes("second.blw")), "");
+    }
 }
 
 TEST_F(Columns, ThePopUpTurnsViewOrPublishAroundAndNothingElse)

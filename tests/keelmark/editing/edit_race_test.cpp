@@ -87,7 +87,7 @@ TEST_F(EditRace, OkStoresTheFieldsStartsAndRaceListAndMarksTheSeriesChanged)
         .type("DATE", "13/06/2024")
         .type("TIME", "19:00")
         .type("NAME", "Round the cans")
-        .type("NOTES", "Wind 12 knots\r\nFlood tide")
+        .type("NOTES", "Wind 12 knots\r\nFlood tide|Rig by 10") // the file writes a line break as "|"
         .type("COPYTORANK", "2")
         .press("OK");
     EditRaceUI(race3_);
@@ -95,7 +95,7 @@ TEST_F(EditRace, OkStoresTheFieldsStartsAndRaceListAndMarksTheSeriesChanged)
     EXPECT_EQ(race.DATE, "13/06/2024");
     EXPECT_EQ(race.TIME, "19:00");
     EXPECT_EQ(race.NAME, "Round the cans");
-    EXPECT_EQ(race.NOTES, "Wind 12 knots\r\nFlood tide");
+    EXPECT_EQ(race.NOTES, "Wind 12 knots\r\nFlood tide\r\nRig by 10"); // as the saved file gives it back
     EXPECT_EQ(StartNames(race3_), (Names{"Juniors", "Seniors", "Masters"}));
     EXPECT_TRUE(se::SeriesChanged);
     EXPECT_EQ(Setting("EditRace", "CopyToRank"), "2");

@@ -161,7 +161,7 @@ TEST_F(ScoringEditorTest, EveryTabIsStoredOnOk)
     // Medal race and App LE
     s.pick("MAINVIEW", 5).tick("MEDAL").type("MEDALMAX", "8").tick("MEDALNOMULTIPLY", false);
     s.pick("MAINVIEW", 6).tick("FINALS").type("FINALSFIRST", "3").tick("TIEFINALS");
-    s.pick("MAINVIEW", 7).type("NOTES", "Sailing instructions 12.3");
+    s.pick("MAINVIEW", 7).type("NOTES", "Sailing instructions 12.3|Appendix A"); // "|" is a line break in the file
     s.press("OK");
     scrEdit(system_);
 
@@ -185,7 +185,7 @@ TEST_F(ScoringEditorTest, EveryTabIsStoredOnOk)
     EXPECT_EQ(r.FINALS.str(), "Yes");
     EXPECT_EQ(r.FINALSFIRST.str(), "3");
     EXPECT_EQ(r.TIEFINALS.str(), "Yes");
-    EXPECT_EQ(r.NOTES.str(), "Sailing instructions 12.3");
+    EXPECT_EQ(r.NOTES.str(), "Sailing instructions 12.3\r\nAppendix A");
     EXPECT_TRUE(se::SeriesChanged);
 }
 

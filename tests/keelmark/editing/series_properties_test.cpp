@@ -110,6 +110,27 @@ TEST_F(SeriesProperties, OkMarksTheSeriesChangedEvenWhenNothingWasEdited)
     EXPECT_EQ(se::SER.servenue.str(), "Brixham Harbour");
 }
 
+// A byte 0x81 before an accented letter, read from a file, and a C1 control and DEL pasted: each
+// letter shows as itself, the controls go as the others do, and the save writes the letters.
+TEST_F(SeriesProperties, AControlCharacterNeverTakesTheLetterAfterItWithIt)
+{
+    std::string club = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+    const std::string event = "\"serevent\",\"Wednesday Evening Series\"";
+    ASSERT_NE(club.find(event), std::string::npos);
+    club.replace(club.find(event), event.size(), "\"serevent\",\"Caf\x81\xe9 Cup\"");
+    km::test::WriteBytes(File("cafe.blw"), club);
+    ASSERT_EQ(km::series_file::LoadSeries(File("cafe.blw"), true, true, false), 0);
+    ASSERT_EQ(se::SER.serevent.str(), "Caf\x81\xe9 Cup");
+    Script s;
+    s.window("WinSeriesOptions").expect("EVENT", "Caf\xe9 Cup").type("VENUE", "Quay\x9d\xe8\x7f side").press("OK");
+    Run();
+    EXPECT_EQ(se::SER.serevent.str(), "Caf\xe9 Cup");
+    EXPECT_EQ(se::SER.servenue.str(), "Quay\xe8 side");
+    const std::string saved = SaveBytes("cafe-saved.blw");
+    EXPECT_NE(saved.find("\"serevent\",\"Caf\xe9 Cup\""), std::string::npos);
+    EXPECT_NE(saved.find("\"servenue\",\"Quay\xe8 side\""), std::string::npos);
+}
+
 TEST_F(SeriesProperties, BrowsingABlankBurgeeOfANeverSavedSeriesAndCancellingLeavesItBlank)
 {
     se::CurrentSeriesFile = "";

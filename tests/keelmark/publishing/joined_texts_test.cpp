@@ -21,6 +21,7 @@
 #include "keelmark/publishing/list_options_window.h"
 #include "keelmark/publishing/publish_options_window.h"
 #include "keelmark/series/comexpr.h"
+#include "keelmark/series/scrq.h"
 #include "keelmark/series/starts.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/publishing/results_page_support.h"
@@ -254,6 +255,91 @@ TEST_F(JoinedTexts, ALongTextTypedIntoItsWindowIsHeldAsTheSavedValueKeepsIt)
     };
     EXPECT_EQ(helm(second), helm(first));
     EXPECT_NE(helm(first), "");
+}
+
+// The first scoring code whose name starts so, as the series holds it: its texts of the value, one
+// a line, the description last.
+std::vector<std::string> CodeTexts(const std::string& start)
+{
+    for (long i = 1; i <= se::SCRCODEQ.records(); ++i) {
+        const se::ScrCodeRecord& code = se::SCRCODEQ.at(i);
+        if (code.CODE.str().starts_with(start)) {
+            return {code.CODE.str(),    code.METHOD.str(), code.VALUE.str(), code.RACES.str(),
+                    code.OPTIONS.str(), code.FORMAT.str(), code.DESC.str()};
+        }
+    }
+    return {"no " + start};
+}
+
+// Edit scoring code's OK on texts that, each "|" and "~" written as six bytes, carry the code's value
+// past its record: the description is held cut where the saved value ends, so the page published
+// before the save is the page published after it, and the file opened again holds the same texts.
+TEST_F(JoinedTexts, ACodesLongDescriptionIsHeldAsTheSavedValueKeepsIt)
+{
+    ASSERT_EQ(se::SCRCODEQ.records(), 3);
+    se::SCRCODEQ.get(3);
+    ASSERT_EQ(se::SCRCODEQ.rec.CODE, "DPI");
+    se::SCRCODEQ.rec.OPTIONS = std::string(10, '~'); // as an older file gives it
+    se::SCRCODEQ.put();
+    const std::string description(100, '|');
+    Script s;
+    s.window("WinscrEdit").pick("MAINVIEW", 2).pick("CQ", "DPI", Key::MouseLeft2);
+    s.window("WinscrEditCode").pick("METHOD", 13); // "Average (spec)", which takes the races
+    s.window("WinscrEditCode")
+        .type("CODE", "DPI|||||||")
+        .type("VALUE", std::string(10, '|'))
+        .type("RACES", std::string(20, '|'))
+        .type("FORMAT", std::string(10, '|'))
+        .type("DESC", description)
+        .press("OK");
+    s.window("WinscrEdit").press("OK");
+    km::editing::scrEdit(se::SCRQ.at(1).HANDLE);
+    EXPECT_TRUE(s.finished());
+    const std::vector<std::string> held = CodeTexts("DPI");
+    ASSERT_EQ(held.size(), 7U);
+    EXPECT_EQ(std::vector<std::string>(held.begin(), held.end() - 1),
+              (std::vector<std::string>{"DPI|||||||", "Average (spec)", std::string(10, '|'), std::string(20, '|'),
+                                        std::string(10, '~'), std::string(10, '|')}));
+    EXPECT_TRUE(se::test::CutFrom(held.back(), description));
+
+    IncludeEverything();
+    const std::string before = Publish();
+    SaveAndReopen();
+    EXPECT_EQ(CodeTexts("DPI"), held);
+    EXPECT_EQ(Publish(), before);
+}
+
+// A new code is a copy of the code chosen, named "New" and its name: where the name's three letters
+// carry the value past its record, the copy's description is held cut where its saved value ends.
+TEST_F(JoinedTexts, ACopyOfACodeIsHeldAsTheSavedValueKeepsIt)
+{
+    ASSERT_EQ(se::SCRCODEQ.records(), 3);
+    se::SCRCODEQ.get(3);
+    se::ScrCodeRecord& dpi = se::SCRCODEQ.rec;
+    ASSERT_EQ(dpi.CODE, "DPI");
+    dpi.METHOD = "Average (all except discards)";
+    dpi.VALUE = std::string(10, '|');
+    dpi.CAMETOSTARTAREA = std::string(10, '~');
+    dpi.RACES = std::string(20, '|');
+    dpi.OPTIONS = std::string(10, '~');
+    dpi.FORMAT = std::string(10, '|');
+    dpi.DESC = "xxxxxxx" + std::string(92, '|');
+    ASSERT_EQ(se::ScrCodeValue(dpi).size(), 1000U) << "the code's value fills its record";
+    const std::string description = dpi.DESC.str();
+    se::SCRCODEQ.put();
+    Script s;
+    s.window("WinscrEdit").pick("MAINVIEW", 2).pick("CQ", "DPI").press("NEWCODE").press("OK");
+    km::editing::scrEdit(se::SCRQ.at(1).HANDLE);
+    EXPECT_TRUE(s.finished());
+    const std::vector<std::string> held = CodeTexts("NewDPI");
+    ASSERT_EQ(held.size(), 7U);
+    EXPECT_TRUE(se::test::CutFrom(held.back(), description));
+
+    IncludeEverything();
+    const std::string before = Publish();
+    SaveAndReopen();
+    EXPECT_EQ(CodeTexts("NewDPI"), held);
+    EXPECT_EQ(Publish(), before);
 }
 
 // A one-line box of a window and the text the series holds of it.

@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <ostream>
 
 #include "keelmark/series/col.h"
 #include "keelmark/series/comexpr.h"
+#include "keelmark/series/data_operations.h"
 #include "keelmark/series/printable_list.h"
 #include "keelmark/series/starts.h"
+#include "seriesrecords/column_record.h"
 #include "seriesrecords/field_text.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 
@@ -319,6 +322,104 @@ TEST_F(SeriesRoundTrip, AnOlderCategoryOfManyAmpersandsKeepsItsPrizesSelection)
     EXPECT_TRUE(prizes[1].ends_with("|" + selection)) << prizes[1];
 }
 
+// The file's HelmName column: its heading and format.
+std::string HelmColumnTexts()
+{
+    return GetColumn(kColField, "HelmName") ? COLQ.rec.NAME.str() + "|" + COLQ.rec.HTML.str() : "no column";
+}
+
+// The scoring code DPI's texts of its value.
+std::string DpiTexts()
+{
+    for (long i = 1; i <= km::series::SCRCODEQ.records(); ++i) {
+        const ScrCodeRecord& code = km::series::SCRCODEQ.at(i);
+        if (code.CODE == "DPI") {
+            return code.VALUE.str() + "|" + code.CAMETOSTARTAREA.str() + "|" + code.RACES.str() + "|" +
+                   code.OPTIONS.str() + "|" + code.FORMAT.str() + "|" + code.DESC.str();
+        }
+    }
+    return "no DPI";
+}
+
+// A joined value's text that one of the series' own steps makes longer than its record holds: the
+// step holds it cut where the saved value ends, so that what the series shows and publishes before
+// the first save is what it holds after a save and a reopening, and a second save writes the same.
+TEST_F(SeriesRoundTrip, ATextGrownPastItsRecordIsHeldAsTheSaveCutsIt)
+{
+    const auto withRecord = [this](const std::string& record, const std::string& value) {
+        std::string bytes = km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw"));
+        const std::size_t at = bytes.find(record);
+        ASSERT_NE(at, std::string::npos) << record;
+        bytes.replace(at, record.size(), value);
+        km::test::WriteBytes(File("older.blw"), bytes);
+        ASSERT_EQ(LoadSeries(File("older.blw"), true, true, false), 0);
+    };
+    // 93 bars in 496 characters: "1|", the category as written, "|" and prize 2's selection take the
+    // record's 1,000 bytes, and "New " carries its copy's past them.
+    const std::string category = TextWithBars(93, 496);
+    // "1|HelmName|3|Yes|Yes|150|" + heading + "|" + format: 1,000 bytes with a blank heading.
+    const std::string format(974, 'x');
+    const std::string older(978, 'x');
+    const std::string t10(10, '~');
+    const std::string t100(100, '~');
+    struct Case {
+        const char* how;
+        std::string given; // the text as the step would hold it uncut
+        std::function<void()> make;
+        std::function<std::string()> held;
+    };
+    const Case cases[] = {
+        {"a prize copied", "New " + category,
+         [&] {
+             ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+             ASSERT_EQ(SERPRIZEQ.records(), 2);
+             SERPRIZEQ.get(2);
+             SERPRIZEQ.rec.CATEGORY = category;
+             FitPrizeTexts(SERPRIZEQ.rec);
+             ASSERT_EQ(SERPRIZEQ.rec.CATEGORY, category) << "the prize itself fits";
+             SERPRIZEQ.put();
+             AddPrize(2);
+         },
+         [] { return SERPRIZEQ.records() == 3 ? SERPRIZEQ.at(3).CATEGORY.str() : "no copy"; }},
+        {"a column's heading set", "Helm|" + format,
+         [&] {
+             ASSERT_EQ(LoadFixture("club-4x3.blw"), 0);
+             ASSERT_TRUE(GetColumn(kColField, "HelmName"));
+             COLQ.rec.HTML = format;
+             COLQ.put();
+             ASSERT_EQ(seriesrecords::ColumnRecordValue(ColumnRecordOf(COLQ.rec)).size(), seriesrecords::kValueWidth);
+             SetColumnName(kColField, "HelmName", "Helm");
+         },
+         HelmColumnTexts},
+        // An older file names the column "Helm": read as "HelmName", its value grows by four.
+        {"a column record read", "|" + older,
+         [&] {
+             withRecord("\"column\",\"1|HelmName|3|Yes|Yes|150||<b>`*`</b>\"",
+                        "\"column\",\"1|Helm|3|Yes|Yes|150||" + older + "\"");
+         },
+         HelmColumnTexts},
+        // An older file's "~" in a scoring code's texts, each written now as "&#126;".
+        {"a scoring code read", t10 + "|" + t10 + "|" + t10 + t10 + "|" + t10 + "|" + t10 + "|" + t100,
+         [&] {
+             withRecord("\"scrcode\",\"DPI|Set points by hand||Yes|Yes|||spare|spare|spare|spare|Yes|Yes|Yes|1|c-p|"
+                        "Discretionary penalty imposed\"",
+                        "\"scrcode\",\"DPI|Set points by hand|" + t10 + "|Yes|" + t10 + "|" + t10 + t10 + "|" + t10 +
+                            "|spare|spare|spare|spare|Yes|Yes|Yes|1|" + t10 + "|" + t100 + "\"");
+         },
+         DpiTexts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.make();
+        const std::string held = c.held();
+        EXPECT_TRUE(CutFrom(held, c.given));
+        const auto [first, second] = TwoSaves(std::string());
+        EXPECT_EQ(c.held(), held);
+        EXPECT_EQ(FirstDifference(first, second), "");
+        Clean();
+    }
+}
+
 // The notes of the printed forms keep their lines across save and reopen, each line break written
 // as CR LF inside the quoted value, whatever line break they were held with; a file that holds them
 // so keeps them at its first save. The same bytes in any other text read as ever (a blank).
@@ -372,7 +473,7 @@ TEST_F(SeriesRoundTrip, ANoteThatGrowsPastItsWidthIsCutBetweenItsLines)
 }
 
 // The series file's other multi-line texts are written with their line breaks as "|": a text typed or
-// pasted into one of them, with any line breaks and control characters, is held by its window as a
+// pasted into one of them, with any line breaks, "|" and control characters, is held by its window as a
 // save and reopen give it back (seriesrecords::MultiLineTextAsRead), in each of them.
 TEST_F(SeriesRoundTrip, TheOtherMultiLineTextsReadBackAsTheirWindowsHoldThem)
 {
@@ -384,7 +485,9 @@ TEST_F(SeriesRoundTrip, TheOtherMultiLineTextsReadBackAsTheirWindowsHoldThem)
                                  "one\n\rtwo",
                                  "\r\none\r\n",
                                  std::string("a\tb\0\r\x16\nc\x1a", 9),
-                                 "Rig by 10:00 & launch"};
+                                 "Rig by 10:00 & launch",
+                                 "Rig|launch",
+                                 "|one||two|"};
     for (const std::string& text : typed) {
         SER.sernotes = text;
         SER.sermynotes = text;

@@ -151,6 +151,16 @@ TEST_F(CellEditing, PasteStoresTheClipboardCutToTheFieldsWidth)
     EXPECT_EQ(stored, longName.substr(0, stored.size()));
 }
 
+// What another program put on the clipboard comes as a text typed: DEL and the C1 controls go, and
+// never take the letter after them with them.
+TEST_F(CellEditing, PasteLeavesOutTheControlsNoKeyTypes)
+{
+    Select(kTom, "HelmName");
+    platform::ui::SetClipboardText("Jos\x81\xE9 \x7FMar\x9D\xEDn");
+    EXPECT_EQ(PasteCellCommand(sw), 0);
+    EXPECT_EQ(Field(kTom, "HelmName"), "Jos\xE9 Mar\xEDn");
+}
+
 TEST_F(CellEditing, CellsThatAreNotCompetitorFieldsBeepAndChangeNothing)
 {
     struct Case {

@@ -4,6 +4,9 @@
 // the save offered at File > Close and as the window closes. No writes nothing; Yes writes the
 // series as read, and the question does not come again for that file. Save as another file asks
 // nothing, and a later Save as onto the file read short asks again.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +27,19 @@ namespace se = km::series;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
+
+// The lines of a message window's text box that it shows only by scrolling (a line cut at its
+// bottom edge among them).
+int LinesOutOfView(const char* windowKey)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String(windowKey) && top->isVisible()) {
+            const auto* box = top->findChild<QPlainTextEdit*>(QStringLiteral("STR"));
+            return box == nullptr ? -1 : box->verticalScrollBar()->maximum();
+        }
+    }
+    return -1;
+}
 
 constexpr const char* kTernLine = "\"compboat\",\"Tern\",\"2\",\"\"\r\n";
 
@@ -149,6 +165,7 @@ TEST_F(SeriesReadShort, TheQuestionIsWholeHoweverLongTheFilesName)
         EXPECT_EQ(w.text("STR"), "\r\n" + QuestionFor(file) +
                                      "\r\nSaving this series over it replaces the whole file: what was left out is "
                                      "lost for good.\r\nSave over it all the same?");
+        EXPECT_EQ(LinesOutOfView("WinConfirm"), 0) << "the question shows whole, its last line not cut";
     });
     s.keyboard("", Key::Enter);
     s.window("WinSeries").run([&](Window& w) {

@@ -26,19 +26,19 @@ QString FromUtf8(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A text shows every byte as a character of its own, the mark of a file name's carried bytes too:
+// no character takes its neighbour with it, and the text comes back as it went.
 TEST(QtText, EveryByteIsItsCharacterAndComesBack)
 {
-    // Every byte but a file name's mark before a byte of the upper half (QtText.FileNames...).
     std::string all;
     for (int b = 0; b < 256; ++b) {
         all += static_cast<char>(b);
-        if (b == 0x81) {
-            all += 'x';
-        }
+        all += '\x81';
     }
-    all += '\x81';
     EXPECT_EQ(ToQString(all), FromUtf8(Cp1252ToUtf8(all)));
     EXPECT_EQ(FromQString(ToQString(all)), all);
+    EXPECT_EQ(ToQString("Caf\x81\xe9 Cup"), FromUtf8("Caf\u0081\u00e9 Cup"));
+    EXPECT_EQ(ToQString("\x81\xc5\x81\x81"), FromUtf8("\u0081\u00c5\u0081\u0081"));
 }
 
 // A name shows as the system's other programs show it, and the name a dialog gives back through
@@ -51,10 +51,26 @@ TEST(QtText, FileNamesShowAsTheSystemShowsThemAndComeBackFromQtWhole)
         const std::string native = folder.file(name.bytes);
         std::ofstream(native, std::ios::binary) << "x";
         const std::string held = platform::files::NameFromSystem(native);
-        EXPECT_EQ(ToQString(held), FromUtf8(folder.file(name.shown))) << name.label;
+        EXPECT_EQ(platform::qtext::NameToQString(held), FromUtf8(folder.file(name.shown))) << name.label;
+        EXPECT_EQ(platform::qtext::NameToQString(folder.file("plain.blw")), FromUtf8(folder.file("plain.blw")));
         EXPECT_EQ(platform::qtext::NameFromQString(QFile::decodeName(native.c_str())), held) << name.label;
         std::filesystem::remove(native);
     }
+}
+
+// What the user types or pastes comes without DEL and the C1 controls, as without the controls below
+// a space where it is stored; every other character as FromQString gives it.
+TEST(QtText, ATypedTextLeavesOutDelAndTheC1Controls)
+{
+    QString typed = FromUtf8("Caf\u0081\u00e9 \u007f\u0080\u008d\u009f\u00a0\u20ac\t|");
+    EXPECT_EQ(platform::qtext::FromTypedQString(typed), "Caf\xe9 \xa0\x80\t|");
+    std::string every;
+    for (int b = 0; b < 256; ++b) {
+        if (b < 0x7f || b > 0x9f || platform::files::CodePointOfByte(static_cast<unsigned char>(b)) > 0x9f) {
+            every += static_cast<char>(b);
+        }
+    }
+    EXPECT_EQ(platform::qtext::FromTypedQString(ToQString(every)), every);
 }
 
 struct FromQtCase {

@@ -86,11 +86,13 @@ TEST(GridCells, AnEditableColumnTakesTextInPlaceUpToItsLengthAndSaysWhichCellCha
     s.window("WinCells")
         .editCell("CELLS", 2, 1, "GBRX")             // cut at three characters
         .editCell("CELLS", 3, 2, "Jos\xE9 Mar\xEDn") // Windows-1252 in and out
+        .editCell("CELLS", 4, 2, "Caf\x81\xE9\x7F")  // pasted controls go, the letter stays
         .editCell("CELLS", 4, 3, "")                 // emptied
         .editCell("CELLS", 1, 2, "Name 1")           // the same text: no change to tell
         .run([](Window& w) {
             EXPECT_EQ(w.cell("CELLS", 2, 1), "GBR");
             EXPECT_EQ(w.cell("CELLS", 3, 2), "Jos\xE9 Mar\xEDn");
+            EXPECT_EQ(w.cell("CELLS", 4, 2), "Caf\xE9");
             EXPECT_EQ(w.cell("CELLS", 1, 2), "Name 1");
         })
         .press("OK");
@@ -99,6 +101,8 @@ TEST(GridCells, AnEditableColumnTakesTextInPlaceUpToItsLengthAndSaysWhichCellCha
                                             "Accepted CELLS 2 c1",
                                             "NewSelection CELLS 3 c2 MouseLeft2",
                                             "Accepted CELLS 3 c2",
+                                            "NewSelection CELLS 4 c2 MouseLeft2",
+                                            "Accepted CELLS 4 c2",
                                             "NewSelection CELLS 4 c3 MouseLeft2",
                                             "Accepted CELLS 4 c3",
                                             "NewSelection CELLS 1 c2 MouseLeft2",

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -127,6 +130,39 @@ bool Has(const std::vector<std::string>& events, const std::string& event)
 }
 
 } // namespace
+
+// A file name whose characters the program's text carries byte by byte ("\u0141\u00f3d\u017a"): what
+// is only shown (the title, a label, a list's row, a box only read) shows it as the system does; a
+// box that gives its text back shows each byte, so that no character takes its neighbour with it.
+TEST(Window, AShownTextShowsAFileNameAsTheSystemDoesAndABoxEachByte)
+{
+    const std::string name = "\x81\xc5\x81\x81\xf3"
+                             "d\x81\xc5\x81\xba.blw";
+    const QString shown = QString::fromUtf8("\u0141\u00f3d\u017a.blw");
+    const QString eachByte = QString::fromUtf8("\u0081\u00c5\u0081\u0081\u00f3d\u0081\u00c5\u0081\u00ba.blw");
+    Script s;
+    s.window("WinExample").run([&](Window& w) {
+        w.setCaption(name);
+        w.setText("SHOWN", name);
+        w.setText("NAME", name);
+        w.setText("TEXT", name);
+        w.setListRows("ITEMS", {platform::ui::ListRow{{name}}});
+        QWidget& window = *w.impl().widget;
+        EXPECT_EQ(window.windowTitle(), shown);
+        EXPECT_EQ(window.findChild<QLabel*>("SHOWN")->text(), shown);
+        EXPECT_EQ(window.findChild<QTreeWidget*>("ITEMS")->topLevelItem(0)->text(0), shown);
+        auto* edit = window.findChild<QLineEdit*>("NAME");
+        EXPECT_EQ(edit->text(), eachByte.left(edit->maxLength())); // as far as the box takes it
+        auto* box = window.findChild<QPlainTextEdit*>("TEXT");
+        EXPECT_EQ(box->toPlainText(), eachByte);
+        box->setReadOnly(true);
+        w.setText("TEXT", name);
+        EXPECT_EQ(box->toPlainText(), shown);
+    });
+    s.press("CANCEL");
+    RunExample();
+    EXPECT_TRUE(s.finished());
+}
 
 TEST(Window, OpensByKeyAndListsItsControlsInLayoutOrder)
 {
