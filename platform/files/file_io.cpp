@@ -685,6 +685,9 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
     if (!error.failed()) {
         error = replaceTarget(mayReplace, whenHeld, dir);
         if (!error.failed()) {
+            // In its place, the new file is the target, whose lock the next writer takes: the new
+            // file's own hold on it ends here.
+            (void)::flock(fd_, LOCK_UN);
             RunAroundRename(target_, g_aroundRename.after);
         }
     }
