@@ -225,6 +225,18 @@ private:
     bool onTheFile_ = false;
 };
 
+// The output file whose commit is asking its check now, on this thread (FileBeingReplaced()).
+thread_local const OutputFile* t_asking = nullptr;
+
+// Asks a commit's check, naming the file that the commit replaces to it meanwhile.
+bool AskCheck(const OutputFile& asking, const OutputFile::ReplaceCheck& mayReplace, const FileStamp& written)
+{
+    const OutputFile* outer = std::exchange(t_asking, &asking);
+    const bool may = mayReplace(written);
+    t_asking = outer;
+    return may;
+}
+
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
 std::atomic<long> g_syncs{0};
 
@@ -615,7 +627,7 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
     // the same) the last look still tells a writer that came before it.
     for (;;) {
         const TargetLook looked = LookAtTarget(found_);
-        if (mayReplace && !mayReplace(written)) {
+        if (mayReplace && !AskCheck(*this, mayReplace, written)) {
             return ErrorOfCode(kTargetKept);
         }
         const ReplaceLock lock(folderFd, found_, target_,
@@ -728,6 +740,11 @@ void OutputFile::abandon()
     }
     found_ = FoundEntry();
     used_ = 0;
+}
+
+std::string FileBeingReplaced()
+{
+    return t_asking != nullptr ? t_asking->foundName() : std::string();
 }
 
 long OutputSyncs()

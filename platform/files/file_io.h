@@ -171,6 +171,12 @@ private:
     Kind kind_ = Kind::Replacing;
 };
 
+// Inside a check that an output file's commit() asks (its ReplaceCheck): a name that reaches the
+// file that commit replaces (that output file's foundName()), so that a check made before its writer
+// (a save's "unchanged since read", which knows only the name it was given) looks at the very file
+// the rename replaces. Empty outside such a check.
+std::string FileBeingReplaced();
+
 // How many syncs output files have asked of the system so far (of a file's bytes and of its
 // folder's entry: two for each file replaced outside the run's folder, none inside it), for the
 // tests that tell which files a run makes durable.

@@ -323,11 +323,13 @@ TEST(OutputNames, ALinkPointedElsewhereWhileThePageIsWrittenChangesNotWhichFileI
         });
         std::vector<std::string> looked;
         const files::FileError error = page.commit([&](const files::FileStamp&) {
+            EXPECT_EQ(files::FileBeingReplaced(), page.foundName());
             const std::string bytes = km::test::ReadBytes(page.foundName());
             looked.push_back(bytes);
             return bytes != "SERIES";
         });
         EXPECT_EQ(error.code, seriesComes ? files::kTargetKept : files::kNoError);
+        EXPECT_EQ(files::FileBeingReplaced(), "") << "named only while a check is asked";
         EXPECT_EQ(looked, std::vector<std::string>{seriesComes ? "SERIES" : "last week's page"});
         EXPECT_EQ(km::test::ReadBytes(dir.file("old.htm")), seriesComes ? "SERIES" : "the page");
         EXPECT_EQ(km::test::ReadBytes(dir.file("new.htm")), "another page");
