@@ -26,7 +26,8 @@ platform::files::FileError WriteLineFile(const std::string& path, const std::vec
     if (auto error = file.write(bytes); error.failed()) {
         return error;
     }
-    return file.commit([&path](const platform::files::FileStamp&) { return !IsSeriesFile(path); });
+    // The file looked at is the one the rename replaces: the one `path` stood for at create.
+    return file.commit([&file](const platform::files::FileStamp&) { return !IsSeriesFile(file.foundName()); });
 }
 
 } // namespace kmclist

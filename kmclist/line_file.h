@@ -16,9 +16,10 @@ enum class LineFileKind {
     Csv,  // Windows-1252, as the program's other files, every byte kept
 };
 
-// Writes the lines to `path`. The file at `path` is looked at once more as the new file takes its
-// place: when it is a series file by then (IsSeriesFile: one moved there, or a link to one, while the
-// lines were written), it stays as it is, nothing is written and the result is kTargetKept.
+// Writes the lines to `path`. The file that `path` stood for when the writing began (the one the
+// new file replaces, whatever a link of the name points at by then) is looked at once more as the
+// new file takes its place: when it is a series file by then (IsSeriesFile: one moved there while
+// the lines were written), it stays as it is, nothing is written and the result is kTargetKept.
 platform::files::FileError WriteLineFile(const std::string& path, const std::vector<std::string>& lines,
                                          LineFileKind kind);
 

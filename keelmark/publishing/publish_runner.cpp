@@ -149,9 +149,10 @@ bool WritePage(const PublishRun& run, const std::string& fileName)
     }
     if (!error.failed()) {
         // Looked at once more as the page takes its place, as a save looks at its file: a series put
-        // at the name (or behind a link of it) while the page was written stays where it is.
+        // while the page was written at the file the page replaces (the one its name, or a link of
+        // it, stood for when the page was begun) stays where it is.
         error = file.commit(
-            [&fileName](const platform::files::FileStamp&) { return !km::series_file::IsSeriesFile(fileName); });
+            [&file](const platform::files::FileStamp&) { return !km::series_file::IsSeriesFile(file.foundName()); });
     }
     sv::ClearBusyCursor();
     if (error.code == platform::files::kTargetKept) {

@@ -116,6 +116,22 @@ FileError ErrorOfNotAFile(unsigned mode)
     return error;
 }
 
+FileError ErrorOfTakenName(std::string_view name, unsigned mode, bool own)
+{
+    FileError error = ErrorOfCode(kAccessDenied);
+    error.system = std::string(name) + " is ";
+    if (S_ISLNK(mode)) {
+        error.system += "a link, not a file of yours";
+    } else if (S_ISDIR(mode)) {
+        error.system += "a folder, not a file of yours";
+    } else if (!S_ISREG(mode)) {
+        error.system += ErrorOfNotAFile(mode).system + " of yours";
+    } else {
+        error.system += own ? "a file of yours" : "another user's file";
+    }
+    return error;
+}
+
 namespace {
 constexpr std::string_view kHoldsTheFile = "another program holds the file";
 } // namespace

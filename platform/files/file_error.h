@@ -47,6 +47,11 @@ FileError ErrorOfErrno(int errnoValue);
 // a writer does not replace: Access Denied, with what is there as the system's words.
 FileError ErrorOfNotAFile(unsigned mode);
 
+// The error for a name that the program chose for a file of its own (a backup, a temporary copy)
+// where something else stands, which is never replaced: Access Denied, with the name (a program
+// text) and what holds it as the system's words ("t.bl~ is a link, not a file of yours").
+FileError ErrorOfTakenName(std::string_view name, unsigned mode, bool own);
+
 // The error of a commit that another program kept waiting past its patience (kSharingViolation):
 // the lock it held was the folder's, or, in a folder the user may write but not read, the file's own.
 FileError ErrorOfHeldLock(bool onTheFile);

@@ -23,6 +23,7 @@
 #include <random>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform::files {
 namespace {
@@ -86,6 +87,7 @@ void RunAtLastLook(const std::string& target)
 // The target as the last look before a rename sees it, without reading it: what is there, its size,
 // its modification time and the time its status last changed. No program can set that last one
 // back, so a rewrite in place at the same size with its modification time put back is seen too.
+// A link at the name is what is there, never what it points at.
 struct TargetLook {
     bool present = false;
     dev_t device = 0;
@@ -93,6 +95,8 @@ struct TargetLook {
     off_t size = 0;
     timespec modified{};
     timespec changed{};
+    mode_t mode = 0;
+    uid_t owner = 0;
 
     bool operator==(const TargetLook& other) const
     {
@@ -104,24 +108,24 @@ struct TargetLook {
     }
 };
 
-TargetLook LookAtTarget(const std::string& nativeName)
+TargetLook LookAtTarget(const FoundEntry& target)
 {
     TargetLook look;
     struct stat info {};
-    if (::stat(nativeName.c_str(), &info) == 0) {
-        look = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    if (::fstatat(target.folder(), target.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        look = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, info.st_mode, info.st_uid};
     }
     return look;
 }
 
-// The target, opened to be locked where its folder cannot be: read only (opening a file to write
-// tells those who watch it that it was written), never through a link, never a pipe's end. -1 when
-// there is no file to lock.
-int OpenTargetToLock(const std::string& target)
+// The target, opened to be locked: read only (opening a file to write tells those who watch it that
+// it was written), never through a link, never a pipe's end. -1 when there is no file to lock, or
+// the user may not read it.
+int OpenTargetToLock(const FoundEntry& target)
 {
     int fd = -1;
     do {
-        fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(target.folder(), target.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
@@ -133,59 +137,45 @@ int OpenTargetToLock(const std::string& target)
 
 // The lock that every output file of this program (in any instance or command-line tool) holds from
 // its last look at the target to its rename over it: an exclusive flock on the open folder, so that
-// it binds whatever name the folder is reached by, and goes with the process that held it. A folder
-// that the user may write but not read cannot be opened: there the lock is taken on the target
-// itself, which every writer that finds that folder closed takes, and which a writer that renamed
-// over it lets go only once its own file stands at the name (the one who waited then finds the name
-// changed and looks again). Where there is nothing to lock, or the file system has no locks, the
-// file is replaced without it. Another process may hold the lock for as long as it likes: it is
-// waited for kLockPatience at most, and then left to the commit's caller (heldElsewhere()).
+// it binds whatever name the folder is reached by, and then one on the target itself, so that
+// writers with other rights meet there too: a user who may write the folder but not read it cannot
+// open it to lock it, and takes the file's lock alone. The order is always the folder, then the
+// file, so two writers never each hold what the other waits for. A writer that renamed over the
+// file lets go of the file's lock only once its own file stands at the name (the one who waited then
+// finds the name changed and looks again); a target that is not there yet is taken only while its
+// name is free (RENAME_NOREPLACE). Where there is nothing to lock, or the file system has no locks,
+// the file is replaced without it. Another process may hold a lock for as long as it likes: both
+// are waited for kLockPatience at most between them, and then left to the commit's caller
+// (heldElsewhere()).
 class ReplaceLock {
 public:
-    ReplaceLock(int folderFd, const std::string& target, std::chrono::milliseconds patience)
+    ReplaceLock(int folderFd, const FoundEntry& target, const std::string& name, std::chrono::milliseconds patience)
+        : name_(name), giveUp_(std::chrono::steady_clock::now() + patience)
     {
-        int fd = folderFd;
-        if (fd < 0) {
-            fd = OpenTargetToLock(target);
-            own_ = fd;
-        }
-        if (fd < 0 || Take(fd)) {
-            fd_ = fd;
+        if (folderFd >= 0 && !hold(folderFd)) {
             return;
         }
-        heldElsewhere_ = errno == EWOULDBLOCK;
-        if (heldElsewhere_) {
-            if (const auto hook = AtLastLookHook(target, true)) {
-                hook();
-            }
-            const auto giveUp = std::chrono::steady_clock::now() + patience;
-            while (heldElsewhere_ && std::chrono::steady_clock::now() < giveUp) {
-                std::this_thread::sleep_for(kLockPoll);
-                if (Take(fd)) {
-                    fd_ = fd;
-                    heldElsewhere_ = false;
-                    return;
-                }
-                heldElsewhere_ = errno == EWOULDBLOCK; // else no locks here after all
-            }
+        file_ = OpenTargetToLock(target);
+        if (file_ >= 0 && !hold(file_)) {
+            onTheFile_ = true;
         }
     }
     ~ReplaceLock()
     {
-        if (fd_ >= 0) {
-            (void)::flock(fd_, LOCK_UN);
+        for (const int fd : held_) {
+            (void)::flock(fd, LOCK_UN);
         }
-        if (own_ >= 0) {
-            ::close(own_);
+        if (file_ >= 0) {
+            ::close(file_);
         }
     }
     ReplaceLock(const ReplaceLock&) = delete;
     ReplaceLock& operator=(const ReplaceLock&) = delete;
 
-    // Whether another process held the lock for all the time it was waited for.
+    // Whether another process held a lock for all the time it was waited for.
     bool heldElsewhere() const { return heldElsewhere_; }
-    // Whether the lock is (or was to be) the target's own rather than its folder's.
-    bool onTheFile() const { return own_ >= 0; }
+    // Whether the lock held elsewhere was the target's own rather than its folder's.
+    bool onTheFile() const { return onTheFile_; }
 
 private:
     static constexpr std::chrono::milliseconds kLockPoll{20};
@@ -200,10 +190,52 @@ private:
         return taken == 0;
     }
 
-    int fd_ = -1;  // the locked file, or -1
-    int own_ = -1; // the target opened to be locked, closed with the lock
+    // Takes the lock on `fd`, waiting for it until the patience runs out; false only when another
+    // process held it all that time (a file system without locks lets the writer go on).
+    bool hold(int fd)
+    {
+        for (;;) {
+            if (Take(fd)) {
+                held_.push_back(fd);
+                return true;
+            }
+            if (errno != EWOULDBLOCK) {
+                return true;
+            }
+            if (!waited_) {
+                waited_ = true;
+                if (const auto hook = AtLastLookHook(name_, true)) {
+                    hook();
+                }
+            }
+            if (std::chrono::steady_clock::now() >= giveUp_) {
+                heldElsewhere_ = true;
+                return false;
+            }
+            std::this_thread::sleep_for(kLockPoll);
+        }
+    }
+
+    const std::string& name_;
+    std::chrono::steady_clock::time_point giveUp_;
+    std::vector<int> held_; // the locks taken, the folder's first
+    int file_ = -1;         // the target opened to be locked, closed with the lock
+    bool waited_ = false;   // the seam's `waiting` runs once
     bool heldElsewhere_ = false;
+    bool onTheFile_ = false;
 };
+
+// The output file whose commit is asking its check now, on this thread (FileBeingReplaced()).
+thread_local const OutputFile* t_asking = nullptr;
+
+// Asks a commit's check, naming the file that the commit replaces to it meanwhile.
+bool AskCheck(const OutputFile& asking, const OutputFile::ReplaceCheck& mayReplace, const FileStamp& written)
+{
+    const OutputFile* outer = std::exchange(t_asking, &asking);
+    const bool may = mayReplace(written);
+    t_asking = outer;
+    return may;
+}
 
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
 std::atomic<long> g_syncs{0};
@@ -397,70 +429,60 @@ FileError OutputFile::create(std::string_view name, Permissions permissions)
     return createNative(ToNativePath(name), permissions);
 }
 
-void OutputFile::opened(int fd, std::string target, std::string temp)
+std::string OutputFile::foundName() const
 {
-    fd_ = fd;
-    target_ = std::move(target);
-    temp_ = std::move(temp);
-    used_ = 0;
-    if (capacity_ < kOutputChunk) {
-        // Not zeroed: only the bytes written are ever touched.
-        buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
-        capacity_ = kOutputChunk;
-    }
+    return fd_ >= 0 ? FromNativePath(found_.reachingName()) : std::string();
 }
 
 FileError OutputFile::createNew(std::string_view name)
 {
-    abandon();
-    error_ = {};
-    new_ = false;
-    const std::filesystem::path target = ToNativePath(name);
-    if (target.empty() || !target.has_filename()) {
-        return error_ = ErrorOfCode(kInvalidFileName);
-    }
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0) {
-        return error_ = ErrorOfErrno(EEXIST);
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = detail::NewTempName(target.string());
-        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (fd < 0) {
-            return error_ = detail::ErrorOfOpen(errno, target.string());
-        }
-        if (!detail::HoldNewTemp(fd, temp)) {
-            ::close(fd);
-            continue;
-        }
-        opened(fd, target.string(), std::move(temp));
-        new_ = true;
-        return {};
-    }
-    return error_ = ErrorOfCode(kAccessDenied);
+    return start(ToNativePath(name), Kind::New, Permissions::OwnerOnly);
+}
+
+FileError OutputFile::createChosen(std::string_view name)
+{
+    return start(ToNativePath(name), Kind::Chosen, Permissions::Default);
 }
 
 FileError OutputFile::createNative(std::filesystem::path target, Permissions permissions)
 {
+    return start(std::move(target), Kind::Replacing, permissions);
+}
+
+FileError OutputFile::refusedAtName(unsigned mode, unsigned owner) const
+{
+    return ErrorOfTakenName(FromNativePath(found_.leaf()), mode, owner == ::geteuid());
+}
+
+FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions permissions)
+{
     abandon();
     error_ = {};
-    new_ = false;
+    kind_ = kind;
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }
-    // A link is followed where the system follows it for this user, so that the file it points at
-    // is replaced and the link stays a link: the file FollowLinks names, which is the one the checks
-    // of the callers look at (a link to nothing yet makes the file it names). Where the system
-    // refuses to follow, so does the writer.
-    if (const FileError refused = FollowLinks(std::filesystem::path(target), target); refused.failed()) {
-        return error_ = refused;
+    // The name is followed once, here, and every later step works on the entry found. A link the
+    // user's name leads through is followed where the system follows it for this user, so that the
+    // file it points at is replaced and the link stays a link (a link to nothing yet makes the file
+    // it names); where the system refuses to follow, so does the writer. A name of the program's own
+    // choosing is never followed: what stands there is what would be replaced.
+    const auto leaf = kind == Kind::Replacing ? FoundEntry::Leaf::Followed : FoundEntry::Leaf::AsItIs;
+    if (const FileError refused = found_.find(target, leaf); refused.failed()) {
+        return error_ = refused.code == kPathNotFound || refused.code == kFileNotFound
+                            ? detail::ErrorOfOpen(ENOENT, target.string())
+                            : refused;
     }
-    std::optional<mode_t> mode;
+    const int folder = found_.folder();
+    const char* leafName = found_.leaf().c_str();
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::fstatat(folder, leafName, &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && kind == Kind::New) {
+        return error_ = ErrorOfErrno(EEXIST);
+    }
+    if (exists && kind == Kind::Chosen && (!S_ISREG(existing.st_mode) || existing.st_uid != ::geteuid())) {
+        return error_ = refusedAtName(existing.st_mode, existing.st_uid);
+    }
     if (exists && S_ISDIR(existing.st_mode)) {
         return error_ = ErrorOfCode(kAccessDenied);
     }
@@ -470,9 +492,10 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
         return error_ = ErrorOfNotAFile(existing.st_mode);
     }
     // A file that the user made read-only is not replaced, as it could not be overwritten in place.
-    if (exists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    if (exists && ((existing.st_mode & 0222) == 0 || ::faccessat(folder, leafName, W_OK, 0) != 0)) {
         return error_ = ErrorOfCode(kAccessDenied);
     }
+    std::optional<mode_t> mode;
     if (permissions == Permissions::OwnerOnly) {
         mode = S_IRUSR | S_IWUSR;
     } else if (exists) {
@@ -480,27 +503,38 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     }
 
     // What earlier runs that were killed mid-way left of this name goes now.
-    detail::RemoveLeftoverTemps(target.string());
+    if (kind != Kind::New) {
+        detail::RemoveLeftoverTemps(folder, found_.leaf());
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = detail::NewTempName(target.string());
+        std::string temp = detail::NewTempName(folder, found_.leaf());
         // Open for reading too, so that commit() can stamp what was written; the mode binds later
-        // opens only, so one without read access does not hinder this one.
-        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        // opens only, so one without read access does not hinder this one. Never through a link.
+        const int fd =
+            ::openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
         if (fd < 0) {
             return error_ = detail::ErrorOfOpen(errno, target.string());
         }
-        if (!detail::HoldNewTemp(fd, temp)) {
+        if (!detail::HoldNewTemp(fd, folder, temp)) {
             ::close(fd);
             continue;
         }
-        if (mode) {
+        if (mode && kind != Kind::New) {
             // Best kept: a file system that cannot set them still gets the file.
             (void)::fchmod(fd, *mode);
         }
-        opened(fd, target.string(), std::move(temp));
+        fd_ = fd;
+        target_ = found_.text().string();
+        temp_ = std::move(temp);
+        used_ = 0;
+        if (capacity_ < kOutputChunk) {
+            // Not zeroed: only the bytes written are ever touched.
+            buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
+            capacity_ = kOutputChunk;
+        }
         return {};
     }
     return error_ = ErrorOfCode(kAccessDenied);
@@ -582,6 +616,9 @@ FileError OutputFile::flush()
 FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd)
 {
     const FileStamp written = mayReplace ? StampOfOpenFile(fd_) : FileStamp{};
+    const bool fresh = kind_ == Kind::New;
+    const int folder = found_.folder();
+    const char* leaf = found_.leaf().c_str();
     // The check may take a while (read the target, ask the user) and runs without the lock; a writer
     // that comes meanwhile changes what a cheap look at the target sees, and the check is asked
     // again. The last look is taken under the lock and the rename follows under it, so that no
@@ -589,38 +626,46 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
     // the earlier one's file. Without the lock (another program holds it, and the caller goes on all
     // the same) the last look still tells a writer that came before it.
     for (;;) {
-        const TargetLook looked = LookAtTarget(target_);
-        if (mayReplace && !mayReplace(written)) {
+        const TargetLook looked = LookAtTarget(found_);
+        if (mayReplace && !AskCheck(*this, mayReplace, written)) {
             return ErrorOfCode(kTargetKept);
         }
-        const ReplaceLock lock(folderFd, target_,
+        const ReplaceLock lock(folderFd, found_, target_,
                                whenHeld == HeldLock::NotWaitedFor ? std::chrono::milliseconds(0) : kLockPatience);
         if (lock.heldElsewhere() && whenHeld == HeldLock::Refuse) {
             return ErrorOfHeldLock(lock.onTheFile());
         }
-        if (mayReplace && LookAtTarget(target_) != looked) {
+        const TargetLook last = LookAtTarget(found_);
+        if (mayReplace && last != looked) {
             continue;
+        }
+        // Only a regular file is replaced, and at a name of the program's own choosing only the
+        // user's own: what was put at the name since create (a pipe, a link) stays as it is.
+        if (last.present && kind_ == Kind::Chosen && (!S_ISREG(last.mode) || last.owner != ::geteuid())) {
+            return refusedAtName(last.mode, last.owner);
+        }
+        if (last.present && !fresh && !S_ISREG(last.mode)) {
+            return ErrorOfNotAFile(last.mode);
         }
         RunAtLastLook(target_);
         // A new file takes its name only while the name is free: whatever appeared there meanwhile
         // stays as it is. So does a file that appeared where the last look found none: the next
         // round looks at it, and asks the check about it.
-        if (new_ || !looked.present) {
-            if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+        if (fresh || !last.present) {
+            if (::renameat2(folder, temp_.c_str(), folder, leaf, RENAME_NOREPLACE) == 0) {
                 return {};
             }
             const int refused = errno;
-            // Something took the name since the last look: looked at again. (A name whose look
-            // finds nothing though it is taken, as a link that leads nowhere, is no such change.)
-            if (refused == EEXIST && !new_ && LookAtTarget(target_) != looked) {
+            // Something took the name since the last look: looked at again.
+            if (refused == EEXIST && !fresh) {
                 continue;
             }
-            if (new_ || refused != EINVAL) {
+            if (fresh || refused != EINVAL) {
                 return ErrorOfErrno(refused);
             }
             // A file system that cannot rename so: replaced as any other.
         }
-        return ::rename(temp_.c_str(), target_.c_str()) == 0 ? FileError{} : ErrorOfErrno(errno);
+        return ::renameat(folder, temp_.c_str(), folder, leaf) == 0 ? FileError{} : ErrorOfErrno(errno);
     }
 }
 
@@ -633,11 +678,12 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
     if (fd_ < 0) {
         return fail(ErrorOfCode(kFileNotOpen));
     }
-    // The folder is held open from before the rename, to sync the rename and to tell whether the
-    // file lies in the run's own folder: what lies there goes when the run ends, and a crash leaves
-    // it to nobody, so neither the file nor its folder is synced. Any other file is made durable.
+    // The folder is opened anew (the found one, to read: a folder the user may write but not read
+    // cannot be), to lock it, to sync the rename and to tell whether the file lies in the run's own
+    // folder: what lies there goes when the run ends, and a crash leaves it to nobody, so neither the
+    // file nor its folder is synced. Any other file is made durable.
     const std::string folder = std::filesystem::path(target_).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::openat(found_.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool lasting = dir < 0 || !detail::InRunFolder(folder, dir);
     FileError error = flush();
     if (!error.failed() && lasting && Synced(::fsync(fd_)) != 0 && errno != EINVAL && errno != EROFS) {
@@ -651,16 +697,19 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
     if (!error.failed()) {
         error = replaceTarget(mayReplace, whenHeld, dir);
         if (!error.failed()) {
+            // In its place, the new file is the target, whose lock the next writer takes: the new
+            // file's own hold on it ends here.
+            (void)::flock(fd_, LOCK_UN);
             RunAroundRename(target_, g_aroundRename.after);
         }
     }
     if (error.failed()) {
-        ::unlink(temp_.c_str());
+        ::unlinkat(found_.folder(), temp_.c_str(), 0);
     }
     temp_.clear();
     const int fd = fd_;
     fd_ = -1;
-    if (new_ && !error.failed()) {
+    if (kind_ == Kind::New && !error.failed()) {
         detail::RememberMadeFile(target_, fd);
     }
     // The bytes were made durable before the rename; a close that fails now loses none of them.
@@ -672,6 +721,7 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
         }
         ::close(dir);
     }
+    found_ = FoundEntry();
     if (error.failed()) {
         return fail(error);
     }
@@ -685,10 +735,16 @@ void OutputFile::abandon()
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        ::unlinkat(found_.folder(), temp_.c_str(), 0);
         temp_.clear();
     }
+    found_ = FoundEntry();
     used_ = 0;
+}
+
+std::string FileBeingReplaced()
+{
+    return t_asking != nullptr ? t_asking->foundName() : std::string();
 }
 
 long OutputSyncs()

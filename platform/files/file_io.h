@@ -5,6 +5,7 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/file_stamp.h"
+#include "platform/files/found_entry.h"
 
 #include <chrono>
 #include <cstddef>
@@ -114,6 +115,17 @@ public:
     // `name` that is taken (a file, a link) is never followed or replaced and fails with "File
     // exists", now or at commit(); the new file beside it is opened O_CREAT|O_EXCL|O_NOFOLLOW.
     FileError createNew(std::string_view name);
+    // A file at a name the program chose for itself (a backup beside a file, a copy in the temporary
+    // folder), which no user typed: the name is never followed through a link, and it is made new or
+    // replaces only the user's own regular file. Anything else that holds the name (a link, a pipe,
+    // a socket, another user's file) stays as it is and the step fails with an error naming it, now
+    // or at commit().
+    FileError createChosen(std::string_view name);
+    // A name that reaches the very entry that create found (the file a link of its name stood for
+    // then) and that commit() replaces, however the names on the way change meanwhile: the name for
+    // a check of commit() to look at, as it must look at the file the rename replaces. Valid while
+    // the file is open (until commit() returns); empty when none is.
+    std::string foundName() const;
     // Appends bytes (buffered). After a failure every further call fails with the same error.
     FileError write(std::string_view bytes);
     // Formats straight into the buffer: room() gives space for at most `most` bytes at its end
@@ -132,27 +144,38 @@ public:
     // itself, which may ask the user, runs without it). Where the folder cannot be read, the lock is
     // taken on the target itself, and a target that the last look found absent is renamed into place
     // only while its name is still free (else looked at again). The lock is waited for kLockPatience
-    // at most: another program that holds it longer gets the commit `whenHeld` says.
+    // at most: another program that holds it longer gets the commit `whenHeld` says. The name is
+    // the one create followed: the last look and the rename concern the entry found then, and what
+    // stands there at the last look and is not a regular file (a pipe, a link) is not replaced.
     FileError commit(const ReplaceCheck& mayReplace = {}, HeldLock whenHeld = HeldLock::Refuse);
     // Drops the new file; the target stays as it was.
     void abandon();
     bool isOpen() const { return fd_ >= 0; }
 
 private:
-    void opened(int fd, std::string target, std::string temp);
+    enum class Kind { Replacing, New, Chosen };
+    FileError start(std::filesystem::path target, Kind kind, Permissions permissions);
     FileError flush();
     FileError fail(FileError error);
     FileError replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd);
+    FileError refusedAtName(unsigned mode, unsigned owner) const;
 
     int fd_ = -1;
-    std::string target_; // native names (UTF-8)
-    std::string temp_;
+    FoundEntry found_;               // the target's folder and its name there
+    std::string target_;             // the target's name as found (native, UTF-8): for the run's records and seams
+    std::string temp_;               // the new file's name in the target's folder
     std::unique_ptr<char[]> buffer_; // capacity_ bytes, of which used_ wait to be written out
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     FileError error_;
-    bool new_ = false; // made by createNew: the target's name is taken only while it is free
+    Kind kind_ = Kind::Replacing;
 };
+
+// Inside a check that an output file's commit() asks (its ReplaceCheck): a name that reaches the
+// file that commit replaces (that output file's foundName()), so that a check made before its writer
+// (a save's "unchanged since read", which knows only the name it was given) looks at the very file
+// the rename replaces. Empty outside such a check.
+std::string FileBeingReplaced();
 
 // How many syncs output files have asked of the system so far (of a file's bytes and of its
 // folder's entry: two for each file replaced outside the run's folder, none inside it), for the

@@ -2,6 +2,7 @@
 
 #include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
+#include "platform/files/found_entry.h"
 #include "platform/files/run_files.h"
 #include "platform/files/temp_names.h"
 
@@ -106,7 +107,7 @@ FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld
         return error;
     }
     OutputFile out;
-    if (FileError error = out.create(to); error.failed()) {
+    if (FileError error = out.createChosen(to); error.failed()) {
         return error;
     }
     for (;;) {
@@ -125,6 +126,61 @@ FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld
     return out.commit({}, whenHeld);
 }
 
+namespace {
+
+// Makes `to` a second name of the file at `from`, where `from` (followed as a writer follows it) is
+// the user's own regular file and `to` is free or the user's own regular file: the second name is
+// made beside `to` and renamed over it, so that an old backup stays until the new one is whole. A
+// second name of another user's file would stay that user's file, which the user could not remove
+// again. False where no second name was made (another's file, no second names here, or `to` taken
+// meanwhile); `refused` is set where `to` holds something that is not the user's own file.
+bool SecondName(const fs::path& from, const FoundEntry& to, FileError& refused)
+{
+    FoundEntry source;
+    if (source.find(from, FoundEntry::Leaf::Followed).failed()) {
+        return false;
+    }
+    struct stat original {};
+    if (::fstatat(source.folder(), source.leaf().c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(original.st_mode) || original.st_uid != ::geteuid()) {
+        return false;
+    }
+    const int folder = to.folder();
+    detail::RemoveLeftoverTemps(folder, to.leaf());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = detail::NewTempName(folder, to.leaf());
+        if (::linkat(source.folder(), source.leaf().c_str(), folder, temp.c_str(), 0) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return false; // no second names here (or none allowed): copy
+        }
+        struct stat made {};
+        struct stat there {};
+        const bool madeKnown = ::fstatat(folder, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool taken = ::fstatat(folder, to.leaf().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        bool renamed = false;
+        if (taken && (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid())) {
+            refused = ErrorOfTakenName(FromNativePath(to.leaf()), there.st_mode, there.st_uid == ::geteuid());
+        } else if (taken) {
+            renamed = ::renameat(folder, temp.c_str(), folder, to.leaf().c_str()) == 0;
+        } else {
+            renamed = ::renameat2(folder, temp.c_str(), folder, to.leaf().c_str(), RENAME_NOREPLACE) == 0;
+        }
+        // A rename onto a name of the same file does nothing and reports success, and the new name
+        // would stay behind: `to` then already is the backup, and the new name goes.
+        struct stat left {};
+        if (!renamed || (madeKnown && ::fstatat(folder, temp.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         left.st_dev == made.st_dev && left.st_ino == made.st_ino)) {
+            ::unlinkat(folder, temp.c_str(), 0);
+        }
+        return renamed;
+    }
+    return false;
+}
+
+} // namespace
+
 FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHeld)
 {
     const fs::path source = ToNativePath(from);
@@ -132,93 +188,34 @@ FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHe
     if (source.empty() || !target.has_filename()) {
         return ErrorOfCode(kInvalidFileName);
     }
-    // The second name is made beside `to` and renamed over it, so that an old backup stays until
-    // the new one is whole. A link to a link names the file it points at.
-    detail::RemoveLeftoverTemps(target.string());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = detail::NewTempName(target.string());
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            break; // no second names here (or none allowed): copy
-        }
-        // A rename onto a name of the same file does nothing and reports success, and the new name
-        // would stay behind: `to` then already is the backup, and the new name goes.
-        struct stat made {};
-        const bool madeKnown = ::lstat(temp.c_str(), &made) == 0;
-        if (::rename(temp.c_str(), target.c_str()) == 0) {
-            struct stat left {};
-            if (madeKnown && ::lstat(temp.c_str(), &left) == 0 && left.st_dev == made.st_dev &&
-                left.st_ino == made.st_ino) {
-                ::unlink(temp.c_str());
-            }
-            return {};
-        }
-        ::unlink(temp.c_str());
-        break;
+    // The backup's name is the program's own choice: never followed, and only the user's own file
+    // there is replaced.
+    FoundEntry backup;
+    if (FileError error = backup.find(target, FoundEntry::Leaf::AsItIs); error.failed()) {
+        return error;
+    }
+    FileError refused;
+    if (SecondName(source, backup, refused)) {
+        return {};
+    }
+    if (refused.failed()) {
+        return refused;
     }
     return CopyFile(from, to, whenHeld);
 }
 
-namespace {
-
-// The system's longest chain of links in one name: a longer one it refuses as a loop.
-constexpr int kMostLinks = 40;
-
-// Whether the system follows the link at `path` (and what it points at, to the end) for this user:
-// no error when it does, also when the chain ends at a name that is not there yet; the system's own
-// refusal otherwise (a link that its link protection keeps this user from following, a loop, too
-// many links, a folder on the way that may not be searched).
-FileError SystemFollows(const fs::path& path)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    return errno == ENOENT ? FileError{} : ErrorOfErrno(errno);
-}
-
-} // namespace
-
 FileError FollowLinks(const fs::path& path, fs::path& followed)
 {
-    followed = path;
-    fs::path name = path;
-    // Link by link, each one followed only once the system has said it follows it, so that a link to
-    // a file not there yet names the file it would make. A link's text is taken from the folder the
-    // link lies in: joined to that folder's name as written, it leaves any ".." in it to the system,
-    // which takes it from the folder a linked folder stands for.
-    for (int step = 0; step <= kMostLinks; ++step) {
-        struct stat info {};
-        if (::lstat(name.c_str(), &info) != 0) {
-            // Nothing at the name: the name itself, which a writer makes. A folder on the way that
-            // cannot be reached is the system's refusal.
-            if (errno != ENOENT) {
-                return ErrorOfErrno(errno);
-            }
-            followed = name;
-            return {};
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            followed = name;
-            return {};
-        }
-        if (FileError refused = SystemFollows(name); refused.failed()) {
-            return refused;
-        }
-        std::error_code ec;
-        const fs::path text = fs::read_symlink(name, ec);
-        if (ec) {
-            return ErrorOfErrno(ec.value());
-        }
-        name = text.is_absolute() ? text : name.parent_path() / text;
+    FoundEntry found;
+    const FileError refused = found.find(path, FoundEntry::Leaf::Followed);
+    // A folder on the way that is not there yet is no refusal: the name stands for the file that
+    // would be made there.
+    if (refused.failed() && refused.code != kPathNotFound) {
+        followed = path;
+        return refused;
     }
-    return ErrorOfErrno(ELOOP);
+    followed = found.text();
+    return {};
 }
 
 fs::path LinkedPath(const fs::path& path)

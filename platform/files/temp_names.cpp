@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string_view>
 
 namespace platform::files::detail {
@@ -21,35 +20,15 @@ constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kMark = ".~keelmark~";
 constexpr std::size_t kDefaultNameMax = 255;
 
-struct Pattern {
-    std::string folder; // "" for the current folder
-    std::string start;  // "." + the name (cut to fit) + the mark
-};
-
-std::size_t LongestName(const std::string& folder)
+// "." + the name (cut to fit) + the mark: what every new name beside `leaf` starts with.
+std::string StartOf(int folder, const std::string& leaf)
 {
-    const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    return most > 0 ? static_cast<std::size_t>(most) : kDefaultNameMax;
-}
-
-Pattern PatternOf(const std::string& target)
-{
-    const std::filesystem::path path(target);
-    Pattern pattern;
-    pattern.folder = path.parent_path().string();
-    std::string base = path.filename().string();
+    const long longest = ::fpathconf(folder, _PC_NAME_MAX);
+    const std::size_t most = longest > 0 ? static_cast<std::size_t>(longest) : kDefaultNameMax;
     // Room for the leading dot, the mark and the suffix.
     const std::size_t around = 1 + kMark.size() + kSuffixLength;
-    const std::size_t most = LongestName(pattern.folder);
     const std::size_t room = most > around ? most - around : 1;
-    base.resize(std::min(base.size(), room));
-    pattern.start = "." + base + std::string(kMark);
-    return pattern;
-}
-
-std::string InFolder(const Pattern& pattern, std::string_view name)
-{
-    return pattern.folder.empty() ? std::string(name) : pattern.folder + "/" + std::string(name);
+    return "." + leaf.substr(0, room) + std::string(kMark);
 }
 
 bool IsSuffix(std::string_view text)
@@ -62,48 +41,52 @@ bool IsSuffix(std::string_view text)
 // Removes one leftover when it is the user's own and no writer holds it; the lock is taken on the file
 // opened, and the name is removed only while it still names that file. A file of another owner
 // under such a name is theirs, whatever its name says: a run of this user never made it.
-void RemoveIfLeftover(const std::string& name)
+void RemoveIfLeftover(int folder, const std::string& name)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return;
     }
     struct stat opened {};
     struct stat named {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-        named.st_ino == opened.st_ino) {
-        ::unlink(name.c_str());
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        ::unlinkat(folder, name.c_str(), 0);
     }
     ::close(fd);
 }
 
 } // namespace
 
-std::string NewTempName(const std::string& target)
+std::string NewTempName(int folder, const std::string& leaf)
 {
-    const Pattern pattern = PatternOf(target);
-    return InFolder(pattern, pattern.start + RandomSuffix());
+    return StartOf(folder, leaf) + RandomSuffix();
 }
 
-void RemoveLeftoverTemps(const std::string& target)
+void RemoveLeftoverTemps(int folder, const std::string& leaf)
 {
-    const Pattern pattern = PatternOf(target);
-    DIR* folder = ::opendir(pattern.folder.empty() ? "." : pattern.folder.c_str());
-    if (folder == nullptr) {
+    const std::string start = StartOf(folder, leaf);
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
         return;
     }
-    while (const dirent* entry = ::readdir(folder)) {
+    DIR* entries = ::fdopendir(listed);
+    if (entries == nullptr) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
         const std::string_view name = entry->d_name;
-        if (name.size() == pattern.start.size() + kSuffixLength && name.starts_with(pattern.start) &&
-            IsSuffix(name.substr(pattern.start.size()))) {
-            RemoveIfLeftover(InFolder(pattern, name));
+        if (name.size() == start.size() + kSuffixLength && name.starts_with(start) &&
+            IsSuffix(name.substr(start.size()))) {
+            RemoveIfLeftover(folder, std::string(name));
         }
     }
-    ::closedir(folder);
+    ::closedir(entries);
 }
 
-bool HoldNewTemp(int fd, const std::string& name)
+bool HoldNewTemp(int fd, int folder, const std::string& name)
 {
     int locked = -1;
     do {
@@ -112,14 +95,15 @@ bool HoldNewTemp(int fd, const std::string& name)
     const bool heldElsewhere = locked != 0 && errno == EWOULDBLOCK;
     struct stat opened {};
     struct stat named {};
-    const bool stillNamed = ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+    const bool stillNamed = ::fstat(fd, &opened) == 0 &&
+                            ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                             named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
     if (heldElsewhere) {
         // Another process holds the file made a moment ago: a removal of leftovers about to take it,
         // or one that means to keep it. It is never waited for: the file is given up (removed, while
         // the name is still ours) and the caller makes another.
         if (stillNamed) {
-            ::unlink(name.c_str());
+            ::unlinkat(folder, name.c_str(), 0);
         }
         return false;
     }

@@ -13,21 +13,29 @@
 // run that was killed mid-way, and the next replacement of that name removes it; nothing else is
 // ever removed.
 
+#include <fcntl.h>
+
 #include <string>
 
 namespace platform::files::detail {
 
-// A new name for a file beside `target` (a native name, UTF-8), which never exceeds the folder's
-// longest file name.
-std::string NewTempName(const std::string& target);
+// A new name (native bytes) for a file beside `leaf` in the open folder `folder`, which never
+// exceeds the folder's longest file name.
+std::string NewTempName(int folder, const std::string& leaf);
 
-// Removes the leftovers of earlier replacements of `target`: the user's own regular files of its
-// temporary names that no writer holds. Links and folders are left alone; what cannot be removed stays.
-void RemoveLeftoverTemps(const std::string& target);
+// Removes the leftovers of earlier replacements of `leaf` in the open folder `folder`: the user's own
+// regular files of its temporary names that no writer holds. Links and folders are left alone; what
+// cannot be removed stays.
+void RemoveLeftoverTemps(int folder, const std::string& leaf);
 
-// Takes the writer's lock on a new file just made under `name`; false (the caller makes another)
-// when that name no longer names the file, because a removal of leftovers took it first, or when
-// another process holds the file: that is never waited for, and the file is given up.
-bool HoldNewTemp(int fd, const std::string& name);
+// Takes the writer's lock on a new file just made as `name` in the open folder `folder` (AT_FDCWD
+// for a name taken as it stands); false (the caller makes another) when that name no longer names
+// the file, because a removal of leftovers took it first, or when another process holds the file:
+// that is never waited for, and the file is given up.
+bool HoldNewTemp(int fd, int folder, const std::string& name);
+inline bool HoldNewTemp(int fd, const std::string& name)
+{
+    return HoldNewTemp(fd, AT_FDCWD, name);
+}
 
 } // namespace platform::files::detail

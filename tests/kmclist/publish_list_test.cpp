@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "kmclist/line_file.h"
 #include "kmclist/publish_list.h"
 #include "platform/files/file_io.h"
 #include "tests/kmclist/kmclist_fixture.h"
+
+#include <filesystem>
 
 namespace kmclist {
 namespace {
@@ -41,6 +44,28 @@ TEST(ReadListSeries, ThePageGoesBesideTheSeriesFile)
 {
     EXPECT_EQ(PagePath("/races/2026/spring.blw"), "/races/2026/Competitors.htm");
     EXPECT_EQ(PagePath(""), "Competitors.htm");
+}
+
+// The list's name is a link, pointed elsewhere while the list is written, and a series comes
+// meanwhile to the file it stood for then: that file, the one the list would replace, is the one
+// looked at, and it stays; the file the link points at by then is never touched.
+TEST(WriteLineFile, ALinkPointedElsewhereWhileTheListIsWrittenKeepsTheSeriesAtItsOldTarget)
+{
+    km::test::TempDir dir;
+    const std::string series = km::test::ReadBytes(test::KmcFixture("flights.blw"));
+    km::test::WriteBytes(dir.file("old.csv"), "last week's list");
+    km::test::WriteBytes(dir.file("other.csv"), "another list");
+    km::test::WriteBytes(dir.file("moved.csv"), series);
+    std::filesystem::create_symlink("old.csv", dir.file("list.csv"));
+    const platform::files::ScopedAroundRename moved(dir.file("old.csv"), [&] {
+        std::filesystem::remove(dir.file("list.csv"));
+        std::filesystem::create_symlink("other.csv", dir.file("list.csv"));
+        std::filesystem::rename(dir.file("moved.csv"), dir.file("old.csv"));
+    });
+    EXPECT_EQ(WriteLineFile(dir.file("list.csv"), {"Sail No,Helm"}, LineFileKind::Csv).code,
+              platform::files::kTargetKept);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("old.csv")), series);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("other.csv")), "another list");
 }
 
 } // namespace

@@ -199,6 +199,42 @@ TEST(PublishSeriesRunOfTheTool, ASeriesMovedOntoOutWhileThePageIsWrittenStays)
     km::services::SetSettingsLocation(false, "");
 }
 
+// OUT is a link, pointed elsewhere while the page is written, and a series comes meanwhile to the
+// file it stood for when the page was begun: that file is the one the page would replace, so it is
+// the one looked at, and it stays; the file the link points at by then is never touched.
+TEST(PublishSeriesRunOfTheTool, ALinkPointedElsewhereWhileThePageIsWrittenKeepsTheSeriesAtItsOldTarget)
+{
+    km::test::TempDir dir;
+    km::services::SetSettingsLocation(true, dir.path());
+    km::services::SetProgramFolder(KM_PROGRAM_FOLDER);
+    const std::string series = km::test::ReadBytes(km::test::FixturePath("series/points-12-races.blw"));
+    PublishSeriesRequest request;
+    request.in = km::test::FixturePath("series/club-4x3.blw");
+    request.out = dir.file("page.htm");
+    km::test::WriteBytes(dir.file("old.htm"), "<html>last week's page</html>\n");
+    km::test::WriteBytes(dir.file("other.htm"), "<html>another page</html>\n");
+    km::test::WriteBytes(dir.file("moved.blw"), series);
+    std::filesystem::create_symlink("old.htm", request.out);
+    const platform::files::ScopedAroundRename moved(dir.file("old.htm"), [&] {
+        std::filesystem::remove(request.out);
+        std::filesystem::create_symlink("other.htm", request.out);
+        std::filesystem::rename(dir.file("moved.blw"), dir.file("old.htm"));
+    });
+    int status = -1;
+    {
+        km::services::SetMessageMode(km::services::MessageMode::Headless);
+        const km::services::MessageCatcher told;
+        status = PublishSeriesFile(request);
+        km::services::SetMessageMode(km::services::MessageMode::Scripted);
+        EXPECT_FALSE(told.any("written OK.")) << ::testing::PrintToString(told.texts());
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("old.htm")), series);
+    EXPECT_EQ(km::test::ReadBytes(dir.file("other.htm")), "<html>another page</html>\n");
+    EXPECT_EQ(std::filesystem::read_symlink(request.out), "other.htm");
+    km::services::SetSettingsLocation(false, "");
+}
+
 // A page written that cannot be read back stays published. With a golden page to compare it with,
 // the run says it was written and why it could not be compared, and never that nothing was
 // published; without one the page is never read back, and the run ends as written, with nothing

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +92,43 @@ TEST(ScoreSeriesRunOfTheTool, MakesTheScoredFileDurableAndSyncsNothingElse)
         left.insert(entry.path().filename().string());
     }
     EXPECT_EQ(left, (std::set<std::string>{"kept.blw", "scored.blw"})); // no temporary or backup behind
+    km::services::SetSettingsLocation(false, "");
+    std::filesystem::remove_all(settings);
+}
+
+// OUT is a link to a series, pointed at a file of another kind after the save looked at it (here:
+// while the backup is copied, the series being another user's file): the file the save would
+// replace is looked at again as it is replaced, is no series file, and stays as it is.
+TEST(ScoreSeriesRunOfTheTool, ALinkPointedAtAnotherKindOfFileDuringTheSaveLeavesThatFileAlone)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "only root can give the series to another user, so that its backup is copied";
+    }
+    const std::string settings = platform::files::RunFolder() + "/settings";
+    std::filesystem::create_directory(settings);
+    km::services::SetSettingsLocation(true, settings);
+    TempDir dir;
+    const std::string old = "\"serevent\",\"old\",\"\",\"\"\r\n";
+    km::test::WriteBytes(dir.file("real.blw"), old);
+    ASSERT_EQ(::chown(dir.file("real.blw").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    km::test::WriteBytes(dir.file("notes.txt"), "my notes");
+    std::filesystem::create_symlink("real.blw", dir.file("scored.blw"));
+    {
+        const platform::files::ScopedAroundRename backup(dir.file("scored.bl~"), [&] {
+            std::filesystem::remove(dir.file("scored.blw"));
+            std::filesystem::create_symlink("notes.txt", dir.file("scored.blw"));
+        });
+        const std::string series = "scoring/lowpoint-discards";
+        (void)ScoreSeriesFile(FixturePath(series + ".blw"), dir.file("scored.blw"), FixturePath(series + ".expected"));
+    }
+    EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "my notes");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("real.blw")), old);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"notes.txt", "real.blw", "scored.blw"}));
     km::services::SetSettingsLocation(false, "");
     std::filesystem::remove_all(settings);
 }

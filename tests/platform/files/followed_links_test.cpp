@@ -13,15 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -111,58 +115,151 @@ INSTANTIATE_TEST_SUITE_P(OutputNames, LinksTheSystemRefuses,
                          ::testing::Values(LinkCase{"a link to itself", {{"loop.htm", "loop.htm"}}},
                                            LinkCase{"two links to each other",
                                                     {{"a.htm", "b.htm"}, {"b.htm", "a.htm"}}},
+                                           Chain("a chain of 41 links, one more than the system follows", 41),
                                            Chain("a chain of 45 links", 45)));
 
-// A chain the system follows is followed to its end, and the file at its end replaced.
+// A chain the system follows is followed to its end, and the file at its end replaced: up to the
+// system's own limit of 40 links.
 TEST(OutputNames, AChainOfLinksTheSystemFollowsIsFollowedToItsEnd)
 {
-    const km::test::TempDir dir;
-    WriteBytes(dir.file("notes.txt"), "old page");
-    for (const auto& [name, text] : Chain("30 links", 30).links) {
-        fs::create_symlink(text, dir.file(name));
+    for (const int links : {30, 40}) {
+        SCOPED_TRACE(links);
+        const km::test::TempDir dir;
+        WriteBytes(dir.file("notes.txt"), "old page");
+        for (const auto& [name, text] : Chain("links", links).links) {
+            fs::create_symlink(text, dir.file(name));
+        }
+        ASSERT_FALSE(WritePage(dir.file("l0.htm")).failed());
+        EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "<html>the page</html>\r\n");
+        EXPECT_TRUE(fs::is_symlink(dir.file("l0.htm")));
+        EXPECT_EQ(files::LinkedFileName(dir.file("l0.htm")), dir.file("notes.txt"));
     }
-    ASSERT_FALSE(WritePage(dir.file("l0.htm")).failed());
-    EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "<html>the page</html>\r\n");
-    EXPECT_TRUE(fs::is_symlink(dir.file("l0.htm")));
 }
+
+// A relative link deep down that climbs up and down again through long folder names, where the
+// names joined as text would be longer than the system takes: the system follows it, and so does
+// the writer.
+TEST(OutputNames, ALinkTheSystemFollowsIsFollowedHoweverLongTheNamesOnItsWay)
+{
+    const km::test::TempDir dir;
+    std::string deep = dir.path();
+    std::string down;
+    std::string up;
+    for (int level = 0; level < 12; ++level) {
+        const std::string part = std::string(199, 'a' + level) + "d";
+        deep += "/" + part;
+        down += part + "/";
+        up += "../";
+    }
+    fs::create_directories(deep);
+    WriteBytes(deep + "/notes.htm", "old page");
+    fs::create_symlink(up + down + "notes.htm", deep + "/page.htm");
+    ASSERT_GT(deep.size() + up.size() + down.size(), std::size_t{PATH_MAX});
+
+    const files::FileError error = WritePage(deep + "/page.htm");
+    EXPECT_FALSE(error.failed()) << error.reason();
+    EXPECT_EQ(km::test::ReadBytes(deep + "/notes.htm"), "<html>the page</html>\r\n");
+    EXPECT_TRUE(fs::is_symlink(deep + "/page.htm"));
+    EXPECT_TRUE(fs::equivalent(files::LinkedPath(deep + "/page.htm"), deep + "/notes.htm"));
+}
+
+// The system's protection of links in shared sticky folders (fs.protected_symlinks), set for as
+// long as the object lives and put back after, also when a test fails. Only the superuser can set
+// it; set() says whether it was.
+class ScopedLinkProtection {
+public:
+    explicit ScopedLinkProtection(int value)
+    {
+        std::ifstream in(kSetting);
+        if (!(in >> old_)) {
+            return;
+        }
+        set_ = Write(value);
+    }
+    ~ScopedLinkProtection()
+    {
+        if (set_) {
+            (void)Write(old_);
+        }
+    }
+    ScopedLinkProtection(const ScopedLinkProtection&) = delete;
+    ScopedLinkProtection& operator=(const ScopedLinkProtection&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+
+    static bool Write(int value)
+    {
+        std::ofstream out(kSetting);
+        out << value << std::flush;
+        std::ifstream in(kSetting);
+        int now = -1;
+        return out && in >> now && now == value;
+    }
+
+    int old_ = 0;
+    bool set_ = false;
+};
 
 // Another user's link in a shared sticky folder (as the system's temporary folder), pointing at the
 // user's own file: followed only where the system follows it for this user. With the system's link
-// protection on it refuses, and so does the writer: the user's file keeps its bytes.
+// protection on it refuses, and so does the writer: the user's file keeps its bytes. Each way is
+// played with the protection set so, whatever the machine's own setting.
 TEST(OutputNames, AnotherUsersLinkInASharedFolderIsFollowedOnlyWhereTheSystemFollowsIt)
 {
     if (!km::test::StrangerAvailable()) {
-        GTEST_SKIP() << "only root can play another user";
+        if (std::getenv("CI") != nullptr) {
+            FAIL() << "only root can play another user and set the system's link protection";
+        }
+        GTEST_SKIP() << "only root can play another user and set the system's link protection";
     }
-    const km::test::TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
-    const std::string shared = dir.file("shared");
-    fs::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::string notes = dir.file("notes.txt");
-    WriteBytes(notes, "my notes");
-    const std::string link = shared + "/results.htm";
-    ASSERT_EQ(km::test::AsStranger([&] { return ::symlink(notes.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (const int protection : {1, 0}) {
+        SCOPED_TRACE(protection == 1 ? "protection on" : "protection off");
+        const ScopedLinkProtection set(protection);
+        if (!set.set()) {
+            std::cout << "The system's link protection could not be set here: the refusal is not tested.\n";
+            if (std::getenv("CI") != nullptr) {
+                FAIL() << "could not set /proc/sys/fs/protected_symlinks";
+            }
+            GTEST_SKIP() << "could not set /proc/sys/fs/protected_symlinks";
+        }
+        // The user ("nobody") keeps notes in a folder of his own; the shared folder belongs to a
+        // third user, and the link in it to the test's (root's), so nothing makes it the user's.
+        const km::test::TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+        const std::string home = dir.file("home");
+        fs::create_directory(home);
+        const std::string notes = home + "/notes.txt";
+        WriteBytes(notes, "my notes");
+        ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(notes.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        const std::string shared = dir.file("shared");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), nobody->pw_uid + 1, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string link = shared + "/results.htm";
+        fs::create_symlink(notes, link);
 
-    const int fd = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool systemFollows = fd >= 0;
-    const int systemError = errno;
-    if (fd >= 0) {
-        ::close(fd);
+        // What the user's writer made of it, a bit each.
+        const int seen = km::test::AsStranger([&] {
+            const files::FileError error = WritePage(link);
+            return (error.failed() ? 1 : 0) | (error.reason() == "Access Denied (Permission denied)" ? 2 : 0) |
+                   (files::LinkedFileName(link) == link ? 4 : 0);
+        });
+        if (protection == 1) {
+            EXPECT_EQ(seen, 1 | 2 | 4);
+            EXPECT_EQ(km::test::ReadBytes(notes), "my notes");
+        } else {
+            EXPECT_EQ(seen, 0);
+            EXPECT_EQ(km::test::ReadBytes(notes), "<html>the page</html>\r\n");
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), fs::path(notes));
     }
-    const files::FileError error = WritePage(link);
-    if (systemFollows) {
-        // The system's link protection is off here: the link is the user's way to the file.
-        EXPECT_FALSE(error.failed()) << error.reason();
-        EXPECT_EQ(km::test::ReadBytes(notes), "<html>the page</html>\r\n");
-    } else {
-        EXPECT_EQ(systemError, EACCES);
-        EXPECT_EQ(error.reason(), "Access Denied (Permission denied)");
-        EXPECT_EQ(km::test::ReadBytes(notes), "my notes");
-        EXPECT_EQ(files::LinkedFileName(link), link);
-    }
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), fs::path(notes));
 }
 
 // A pipe or a socket at the name, or behind a link of it, is something other than a file: the
@@ -199,6 +296,88 @@ TEST(OutputNames, APipeOrASocketAtTheNameIsNotReplaced)
     EXPECT_TRUE(fs::is_socket(dir.file("socket.htm")));
     EXPECT_EQ(Contents(dir.path()),
               (std::vector<std::string>{"pipe.htm (other)", "socket.htm (other)", "to-pipe.htm -> pipe.htm"}));
+}
+
+// The name is followed once, when the page is begun: pointed elsewhere while the page is written,
+// the link changes nothing about which file the page replaces, and the check asked as it takes its
+// place looks at that file (foundName), never at where the link points by then. A series that came
+// to that file meanwhile is kept; the file the link points at now is never touched.
+TEST(OutputNames, ALinkPointedElsewhereWhileThePageIsWrittenChangesNotWhichFileIsCheckedAndReplaced)
+{
+    for (const bool seriesComes : {true, false}) {
+        SCOPED_TRACE(seriesComes ? "a series comes to the old file" : "nothing comes");
+        const km::test::TempDir dir;
+        WriteBytes(dir.file("old.htm"), "last week's page");
+        WriteBytes(dir.file("new.htm"), "another page");
+        fs::create_symlink("old.htm", dir.file("page.htm"));
+        files::OutputFile page;
+        ASSERT_FALSE(page.create(dir.file("page.htm")).failed());
+        ASSERT_FALSE(page.write("the page").failed());
+        const files::ScopedAroundRename meanwhile(dir.file("old.htm"), [&] {
+            fs::remove(dir.file("page.htm"));
+            fs::create_symlink("new.htm", dir.file("page.htm"));
+            if (seriesComes) {
+                WriteBytes(dir.file("moved.blw"), "SERIES");
+                fs::rename(dir.file("moved.blw"), dir.file("old.htm"));
+            }
+        });
+        std::vector<std::string> looked;
+        const files::FileError error = page.commit([&](const files::FileStamp&) {
+            EXPECT_EQ(files::FileBeingReplaced(), page.foundName());
+            const std::string bytes = km::test::ReadBytes(page.foundName());
+            looked.push_back(bytes);
+            return bytes != "SERIES";
+        });
+        EXPECT_EQ(error.code, seriesComes ? files::kTargetKept : files::kNoError);
+        EXPECT_EQ(files::FileBeingReplaced(), "") << "named only while a check is asked";
+        EXPECT_EQ(looked, std::vector<std::string>{seriesComes ? "SERIES" : "last week's page"});
+        EXPECT_EQ(km::test::ReadBytes(dir.file("old.htm")), seriesComes ? "SERIES" : "the page");
+        EXPECT_EQ(km::test::ReadBytes(dir.file("new.htm")), "another page");
+        EXPECT_EQ(Contents(dir.path()),
+                  (std::vector<std::string>{"new.htm: another page",
+                                            std::string("old.htm: ") + (seriesComes ? "SERIES" : "the page"),
+                                            "page.htm -> new.htm"}));
+    }
+}
+
+// Something other than a file put at the name while the page is written (a pipe, a link to
+// another file) is not replaced: the page is refused saying what is there, which stays as it is.
+TEST(OutputNames, APipeOrALinkPutAtTheNameWhileThePageIsWrittenIsNotReplaced)
+{
+    const struct {
+        const char* what;
+        bool fileThere;
+        bool pipe;
+        const char* said;
+    } cases[] = {
+        {"a pipe in the file's place", true, true, "Access Denied (a pipe, not a file)"},
+        {"a pipe where there was no file", false, true, "Access Denied (a pipe, not a file)"},
+        {"a link in the file's place", true, false, "Access Denied (not a file)"},
+        {"a link where there was no file", false, false, "Access Denied (not a file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const km::test::TempDir dir;
+        WriteBytes(dir.file("notes.txt"), "my notes");
+        if (c.fileThere) {
+            WriteBytes(dir.file("page.htm"), "last week's page");
+        }
+        files::OutputFile page;
+        ASSERT_FALSE(page.create(dir.file("page.htm")).failed());
+        ASSERT_FALSE(page.write("the page").failed());
+        const files::ScopedAroundRename meanwhile(dir.file("page.htm"), [&] {
+            fs::remove(dir.file("page.htm"));
+            if (c.pipe) {
+                ASSERT_EQ(::mkfifo(dir.file("page.htm").c_str(), 0600), 0);
+            } else {
+                fs::create_symlink("notes.txt", dir.file("page.htm"));
+            }
+        });
+        EXPECT_EQ(page.commit().reason(), c.said);
+        EXPECT_EQ(
+            Contents(dir.path()),
+            (std::vector<std::string>{"notes.txt: my notes", c.pipe ? "page.htm (other)" : "page.htm -> notes.txt"}));
+    }
 }
 
 // A name is tidied where the system's walk of it gives the same file: "." parts go, and a real

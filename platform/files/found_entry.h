@@ -1,0 +1,59 @@
+#pragma once
+
+// A name followed once, the way the system follows it for this user, to the folder entry it stands
+// for: the folder that holds the entry, open, and the entry's name in it. Whatever happens to the
+// names on the way afterwards (a link pointed elsewhere, a folder renamed), every later step of a
+// writer (its new file, its looks at the target, its rename) works on that folder and that entry.
+
+#include "platform/files/file_error.h"
+
+#include <filesystem>
+#include <string>
+
+namespace platform::files {
+
+class FoundEntry {
+public:
+    // Whether the last part of the name is followed when it is a link: a name the user gave is
+    // (where the system follows it, to the file it stands for); a name the program chose for a file
+    // of its own making is not (the link itself is what stands at the name).
+    enum class Leaf { Followed, AsItIs };
+
+    FoundEntry() = default;
+    ~FoundEntry();
+    FoundEntry(FoundEntry&& other) noexcept;
+    FoundEntry& operator=(FoundEntry&& other) noexcept;
+    FoundEntry(const FoundEntry&) = delete;
+    FoundEntry& operator=(const FoundEntry&) = delete;
+
+    // Follows `name` one part at a time on open folders: a folder on the way is opened as the system
+    // opens it (following its links where the system does), and a link at the last part is followed
+    // only once the system has said that it follows it for this user (its link protection, its loops
+    // and its limit of links stand), its text read from the folder it lies in and walked from there,
+    // so that no name grows longer on the way than the ones the system itself walks. A link to
+    // nothing yet names the entry it would make. The system's refusal otherwise (a folder on the way
+    // that is missing or may not be searched, a link it will not follow, too many links).
+    FileError find(const std::filesystem::path& name, Leaf leaf);
+
+    bool found() const { return folder_ >= 0; }
+    // The folder that holds the entry (opened O_PATH: for the *at calls and to open it anew).
+    int folder() const { return folder_; }
+    // The entry's name in that folder (native bytes).
+    const std::string& leaf() const { return leaf_; }
+    // A name of the entry as the links' texts join onto the names of the folders they lie in (so a
+    // ".." in a link's text stays, as the system takes it from the folder a linked folder stands
+    // for); where that grows past what the system takes, the folder's own present name is used.
+    const std::filesystem::path& text() const { return text_; }
+    // A name that reaches this very entry through the open folder, however the names on the way
+    // change, for as long as this object lives.
+    std::filesystem::path reachingName() const;
+
+private:
+    void close();
+
+    int folder_ = -1;
+    std::string leaf_;
+    std::filesystem::path text_;
+};
+
+} // namespace platform::files
