@@ -957,7 +957,7 @@ bool detail::SeriesEmitter::emitRecord(std::string_view key, std::string_view va
 }
 
 long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace,
-               platform::files::HeldLock* whenHeld)
+                platform::files::HeldLock* whenHeld)
 {
     const sv::SettingsBatch oneWrite; // the remembered series settings
     // The name is the file's, as given: " e.blw" is another file than "e.blw".

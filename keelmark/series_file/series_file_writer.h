@@ -52,8 +52,7 @@ inline constexpr long kNotReplaced = -1;
 // still asked), No leaves the file as it is and gives kNotReplaced. A caller that writes the series more than once
 // for one save of the user's (a write again after another question) passes `whenHeld`, which starts as
 // HeldLock::Refuse and keeps the answer, so that the question is asked once per save.
-long SaveSeries(const std::string& fileName, int mode,
-                const platform::files::OutputFile::ReplaceCheck& mayReplace = {},
+long SaveSeries(const std::string& fileName, int mode, const platform::files::OutputFile::ReplaceCheck& mayReplace = {},
                 platform::files::HeldLock* whenHeld = nullptr);
 
 // Emits BLWF in the current mode; true means stop (a write failed and the result is set).
