@@ -9,6 +9,7 @@
 #include "keelmark/services/messages.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/translate.h"
+#include "platform/files/file_io.h"
 #include "platform/files/file_stamp.h"
 #include "platform/files/file_system.h"
 #include "platform/pictures/pictures.h"
@@ -99,7 +100,10 @@ enum class Replacing {
 Replacing AskToReplace(const std::string& name, const std::optional<platform::files::FileStamp>& known,
                        std::optional<platform::files::FileStamp>& agreed)
 {
-    const platform::files::FileStamp now = platform::files::StampOfFile(name);
+    // Inside the check of the new file's commit, the file looked at is the one its rename replaces,
+    // however the name's links were pointed since.
+    const std::string replaced = platform::files::FileBeingReplaced();
+    const platform::files::FileStamp now = platform::files::StampOfFile(replaced.empty() ? name : replaced);
     if (!now.present || now == known || now == agreed) {
         return Replacing::Freely;
     }

@@ -895,15 +895,21 @@ long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFi
     }
     // The file replaced is the one the name stood for when the new file was begun, which a link
     // pointed elsewhere since this look may have changed: it is looked at again as it is replaced.
+    bool notASeriesFile = false;
     const platform::files::OutputFile::ReplaceCheck replacesASeriesFile =
-        [&mayReplace](const platform::files::FileStamp& written) {
-            return HasSeriesExtension(platform::files::FileBeingReplaced()) && (!mayReplace || mayReplace(written));
+        [&mayReplace, &notASeriesFile](const platform::files::FileStamp& written) {
+            notASeriesFile = !HasSeriesExtension(platform::files::FileBeingReplaced());
+            return !notASeriesFile && (!mayReplace || mayReplace(written));
         };
     // The question runs the window's loop, where a helper may change the series: after a Yes the
     // series is written anew. The answer stands for the rest of the save.
     for (;;) {
         platform::files::FileError held;
         const long result = WriteSeriesFile(fileName, replacesASeriesFile, whenHeld, held);
+        if (notASeriesFile) {
+            km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
+            return 1;
+        }
         if (held.code != platform::files::kSharingViolation) {
             return result;
         }

@@ -222,8 +222,8 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
     if (platform::files::FileExists(name)) {
         const platform::files::FileError copied = platform::files::CopyFile(name, backup.name());
         if (copied.failed()) {
-            km::services::MyMessage(
-                copied.message(sv::Translate(std::string(platform::files::kWhenCopying)) + " " + backup.name()));
+            km::services::MyMessage(copied.reason() + " " + sv::Translate(std::string(platform::files::kWhenCopying)) +
+                                    " " + backup.name());
             return copied.code;
         }
         backup.made();

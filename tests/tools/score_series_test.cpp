@@ -120,7 +120,12 @@ TEST(ScoreSeriesRunOfTheTool, ALinkPointedAtAnotherKindOfFileDuringTheSaveLeaves
             std::filesystem::create_symlink("notes.txt", dir.file("scored.blw"));
         });
         const std::string series = "scoring/lowpoint-discards";
-        (void)ScoreSeriesFile(FixturePath(series + ".blw"), dir.file("scored.blw"), FixturePath(series + ".expected"));
+        const km::services::MessageCatcher caught;
+        EXPECT_EQ(
+            ScoreSeriesFile(FixturePath(series + ".blw"), dir.file("scored.blw"), FixturePath(series + ".expected")),
+            2);
+        // The refusal is told, as the same name's refusal before the save began would be.
+        EXPECT_TRUE(caught.any("Series files must have a .blw extension"));
     }
     EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "my notes");
     EXPECT_EQ(km::test::ReadBytes(dir.file("real.blw")), old);

@@ -156,8 +156,9 @@ TEST_F(SeriesDocuments, AHeldFolderIsToldWithTheFileItKept)
         EXPECT_EQ(existing ? km::test::ReadBytes(name) : std::string(), existing ? "<old/>" : "");
         EXPECT_EQ(FolderContents(), existing ? std::vector<std::string>{"series.xml"} : std::vector<std::string>{});
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0], existing ? "Sharing Violation When copying " + File("series.xm~")
-                                          : "Sharing Violation (another program holds its folder) " + name);
+        EXPECT_EQ(messages()[0],
+                  existing ? "Sharing Violation (another program holds its folder) When copying " + File("series.xm~")
+                           : "Sharing Violation (another program holds its folder) " + name);
         ClearMessages();
     }
     ::close(holder);

@@ -452,6 +452,41 @@ TEST_F(SaveOverChangedFile, AfterSaveAsTheQuestionFollowsTheNewFile)
     EXPECT_TRUE(s.finished());
 }
 
+// The series is a link, pointed elsewhere while the save writes: to a second name of the very file
+// this window read, as another Keelmark replaced that file. The save replaces the file the link stood
+// for as it began, and so looks at that one: it asks, and No keeps the other's file.
+TEST_F(SaveOverChangedFile, TheFileLookedAtIsTheOneTheSaveReplacesHoweverItsLinkIsPointedMeanwhile)
+{
+    const std::string real = dir_.file("real.blw");
+    const std::string keep = dir_.file("keep.blw");
+    std::filesystem::rename(file_, real);
+    std::filesystem::create_symlink("real.blw", file_);
+    std::string theirs;
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        around_.emplace(real, [&] {
+            std::filesystem::create_hard_link(real, keep);
+            theirs = AnotherKeelmarkSaves(real);
+            std::filesystem::remove(file_);
+            std::filesystem::create_symlink("keep.blw", file_);
+        });
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1, Question());
+    s.window("WinSeries").run([&](Window&) {
+        around_.reset();
+        EXPECT_EQ(km::test::ReadBytes(real), theirs);
+        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(keep)), 4);
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
+}
+
 // Save as replaces only what the file window agreed to: the name was free when it returned, and
 // another Keelmark saved as the same name while this one wrote its series (two race officers saving
 // a copy under one name at one moment). The other's file is asked about as Ctrl+S asks: No keeps it
