@@ -567,6 +567,14 @@ protected:
         });
     }
 
+    // Another program locks the file itself, as a save does where it may not read the folder.
+    void HoldTheFile()
+    {
+        holder_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder_, 0);
+        ASSERT_EQ(::flock(holder_, LOCK_EX | LOCK_NB), 0);
+    }
+
     std::string HeldQuestion() const
     {
         return "Another program holds the folder of " + file_ +
@@ -625,6 +633,33 @@ TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
     km::test::AnswerConfirm(s, -1, Question());
     ExpectTheirsKeptToTheEnd(s, theirs);
     EXPECT_EQ(waits, 2);
+}
+
+// What is held is what the question names: the file itself, where that is the lock another program
+// keeps. No leaves the file and the series unsaved.
+TEST_F(SaveWhileFolderHeld, AHeldFileIsNamedAsTheFileItIs)
+{
+    const std::string before = km::test::ReadBytes(file_);
+    Script s;
+    OpenFromTheFileMenu(s);
+    s.window("WinSeries").run([&](Window&) {
+        AddACompetitor();
+        HoldTheFile();
+        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+    });
+    km::test::AnswerConfirm(s, -1,
+                            "Another program holds " + file_ +
+                                " and has not let go of it in 2 seconds: it may be saving it.\r\n"
+                                "Save the series all the same?");
+    s.window("WinSeries").run([&](Window&) {
+        EXPECT_EQ(km::test::ReadBytes(file_), before);
+        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+        EXPECT_TRUE(se::SeriesChanged);
+    });
+    s.close();
+    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
+    Run();
+    EXPECT_TRUE(s.finished());
 }
 
 // One save asks about the held folder once: after Yes there, and Yes to replacing the file the holder
