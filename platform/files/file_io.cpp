@@ -268,6 +268,11 @@ bool FaultStrikes(std::size_t bytes)
 
 namespace detail {
 
+bool IsUsersOwnFile(unsigned mode, unsigned owner)
+{
+    return S_ISREG(mode) && owner == ::geteuid();
+}
+
 FileError WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -480,7 +485,7 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
     if (exists && kind == Kind::New) {
         return error_ = ErrorOfErrno(EEXIST);
     }
-    if (exists && kind == Kind::Chosen && (!S_ISREG(existing.st_mode) || existing.st_uid != ::geteuid())) {
+    if (exists && kind == Kind::Chosen && !detail::IsUsersOwnFile(existing.st_mode, existing.st_uid)) {
         return error_ = refusedAtName(existing.st_mode, existing.st_uid);
     }
     if (exists && S_ISDIR(existing.st_mode)) {
@@ -641,7 +646,7 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
         }
         // Only a regular file is replaced, and at a name of the program's own choosing only the
         // user's own: what was put at the name since create (a pipe, a link) stays as it is.
-        if (last.present && kind_ == Kind::Chosen && (!S_ISREG(last.mode) || last.owner != ::geteuid())) {
+        if (last.present && kind_ == Kind::Chosen && !detail::IsUsersOwnFile(last.mode, last.owner)) {
             return refusedAtName(last.mode, last.owner);
         }
         if (last.present && !fresh && !S_ISREG(last.mode)) {

@@ -227,6 +227,9 @@ public:
 };
 
 namespace detail {
+// Whether what a look found (its type and owner, as stat gives them) is the user's own regular file:
+// the only thing a name of the program's own choosing may replace or be made a second name of.
+bool IsUsersOwnFile(unsigned mode, unsigned owner);
 // The error for a failed open of `nativeName`: "Path Not Found" rather than "File Not Found" when
 // the folder is missing.
 FileError ErrorOfOpen(int errnoValue, const std::string& nativeName);

@@ -142,7 +142,7 @@ bool SecondName(const fs::path& from, const FoundEntry& to, FileError& refused)
     }
     struct stat original {};
     if (::fstatat(source.folder(), source.leaf().c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(original.st_mode) || original.st_uid != ::geteuid()) {
+        !detail::IsUsersOwnFile(original.st_mode, original.st_uid)) {
         return false;
     }
     const int folder = to.folder();
@@ -160,7 +160,7 @@ bool SecondName(const fs::path& from, const FoundEntry& to, FileError& refused)
         const bool madeKnown = ::fstatat(folder, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
         const bool taken = ::fstatat(folder, to.leaf().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
         bool renamed = false;
-        if (taken && (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid())) {
+        if (taken && !detail::IsUsersOwnFile(there.st_mode, there.st_uid)) {
             refused = ErrorOfTakenName(FromNativePath(to.leaf()), there.st_mode, there.st_uid == ::geteuid());
         } else if (taken) {
             renamed = ::renameat(folder, temp.c_str(), folder, to.leaf().c_str()) == 0;

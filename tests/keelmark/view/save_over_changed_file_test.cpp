@@ -567,6 +567,32 @@ protected:
         });
     }
 
+    // The file opened, a competitor added and Ctrl+S pressed, once `hold` has let another program
+    // take its lock (and set up what it does while it holds it).
+    void OpenChangeAndSaveHeld(Script& s, const std::function<void()>& hold)
+    {
+        OpenFromTheFileMenu(s);
+        s.window("WinSeries").run([hold](Window&) {
+            AddACompetitor();
+            hold();
+            PressOnGrid(Qt::Key_S, Qt::ControlModifier);
+        });
+    }
+
+    // What a save that went on leaves: this series in `file` (the series' own, or the file it links
+    // to), nothing beside it and nothing left to save, and so the window closes asking nothing.
+    void ExpectOursSavedToTheEnd(Script& s, const std::string& file)
+    {
+        s.window("WinSeries").run([this, file](Window&) {
+            EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file)), 5);
+            EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
+            EXPECT_FALSE(se::SeriesChanged);
+        });
+        s.close();
+        Run();
+        EXPECT_TRUE(s.finished());
+    }
+
     // Another program locks the file itself, as a save does where it may not read the folder.
     void HoldTheFile()
     {
@@ -590,12 +616,7 @@ TEST_F(SaveWhileFolderHeld, CtrlSAsksNoLeavesTheFileAndYesSavesAllTheSame)
 {
     const std::string before = km::test::ReadBytes(file_);
     Script s;
-    OpenFromTheFileMenu(s);
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
-        HoldTheFolder();
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
-    });
+    OpenChangeAndSaveHeld(s, [&] { HoldTheFolder(); });
     km::test::AnswerConfirm(s, -1, HeldQuestion());
     s.window("WinSeries").run([&](Window&) {
         EXPECT_EQ(km::test::ReadBytes(file_), before);
@@ -604,14 +625,7 @@ TEST_F(SaveWhileFolderHeld, CtrlSAsksNoLeavesTheFileAndYesSavesAllTheSame)
         PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_FALSE(se::SeriesChanged);
-    });
-    s.close();
-    Run();
-    EXPECT_TRUE(s.finished());
+    ExpectOursSavedToTheEnd(s, file_);
 }
 
 // The holder saves its own file while a save that goes on all the same waits for it: the save still
@@ -620,14 +634,11 @@ TEST_F(SaveWhileFolderHeld, CtrlSAsksNoLeavesTheFileAndYesSavesAllTheSame)
 TEST_F(SaveWhileFolderHeld, YesStillAsksAboutAFileTheHolderSavedMeanwhile)
 {
     Script s;
-    OpenFromTheFileMenu(s);
     std::string theirs;
     int waits = 0;
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
+    OpenChangeAndSaveHeld(s, [&] {
         HoldTheFolder();
         TheHolderSavesAtTheSecondWait(theirs, waits);
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
     km::test::AnswerConfirm(s, -1, Question());
@@ -641,25 +652,12 @@ TEST_F(SaveWhileFolderHeld, AHeldFileIsNamedAsTheFileItIs)
 {
     const std::string before = km::test::ReadBytes(file_);
     Script s;
-    OpenFromTheFileMenu(s);
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
-        HoldTheFile();
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
-    });
+    OpenChangeAndSaveHeld(s, [&] { HoldTheFile(); });
     km::test::AnswerConfirm(s, -1,
                             "Another program holds " + file_ +
                                 " and has not let go of it in 2 seconds: it may be saving it.\r\n"
                                 "Save the series all the same?");
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(km::test::ReadBytes(file_), before);
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_TRUE(se::SeriesChanged);
-    });
-    s.close();
-    km::test::AnswerConfirm(s, -1, "Save changes to " + file_ + "?");
-    Run();
-    EXPECT_TRUE(s.finished());
+    ExpectTheirsKeptToTheEnd(s, before);
 }
 
 // One save asks about the held folder once: after Yes there, and Yes to replacing the file the holder
@@ -667,25 +665,15 @@ TEST_F(SaveWhileFolderHeld, AHeldFileIsNamedAsTheFileItIs)
 TEST_F(SaveWhileFolderHeld, TheFolderIsAskedAboutOncePerSave)
 {
     Script s;
-    OpenFromTheFileMenu(s);
     std::string theirs;
     int waits = 0;
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
+    OpenChangeAndSaveHeld(s, [&] {
         HoldTheFolder();
         TheHolderSavesAtTheSecondWait(theirs, waits);
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
     });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
     km::test::AnswerConfirm(s, 1, Question());
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(file_)), 5);
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_FALSE(se::SeriesChanged);
-    });
-    s.close();
-    Run();
-    EXPECT_TRUE(s.finished());
+    ExpectOursSavedToTheEnd(s, file_);
 }
 
 // A series that is a link to a file on another file system gets its backup as a copy beside the
@@ -705,22 +693,10 @@ TEST_F(SaveWhileFolderHeld, ABackupThatMustBeCopiedAsksAsTheSaveDoes)
     std::filesystem::remove(file_);
     std::filesystem::create_symlink(target, file_);
     Script s;
-    OpenFromTheFileMenu(s);
-    s.window("WinSeries").run([&](Window&) {
-        AddACompetitor();
-        HoldTheFolder();
-        PressOnGrid(Qt::Key_S, Qt::ControlModifier);
-    });
+    OpenChangeAndSaveHeld(s, [&] { HoldTheFolder(); });
     km::test::AnswerConfirm(s, 1, HeldQuestion());
-    s.window("WinSeries").run([&](Window&) {
-        EXPECT_EQ(CompetitorsIn(km::test::ReadBytes(target)), 5);
-        EXPECT_TRUE(std::filesystem::is_symlink(file_));
-        EXPECT_EQ(LeftBeside(file_), std::vector<std::string>{});
-        EXPECT_FALSE(se::SeriesChanged);
-    });
-    s.close();
-    Run();
-    EXPECT_TRUE(s.finished());
+    ExpectOursSavedToTheEnd(s, target);
+    EXPECT_TRUE(std::filesystem::is_symlink(file_));
 }
 
 } // namespace
