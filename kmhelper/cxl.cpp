@@ -11,6 +11,9 @@
 
 #include "platform/process/piped_program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifndef KM_UNO_PYTHON
 #define KM_UNO_PYTHON "/usr/bin/python3"
 #endif
@@ -28,20 +31,45 @@ std::unique_ptr<platform::process::PipedProgram>& Session()
 }
 
 // The running session's folder, as its bridge gave it at the start: Calc's profile, its temporary
-// files and the list of the locks it keeps beside workbooks live there.
-std::string& SessionFolder()
+// files and the list of the locks it keeps beside workbooks live there. Its name is public (it stands
+// on Calc's command line), so the folder is known by what it was as it was made, not by its name.
+struct SessionFolderInfo {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+SessionFolderInfo& SessionFolder()
 {
-    static std::string folder;
+    static SessionFolderInfo folder;
     return folder;
+}
+
+// Notes the folder the bridge named, as it is now; none when the bridge named none or it is not the
+// user's own folder.
+void NoteSessionFolder(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        SessionFolder() = {};
+        return;
+    }
+    SessionFolder() = {path, info.st_dev, info.st_ino};
 }
 
 // Whether the running session can still open a workbook: its folder may have gone under it (a
 // cleaner of the temporary folder, or the folder of a run that set TMPDIR removed), and Calc then
-// fails on every workbook it is given.
+// fails on every workbook it is given. A folder that another (or a link) took its name since is not
+// the session's: the bridge would write its lists into it.
 bool SessionFolderThere()
 {
-    std::error_code error;
-    return SessionFolder().empty() || std::filesystem::is_directory(SessionFolder(), error);
+    const SessionFolderInfo& folder = SessionFolder();
+    if (folder.path.empty()) {
+        return true;
+    }
+    struct stat info {};
+    return ::lstat(folder.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           info.st_dev == folder.device && info.st_ino == folder.inode;
 }
 
 struct SessionSettings {
@@ -182,7 +210,7 @@ bool CXL::INIT(const std::string& programFolder)
             return false;
         }
         Settings().headlessNotice = settings.onScreen && answer.size() > 1 && answer[1] == "headless";
-        SessionFolder() = answer.size() > 2 ? answer[2] : std::string();
+        NoteSessionFolder(answer.size() > 2 ? answer[2] : std::string());
         session = std::move(started);
     }
     attached_ = true;
@@ -328,7 +356,7 @@ void EndSpreadsheetSession()
         session->finish(kEndMs);
         session.reset();
     }
-    SessionFolder().clear();
+    SessionFolder() = {};
 }
 
 void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp)

@@ -629,33 +629,53 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
 // The folder of the helper's spreadsheet session may go from under it while Calc runs on (a cleaner
 // of the temporary folder, or the removed folder of a run that set its own): the next workbook is
 // worked in a new session, not failed in the old one, whose profile and list of locks went with it.
+// The session's folder is gone (a cleaner of the temporary folder), or something else took its
+// name since (its name stands on Calc's command line): a link to a folder of another's. The session
+// is ended and a new one started; the bridge writes nothing of its own into what took the name.
 TEST(WorkbookConversation, ASessionWhoseFolderHasGoneIsReplacedByANewOne)
 {
     SKIP_WITHOUT_CALC();
-    km::test::TempDir dir;
-    const test::OwnCalcSession own;
-    const std::string temporary = dir.file("tmp");
-    std::filesystem::create_directory(temporary);
-    {
-        test::ScopedEnvironment inTemporary("TMPDIR", temporary);
-        CXL xl;
-        ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
-        ASSERT_EQ(test::NamesBeginning(temporary, "kmhelper-calc-").size(), 1U);
-    }
-    std::filesystem::remove_all(temporary);
-    ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + temporary).empty());
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "its name taken by a link" : "gone");
+        km::test::TempDir dir;
+        const test::OwnCalcSession own;
+        const std::string temporary = dir.file("tmp");
+        std::filesystem::create_directory(temporary);
+        std::string session;
+        {
+            test::ScopedEnvironment inTemporary("TMPDIR", temporary);
+            CXL xl;
+            ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+            const auto made = test::NamesBeginning(temporary, "kmhelper-calc-");
+            ASSERT_EQ(made.size(), 1U);
+            session = temporary + "/" + made.front();
+        }
+        std::filesystem::remove_all(session);
+        const std::string planted = dir.file("planted");
+        if (taken) {
+            std::filesystem::create_directory(planted);
+            std::filesystem::create_directory_symlink(planted, session);
+        }
+        ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + temporary).empty());
 
-    test::WorkbookProgramFolder(dir.path(), true);
-    ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
-    ASSERT_TRUE(run.linked);
-    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
-    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
-    const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(temporary).empty(); }, 60))
-        << "the old session's Calc runs on";
+        test::WorkbookProgramFolder(dir.path(), true);
+        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
+        ASSERT_TRUE(run.linked);
+        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
+        EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
+        EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
+        const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(temporary).empty(); }, 60))
+            << "the old session's Calc runs on";
+        if (taken) {
+            // The bridge keeps its lists there no more (the old Calc, which ends as it is asked,
+            // may still put its profile where it was told it lies).
+            EXPECT_FALSE(std::filesystem::exists(planted + "/locks"));
+            EXPECT_FALSE(std::filesystem::exists(planted + "/sockets"));
+        }
+    }
 }
 
 // The lock file of a Calc that died with the series' workbook open (its profile gone with it) is
