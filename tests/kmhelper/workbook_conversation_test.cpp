@@ -487,7 +487,7 @@ bool CloseWorkbooksInCalc(const std::string& folder)
         return false;
     }
     const char* script =
-        "import sys, time, uno\n"
+        "import os, sys, time, uno\n"
         "local = uno.getComponentContext()\n"
         "resolver = local.ServiceManager.createInstanceWithContext(\n"
         "    'com.sun.star.bridge.UnoUrlResolver', local)\n"
@@ -504,7 +504,11 @@ bool CloseWorkbooksInCalc(const std::string& folder)
         "    except Exception as error:\n"
         "        if time.monotonic() > until:\n"
         "            sys.exit('Calc did not close its workbooks: %s' % error)\n"
-        "    time.sleep(0.2)\n";
+        "    time.sleep(0.2)\n"
+        // Said before the interpreter ends: its end may fail on the bridge's objects Calc has let go.
+        "sys.stdout.write('closed\\n')\n"
+        "sys.stdout.flush()\n"
+        "os._exit(0)\n";
     QProcess closing;
     closing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     closing.start(KM_UNO_PYTHON, {"-c", script, QString::fromStdString(pipe), QString::number(patience)});
@@ -515,7 +519,13 @@ bool CloseWorkbooksInCalc(const std::string& folder)
         ADD_FAILURE() << "Calc's pipe " << pipe << " held the closing for good";
         return false;
     }
-    return closing.exitStatus() == QProcess::NormalExit && closing.exitCode() == 0;
+    const bool closed = closing.readAllStandardOutput().contains("closed");
+    if (!closed) {
+        ADD_FAILURE() << "the closing ended "
+                      << (closing.exitStatus() == QProcess::NormalExit ? "with code " : "by signal ")
+                      << closing.exitCode();
+    }
+    return closed;
 }
 
 // The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), Calc
