@@ -122,10 +122,11 @@ std::string XrrBytes(const XrrResults& results, const XrrForm& form)
     return w.document();
 }
 
-bool WriteXrrFile(const std::string& fileName, const XrrResults& results, const XrrForm& form, std::string& error)
+bool WriteXrrFile(const std::string& fileName, const XrrResults& results, const XrrForm& form, std::string& error,
+                  platform::files::NamedBy by)
 {
     XmlWriter w(form.xml);
-    if (!w.open(fileName)) {
+    if (!w.open(fileName, by)) {
         error = w.error();
         return false;
     }

@@ -66,7 +66,9 @@ std::vector<std::string> XrrLines(const XrrResults& results, const XrrForm& form
 // The same as one text, each line ended by a line feed.
 std::string XrrBytes(const XrrResults& results, const XrrForm& form);
 // Writes the document to the file (created or replaced); false, with `error` saying why, when the
-// file could not be created or written in full.
-bool WriteXrrFile(const std::string& fileName, const XrrResults& results, const XrrForm& form, std::string& error);
+// file could not be created or written in full. A name the program chose (`by`) is never followed
+// through a link (platform/files OutputFile::createChosen).
+bool WriteXrrFile(const std::string& fileName, const XrrResults& results, const XrrForm& form, std::string& error,
+                  platform::files::NamedBy by = platform::files::NamedBy::User);
 
 } // namespace federation

@@ -143,14 +143,18 @@ void SaveResultsToFile(Window& w, FedlinkState& state)
         w.setText("STATUS", "No file saved");
         return;
     }
+    // The file window agreed to the name chosen there; one given the extension here is the program's
+    // own choice, which is never followed through a link nor put over anything but the user's file.
+    auto namedBy = platform::files::NamedBy::User;
     if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) {
         path += ".xml";
+        namedBy = platform::files::NamedBy::Program;
     }
     // The document replaces the file whole once it is written, as every output does: one that
     // cannot be written leaves the file there as it was.
     std::string error;
     const ResultsIdentity identity = ReadResultsPage(w);
-    if (!CREATEXM(path, state.people, state.boats, identity, GETDATET(), error)) {
+    if (!CREATEXM(path, state.people, state.boats, identity, GETDATET(), error, namedBy)) {
         platform::ui::MessageBox(error, "Keelmark XML Error (cWXML)");
         w.setText("STATUS", "No file saved");
         return;

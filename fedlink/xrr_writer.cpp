@@ -67,9 +67,9 @@ federation::XrrResults ResultsOf(const cComp& people, cBoat& boats, const Result
 } // namespace
 
 bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
-              const std::string& dateTime, std::string& error)
+              const std::string& dateTime, std::string& error, platform::files::NamedBy by)
 {
-    return federation::WriteXrrFile(fileName, ResultsOf(people, boats, identity, dateTime), kFedlinkXrr, error);
+    return federation::WriteXrrFile(fileName, ResultsOf(people, boats, identity, dateTime), kFedlinkXrr, error, by);
 }
 
 std::string XrrDocument(const cComp& people, cBoat& boats, const ResultsIdentity& identity, const std::string& dateTime)

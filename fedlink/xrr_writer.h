@@ -9,6 +9,7 @@
 
 #include "fedlink/boats.h"
 #include "fedlink/people.h"
+#include "platform/files/file_io.h"
 
 namespace fedlink {
 
@@ -27,9 +28,11 @@ struct ResultsIdentity {
 inline constexpr const char* kXrrSchema = "https://www.sailing.org/uploads/xml/sailingXRR_v1.3.1.xsd";
 
 // Writes the document to the file (created or replaced); false, with `error` saying why, when the
-// file could not be created or written in full.
+// file could not be created or written in full. A name the program chose (`by`: an extension it
+// added) is never followed through a link.
 bool CREATEXM(const std::string& fileName, const cComp& people, cBoat& boats, const ResultsIdentity& identity,
-              const std::string& dateTime, std::string& error);
+              const std::string& dateTime, std::string& error,
+              platform::files::NamedBy by = platform::files::NamedBy::User);
 
 // The same document as its bytes (UTF-8), for a post that sends it from memory.
 std::string XrrDocument(const cComp& people, cBoat& boats, const ResultsIdentity& identity,

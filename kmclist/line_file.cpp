@@ -9,8 +9,12 @@ namespace kmclist {
 platform::files::FileError WriteLineFile(const std::string& path, const std::vector<std::string>& lines,
                                          LineFileKind kind)
 {
+    // The page's name is the program's own (Competitors.htm beside the series): never followed
+    // through a link, never put over anything but the user's own file. The list's name is the user's.
     platform::files::OutputFile file;
-    if (auto error = file.create(path); error.failed()) {
+    const auto namedBy =
+        kind == LineFileKind::Page ? platform::files::NamedBy::Program : platform::files::NamedBy::User;
+    if (auto error = file.create(path, namedBy); error.failed()) {
         return error;
     }
     std::string bytes;

@@ -12,8 +12,8 @@
 namespace kmclist {
 
 enum class LineFileKind {
-    Page, // UTF-8, trailing blanks removed
-    Csv,  // Windows-1252, as the program's other files, every byte kept
+    Page, // UTF-8, trailing blanks removed; at a name the program chose, never followed through a link
+    Csv,  // Windows-1252, as the program's other files, every byte kept; at the name the user gave
 };
 
 // Writes the lines to `path`. The file that `path` stood for when the writing began (the one the

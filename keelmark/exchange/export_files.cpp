@@ -33,10 +33,10 @@ std::string LineFileBytes(const std::vector<std::string>& lines, LineBytes bytes
     return text;
 }
 
-bool WriteExportFile(const std::string& fileName, std::string_view bytes)
+bool WriteExportFile(const std::string& fileName, std::string_view bytes, platform::files::NamedBy by)
 {
     platform::files::OutputFile file;
-    platform::files::FileError error = file.create(fileName);
+    platform::files::FileError error = file.create(fileName, by);
     if (!error.failed()) {
         error = file.write(bytes);
     }
@@ -51,9 +51,10 @@ bool WriteExportFile(const std::string& fileName, std::string_view bytes)
     return true;
 }
 
-bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes)
+bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines, LineBytes bytes,
+                   platform::files::NamedBy by)
 {
-    return WriteExportFile(fileName, LineFileBytes(lines, bytes));
+    return WriteExportFile(fileName, LineFileBytes(lines, bytes), by);
 }
 
 } // namespace km::exchange

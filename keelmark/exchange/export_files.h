@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_io.h"
+
 namespace km::exchange {
 
 // A series text for an element or attribute of a document that declares ISO-8859-1: trailing blanks
@@ -24,11 +26,13 @@ enum class LineBytes { Cp1252, Utf8 };
 std::string LineFileBytes(const std::vector<std::string>& lines, LineBytes bytes = LineBytes::Cp1252);
 
 // Writes `bytes` into `fileName` (created, or emptied when it exists). False after showing the
-// file layer's error with the file's name.
-bool WriteExportFile(const std::string& fileName, std::string_view bytes);
+// file layer's error with the file's name. A name the program chose (`by`) is never followed through
+// a link, nor put over anything but the user's own file.
+bool WriteExportFile(const std::string& fileName, std::string_view bytes,
+                     platform::files::NamedBy by = platform::files::NamedBy::User);
 
 // Writes `lines` into `fileName` as a line file; false after showing the error, as WriteExportFile.
 bool WriteLineFile(const std::string& fileName, const std::vector<std::string>& lines,
-                   LineBytes bytes = LineBytes::Cp1252);
+                   LineBytes bytes = LineBytes::Cp1252, platform::files::NamedBy by = platform::files::NamedBy::User);
 
 } // namespace km::exchange

@@ -241,7 +241,7 @@ int SendRyaPysXml(const ClassConfigList& configs, std::string_view clubId, std::
             }
             race.file = sv::PreviewFileName(true);
             race.document = LineFileBytes(HandicapRaceLines(race.handle, configs, club, series));
-            if (!WriteExportFile(race.file, race.document)) {
+            if (!WriteExportFile(race.file, race.document, platform::files::NamedBy::Program)) {
                 return 1;
             }
         }

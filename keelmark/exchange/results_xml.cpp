@@ -369,8 +369,12 @@ std::vector<std::string> ResultsXmlLines()
 
 std::string ExportResultsXml(const std::string& fileName)
 {
-    const std::string target = fileName == "#" ? sv::PreviewFileName(true) : fileName;
-    return WriteLineFile(target, ResultsXmlLines()) ? target : std::string();
+    const bool preview = fileName == "#";
+    const std::string target = preview ? sv::PreviewFileName(true) : fileName;
+    return WriteLineFile(target, ResultsXmlLines(), LineBytes::Cp1252,
+                         preview ? platform::files::NamedBy::Program : platform::files::NamedBy::User)
+               ? target
+               : std::string();
 }
 
 } // namespace km::exchange

@@ -178,9 +178,14 @@ bool RefusedAsSeriesFile(const std::string& fileName)
     if (!km::series_file::IsSeriesFile(fileName)) {
         return false;
     }
+    SayIsSeriesFile(fileName);
+    return true;
+}
+
+void SayIsSeriesFile(const std::string& fileName)
+{
     sv::MyMessage(fileName + " " +
                   Translate("is a series file: a page is never written over a series. Choose another file name."));
-    return true;
 }
 
 std::string WrittenFileName(const std::string& fileName)

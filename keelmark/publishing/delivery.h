@@ -19,6 +19,8 @@ std::string WrittenFileName(const std::string& fileName);
 // A page never takes a series file's place (series_file_kind.h's IsSeriesFile): when `fileName` is
 // one, the user is told so and asked for another name, and true is returned; nothing is written.
 bool RefusedAsSeriesFile(const std::string& fileName);
+// Tells the user that `fileName` is a series file, which a page never takes the place of.
+void SayIsSeriesFile(const std::string& fileName);
 
 // Opens a page or web address in the user's browser; when no browser could be opened the user is
 // told so, with what was to be shown.

@@ -184,8 +184,10 @@ std::string WriteNewsArticle(const NewsArticle& article)
         return {};
     }
     const std::string file = folder + "/" + NewsArticleFileName(article);
-    return km::exchange::WriteLineFile(file, NewsArticleLines(article), km::exchange::LineBytes::Utf8) ? file
-                                                                                                       : std::string();
+    return km::exchange::WriteLineFile(file, NewsArticleLines(article), km::exchange::LineBytes::Utf8,
+                                       platform::files::NamedBy::Program)
+               ? file
+               : std::string();
 }
 
 } // namespace km::publishing

@@ -57,7 +57,8 @@ template <class Option> void CopyBurgeeBesidePage(Option& option)
         }
     }
     const std::string bare = sv::FileNameOf(".jpg", named);
-    if (!platform::files::CopyFile(source, sv::TempFolder() + "/" + bare).failed()) {
+    const std::string folder = sv::TempFolder();
+    if (!folder.empty() && !platform::files::CopyFile(source, folder + bare).failed()) {
         option = bare;
     }
 }
@@ -124,12 +125,14 @@ std::string_view Clipped(std::string_view line)
 // not. Lines are written whole: a line cut short would lose the cells, headings and rows after the
 // cut, and could end inside a tag. Each line is converted into one reused text and read where it lies
 // in the page: a page has hundreds of thousands of lines.
-bool WritePage(const PublishRun& run, const std::string& fileName)
+// A page whose name the program chose (`nameChosen`: one for the browser or a delivery, which no
+// window shows) is never written through a link, nor over anything but the user's own file.
+bool WritePage(const PublishRun& run, const std::string& fileName, bool nameChosen)
 {
     const PageLines& html = run.HTMLQ;
     const std::string fallbackTitle = FallbackPageTitle(run.PublishTitle);
     platform::files::OutputFile file;
-    platform::files::FileError error = file.create(fileName);
+    platform::files::FileError error = nameChosen ? file.createChosen(fileName) : file.create(fileName);
     sv::SetBusyCursor();
     std::string written;
     for (std::size_t i = 0; i < html.records() && !error.failed(); ++i) {
@@ -156,7 +159,8 @@ bool WritePage(const PublishRun& run, const std::string& fileName)
     }
     sv::ClearBusyCursor();
     if (error.code == platform::files::kTargetKept) {
-        RefusedAsSeriesFile(fileName);
+        // Named as the commit found it: the name given may stand for another file by now.
+        SayIsSeriesFile(file.targetName());
         return false;
     }
     if (error.failed()) {
@@ -216,7 +220,7 @@ int PublishRunner(PublishRun& run)
         CopyBurgeeBesidePage(SER.sereventburgee);
     }
     DropTrailingPageBreak(run.HTMLQ);
-    if (!WritePage(run, fileName)) {
+    if (!WritePage(run, fileName, !toNamedFile)) {
         RestoreBurgees(run);
         return 1;
     }

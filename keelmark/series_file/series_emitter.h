@@ -13,6 +13,7 @@
 #include "keelmark/series_file/series_file_reader.h"
 #include "keelmark/series_file/series_file_writer.h"
 #include "keelmark/services/text.h"
+#include "platform/files/backup_file.h"
 #include "platform/files/file_system.h"
 #include "seriesrecords/field_text.h"
 #include "seriesrecords/series_record_parser.h"
@@ -92,32 +93,30 @@ public:
     long count = 0;
 };
 
-// The copy of a file that a save keeps under BackupName(file) while it replaces the file. Each save
-// makes it anew, and the file itself stays as it was until the new one is whole and takes its place,
-// so the copy goes when the save ends, whether it succeeded or failed: a failed save leaves nothing
-// of its own beside the file. A copy that an earlier save left stays unless this save made it anew.
+// The copy of a file that a save keeps under BackupName(file) while it replaces the file
+// (platform/files/backup_file.h). Each save makes it anew, and the file itself stays as it was until
+// the new one is whole and takes its place, so the copy goes when the save ends, whether it
+// succeeded or failed: a failed save leaves nothing of its own beside the file. Only what this save
+// made is removed, from the folder it made it in: a copy that an earlier save left, or anything
+// else under the name, stays unless this save made the backup anew.
 class SaveBackup {
 public:
     explicit SaveBackup(std::string name) : name_(std::move(name)) {}
-    ~SaveBackup() { remove(); }
-    SaveBackup(const SaveBackup&) = delete;
-    SaveBackup& operator=(const SaveBackup&) = delete;
 
     const std::string& name() const { return name_; }
-    void made() { made_ = true; }
-    // Removes the copy now: a failed save, before it says so, so that nothing of it is left while
-    // the message waits (or when the program is ended then). One that cannot be removed only stays.
-    void remove()
+    // Makes the backup of `file`; an error only where a copy could not be made (the save then
+    // stops, or asks about a held lock with kSharingViolation).
+    platform::files::FileError make(const std::string& file, platform::files::HeldLock whenHeld)
     {
-        if (made_) {
-            (void)platform::files::RemoveFile(name_);
-            made_ = false;
-        }
+        return backup_.make(file, name_, whenHeld);
     }
+    // Removes the backup now: a failed save, before it says so, so that nothing of it is left while
+    // the message waits (or when the program is ended then). One that cannot be removed only stays.
+    void remove() { backup_.remove(); }
 
 private:
     std::string name_;
-    bool made_ = false;
+    platform::files::BackupOfFile backup_;
 };
 
 // The XML or JSON document of a series (mode 1 or 2) into `name`; 0 or the file error (shown).

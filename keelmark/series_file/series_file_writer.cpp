@@ -830,7 +830,7 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
     if (existed) {
         // The backup is a step of this save: where it must be copied, its copy takes the save's
         // answer to a held folder.
-        const platform::files::FileError copied = platform::files::BackupFile(fileName, backup.name(), whenHeld);
+        const platform::files::FileError copied = backup.make(fileName, whenHeld);
         if (copied.code == platform::files::kSharingViolation) {
             held = copied;
             sv::ClearBusyCursor();
@@ -841,7 +841,6 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
                        fileName, existed);
             return copied.code;
         }
-        backup.made();
     }
     FileEmitter file;
     const platform::files::FileError created = file.writer.create(fileName);
@@ -875,7 +874,9 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
             failure = platform::files::ErrorOfCode(platform::files::kFileSystemError);
         }
         SaveFailed(failure,
-                   sv::Translate(std::string(platform::files::kWhenWritingRecord)) + " " + std::to_string(file.count),
+                   file.writer.refusedAtTheName() ? sv::Translate(std::string(platform::files::kWhenReplacing))
+                                                  : sv::Translate(std::string(platform::files::kWhenWritingRecord)) +
+                                                        " " + std::to_string(file.count),
                    fileName, existed);
         return failure.code != 0 ? failure.code : platform::files::kFileSystemError;
     }
@@ -888,8 +889,10 @@ long WriteSeriesFile(const std::string& fileName, const platform::files::OutputF
 long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFile::ReplaceCheck& mayReplace,
                     platform::files::HeldLock& whenHeld)
 {
-    // A link is followed and the file it points at replaced: that file must be a series file too.
-    if (!HasSeriesExtension(fileName) || !HasSeriesExtension(platform::files::LinkedFileName(fileName))) {
+    // A link is followed and the file it points at replaced: that file must be a series file too. A
+    // link to a folder is told as the folder it is, when the file is created.
+    if (!HasSeriesExtension(fileName) ||
+        (!HasSeriesExtension(platform::files::LinkedFileName(fileName)) && !platform::files::FolderExists(fileName))) {
         km::services::MyMessage(sv::Translate("Series files must have a .blw extension"));
         return 1;
     }

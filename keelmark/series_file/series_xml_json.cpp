@@ -220,13 +220,12 @@ long detail::WriteSeriesDocument(const std::string& name, int mode)
 {
     SaveBackup backup(BackupName(name));
     if (platform::files::FileExists(name)) {
-        const platform::files::FileError copied = platform::files::CopyFile(name, backup.name());
+        const platform::files::FileError copied = backup.make(name, platform::files::HeldLock::Refuse);
         if (copied.failed()) {
             km::services::MyMessage(copied.reason() + " " + sv::Translate(std::string(platform::files::kWhenCopying)) +
                                     " " + backup.name());
             return copied.code;
         }
-        backup.made();
     }
     DocumentEmitter doc(mode);
     const platform::files::FileError created = doc.writer.create(name);

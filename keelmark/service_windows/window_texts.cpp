@@ -202,7 +202,7 @@ void WriteWindowDocPage(const platform::ui::Window& window)
     const std::string fileName = Lower(Clip(CurrentWindowKey)) + ".htm";
     platform::files::LineTextWriter out(kPageWidth);
     const char* step = " :CREATE: ";
-    platform::files::FileError error = out.create(fileName);
+    platform::files::FileError error = out.create(fileName, platform::files::NamedBy::Program);
     if (!error.failed()) {
         step = " :ADD: ";
         error = out.writeLine(DumpWindowTexts(window));

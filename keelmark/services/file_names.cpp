@@ -177,7 +177,7 @@ std::string WritePreviewFile(std::string_view text)
 {
     const std::string name = PreviewFileName(false);
     platform::files::OutputFile file;
-    platform::files::FileError error = file.create(name);
+    platform::files::FileError error = file.createChosen(name);
     if (!error.failed()) {
         error = file.write(Clip(text) + "\r\n");
     }

@@ -108,6 +108,8 @@ public:
     // A check is asked first, and a lock held by another program met, as OutputFile::commit does.
     FileError commit(const OutputFile::ReplaceCheck& mayReplace = {}, HeldLock whenHeld = HeldLock::Refuse);
     void abandon();
+    // Whether the last commit failed at the name rather than while writing (OutputFile's).
+    bool refusedAtTheName() const { return output_.refusedAtTheName(); }
 
 private:
     char delimiter_;

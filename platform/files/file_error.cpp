@@ -101,34 +101,56 @@ FileError ErrorOfErrno(int errnoValue)
     return error;
 }
 
-FileError ErrorOfNotAFile(unsigned mode)
+namespace {
+
+// What an entry of the given type is, in the words of the messages: "a pipe", "a link".
+std::string_view KindOf(unsigned mode)
+{
+    if (S_ISREG(mode)) {
+        return "a file";
+    }
+    if (S_ISLNK(mode)) {
+        return "a link";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "something";
+}
+
+} // namespace
+
+FileError ErrorOfNotAFile(std::string_view name, unsigned mode)
 {
     FileError error = ErrorOfCode(kAccessDenied);
-    if (S_ISFIFO(mode)) {
-        error.system = "a pipe, not a file";
-    } else if (S_ISSOCK(mode)) {
-        error.system = "a socket, not a file";
-    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        error.system = "a device, not a file";
-    } else {
-        error.system = "not a file";
-    }
+    error.system = std::string(name) + " is " + std::string(KindOf(mode)) + ", not a file";
     return error;
 }
 
 FileError ErrorOfTakenName(std::string_view name, unsigned mode, bool own)
 {
-    FileError error = ErrorOfCode(kAccessDenied);
-    error.system = std::string(name) + " is ";
-    if (S_ISLNK(mode)) {
-        error.system += "a link, not a file of yours";
-    } else if (S_ISDIR(mode)) {
-        error.system += "a folder, not a file of yours";
-    } else if (!S_ISREG(mode)) {
-        error.system += ErrorOfNotAFile(mode).system + " of yours";
-    } else {
-        error.system += own ? "a file of yours" : "another user's file";
+    if (own) {
+        return ErrorOfNotAFile(name, mode);
     }
+    FileError error = ErrorOfCode(kAccessDenied);
+    // "a link" gives "another user's link".
+    error.system = std::string(name) + " is another user's " + std::string(KindOf(mode).substr(2));
+    return error;
+}
+
+FileError ErrorOfAccessNotKept(std::string_view name, std::string_view kept)
+{
+    FileError error = ErrorOfCode(kAccessDenied);
+    error.system = std::string(name) + " could not keep " + std::string(kept);
     return error;
 }
 

@@ -43,14 +43,19 @@ FileError ErrorOfCode(long code);
 // too ("File System Error (No space left on device)").
 FileError ErrorOfErrno(int errnoValue);
 
-// The error for a name that holds something other than a file (a pipe, a socket, a device), which
-// a writer does not replace: Access Denied, with what is there as the system's words.
-FileError ErrorOfNotAFile(unsigned mode);
+// The error for a name that holds something other than a file (a pipe, a socket, a device, a
+// folder, a link), which a writer does not replace: Access Denied, with the name (a program text)
+// and what is there as the system's words ("page.htm is a pipe, not a file").
+FileError ErrorOfNotAFile(std::string_view name, unsigned mode);
 
 // The error for a name that the program chose for a file of its own (a backup, a temporary copy)
-// where something else stands, which is never replaced: Access Denied, with the name (a program
-// text) and what holds it as the system's words ("t.bl~ is a link, not a file of yours").
+// where something other than the user's own file stands, which is never replaced: as above for the
+// user's own ("t.bl~ is a link, not a file"), else "t.bl~ is another user's link".
 FileError ErrorOfTakenName(std::string_view name, unsigned mode, bool own);
+
+// The error for a file that a new one would replace without keeping who may use it (`kept`: "its
+// group club", "its permissions 0660"), so that its owner's colleagues could no longer open it.
+FileError ErrorOfAccessNotKept(std::string_view name, std::string_view kept);
 
 // The error of a commit that another program kept waiting past its patience (kSharingViolation):
 // the lock it held was the folder's, or, in a folder the user may write but not read, the file's own.
@@ -64,6 +69,9 @@ inline constexpr std::string_view kWhenCreating = "When creating";
 inline constexpr std::string_view kWhenOpening = "When opening";
 inline constexpr std::string_view kWhenTruncating = "When truncating";
 inline constexpr std::string_view kWhenWritingRecord = "When writing record";
+// The new file, whole, could not take the file's place (something there that is not replaced, a
+// rename the system refused).
+inline constexpr std::string_view kWhenReplacing = "When replacing";
 // "When writing record <n>".
 std::string WhenWritingRecord(long record);
 

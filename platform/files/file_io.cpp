@@ -6,12 +6,16 @@
 #include "platform/files/temp_names.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +101,7 @@ struct TargetLook {
     timespec changed{};
     mode_t mode = 0;
     uid_t owner = 0;
+    gid_t group = 0;
 
     bool operator==(const TargetLook& other) const
     {
@@ -113,7 +118,8 @@ TargetLook LookAtTarget(const FoundEntry& target)
     TargetLook look;
     struct stat info {};
     if (::fstatat(target.folder(), target.leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        look = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, info.st_mode, info.st_uid};
+        look = {true,         info.st_dev,  info.st_ino, info.st_size, info.st_mtim,
+                info.st_ctim, info.st_mode, info.st_uid, info.st_gid};
     }
     return look;
 }
@@ -264,6 +270,62 @@ bool FaultStrikes(std::size_t bytes)
     return false;
 }
 
+// The names of a user and of a group for messages (their numbers where the system has none).
+std::string UserName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+        return FromNativePath(found->pw_name);
+    }
+    return std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid)
+{
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+        return FromNativePath(found->gr_name);
+    }
+    return std::to_string(gid);
+}
+
+// Whether the user is a member of the group, as its own or as one of its others.
+bool IsMember(uid_t uid, gid_t gid)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+        return false;
+    }
+    if (found->pw_gid == gid) {
+        return true;
+    }
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+            return false;
+        }
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// Permissions as the system's tools write them: "0660".
+std::string ModeText(unsigned mode)
+{
+    char digits[8] = {};
+    const auto written = std::to_chars(digits, digits + sizeof digits, mode & 07777, 8);
+    const std::string text(digits, written.ptr);
+    return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
 } // namespace
 
 namespace detail {
@@ -287,6 +349,17 @@ FileError WriteAll(int fd, const char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return {};
+}
+
+FileError CopyBytes(InputBytes& in, OutputFile& out)
+{
+    for (std::string_view chunk = in.buffered(); !chunk.empty(); chunk = in.buffered()) {
+        if (FileError error = out.write(chunk); error.failed()) {
+            return error;
+        }
+        in.skip(chunk.size());
+    }
+    return in.error();
 }
 
 long ReadUpTo(int fd, char* buffer, std::size_t count)
@@ -402,6 +475,16 @@ void InputBytes::close()
     pos_ = end_ = 0;
 }
 
+bool InputBytes::access(FileAccess& access) const
+{
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return false;
+    }
+    access = {info.st_mode & 07777, info.st_gid};
+    return true;
+}
+
 bool InputBytes::refill()
 {
     if (fd_ < 0 || error_.failed()) {
@@ -439,19 +522,38 @@ std::string OutputFile::foundName() const
     return fd_ >= 0 ? FromNativePath(found_.reachingName()) : std::string();
 }
 
-FileError OutputFile::createNew(std::string_view name)
+FileError OutputFile::create(std::string_view name, NamedBy by)
 {
-    return start(ToNativePath(name), Kind::New, Permissions::OwnerOnly);
+    return by == NamedBy::Program ? createChosen(name) : create(name);
 }
 
-FileError OutputFile::createChosen(std::string_view name)
+FileError OutputFile::createNew(std::string_view name)
 {
-    return start(ToNativePath(name), Kind::Chosen, Permissions::Default);
+    return start(ToNativePath(name), Kind::New, Permissions::OwnerOnly, nullptr);
+}
+
+FileError OutputFile::createChosen(std::string_view name, const FileAccess* copyOf)
+{
+    return start(ToNativePath(name), Kind::Chosen, Permissions::Default, copyOf);
 }
 
 FileError OutputFile::createNative(std::filesystem::path target, Permissions permissions)
 {
-    return start(std::move(target), Kind::Replacing, permissions);
+    return start(std::move(target), Kind::Replacing, permissions, nullptr);
+}
+
+std::string OutputFile::targetName() const
+{
+    return FromNativePath(target_);
+}
+
+FileIdentity OutputFile::identity() const
+{
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return {};
+    }
+    return {info.st_dev, info.st_ino};
 }
 
 FileError OutputFile::refusedAtName(unsigned mode, unsigned owner) const
@@ -459,11 +561,91 @@ FileError OutputFile::refusedAtName(unsigned mode, unsigned owner) const
     return ErrorOfTakenName(FromNativePath(found_.leaf()), mode, owner == ::geteuid());
 }
 
-FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions permissions)
+FileError OutputFile::giveAccessOf(unsigned mode, unsigned owner, std::optional<unsigned> group) const
+{
+    struct stat made {};
+    if (::fstat(fd_, &made) != 0) {
+        return ErrorOfErrno(errno);
+    }
+    // Only the superuser may give a file away; anyone else's new file stays theirs.
+    const bool superuser = ::geteuid() == 0;
+    const uid_t wantedOwner = superuser ? static_cast<uid_t>(owner) : made.st_uid;
+    const gid_t wantedGroup = group ? static_cast<gid_t>(*group) : made.st_gid;
+    if (made.st_uid != wantedOwner || made.st_gid != wantedGroup) {
+        (void)::fchown(fd_, superuser ? wantedOwner : static_cast<uid_t>(-1), wantedGroup);
+    }
+    // After the owner and group: a change of them clears the set-ID bits.
+    (void)::fchmod(fd_, static_cast<mode_t>(mode));
+    if (::fstat(fd_, &made) != 0) {
+        return ErrorOfErrno(errno);
+    }
+    // What could not be kept matters where someone would lose by it: the owner of the file replaced
+    // (when it is no longer theirs) and the members of its group have then what the new file gives
+    // them as members of its group or as anyone else.
+    const std::string name = FromNativePath(found_.leaf());
+    const unsigned permissions = mode & 0777;
+    const unsigned asOwner = (permissions >> 6) & 7;
+    const unsigned asGroup = (permissions >> 3) & 7;
+    const unsigned asAnyone = permissions & 7;
+    if ((made.st_mode & 0777) != permissions) {
+        return ErrorOfAccessNotKept(name, "its permissions " + ModeText(mode));
+    }
+    if (made.st_gid != wantedGroup && (asGroup & ~asAnyone) != 0) {
+        return ErrorOfAccessNotKept(name, "its group " + GroupName(wantedGroup));
+    }
+    if (made.st_uid != owner && (asOwner & ~(IsMember(owner, made.st_gid) ? asGroup : asAnyone)) != 0) {
+        return ErrorOfAccessNotKept(name, "its owner " + UserName(owner));
+    }
+    return {};
+}
+
+void OutputFile::giveChosenAccess(const FileAccess* copyOf, const struct stat* replaced) const
+{
+    if (copyOf == nullptr && replaced == nullptr) {
+        return; // a new file of the program's own, with the usual permissions
+    }
+    // A copy that takes the place of the user's own file shows no more than either.
+    unsigned mode = copyOf != nullptr ? copyOf->mode & 0777 : replaced->st_mode & 07777;
+    if (copyOf != nullptr && replaced != nullptr) {
+        mode &= replaced->st_mode;
+    }
+    const unsigned group = copyOf != nullptr ? copyOf->group : replaced->st_gid;
+    if (giveAccessOf(mode, ::geteuid(), group).failed()) {
+        // The user's own group in place of the file's: it may see no more than everyone else.
+        (void)::fchmod(fd_, static_cast<mode_t>(mode & ~static_cast<unsigned>(S_IRWXG)));
+    }
+}
+
+FileError OutputFile::startInPlace()
+{
+    // As the system opens the file it stands for, to add to it: a file the shell opened to append
+    // to keeps what it holds, and one it emptied is written from its start. A pipe without a reader
+    // is refused rather than waited for.
+    int fd = -1;
+    do {
+        fd = ::openat(found_.folder(), found_.leaf().c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return error_ = ErrorOfErrno(errno);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    fd_ = fd;
+    inPlace_ = true;
+    target_ = found_.text().string();
+    used_ = 0;
+    return {};
+}
+
+FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions permissions, const FileAccess* copyOf)
 {
     abandon();
     error_ = {};
     kind_ = kind;
+    permissions_ = permissions;
+    inPlace_ = false;
     if (target.empty() || !target.has_filename()) {
         return error_ = ErrorOfCode(kInvalidFileName);
     }
@@ -478,6 +660,9 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
                             ? detail::ErrorOfOpen(ENOENT, target.string())
                             : refused;
     }
+    if (found_.opensInPlace()) {
+        return startInPlace();
+    }
     const int folder = found_.folder();
     const char* leafName = found_.leaf().c_str();
     struct stat existing {};
@@ -488,23 +673,14 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
     if (exists && kind == Kind::Chosen && !detail::IsUsersOwnFile(existing.st_mode, existing.st_uid)) {
         return error_ = refusedAtName(existing.st_mode, existing.st_uid);
     }
-    if (exists && S_ISDIR(existing.st_mode)) {
-        return error_ = ErrorOfCode(kAccessDenied);
-    }
-    // Only a file is replaced: a pipe, a socket or a device at the name is something else that a
-    // writer must not put a file in place of.
+    // Only a file is replaced: a folder, a pipe, a socket or a device at the name is something else
+    // that a writer must not put a file in place of.
     if (exists && !S_ISREG(existing.st_mode)) {
-        return error_ = ErrorOfNotAFile(existing.st_mode);
+        return error_ = ErrorOfNotAFile(FromNativePath(found_.leaf()), existing.st_mode);
     }
     // A file that the user made read-only is not replaced, as it could not be overwritten in place.
     if (exists && ((existing.st_mode & 0222) == 0 || ::faccessat(folder, leafName, W_OK, 0) != 0)) {
         return error_ = ErrorOfCode(kAccessDenied);
-    }
-    std::optional<mode_t> mode;
-    if (permissions == Permissions::OwnerOnly) {
-        mode = S_IRUSR | S_IWUSR;
-    } else if (exists) {
-        mode = existing.st_mode & 07777;
     }
 
     // What earlier runs that were killed mid-way left of this name goes now.
@@ -514,9 +690,12 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = detail::NewTempName(folder, found_.leaf());
         // Open for reading too, so that commit() can stamp what was written; the mode binds later
-        // opens only, so one without read access does not hinder this one. Never through a link.
-        const int fd =
-            ::openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
+        // opens only, so one without read access does not hinder this one. Never through a link. A
+        // file that takes over another's access, or a copy's, is made for its owner alone until it
+        // has it, so that nobody else can open it meanwhile and read what goes into it later.
+        const bool restricted = exists || copyOf != nullptr || permissions == Permissions::OwnerOnly;
+        const int fd = ::openat(folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                restricted ? S_IRUSR | S_IWUSR : 0666);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
@@ -527,18 +706,26 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
             ::close(fd);
             continue;
         }
-        if (mode && kind != Kind::New) {
-            // Best kept: a file system that cannot set them still gets the file.
-            (void)::fchmod(fd, *mode);
-        }
         fd_ = fd;
-        target_ = found_.text().string();
         temp_ = std::move(temp);
+        target_ = found_.text().string();
         used_ = 0;
         if (capacity_ < kOutputChunk) {
             // Not zeroed: only the bytes written are ever touched.
             buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
             capacity_ = kOutputChunk;
+        }
+        FileError given;
+        if (kind == Kind::Chosen) {
+            giveChosenAccess(copyOf, exists ? &existing : nullptr);
+        } else if (exists && permissions == Permissions::OwnerOnly) {
+            given = giveAccessOf(S_IRUSR | S_IWUSR, existing.st_uid, std::nullopt);
+        } else if (exists) {
+            given = giveAccessOf(existing.st_mode & 07777, existing.st_uid, existing.st_gid);
+        }
+        if (given.failed()) {
+            abandon();
+            return error_ = given;
         }
         return {};
     }
@@ -549,6 +736,19 @@ FileError OutputFile::fail(FileError error)
 {
     error_ = error;
     return error;
+}
+
+bool OutputFile::makeRoom(std::size_t bytes)
+{
+    // A file written in place gets its bytes only at commit(): they wait here, all of them.
+    if (inPlace_) {
+        auto grown = std::make_unique_for_overwrite<char[]>(std::max(capacity_ * 2, used_ + bytes));
+        std::memcpy(grown.get(), buffer_.get(), used_);
+        buffer_ = std::move(grown);
+        capacity_ = std::max(capacity_ * 2, used_ + bytes);
+        return true;
+    }
+    return false;
 }
 
 FileError OutputFile::write(std::string_view bytes)
@@ -562,7 +762,7 @@ FileError OutputFile::write(std::string_view bytes)
     if (FaultStrikes(bytes.size())) {
         return fail(ErrorOfErrno(ENOSPC));
     }
-    if (used_ + bytes.size() > capacity_) {
+    if (used_ + bytes.size() > capacity_ && !makeRoom(bytes.size())) {
         if (const FileError error = flush(); error.failed()) {
             return fail(error);
         }
@@ -580,7 +780,7 @@ FileError OutputFile::write(std::string_view bytes)
 
 char* OutputFile::room(std::size_t most)
 {
-    if (used_ + most > capacity_) {
+    if (used_ + most > capacity_ && !makeRoom(most)) {
         // A failure here is kept for wrote() to give; the room is still there to be filled.
         if (fd_ >= 0 && !error_.failed()) {
             if (const FileError error = flush(); error.failed()) {
@@ -650,7 +850,17 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
             return refusedAtName(last.mode, last.owner);
         }
         if (last.present && !fresh && !S_ISREG(last.mode)) {
-            return ErrorOfNotAFile(last.mode);
+            return ErrorOfNotAFile(FromNativePath(found_.leaf()), last.mode);
+        }
+        // The file replaced is the one looked at last, whoever put it there since create: the new
+        // file takes over who may use that one.
+        if (last.present && kind_ == Kind::Replacing) {
+            const FileError given = permissions_ == Permissions::OwnerOnly
+                                        ? giveAccessOf(S_IRUSR | S_IWUSR, last.owner, std::nullopt)
+                                        : giveAccessOf(last.mode & 07777, last.owner, last.group);
+            if (given.failed()) {
+                return given;
+            }
         }
         RunAtLastLook(target_);
         // A new file takes its name only while the name is free: whatever appeared there meanwhile
@@ -676,12 +886,18 @@ FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whe
 
 FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
 {
+    refusedAtTheName_ = false;
     if (error_.failed()) {
         abandon();
         return error_;
     }
     if (fd_ < 0) {
         return fail(ErrorOfCode(kFileNotOpen));
+    }
+    if (inPlace_) {
+        const FileError error = writeInPlace(mayReplace);
+        abandon();
+        return error.failed() ? fail(error) : FileError{};
     }
     // The folder is opened anew (the found one, to read: a folder the user may write but not read
     // cannot be), to lock it, to sync the rename and to tell whether the file lies in the run's own
@@ -701,6 +917,7 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
     // meanwhile must not take it for one.
     if (!error.failed()) {
         error = replaceTarget(mayReplace, whenHeld, dir);
+        refusedAtTheName_ = error.failed() && error.code != kTargetKept;
         if (!error.failed()) {
             // In its place, the new file is the target, whose lock the next writer takes: the new
             // file's own hold on it ends here.
@@ -733,12 +950,32 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
     return {};
 }
 
+FileError OutputFile::writeInPlace(const ReplaceCheck& mayReplace)
+{
+    if (mayReplace && !AskCheck(*this, mayReplace, FileStamp{})) {
+        return ErrorOfCode(kTargetKept);
+    }
+    FileError error = detail::WriteAll(fd_, buffer_.get(), used_);
+    used_ = 0;
+    struct stat info {};
+    // What a terminal or a pipe is given is gone from here; a file's bytes are made durable.
+    if (!error.failed() && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && Synced(::fsync(fd_)) != 0 &&
+        errno != EINVAL && errno != EROFS) {
+        error = ErrorOfErrno(errno);
+    }
+    if (!error.failed() && ::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) {
+        error = ErrorOfErrno(errno);
+    }
+    return error;
+}
+
 void OutputFile::abandon()
 {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    inPlace_ = false;
     if (!temp_.empty()) {
         ::unlinkat(found_.folder(), temp_.c_str(), 0);
         temp_.clear();

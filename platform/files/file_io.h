@@ -9,12 +9,16 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct stat;
 
 namespace platform::files {
 
@@ -22,6 +26,26 @@ namespace platform::files {
 // being replaced, or gives a new file the usual ones (as the user's umask allows); `OwnerOnly` is
 // for files that hold the user's secrets.
 enum class Permissions { Default, OwnerOnly };
+
+// Who may see a file's bytes: its permissions (the lower twelve bits of its mode) and its group. A
+// copy of the file is given no more (OutputFile::createChosen).
+struct FileAccess {
+    unsigned mode = 0;
+    unsigned group = 0;
+};
+
+// Who chose a file's name: the user (typed it, picked it, or agreed to it in a window), whose links
+// are followed where the system follows them; or the program itself (a default name that no window
+// shows, a name beside a file), which is never followed (OutputFile::createChosen).
+enum class NamedBy { User, Program };
+
+// One file on one device, whatever names it goes by.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // Reads bytes from a file opened for reading only (a read-only file opens; nothing is locked), or
 // from a text in memory, through one buffer.
@@ -38,6 +62,8 @@ public:
     void openText(std::string text);
     void close();
     bool isOpen() const { return open_; }
+    // Who may see the open file's bytes; false for a text in memory.
+    bool access(FileAccess& access) const;
 
     // The next byte (0..255), or kEnd at the end of the data or after a read error.
     int get()
@@ -94,7 +120,15 @@ inline constexpr std::chrono::milliseconds kLockPatience{2000};
 // A file that replaces `name` as a whole: the bytes go to a new file beside it, which commit()
 // renames over `name`. Until then `name` is untouched, and a writer that fails or is dropped
 // without commit() leaves it as it was (the new file is removed). A read-only `name` is not
-// replaced (Access Denied), and the new file gets the permissions of the one it replaces.
+// replaced (Access Denied). The new file takes over who may use the one it replaces, before any
+// byte goes into it: its permissions and group, and, where the system lets (the superuser), its
+// owner, so that a colleague's save leaves the file to everyone who could open and save it before.
+// Where that cannot be kept so that its owner and its group lose nothing (a group the user is not a
+// member of, where the group could do more than anyone; an owner who is not of the group), the file
+// is not replaced and the step fails saying so (ErrorOfAccessNotKept), now or at commit(). A name
+// that the system opens as a file already open (/dev/stdout, /dev/fd/N, /proc/self/fd/N: a pipe, a
+// terminal, a file the shell opened to append to) is written in place as the system opens it,
+// adding to what is there, and only at commit(): nothing is renamed over it.
 class OutputFile {
 public:
     // Asked by commit() whether the file at the name may be replaced now, given the new file's
@@ -108,6 +142,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     FileError create(std::string_view name, Permissions permissions = Permissions::Default);
+    // create() or createChosen(), as `by` says.
+    FileError create(std::string_view name, NamedBy by);
     // The same for a name already in the system's form (UTF-8 bytes as they stand, as the
     // environment gives them), which may hold characters that Windows-1252 lacks.
     FileError createNative(std::filesystem::path target, Permissions permissions = Permissions::Default);
@@ -116,16 +152,23 @@ public:
     // exists", now or at commit(); the new file beside it is opened O_CREAT|O_EXCL|O_NOFOLLOW.
     FileError createNew(std::string_view name);
     // A file at a name the program chose for itself (a backup beside a file, a copy in the temporary
-    // folder), which no user typed: the name is never followed through a link, and it is made new or
-    // replaces only the user's own regular file. Anything else that holds the name (a link, a pipe,
-    // a socket, another user's file) stays as it is and the step fails with an error naming it, now
-    // or at commit().
-    FileError createChosen(std::string_view name);
+    // folder, a page beside a series), which no user typed: the name is never followed through a
+    // link, and it is made new or replaces only the user's own regular file. Anything else that
+    // holds the name (a link, a pipe, a socket, another user's file) stays as it is and the step
+    // fails with an error naming it, now or at commit(). A copy of a file (`copyOf`: who may see the
+    // file copied) shows no more than the file: it gets the file's permissions and group, or, where
+    // the user may not give it that group, no more than the file gives everyone else.
+    FileError createChosen(std::string_view name, const FileAccess* copyOf = nullptr);
     // A name that reaches the very entry that create found (the file a link of its name stood for
     // then) and that commit() replaces, however the names on the way change meanwhile: the name for
     // a check of commit() to look at, as it must look at the file the rename replaces. Valid while
     // the file is open (until commit() returns); empty when none is.
     std::string foundName() const;
+    // The name of that entry for messages (a program text): the name given, its links followed.
+    // Valid from create() on, also after commit().
+    std::string targetName() const;
+    // The new file, which commit() puts in the target's place. Valid while the file is open.
+    FileIdentity identity() const;
     // Appends bytes (buffered). After a failure every further call fails with the same error.
     FileError write(std::string_view bytes);
     // Formats straight into the buffer: room() gives space for at most `most` bytes at its end
@@ -151,14 +194,29 @@ public:
     // Drops the new file; the target stays as it was.
     void abandon();
     bool isOpen() const { return fd_ >= 0; }
+    // Whether the last commit() failed at the target's name (its last look or its rename: something
+    // put there that is not replaced, a rename the system refused) rather than while its bytes were
+    // written out: the step a message names.
+    bool refusedAtTheName() const { return refusedAtTheName_; }
 
 private:
     enum class Kind { Replacing, New, Chosen };
-    FileError start(std::filesystem::path target, Kind kind, Permissions permissions);
+    FileError start(std::filesystem::path target, Kind kind, Permissions permissions, const FileAccess* copyOf);
+    FileError startInPlace();
     FileError flush();
+    bool makeRoom(std::size_t bytes);
     FileError fail(FileError error);
+    FileError writeInPlace(const ReplaceCheck& mayReplace);
     FileError replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd);
     FileError refusedAtName(unsigned mode, unsigned owner) const;
+    // Gives the new file `mode`, `group` (none: the one it has) and, where the system lets (the
+    // superuser), `owner`, before any byte goes into it; fails (ErrorOfAccessNotKept) where what the
+    // system keeps it from having would leave `owner` or the group's members less than they had.
+    FileError giveAccessOf(unsigned mode, unsigned owner, std::optional<unsigned> group) const;
+    // The same for a file at a name of the program's choosing: a copy gets its file's access, a file
+    // that replaces the user's own keeps that one's; where the group cannot be given, the group's
+    // rights go instead.
+    void giveChosenAccess(const FileAccess* copyOf, const struct stat* replaced) const;
 
     int fd_ = -1;
     FoundEntry found_;               // the target's folder and its name there
@@ -169,6 +227,9 @@ private:
     std::size_t used_ = 0;
     FileError error_;
     Kind kind_ = Kind::Replacing;
+    bool inPlace_ = false; // written in place at commit(); the bytes wait in the buffer
+    bool refusedAtTheName_ = false;
+    Permissions permissions_ = Permissions::Default;
 };
 
 // Inside a check that an output file's commit() asks (its ReplaceCheck): a name that reaches the
@@ -240,6 +301,8 @@ std::string RandomSuffix();
 long ReadUpTo(int fd, char* buffer, std::size_t count);
 // Writes every byte to the open file, going on after an interrupted write.
 FileError WriteAll(int fd, const char* data, std::size_t size);
+// Writes what remains of `in` to `out`: the read's error, or the write's.
+FileError CopyBytes(InputBytes& in, OutputFile& out);
 } // namespace detail
 
 } // namespace platform::files

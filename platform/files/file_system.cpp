@@ -106,102 +106,15 @@ FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld
     if (FileError error = in.open(from); error.failed()) {
         return error;
     }
+    FileAccess access;
     OutputFile out;
-    if (FileError error = out.createChosen(to); error.failed()) {
+    if (FileError error = out.createChosen(to, in.access(access) ? &access : nullptr); error.failed()) {
         return error;
     }
-    for (;;) {
-        const std::string_view chunk = in.buffered();
-        if (chunk.empty()) {
-            break;
-        }
-        if (FileError error = out.write(chunk); error.failed()) {
-            return error;
-        }
-        in.skip(chunk.size());
-    }
-    if (in.error().failed()) {
-        return in.error();
+    if (FileError error = detail::CopyBytes(in, out); error.failed()) {
+        return error;
     }
     return out.commit({}, whenHeld);
-}
-
-namespace {
-
-// Makes `to` a second name of the file at `from`, where `from` (followed as a writer follows it) is
-// the user's own regular file and `to` is free or the user's own regular file: the second name is
-// made beside `to` and renamed over it, so that an old backup stays until the new one is whole. A
-// second name of another user's file would stay that user's file, which the user could not remove
-// again. False where no second name was made (another's file, no second names here, or `to` taken
-// meanwhile); `refused` is set where `to` holds something that is not the user's own file.
-bool SecondName(const fs::path& from, const FoundEntry& to, FileError& refused)
-{
-    FoundEntry source;
-    if (source.find(from, FoundEntry::Leaf::Followed).failed()) {
-        return false;
-    }
-    struct stat original {};
-    if (::fstatat(source.folder(), source.leaf().c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !detail::IsUsersOwnFile(original.st_mode, original.st_uid)) {
-        return false;
-    }
-    const int folder = to.folder();
-    detail::RemoveLeftoverTemps(folder, to.leaf());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = detail::NewTempName(folder, to.leaf());
-        if (::linkat(source.folder(), source.leaf().c_str(), folder, temp.c_str(), 0) != 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return false; // no second names here (or none allowed): copy
-        }
-        struct stat made {};
-        struct stat there {};
-        const bool madeKnown = ::fstatat(folder, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
-        const bool taken = ::fstatat(folder, to.leaf().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-        bool renamed = false;
-        if (taken && !detail::IsUsersOwnFile(there.st_mode, there.st_uid)) {
-            refused = ErrorOfTakenName(FromNativePath(to.leaf()), there.st_mode, there.st_uid == ::geteuid());
-        } else if (taken) {
-            renamed = ::renameat(folder, temp.c_str(), folder, to.leaf().c_str()) == 0;
-        } else {
-            renamed = ::renameat2(folder, temp.c_str(), folder, to.leaf().c_str(), RENAME_NOREPLACE) == 0;
-        }
-        // A rename onto a name of the same file does nothing and reports success, and the new name
-        // would stay behind: `to` then already is the backup, and the new name goes.
-        struct stat left {};
-        if (!renamed || (madeKnown && ::fstatat(folder, temp.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 &&
-                         left.st_dev == made.st_dev && left.st_ino == made.st_ino)) {
-            ::unlinkat(folder, temp.c_str(), 0);
-        }
-        return renamed;
-    }
-    return false;
-}
-
-} // namespace
-
-FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHeld)
-{
-    const fs::path source = ToNativePath(from);
-    const fs::path target = ToNativePath(to);
-    if (source.empty() || !target.has_filename()) {
-        return ErrorOfCode(kInvalidFileName);
-    }
-    // The backup's name is the program's own choice: never followed, and only the user's own file
-    // there is replaced.
-    FoundEntry backup;
-    if (FileError error = backup.find(target, FoundEntry::Leaf::AsItIs); error.failed()) {
-        return error;
-    }
-    FileError refused;
-    if (SecondName(source, backup, refused)) {
-        return {};
-    }
-    if (refused.failed()) {
-        return refused;
-    }
-    return CopyFile(from, to, whenHeld);
 }
 
 FileError FollowLinks(const fs::path& path, fs::path& followed)

@@ -26,21 +26,14 @@ bool PathExists(std::string_view name);   // anything of that name: a file, a fo
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view folder);
 
-// Copies a file to `to`, a name the program chose for itself (a backup beside a file, a copy in the
-// temporary folder): the copy is written beside `to` and renamed into place, so `to` is either its
-// old self or a whole copy, never half a file. `to` is never followed through a link and replaces
-// only the user's own regular file (OutputFile::createChosen): anything else there stays and the
-// copy fails naming it. `whenHeld` is what its commit does when another program holds the lock
-// around the rename (file_io.h): refused, the copy fails with kSharingViolation.
+// Copies a file to `to`, a name the program chose for itself (a copy in the temporary folder, a
+// picture beside a page): the copy is written beside `to` and renamed into place, so `to` is either
+// its old self or a whole copy, never half a file. `to` is never followed through a link and
+// replaces only the user's own regular file (OutputFile::createChosen): anything else there stays
+// and the copy fails naming it. The copy shows no more than the file: it gets its permissions and
+// group. `whenHeld` is what its commit does when another program holds the lock around the rename
+// (file_io.h): refused, the copy fails with kSharingViolation.
 FileError CopyFile(std::string_view from, std::string_view to, HeldLock whenHeld = HeldLock::Refuse);
-// Makes `to` (a name the program chose, as CopyFile's) hold what `from` holds now, for a backup kept
-// while `from` is replaced by an OutputFile: a second name of the same file where the file system
-// gives one and the file is the user's own, which copies nothing (the replacement renames a new file
-// over `from`, so the second name keeps the old bytes); a copy, as CopyFile makes, where it does
-// not. `to` is either its old self or the backup; something other than the user's own regular file
-// at `to` is never followed or replaced, and the backup fails naming it. A copy follows `whenHeld`
-// as CopyFile does, so that the backup of a save follows the save's own answer.
-FileError BackupFile(std::string_view from, std::string_view to, HeldLock whenHeld = HeldLock::Refuse);
 // The name of the file that `name` stands for, as the system follows it for this user: a link is
 // followed to its end (a replacement by an OutputFile replaces that file, and the link stays) where
 // the system follows it, and a link to nothing yet names the file it would make (found_entry.h walks

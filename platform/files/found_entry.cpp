@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +67,16 @@ std::string LinkText(int at, const std::string& name)
     return text;
 }
 
+// Whether the open folder `fd` lies on the system's process file system (/proc), whose links are
+// the system's own: "/proc/self/fd/1" stands for an open file (a pipe, a terminal, a file removed
+// since) that its text ("pipe:[4711]", "/home/a/app.log (deleted)") names only for show. Only the
+// system follows them.
+bool OnProcessFileSystem(int fd)
+{
+    struct statfs info {};
+    return ::fstatfs(fd, &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
 // The folder open as `fd` under its present name, as the system gives it; empty when it cannot.
 std::string PresentName(int fd)
 {
@@ -86,7 +98,8 @@ FoundEntry::~FoundEntry()
 }
 
 FoundEntry::FoundEntry(FoundEntry&& other) noexcept
-    : folder_(std::exchange(other.folder_, -1)), leaf_(std::move(other.leaf_)), text_(std::move(other.text_))
+    : folder_(std::exchange(other.folder_, -1)), leaf_(std::move(other.leaf_)), text_(std::move(other.text_)),
+      inPlace_(std::exchange(other.inPlace_, false))
 {
 }
 
@@ -97,6 +110,7 @@ FoundEntry& FoundEntry::operator=(FoundEntry&& other) noexcept
         folder_ = std::exchange(other.folder_, -1);
         leaf_ = std::move(other.leaf_);
         text_ = std::move(other.text_);
+        inPlace_ = std::exchange(other.inPlace_, false);
     }
     return *this;
 }
@@ -108,6 +122,7 @@ void FoundEntry::close()
         folder_ = -1;
     }
     leaf_.clear();
+    inPlace_ = false;
 }
 
 fs::path FoundEntry::reachingName() const
@@ -133,6 +148,25 @@ FileError FoundEntry::find(const fs::path& name, Leaf leaf)
     };
     std::deque<std::string> parts = PartsOf(whole);
     int links = 0;
+    // Walks on from the text of the link `part` in `at`, as the system does: from the root for a
+    // text that starts with a slash, else from the folder the link lies in.
+    const auto walkLinkText = [&](const std::string& part, std::string& linkText) {
+        linkText = LinkText(at, part);
+        if (linkText.empty()) {
+            return ErrorOfErrno(errno);
+        }
+        if (linkText.front() == '/') {
+            const int root = OpenPath(AT_FDCWD, "/", O_DIRECTORY);
+            if (root < 0) {
+                return ErrorOfErrno(errno);
+            }
+            ::close(at);
+            at = root;
+        }
+        std::deque<std::string> text = PartsOf(linkText);
+        parts.insert(parts.begin(), text.begin(), text.end());
+        return FileError{};
+    };
     while (!parts.empty()) {
         const std::string part = std::move(parts.front());
         parts.pop_front();
@@ -140,14 +174,25 @@ FileError FoundEntry::find(const fs::path& name, Leaf leaf)
         const bool there = ::fstatat(at, part.empty() ? "." : part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         const int lookError = errno;
         const bool isLink = there && S_ISLNK(info.st_mode);
+        // Every link the walk follows counts towards the system's limit, wherever it lies.
+        if (isLink && (!parts.empty() || leaf == Leaf::Followed) && ++links > kMostLinks) {
+            text_ = name;
+            return refuse(ErrorOfErrno(ELOOP));
+        }
         if (!parts.empty()) {
             if (part.empty() || part == ".") {
                 continue;
             }
-            // A folder on the way is opened as the system opens it, following its links where the
-            // system does and refusing where it refuses.
-            if (isLink && ++links > kMostLinks) {
-                return refuse(ErrorOfErrno(ELOOP));
+            // A link on the way is followed by its text, as the system follows it: its protection of
+            // links in shared folders covers the last part of a name only. The system's own links
+            // (/proc) it follows itself.
+            if (isLink && !OnProcessFileSystem(at)) {
+                std::string linkText;
+                if (const FileError refused = walkLinkText(part, linkText); refused.failed()) {
+                    text_ = name;
+                    return refuse(refused);
+                }
+                continue;
             }
             const int next = OpenPath(at, part.c_str(), O_DIRECTORY);
             if (next < 0) {
@@ -165,7 +210,10 @@ FileError FoundEntry::find(const fs::path& name, Leaf leaf)
         if (!there && lookError != ENOENT) {
             return refuse(ErrorOfErrno(lookError));
         }
-        if (!isLink || leaf == Leaf::AsItIs) {
+        // A link of the system's own stands for an open file, which the system opens as it is: it
+        // is the entry, written in place (opensInPlace()).
+        inPlace_ = isLink && leaf == Leaf::Followed && OnProcessFileSystem(at);
+        if (!isLink || leaf == Leaf::AsItIs || inPlace_) {
             folder_ = at;
             leaf_ = part;
             if (text_.native().size() >= PATH_MAX) {
@@ -184,26 +232,12 @@ FileError FoundEntry::find(const fs::path& name, Leaf leaf)
             text_ = name;
             return refuse(ErrorOfErrno(refused));
         }
-        if (++links > kMostLinks) {
+        std::string linkText;
+        if (const FileError refused = walkLinkText(part, linkText); refused.failed()) {
             text_ = name;
-            return refuse(ErrorOfErrno(ELOOP));
-        }
-        const std::string linkText = LinkText(at, part);
-        if (linkText.empty()) {
-            const int refused = errno;
-            text_ = name;
-            return refuse(ErrorOfErrno(refused));
-        }
-        if (linkText.front() == '/') {
-            const int root = OpenPath(AT_FDCWD, "/", O_DIRECTORY);
-            if (root < 0) {
-                return refuse(ErrorOfErrno(errno));
-            }
-            ::close(at);
-            at = root;
+            return refuse(refused);
         }
         text_ = linkText.front() == '/' ? fs::path(linkText) : text_.parent_path() / linkText;
-        parts = PartsOf(linkText);
     }
     return refuse(ErrorOfCode(kInvalidFileName));
 }

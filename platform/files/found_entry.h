@@ -26,12 +26,14 @@ public:
     FoundEntry(const FoundEntry&) = delete;
     FoundEntry& operator=(const FoundEntry&) = delete;
 
-    // Follows `name` one part at a time on open folders: a folder on the way is opened as the system
-    // opens it (following its links where the system does), and a link at the last part is followed
-    // only once the system has said that it follows it for this user (its link protection, its loops
-    // and its limit of links stand), its text read from the folder it lies in and walked from there,
-    // so that no name grows longer on the way than the ones the system itself walks. A link to
-    // nothing yet names the entry it would make. The system's refusal otherwise (a folder on the way
+    // Follows `name` one part at a time on open folders, as the system walks it for this user. A link
+    // is followed by its text, read from the folder it lies in and walked from there, so that no name
+    // grows longer on the way than the ones the system itself walks: a link on the way whoever made
+    // it (the system's protection of links in shared folders covers the last part of a name only),
+    // a link at the last part only once the system has said that it follows it for this user (its
+    // protection and its loops stand). Every link counts towards the system's limit of 40; the
+    // system's own links (/proc) it follows itself. A link to nothing yet names the entry it would
+    // make. The system's refusal otherwise (a folder on the way
     // that is missing or may not be searched, a link it will not follow, too many links).
     FileError find(const std::filesystem::path& name, Leaf leaf);
 
@@ -47,6 +49,10 @@ public:
     // A name that reaches this very entry through the open folder, however the names on the way
     // change, for as long as this object lives.
     std::filesystem::path reachingName() const;
+    // Whether the entry is a link of the system's own (/proc/self/fd/1, which /dev/stdout names)
+    // that stands for a file already open, a pipe or a terminal say, or a file removed since: such a
+    // name is opened as the system opens it and written in place, never replaced by another file.
+    bool opensInPlace() const { return inPlace_; }
 
 private:
     void close();
@@ -54,6 +60,7 @@ private:
     int folder_ = -1;
     std::string leaf_;
     std::filesystem::path text_;
+    bool inPlace_ = false;
 };
 
 } // namespace platform::files

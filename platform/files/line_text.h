@@ -52,6 +52,7 @@ public:
 
     // Starts a new file that replaces `name` when committed; `name` is untouched until then.
     FileError create(std::string_view name, Permissions permissions = Permissions::Default);
+    FileError create(std::string_view name, NamedBy by) { return output_.create(name, by); }
     FileError writeLine(std::string_view line);
     // Puts the file in place of `name`; without it (or after a failure) `name` stays as it was.
     FileError commit();

@@ -27,14 +27,14 @@ XmlWriter::XmlWriter(XmlForm form) : state_(std::make_unique<State>()), form_(fo
 // A document never closed is dropped: its new file goes, and the file at its name stays as it was.
 XmlWriter::~XmlWriter() = default;
 
-bool XmlWriter::open(const std::string& fileName)
+bool XmlWriter::open(const std::string& fileName, pf::NamedBy by)
 {
     State& s = *state_;
     s.open = false;
     s.toFile = false;
     s.fileName = fileName;
     // A document opened before and never closed is dropped with its new file.
-    if (const pf::FileError error = s.file.create(fileName); error.failed()) {
+    if (const pf::FileError error = s.file.create(fileName, by); error.failed()) {
         error_ = "Cannot create the file (" + error.reason() + ")\nFile = " + fileName;
         return false;
     }

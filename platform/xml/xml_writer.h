@@ -10,6 +10,8 @@
 // was. A failure to create or write the file is reported by close(), so that a document that could
 // not be written is never taken as saved.
 
+#include "platform/files/file_io.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +44,7 @@ public:
     // Starts the document that replaces the file (its name a program text, as platform/files takes
     // it) and writes the declaration; false (error() says why) when the file cannot be created.
     // Nothing is written after a failed open.
-    bool open(const std::string& fileName);
+    bool open(const std::string& fileName, platform::files::NamedBy by = platform::files::NamedBy::User);
     // Writes the document into memory instead, where document() and lines() give it once closed.
     void openInMemory();
     // The whole document, each line ended by a line feed (in the form's encoding).

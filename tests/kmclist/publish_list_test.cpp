@@ -68,5 +68,25 @@ TEST(WriteLineFile, ALinkPointedElsewhereWhileTheListIsWrittenKeepsTheSeriesAtIt
     EXPECT_EQ(km::test::ReadBytes(dir.file("other.csv")), "another list");
 }
 
+// The page's name is the program's own choice: a link put there (by another user in a shared
+// folder, or the user's own) is never followed, whatever the system's protection of links, and the
+// refusal names it; the file it points at keeps its bytes. The list's name is the user's, and a
+// link there is followed as the system follows it.
+TEST(WriteLineFile, ThePageIsNeverWrittenThroughALinkAtItsName)
+{
+    km::test::TempDir dir;
+    km::test::WriteBytes(dir.file("notes.txt"), "my notes");
+    std::filesystem::create_symlink("notes.txt", dir.file("Competitors.htm"));
+    const platform::files::FileError refused =
+        WriteLineFile(dir.file("Competitors.htm"), {"<html></html>"}, LineFileKind::Page);
+    EXPECT_EQ(refused.reason(), "Access Denied (Competitors.htm is a link, not a file)");
+    EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "my notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("Competitors.htm")));
+
+    std::filesystem::create_symlink("notes.txt", dir.file("list.csv"));
+    EXPECT_FALSE(WriteLineFile(dir.file("list.csv"), {"Sail No,Helm"}, LineFileKind::Csv).failed());
+    EXPECT_EQ(km::test::ReadBytes(dir.file("notes.txt")), "Sail No,Helm\r\n");
+}
+
 } // namespace
 } // namespace kmclist

@@ -1,7 +1,8 @@
 #pragma once
 
 // Another user of the same machine, played by a child process that drops to the account "nobody"
-// (tests run as root; without root there is no stranger, and AsStranger says so). What the child
+// or another account of the system's own (tests run as root; without root there is no stranger,
+// and AsStranger says so). What the child
 // does is the test's own function; its result, a small number, comes back as the exit status.
 
 #include <grp.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 namespace km::test {
 
@@ -19,20 +21,15 @@ inline bool StrangerAvailable()
     return ::geteuid() == 0 && ::getpwnam("nobody") != nullptr;
 }
 
-// Runs `act` as "nobody" in a child process and gives its result (0 to 125); -1 when the child
-// could not become that user or did not end normally. The child ends without running the
-// process's exit handlers, so nothing of the test's own is cleaned up twice.
-inline int AsStranger(const std::function<int()>& act)
+// Runs `act` as the user `uid` with the group `gid` and the further groups `groups`, in a child
+// process, and gives its result (0 to 125); -1 when the child could not become that user or did
+// not end normally. The child ends without running the process's exit handlers, so nothing of the
+// test's own is cleaned up twice.
+inline int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& act)
 {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
-        return -1;
-    }
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
             ::_exit(126);
         }
         ::_exit(act());
@@ -42,6 +39,16 @@ inline int AsStranger(const std::function<int()>& act)
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// Runs `act` as "nobody", with no further groups, or with `groups`: see AsUser.
+inline int AsStranger(const std::function<int()>& act, const std::vector<gid_t>& groups = {})
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        return -1;
+    }
+    return AsUser(nobody->pw_uid, nobody->pw_gid, groups, act);
 }
 
 } // namespace km::test

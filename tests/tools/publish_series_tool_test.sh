@@ -17,6 +17,8 @@
 #   - OUT that cannot be written: the reason and then, apart from it, the name; so too while
 #     another program holds the lock that saves take in OUT's folder and never lets go: refused
 #     within seconds, never told as written, and the page there keeps its bytes;
+#   - OUT /dev/stdout, appended to a log or into a pipe: the page is added to the log, whose lines
+#     stay, or comes through the pipe;
 #   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
 #     names in it as the system spells them.
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
@@ -163,6 +165,23 @@ told "publish-series: nothing was published"
 ! grep -qF "written OK" "$dir/log" || fail "the page in the held folder was told as written"
 [ "$(cat "$dir/held/page.htm")" = "last week's page" ] || fail "the page in the held folder was changed"
 [ "$(ls -A "$dir/held")" = "page.htm" ] || fail "left in the held folder: $(ls -A "$dir/held")"
+
+# OUT a name the system opens as a file already open: /dev/stdout appended to a log adds the page
+# after the log's lines, which stay, and the log stays the file it was; a pipe gets the page.
+printf 'earlier lines\n' >"$dir/app.log"
+inode=$(stat -c %i "$dir/app.log")
+status=0
+TMPDIR="$dir/tmp" "$tool" "$dir/series/a.blw" /dev/stdout >>"$dir/app.log" 2>"$dir/log" || status=$?
+[ "$status" = 0 ] || fail "publishing to /dev/stdout >> app.log ended with status $status"
+[ "$(head -n 1 "$dir/app.log")" = "earlier lines" ] || fail "publishing to /dev/stdout >> app.log lost its lines"
+grep -qF "Wednesday Evening Series" "$dir/app.log" || fail "the page published to /dev/stdout is not in app.log"
+[ "$(stat -c %i "$dir/app.log")" = "$inode" ] || fail "publishing to /dev/stdout put another file in app.log's place"
+[ "$(ls -A "$dir" | grep -c 'app.log')" = 1 ] || fail "publishing to /dev/stdout left $(ls -A "$dir") beside app.log"
+rm -f "$dir/status"
+{ TMPDIR="$dir/tmp" "$tool" "$dir/series/a.blw" /dev/stdout 2>"$dir/log" || echo "$?" >"$dir/status"; } |
+    cat >"$dir/piped"
+[ ! -f "$dir/status" ] || fail "publishing to /dev/stdout into a pipe ended with status $(cat "$dir/status")"
+grep -qF "Wednesday Evening Series" "$dir/piped" || fail "the page published to /dev/stdout did not come through the pipe"
 
 cp "$fixture" "$dir/Régates d'été.blw"
 run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -316,6 +321,77 @@ TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(std::filesystem::is_symlink(File("link.blw")));
     EXPECT_NE(km::test::ReadBytes(File("real.blw")).find("Through the link"), std::string::npos);
+}
+
+// What stands at the backup's name and is not the user's own file (a colleague's backup that a save
+// of theirs, killed, left beside the series; the user's own link or pipe) stays as it is, and the
+// save goes on without a backup: the series is replaced only once the new one is whole anyway.
+TEST_F(SeriesFileWriter, WhatHoldsTheBackupsNameNeverStopsTheSave)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    const struct {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const std::string&)> plant;
+    } cases[] = {
+        {"a colleague's backup", true,
+         [&](const std::string& name) {
+             km::test::WriteBytes(name, "the colleague's backup");
+             ASSERT_EQ(::chown(name.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+         }},
+        {"the user's own link", false,
+         [&](const std::string& name) { std::filesystem::create_symlink("notes", name); }},
+        {"the user's own pipe", false, [&](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+    };
+    SmallSeries();
+    km::test::WriteBytes(File("notes"), "my notes");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && (::geteuid() != 0 || nobody == nullptr)) {
+            continue;
+        }
+        SaveBytes("club.blw");
+        c.plant(File("club.bl~"));
+        const std::vector<std::string> contents = FolderContents();
+        SER.serevent = c.what;
+        EXPECT_EQ(SaveSeries(File("club.blw"), kModeSeriesFile), 0);
+        EXPECT_TRUE(messages().empty()) << messages()[0];
+        EXPECT_NE(km::test::ReadBytes(File("club.blw")).find(c.what), std::string::npos);
+        EXPECT_EQ(FolderContents(), contents);
+        EXPECT_EQ(km::test::ReadBytes(File("notes")), "my notes");
+        std::filesystem::remove(File("club.bl~"));
+        ClearMessages();
+    }
+}
+
+// A save refused at the series' name says what was refused there and why: a pipe put in the file's
+// place while the series was written, when it was to take its place; a link to a folder, as the
+// folder it stands for.
+TEST_F(SeriesFileWriter, ARefusedNameIsToldAsWhatStandsThere)
+{
+    SmallSeries();
+    const std::string before = SaveBytes("club.blw");
+    {
+        const platform::files::ScopedAroundRename meanwhile(File("club.blw"), [&] {
+            std::filesystem::remove(File("club.blw"));
+            ASSERT_EQ(::mkfifo(File("club.blw").c_str(), 0600), 0);
+        });
+        EXPECT_NE(SaveSeries(File("club.blw"), kModeSeriesFile), 0);
+    }
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].substr(0, messages()[0].find('\r')),
+              "Access Denied (club.blw is a pipe, not a file) When replacing");
+    EXPECT_TRUE(std::filesystem::is_fifo(File("club.blw")));
+    std::filesystem::remove(File("club.blw"));
+
+    ClearMessages();
+    std::filesystem::create_directory(File("results"));
+    std::filesystem::create_directory_symlink("results", File("link.blw"));
+    EXPECT_NE(SaveSeries(File("link.blw"), kModeSeriesFile), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].substr(0, messages()[0].find('\r')),
+              "Access Denied (results is a folder, not a file) When creating");
+    EXPECT_TRUE(std::filesystem::is_empty(File("results")));
 }
 
 TEST_F(SeriesFileWriter, TheLongestNamesSaveAndASaveRemovesWhatAKilledSaveLeft)

@@ -125,8 +125,9 @@ TEST_F(SeriesDocuments, AFailedDocumentLeavesTheOldOneAndNothingBeside)
         SER.serevent = "Changed";
         long result = 0;
         {
-            // The copy of the old document is written whole; the new one fails half-way.
-            platform::files::ScopedWriteFault fault(before.size() + before.size() / 2);
+            // The backup of the old document is a second name of it, which writes nothing; the new one
+            // fails half-way.
+            platform::files::ScopedWriteFault fault(before.size() / 2);
             result = SaveSeries(File(name), mode);
         }
         EXPECT_NE(result, 0);
@@ -140,7 +141,7 @@ TEST_F(SeriesDocuments, AFailedDocumentLeavesTheOldOneAndNothingBeside)
 }
 
 // Another program holds the folder past the wait: the document is refused, the message names the
-// file it could not put in place (its backup, where one is copied first), and nothing changes.
+// file it could not put in place, and nothing changes.
 TEST_F(SeriesDocuments, AHeldFolderIsToldWithTheFileItKept)
 {
     const std::string name = File("series.xml");
@@ -156,9 +157,7 @@ TEST_F(SeriesDocuments, AHeldFolderIsToldWithTheFileItKept)
         EXPECT_EQ(existing ? km::test::ReadBytes(name) : std::string(), existing ? "<old/>" : "");
         EXPECT_EQ(FolderContents(), existing ? std::vector<std::string>{"series.xml"} : std::vector<std::string>{});
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0],
-                  existing ? "Sharing Violation (another program holds its folder) When copying " + File("series.xm~")
-                           : "Sharing Violation (another program holds its folder) " + name);
+        EXPECT_EQ(messages()[0], "Sharing Violation (another program holds its folder) " + name);
         ClearMessages();
     }
     ::close(holder);

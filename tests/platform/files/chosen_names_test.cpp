@@ -3,6 +3,7 @@
 // is not the user's own regular file: whatever else holds such a name (another user's link in a
 // shared folder, the user's own pipe, socket or link, another user's file) stays as it is, and the
 // step fails naming it. A second name is made only of the user's own file.
+#include "platform/files/backup_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
@@ -142,6 +143,11 @@ protected:
     {
         EXPECT_EQ(error.code, files::kAccessDenied);
         EXPECT_EQ(error.reason(), "Access Denied (" + leaf + " is " + GetParam().said + ")");
+        expectNothingChanged();
+    }
+
+    void expectNothingChanged()
+    {
         EXPECT_EQ(ReadBytes(notes_), "my notes");
         EXPECT_EQ(Contents(shared_), before_) << "nothing replaced, nothing left behind";
     }
@@ -156,13 +162,18 @@ protected:
     std::vector<std::string> before_;
 };
 
-TEST_P(TakenChosenName, IsNotTheBackupOfASave)
+// What holds the backup's name stays as it is, and the save goes on without a backup: its rename
+// keeps the series whole until the new one stands.
+TEST_P(TakenChosenName, IsKeptAndNoBackupIsMadeNorIsTheSaveStopped)
 {
     if (skipped()) {
         GTEST_SKIP() << "only root can play another user";
     }
     plant(shared_ + "/t.bl~");
-    expectUntouched(files::BackupFile(series_, shared_ + "/t.bl~"), "t.bl~");
+    files::BackupOfFile backup;
+    EXPECT_FALSE(backup.make(series_, shared_ + "/t.bl~").failed());
+    EXPECT_FALSE(backup.made());
+    expectNothingChanged();
 }
 
 TEST_P(TakenChosenName, IsNotACopysName)
@@ -195,11 +206,11 @@ TEST_P(TakenChosenName, PutThereWhileTheCopyIsWrittenIsNotReplaced)
 
 INSTANTIATE_TEST_SUITE_P(
     ChosenNames, TakenChosenName,
-    ::testing::Values(TakenCase{"another user's link in a shared folder", Holder::TheirLink,
-                                "a link, not a file of yours", true},
-                      TakenCase{"the user's own pipe", Holder::OwnPipe, "a pipe, not a file of yours", false},
-                      TakenCase{"the user's own socket", Holder::OwnSocket, "a socket, not a file of yours", false},
-                      TakenCase{"the user's own link", Holder::OwnLink, "a link, not a file of yours", false},
+    ::testing::Values(TakenCase{"another user's link in a shared folder", Holder::TheirLink, "another user's link",
+                                true},
+                      TakenCase{"the user's own pipe", Holder::OwnPipe, "a pipe, not a file", false},
+                      TakenCase{"the user's own socket", Holder::OwnSocket, "a socket, not a file", false},
+                      TakenCase{"the user's own link", Holder::OwnLink, "a link, not a file", false},
                       TakenCase{"another user's file", Holder::TheirFile, "another user's file", true}));
 
 // The user's own backup at the name is replaced by the new one, as every save does.
@@ -208,7 +219,8 @@ TEST(ChosenNames, TheUsersOwnBackupIsReplaced)
     const km::test::TempDir dir;
     WriteBytes(dir.file("t.blw"), "the series");
     WriteBytes(dir.file("t.bl~"), "last save's backup");
-    ASSERT_FALSE(files::BackupFile(dir.file("t.blw"), dir.file("t.bl~")).failed());
+    files::BackupOfFile backup;
+    ASSERT_FALSE(backup.make(dir.file("t.blw"), dir.file("t.bl~")).failed());
     EXPECT_EQ(ReadBytes(dir.file("t.bl~")), "the series");
     ASSERT_FALSE(files::CopyFile(dir.file("t.blw"), dir.file("t.xm~")).failed());
     ASSERT_FALSE(files::CopyFile(dir.file("t.blw"), dir.file("t.xm~")).failed());
@@ -227,7 +239,8 @@ TEST(ChosenNames, TheBackupOfAnotherUsersFileIsACopyOfTheUsersOwn)
     const km::test::TempDir dir;
     WriteBytes(dir.file("x.blw"), "their series");
     ASSERT_EQ(::chown(dir.file("x.blw").c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
-    ASSERT_FALSE(files::BackupFile(dir.file("x.blw"), dir.file("x.bl~")).failed());
+    files::BackupOfFile made;
+    ASSERT_FALSE(made.make(dir.file("x.blw"), dir.file("x.bl~")).failed());
     struct stat series {};
     struct stat backup {};
     ASSERT_EQ(::stat(dir.file("x.blw").c_str(), &series), 0);
@@ -262,7 +275,8 @@ TEST(ChosenNames, ABackupCopiedWhileTheFolderIsHeldFollowsTheSavesAnswer)
         const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(folder, 0);
         ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-        const files::FileError error = files::BackupFile(dir.file("x.blw"), dir.file("x.bl~"), c.whenHeld);
+        files::BackupOfFile backup;
+        const files::FileError error = backup.make(dir.file("x.blw"), dir.file("x.bl~"), c.whenHeld);
         ::close(folder);
         EXPECT_EQ(error.code, c.made ? files::kNoError : files::kSharingViolation);
         EXPECT_FALSE(files::IsHeldOnTheFile(error));

@@ -1,3 +1,4 @@
+#include "platform/files/backup_file.h"
 #include "platform/files/file_system.h"
 
 #include "platform/files/codepage.h"
@@ -279,12 +280,13 @@ void ReplaceAsASaveDoes(const std::string& name, const std::string& line)
     ASSERT_FALSE(writer.commit().failed());
 }
 
-TEST(BackupFile, KeepsTheOldBytesWhenTheFileIsReplacedAndReplacesAnOldBackup)
+TEST(BackupOfFile, KeepsTheOldBytesWhenTheFileIsReplacedAndReplacesAnOldBackup)
 {
     km::test::TempDir dir;
     WriteBytes(dir.file("club.blw"), "as it was");
     WriteBytes(dir.file("club.bl~"), "older backup");
-    ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    files::BackupOfFile backup;
+    ASSERT_FALSE(backup.make(dir.file("club.blw"), dir.file("club.bl~")).failed());
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "as it was");
     ReplaceAsASaveDoes(dir.file("club.blw"), "saved");
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.blw")), "saved\r\n");
@@ -294,36 +296,39 @@ TEST(BackupFile, KeepsTheOldBytesWhenTheFileIsReplacedAndReplacesAnOldBackup)
     EXPECT_EQ(files::ListFiles(dir.path(), ".*").size(), 0u);
 }
 
-TEST(BackupFile, OfALinkKeepsTheFileItPointsAt)
+TEST(BackupOfFile, OfALinkKeepsTheFileItPointsAt)
 {
     km::test::TempDir dir;
     WriteBytes(dir.file("real.blw"), "old");
     std::filesystem::create_symlink(dir.file("real.blw"), dir.file("link.blw"));
-    ASSERT_FALSE(files::BackupFile(dir.file("link.blw"), dir.file("link.bl~")).failed());
+    files::BackupOfFile backup;
+    ASSERT_FALSE(backup.make(dir.file("link.blw"), dir.file("link.bl~")).failed());
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file("link.bl~")));
     ReplaceAsASaveDoes(dir.file("link.blw"), "new");
     EXPECT_EQ(km::test::ReadBytes(dir.file("real.blw")), "new\r\n");
     EXPECT_EQ(km::test::ReadBytes(dir.file("link.bl~")), "old");
 }
 
-TEST(BackupFile, MissingSourceLeavesTheOldBackup)
+TEST(BackupOfFile, MissingSourceLeavesTheOldBackup)
 {
     km::test::TempDir dir;
     WriteBytes(dir.file("club.bl~"), "kept");
-    const FileError error = files::BackupFile(dir.file("club.blw"), dir.file("club.bl~"));
+    files::BackupOfFile backup;
+    const FileError error = backup.make(dir.file("club.blw"), dir.file("club.bl~"));
     EXPECT_EQ(error.code, files::kFileNotFound);
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "kept");
     EXPECT_EQ(files::ListFiles(dir.path(), ".*").size(), 0u);
 }
 
-TEST(BackupFile, OntoASecondNameOfTheSameFileLeavesNoNewNameBehind)
+TEST(BackupOfFile, OntoASecondNameOfTheSameFileLeavesNoNewNameBehind)
 {
     km::test::TempDir dir;
     WriteBytes(dir.file("club.blw"), "as it was");
     // An earlier backup that is still a second name of the series file: a rename onto it does nothing.
     ASSERT_EQ(::link(dir.file("club.blw").c_str(), dir.file("club.bl~").c_str()), 0);
-    for (int run = 0; run < 3; ++run) {
-        ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    files::BackupOfFile backups[3];
+    for (files::BackupOfFile& backup : backups) {
+        ASSERT_FALSE(backup.make(dir.file("club.blw"), dir.file("club.bl~")).failed());
     }
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.bl~")), "as it was");
     EXPECT_EQ(files::ListFiles(dir.path(), ".*"), std::vector<std::string>{});
@@ -365,7 +370,8 @@ TEST(OutputFile, RemovesTheLeftoversOfKilledRunsOfItsNameButNotThoseInUseOrOther
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    ASSERT_FALSE(files::BackupFile(dir.file("club.blw"), dir.file("club.bl~")).failed());
+    files::BackupOfFile backup;
+    ASSERT_FALSE(backup.make(dir.file("club.blw"), dir.file("club.bl~")).failed());
     ReplaceAsASaveDoes(dir.file("club.blw"), "new");
     EXPECT_FALSE(std::filesystem::exists(killed));
     EXPECT_FALSE(std::filesystem::exists(backupKilled));
@@ -442,7 +448,8 @@ TEST_P(LongestNames, AreReplacedAndBackedUpAndTheirLeftoversRemoved)
     const std::string leftover =
         dir.file("." + name.substr(0, std::min<std::size_t>(length, 237)) + ".~keelmark~Ab12cD");
     WriteBytes(leftover, "half");
-    ASSERT_FALSE(files::BackupFile(dir.file(name), dir.file(backup)).failed());
+    files::BackupOfFile made;
+    ASSERT_FALSE(made.make(dir.file(name), dir.file(backup)).failed());
     ReplaceAsASaveDoes(dir.file(name), "new");
     EXPECT_EQ(km::test::ReadBytes(dir.file(name)), "new\r\n");
     EXPECT_EQ(km::test::ReadBytes(dir.file(backup)), "old");

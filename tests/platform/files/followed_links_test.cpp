@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -262,6 +263,105 @@ TEST(OutputNames, AnotherUsersLinkInASharedFolderIsFollowedOnlyWhereTheSystemFol
     }
 }
 
+// Another user's link to a folder, in a shared sticky folder, on the way of a name: the system's
+// protection covers the last part of a name only, and the system follows it, so the writer does too.
+TEST(OutputNames, AnotherUsersLinkOnTheWayIsFollowedAsTheSystemFollowsIt)
+{
+    if (!km::test::StrangerAvailable()) {
+        if (std::getenv("CI") != nullptr) {
+            FAIL() << "only root can play another user and set the system's link protection";
+        }
+        GTEST_SKIP() << "only root can play another user and set the system's link protection";
+    }
+    const ScopedLinkProtection set(1);
+    if (!set.set()) {
+        if (std::getenv("CI") != nullptr) {
+            FAIL() << "could not set /proc/sys/fs/protected_symlinks";
+        }
+        GTEST_SKIP() << "could not set /proc/sys/fs/protected_symlinks";
+    }
+    const km::test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    fs::create_directory(dir.file("pages"));
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string target = dir.file("pages");
+    ASSERT_EQ(km::test::AsStranger([&] { return ::symlink(target.c_str(), (shared + "/to-pages").c_str()); }), 0);
+    const std::string name = shared + "/to-pages/results.htm";
+
+    const int byTheSystem = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(byTheSystem, 0) << "the system follows it";
+    ::close(byTheSystem);
+    const files::FileError error = WritePage(name);
+    EXPECT_FALSE(error.failed()) << error.reason();
+    EXPECT_EQ(km::test::ReadBytes(dir.file("pages/results.htm")), "<html>the page</html>\r\n");
+    // The last part is still the system's to refuse: the link itself as the name.
+    EXPECT_EQ(WritePage(shared + "/to-pages").reason(), "Access Denied (Permission denied)");
+}
+
+// Links spread over the parts of a name (a chain of linked folders, then a chain of links to the
+// file) count together towards the system's limit: the writer follows exactly as far as the system.
+TEST(OutputNames, LinksSpreadOverTheNameCountTogetherAsTheSystemCountsThem)
+{
+    for (const int folders : {20, 39}) {
+        for (const int total : {40, 41}) {
+            SCOPED_TRACE(std::to_string(folders) + " linked folders, " + std::to_string(total) + " links");
+            const km::test::TempDir dir;
+            fs::create_directory(dir.file("real"));
+            for (int k = 0; k < folders; ++k) {
+                fs::create_directory_symlink(k + 1 < folders ? "d" + std::to_string(k + 1) : std::string("real"),
+                                             dir.file("d" + std::to_string(k)));
+            }
+            const int files = total - folders;
+            for (int k = 0; k < files; ++k) {
+                fs::create_symlink(k + 1 < files ? "f" + std::to_string(k + 1) : std::string("notes.txt"),
+                                   dir.file("real/f" + std::to_string(k)));
+            }
+            WriteBytes(dir.file("real/notes.txt"), "old");
+            const std::string name = dir.file("d0/f0");
+            const int byTheSystem = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            const int refused = errno;
+            if (byTheSystem >= 0) {
+                ::close(byTheSystem);
+            }
+            const files::FileError error = WritePage(name);
+            EXPECT_EQ(error.failed(), byTheSystem < 0) << error.reason();
+            if (byTheSystem < 0) {
+                EXPECT_EQ(refused, ELOOP);
+                EXPECT_EQ(error.system, "Too many levels of symbolic links");
+                EXPECT_EQ(km::test::ReadBytes(dir.file("real/notes.txt")), "old");
+            } else {
+                EXPECT_EQ(km::test::ReadBytes(dir.file("real/notes.txt")), "<html>the page</html>\r\n");
+            }
+        }
+    }
+}
+
+// The commit locks, syncs and renames in the folder that the name was followed to when the page was
+// begun, not in the one the name stands for by then: a link of the folder pointed elsewhere while
+// the page is written, to a folder another program holds, neither holds the commit up nor gets the page.
+TEST(OutputNames, TheCommitWorksInTheFolderFoundNotTheOneItsNameStandsForNow)
+{
+    const km::test::TempDir dir;
+    fs::create_directory(dir.file("real"));
+    fs::create_directory(dir.file("other"));
+    fs::create_directory_symlink("real", dir.file("shared"));
+    const int other = ::open(dir.file("other").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    files::OutputFile page;
+    ASSERT_FALSE(page.create(dir.file("shared/page.htm")).failed());
+    ASSERT_FALSE(page.write("the page").failed());
+    fs::remove(dir.file("shared"));
+    fs::create_directory_symlink("other", dir.file("shared"));
+    const files::FileError error = page.commit({}, files::HeldLock::Refuse);
+    ::close(other);
+    EXPECT_FALSE(error.failed()) << error.reason();
+    EXPECT_EQ(km::test::ReadBytes(dir.file("real/page.htm")), "the page");
+    EXPECT_EQ(Contents(dir.file("other")), std::vector<std::string>{});
+}
+
 // A pipe or a socket at the name, or behind a link of it, is something other than a file: the
 // writer refuses, saying what is there, and leaves it as it is.
 TEST(OutputNames, APipeOrASocketAtTheNameIsNotReplaced)
@@ -282,9 +382,9 @@ TEST(OutputNames, APipeOrASocketAtTheNameIsNotReplaced)
         const char* name;
         const char* said;
     } cases[] = {
-        {"pipe.htm", "Access Denied (a pipe, not a file)"},
-        {"to-pipe.htm", "Access Denied (a pipe, not a file)"},
-        {"socket.htm", "Access Denied (a socket, not a file)"},
+        {"pipe.htm", "Access Denied (pipe.htm is a pipe, not a file)"},
+        {"to-pipe.htm", "Access Denied (pipe.htm is a pipe, not a file)"},
+        {"socket.htm", "Access Denied (socket.htm is a socket, not a file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,10 +450,10 @@ TEST(OutputNames, APipeOrALinkPutAtTheNameWhileThePageIsWrittenIsNotReplaced)
         bool pipe;
         const char* said;
     } cases[] = {
-        {"a pipe in the file's place", true, true, "Access Denied (a pipe, not a file)"},
-        {"a pipe where there was no file", false, true, "Access Denied (a pipe, not a file)"},
-        {"a link in the file's place", true, false, "Access Denied (not a file)"},
-        {"a link where there was no file", false, false, "Access Denied (not a file)"},
+        {"a pipe in the file's place", true, true, "Access Denied (page.htm is a pipe, not a file)"},
+        {"a pipe where there was no file", false, true, "Access Denied (page.htm is a pipe, not a file)"},
+        {"a link in the file's place", true, false, "Access Denied (page.htm is a link, not a file)"},
+        {"a link where there was no file", false, false, "Access Denied (page.htm is a link, not a file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
