@@ -155,7 +155,7 @@ bool WritePage(const PublishRun& run, const std::string& fileName, bool nameChos
         // while the page was written at the file the page replaces (the one its name, or a link of
         // it, stood for when the page was begun) stays where it is.
         error = file.commit(
-            [&file](const platform::files::FileStamp&) { return !km::series_file::IsSeriesFile(file.foundName()); });
+            [&file](const platform::files::OutputFile::Written&) { return !km::series_file::IsSeriesFile(file.foundName()); });
     }
     sv::ClearBusyCursor();
     if (error.code == platform::files::kTargetKept) {

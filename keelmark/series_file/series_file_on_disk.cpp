@@ -124,8 +124,8 @@ long SaveAndRemember(const std::string& name, const std::function<bool()>& mayRe
     platform::files::FileStamp written;
     const long result = SaveSeries(
         name, kModeSeriesFile,
-        [&written, &mayReplace](const platform::files::FileStamp& ours) {
-            written = ours;
+        [&written, &mayReplace](const platform::files::OutputFile::Written& ours) {
+            written = ours.stamp();
             return mayReplace();
         },
         &whenHeld);

@@ -900,7 +900,7 @@ long SaveSeriesFile(const std::string& fileName, const platform::files::OutputFi
     // pointed elsewhere since this look may have changed: it is looked at again as it is replaced.
     bool notASeriesFile = false;
     const platform::files::OutputFile::ReplaceCheck replacesASeriesFile =
-        [&mayReplace, &notASeriesFile](const platform::files::FileStamp& written) {
+        [&mayReplace, &notASeriesFile](const platform::files::OutputFile::Written& written) {
             notASeriesFile = !HasSeriesExtension(platform::files::FileBeingReplaced());
             return !notASeriesFile && (!mayReplace || mayReplace(written));
         };

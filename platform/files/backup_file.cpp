@@ -115,15 +115,14 @@ FileError BackupOfFile::make(std::string_view from, std::string_view to, HeldLoc
             break;
         }
     }
-    // A copy, written through the folder found (its name through the open folder), so that it is
-    // made, and later removed, in that very folder.
+    // A copy, made in the folder found, where it is later removed.
     InputBytes in;
     if (FileError error = in.open(from); error.failed()) {
         return error;
     }
     FileAccess access;
     OutputFile copy;
-    FileError error = copy.createChosen(FromNativePath(at.reachingName()), in.access(access) ? &access : nullptr);
+    FileError error = copy.createChosen(at, in.access(access) ? &access : nullptr);
     const FileIdentity made = copy.identity();
     if (!error.failed()) {
         error = detail::CopyBytes(in, copy);

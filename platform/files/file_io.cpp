@@ -235,7 +235,7 @@ private:
 thread_local const OutputFile* t_asking = nullptr;
 
 // Asks a commit's check, naming the file that the commit replaces to it meanwhile.
-bool AskCheck(const OutputFile& asking, const OutputFile::ReplaceCheck& mayReplace, const FileStamp& written)
+bool AskCheck(const OutputFile& asking, const OutputFile::ReplaceCheck& mayReplace, const OutputFile::Written& written)
 {
     const OutputFile* outer = std::exchange(t_asking, &asking);
     const bool may = mayReplace(written);
@@ -542,6 +542,14 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
     return start(std::move(target), Kind::Replacing, permissions, nullptr);
 }
 
+const FileStamp& OutputFile::Written::stamp() const
+{
+    if (!stamp_) {
+        stamp_ = fd_ >= 0 ? StampOfOpenFile(fd_) : FileStamp{};
+    }
+    return *stamp_;
+}
+
 std::string OutputFile::targetName() const
 {
     return FromNativePath(target_);
@@ -660,6 +668,28 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
                             ? detail::ErrorOfOpen(ENOENT, target.string())
                             : refused;
     }
+    return startFound(target.string(), copyOf);
+}
+
+FileError OutputFile::createChosen(const FoundEntry& at, const FileAccess* copyOf)
+{
+    abandon();
+    error_ = {};
+    kind_ = Kind::Chosen;
+    permissions_ = Permissions::Default;
+    inPlace_ = false;
+    found_ = at.duplicate();
+    if (!found_.found()) {
+        return error_ = ErrorOfErrno(errno);
+    }
+    return startFound(found_.text().string(), copyOf);
+}
+
+// Makes the new file for the entry found (found_), `target` the name given, for messages.
+FileError OutputFile::startFound(const std::string& target, const FileAccess* copyOf)
+{
+    const Kind kind = kind_;
+    const Permissions permissions = permissions_;
     if (found_.opensInPlace()) {
         return startInPlace();
     }
@@ -700,7 +730,7 @@ FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions
             continue;
         }
         if (fd < 0) {
-            return error_ = detail::ErrorOfOpen(errno, target.string());
+            return error_ = detail::ErrorOfOpen(errno, target);
         }
         if (!detail::HoldNewTemp(fd, folder, temp)) {
             ::close(fd);
@@ -820,7 +850,7 @@ FileError OutputFile::flush()
 
 FileError OutputFile::replaceTarget(const ReplaceCheck& mayReplace, HeldLock whenHeld, int folderFd)
 {
-    const FileStamp written = mayReplace ? StampOfOpenFile(fd_) : FileStamp{};
+    const Written written(fd_);
     const bool fresh = kind_ == Kind::New;
     const int folder = found_.folder();
     const char* leaf = found_.leaf().c_str();
@@ -952,7 +982,7 @@ FileError OutputFile::commit(const ReplaceCheck& mayReplace, HeldLock whenHeld)
 
 FileError OutputFile::writeInPlace(const ReplaceCheck& mayReplace)
 {
-    if (mayReplace && !AskCheck(*this, mayReplace, FileStamp{})) {
+    if (mayReplace && !AskCheck(*this, mayReplace, Written(-1))) {
         return ErrorOfCode(kTargetKept);
     }
     FileError error = detail::WriteAll(fd_, buffer_.get(), used_);

@@ -131,10 +131,21 @@ inline constexpr std::chrono::milliseconds kLockPatience{2000};
 // adding to what is there, and only at commit(): nothing is renamed over it.
 class OutputFile {
 public:
-    // Asked by commit() whether the file at the name may be replaced now, given the new file's
-    // stamp (which the file at the name has once the new one is in place: a rename keeps it).
+    // The new file as a check of commit() sees it: its stamp, which the file at the name has once
+    // the new one is in place (a rename keeps it), read back from the new file only when a check
+    // asks for it, and then once however often it is asked.
+    class Written {
+    public:
+        explicit Written(int fd) : fd_(fd) {}
+        const FileStamp& stamp() const;
+
+    private:
+        int fd_;
+        mutable std::optional<FileStamp> stamp_;
+    };
+    // Asked by commit() whether the file at the name may be replaced now, given the new file.
     // Another writer may have put a file there since the caller last looked.
-    using ReplaceCheck = std::function<bool(const FileStamp& written)>;
+    using ReplaceCheck = std::function<bool(const Written& written)>;
 
     OutputFile() = default;
     ~OutputFile();
@@ -159,6 +170,9 @@ public:
     // file copied) shows no more than the file: it gets the file's permissions and group, or, where
     // the user may not give it that group, no more than the file gives everyone else.
     FileError createChosen(std::string_view name, const FileAccess* copyOf = nullptr);
+    // The same at a name found already (FoundEntry::Leaf::AsItIs), so that the file is made in that
+    // very folder.
+    FileError createChosen(const FoundEntry& at, const FileAccess* copyOf);
     // A name that reaches the very entry that create found (the file a link of its name stood for
     // then) and that commit() replaces, however the names on the way change meanwhile: the name for
     // a check of commit() to look at, as it must look at the file the rename replaces. Valid while
@@ -202,6 +216,7 @@ public:
 private:
     enum class Kind { Replacing, New, Chosen };
     FileError start(std::filesystem::path target, Kind kind, Permissions permissions, const FileAccess* copyOf);
+    FileError startFound(const std::string& target, const FileAccess* copyOf);
     FileError startInPlace();
     FileError flush();
     bool makeRoom(std::size_t bytes);

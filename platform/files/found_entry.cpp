@@ -125,6 +125,20 @@ void FoundEntry::close()
     inPlace_ = false;
 }
 
+FoundEntry FoundEntry::duplicate() const
+{
+    FoundEntry copy;
+    if (folder_ >= 0) {
+        copy.folder_ = ::fcntl(folder_, F_DUPFD_CLOEXEC, 0);
+        if (copy.folder_ >= 0) {
+            copy.leaf_ = leaf_;
+            copy.text_ = text_;
+            copy.inPlace_ = inPlace_;
+        }
+    }
+    return copy;
+}
+
 fs::path FoundEntry::reachingName() const
 {
     return fs::path("/proc/self/fd/" + std::to_string(folder_)) / leaf_;

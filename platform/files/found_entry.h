@@ -38,6 +38,8 @@ public:
     FileError find(const std::filesystem::path& name, Leaf leaf);
 
     bool found() const { return folder_ >= 0; }
+    // The same entry, its folder open anew (a second descriptor), for a step of its own.
+    FoundEntry duplicate() const;
     // The folder that holds the entry (opened O_PATH: for the *at calls and to open it anew).
     int folder() const { return folder_; }
     // The entry's name in that folder (native bytes).

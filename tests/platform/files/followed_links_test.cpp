@@ -422,7 +422,7 @@ TEST(OutputNames, ALinkPointedElsewhereWhileThePageIsWrittenChangesNotWhichFileI
             }
         });
         std::vector<std::string> looked;
-        const files::FileError error = page.commit([&](const files::FileStamp&) {
+        const files::FileError error = page.commit([&](const files::OutputFile::Written&) {
             EXPECT_EQ(files::FileBeingReplaced(), page.foundName());
             const std::string bytes = km::test::ReadBytes(page.foundName());
             looked.push_back(bytes);

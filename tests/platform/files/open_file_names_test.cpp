@@ -117,7 +117,7 @@ TEST(OpenFileNames, ARefusalAtTheCommitWritesNothing)
     ASSERT_GE(appended, 0);
     std::string looked;
     const files::FileError error =
-        WritePage("/dev/fd/" + std::to_string(appended), [&looked](const files::FileStamp&) {
+        WritePage("/dev/fd/" + std::to_string(appended), [&looked](const files::OutputFile::Written&) {
             looked = ReadBytes(files::FileBeingReplaced());
             return false;
         });

@@ -87,8 +87,8 @@ TEST_P(NewFileStamps, AreTheStampOfTheFileOnceInPlace)
     }
     ASSERT_FALSE(out.write(bytes).failed());
     FileStamp written;
-    ASSERT_FALSE(out.commit([&written](const FileStamp& ours) {
-                        written = ours;
+    ASSERT_FALSE(out.commit([&written](const files::OutputFile::Written& ours) {
+                        written = ours.stamp();
                         return true;
                     })
                      .failed());
@@ -112,7 +112,7 @@ TEST(OutputFileCheck, ThatKeepsTheTargetLeavesItAndNothingElse)
     files::OutputFile out;
     ASSERT_FALSE(out.create(file).failed());
     ASSERT_FALSE(out.write("ours").failed());
-    EXPECT_EQ(out.commit([](const FileStamp&) { return false; }).code, files::kTargetKept);
+    EXPECT_EQ(out.commit([](const files::OutputFile::Written&) { return false; }).code, files::kTargetKept);
     EXPECT_EQ(km::test::ReadBytes(file), "theirs");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"club.blw"});
 }
@@ -139,7 +139,7 @@ TEST(OutputFileCheck, IsAskedAgainWhenAnotherWriterCameWhileItWasAsked)
     files::OutputFile out;
     ASSERT_FALSE(out.create(file).failed());
     ASSERT_FALSE(out.write("ours").failed());
-    ASSERT_FALSE(out.commit([&](const FileStamp&) {
+    ASSERT_FALSE(out.commit([&](const files::OutputFile::Written&) {
                         seen.push_back("check: " + km::test::ReadBytes(file));
                         if (seen.size() == 2) {
                             AnotherWriterReplaces(file, "third");
@@ -160,7 +160,7 @@ struct Instance {
 
     files::OutputFile::ReplaceCheck check(const std::string& file)
     {
-        return [this, file](const FileStamp&) {
+        return [this, file](const files::OutputFile::Written&) {
             if (files::StampOfFile(file) == seen) {
                 return true;
             }
@@ -342,7 +342,7 @@ TEST(OutputFileCheck, SeesARewriteInPlaceWithItsTimePutBackAfterTheCheckReadTheF
     ASSERT_FALSE(out.write("ours").failed());
     int checks = 0;
     const auto check = instance.check(file);
-    const files::FileError result = out.commit([&](const FileStamp& written) {
+    const files::FileError result = out.commit([&](const files::OutputFile::Written& written) {
         const bool answer = check(written);
         if (++checks == 1) {
             struct stat before {};
@@ -455,7 +455,7 @@ TEST(HeldLock, ASaveAllTheSameReplacesTheFileAndStillAsksAboutAWriterThatCameMea
     });
     int asked = 0;
     const files::FileError result =
-        Save(file, "ours again", files::HeldLock::ReplaceAllTheSame, [&](const files::FileStamp&) {
+        Save(file, "ours again", files::HeldLock::ReplaceAllTheSame, [&](const files::OutputFile::Written&) {
             ++asked;
             return files::StampOfFile(file) == seen;
         });

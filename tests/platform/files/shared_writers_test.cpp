@@ -46,7 +46,7 @@ bool AddLine(const std::string& name, const std::string& line)
             return false;
         }
         const files::FileError error =
-            file.commit([&](const files::FileStamp&) { return Read(file.foundName()) == read; });
+            file.commit([&](const files::OutputFile::Written&) { return Read(file.foundName()) == read; });
         if (error.code != files::kTargetKept) {
             return !error.failed();
         }
