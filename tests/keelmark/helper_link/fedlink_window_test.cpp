@@ -1,8 +1,8 @@
 // Fedlink's main window against the real main side: the open series fills the Sailor ISAFID page,
 // the event and division found on the Event Finder tab (in a local feed) and an id typed into a row
-// go back with "Send to Keelmark" and land in the series. Fedlink's
-// exchanges wait for their replies on the test's thread, where its window runs, so the main side
-// listens and answers on a thread of its own.
+// go back with "Send to Keelmark" and land in the series, and the results page's upload code goes
+// only with the changes the user agrees to send. Fedlink's exchanges wait for their replies on the
+// test's thread, where its window runs, so the main side listens and answers on a thread of its own.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -143,6 +144,80 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
     EXPECT_EQ(ExtraValue(4), "Harbour Week");
     EXPECT_EQ(ExtraValue(5), "470");
     EXPECT_EQ(ExtraValue(7), "D2");
+}
+
+// The race officer marks every person amber, declines to send that to Keelmark on leaving the
+// Sailor ISAFID page, saves the results to a file or uploads them, and closes Fedlink. No, asked
+// again at the close, leaves the series as it was: no upload code nor any other extra value,
+// nobody's notes, and nothing to save. Yes sends the marks and the upload code with them.
+TEST(FedlinkWindowOnTheMainSide, TheResultsPageChangesTheSeriesOnlyWithTheChangesTheUserSends)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer feed(site.path());
+    ASSERT_TRUE(feed.running());
+    feed.page("post-reply", "Upload successful");
+    const auto saveToFile = [](Script& s, const std::string& folder) {
+        s.window("FormMain").press("SAVETOFILE");
+        s.file(folder + "/results.xml");
+        s.window("FormMain").expect("STATUS", "File saved to " + folder + "/results.xml");
+    };
+    const auto submit = [](Script& s, const std::string&) {
+        s.window("FormMain").press("SUBMIT").expect("STATUS", "Upload completed successfully");
+    };
+    const struct {
+        const char* button;
+        std::function<void(Script&, const std::string&)> press;
+        const char* answer;
+        bool changed;
+        const char* uploadCode;
+        const char* helmNotes;
+    } cases[] = {
+        {"Save to File", saveToFile, "NO", false, "(none)", ""},
+        {"Save to File", saveToFile, "YES", true, "DRYPASS", "2"},
+        {"Submit", submit, "NO", false, "(none)", ""},
+        {"Submit", submit, "YES", true, "DRYPASS", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + c.answer);
+        km::test::ShortTempDir dir;
+        ASSERT_EQ(
+            km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false), 0);
+        se::SeriesChanged = false;
+        ASSERT_EQ(se::XTRAQ.records(), 0);
+        fedlink::RegisterFedlinkWindows();
+        MainSideOnItsOwnThread main(dir.path());
+        ASSERT_FALSE(main.server().empty());
+
+        fedlink::FedlinkState state;
+        state.tempFolder = dir.path();
+        state.documentsFolder = dir.path();
+        state.feedAddress = feed.url("");
+        ASSERT_TRUE(state.link.open(main.server(), kToken));
+        Script s;
+        s.window("FormMain").pick("TABS", 2);
+        for (int row = 1; row <= 4; ++row) {
+            s.window("FormMain")
+                .pickCell(fedlink::kSailorGridControl, row, fedlink::kIdColumn + 1, platform::ui::Key::MouseRight);
+            s.popup("Amber");
+        }
+        s.window("FormMain").pick("TABS", 3);
+        s.window("WinFedQuestion").expect("QUESTION", "Would you like to update Keelmark with the changes").press("NO");
+        c.press(s, dir.path());
+        s.window("FormMain").close();
+        s.window("WinFedQuestion").press(c.answer);
+        fedlink::RunMainForm(state);
+        EXPECT_TRUE(s.finished());
+        state.link.close();
+        main.stop();
+
+        EXPECT_EQ(se::SeriesChanged, c.changed);
+        EXPECT_EQ(ExtraValue(3), c.uploadCode);
+        ASSERT_TRUE(se::GetCompetitor(12));
+        EXPECT_EQ(se::COMQ.rec.HELMNOTES.str(), c.helmNotes);
+    }
 }
 
 } // namespace
