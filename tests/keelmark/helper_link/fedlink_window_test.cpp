@@ -85,6 +85,39 @@ private:
     std::string server_;
 };
 
+// The fixture series as a file opens: nothing to save.
+bool OpenFixtureSeries()
+{
+    const bool opened =
+        km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false) == 0;
+    se::SeriesChanged = false;
+    return opened;
+}
+
+// The fixture series open on the main side, which listens on a thread of its own, and Fedlink's
+// state linked to it, its files in `folder` and its feed at `feed`.
+struct FedlinkOnTheMainSide {
+    FedlinkOnTheMainSide(const std::string& folder, const std::string& feed) : opened(OpenFixtureSeries()), main(folder)
+    {
+        fedlink::RegisterFedlinkWindows();
+        state.tempFolder = folder;
+        state.documentsFolder = folder;
+        state.feedAddress = feed;
+        linked = !main.server().empty() && state.link.open(main.server(), kToken);
+    }
+    // Closes the link and ends the main side's thread: the series may be looked at.
+    void end()
+    {
+        state.link.close();
+        main.stop();
+    }
+
+    bool opened;
+    MainSideOnItsOwnThread main;
+    fedlink::FedlinkState state;
+    bool linked = false;
+};
+
 // The series' extra value of a kind; "(none)" when it has none.
 std::string ExtraValue(std::int32_t kind)
 {
@@ -110,17 +143,9 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
               "<Division Type=\"FleetRace\" IFClassID=\"49ER\" Gender=\"Men\" DivisionID=\"D1\"/>"
               "<Division Type=\"FleetRace\" IFClassID=\"470\" Gender=\"Open\" DivisionID=\"D2\"/>"
               "</Event></SailingXRR>");
-    ASSERT_EQ(km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false),
-              0);
-    fedlink::RegisterFedlinkWindows();
-    MainSideOnItsOwnThread main(dir.path());
-    ASSERT_FALSE(main.server().empty());
-
-    fedlink::FedlinkState state;
-    state.tempFolder = dir.path();
-    state.documentsFolder = dir.path();
-    state.feedAddress = feed.url("");
-    ASSERT_TRUE(state.link.open(main.server(), kToken));
+    FedlinkOnTheMainSide fed(dir.path(), feed.url(""));
+    ASSERT_TRUE(fed.opened);
+    ASSERT_TRUE(fed.linked);
     constexpr const char* grid = fedlink::kSailorGridControl;
     Script s;
     s.window("FormMain")
@@ -132,10 +157,9 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
         .press("GETSENDBUTTON")
         .expect("STATUS", "All Competitors sent")
         .close();
-    fedlink::RunMainForm(state);
+    fedlink::RunMainForm(fed.state);
     EXPECT_TRUE(s.finished());
-    state.link.close();
-    main.stop();
+    fed.end();
 
     ASSERT_TRUE(se::GetCompetitor(12));
     EXPECT_EQ(se::COMQ.rec.HELMID.str(), "GBRHG2");
@@ -183,19 +207,11 @@ TEST(FedlinkWindowOnTheMainSide, TheResultsPageChangesTheSeriesOnlyWithTheChange
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + ", " + c.answer);
         km::test::ShortTempDir dir;
-        ASSERT_EQ(
-            km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false), 0);
-        se::SeriesChanged = false;
+        FedlinkOnTheMainSide fed(dir.path(), feed.url(""));
+        ASSERT_TRUE(fed.opened);
+        ASSERT_TRUE(fed.linked);
+        ASSERT_FALSE(se::SeriesChanged);
         ASSERT_EQ(se::XTRAQ.records(), 0);
-        fedlink::RegisterFedlinkWindows();
-        MainSideOnItsOwnThread main(dir.path());
-        ASSERT_FALSE(main.server().empty());
-
-        fedlink::FedlinkState state;
-        state.tempFolder = dir.path();
-        state.documentsFolder = dir.path();
-        state.feedAddress = feed.url("");
-        ASSERT_TRUE(state.link.open(main.server(), kToken));
         Script s;
         s.window("FormMain").pick("TABS", 2);
         for (int row = 1; row <= 4; ++row) {
@@ -208,10 +224,9 @@ TEST(FedlinkWindowOnTheMainSide, TheResultsPageChangesTheSeriesOnlyWithTheChange
         c.press(s, dir.path());
         s.window("FormMain").close();
         s.window("WinFedQuestion").press(c.answer);
-        fedlink::RunMainForm(state);
+        fedlink::RunMainForm(fed.state);
         EXPECT_TRUE(s.finished());
-        state.link.close();
-        main.stop();
+        fed.end();
 
         EXPECT_EQ(se::SeriesChanged, c.changed);
         EXPECT_EQ(ExtraValue(3), c.uploadCode);
