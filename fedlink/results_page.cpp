@@ -42,6 +42,19 @@ int EntryBeginningWith(const Window& w, const std::string& list, const std::stri
     return 0;
 }
 
+// The upload code the page used becomes the series' upload code, and the extra values go to the
+// main program. While the persons hold changes the user chose not to send (the question on leaving
+// the sailor page was answered No), the extra values wait with them: they go together once the user
+// agrees (Send to Keelmark, or Yes when asked again), and No leaves the main program's series as
+// it is.
+void KeepUploadCode(Window& w, FedlinkState& state, const std::string& code)
+{
+    state.extras[kUploadCode] = code;
+    if (!state.changed) {
+        SendToMain(w, state, kSendExtras);
+    }
+}
+
 } // namespace
 
 bool CollectFleets(const cBoat& boats, std::vector<std::string>& fleets, std::size_t limit)
@@ -160,8 +173,7 @@ void SaveResultsToFile(Window& w, FedlinkState& state)
         return;
     }
     w.setText("STATUS", "File saved to " + path);
-    state.extras[kUploadCode] = identity.uploadCode;
-    SendToMain(w, state, kSendExtras);
+    KeepUploadCode(w, state, identity.uploadCode);
 }
 
 void SubmitResultsPage(Window& w, FedlinkState& state)
@@ -170,8 +182,7 @@ void SubmitResultsPage(Window& w, FedlinkState& state)
     if (!SubmitResults(state.tempFolder, state.feedAddress, state.people, state.boats, identity, UploadDisplayOf(w))) {
         return;
     }
-    state.extras[kUploadCode] = identity.uploadCode;
-    SendToMain(w, state, kSendExtras);
+    KeepUploadCode(w, state, identity.uploadCode);
 }
 
 } // namespace fedlink

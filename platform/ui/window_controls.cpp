@@ -803,6 +803,30 @@ int ListChrome(const QTreeWidget& tree)
     return 2 * tree.frameWidth() +
            tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree.verticalScrollBar());
 }
+
+// Moves a window, whose frame will take `frame`, as little as it must for the frame to lie within
+// the screen's free area; a frame larger than that area keeps its top left corner on it, where the
+// title bar can be reached.
+void KeepOnScreen(QWidget& window, const QRect& frame, const QRect& screen)
+{
+    const int left = std::max(screen.left(), std::min(frame.left(), screen.right() + 1 - frame.width()));
+    const int top = std::max(screen.top(), std::min(frame.top(), screen.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top()) {
+        window.move(left, top);
+    }
+}
+
+// Gives a window a new size; one the user may not resize in a direction keeps it as its fixed size.
+void ResizeWindow(QWidget& window, int width, int height)
+{
+    if (window.minimumWidth() == window.maximumWidth()) {
+        window.setFixedWidth(width);
+    }
+    if (window.minimumHeight() == window.maximumHeight()) {
+        window.setFixedHeight(height);
+    }
+    window.resize(width, height);
+}
 } // namespace
 
 int Window::listControlWidth(const std::string& name, const std::vector<int>& columns) const
@@ -844,10 +868,7 @@ void Window::fitListColumns(const std::string& name)
     const int had = tree->width();
     const int least = std::max(0, std::min(pixels, screen.width() - (frame.width() - had)));
     tree->setMinimumWidth(least);
-    const int beyond = frame.right() + std::max(0, least - had) - screen.right();
-    if (beyond > 0) {
-        window->move(std::max(screen.left(), frame.left() - beyond), frame.top());
-    }
+    KeepOnScreen(*window, frame.adjusted(0, 0, std::max(0, least - had), 0), screen);
 }
 
 namespace {
@@ -887,28 +908,30 @@ void Window::fitTextLines(const std::string& name)
         impl_->fault("\"" + name + "\" is not a multi-line text box");
         return;
     }
+    // The window takes no more of the screen than its free area (the panels left out), and lies
+    // within it: on a small screen its lines wrap at the width left, and what the height left cannot
+    // hold scrolls. Only a window whose least size is larger than the area is larger.
     QWidget* window = box->window();
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QSize decoration = frame.size() - window->size();
+    const QSize least = window->minimumSizeHint();
+    const int width = std::max(least.width(), std::min(window->width(), screen.width() - decoration.width()));
+    int height = std::max(least.height(), std::min(window->height(), screen.height() - decoration.height()));
+    if (width != window->width() || height != window->height()) {
+        ResizeWindow(*window, width, height);
+    }
     if (window->layout() != nullptr) {
         window->layout()->activate(); // the box's size as the window shows it now: its lines wrap there
     }
     const int grow = TextLinesHeight(*box) - box->contentsRect().height();
-    if (grow <= 0) {
-        return;
+    if (grow > 0) {
+        const int taller = std::min(height + grow, std::max(height, screen.height() - decoration.height()));
+        box->setMinimumHeight(box->height() + taller - height);
+        height = taller;
+        ResizeWindow(*window, width, height);
     }
-    const QRect screen = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const int decoration = frame.height() - window->height();
-    const int height = std::min(window->height() + grow, screen.height() - decoration);
-    box->setMinimumHeight(box->height() + height - window->height());
-    if (window->minimumHeight() == window->maximumHeight()) {
-        window->setFixedHeight(height); // a window the user may not resize keeps its new height
-    } else {
-        window->resize(window->width(), height);
-    }
-    const int beyond = frame.top() + decoration + height - 1 - screen.bottom();
-    if (beyond > 0) {
-        window->move(frame.left(), std::max(screen.top(), frame.top() - beyond));
-    }
+    KeepOnScreen(*window, QRect(frame.topLeft(), QSize(width, height) + decoration), screen);
 }
 
 int Window::rowCount(const std::string& name) const

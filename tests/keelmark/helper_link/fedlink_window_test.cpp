@@ -1,8 +1,8 @@
 // Fedlink's main window against the real main side: the open series fills the Sailor ISAFID page,
 // the event and division found on the Event Finder tab (in a local feed) and an id typed into a row
-// go back with "Send to Keelmark" and land in the series. Fedlink's
-// exchanges wait for their replies on the test's thread, where its window runs, so the main side
-// listens and answers on a thread of its own.
+// go back with "Send to Keelmark" and land in the series, and the results page's upload code goes
+// only with the changes the user agrees to send. Fedlink's exchanges wait for their replies on the
+// test's thread, where its window runs, so the main side listens and answers on a thread of its own.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -84,6 +85,39 @@ private:
     std::string server_;
 };
 
+// The fixture series as a file opens: nothing to save.
+bool OpenFixtureSeries()
+{
+    const bool opened =
+        km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false) == 0;
+    se::SeriesChanged = false;
+    return opened;
+}
+
+// The fixture series open on the main side, which listens on a thread of its own, and Fedlink's
+// state linked to it, its files in `folder` and its feed at `feed`.
+struct FedlinkOnTheMainSide {
+    FedlinkOnTheMainSide(const std::string& folder, const std::string& feed) : opened(OpenFixtureSeries()), main(folder)
+    {
+        fedlink::RegisterFedlinkWindows();
+        state.tempFolder = folder;
+        state.documentsFolder = folder;
+        state.feedAddress = feed;
+        linked = !main.server().empty() && state.link.open(main.server(), kToken);
+    }
+    // Closes the link and ends the main side's thread: the series may be looked at.
+    void end()
+    {
+        state.link.close();
+        main.stop();
+    }
+
+    bool opened;
+    MainSideOnItsOwnThread main;
+    fedlink::FedlinkState state;
+    bool linked = false;
+};
+
 // The series' extra value of a kind; "(none)" when it has none.
 std::string ExtraValue(std::int32_t kind)
 {
@@ -109,17 +143,9 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
               "<Division Type=\"FleetRace\" IFClassID=\"49ER\" Gender=\"Men\" DivisionID=\"D1\"/>"
               "<Division Type=\"FleetRace\" IFClassID=\"470\" Gender=\"Open\" DivisionID=\"D2\"/>"
               "</Event></SailingXRR>");
-    ASSERT_EQ(km::series_file::LoadSeries(km::test::FixturePath("helper_link/nhc1-two-races.blw"), true, true, false),
-              0);
-    fedlink::RegisterFedlinkWindows();
-    MainSideOnItsOwnThread main(dir.path());
-    ASSERT_FALSE(main.server().empty());
-
-    fedlink::FedlinkState state;
-    state.tempFolder = dir.path();
-    state.documentsFolder = dir.path();
-    state.feedAddress = feed.url("");
-    ASSERT_TRUE(state.link.open(main.server(), kToken));
+    FedlinkOnTheMainSide fed(dir.path(), feed.url(""));
+    ASSERT_TRUE(fed.opened);
+    ASSERT_TRUE(fed.linked);
     constexpr const char* grid = fedlink::kSailorGridControl;
     Script s;
     s.window("FormMain")
@@ -131,10 +157,9 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
         .press("GETSENDBUTTON")
         .expect("STATUS", "All Competitors sent")
         .close();
-    fedlink::RunMainForm(state);
+    fedlink::RunMainForm(fed.state);
     EXPECT_TRUE(s.finished());
-    state.link.close();
-    main.stop();
+    fed.end();
 
     ASSERT_TRUE(se::GetCompetitor(12));
     EXPECT_EQ(se::COMQ.rec.HELMID.str(), "GBRHG2");
@@ -143,6 +168,71 @@ TEST(FedlinkWindowOnTheMainSide, TheEventFoundAndAnIdTypedInFedlinkLandInTheSeri
     EXPECT_EQ(ExtraValue(4), "Harbour Week");
     EXPECT_EQ(ExtraValue(5), "470");
     EXPECT_EQ(ExtraValue(7), "D2");
+}
+
+// The race officer marks every person amber, declines to send that to Keelmark on leaving the
+// Sailor ISAFID page, saves the results to a file or uploads them, and closes Fedlink. No, asked
+// again at the close, leaves the series as it was: no upload code nor any other extra value,
+// nobody's notes, and nothing to save. Yes sends the marks and the upload code with them.
+TEST(FedlinkWindowOnTheMainSide, TheResultsPageChangesTheSeriesOnlyWithTheChangesTheUserSends)
+{
+    if (!km::test::WebTestServer::available()) {
+        GTEST_SKIP() << "no /usr/bin/python3 for the test web server";
+    }
+    km::test::TempDir site;
+    km::test::WebTestServer feed(site.path());
+    ASSERT_TRUE(feed.running());
+    feed.page("post-reply", "Upload successful");
+    const auto saveToFile = [](Script& s, const std::string& folder) {
+        s.window("FormMain").press("SAVETOFILE");
+        s.file(folder + "/results.xml");
+        s.window("FormMain").expect("STATUS", "File saved to " + folder + "/results.xml");
+    };
+    const auto submit = [](Script& s, const std::string&) {
+        s.window("FormMain").press("SUBMIT").expect("STATUS", "Upload completed successfully");
+    };
+    const struct {
+        const char* button;
+        std::function<void(Script&, const std::string&)> press;
+        const char* answer;
+        bool changed;
+        const char* uploadCode;
+        const char* helmNotes;
+    } cases[] = {
+        {"Save to File", saveToFile, "NO", false, "(none)", ""},
+        {"Save to File", saveToFile, "YES", true, "DRYPASS", "2"},
+        {"Submit", submit, "NO", false, "(none)", ""},
+        {"Submit", submit, "YES", true, "DRYPASS", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + c.answer);
+        km::test::ShortTempDir dir;
+        FedlinkOnTheMainSide fed(dir.path(), feed.url(""));
+        ASSERT_TRUE(fed.opened);
+        ASSERT_TRUE(fed.linked);
+        ASSERT_FALSE(se::SeriesChanged);
+        ASSERT_EQ(se::XTRAQ.records(), 0);
+        Script s;
+        s.window("FormMain").pick("TABS", 2);
+        for (int row = 1; row <= 4; ++row) {
+            s.window("FormMain")
+                .pickCell(fedlink::kSailorGridControl, row, fedlink::kIdColumn + 1, platform::ui::Key::MouseRight);
+            s.popup("Amber");
+        }
+        s.window("FormMain").pick("TABS", 3);
+        s.window("WinFedQuestion").expect("QUESTION", "Would you like to update Keelmark with the changes").press("NO");
+        c.press(s, dir.path());
+        s.window("FormMain").close();
+        s.window("WinFedQuestion").press(c.answer);
+        fedlink::RunMainForm(fed.state);
+        EXPECT_TRUE(s.finished());
+        fed.end();
+
+        EXPECT_EQ(se::SeriesChanged, c.changed);
+        EXPECT_EQ(ExtraValue(3), c.uploadCode);
+        ASSERT_TRUE(se::GetCompetitor(12));
+        EXPECT_EQ(se::COMQ.rec.HELMNOTES.str(), c.helmNotes);
+    }
 }
 
 } // namespace

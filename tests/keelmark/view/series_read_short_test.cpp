@@ -4,21 +4,15 @@
 // the save offered at File > Close and as the window closes. No writes nothing; Yes writes the
 // series as read, and the question does not come again for that file. Save as another file asks
 // nothing, and a later Save as onto the file read short asks again.
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "keelmark/series/open_series.h"
-#include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
-#include "keelmark/services/registry.h"
 #include "tests/keelmark/view/keys_on_grid.h"
-#include "tests/keelmark/view/series_window_test_support.h"
+#include "tests/keelmark/view/series_read_short.h"
 
 namespace km::view::test {
 namespace {
@@ -27,87 +21,6 @@ namespace se = km::series;
 using platform::ui::Key;
 using platform::ui::Script;
 using platform::ui::Window;
-
-// The lines of a message window's text box that it shows only by scrolling (a line cut at its
-// bottom edge among them).
-int LinesOutOfView(const char* windowKey)
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String(windowKey) && top->isVisible()) {
-            const auto* box = top->findChild<QPlainTextEdit*>(QStringLiteral("STR"));
-            return box == nullptr ? -1 : box->verticalScrollBar()->maximum();
-        }
-    }
-    return -1;
-}
-
-constexpr const char* kTernLine = "\"compboat\",\"Tern\",\"2\",\"\"\r\n";
-
-class SeriesReadShort : public SeriesWindowTest {
-protected:
-    void SetUp() override
-    {
-        SeriesWindowTest::SetUp();
-        km::services::PutSetting("SkipOneTime", "v157", "1");
-        km::services::PutSetting("SkipOneTime", "starts", "1");
-        // The example series with an end-of-file mark before the second boat's name: the records
-        // after it (11 of its 12 competitors, every race and result) are not read.
-        std::string bytes = km::test::ReadBytes(std::string(KM_EXAMPLES) + "/onedesign.blw");
-        const std::size_t at = bytes.find(kTernLine);
-        ASSERT_NE(at, std::string::npos);
-        endMarkLine_ = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
-        bytes.insert(at, "\x1a");
-        km::test::WriteBytes(file_, bytes);
-        bytes_ = bytes;
-    }
-
-    // File > Open series, the file chosen in the dialog; the load says what it left out.
-    void OpenTheFileReadShort(Script& s) { OpenTheFileReadShort(s, file_); }
-    void OpenTheFileReadShort(Script& s, const std::string& file)
-    {
-        s.window("WinSeries").press("FILEOPEN");
-        s.file(file);
-        km::test::AnswerMyMessage(s, LeftOut());
-        s.window("WinSeries").run([file](Window& w) {
-            ASSERT_EQ(se::CurrentSeriesFile, file);
-            EXPECT_EQ(se::COMQ.records(), 1);
-            EXPECT_FALSE(se::SeriesChanged);
-            EXPECT_EQ(w.statusText(2), "Clean");
-        });
-    }
-
-    std::string LeftOut() const
-    {
-        return "This series file ends early, at an end-of-file mark (Ctrl-Z) on line " + std::to_string(endMarkLine_) +
-               ": the records after that line were not read.";
-    }
-    // The question before a save over the file read short, as far as its text is sure.
-    std::string Question() const { return QuestionFor(file_); }
-    std::string QuestionFor(const std::string& name) const
-    {
-        return name + " was read with records left out: " + LeftOut();
-    }
-
-    // The question is shown, and Enter answers it.
-    void EnterAtTheQuestion(Script& s) { EnterAtTheQuestion(s, file_); }
-    void EnterAtTheQuestion(Script& s, const std::string& name)
-    {
-        s.window("WinConfirm");
-        km::test::ExpectHolds(s, "STR", QuestionFor(name));
-        km::test::ExpectHolds(s, "STR", "lost for good");
-        s.keyboard("", Key::Enter);
-    }
-
-    static void ChangeTheSeries()
-    {
-        se::SER.serevent = "Changed after the open";
-        se::SeriesChanged = true;
-    }
-
-    const std::string file_ = dir_.file("midz.blw");
-    std::string bytes_;
-    long endMarkLine_ = 0;
-};
 
 TEST_F(SeriesReadShort, CtrlSAsksWithNoAsTheDefaultAndYesWritesTheSeriesAsRead)
 {
@@ -150,21 +63,13 @@ TEST_F(SeriesReadShort, CtrlSAsksWithNoAsTheDefaultAndYesWritesTheSeriesAsRead)
 // it, whole, what was left out, that it would be lost for good and what it asks.
 TEST_F(SeriesReadShort, TheQuestionIsWholeHoweverLongTheFilesName)
 {
-    std::string folder = dir_.path();
-    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
-        folder += "/" + std::string(200, letter);
-    }
-    std::filesystem::create_directories(folder);
-    const std::string file = folder + "/midz.blw";
-    km::test::WriteBytes(file, bytes_);
+    const std::string file = FileInLongFolders();
     ASSERT_GT(file.size(), 1000U);
     Script s;
     OpenTheFileReadShort(s, file);
     s.window("WinSeries").run([](Window&) { PressOnGrid(Qt::Key_S, Qt::ControlModifier); });
     s.window("WinConfirm").run([&](Window& w) {
-        EXPECT_EQ(w.text("STR"), "\r\n" + QuestionFor(file) +
-                                     "\r\nSaving this series over it replaces the whole file: what was left out is "
-                                     "lost for good.\r\nSave over it all the same?");
+        EXPECT_EQ(w.text("STR"), WholeQuestionFor(file));
         EXPECT_EQ(LinesOutOfView("WinConfirm"), 0) << "the question shows whole, its last line not cut";
     });
     s.keyboard("", Key::Enter);
