@@ -55,10 +55,10 @@ RecentSeries ReadRecentSeries(const platform::store::IniStore& store)
 std::string RecentDisplayText(const std::string& path)
 {
     const std::string trimmed = Trimmed(path);
-    if (trimmed.size() <= 60) {
+    if (ShownLength(trimmed) <= 60) {
         return trimmed;
     }
-    return trimmed.substr(0, 6) + "....." + trimmed.substr(trimmed.size() - 40);
+    return FirstShown(trimmed, 6) + "....." + LastShown(trimmed, 40);
 }
 
 std::string ReadStylesPath(const platform::store::IniStore& store, std::vector<Notice>& notices)

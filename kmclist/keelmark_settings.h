@@ -27,8 +27,8 @@ struct RecentSeries {
 // The recent series, Pick1 to Pick20; values of one character are not paths and are skipped.
 RecentSeries ReadRecentSeries(const platform::store::IniStore& store);
 
-// How a recent path shows in the series box: a path longer than 60 characters as its first 6, "....."
-// and its last 40.
+// How a recent path shows in the series box: a path longer than 60 characters (as the box shows
+// them) as its first 6, "....." and its last 40.
 std::string RecentDisplayText(const std::string& path);
 
 // The user's styles folder ("Options", "Mystylespath"); empty when not set.

@@ -142,7 +142,7 @@ void Browse(ui::Window& w, MainFields& f)
         !platform::files::FileExists(path)) {
         return;
     }
-    w.setText("SERIES", path.size() > 60 ? path.substr(path.size() - 60) : path);
+    w.setText("SERIES", LastShown(path, 60));
     f.run.seriesFile = path;
     f.shownSeries = w.text("SERIES");
     ReadSeries(w, f);

@@ -1,5 +1,9 @@
 #include "kmclist/text.h"
 
+#include <vector>
+
+#include "platform/files/codepage.h"
+
 namespace kmclist {
 namespace {
 
@@ -54,6 +58,30 @@ bool IsLetter(unsigned char c)
     return UpperByte(c) != c || LowerByte(c) != c;
 }
 
+// Where each shown character of a name starts. A carried byte that continues a UTF-8 character
+// (0x80 to 0xBF) belongs to the carried character before it.
+std::vector<std::size_t> ShownStarts(std::string_view name)
+{
+    std::vector<std::size_t> starts;
+    bool carrying = false;
+    for (std::size_t i = 0; i < name.size();) {
+        const bool carried = name[i] == platform::files::kNameByteMark && i + 1 < name.size() &&
+                             static_cast<unsigned char>(name[i + 1]) >= 0x80;
+        if (!carried) {
+            starts.push_back(i++);
+            carrying = false;
+            continue;
+        }
+        const bool continues = (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80;
+        if (!(carrying && continues)) {
+            starts.push_back(i);
+        }
+        carrying = true;
+        i += 2;
+    }
+    return starts;
+}
+
 } // namespace
 
 std::string Trimmed(std::string_view text)
@@ -93,6 +121,26 @@ std::string MixedCase(std::string_view text)
         afterLetter = IsLetter(byte);
     }
     return out;
+}
+
+std::size_t ShownLength(std::string_view name)
+{
+    return ShownStarts(name).size();
+}
+
+std::string FirstShown(std::string_view name, std::size_t characters)
+{
+    const std::vector<std::size_t> starts = ShownStarts(name);
+    return std::string(characters < starts.size() ? name.substr(0, starts[characters]) : name);
+}
+
+std::string LastShown(std::string_view name, std::size_t characters)
+{
+    const std::vector<std::size_t> starts = ShownStarts(name);
+    if (characters >= starts.size()) {
+        return std::string(name);
+    }
+    return characters == 0 ? std::string() : std::string(name.substr(starts[starts.size() - characters]));
 }
 
 } // namespace kmclist

@@ -10,6 +10,7 @@
 #include "kmhelper/conversation.h"
 #include "kmhelper/cxl.h"
 #include "kmhelper/workbook_copies.h"
+#include "platform/files/codepage.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
@@ -27,10 +28,10 @@ constexpr int kRunEndedEvent = 2003;   // the calculation thread's run has ended
 // user is told soon after Calc's window has gone, not at the next button.
 constexpr int kSpreadsheetCheckHundredths = 100;
 
-// Written whole, so that the lines of the two threads do not mix.
+// Written whole, so that the lines of the two threads do not mix; in UTF-8, as the terminal shows it.
 void Trace(const std::string& line)
 {
-    std::cerr << line + '\n';
+    std::cerr << platform::files::TerminalText(line) + '\n';
 }
 
 struct HelperDialog {

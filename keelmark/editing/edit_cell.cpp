@@ -54,6 +54,7 @@ void OnEditCellOpened(Window& w, std::int32_t comHandle, const std::string& fiel
     const std::string value = se::GetCompField(fieldKey).substr(0, kValueWidth);
     const std::vector<std::string> offered = OfferedValues(fieldKey, value);
     w.setCaption(se::ColumnHeading(se::kColField, fieldKey, true));
+    w.setFileNameBox("FIELDDATA", se::IsPhotoKey(fieldKey));
     w.setItems("FIELDDATA", offered);
     w.setText("FIELDDATA", value);
     w.focus("FIELDDATA");

@@ -12,6 +12,7 @@
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/comp_lists.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/persons.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/messages.h"
@@ -96,6 +97,7 @@ void FillValues(sv::Window& w, const SetFieldWindow& d)
 {
     sv::UQ values;
     se::CollectCompFieldValues(values, d.field);
+    w.setFileNameBox("VALUE", se::IsPhotoKey(d.field));
     sv::FillFromUQ(w, "VALUE", values);
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,12 +17,34 @@
 #include "keelmark/services/registry.h"
 #include "keelmark/services/text.h"
 #include "keelmark/services/uq.h"
+#include "platform/files/codepage.h"
 
 namespace km::publishing {
 namespace {
 
 namespace sv = km::services;
 using km::series::SER;
+
+// A picture's file name as the page's address of it. The page is UTF-8 and shows each byte of the
+// program's text as its character; the bytes a name carries beyond that (platform/files/codepage.h)
+// are written as "%XX", which the browser takes as those very bytes of the file's name.
+std::string PictureAddress(std::string_view name)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string address;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto carried = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (name[i] == platform::files::kNameByteMark && carried >= 0x80) {
+            address += '%';
+            address += kHex[carried >> 4];
+            address += kHex[carried & 0x0F];
+            ++i;
+        } else {
+            address += name[i];
+        }
+    }
+    return address;
+}
 
 std::string CurrentYear()
 {
@@ -44,11 +67,11 @@ sv::UQ TemplateVariables()
         {"view.fontface", SER.serlistface.str()},
         {"view.fontsize", std::to_string(SER.serlistsize)},
         {"view.fontcolour", km::series::CssRgb(SER.serlistcolour)},
-        {"venue.burgee", SER.servenueburgee.str()},
+        {"venue.burgee", PictureAddress(SER.servenueburgee.str())},
         {"venue.web", SER.servenuewebsite.str()},
         {"venue.email", SER.servenueemail.str()},
         {"venue.name", SER.servenue.str()},
-        {"event.burgee", SER.sereventburgee.str()},
+        {"event.burgee", PictureAddress(SER.sereventburgee.str())},
         {"event.web", SER.sereventwebsite.str()},
         {"event.email", SER.sereventemail.str()},
         {"event.name", SER.serevent.str()},

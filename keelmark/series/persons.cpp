@@ -44,6 +44,11 @@ int IsPersonAttribute(std::string_view attribute, std::string_view key)
     return km::services::SameText(AttributeOfPersonKey(key), attribute) ? 1 : 0;
 }
 
+bool IsPhotoKey(std::string_view key)
+{
+    return IsPersonAttribute("Photo", key) != 0;
+}
+
 std::string JoinClipped(std::string_view role, std::string_view attribute)
 {
     return km::services::Clip(role) + km::services::Clip(attribute);

@@ -26,6 +26,9 @@ std::string RoleOfPersonKey(std::string_view key);
 std::string AttributeOfPersonKey(std::string_view key);
 // 1 when the key's attribute is `attribute` under SameText, else 0.
 int IsPersonAttribute(std::string_view attribute, std::string_view key);
+// Whether the key is a person's photo: the name of its picture file, which a window shows and takes
+// as a file name.
+bool IsPhotoKey(std::string_view key);
 // The role and the attribute, each without trailing blanks, joined: a person key.
 std::string JoinClipped(std::string_view role, std::string_view attribute);
 // Empties the list and adds the fifteen roles in order (STR; the other fields cleared).

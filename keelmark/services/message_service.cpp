@@ -77,7 +77,7 @@ bool MessagesGoToStandardError()
 
 void WriteErrorLine(std::string_view text)
 {
-    const std::string line = platform::files::NameToSystem(text) + "\n";
+    const std::string line = platform::files::TerminalText(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -66,10 +66,10 @@ bool DivertMessage(std::string_view kind, const std::string& text, std::int32_t 
 // then says there which answer it took.
 bool MessagesGoToStandardError();
 
-// Writes one line of the program's text to standard error in the system's encoding: every message
-// of a program without windows, and the tools' own lines, reach the terminal here. A file name in
-// the text comes out as the very bytes the system gave for it (platform/files/codepage.h), and
-// every other character in UTF-8.
+// Writes one line of the program's text to standard error in UTF-8: every message of a program
+// without windows, and the tools' own lines, reach the terminal here. A file name in the text shows
+// the characters the system gave for it, and every other byte its Windows-1252 character
+// (platform/files/codepage.h, TerminalText), so the line is valid UTF-8 whatever the text holds.
 void WriteErrorLine(std::string_view text);
 
 // ---- Once per operation -------------------------------------------------------------------------

@@ -28,7 +28,7 @@ void DebugLine(std::string_view text)
     if (std::getenv("KEELMARK_TRACE") == nullptr) {
         return;
     }
-    const std::string line = platform::files::Cp1252ToUtf8(std::string(text));
+    const std::string line = platform::files::TerminalText(text);
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "keelmark/series/col.h"
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/options.h"
+#include "keelmark/series/persons.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/services/option_values.h"
 #include "keelmark/services/text.h"
@@ -58,6 +59,7 @@ void AddColumns(GridFormat& format)
             column.indent = 1;
             column.heading = se::ColumnHeading(se::kColField, g.SPEC, false);
             column.frozen = freeze && !raceSeen;
+            column.fileNames = se::IsPhotoKey(g.SPEC);
         } else if (g.WHAT == se::kColRaces) {
             raceSeen = true;
             column.width = raceWidth;
@@ -117,8 +119,8 @@ void AddStyles(GridFormat& format)
 
 bool SameColumn(const ui::GridColumn& a, const ui::GridColumn& b)
 {
-    return std::tie(a.width, a.align, a.indent, a.resizable, a.frozen, a.heading, a.background) ==
-           std::tie(b.width, b.align, b.indent, b.resizable, b.frozen, b.heading, b.background);
+    return std::tie(a.width, a.align, a.indent, a.resizable, a.frozen, a.heading, a.background, a.fileNames) ==
+           std::tie(b.width, b.align, b.indent, b.resizable, b.frozen, b.heading, b.background, b.fileNames);
 }
 
 bool SameStyle(const ui::GridStyle& a, const ui::GridStyle& b)

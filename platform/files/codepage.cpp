@@ -171,6 +171,33 @@ std::string NameToSystem(std::string_view text)
     return bytes;
 }
 
+std::string TerminalText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (std::size_t i = 0; i < text.size();) {
+        std::string carried;
+        while (i + 1 < text.size() && text[i] == kNameByteMark && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            carried += text[i + 1];
+            i += 2;
+        }
+        if (carried.empty()) {
+            AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(text[i++])));
+            continue;
+        }
+        for (std::size_t pos = 0; pos < carried.size();) {
+            const std::size_t start = pos;
+            if (DecodeUtf8(carried, pos) != kInvalid) {
+                out.append(carried, start, pos - start);
+            } else {
+                AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(kNameByteMark)));
+                AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(carried[start])));
+            }
+        }
+    }
+    return out;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t pos = 0; pos < bytes.size();) {

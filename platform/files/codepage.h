@@ -32,6 +32,12 @@ inline constexpr char kNameByteMark = '\x81';
 std::string NameFromSystem(std::string_view bytes);
 std::string NameToSystem(std::string_view text);
 
+// A program text as the terminal takes it, always UTF-8: a run of carried bytes that makes UTF-8
+// characters gives those bytes (the name's own characters), and every other byte its Windows-1252
+// character, the mark before a byte that makes none included (so "\x81\xe9" is U+0081 and "é").
+// NameToSystem would hand such a byte on bare, which no UTF-8 terminal shows.
+std::string TerminalText(std::string_view text);
+
 // Whether the bytes are well-formed UTF-8 throughout (plain ASCII is).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/qtext/qt_text.h"
 #include "platform/ui/window_impl.h"
 
 namespace platform::ui {
@@ -213,7 +214,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     GridCellValue changed = cell(index.row(), index.column());
-    const std::string text = Typed(value.toString());
+    const QString typed = value.toString();
+    const bool names = columns_[static_cast<std::size_t>(index.column())].fileNames;
+    // A name left as it was shown is the name it was, also where its bytes make no character.
+    if (names && typed == shownText(index.column(), changed.text)) {
+        return true;
+    }
+    const std::string text = names ? qtext::NameFromQString(typed) : Typed(typed);
     if (text == changed.text) {
         return true;
     }
@@ -223,6 +230,12 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         edited_(index.row(), index.column());
     }
     return true;
+}
+
+QString GridModel::shownText(int column, const std::string& text) const
+{
+    const bool names = column >= 0 && column < columnCount() && columns_[static_cast<std::size_t>(column)].fileNames;
+    return names ? QName(text) : Q(text);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -244,7 +257,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return Q(value.text);
+        return shownText(index.column(), value.text);
     case Qt::FontRole:
         return lookOf(value.style).font;
     case Qt::ForegroundRole:

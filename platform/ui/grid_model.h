@@ -40,6 +40,8 @@ public:
     int editLength(int column) const;
     void setEditLength(int column, int length);
     bool anyEditable() const;
+    // A cell's text as the grid shows it, and as its editor starts with it.
+    QString shownText(int column, const std::string& text) const;
     // Told of every cell whose text the user changed in place (0-based row and column).
     void setEditedHandler(std::function<void(int row, int column)> edited) { edited_ = std::move(edited); }
 

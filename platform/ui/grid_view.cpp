@@ -380,7 +380,7 @@ bool GridView::editCellAsUser(int row, int column, const std::string& text)
     if (!editing() || editor == nullptr) {
         return false;
     }
-    editor->setText(Q(text)); // the editor's length limit cuts it, as typing would stop
+    editor->setText(model_->shownText(column - 1, text)); // the editor's length limit cuts it, as typing would stop
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     return true;

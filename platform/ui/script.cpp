@@ -22,6 +22,7 @@
 #include <deque>
 #include <unistd.h>
 
+#include "platform/files/codepage.h"
 #include "platform/qtext/qt_text.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_view.h"
@@ -120,7 +121,7 @@ void Fault(const std::string& text)
         state.handler(text);
         return;
     }
-    std::fprintf(stderr, "Script fault: %s\n", text.c_str());
+    std::fprintf(stderr, "Script fault: %s\n", files::TerminalText(text).c_str());
     if (!gFailedWithoutHandler) {
         gFailedWithoutHandler = true;
         std::atexit(ExitWithFailure);
@@ -434,7 +435,8 @@ bool Keyboard(Window& window, const Script::Action& a)
         Stroke(*target, QtKeyOf(a.key), modifiers, a.key == Key::Enter ? QStringLiteral("\r") : QString());
         return true;
     }
-    for (const QChar c : Q(a.text)) {
+    // A name's carried run types the character it makes, as the keyboard gives it.
+    for (const QChar c : QName(a.text)) {
         const int qtKey = c.toUpper().unicode(); // Qt's key codes of the printable keys
         Stroke(*target, qtKey, modifiers, a.on ? QString() : QString(c));
     }
@@ -1152,7 +1154,7 @@ void ReportUiFault(const std::string& text)
     if (Scripted()) {
         Fault(text);
     } else {
-        std::fprintf(stderr, "Keelmark window fault: %s\n", text.c_str());
+        std::fprintf(stderr, "Keelmark window fault: %s\n", files::TerminalText(text).c_str());
     }
 }
 

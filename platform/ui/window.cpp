@@ -828,7 +828,7 @@ void Window::Impl::connectEntry(QLineEdit* edit, const std::string& name)
     QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, dirty, name] {
         if (*dirty && !blockSignals && !closePending) {
             *dirty = false;
-            const std::string typed = Typed(edit->text());
+            const std::string typed = BoxGives(edit, edit->text());
             const auto picture = pictures.find(name);
             if (picture != pictures.end() && PictureRefuses(picture->second, typed)) {
                 push(MakeEvent(EventKind::Rejected, name));

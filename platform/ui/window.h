@@ -188,6 +188,9 @@ struct GridColumn {
     bool frozen = false;   // stays in view when the grid scrolls sideways (leading columns only)
     std::string heading;
     int background = -1; // 0xRRGGBB for every cell of the column without a styled background; -1 none
+    // The column's cells hold file names: shown as the system names them, and a name typed in place
+    // taken as the system's bytes, as a box that holds a name does (Window::setFileNameBox).
+    bool fileNames = false;
 };
 struct GridCellValue {
     std::string text;
@@ -302,6 +305,12 @@ public:
     std::string focused() const; // use name of the control with the focus, or empty
     // Makes this push button the one Enter presses (in place of the layout's default button).
     void setDefaultButton(const std::string& name);
+    // An entry or combo box that holds a file or folder name (or, with `on` false, an ordinary text):
+    // as a layout's dynamic property fileName=true makes it. Such a box shows a name as the system
+    // names it and gives back the system's bytes as the program holds a name (platform/files/
+    // codepage.h), also after the user edits it or types a character Windows-1252 lacks; an ordinary
+    // box shows each byte of its text as a character and gives back what is typed as Windows-1252.
+    void setFileNameBox(const std::string& name, bool on = true);
     // Selects the whole text of an entry, combo or spin box, so that typing replaces it.
     void selectText(const std::string& name);
     // Entry pictures: "s20" (at most 20 characters), "n..."/"N..." (a number); a leading "@" is

@@ -114,7 +114,7 @@ std::string Window::text(const std::string& name) const
         return {};
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        return Typed(edit->text());
+        return BoxGives(edit, edit->text());
     }
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         return Typed(ProgramLines(text->toPlainText()));
@@ -132,7 +132,8 @@ std::string Window::text(const std::string& name) const
         return S(group->title());
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        return combo->isEditable() ? Typed(combo->currentText()) : S(combo->currentText());
+        return combo->isEditable() || HoldsFileName(combo) ? BoxGives(combo, combo->currentText())
+                                                           : S(combo->currentText());
     }
     if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         return std::to_string(spin->value());
@@ -176,7 +177,7 @@ void Window::setText(const std::string& name, const std::string& value)
         if (t.sheet != nullptr) {
             t.sheet->setTabText(t.tab, Q(value));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            edit->setText(Q(value));
+            edit->setText(BoxShows(edit, value));
             d.lastGood[name] = value;
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
             // A box only read (a message's) shows what it holds; one that gives its text back, each byte.
@@ -191,9 +192,9 @@ void Window::setText(const std::string& name, const std::string& value)
             group->setTitle(Q(value));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable()) {
-                combo->setEditText(Q(value));
+                combo->setEditText(BoxShows(combo, value));
             } else {
-                combo->setCurrentIndex(combo->findText(Q(value)));
+                combo->setCurrentIndex(combo->findText(HoldsFileName(combo) ? QName(value) : Q(value)));
             }
             d.lastGood[name] = value;
         } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
@@ -651,9 +652,10 @@ void Window::setItems(const std::string& name, const std::vector<std::string>& i
     d.blockSignals = true;
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         const QString current = combo->currentText();
+        ForgetGivenNames(combo);
         combo->clear();
         for (const auto& item : items) {
-            combo->addItem(Q(item));
+            combo->addItem(BoxShows(combo, item));
         }
         if (combo->isEditable()) {
             combo->setEditText(current);
@@ -973,7 +975,10 @@ std::string Window::cell(const std::string& name, int row, int column) const
         return grid->gridModel().cell(row - 1, column - 1).text;
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        return row >= 1 && row <= combo->count() ? S(combo->itemText(row - 1)) : std::string();
+        if (row < 1 || row > combo->count()) {
+            return {};
+        }
+        return HoldsFileName(combo) ? BoxGives(combo, combo->itemText(row - 1)) : S(combo->itemText(row - 1));
     }
     return {};
 }

@@ -206,4 +206,15 @@ std::string S(const QString& text);
 std::string Typed(const QString& text);
 QString QName(const std::string& name);
 
+// An edit or combo box that holds a file or folder name (the layout's dynamic property fileName, or
+// Window::setFileNameBox) shows a name as QName does and gives back the program's text of the name:
+// the very text it was given for what it still shows, else the system's bytes of what the user typed
+// (platform/qtext, NameFromQString). Every other box shows by Q and gives back by Typed.
+bool HoldsFileName(const QObject* box);
+QString BoxShows(QWidget* box, const std::string& text);
+std::string BoxGives(const QWidget* box, const QString& shown);
+// A combo box's items are about to be replaced: it forgets the names they showed, but for the one
+// its text still shows.
+void ForgetGivenNames(QComboBox* combo);
+
 } // namespace platform::ui

@@ -9,6 +9,7 @@
 
 #include "kmclist/main_dialog.h"
 #include "kmclist/program.h"
+#include "platform/files/codepage.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_system.h"
 #include "platform/shell/open_with_desktop.h"
@@ -297,6 +298,28 @@ TEST_F(DialogTest, APathTypedIntoTheSeriesBoxIsTheSeriesReadAndPublished)
     s.window("KmcMain").expect("EVENT", "Spring <Open> & Trophy").close();
     MainDialog(start_);
     EXPECT_EQ(platform::shell::DesktopRequests(), (std::vector<std::string>{clubPage, PagePath()}));
+}
+
+// Keelmark's recent list names a series in a folder whose name Windows-1252 cannot spell, under a
+// name it cannot spell either, as Keelmark holds such names: chosen from the series box's list it is
+// read, and its competitor list is written beside it; Reload reads it again.
+TEST_F(DialogTest, ASeriesOfTheRecentListIsReadUnderTheSystemsName)
+{
+    km::test::TempDir club;
+    const std::string folder = club.file("\u0141\u00f3d\u017a");
+    std::filesystem::create_directory(folder);
+    const std::string native = folder + "/\u017bagle2.blw";
+    km::test::WriteBytes(native, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+    platform::store::IniStore settings(program_.file("keelmark.ini"));
+    ASSERT_TRUE(settings.write("PickList", "Pick2", platform::files::NameFromSystem(native)));
+    ui::Script s;
+    s.window("KmcMain").expect("EVENT", "Spring <Open> & Trophy").pick("SERIES", 2);
+    s.window("KmcMain").expect("EVENT", "Wednesday Evening Series").press("RELOAD");
+    s.expect("EVENT", "Wednesday Evening Series").press("PUBLISH").close();
+    MainDialog(start_);
+    EXPECT_TRUE(s.finished());
+    EXPECT_NE(km::test::ReadBytes(folder + "/Competitors.htm").find("Sally Jones"), std::string::npos);
+    EXPECT_FALSE(platform::files::FileExists(PagePath())) << "the series read first is not published";
 }
 
 TEST_F(DialogTest, AChangedSeriesFileIsReadAgainWhenTheUserSaysSo)

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "kmclist/keelmark_settings.h"
+#include "platform/files/codepage.h"
 #include "tests/kmclist/kmclist_fixture.h"
 
 namespace kmclist {
@@ -94,6 +96,24 @@ TEST(KeelmarkSettings, LongRecentPathsShowTheirStartAndEnd)
     EXPECT_EQ(RecentDisplayText(seventy).size(), 51u);
     const std::string sixty = std::string(56, 'c') + ".blw";
     EXPECT_EQ(RecentDisplayText(sixty), sixty);
+}
+
+// A path is counted and cut by the characters the box shows: a letter a name carries byte by byte
+// is one character, never cut apart.
+TEST(KeelmarkSettings, LongRecentPathsAreCountedAndCutByTheirCharacters)
+{
+    const std::string letter = platform::files::NameFromSystem("\u017b"); // four bytes, one character
+    std::string folder;
+    for (int i = 0; i < 15; ++i) {
+        folder += letter;
+    }
+    const std::string fifty = "/" + folder + "/" + std::string(29, 'a') + ".blw"; // 50 characters
+    EXPECT_EQ(RecentDisplayText(fifty), fifty);
+    // 70 characters; the last 40 start in the middle of the folder's letters.
+    const std::string tail = "/" + std::string(25, 'd') + ".blw";
+    const std::string seventy =
+        letter + letter + "/" + std::string(10, 'b') + "/" + std::string(10, 'c') + "/" + folder + tail;
+    EXPECT_EQ(RecentDisplayText(seventy), letter + letter + "/bbb....." + folder.substr(letter.size() * 5) + tail);
 }
 
 TEST(KeelmarkSettings, TheStylesFolderIsReadFromTheOptions)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # score-series with file names as the system gives them (UTF-8, or bytes that are no UTF-8, or a
 # blank at either end): each series is found under its name and the scored series is made under
-# exactly the name typed, nothing else beside it; and a series that is not there is named in the tool's messages with the
-# very bytes typed, so that the terminal shows the name as the user wrote it.
+# exactly the name typed, nothing else beside it; and a series that is not there is named in the
+# tool's messages in UTF-8, with the very bytes typed where they are UTF-8, so that the terminal shows
+# the name as the user wrote it (a byte that is no UTF-8 as U+0081 and its Windows-1252 character).
 # Usage: file_names_test.sh SCORE_SERIES FIXTURE.blw
 set -eu
 tool=$1
@@ -12,7 +13,8 @@ trap 'rm -rf "$dir"' EXIT
 # 125 two-byte letters, "r" and ".blw": the longest name a folder takes, 255 bytes.
 long=$(i=0; while [ $i -lt 125 ]; do printf 'é'; i=$((i + 1)); done)r.blw
 failed=0
-while IFS='|' read -r in out; do
+while IFS='|' read -r in out told; do
+    told=${told:-$in}
     rm -rf "$dir/in" "$dir/out"
     mkdir "$dir/in" "$dir/out"
     cp "$fixture" "$dir/in/$in"
@@ -29,9 +31,13 @@ while IFS='|' read -r in out; do
     fi
     status=0
     "$tool" "$dir/gone/$in" "$dir/out/$out" >"$dir/log" 2>&1 || status=$?
-    if [ "$status" != 2 ] || ! LC_ALL=C grep -qF -- "score-series: cannot load $dir/gone/$in" "$dir/log"; then
+    if [ "$status" != 2 ] || ! LC_ALL=C grep -qF -- "score-series: cannot load $dir/gone/$told" "$dir/log"; then
         echo "FAIL: score-series \"gone/$in\" ended with status $status and told, not naming it as typed:"
         cat "$dir/log"
+        failed=1
+    fi
+    if ! iconv -f UTF-8 -t UTF-8 "$dir/log" >/dev/null 2>&1; then
+        echo "FAIL: score-series \"gone/$in\" told something that is not UTF-8"
         failed=1
     fi
 done <<NAMES
@@ -39,7 +45,7 @@ café.blw|résultat.blw
 Régates d'été.blw|Régates d'été (classement).blw
 Ærø Øresund.blw|ÆRØ.BLW
 $long|$long
-$(printf 'r\351sultat.blw')|$(printf 'R\351gates d\047\351t\351.blw')
+$(printf 'r\351sultat.blw')|$(printf 'R\351gates d\047\351t\351.blw')|$(printf 'r\302\201\303\251sultat.blw')
 Łódź.blw|$(printf 'Rene\314\201e.blw')
 NAMES
 

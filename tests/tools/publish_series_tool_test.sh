@@ -19,8 +19,9 @@
 #     within seconds, never told as written, and the page there keeps its bytes;
 #   - OUT /dev/stdout, appended to a log or into a pipe: the page is added to the log, whose lines
 #     stay, or comes through the pipe;
-#   - a series and a page with accented names: every message reaches the terminal in UTF-8, the
-#     names in it as the system spells them.
+#   - a series and a page with accented names, names beyond Windows-1252 and a name of bytes that
+#     are no UTF-8: every message reaches the terminal in UTF-8, the names in it as the system
+#     spells them (a byte that is no UTF-8 as U+0081 and its Windows-1252 character).
 # Usage: publish_series_tool_test.sh PUBLISH_SERIES FIXTURE.blw
 set -eu
 tool=$1
@@ -188,4 +189,14 @@ run 0 "$dir/Régates d'été.blw" "$dir/out/Résultats.htm"
 told "$dir/out/Résultats.htm written OK."
 told "Seán Ó Briain"
 iconv -f UTF-8 -t UTF-8 "$dir/log" >/dev/null 2>&1 || fail "publish-series told something that is not UTF-8"
+mkdir "$dir/Łódź"
+cp "$fixture" "$dir/Łódź/Żagle2.blw"
+run 0 "$dir/Łódź/Żagle2.blw" "$dir/Łódź/Żagle2.htm"
+told "$dir/Łódź/Żagle2.htm written OK."
+grep -qF "Wednesday Evening Series" "$dir/Łódź/Żagle2.htm" || fail "Żagle2.htm was not written in Łódź"
+latin=$(printf 'R\351sultats.htm')
+run 0 "$dir/Łódź/Żagle2.blw" "$dir/out/$latin"
+told "$dir/out/$(printf 'R\302\201\303\251sultats.htm') written OK."
+iconv -f UTF-8 -t UTF-8 "$dir/log" >/dev/null 2>&1 || fail "publish-series told a name of bytes that are no UTF-8 in other bytes"
+[ -f "$dir/out/$latin" ] || fail "the page of a name of bytes that are no UTF-8 was not written at that name"
 exit $failed

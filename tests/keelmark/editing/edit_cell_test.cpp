@@ -9,6 +9,7 @@
 #include "keelmark/series/comp_fields.h"
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
+#include "platform/files/codepage.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/script.h"
@@ -98,6 +99,23 @@ TEST_F(EditCellWindow, AnOtherFieldOffersItsOwnValuesAndAChosenOneIsStored)
         .key(Key::Enter, "FIELDDATA");
     EXPECT_EQ(EditCell(0, 0, kSally, "SailNo"), platform::ui::kCompleted);
     EXPECT_EQ(Field(kSally, "SailNo"), "IRL 7");
+}
+
+// A person's photo is the name of a picture file: the cell editor shows it as the system names it,
+// and a name typed there with letters Windows-1252 lacks is stored as the system's bytes. Any other
+// field takes what is typed as a text, where such a letter is "?".
+TEST_F(EditCellWindow, APhotoIsTakenAsAFileNameAndANameAsAText)
+{
+    const std::string photo = platform::files::NameFromSystem("/pics/\u0141\u00f3d\u017a/sally.jpg");
+    SetField(kSally, "HelmPhoto", photo);
+    const std::string typed = platform::files::NameFromSystem("/pics/\u017bagle.jpg");
+    Script s;
+    s.window("WinEditCell").expect("FIELDDATA", photo).keyboard("", typed).key(Key::Enter, "FIELDDATA");
+    EXPECT_EQ(EditCell(0, 0, kSally, "HelmPhoto"), platform::ui::kCompleted);
+    EXPECT_EQ(platform::files::NameToSystem(Field(kSally, "HelmPhoto")), "/pics/\u017bagle.jpg");
+    s.window("WinEditCell").keyboard("", typed).key(Key::Enter, "FIELDDATA");
+    EXPECT_EQ(EditCell(0, 0, kSally, "HelmName"), platform::ui::kCompleted);
+    EXPECT_EQ(Field(kSally, "HelmName"), "/pics/?agle.jpg");
 }
 
 TEST_F(EditCellWindow, EscLeavesTheSeriesUnchanged)

@@ -11,6 +11,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/files/run_files.h"
 #include "platform/shell/open_with_desktop.h"
@@ -559,6 +560,31 @@ TEST_F(GlobalOptionsTest, BrowseButtonsFillTheirEntries)
     EXPECT_EQ(Options.MyStylesPath, "");
     EXPECT_EQ(Options.Locale, "/loc/fr.txt");
     EXPECT_EQ(Options.Background, "/pics/sea.jpg");
+}
+
+// The folders' boxes hold names: one typed with letters Windows-1252 lacks and one chosen whose bytes
+// make no character are kept as the system names them, in the options, in the settings and in the
+// boxes when the window opens again.
+TEST_F(GlobalOptionsTest, FoldersTypedOrChosenKeepTheSystemsNames)
+{
+    const std::string styles = dir_.path() + "/\u0141\u00f3d\u017a";
+    const std::string ratings = dir_.path() + "/r\xe9sultats";
+    std::filesystem::create_directory(styles);
+    std::filesystem::create_directory(ratings);
+    const std::string typed = platform::files::NameFromSystem(styles);
+    const std::string chosen = platform::files::NameFromSystem(ratings);
+    Script s;
+    s.window("WinOptions").pick("SHEET", kFolders).keyboard("MYSTYLES", typed).press("MYRATINGSBUTTON");
+    s.systemFile(ratings);
+    s.window("WinOptions").press("OK");
+    GlobalOptions(0);
+    EXPECT_EQ(platform::files::NameToSystem(Options.MyStylesPath), styles);
+    EXPECT_EQ(platform::files::NameToSystem(Options.MyRatingsPath), ratings);
+    EXPECT_EQ(Stored("MyStylesPath"), typed);
+    EXPECT_EQ(Stored("MyRatingsPath"), chosen);
+    s.window("WinOptions").expect("MYSTYLES", typed).expect("MYRATINGS", chosen).press("CANCEL");
+    GlobalOptions(0);
+    EXPECT_TRUE(s.finished());
 }
 
 TEST_F(GlobalOptionsTest, LocaleChangedBackInAnotherCaseIsNoChange)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "keelmark/series/tables.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/files/file_system.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
@@ -167,6 +169,26 @@ TEST_F(SeriesProperties, BrowsingStartsAtTheSeriesFolderAndTakesTheChosenPicture
     Run();
     EXPECT_EQ(se::SER.sereventburgee.str(), dir.file("club-flag.gif"));
     EXPECT_EQ(platform::files::CurrentFolder(), folder);
+}
+
+// A burgee chosen in a folder whose name Windows-1252 cannot spell is kept with the folder's very
+// bytes: the box gives back the name the dialog chose, the series holds it and its file saves it so.
+TEST_F(SeriesProperties, ABurgeeInAFolderOfAnyNameIsKeptByteForByte)
+{
+    km::test::TempDir dir;
+    const std::string folder = dir.path() + "/\u0141\u00f3d\u017a";
+    std::filesystem::create_directory(folder);
+    const std::string burgee = folder + "/burgee.gif";
+    km::test::WriteBytes(burgee, "GIF89a");
+    const std::string held = platform::files::NameFromSystem(burgee);
+    Script s;
+    s.window("WinSeriesOptions").press("CHANGEEVENTBURGEE");
+    s.systemFile(burgee);
+    s.window("WinSeriesOptions").expect("EVENTBURGEE", held).press("OK");
+    Run();
+    EXPECT_EQ(se::SER.sereventburgee.str(), held);
+    EXPECT_EQ(platform::files::NameToSystem(se::SER.sereventburgee.str()), burgee);
+    EXPECT_NE(SaveBytes("club-saved.blw").find("\"" + held + "\""), std::string::npos);
 }
 
 TEST_F(SeriesProperties, ABlankBurgeeProposesThePictureBesideTheSeries)

@@ -11,6 +11,7 @@
 #include "keelmark/series/options.h"
 #include "keelmark/service_windows/window_protocol.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/ui/dialogs.h"
 #include "tests/keelmark/editing/competitor_tools_fixture.h"
 #include "tests/support/window_layout.h"
@@ -241,6 +242,22 @@ TEST_F(SetCompetitorField, FixedFlightsChangeTheFlightFieldAndIgnoreTheRaces)
     EditAllCompetitors();
     EXPECT_EQ(Field(kTom, "flight"), "Gold");
     EXPECT_EQ(RaceFlight(kTom, kRace1), "");
+}
+
+// A person's photo is the name of a picture file: its values are offered as the system names them,
+// and a name typed with letters Windows-1252 lacks is set as the system's bytes.
+TEST_F(SetCompetitorField, APhotoIsOfferedAndSetAsTheSystemNamesIt)
+{
+    const std::string photo = platform::files::NameFromSystem("/pics/\u0141\u00f3d\u017a/sally.jpg");
+    SetField(kSally, "HelmPhoto", photo);
+    Remembered("HelmPhoto", kOnlyTom);
+    Script s;
+    s.window("WinSearchandReplace").run([&photo](Window& w) { EXPECT_EQ(ListedRows(w, "VALUE"), Texts{photo}); });
+    s.keyboard("VALUE", platform::files::NameFromSystem("/pics/\u017bagle.jpg")).press("OK");
+    km::test::AnswerConfirm(s, 1);
+    SearchandReplace();
+    EXPECT_EQ(platform::files::NameToSystem(Field(kTom, "HelmPhoto")), "/pics/\u017bagle.jpg");
+    EXPECT_EQ(Field(kSally, "HelmPhoto"), photo);
 }
 
 TEST_F(SetCompetitorField, SearchAndReplaceNamesTheFieldsByCode)

@@ -16,6 +16,7 @@
 #include "keelmark/services/html.h"
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/ui/script.h"
 #include "publishing_test_support.h"
 #include "tests/support/fixtures.h"
@@ -201,6 +202,34 @@ TEST_F(TemplateVariables, EveryVariableHasItsValueEscaped)
     const std::string year = ExpandTemplateVars("`date.year`");
     EXPECT_EQ(year.size(), 4u);
     EXPECT_GE(year, "2024");
+}
+
+// A burgee's picture named as the system names it, in a folder whose name Windows-1252 cannot spell
+// or whose bytes make no character: the page (written in UTF-8, each byte of the program's text its
+// character) gives the browser an address that leads to the very file.
+TEST_F(TemplateVariables, ABurgeeOfAnyNameIsAddressedByItsOwnBytes)
+{
+    // The path a browser takes from the page's address: the page's UTF-8 with each "%XX" as its byte.
+    const auto browsed = [](const std::string& address) {
+        const std::string utf8 = platform::files::Cp1252ToUtf8(address);
+        std::string path;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            if (utf8[i] == '%' && i + 2 < utf8.size()) {
+                path += static_cast<char>(std::stoi(utf8.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                path += utf8[i];
+            }
+        }
+        return path;
+    };
+    for (const std::string native : {"/club/\u0141\u00f3d\u017a/burgee.gif", "/club/r\xe9sultats/Caf\u00e9.gif"}) {
+        SCOPED_TRACE(native);
+        SER.sereventburgee = platform::files::NameFromSystem(native);
+        SER.servenueburgee = platform::files::NameFromSystem(native);
+        EXPECT_EQ(browsed(ExpandTemplateVars("`event.burgee`")), native);
+        EXPECT_EQ(browsed(ExpandTemplateVars("`venue.burgee`")), native);
+    }
 }
 
 TEST_F(TemplateVariables, AnOpeningBacktickWithoutItsCloseDropsTheRest)

@@ -4,6 +4,7 @@
 
 #include "keelmark/services/message_service.h"
 #include "keelmark/services/registry.h"
+#include "platform/files/codepage.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/script.h"
 #include "tests/keelmark/services/window_fixture.h"
@@ -135,6 +136,22 @@ TEST_F(MessageWindows, OnceMessageLeftUntickedShowsAgain)
     OnceMessage("A hint", "Hint", "Export");
     EXPECT_EQ(Setting("SkipOneTime", "Export"), "1");
     EXPECT_TRUE(s.finished());
+}
+
+// A program without windows (the tools) tells its messages on standard error in UTF-8: a file
+// name's own characters, and a text's byte 0x81 before a letter as that byte's character and the
+// letter, so that the terminal shows the line whole.
+TEST(MessagesWithoutWindows, AreToldInUtf8ShowingTheNamesCharacters)
+{
+    const std::string name = platform::files::NameFromSystem("club/\u0141\u00f3d\u017a/\u017bagle2.blw");
+    const auto mode = km::services::GetMessageMode();
+    km::services::SetMessageMode(km::services::MessageMode::Headless);
+    testing::internal::CaptureStderr();
+    MyMessage("Sally \x81\xe9Jones sails in " + name);
+    const std::string told = testing::internal::GetCapturedStderr();
+    km::services::SetMessageMode(mode);
+    EXPECT_EQ(told, "Message: Sally \u0081\u00e9Jones sails in club/\u0141\u00f3d\u017a/\u017bagle2.blw\n");
+    EXPECT_TRUE(platform::files::IsValidUtf8(told));
 }
 
 TEST_F(MessageWindows, MessageTheScriptDidNotExpectFailsNamingIt)

@@ -1,9 +1,17 @@
 // Every window layout of the program opens, and each control the common windows' procedures use
 // exists in it with the kind of control the code expects.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "platform/files/codepage.h"
 #include "platform/ui/window.h"
 #include "tests/support/script.h"
 #include "tests/support/window_family.h"
@@ -111,6 +119,81 @@ TEST(WindowLayouts, ControlsTheProceduresUseExistWithTheirKinds)
         EXPECT_EQ(w.kind(u.control), u.kind) << u.window << ": " << u.control;
         w.endNow();
     }
+}
+
+// What a box of an open window shows.
+QString BoxShows(const char* window, const char* box)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QString::fromLatin1(window)) {
+            continue;
+        }
+        QWidget* found = top->findChild<QWidget*>(QString::fromLatin1(box));
+        if (const auto* edit = qobject_cast<QLineEdit*>(found)) {
+            return edit->text();
+        }
+        if (const auto* combo = qobject_cast<QComboBox*>(found)) {
+            return combo->currentText();
+        }
+    }
+    return QStringLiteral("no box");
+}
+
+// Every box of the program's windows that holds a file or folder name shows a name as the system
+// names it and gives back the very name it was given, whatever its bytes; the box of a name on an
+// FTP server beside them is a text box.
+TEST(WindowLayouts, EveryBoxThatHoldsAFileNameShowsAndGivesBackTheSystemsName)
+{
+    struct NameBox {
+        const char* window;
+        const char* box;
+    };
+    const NameBox named[] = {
+        {"WinPublishWiz", "WEBDOC"},
+        {"WinPublishWiz", "APP"},
+        {"WinPublishWiz", "STYLENAME"}, // a list of the styles' names, which are their files' names
+        {"WinPublishWiz", "SCRIPTS"},
+        {"WinSeriesOptions", "EVENTBURGEE"},
+        {"WinSeriesOptions", "VENUEBURGEE"},
+        {"WinOptions", "BACKGROUND"},
+        {"WinOptions", "LOCALE"},
+        {"WinOptions", "MYRATINGS"},
+        {"WinOptions", "MYTEMPLATES"},
+        {"WinOptions", "MYSTYLES"},
+        {"WinOptions", "MYSCRIPTS"},
+        {"WinImportBLWCompetitors", "FILENAME"},
+        {"WinImportCSVCompetitors", "FILENAME"},
+        {"WinImportCSVResults", "FILENAME"},
+        {"WinImportCSVSailNos", "FILENAME"},
+        {"WinImportCSVSummary", "FILENAME"},
+        {"WinMergeUI", "MERGEFILE"},
+        {"WinEditCompetitor", "PERPHOTO"},
+        {"WinPubToYandY", "PHOTO1"},
+        {"WinPubToYandY", "PHOTO2"},
+        {"WinPubToYandY", "PHOTO3"},
+        {"WinscrEdit", "CUSTOMTEMPLATE"},
+        {"WinPublishNations", "F1"},
+        {"WinPublishNations", "F12"},
+        {"WinSaveVolvoToHTML", "F1"},
+        {"WinSaveVolvoToHTML", "F10"},
+    };
+    const std::string native = "/club/\u0141\u00f3d\u017a/\u017bagle2.blw";
+    const std::string name = platform::files::NameFromSystem(native);
+    for (const NameBox& n : named) {
+        Window w(n.window);
+        ASSERT_TRUE(w.loaded()) << n.window;
+        if (w.kind(n.box) == ControlKind::DropList) {
+            w.setItems(n.box, {"Default", name});
+        }
+        w.setText(n.box, name);
+        EXPECT_EQ(BoxShows(n.window, n.box), QString::fromUtf8(native)) << n.window << ": " << n.box;
+        EXPECT_EQ(w.text(n.box), name) << n.window << ": " << n.box;
+        w.endNow();
+    }
+    Window w("WinPublishWiz");
+    w.setText("FTPFILE", name);
+    EXPECT_NE(w.text("FTPFILE"), name);
+    w.endNow();
 }
 
 // ---- The texts each common window shows: captions, button texts and tips, word for word

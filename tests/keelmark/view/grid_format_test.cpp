@@ -91,6 +91,21 @@ TEST_F(GridFormats, FreezeHoldsTheFieldColumnsBeforeTheFirstRaceColumn)
     }
 }
 
+// A person's photo is the name of a picture file: its column shows names as the system names them;
+// no other column does.
+TEST_F(GridFormats, APhotoColumnHoldsFileNames)
+{
+    std::int32_t rank = 300;
+    se::AddPersonColumns(rank);
+    se::SetColumnView(se::kColField, "HelmPhoto", "Yes");
+    const GridFormat f = Format();
+    const std::int32_t photo = se::GetViewColumnIndex(se::kColField, "HelmPhoto");
+    ASSERT_GT(photo, 0);
+    for (std::size_t i = 0; i < f.columns.size(); ++i) {
+        EXPECT_EQ(f.columns[i].fileNames, static_cast<std::int32_t>(i) + 1 == photo) << i;
+    }
+}
+
 TEST_F(GridFormats, StylesAndFontFollowTheSeriesListOptionsAndTheGlobalColours)
 {
     se::SER.serlistcolour = 0x0000FF; // red, as Windows writes it

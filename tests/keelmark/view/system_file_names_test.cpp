@@ -4,6 +4,7 @@
 // UTF-8) and shows in the title and the menu as the system's other programs show it.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "keelmark/series/options.h"
 #include "keelmark/series/tables.h"
+#include "keelmark/services/file_names.h"
 #include "keelmark/services/registry.h"
 #include "platform/files/codepage.h"
 #include "tests/keelmark/view/series_window_test_support.h"
@@ -135,6 +137,56 @@ TEST_F(SystemFileNames, EachNameOpensSavesAndComesBackFromTheRecentList)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
     }
+}
+
+// What a box of a window shows, in UTF-8.
+std::string BoxShows(const char* window, const char* box)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QString::fromLatin1(window) && top->isVisible()) {
+            const auto* edit = top->findChild<QLineEdit*>(QString::fromLatin1(box));
+            return edit == nullptr ? "no box" : edit->text().toStdString();
+        }
+    }
+    return "no window";
+}
+
+// A series in a folder whose name Windows-1252 cannot spell, under a name it cannot spell either:
+// the Publish window's file box shows the page's name as the system does, and the page is written
+// there, beside the series, and nowhere else.
+TEST_F(SystemFileNames, APageIsPublishedBesideTheSeriesUnderTheSystemsName)
+{
+    km::services::SetProgramFolder(km::test::FixturePath("../../keelmark/resources/publishing"));
+    km::services::PutSetting("Remember", "Republish", "0");
+    for (const char* key : {"Wininet", "style"}) {
+        km::services::PutSetting("SkipOneTime", key, "1");
+    }
+    const std::string folder = dir_.file("club/\u0141\u00f3d\u017a");
+    fs::create_directories(folder);
+    const std::string series = folder + "/\u017bagle2.blw";
+    const std::string page = folder + "/\u017bagle2.htm";
+    km::test::WriteBytes(series, km::test::ReadBytes(km::test::FixturePath("series/club-4x3.blw")));
+
+    Script s;
+    s.window("WinSeries").press("FILEOPEN");
+    s.systemFile(series);
+    s.window("WinSeries").press("PUBLISHUPDATETHISMENU").press("PUBLISHITEM1");
+    s.window("WinPublishOptions").press("BUTTON2");
+    s.window("WinPublishWiz").pick("WHEREDESC", 2).run([&](Window& w) {
+        EXPECT_EQ(BoxShows("WinPublishWiz", "WEBDOC"), page);
+        EXPECT_EQ(w.text("WEBDOC"), platform::files::NameFromSystem(page));
+    });
+    s.press("PUBLISH");
+    km::test::AnswerMyMessage(s, "written OK.");
+    s.window("WinSeries").close();
+    km::test::AnswerConfirm(s, -1);
+    Run();
+    km::services::SetProgramFolder("");
+    EXPECT_TRUE(s.finished());
+    EXPECT_NE(Bytes(page).find("Wednesday Evening Series"), std::string::npos);
+    std::vector<std::string> found = Entries(folder);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"\u017bagle2.blw", "\u017bagle2.htm"}));
 }
 
 } // namespace

@@ -83,6 +83,39 @@ TEST(FileNames, ANameWindows1252HoldsIsHeldAsItsText)
     }
 }
 
+// ---- The terminal
+
+struct TerminalCase {
+    const char* name;
+    std::string text;
+    std::string told;
+};
+
+class ToTerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(ToTerminal, WritesValidUtf8ThatShowsTheNamesCharacters)
+{
+    const TerminalCase& c = GetParam();
+    const std::string told = platform::files::TerminalText(c.text);
+    EXPECT_EQ(told, c.told);
+    EXPECT_TRUE(platform::files::IsValidUtf8(told));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codepage, ToTerminal,
+    ::testing::Values(TerminalCase{"PlainText", "R\xe9gates \x80 5", "R\u00e9gates \u20ac 5"},
+                      // The system's name of a file in a folder "\u0141\u00f3d\u017a": its own characters.
+                      TerminalCase{"CarriedName", NameFromSystem("club/\u0141\u00f3d\u017a/\u017bagle2.blw"),
+                                   "club/\u0141\u00f3d\u017a/\u017bagle2.blw"},
+                      // A text's byte 0x81 before a letter, and a name's byte that makes no character: the byte 0x81
+                      // and the letter, each its Windows-1252 character.
+                      TerminalCase{"MarkBeforeALetter", "Sally \x81\xe9Jones", "Sally \u0081\u00e9Jones"},
+                      TerminalCase{"NameOfALatin1System", NameFromSystem("r\xe9sultat.blw"), "r\u0081\u00e9sultat.blw"},
+                      // A character cut short after its first byte, then a whole one.
+                      TerminalCase{"CutCharacterThenAWholeOne", "\x81\xc5\x81\xc5\x81\xbb.", "\u0081\u00c5\u017b."},
+                      TerminalCase{"MarkAtTheEndAndBeforeAscii", "a\x81-b\x81", "a\u0081-b\u0081"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct OneWayCase {
     const char* name;
     std::string utf8;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/files/codepage.h"
 #include "tests/platform/ui/main_window_support.h"
 #include "tests/support/script.h"
 
@@ -109,6 +110,41 @@ TEST(GridCells, AnEditableColumnTakesTextInPlaceUpToItsLengthAndSaysWhichCellCha
                                             "Accepted OK",
                                             "CloseWindow"};
     EXPECT_EQ(events, expected);
+}
+
+// A column whose cells hold file names shows each as the system names it; a name left as it was
+// stays the very name, also where its bytes make no character, and one typed in place with letters
+// Windows-1252 lacks is the system's bytes. The other columns show each byte, as ever.
+TEST(GridCells, AColumnOfFileNamesShowsAndTakesTheSystemsNames)
+{
+    const std::string lodz = platform::files::NameFromSystem("\u0141\u00f3d\u017a/burgee.gif");
+    const std::string latin = platform::files::NameFromSystem("r\xe9sultat.gif");
+    Script s;
+    s.window("WinCells")
+        .run([&](Window& w) {
+            QTableView* view = CellsView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->model()->index(0, 1).data().toString(),
+                      QString::fromUtf8("\u0141\u00f3d\u017a/burgee.gif"));
+            EXPECT_EQ(view->model()->index(1, 1).data().toString(), QString::fromUtf8("r\ufffdsultat.gif"));
+            EXPECT_EQ(view->model()->index(0, 0).data().toString(), QString::fromUtf8("N1"));
+            EXPECT_EQ(w.cell("CELLS", 1, 2), lodz);
+        })
+        .editCell("CELLS", 2, 2, latin)
+        .editCell("CELLS", 3, 2, platform::files::NameFromSystem("\u017bagle2.gif"))
+        .run([&](Window& w) {
+            EXPECT_EQ(w.cell("CELLS", 2, 2), latin);
+            EXPECT_EQ(platform::files::NameToSystem(w.cell("CELLS", 3, 2)), "\u017bagle2.gif");
+        })
+        .press("OK");
+    RunCells([&](Window& w) {
+        std::vector<GridColumn> columns = w.gridColumns("CELLS");
+        columns[1].fileNames = true;
+        w.setGridColumns("CELLS", columns);
+        w.setGridCell("CELLS", 1, 2, GridCellValue{lodz, 0});
+        w.setGridCell("CELLS", 2, 2, GridCellValue{latin, 0});
+    });
+    EXPECT_TRUE(s.finished());
 }
 
 TEST(GridCells, ColumnsNotOpenedForEditingRefuseIt)
