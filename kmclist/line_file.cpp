@@ -31,7 +31,8 @@ platform::files::FileError WriteLineFile(const std::string& path, const std::vec
         return error;
     }
     // The file looked at is the one the rename replaces: the one `path` stood for at create.
-    return file.commit([&file](const platform::files::OutputFile::Written&) { return !IsSeriesFile(file.foundName()); });
+    return file.commit(
+        [&file](const platform::files::OutputFile::Written&) { return !IsSeriesFile(file.foundName()); });
 }
 
 } // namespace kmclist

@@ -154,8 +154,9 @@ bool WritePage(const PublishRun& run, const std::string& fileName, bool nameChos
         // Looked at once more as the page takes its place, as a save looks at its file: a series put
         // while the page was written at the file the page replaces (the one its name, or a link of
         // it, stood for when the page was begun) stays where it is.
-        error = file.commit(
-            [&file](const platform::files::OutputFile::Written&) { return !km::series_file::IsSeriesFile(file.foundName()); });
+        error = file.commit([&file](const platform::files::OutputFile::Written&) {
+            return !km::series_file::IsSeriesFile(file.foundName());
+        });
     }
     sv::ClearBusyCursor();
     if (error.code == platform::files::kTargetKept) {

@@ -64,9 +64,8 @@ SecondNameMade SecondName(const FoundEntry& source, const FoundEntry& to, FileId
         // A rename onto a name of the same file does nothing and reports success, and the new name
         // would stay behind: `to` then already is the backup, and the new name goes.
         struct stat left {};
-        if (result != SecondNameMade::Made ||
-            (::fstatat(folder, temp.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 && left.st_dev == original.st_dev &&
-             left.st_ino == original.st_ino)) {
+        if (result != SecondNameMade::Made || (::fstatat(folder, temp.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                               left.st_dev == original.st_dev && left.st_ino == original.st_ino)) {
             ::unlinkat(folder, temp.c_str(), 0);
         }
         made = {original.st_dev, original.st_ino};

@@ -40,8 +40,8 @@ public:
     void remove();
 
 private:
-    FoundEntry at_;          // the backup's folder and name, while a backup made is there
-    FileIdentity identity_;  // the file made there
+    FoundEntry at_;         // the backup's folder and name, while a backup made is there
+    FileIdentity identity_; // the file made there
 };
 
 } // namespace platform::files

@@ -194,19 +194,19 @@ TEST_P(KeptAccess, ASaveLeavesTheFileToThoseWhoCouldUseItOrIsRefusedSayingWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Colleagues, KeptAccess,
-    ::testing::Values(
-        AccessCase{"a member of the club saves the club's series", Owner::Member, Group::Club, 0660, 0770,
-                   Saver::ClubColleague, true, ""},
-        AccessCase{"someone outside the club saves a series the club may only read", Owner::Member, Group::Club,
-                   0646, 0777, Saver::Outsider, false, ""},
-        AccessCase{"someone outside the club saves a series everyone may write", Owner::Member, Group::Club, 0666,
-                   0777, Saver::Outsider, false, ""},
-        AccessCase{"the superuser saves a member's private series", Owner::Member, Group::Club, 0600, 0770,
-                   Saver::Superuser, true, ""},
-        AccessCase{"the colleague's own series of a group it is not in", Owner::Colleague, Group::Outsiders, 0660,
-                   0777, Saver::Colleague, false, "Access Denied (s.blw could not keep its group daemon)"},
-        AccessCase{"a series whose owner is not of its group", Owner::Outsider, Group::Club, 0660, 0777,
-                   Saver::Colleague, true, "Access Denied (s.blw could not keep its owner daemon)"}));
+    ::testing::Values(AccessCase{"a member of the club saves the club's series", Owner::Member, Group::Club, 0660, 0770,
+                                 Saver::ClubColleague, true, ""},
+                      AccessCase{"someone outside the club saves a series the club may only read", Owner::Member,
+                                 Group::Club, 0646, 0777, Saver::Outsider, false, ""},
+                      AccessCase{"someone outside the club saves a series everyone may write", Owner::Member,
+                                 Group::Club, 0666, 0777, Saver::Outsider, false, ""},
+                      AccessCase{"the superuser saves a member's private series", Owner::Member, Group::Club, 0600,
+                                 0770, Saver::Superuser, true, ""},
+                      AccessCase{"the colleague's own series of a group it is not in", Owner::Colleague,
+                                 Group::Outsiders, 0660, 0777, Saver::Colleague, false,
+                                 "Access Denied (s.blw could not keep its group daemon)"},
+                      AccessCase{"a series whose owner is not of its group", Owner::Outsider, Group::Club, 0660, 0777,
+                                 Saver::Colleague, true, "Access Denied (s.blw could not keep its owner daemon)"}));
 
 // A save of one user killed between its backup and its rename leaves its backup (and its new file)
 // in the folder; a colleague's save then goes on, without a backup of its own, and leaves that one
