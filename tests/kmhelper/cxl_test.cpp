@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,28 +27,12 @@
 #include "tests/kmhelper/calc_session.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stranger.h"
 
 namespace kmhelper {
 namespace {
 
 [[maybe_unused]] auto* const kSessionEnd = ::testing::AddGlobalTestEnvironment(new test::CalcSessionEnd);
-
-// The spreadsheet session's bridge: the child of this program that runs calc_bridge.py (not its
-// watcher); 0 when there is none.
-int SessionBridge()
-{
-    for (const int pid : test::ProcessesNaming("/calc_bridge.py")) {
-        const std::string stat = km::test::ProcessFile(pid, "stat");
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string state;
-        int parent = 0;
-        fields >> state >> parent;
-        if (parent == ::getpid() && km::test::ProcessFile(pid, "cmdline").find("--watch") == std::string::npos) {
-            return pid;
-        }
-    }
-    return 0;
-}
 
 TEST(CXL, ReadsTheConfigSheetAndWritesAndCalculatesTheMainSheet)
 {
@@ -164,19 +149,19 @@ TEST(CXL, ACalcThatCannotStartIsEndedAndItsReasonGiven)
         test::WriteFakeSoffice(dir.path(), c.kind, c.withWindows);
         const char* path = std::getenv("PATH");
         test::ScopedEnvironment searchPath("PATH", dir.path() + ":" + (path != nullptr ? path : ""));
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
-        SetSpreadsheetStartWait(2);
+        const test::SessionsIn sessions(dir.path());
+        const test::ScopedStartWait shortWait(2);
         SetSpreadsheetOnScreen(c.onScreen);
         CXL xl;
         const bool started = xl.INIT(test::kProgramFolder);
-        SetSpreadsheetStartWait(60);
         SetSpreadsheetOnScreen(false);
         EXPECT_FALSE(started);
         EXPECT_FALSE(xl.attached());
         EXPECT_EQ(xl.error(), c.reason);
         EXPECT_EQ(test::ProcessesNaming(dir.path()), std::vector<int>{});
         const std::string args = test::ProfilesAsPaths(km::test::ReadBytes(dir.file("soffice-args")), '\n');
-        EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper-calc-"), std::string::npos);
+        EXPECT_NE(args.find("-env:UserInstallation=file://" + dir.path() + "/kmhelper/kmhelper-calc-"),
+                  std::string::npos);
         EXPECT_EQ(args.find("--headless") != std::string::npos, c.headless);
         EXPECT_EQ(args.find("--invisible") != std::string::npos, c.headless);
     }
@@ -217,7 +202,7 @@ TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
         test::WriteFakeSofficeFindingItsPipeTaken(dir.path(), c.fault);
         const char* path = std::getenv("PATH");
         test::ScopedEnvironment searchPath("PATH", dir.path() + ":" + (path != nullptr ? path : ""));
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::SessionsIn sessions(dir.path());
         CXL xl;
         const bool started = xl.INIT(test::kProgramFolder);
         const std::string pipe = km::test::ReadBytes(dir.file("pipe-path"));
@@ -230,7 +215,7 @@ TEST(CXL, AStartRefusesAPipeThatIsNotItsOwnCalcsSocket)
                                   ": KMHelper talks only to the Calc it started, which has been ended");
         EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 30))
             << "the Calc that found its pipe taken is still running";
-        EXPECT_EQ(test::NamesBeginning(dir.path(), "kmhelper-calc-"), std::vector<std::string>{});
+        EXPECT_EQ(test::SessionFolders(dir.path()), std::vector<std::string>{});
         std::filesystem::remove(pipe);
     }
 }
@@ -244,14 +229,14 @@ TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
     km::test::TempDir dir;
     std::vector<std::string> sockets;
     {
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::SessionsIn sessions(dir.path());
         const test::OwnCalcSession own; // ended also when the test fails half-way
         CXL xl;
         ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
         ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
-        const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
+        const std::vector<std::string> profiles = test::SessionFolders(dir.path());
         ASSERT_EQ(profiles.size(), 1U);
-        sockets = test::ListedSockets(dir.file(profiles[0]));
+        sockets = test::ListedSockets(profiles[0]);
         EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
         for (const int pid : test::ProcessesNaming(dir.path())) {
             if (km::test::ProcessFile(pid, "cmdline").find("calc_bridge") == std::string::npos) {
@@ -264,7 +249,7 @@ TEST(CXL, ACalcThatDiedLeavesNothingBehindWhenTheSessionEnds)
         EXPECT_NE(xl.error(), "");
         EndSpreadsheetSession();
     }
-    EXPECT_EQ(test::NamesBeginning(dir.path(), "kmhelper-calc-"), std::vector<std::string>{});
+    EXPECT_EQ(test::SessionFolders(dir.path()), std::vector<std::string>{});
     EXPECT_EQ(test::NamesBeginning(dir.path(), "lu"), std::vector<std::string>{});
     for (const std::string& socket : sockets) {
         EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
@@ -312,16 +297,16 @@ TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
     km::test::TempDir dir;
     std::vector<std::string> sockets;
     {
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::SessionsIn sessions(dir.path());
         const test::OwnCalcSession own; // ended also when the test fails half-way
         const mode_t before = ::umask(0);
         CXL xl;
         const bool started = xl.INIT(test::kProgramFolder);
         ::umask(before);
         ASSERT_TRUE(started) << xl.error();
-        const std::vector<std::string> profiles = test::NamesBeginning(dir.path(), "kmhelper-calc-");
+        const std::vector<std::string> profiles = test::SessionFolders(dir.path());
         ASSERT_EQ(profiles.size(), 1U);
-        sockets = test::ListedSockets(dir.file(profiles[0]));
+        sockets = test::ListedSockets(profiles[0]);
         EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
         for (const std::string& socket : sockets) {
             struct stat info {};
@@ -333,14 +318,19 @@ TEST(CXL, CalcsSocketsAreTheUsersAloneWhateverTheUmask)
 }
 
 // The bridge killed outright, with no chance to end anything: its Calc goes with it all the same,
-// with its profile and the lock it kept beside the workbook (which would hold the workbook's name
-// from the next run), instead of running on beneath nobody. Another Calc's lock stays.
+// with its session's folder, its sockets and the lock it kept beside the workbook (which would hold
+// the workbook's name from the next run), instead of running on beneath nobody. Another Calc's lock
+// stays, and so does a socket of the user's that the session's list names but that does not lie
+// where Calc makes its pipes, however it is spelt.
 TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
 {
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
+    km::test::ShortTempDir elsewhere;
+    const std::string notAPipe = elsewhere.file("OSL_PIPE_" + std::to_string(::getuid()) + "_kmhelper-elsewhere");
+    ASSERT_TRUE(test::MakeSocketFile(notAPipe));
     {
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::SessionsIn sessions(dir.path());
         const test::OwnCalcSession own; // ended also when the test fails half-way
         const std::string othersLock = ",someone,elsewhere,16.12.2026 07:25,file:///home/someone/.config/lo/user;";
         std::ofstream(dir.file(".~lock.theirs.xls#")) << othersLock;
@@ -349,15 +339,83 @@ TEST(CXL, ABridgeKilledOutrightTakesItsCalcAlong)
         ASSERT_TRUE(xl.OPEN(test::TemplateCopy(dir.path(), "club.xls"))) << xl.error();
         ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + dir.path()).empty());
         ASSERT_TRUE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
-        const int bridge = SessionBridge();
+        const std::vector<std::string> folders = test::SessionFolders(dir.path());
+        ASSERT_EQ(folders.size(), 1U);
+        const std::vector<std::string> sockets = test::ListedSockets(folders[0]);
+        EXPECT_FALSE(sockets.empty()) << "Calc's sockets were not noted";
+        std::ofstream(folders[0] + "/sockets", std::ios::app) << notAPipe << "\n/tmp/.." << notAPipe << "\n";
+        const int bridge = test::SessionBridge();
         ASSERT_NE(bridge, 0) << "the session's bridge was not found";
         ::kill(bridge, SIGKILL);
-        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path() + "/kmhelper-calc-").empty(); }, 60));
-        EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.path(), "kmhelper-calc-").empty(); }, 30));
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(folders[0]).empty(); }, 60));
+        EXPECT_TRUE(test::WaitFor([&] { return test::SessionFolders(dir.path()).empty(); }, 30));
         EXPECT_FALSE(std::filesystem::exists(dir.file(".~lock.club.xls#")));
         EXPECT_EQ(km::test::ReadBytes(dir.file(".~lock.theirs.xls#")), othersLock);
+        for (const std::string& socket : sockets) {
+            EXPECT_FALSE(std::filesystem::exists(socket)) << socket;
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(notAPipe).type(), std::filesystem::file_type::socket);
         EndSpreadsheetSession();
     }
+}
+
+// The session's folder lies where no other user can put anything at its name. The temporary folder
+// is shared as /tmp is (sticky, open to all); once the session's folder has gone (a cleaner), another
+// user tries to put a folder of his own at its name, with a list of sockets that names a pipe of
+// another Calc of the user's and, as Calc's profile, a link to the user's own Calc settings. The
+// session is used, and its bridge killed outright, so that its watcher ends it and cleans up:
+// nothing of the user's is written through what he put there, nothing of his is removed, and the
+// user's pipe stays.
+TEST(CXL, NoOtherUserCanPutAnythingAtTheNameOfTheSessionsFolder)
+{
+    if (!km::test::StrangerAvailable()) {
+        GTEST_SKIP() << "only root can play another user";
+    }
+    SKIP_WITHOUT_CALC();
+    namespace fs = std::filesystem;
+    km::test::TempDir dir;
+    // The other user passes through to the shared folder; the user's own settings are his alone.
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string settings = dir.file("libreoffice/user/registrymodifications.xcu");
+    test::MakePrivateFolder(dir.file("libreoffice/user"));
+    std::ofstream(settings) << "the user's own settings\n";
+    const test::UsersCalcPipe pipe;
+    ASSERT_TRUE(pipe.there());
+    test::ScopedEnvironment temporary("TMPDIR", shared);
+    const test::OwnCalcSession own; // ended also when the test fails half-way
+    CXL xl;
+    ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
+    const std::string session = test::RunningSessionFolder();
+    ASSERT_FALSE(session.empty()) << "the session's folder was not found";
+    fs::remove_all(session);
+    const int planted = km::test::AsStranger([&] {
+        if (::mkdir(session.c_str(), 0777) != 0) {
+            return 0;
+        }
+        ::chmod(session.c_str(), 0777);
+        std::ofstream(session + "/sockets") << pipe.path() << "\n";
+        return ::symlink(fs::path(settings).parent_path().c_str(), (session + "/user").c_str()) == 0 ? 1 : 2;
+    });
+    EXPECT_EQ(planted, 0) << "another user put a folder at the name of the session's folder";
+    xl.OPEN(test::TemplateCopy(dir.path(), "club.xls")); // which may fail, the profile being gone
+    const int bridge = test::SessionBridge();
+    ASSERT_NE(bridge, 0) << "the session's bridge was not found";
+    ::kill(bridge, SIGKILL);
+    EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(session).empty(); }, 60))
+        << "the session's Calc or its watcher runs on";
+    EXPECT_TRUE(pipe.there()) << "a pipe of the user's other Calc was removed";
+    EXPECT_EQ(km::test::ReadBytes(settings), "the user's own settings\n");
+    if (planted > 0) {
+        EXPECT_EQ(km::test::ReadBytes(session + "/sockets"), pipe.path() + "\n");
+        EXPECT_FALSE(fs::exists(session + "/locks"));
+        EXPECT_EQ(fs::symlink_status(session + "/user").type(), fs::file_type::symlink);
+        fs::remove_all(session);
+    }
+    EndSpreadsheetSession();
 }
 
 // What a start finds of a bridge that is gone: the Calc still running on its profile (whose
@@ -380,6 +438,7 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
     std::vector<std::unique_ptr<platform::process::PipedProgram>> calcs;
     for (const Case& c : cases) {
         const std::string profile = dir.file(c.profile);
+        test::MakePrivateFolder(profile);
         std::filesystem::create_directories(profile + "/user");
         if (!c.owner.empty()) {
             std::ofstream(profile + "/owner") << c.owner << "\n";
@@ -405,17 +464,11 @@ TEST(CXL, AStartEndsTheCalcOfABridgeThatIsGone)
 // and nothing the link leads to is removed.
 TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
 {
-    km::test::ShortTempDir dir;
+    km::test::TempDir dir;
     const std::string goneOwner = std::to_string(::getpid()) + " not-" + platform::link::ProcessStartMark(::getpid());
-    // One of this user's sockets in the shared temporary folder, named as Calc names its own.
-    const std::string socket = dir.file("OSL_PIPE_0_kmhelper-elsewhere");
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socket.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-    std::ofstream(dir.file("elsewhere-list")) << socket << "\n";
+    // A pipe of another Calc of this user's, where Calc makes its pipes.
+    const test::UsersCalcPipe pipe;
+    std::ofstream(dir.file("elsewhere-list")) << pipe.path() << "\n";
     enum class Kind { Fifo, Link };
     struct Case {
         const char* profile;
@@ -429,7 +482,8 @@ TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
     };
     for (const Case& c : cases) {
         const std::string profile = dir.file(c.profile);
-        std::filesystem::create_directories(profile + "/user");
+        test::MakePrivateFolder(profile + "/user");
+        std::filesystem::permissions(profile, std::filesystem::perms::owner_all);
         const std::string list = profile + "/" + c.list;
         if (c.kind == Kind::Fifo) {
             ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
@@ -456,20 +510,21 @@ TEST(CXL, AStartReadsOnlyRegularFilesAsTheListsOfABridgeThatIsGone)
         SCOPED_TRACE(c.profile);
         EXPECT_FALSE(std::filesystem::exists(dir.file(c.profile)));
     }
-    EXPECT_EQ(std::filesystem::symlink_status(socket).type(), std::filesystem::file_type::socket);
+    EXPECT_TRUE(pipe.there());
 }
 
 // What a start ends of a bridge that is gone is that bridge's Calc (each process with the profile
 // argument the bridge gave it, however its address is spelt) and its watcher, and nothing else of
 // the user's: not a program that merely names the folder, a file in it or a name that begins
-// like it (leftover folders show in the shared temporary folder, so another user can choose such a
-// name for a file the user then opens).
+// like it (a name that someone else may have chosen for a file the user then opens).
 TEST(CXL, AStartEndsTheGoneBridgesCalcAndWatcherAndNothingElse)
 {
     km::test::TempDir dir;
     const std::string temporary = dir.file("tmp folder");
     const std::string profile = temporary + "/kmhelper-calc-gone";
-    std::filesystem::create_directories(profile + "/user");
+    test::MakePrivateFolder(profile + "/user");
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(profile, std::filesystem::perms::owner_all);
     std::ofstream(profile + "/owner") << ::getpid() << " not-" << platform::link::ProcessStartMark(::getpid()) << "\n";
     struct Case {
         const char* what;
@@ -511,6 +566,74 @@ TEST(CXL, AStartEndsTheGoneBridgesCalcAndWatcherAndNothingElse)
         EXPECT_EQ(test::ProcessesNaming(name(k)).empty(), cases[k].ended);
     }
     EXPECT_FALSE(std::filesystem::exists(profile));
+}
+
+// A start cleans up only in a sessions' folder of the user's alone, and only the session folders of
+// the user's alone in it, never through a link: a link at either name, a folder open to others or
+// another user's is neither followed nor emptied, and the gone bridge's files it holds stay. (A
+// session folder is made the user's alone; what is not was put there by someone else.)
+TEST(CXL, AStartCleansUpOnlyInFoldersOfTheUsersAlone)
+{
+    namespace fs = std::filesystem;
+    km::test::TempDir dir;
+    const std::string goneOwner = std::to_string(::getpid()) + " not-" + platform::link::ProcessStartMark(::getpid());
+    // A folder as a gone bridge leaves it.
+    const auto leftBehind = [&](const std::string& folder) {
+        test::MakePrivateFolder(folder + "/tmp");
+        fs::permissions(folder, fs::perms::owner_all);
+        std::ofstream(folder + "/owner") << goneOwner << "\n";
+        std::ofstream(folder + "/tmp/lu1234.tmp") << "";
+    };
+    enum class Fault { None, SessionsLinked, SessionsOpen, SessionsOthers, SessionLinked, SessionOpen, SessionOthers };
+    struct Case {
+        const char* what;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"nothing amiss: the left folder goes", Fault::None},
+        {"the sessions' folder is a link", Fault::SessionsLinked},
+        {"the sessions' folder is open to others", Fault::SessionsOpen},
+        {"the sessions' folder is another user's", Fault::SessionsOthers},
+        {"the session folder is a link", Fault::SessionLinked},
+        {"the session folder is open to others", Fault::SessionOpen},
+        {"the session folder is another user's", Fault::SessionOthers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.fault == Fault::SessionsOthers || c.fault == Fault::SessionOthers) && !km::test::StrangerAvailable()) {
+            continue; // only the superuser can give a folder to another user
+        }
+        const std::string base = dir.file(std::to_string(&c - cases));
+        const std::string sessions = base + "/kmhelper";
+        const std::string real = base + "/real"; // where a link leads
+        std::string left = sessions + "/kmhelper-calc-left";
+        test::MakePrivateFolder(c.fault == Fault::SessionsLinked ? real : sessions);
+        if (c.fault == Fault::SessionsLinked) {
+            fs::create_directory_symlink(real, sessions);
+            left = real + "/kmhelper-calc-left";
+        }
+        if (c.fault == Fault::SessionLinked) {
+            leftBehind(real);
+            fs::create_directory_symlink(real, left);
+        } else {
+            leftBehind(left);
+        }
+        const passwd* nobody = ::getpwnam("nobody");
+        if (c.fault == Fault::SessionsOpen || c.fault == Fault::SessionOpen) {
+            ASSERT_EQ(::chmod((c.fault == Fault::SessionsOpen ? sessions : left).c_str(), 0755), 0);
+        } else if (c.fault == Fault::SessionsOthers || c.fault == Fault::SessionOthers) {
+            ASSERT_EQ(
+                ::chown((c.fault == Fault::SessionsOthers ? sessions : left).c_str(), nobody->pw_uid, nobody->pw_gid),
+                0);
+        }
+        RemoveLeftSpreadsheetProfiles(sessions);
+        const std::string held = c.fault == Fault::SessionLinked ? real : left;
+        EXPECT_EQ(fs::exists(held + "/tmp/lu1234.tmp"), c.fault != Fault::None);
+        EXPECT_EQ(fs::exists(held + "/owner"), c.fault != Fault::None);
+        if (c.fault == Fault::SessionLinked) {
+            EXPECT_EQ(fs::symlink_status(left).type(), fs::file_type::symlink);
+        }
+    }
 }
 
 TEST(CXL, ACellReferenceIsTheColumnLettersAndTheRow)

@@ -619,7 +619,7 @@ TEST_F(HelperDialogTest, ASpreadsheetThatStopsWhileTheUserLooksAtTheSheetIsToldA
     SKIP_WITHOUT_CALC();
     EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
     km::test::TempDir folder;
-    test::ScopedEnvironment temporary("TMPDIR", folder.path());
+    const test::SessionsIn sessions(folder.path());
     test::WorkbookProgramFolder(folder.path(), true);
     FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     const std::string calc = "-env:UserInstallation=file://" + folder.path();

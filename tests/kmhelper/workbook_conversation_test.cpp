@@ -549,7 +549,7 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         km::test::TempDir dir;
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
+        const test::SessionsIn sessions(dir.path());
         const test::OwnCalcSession own;
         test::WorkbookProgramFolder(dir.path(), true);
         ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
@@ -591,7 +591,7 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
 {
     SKIP_WITHOUT_CALC();
     km::test::TempDir dir;
-    test::ScopedEnvironment temporary("TMPDIR", dir.path());
+    const test::SessionsIn sessions(dir.path());
     const test::OwnCalcSession own;
     test::WorkbookProgramFolder(dir.path(), true);
     // Race 2 sailed as race 1 was, and a blank race 3 to hold its ratings.
@@ -636,37 +636,49 @@ TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsThe
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
 }
 
-// The folder of the helper's spreadsheet session may go from under it while Calc runs on (a cleaner
-// of the temporary folder, or the removed folder of a run that set its own): the next workbook is
-// worked in a new session, not failed in the old one, whose profile and list of locks went with it.
-// The session's folder is gone (a cleaner of the temporary folder), or something else took its
-// name since (its name stands on Calc's command line): a link to a folder of another's. The session
-// is ended and a new one started; the bridge writes nothing of its own into what took the name.
+// The folder of the helper's spreadsheet session may go from under it while Calc runs on (a cleaner,
+// the runtime folder emptied as the user's last login ended), and a link or another folder of the
+// user's may stand at its name since: the session is known by the folder it made, not by its name
+// or its owner. The next workbook is worked in a new session, not failed in the old one, whose
+// profile and list of locks went with its folder; the bridge writes nothing of its own into what
+// took the name, nor removes it.
 TEST(WorkbookConversation, ASessionWhoseFolderHasGoneIsReplacedByANewOne)
 {
     SKIP_WITHOUT_CALC();
-    for (const bool taken : {false, true}) {
-        SCOPED_TRACE(taken ? "its name taken by a link" : "gone");
+    enum class Taken { Not, ByALink, ByAnotherFolder };
+    struct Case {
+        const char* what;
+        Taken taken;
+    };
+    const Case cases[] = {
+        {"gone", Taken::Not},
+        {"its name taken by a link", Taken::ByALink},
+        {"its name taken by another folder of the user's", Taken::ByAnotherFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         km::test::TempDir dir;
         const test::OwnCalcSession own;
-        const std::string temporary = dir.file("tmp");
-        std::filesystem::create_directory(temporary);
+        const std::string runtime = dir.file("runtime");
+        test::MakePrivateFolder(runtime);
         std::string session;
         {
-            test::ScopedEnvironment inTemporary("TMPDIR", temporary);
+            const test::SessionsIn sessions(runtime);
             CXL xl;
             ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
-            const auto made = test::NamesBeginning(temporary, "kmhelper-calc-");
+            const auto made = test::SessionFolders(runtime);
             ASSERT_EQ(made.size(), 1U);
-            session = temporary + "/" + made.front();
+            session = made.front();
         }
         std::filesystem::remove_all(session);
         const std::string planted = dir.file("planted");
-        if (taken) {
+        if (c.taken == Taken::ByALink) {
             std::filesystem::create_directory(planted);
             std::filesystem::create_directory_symlink(planted, session);
+        } else if (c.taken == Taken::ByAnotherFolder) {
+            test::MakePrivateFolder(session);
         }
-        ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + temporary).empty());
+        ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + session).empty());
 
         test::WorkbookProgramFolder(dir.path(), true);
         ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
@@ -677,13 +689,16 @@ TEST(WorkbookConversation, ASessionWhoseFolderHasGoneIsReplacedByANewOne)
         const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(temporary).empty(); }, 60))
+        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(session).empty(); }, 60))
             << "the old session's Calc runs on";
-        if (taken) {
+        if (c.taken != Taken::Not) {
             // The bridge keeps its lists there no more (the old Calc, which ends as it is asked,
             // may still put its profile where it was told it lies).
-            EXPECT_FALSE(std::filesystem::exists(planted + "/locks"));
-            EXPECT_FALSE(std::filesystem::exists(planted + "/sockets"));
+            const std::string taken = c.taken == Taken::ByALink ? planted : session;
+            EXPECT_TRUE(std::filesystem::exists(session));
+            for (const char* list : {"owner", "locks", "sockets"}) {
+                EXPECT_FALSE(std::filesystem::exists(taken + "/" + list)) << list;
+            }
         }
     }
 }
@@ -859,8 +874,9 @@ TEST(WorkbookConversation, SomethingOtherThanALockUnderALocksNameHoldsTheNameAnd
 }
 
 // On a display KMHelper asks for a Calc that shows its workbooks; one installed without its window
-// system cannot, and would die as the workbook opens: it works headless, and the user is told
-// once, not again at the next workbook of the session.
+// system cannot, and would die as the workbook opens: it works headless, and the user is told once
+// a run of KMHelper, not again at the next workbook, also where that is worked in a new session
+// because the first one's folder has gone.
 TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
 {
     SKIP_WITHOUT_CALC();
@@ -869,7 +885,7 @@ TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
     const char* path = std::getenv("PATH");
     test::ScopedEnvironment searchPath("PATH", bin.path() + ":" + (path != nullptr ? path : ""));
     const test::OwnCalcSession own(true);
-    std::vector<std::vector<std::string>> shownPerRun;
+    std::vector<std::vector<std::string>> shownPerWorkbook;
     for (int turn = 0; turn < 2; ++turn) {
         km::test::TempDir dir;
         test::WorkbookProgramFolder(dir.path(), true);
@@ -880,10 +896,14 @@ TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
         const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-        shownPerRun.push_back(run.shown.messages);
+        shownPerWorkbook.push_back(run.shown.messages);
+        // The session's folder goes (a cleaner), so the next workbook starts a new session.
+        const std::string folder = test::RunningSessionFolder();
+        ASSERT_FALSE(folder.empty()) << "the session's folder was not found";
+        std::filesystem::remove_all(folder);
     }
-    EXPECT_EQ(shownPerRun[0], std::vector<std::string>{std::string("KMHelper: ") + kHeadlessSpreadsheetMessage});
-    EXPECT_EQ(shownPerRun[1], std::vector<std::string>{});
+    EXPECT_EQ(shownPerWorkbook[0], std::vector<std::string>{std::string("KMHelper: ") + kHeadlessSpreadsheetMessage});
+    EXPECT_EQ(shownPerWorkbook[1], std::vector<std::string>{});
 }
 
 } // namespace
