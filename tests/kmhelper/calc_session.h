@@ -3,6 +3,7 @@
 // The one Calc session of the spreadsheet tests: started by the first test that needs it (a start
 // that fails is tried once more), ended once after the last test of the program. Tests skip, saying
 // why, when Calc is not installed, and fail with Calc's own reason when it is but will not start.
+// A test that needs a session of its own (OwnCalcSession) leaves the shared one unstarted.
 
 #include <gtest/gtest.h>
 
@@ -173,8 +174,13 @@ inline std::string StartCalcSession()
 
 } // namespace kmhelper::test
 
-#define SKIP_WITHOUT_CALC()                                                                                            \
+// For a test that starts sessions of its own (or a helper that does), so that the shared session
+// is not started for nothing: skips, saying why, when Calc is not installed.
+#define SKIP_WITHOUT_CALC_PROGRAM()                                                                                    \
     if (!::kmhelper::SpreadsheetProgramFound()) {                                                                      \
         GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed";                                                 \
-    }                                                                                                                  \
+    }
+
+#define SKIP_WITHOUT_CALC()                                                                                            \
+    SKIP_WITHOUT_CALC_PROGRAM()                                                                                        \
     ASSERT_EQ(::kmhelper::test::StartCalcSession(), "") << "LibreOffice Calc did not start"

@@ -616,7 +616,7 @@ TEST_F(HelperDialogTest, TheMainProgramGoingWhileAMessageWaitsForTheUserEndsTheH
 // says so at once, as it would at the next button, and ends, sending nothing more but its closing.
 TEST_F(HelperDialogTest, ASpreadsheetThatStopsWhileTheUserLooksAtTheSheetIsToldAtOnce)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
     km::test::TempDir folder;
     const test::SessionsIn sessions(folder.path());

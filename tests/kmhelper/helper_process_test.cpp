@@ -42,7 +42,7 @@ void StartWorkbookRun(QProcess& helper, const std::string& socket)
 // started goes with it, and the next start of the helper removes the copy it left.
 TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextStart)
 {
-    SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge
+    SKIP_WITHOUT_CALC_PROGRAM(); // the bridge needs Calc's own Python bridge
     km::test::TempDir dir;
     km::test::ShortTempDir link;
     const std::string bin = dir.file("bin");
@@ -113,7 +113,7 @@ QProcessEnvironment HelperEnvironment(const km::test::TempDir& dir)
 // Calc made (the profile folder with Calc's temporary files, and Calc's sockets in /tmp).
 TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     km::test::TempDir dir;
     km::test::ShortTempDir link;
     km::test::FakeMainProgram main(link.file("main.sock"), test::WorkbookSeriesAnswers());
@@ -154,7 +154,7 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
 // with it (not once the start has ended), and its copy of the workbook goes.
 TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     struct Case {
         const char* what;
         bool calcStarts; // else a Calc that takes its time
