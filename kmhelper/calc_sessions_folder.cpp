@@ -39,15 +39,6 @@ std::string CacheFolder()
     return Absolute(home) ? home + "/.cache" : std::string();
 }
 
-// Makes the folders on the way to `path` that are missing, for the user alone (as the cache folder
-// is made where the desktop has not made it yet).
-void MakeFoldersOnTheWay(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), S_IRWXU);
-    }
-}
-
 } // namespace
 
 int OpenPrivateFolder(int parent, const std::string& name)
@@ -88,7 +79,8 @@ std::string SpreadsheetSessionsFolder(std::string& error)
         error = "no home folder is known for the spreadsheet's session";
         return {};
     }
-    MakeFoldersOnTheWay(place);
+    // The cache folder itself is made where the desktop has not made it yet, for the user alone.
+    ::mkdir(place.substr(0, place.rfind('/')).c_str(), S_IRWXU);
     const bool made = ::mkdir(place.c_str(), S_IRWXU) == 0;
     if (made) {
         ::chmod(place.c_str(), S_IRWXU); // whatever the umask took away
