@@ -252,7 +252,8 @@ TEST(CalcSession, ABridgeKilledOutrightTakesItsCalcAlong)
 // another Calc of the user's and, as Calc's profile, a link to the user's own Calc settings. The
 // session is used, and its bridge killed outright, so that its watcher ends it and cleans up:
 // nothing of the user's is written through what he put there, nothing of his is removed, and the
-// user's pipe stays.
+// user's pipe stays, while the session's Calc's own pipes go, although their list went with the
+// folder.
 TEST(CalcSession, NoOtherUserCanPutAnythingAtTheNameOfTheSessionsFolder)
 {
     if (!km::test::StrangerAvailable()) {
@@ -278,6 +279,8 @@ TEST(CalcSession, NoOtherUserCanPutAnythingAtTheNameOfTheSessionsFolder)
     ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
     const std::string session = test::RunningSessionFolder();
     ASSERT_FALSE(session.empty()) << "the session's folder was not found";
+    const std::vector<std::string> calcsPipes = test::ListedSockets(session);
+    EXPECT_FALSE(calcsPipes.empty()) << "Calc's sockets were not noted";
     fs::remove_all(session);
     const int planted = km::test::AsStranger([&] {
         if (::mkdir(session.c_str(), 0777) != 0) {
@@ -295,6 +298,9 @@ TEST(CalcSession, NoOtherUserCanPutAnythingAtTheNameOfTheSessionsFolder)
     EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(session).empty(); }, 60))
         << "the session's Calc or its watcher runs on";
     EXPECT_TRUE(pipe.there()) << "a pipe of the user's other Calc was removed";
+    for (const std::string& socket : calcsPipes) {
+        EXPECT_FALSE(fs::exists(socket)) << socket << ", a pipe of the session's Calc, was left behind";
+    }
     EXPECT_EQ(km::test::ReadBytes(settings), "the user's own settings\n");
     if (planted > 0) {
         EXPECT_EQ(km::test::ReadBytes(session + "/sockets"), pipe.path() + "\n");
