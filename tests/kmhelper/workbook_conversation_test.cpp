@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -28,6 +25,7 @@
 #include "helperlink/series_lines.h"
 #include "kmhelper/workbook_exchange.h"
 #include "kmhelper/workbook_locks.h"
+#include "platform/process/piped_program.h"
 #include "tests/kmhelper/conversation_run.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
@@ -277,34 +275,6 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
 }
 
-// A process of the shell that the test started, with the arguments given, ended with the test.
-class QProcessGuard {
-public:
-    explicit QProcessGuard(const std::vector<std::string>& args)
-    {
-        QStringList arguments;
-        for (const std::string& arg : args) {
-            arguments << QString::fromStdString(arg);
-        }
-        process_.start("/bin/sh", arguments);
-        process_.waitForStarted(10000);
-    }
-    // Asked to stop, so that the shell ends what it started.
-    ~QProcessGuard()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    QProcessGuard(const QProcessGuard&) = delete;
-    QProcessGuard& operator=(const QProcessGuard&) = delete;
-
-private:
-    QProcess process_;
-};
-
 std::string ThisMachine()
 {
     char name[HOST_NAME_MAX + 1] = {};
@@ -364,9 +334,10 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
     std::filesystem::create_directories(dir.file("profiles/running/user"));
     std::filesystem::create_directories(dir.file("profiles/ended/user"));
     const std::string running = "file://" + dir.path() + "/profiles/running/user";
-    // A Calc on that profile, as the system lists it.
-    QProcessGuard calc(
-        {"-c", "trap 'kill $!; exit' TERM; sleep 300 & wait", "soffice.bin", "-env:UserInstallation=" + running});
+    // A Calc on that profile, as the system lists it: a shell that waits for a line and starts
+    // nothing, so that nothing of it can outlive the test, however early it is ended.
+    platform::process::PipedProgram calc;
+    ASSERT_TRUE(calc.start("/bin/sh", {"-c", "read line", "soffice.bin", "-env:UserInstallation=" + running}));
     ASSERT_TRUE(test::WaitFor([&] { return !test::ProcessesNaming(running).empty(); }, 10));
     struct Case {
         const char* what;
