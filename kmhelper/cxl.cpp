@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "kmhelper/calc_sessions_folder.h"
 #include "platform/process/piped_program.h"
 
 #include <sys/stat.h>
@@ -31,8 +32,8 @@ std::unique_ptr<platform::process::PipedProgram>& Session()
 }
 
 // The running session's folder, as its bridge gave it at the start: Calc's profile, its temporary
-// files and the list of the locks it keeps beside workbooks live there. Its name is public (it stands
-// on Calc's command line), so the folder is known by what it was as it was made, not by its name.
+// files and the list of the locks it keeps beside workbooks live there. The folder is known by what
+// it was as it was made, not by its name: another folder may stand at that name since.
 struct SessionFolderInfo {
     std::string path;
     dev_t device = 0;
@@ -58,9 +59,10 @@ void NoteSessionFolder(const std::string& path)
 }
 
 // Whether the running session can still open a workbook: its folder may have gone under it (a
-// cleaner of the temporary folder, or the folder of a run that set TMPDIR removed), and Calc then
-// fails on every workbook it is given. A folder that another (or a link) took its name since is not
-// the session's: the bridge would write its lists into it.
+// cleaner, the runtime folder emptied as the user's last login ended), and Calc then fails on every
+// workbook it is given. A folder or a link that took its name since is not the session's either:
+// Calc would keep its profile there, while the bridge keeps its lists in the folder it made, which
+// is gone, and the clean-up of a killed bridge would find none of them.
 bool SessionFolderThere()
 {
     const SessionFolderInfo& folder = SessionFolder();
@@ -74,9 +76,11 @@ bool SessionFolderThere()
 
 struct SessionSettings {
     bool onScreen = false;
-    // The running session was asked to show its workbooks but runs headless: the installed Calc
-    // cannot show a window. Taken once, to tell the user.
+    // A session was asked to show its workbooks but runs headless: the installed Calc cannot show a
+    // window. Taken once, to tell the user; told once a run, also where the run's session is replaced
+    // by a new one, which finds the same Calc.
     bool headlessNotice = false;
+    bool headlessTold = false;
     int startSeconds = 150; // Calc's first start builds its profile; a busy machine has taken well over a minute
     std::function<bool()> giveUp;
 };
@@ -181,10 +185,17 @@ bool CXL::INIT(const std::string& programFolder)
             error_ = "soffice: " + std::generic_category().message(ENOENT);
             return false;
         }
+        std::string folderError;
+        const std::string sessions = SpreadsheetSessionsFolder(folderError);
+        if (sessions.empty()) {
+            error_ = folderError;
+            return false;
+        }
         auto started = std::make_unique<platform::process::PipedProgram>();
         const std::string bridge = (std::filesystem::path(programFolder) / "calc_bridge.py").string();
         const SessionSettings& settings = Settings();
-        std::vector<std::string> args{bridge, "soffice", "--start-seconds", std::to_string(settings.startSeconds)};
+        std::vector<std::string> args{bridge,   "soffice",         "--sessions",
+                                      sessions, "--start-seconds", std::to_string(settings.startSeconds)};
         if (settings.onScreen) {
             args.emplace_back("--visible");
         }
@@ -209,7 +220,9 @@ bool CXL::INIT(const std::string& programFolder)
             started->finish(kEndMs);
             return false;
         }
-        Settings().headlessNotice = settings.onScreen && answer.size() > 1 && answer[1] == "headless";
+        if (settings.onScreen && answer.size() > 1 && answer[1] == "headless" && !settings.headlessTold) {
+            Settings().headlessNotice = true;
+        }
         NoteSessionFolder(answer.size() > 2 ? answer[2] : std::string());
         session = std::move(started);
     }
@@ -367,11 +380,17 @@ void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp)
 void SetSpreadsheetOnScreen(bool onScreen)
 {
     Settings().onScreen = onScreen;
+    Settings().headlessTold = false; // a run begins here
 }
 
 bool TakeHeadlessNotice()
 {
-    return std::exchange(Settings().headlessNotice, false);
+    SessionSettings& settings = Settings();
+    if (!std::exchange(settings.headlessNotice, false)) {
+        return false;
+    }
+    settings.headlessTold = true;
+    return true;
 }
 
 void SetSpreadsheetStartWait(int seconds)

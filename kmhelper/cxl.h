@@ -1,12 +1,13 @@
 #pragma once
 
-// The spreadsheet behind workbook mode: LibreOffice Calc, with a user profile of its own in a
-// temporary folder, driven through the bridge program beside KMHelper. On a display it shows each
-// workbook, so that the user can look at the sheet before going on and save it; without one (and
-// in the tests), or when the installed Calc cannot show a window, it runs headless. One Calc session serves the whole
-// helper process: the first CXL starts it, later ones attach to it, and EndSpreadsheetSession ends it. The bridge ends
-// Calc whenever it ends, also when Calc does not start and when the helper is killed. One CXL holds one open workbook
-// and its active sheet.
+// The spreadsheet behind workbook mode: LibreOffice Calc, with a user profile of its own in the
+// session's folder (calc_sessions_folder.h), driven through the bridge program beside KMHelper. On
+// a display it shows each workbook, so that the user can look at the sheet before going on and save
+// it; without one (and in the tests), or when the installed Calc cannot show a window, it runs
+// headless. One Calc session serves the whole helper process: the first CXL starts it, later ones
+// attach to it, and EndSpreadsheetSession ends it. The bridge ends Calc whenever it ends, also when
+// Calc does not start and when the helper is killed. One CXL holds one open workbook and its active
+// sheet.
 
 #include <functional>
 #include <string>
@@ -88,7 +89,8 @@ private:
 // Ends the Calc session (and removes its profile); the next INIT starts a new one.
 void EndSpreadsheetSession();
 // How the next session starts: shown on the display or headless (the default), and how long Calc
-// may take to start before it is given up (150 seconds).
+// may take to start before it is given up (150 seconds). A run of KMHelper says how it shows its
+// workbooks as it begins (SetSpreadsheetOnScreen), which begins the run's notices afresh.
 void SetSpreadsheetOnScreen(bool onScreen);
 void SetSpreadsheetStartWait(int seconds);
 int SpreadsheetStartWait();
@@ -96,7 +98,7 @@ int SpreadsheetStartWait();
 // up at once, and its bridge and Calc are ended. KMHelper gives it up when its main program has
 // gone or is closing; none is set at first.
 void SetSpreadsheetStartGiveUp(std::function<bool()> giveUp);
-// True once after a session started that was asked to show its workbooks but runs headless,
+// True once a run after a session started that was asked to show its workbooks but runs headless,
 // because the installed Calc cannot show a window (only its headless part is installed).
 bool TakeHeadlessNotice();
 // Whether Calc ("soffice") is on the search path.

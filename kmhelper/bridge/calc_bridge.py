@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """KMHelper's spreadsheet bridge: drives LibreOffice Calc through UNO for the helper.
 
-Usage: calc_bridge.py SOFFICE [--visible] [--start-seconds N]
+Usage: calc_bridge.py SOFFICE --sessions FOLDER [--visible] [--start-seconds N]
 
-It starts Calc with a user profile of its own in a temporary folder (never the user's): headless
+It starts Calc with a user profile of its own (never the user's) in a folder made for the session
+inside FOLDER, the sessions' folder that KMHelper names (kmhelper/calc_sessions_folder.h): headless
 and invisible, or, with --visible, on the user's display with each workbook shown in its own
 window. A Calc installed without any window system (only its headless part) cannot show a window
 and dies as a workbook opens on screen: it is started headless all the same, and the answer to
@@ -24,6 +25,13 @@ which a Calc that died cannot remove itself. The profile folder names the bridge
 ("locks"), so that the watcher, and the helper's next start, can end a Calc and remove what a
 bridge and its watcher killed outright have left.
 
+The sessions' folder is the user's own and nobody else may enter it, so nobody else can put anything
+at the name of a session's folder or of a file in it. The bridge checks that as it opens that folder,
+makes the session's folder in it, and from then on reaches every file of its own (the lists, the
+profile's first settings, Calc's last words) through the open folders, never through a link: not
+even a folder of the user's that took the session's name since is written into or removed. Only
+Calc itself is given the session's folder by its name, which only the user can change.
+
 Calc's pipe is a socket in the shared temporary folder, and whoever can connect to it can make
 Calc do anything its user can: the bridge and Calc create every file owner-only, whatever the
 user's umask. Its name shows on Calc's command line, so another user may put a link, or a socket
@@ -36,6 +44,7 @@ would wait on.
 """
 import contextlib
 import ctypes
+import errno
 import os
 import secrets
 import shutil
@@ -43,7 +52,6 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import urllib.parse
@@ -55,6 +63,7 @@ OWNER_ONLY = 0o077  # the umask of the bridge and of Calc
 # The start of every compound document file, which is what an Excel workbook (.xls) is.
 COMPOUND_DOCUMENT = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
 ENDED = b"ended"  # told to the watcher once the bridge has ended Calc itself
+LARGEST_LIST = 64 * 1024  # the bridge's lists hold a line or a few
 
 # A fresh profile would greet the user with the tip of the day.
 PROFILE_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
@@ -160,12 +169,31 @@ def group_processes(group):
     return found
 
 
+def pipe_folders():
+    """The folders where the office's runtime makes its pipes: the shared temporary folder /tmp, or
+    /var/tmp where /tmp cannot be written."""
+    return ("/tmp", "/var/tmp")
+
+
+def is_calc_socket_name(path):
+    """Whether a path names a pipe of this user's Calc where Calc makes its pipes:
+    "OSL_PIPE_<uid>_<name>" right in one of the pipe folders, spelt as it stands (no "..", no link
+    text to follow on the way: the pipe folders are the system's own)."""
+    folder, name = os.path.split(path)
+    return folder in pipe_folders() and os.path.normpath(path) == path and \
+        name.startswith("OSL_PIPE_%d_" % os.getuid())
+
+
 def remove_socket(path):
-    """Removes one of Calc's sockets, and nothing else of that name: only a socket of this user."""
+    """Removes one of Calc's sockets, and nothing else of that name: only a socket of this user that
+    lies where Calc makes its pipes and is named as Calc names them. In those sticky folders only
+    this user can have made such a socket, and only this user can remove or rename it, so what is
+    found there is this user's Calc's, whatever list named it."""
+    if not is_calc_socket_name(path):
+        return
     try:
         info = os.lstat(path)
-        if stat.S_ISSOCK(info.st_mode) and info.st_uid == os.getuid() and \
-                os.path.basename(path).startswith("OSL_PIPE_"):
+        if stat.S_ISSOCK(info.st_mode) and info.st_uid == os.getuid():
             os.unlink(path)
     except OSError:
         pass
@@ -214,23 +242,91 @@ def remove_lock(path, profile):
             os.unlink(path)
 
 
-def listed(profile, name):
-    """The lines of one of the lists in the profile folder."""
+def open_private_folder(name, parent=None):
+    """Opens a folder of this user's that nobody else may enter or write, never through a link: the
+    open folder; RuntimeError otherwise."""
     try:
-        with open(os.path.join(profile, name)) as f:
-            return [line.rstrip("\n") for line in f if line.strip()]
-    except OSError:
-        return []
+        fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC, dir_fd=parent)
+    except OSError as error:
+        raise RuntimeError("%s: %s" % (name, "not a folder (a link or a file stands at its name)"
+                                       if error.errno in (errno.ELOOP, errno.ENOTDIR) else error.strerror))
+    info = os.fstat(fd)
+    if info.st_uid != os.getuid() or info.st_mode & 0o077:
+        os.close(fd)
+        raise RuntimeError("%s: not a folder of the user's own that only the user may enter" % name)
+    return fd
 
 
-def remove_leftovers(profile, sockets):
+class SessionFolder:
+    """The session's folder: made new in the sessions' folder, and known from then on by the open
+    folders (the sessions' folder and its own), not by their names."""
+
+    PREFIX = "kmhelper-calc-"
+
+    def __init__(self, path, parent, fd):
+        self.path = path
+        self.parent = parent
+        self.fd = fd
+
+    @classmethod
+    def make(cls, sessions):
+        parent = open_private_folder(sessions)
+        try:
+            while True:
+                name = cls.PREFIX + secrets.token_hex(6)
+                try:
+                    os.mkdir(name, 0o700, dir_fd=parent)
+                    break
+                except FileExistsError:
+                    continue
+            fd = open_private_folder(name, parent)
+        except BaseException:
+            os.close(parent)
+            raise
+        return cls(os.path.join(sessions, name), parent, fd)
+
+    def write(self, name, text, how=os.O_EXCL):
+        """Writes a file of the folder: made new (O_EXCL), appended to (O_APPEND) or replaced
+        (O_TRUNC); never through a link."""
+        fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_NOFOLLOW | os.O_CLOEXEC | how, 0o600, dir_fd=self.fd)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def listed(self, name):
+        """The lines of one of the lists in the folder; none unless it is a regular file."""
+        try:
+            fd = os.open(name, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC, dir_fd=self.fd)
+        except OSError:
+            return []
+        with os.fdopen(fd, "rb") as f:
+            if not stat.S_ISREG(os.fstat(fd).st_mode):
+                return []
+            text = f.read(LARGEST_LIST).decode("utf-8", "replace")
+        return [line for line in text.split("\n") if line.strip()]
+
+    def remove(self):
+        """Removes the folder with all it holds, where it is still the folder made for the session:
+        one that took its name since (the user's own, the sessions' folder being the user's alone)
+        stays."""
+        try:
+            made, found = os.fstat(self.fd), os.stat(os.path.basename(self.path), dir_fd=self.parent,
+                                                       follow_symlinks=False)
+            if (made.st_dev, made.st_ino) == (found.st_dev, found.st_ino):
+                shutil.rmtree(os.path.basename(self.path), dir_fd=self.parent, ignore_errors=True)
+        except OSError:
+            pass
+        os.close(self.fd)
+        os.close(self.parent)
+
+
+def remove_leftovers(folder, sockets):
     """Removes what a Calc that has ended leaves: its sockets, its locks beside the workbooks and
-    the profile folder."""
+    the session's folder."""
     for path in sockets:
         remove_socket(path)
-    for path in listed(profile, "locks"):
-        remove_lock(path, profile)
-    shutil.rmtree(profile, ignore_errors=True)
+    for path in folder.listed("locks"):
+        remove_lock(path, folder.path)
+    folder.remove()
 
 
 def how_it_ended(status):
@@ -240,8 +336,9 @@ def how_it_ended(status):
 
 def pipe_path(name):
     """Where the office's runtime makes the pipe of that name: the socket "OSL_PIPE_<uid>_<name>"
-    in the shared temporary folder (/tmp, or /var/tmp where /tmp cannot be written)."""
-    folder = "/tmp" if os.access("/tmp", os.W_OK) else "/var/tmp"
+    in the first of the pipe folders that can be written."""
+    folders = pipe_folders()
+    folder = folders[0] if os.access(folders[0], os.W_OK) else folders[1]
     return os.path.join(folder, "OSL_PIPE_%d_%s" % (os.getuid(), name))
 
 
@@ -280,9 +377,10 @@ def end_group(group):
             time.sleep(0.05)
 
 
-def watch(group, profile):
+def watch(group, folder):
     """The watcher: waits for the bridge to go (its end of the pipe on our input closes, however it
-    ended); unless the bridge said it ended Calc itself, ends Calc's group and removes what it left."""
+    ended); unless the bridge said it ended Calc itself, ends Calc's group and removes what it left.
+    It has the session's folder open from the bridge."""
     said = b""
     while True:
         chunk = os.read(0, 64)
@@ -291,8 +389,10 @@ def watch(group, profile):
         said += chunk
     if said == ENDED:
         return
+    # The sockets Calc holds are taken too: the list may have gone with the folder.
+    sockets = set(folder.listed("sockets")) | bound_sockets(group)
     end_group(group)
-    remove_leftovers(profile, listed(profile, "sockets"))
+    remove_leftovers(folder, sockets)
 
 
 class PipeTakenOver(RuntimeError):
@@ -346,13 +446,12 @@ class Workbook:
 
 
 class Calc:
-    def __init__(self, soffice, visible, start_seconds):
+    def __init__(self, soffice, sessions, visible, start_seconds):
         self.soffice = soffice
+        self.sessions = sessions
         self.visible = visible and shows_windows(soffice)
         self.start_seconds = start_seconds
-        self.profile = tempfile.mkdtemp(prefix="kmhelper-calc-")
-        with open(os.path.join(self.profile, "owner"), "w") as f:
-            f.write("%d %s\n" % (os.getpid(), start_mark(os.getpid())))
+        self.folder = None  # the session's folder, made as Calc is started
         self.sockets = set()
         # Calc's pipe is a name in the shared temporary folder: one nobody can guess, so that no
         # other user can be listening under it first.
@@ -365,22 +464,39 @@ class Calc:
         self.documents = {}
         self.next_id = 1
 
+    def make_folder(self):
+        """Makes the session's folder, naming the bridge in it at once, and Calc's profile with its
+        first settings."""
+        if not self.sessions:
+            raise RuntimeError("no folder was named for the spreadsheet's session")
+        self.folder = SessionFolder.make(self.sessions)
+        self.folder.write("owner", "%d %s\n" % (os.getpid(), start_mark(os.getpid())))
+        os.mkdir("user", 0o700, dir_fd=self.folder.fd)
+        # Calc's temporary files go into the folder, and so go with it.
+        os.mkdir("tmp", 0o700, dir_fd=self.folder.fd)
+        user = open_private_folder("user", self.folder.fd)
+        try:
+            fd = os.open("registrymodifications.xcu", os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW,
+                         0o600, dir_fd=user)
+            with os.fdopen(fd, "w", encoding="utf-8") as f:
+                f.write(PROFILE_SETTINGS)
+        finally:
+            os.close(user)
+        fd = os.open("errors", os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC, 0o600,
+                     dir_fd=self.folder.fd)
+        self.errors = os.fdopen(fd, "w+b")
+
     def start(self):
         import uno  # here, so that a missing UNO bridge is an answer, not the bridge's end
-        user = os.path.join(self.profile, "user")
-        os.makedirs(user, exist_ok=True)
-        with open(os.path.join(user, "registrymodifications.xcu"), "w", encoding="utf-8") as f:
-            f.write(PROFILE_SETTINGS)
+        self.make_folder()
+        user = os.path.join(self.folder.path, "user")
         accept = "pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext"
         args = [self.soffice]
         if not self.visible:
             args += ["--headless", "--invisible"]
         args += ["--norestore", "--nologo", "--nodefault", "--nolockcheck",
                  "-env:UserInstallation=" + uno.systemPathToFileUrl(user), "--accept=" + accept]
-        self.errors = tempfile.TemporaryFile(dir=self.profile)
-        # Calc's temporary files go into the profile, and so go with it.
-        temporary = os.path.join(self.profile, "tmp")
-        os.makedirs(temporary, exist_ok=True)
+        temporary = os.path.join(self.folder.path, "tmp")
         with stops_held():
             try:
                 self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -417,7 +533,7 @@ class Calc:
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
         self.note_sockets()
-        return ["visible" if self.visible else "headless", self.profile]
+        return ["visible" if self.visible else "headless", self.folder.path]
 
     def pipe_ready(self):
         """Whether Calc's pipe is there and is Calc's own (False while it is not there yet); anything
@@ -437,9 +553,13 @@ class Calc:
         """Starts the watcher that ends Calc when the bridge is gone without having ended it."""
         reading, self.watcher = os.pipe()
         try:
+            # It is handed the session's folder open, as the bridge knows it.
+            folder = self.folder
             self.watcher_process = subprocess.Popen(
-                [sys.executable, os.path.abspath(__file__), "--watch", str(self.process.pid), self.profile],
-                stdin=reading, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                [sys.executable, os.path.abspath(__file__), "--watch", str(self.process.pid), folder.path,
+                 str(folder.parent), str(folder.fd)],
+                stdin=reading, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                pass_fds=(folder.parent, folder.fd))
         except OSError:
             pass  # then the helper's next start ends Calc if the bridge is killed
         finally:
@@ -462,14 +582,13 @@ class Calc:
             self.watcher_process = None
 
     def note_sockets(self):
-        """Notes the sockets Calc has made so far, in memory and in the profile."""
+        """Notes the sockets Calc has made so far, in memory and in the session's folder."""
         if self.process is None:
             return
         found = bound_sockets(self.process.pid) - self.sockets
         if found:
             self.sockets |= found
-            with open(os.path.join(self.profile, "sockets"), "w") as f:
-                f.write("".join(path + "\n" for path in sorted(self.sockets)))
+            self.folder.write("sockets", "".join(path + "\n" for path in sorted(self.sockets)), os.O_TRUNC)
 
     def ended_at_start(self, status):
         """Why Calc ended before it could be reached: its exit status and its last words."""
@@ -514,7 +633,9 @@ class Calc:
                         pass
         finally:
             self.end_process()
-            remove_leftovers(self.profile, self.sockets)
+            if self.folder is not None:
+                remove_leftovers(self.folder, self.sockets)
+                self.folder = None
 
     def terminate_desktop(self):
         try:
@@ -543,8 +664,7 @@ class Calc:
         finally:
             os.close(descriptor)
         # Noted before Calc makes the lock, so that a Calc killed while it loads leaves none behind.
-        with open(os.path.join(self.profile, "locks"), "a") as f:
-            f.write(lock_of(path) + "\n")
+        self.folder.write("locks", lock_of(path) + "\n", os.O_APPEND)
         doc = self.desktop.loadComponentFromURL(url, "_blank", 0, tuple(args))
         if doc is None or not hasattr(doc, "Sheets"):
             raise RuntimeError("not a workbook: " + path)
@@ -679,7 +799,7 @@ def main():
     global stopping
     os.umask(OWNER_ONLY)
     if sys.argv[1:2] == ["--watch"]:
-        watch(int(sys.argv[2]), sys.argv[3])
+        watch(int(sys.argv[2]), SessionFolder(sys.argv[3], int(sys.argv[4]), int(sys.argv[5])))
         return
     # The bridge ends with the helper that started it, even one that was killed; ending, it ends
     # Calc (the finally below).
@@ -694,10 +814,11 @@ def main():
     args = sys.argv[1:]
     soffice = args[0] if args and not args[0].startswith("--") else "soffice"
     visible = "--visible" in args
-    start_seconds = 150
-    if "--start-seconds" in args and args.index("--start-seconds") + 1 < len(args):
-        start_seconds = int(args[args.index("--start-seconds") + 1])
-    calc = Calc(soffice, visible, start_seconds)
+
+    def option(name, default):
+        return args[args.index(name) + 1] if name in args and args.index(name) + 1 < len(args) else default
+
+    calc = Calc(soffice, option("--sessions", ""), visible, int(option("--start-seconds", "150")))
     try:
         for line in sys.stdin:
             fields = [unescape(f) for f in line.rstrip("\n").split("\t")]

@@ -5,6 +5,9 @@
 // with the arguments on its command line) or one that ends at once with a complaint. And the
 // processes whose command line names a folder, to see that none is left behind.
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +50,52 @@ public:
 private:
     const char* name_;
     std::optional<std::string> before_;
+};
+
+// Makes a socket file at `path`, as a program that listened there and ended leaves it; whether it
+// was made.
+inline bool MakeSocketFile(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return made;
+}
+
+// A pipe of a Calc of the user's that runs beside the test's session, as Calc makes it: a socket of
+// the user's in /tmp, named "OSL_PIPE_<uid>_...". Removed with the object, unless something else has
+// taken its name.
+class UsersCalcPipe {
+public:
+    UsersCalcPipe()
+        : path_("/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_kmhelper-test-" + std::to_string(::getpid()) + "-" +
+                std::to_string(++made_))
+    {
+        MakeSocketFile(path_);
+    }
+    ~UsersCalcPipe()
+    {
+        if (there()) {
+            ::unlink(path_.c_str());
+        }
+    }
+    UsersCalcPipe(const UsersCalcPipe&) = delete;
+    UsersCalcPipe& operator=(const UsersCalcPipe&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Whether the socket is still there.
+    bool there() const
+    {
+        struct stat info {};
+        return ::lstat(path_.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+    }
+
+private:
+    static inline int made_ = 0;
+    std::string path_;
 };
 
 enum class FakeCalc { Hangs, EndsAtOnce };

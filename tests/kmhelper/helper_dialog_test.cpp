@@ -616,10 +616,10 @@ TEST_F(HelperDialogTest, TheMainProgramGoingWhileAMessageWaitsForTheUserEndsTheH
 // says so at once, as it would at the next button, and ends, sending nothing more but its closing.
 TEST_F(HelperDialogTest, ASpreadsheetThatStopsWhileTheUserLooksAtTheSheetIsToldAtOnce)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     EndSpreadsheetSession(); // a session of this test's own, its Calc named by its folder
     km::test::TempDir folder;
-    test::ScopedEnvironment temporary("TMPDIR", folder.path());
+    const test::SessionsIn sessions(folder.path());
     test::WorkbookProgramFolder(folder.path(), true);
     FakeMainProgram main(link_.file("main.sock"), test::WorkbookSeriesAnswers());
     const std::string calc = "-env:UserInstallation=file://" + folder.path();

@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,7 +42,7 @@ void StartWorkbookRun(QProcess& helper, const std::string& socket)
 // started goes with it, and the next start of the helper removes the copy it left.
 TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextStart)
 {
-    SKIP_WITHOUT_CALC(); // the bridge needs Calc's own Python bridge
+    SKIP_WITHOUT_CALC_PROGRAM(); // the bridge needs Calc's own Python bridge
     km::test::TempDir dir;
     km::test::ShortTempDir link;
     const std::string bin = dir.file("bin");
@@ -62,6 +60,7 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", QString::fromStdString(bin) + ":" + environment.value("PATH"));
     environment.insert("TMPDIR", QString::fromStdString(dir.path()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     helper.setProcessEnvironment(environment);
@@ -78,8 +77,9 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
         << "a Calc of the killed helper is still running";
     EXPECT_EQ(km::test::ReadBytes(dir.file("club.xls")), "the club's template");
 
-    // The next start, here in this process with the same settings folder.
+    // The next start, here in this process with the same settings and runtime folders.
     test::ScopedEnvironment settings("XDG_CONFIG_HOME", config);
+    const test::SessionsIn sessions(dir.path());
     RegisterHelperWindows();
     km::test::ShortTempDir linkDir;
     km::test::FakeMainProgram nextMain(linkDir.file("main.sock"), {});
@@ -93,15 +93,17 @@ TEST(HelperProcess, AKilledHelperLeavesNoCalcRunningAndNoWorkbookAfterTheNextSta
 }
 
 // The main program's side of a real helper run in `dir`: the settings name the series there, and
-// the helper's temporary folder is `dir`/tmp.
+// the helper's temporary and runtime folder is `dir`/tmp, so that its sessions' folder is
+// `dir`/tmp/kmhelper.
 QProcessEnvironment HelperEnvironment(const km::test::TempDir& dir)
 {
     const std::string config = dir.file("config");
     fs::create_directories(config + "/Keelmark");
-    fs::create_directories(dir.file("tmp"));
+    test::MakePrivateFolder(dir.file("tmp"));
     std::ofstream(config + "/Keelmark/registry.ini") << "[Picklist]\nPick1=" << dir.file("club.blw") << "\n";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", QString::fromStdString(dir.file("tmp")));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.file("tmp")));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     return environment;
@@ -111,7 +113,7 @@ QProcessEnvironment HelperEnvironment(const km::test::TempDir& dir)
 // Calc made (the profile folder with Calc's temporary files, and Calc's sockets in /tmp).
 TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     km::test::TempDir dir;
     km::test::ShortTempDir link;
     km::test::FakeMainProgram main(link.file("main.sock"), test::WorkbookSeriesAnswers());
@@ -124,14 +126,14 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
     std::vector<std::string> profiles;
     const bool open = test::WaitFor(
         [&] {
-            profiles = test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-");
+            profiles = test::SessionFolders(dir.file("tmp"));
             return fs::exists(dir.file(".~lock.club.xls#")) && profiles.size() == 1 &&
-                   fs::exists(dir.file("tmp/" + profiles[0] + "/sockets"));
+                   fs::exists(profiles[0] + "/sockets");
         },
         120);
     std::vector<std::string> sockets;
     if (open) {
-        sockets = test::ListedSockets(dir.file("tmp/" + profiles[0]));
+        sockets = test::ListedSockets(profiles[0]);
     }
     helper.kill();
     helper.waitForFinished(10000);
@@ -139,7 +141,7 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
     EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
         << "a Calc of the killed helper is still running";
     // The bridge itself (which does not name the folder) cleans up after Calc has gone.
-    EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-").empty(); }, 30));
+    EXPECT_TRUE(test::WaitFor([&] { return test::SessionFolders(dir.file("tmp")).empty(); }, 30));
     EXPECT_EQ(test::NamesBeginning(dir.file("tmp"), "lu"), std::vector<std::string>{});
     EXPECT_FALSE(sockets.empty());
     for (const std::string& socket : sockets) {
@@ -152,7 +154,7 @@ TEST(HelperProcess, AHelperKilledDuringAWorkbookRunLeavesNoCalcFiles)
 // with it (not once the start has ended), and its copy of the workbook goes.
 TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
 {
-    SKIP_WITHOUT_CALC();
+    SKIP_WITHOUT_CALC_PROGRAM();
     struct Case {
         const char* what;
         bool calcStarts; // else a Calc that takes its time
@@ -196,47 +198,42 @@ TEST(HelperProcess, AWorkbookRunEndsWithItsCalcWhenTheMainProgramGoes)
         EXPECT_TRUE(ended) << "the helper stayed after its main program had gone";
         EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(dir.path()).empty(); }, 60))
             << "the helper's Calc is still running";
-        EXPECT_TRUE(test::WaitFor([&] { return test::NamesBeginning(dir.file("tmp"), "kmhelper-calc-").empty(); }, 30));
+        EXPECT_TRUE(test::WaitFor([&] { return test::SessionFolders(dir.file("tmp")).empty(); }, 30));
         EXPECT_FALSE(fs::exists(dir.file("club.xls")));
     }
 }
 
-// A socket file as Calc leaves it.
-void MakeSocket(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-    ::close(fd);
-}
-
-// A bridge killed outright cannot clean up: the next start of the helper removes its profile
-// folder and the Calc sockets the folder lists (and nothing else of that list), but not the folder
-// of a bridge that still runs.
+// A bridge killed outright cannot clean up: the next start of the helper removes its session's
+// folder and the sockets of Calc's that the folder lists (and nothing else of that list: not a
+// socket of the user's that does not lie where Calc makes its pipes), but not the folder of a bridge
+// that still runs.
 TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
 {
     km::test::TempDir dir;
-    test::ScopedEnvironment temporary("TMPDIR", dir.path());
-    km::test::ShortTempDir sockets; // a socket's whole name fits its address
+    const test::SessionsIn sessions(dir.path());
+    km::test::ShortTempDir elsewhere; // a socket's whole name fits its address
     QProcess ended;
     ended.start("/bin/true", {});
     ASSERT_TRUE(ended.waitForStarted(10000));
     const std::string endedOwner =
         std::to_string(ended.processId()) + " " + platform::link::ProcessStartMark(ended.processId());
     ended.waitForFinished(10000);
-    const std::string left = dir.file("kmhelper-calc-left");
-    fs::create_directories(left + "/tmp/lu1234abc.tmp");
+    const std::string left = dir.file("kmhelper/kmhelper-calc-left");
+    test::MakePrivateFolder(left + "/tmp/lu1234abc.tmp");
+    fs::permissions(dir.file("kmhelper"), fs::perms::owner_all);
+    fs::permissions(left, fs::perms::owner_all);
     std::ofstream(left + "/owner") << endedOwner << "\n";
-    MakeSocket(sockets.file("OSL_PIPE_0_kmhelper-left"));
+    const test::UsersCalcPipe pipe;
+    const std::string notAPipe = elsewhere.file("OSL_PIPE_" + std::to_string(::getuid()) + "_kmhelper-left");
+    ASSERT_TRUE(test::MakeSocketFile(notAPipe));
     std::ofstream(dir.file("OSL_PIPE_0_not-a-socket")) << "";
     std::ofstream(dir.file("kept")) << "";
-    std::ofstream(left + "/sockets") << sockets.file("OSL_PIPE_0_kmhelper-left") << "\n"
+    std::ofstream(left + "/sockets") << pipe.path() << "\n"
+                                     << notAPipe << "\n"
                                      << dir.file("OSL_PIPE_0_not-a-socket") << "\n"
                                      << dir.file("kept") << "\n";
-    const std::string running = dir.file("kmhelper-calc-running");
-    fs::create_directories(running);
+    const std::string running = dir.file("kmhelper/kmhelper-calc-running");
+    test::MakePrivateFolder(running);
     std::ofstream(running + "/owner") << ::getpid() << " " << platform::link::ProcessStartMark(::getpid()) << "\n";
 
     RegisterHelperWindows();
@@ -249,7 +246,8 @@ TEST(HelperProcess, TheNextStartRemovesWhatAKilledBridgeLeft)
         0);
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(fs::exists(left));
-    EXPECT_FALSE(fs::exists(sockets.file("OSL_PIPE_0_kmhelper-left")));
+    EXPECT_FALSE(pipe.there());
+    EXPECT_EQ(fs::symlink_status(notAPipe).type(), fs::file_type::socket);
     EXPECT_TRUE(fs::exists(dir.file("OSL_PIPE_0_not-a-socket")));
     EXPECT_TRUE(fs::exists(dir.file("kept")));
     EXPECT_TRUE(fs::exists(running));

@@ -1,26 +1,22 @@
 // Workbook mode end to end: a main program played by the test sends a small series, headless Calc
-// works out the new ratings in the shipped template, and they come back over the link.
+// works out the new ratings in the shipped template, and they come back over the link. These runs
+// share one Calc session; the runs with fleets are in workbook_fleets_test.cpp, and those that need
+// a session of their own in workbook_session_test.cpp.
 #include "kmhelper/conversation.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
-
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,7 +26,6 @@
 #include "kmhelper/workbook_exchange.h"
 #include "kmhelper/workbook_locks.h"
 #include "platform/process/piped_program.h"
-#include "platform/process/wait_length.h"
 #include "tests/kmhelper/conversation_run.h"
 #include "tests/kmhelper/fake_calc.h"
 #include "tests/kmhelper/workbook_series.h"
@@ -98,124 +93,6 @@ TEST(WorkbookConversation, TheSpreadsheetsRatingsComeBackAndTheRanksAndPrivateNo
     // The helper's copy goes with the fleet; the user's workbook stays as it was.
     EXPECT_FALSE(std::filesystem::exists(dir.file("club (2).xls")));
     EXPECT_EQ(FileText(dir.file("club.xls")), "the user's own");
-}
-
-// The small workbook series with boats 11 and 13 in fleet A, 12 and 14 in fleet B, queued in entry
-// order.
-std::map<Msg, std::string> AlternatingFleetAnswers()
-{
-    auto answers = test::WorkbookSeriesAnswers();
-    for (const auto& [com, fleet] : {std::pair{"11", "A"}, {"12", "B"}, {"13", "A"}, {"14", "B"}}) {
-        std::string& competitors = answers[Msg::Competitors];
-        // Before the competitor's closing record.
-        const auto at = competitors.find(test::SeriesLine("comphigh", "0", com, ""));
-        EXPECT_NE(at, std::string::npos) << com;
-        competitors.insert(at, test::SeriesLine("compfleet", fleet, com, ""));
-    }
-    return answers;
-}
-
-// Fleets that alternate in entry order, as the main program queues them (each fleet's competitors
-// together, while the competitors' own lines come in entry order): each fleet is worked once, in a
-// workbook of its own, and the run ends after the second.
-TEST(WorkbookConversation, FleetsThatAlternateInEntryOrderAreEachWorkedOnce)
-{
-    SKIP_WITHOUT_CALC();
-    km::test::TempDir dir;
-    test::WorkbookProgramFolder(dir.path(), true);
-    auto answers = AlternatingFleetAnswers();
-    answers[Msg::QueuedCompetitors] = "11\r13\r12\r14\r0\r";
-    ConversationRun run(answers, dir.path());
-    ASSERT_TRUE(run.linked);
-    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
-    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
-    const std::vector<Msg> numbers = run.main.numbers();
-    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), Msg::Competitors), 2);
-    // Each boat's rating for the next race and its new rating, fleet A's boats before fleet B's.
-    std::vector<std::set<std::string>> ratedPerFleet(2);
-    int lines = 0;
-    for (const std::string& line : run.main.texts(Msg::EntryRecord)) {
-        std::vector<std::string> fields(1);
-        for (const char c : line) {
-            if (c == ',') {
-                fields.emplace_back();
-            } else {
-                fields.back() += c;
-            }
-        }
-        ASSERT_GE(fields.size(), 3U) << line;
-        ratedPerFleet[lines++ < 4 ? 0 : 1].insert(fields[0] + fields[2]);
-    }
-    EXPECT_EQ(lines, 8);
-    EXPECT_EQ(ratedPerFleet[0], (std::set<std::string>{"rrat 11", "compnewrating 11", "rrat 13", "compnewrating 13"}));
-    EXPECT_EQ(ratedPerFleet[1], (std::set<std::string>{"rrat 12", "compnewrating 12", "rrat 14", "compnewrating 14"}));
-}
-
-// The recent list names the series being scored as the run starts; a series opened in another
-// Keelmark while the user works fleet A's sheet comes first in it. Fleet B's workbook still goes
-// beside the series being scored, never beside the other under its name.
-TEST(WorkbookConversation, EveryFleetsWorkbookGoesBesideTheSeriesTheRunStartedFor)
-{
-    SKIP_WITHOUT_CALC();
-    km::test::TempDir dir;
-    test::WorkbookProgramFolder(dir.path(), true);
-    std::filesystem::create_directories(dir.file("other"));
-    const auto answers = AlternatingFleetAnswers();
-    ConversationRun run(answers, dir.path());
-    ASSERT_TRUE(run.linked);
-    EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls"))); // fleet A's sheet
-    std::ofstream(dir.file("keelmark.ini")) << "[Picklist]\nPick1=" << dir.file("other/regatta.blw") << "\n";
-    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Stopped); // at fleet B's sheet
-    EXPECT_TRUE(std::filesystem::exists(dir.file("club.xls")));
-    EXPECT_EQ(test::NamesBeginning(dir.file("other"), ""), std::vector<std::string>{});
-    EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
-    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
-}
-
-// What a workbook run wrote into the series, the main program giving `s`: Update All at the sheet of
-// each fleet. `passes`: the competitor data asked for.
-std::multimap<std::string, std::string> RateInWorkbooks(const test::FleetSeries& s, long& passes)
-{
-    km::test::TempDir dir;
-    test::WorkbookProgramFolder(dir.path(), true);
-    ConversationRun run(test::Answers(s), dir.path());
-    EXPECT_TRUE(run.linked);
-    Conversation::Outcome outcome = run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3");
-    for (int sheet = 0; sheet < 5 && outcome == Conversation::Outcome::Stopped; ++sheet) {
-        outcome = run.conversation.updateAll();
-    }
-    EXPECT_EQ(outcome, Conversation::Outcome::Finished);
-    EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
-    const std::vector<Msg> numbers = run.main.numbers();
-    passes = std::count(numbers.begin(), numbers.end(), Msg::Competitors);
-    return test::WrittenValues(run.main.texts(Msg::EntryRecord));
-}
-
-// Boats without a fleet, in a series whose boats have fleets, are worked in a workbook of their own
-// wherever the first of them stands in entry order, and every boat gets the ratings its fleet's
-// workbook gives it alone.
-TEST(WorkbookConversation, BoatsWithoutAFleetAreWorkedInAWorkbookOfTheirOwnWhereverTheyStand)
-{
-    SKIP_WITHOUT_CALC();
-    const test::ThreeFleets fleets;
-    std::multimap<std::string, std::string> alone;
-    for (const auto* fleet : {&fleets.a, &fleets.none, &fleets.b}) {
-        long passes = 0;
-        const auto written = RateInWorkbooks(test::Series(*fleet), passes);
-        EXPECT_EQ(passes, 1);
-        alone.insert(written.begin(), written.end());
-    }
-    ASSERT_EQ(alone.size(), 18U); // each boat's rating for race 2 and its new rating
-
-    for (const test::FleetOrder& order : test::kBlankFleetOrders) {
-        SCOPED_TRACE(order.what);
-        long passes = 0;
-        EXPECT_EQ(RateInWorkbooks(fleets.inEntryOrder(order), passes), alone);
-        EXPECT_EQ(passes, 3);
-    }
 }
 
 // Boats that sailed several laps are rated on the time of one lap: the sheet gets 1:10:00 for the
@@ -398,43 +275,12 @@ TEST(WorkbookConversation, ATemplateThatCannotBeCopiedIsReportedAndTheHelperWait
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
 }
 
-// A process of the shell that the test started, with the arguments given, ended with the test.
-class QProcessGuard {
-public:
-    explicit QProcessGuard(const std::vector<std::string>& args)
-    {
-        QStringList arguments;
-        for (const std::string& arg : args) {
-            arguments << QString::fromStdString(arg);
-        }
-        process_.start("/bin/sh", arguments);
-        process_.waitForStarted(10000);
-    }
-    // Asked to stop, so that the shell ends what it started.
-    ~QProcessGuard()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    QProcessGuard(const QProcessGuard&) = delete;
-    QProcessGuard& operator=(const QProcessGuard&) = delete;
-
-private:
-    QProcess process_;
-};
-
 std::string ThisMachine()
 {
     char name[HOST_NAME_MAX + 1] = {};
     ::gethostname(name, sizeof name - 1);
     return name;
 }
-
-const std::vector<Msg> kUpToTheFirstResults{Msg::Attach,      Msg::SeriesOptions, Msg::QueuedCompetitors,
-                                            Msg::Competitors, Msg::Races,         Msg::Results};
 
 // A workbook Calc cannot open (the template is no workbook at all): the message names the reason,
 // and the run ends there, with nothing written into the series, instead of stepping on to the next
@@ -453,239 +299,10 @@ TEST(WorkbookConversation, AWorkbookThatCannotBeOpenedEndsTheRunWithTheReason)
     const std::string shownFirst = "KMHelper Error: No Data found in Config Worksheet\r\n";
     EXPECT_EQ(run.shown.messages[0].substr(0, shownFirst.size()), shownFirst);
     EXPECT_GT(run.shown.messages[0].size(), shownFirst.size()) << "no reason given";
-    EXPECT_EQ(run.main.numbers(kUpToTheFirstResults.size()), kUpToTheFirstResults);
+    EXPECT_EQ(run.main.numbers(test::kUpToTheFirstResults.size()), test::kUpToTheFirstResults);
     EXPECT_EQ(run.main.texts(Msg::EntryRecord), std::vector<std::string>{});
     EXPECT_EQ(run.main.texts(Msg::Rescore), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
-}
-
-// The name of the pipe of the Calc that runs on a profile in `folder`, as its command line gives it;
-// blank while none runs.
-std::string CalcPipe(const std::string& folder)
-{
-    const std::string accept = "--accept=pipe,name=";
-    std::string pipe;
-    for (const int pid : test::ProcessesNaming("-env:UserInstallation=file://" + folder)) {
-        const std::string args = km::test::ProcessFile(pid, "cmdline");
-        if (const auto at = args.find(accept); at != std::string::npos) {
-            pipe = args.substr(at + accept.size(), args.find(';', at) - at - accept.size());
-        }
-    }
-    return pipe;
-}
-
-// Closes every workbook of the Calc that runs on a profile in `folder`, as the user does who closes
-// its window without saving: through Calc's own pipe, named on its command line. A Calc busy with
-// other work may not answer, or not close, at the first call: it is asked again until no workbook is
-// open, for as long as the helper waits for Calc. Whether it did.
-bool CloseWorkbooksInCalc(const std::string& folder)
-{
-    const int patience = SpreadsheetStartWait();
-    std::string pipe;
-    if (!test::WaitFor([&] { return !(pipe = CalcPipe(folder)).empty(); }, patience)) {
-        ADD_FAILURE() << "no Calc runs on a profile in " << folder;
-        return false;
-    }
-    const char* script =
-        "import os, sys, time, uno\n"
-        "local = uno.getComponentContext()\n"
-        "resolver = local.ServiceManager.createInstanceWithContext(\n"
-        "    'com.sun.star.bridge.UnoUrlResolver', local)\n"
-        "until = time.monotonic() + int(sys.argv[2])\n"
-        "while True:\n"
-        "    try:\n"
-        "        context = resolver.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
-        "        desktop = context.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', context)\n"
-        "        workbooks = desktop.Components.createEnumeration()\n"
-        "        if not workbooks.hasMoreElements():\n"
-        "            break\n"
-        "        while workbooks.hasMoreElements():\n"
-        "            workbooks.nextElement().close(True)\n"
-        "    except Exception as error:\n"
-        "        if time.monotonic() > until:\n"
-        "            sys.exit('Calc did not close its workbooks: %s' % error)\n"
-        "    time.sleep(0.2)\n"
-        // Said before the interpreter ends: its end may fail on the bridge's objects Calc has let go.
-        "sys.stdout.write('closed\\n')\n"
-        "sys.stdout.flush()\n"
-        "os._exit(0)\n";
-    QProcess closing;
-    closing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    closing.start(KM_UNO_PYTHON, {"-c", script, QString::fromStdString(pipe), QString::number(patience)});
-    // The script gives up by itself; this bounds a call into Calc that never comes back.
-    if (!closing.waitForFinished((patience + 60) * 1000)) {
-        closing.kill();
-        closing.waitForFinished();
-        ADD_FAILURE() << "Calc's pipe " << pipe << " held the closing for good";
-        return false;
-    }
-    const bool closed = closing.readAllStandardOutput().contains("closed");
-    if (!closed) {
-        ADD_FAILURE() << "the closing ended "
-                      << (closing.exitStatus() == QProcess::NormalExit ? "with code " : "by signal ")
-                      << closing.exitCode();
-    }
-    return closed;
-}
-
-// The spreadsheet stops while the user looks at the sheet: its bridge ends (and Calc with it), Calc
-// itself is killed, or the user closes the workbook's window in Calc. On the button the helper says
-// so, with the reason (the workbook closed, not the error of the call that found it gone), and the
-// run ends there: none of the race's ratings goes to the main program, no rescore is asked for on
-// them and no next race; the copy goes.
-TEST(WorkbookConversation, ASpreadsheetThatStopsIsToldAndEndsTheRunWithNothingOfTheRaceSent)
-{
-    SKIP_WITHOUT_CALC();
-    enum class Stop { Bridge, Calc, Workbook };
-    struct Case {
-        const char* what;
-        Stop stop;
-        const char* reason; // blank: whatever the system gives
-    };
-    const Case cases[] = {
-        {"the bridge ends", Stop::Bridge, ""},
-        {"Calc is killed", Stop::Calc, ""},
-        {"the workbook is closed in Calc", Stop::Workbook, "the workbook club.xls was closed in Calc"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        km::test::TempDir dir;
-        test::ScopedEnvironment temporary("TMPDIR", dir.path());
-        const test::OwnCalcSession own;
-        test::WorkbookProgramFolder(dir.path(), true);
-        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
-        ASSERT_TRUE(run.linked);
-        ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-
-        const std::string calc = "-env:UserInstallation=file://" + dir.path();
-        if (c.stop == Stop::Workbook) {
-            ASSERT_TRUE(CloseWorkbooksInCalc(dir.path()));
-        } else {
-            const std::vector<int> stopping =
-                test::ProcessesNaming(c.stop == Stop::Bridge ? dir.file("calc_bridge.py") : calc);
-            ASSERT_FALSE(stopping.empty());
-            for (const int pid : stopping) {
-                ::kill(pid, c.stop == Stop::Bridge ? SIGTERM : SIGKILL);
-            }
-            ASSERT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60));
-        }
-
-        EXPECT_EQ(run.conversation.next(), Conversation::Outcome::Failed);
-        ASSERT_EQ(run.shown.messages.size(), 1U);
-        const std::string told =
-            "KMHelper - Error: The spreadsheet stopped while the new ratings of race 1 were read: ";
-        EXPECT_EQ(run.shown.messages[0].substr(0, told.size()), told) << run.shown.messages[0];
-        EXPECT_GT(run.shown.messages[0].find("\r\nKMHelper ends here"), told.size()) << "no reason given";
-        if (*c.reason != 0) {
-            EXPECT_EQ(run.shown.messages[0].substr(told.size(), run.shown.messages[0].find("\r\n") - told.size()),
-                      c.reason);
-        }
-        EXPECT_EQ(run.main.numbers(kUpToTheFirstResults.size() + 1), kUpToTheFirstResults);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
-    }
-}
-
-// Calc dies while the helper waits for the rescore after race 1 of two sailed races: filling race 2
-// fails, and the helper says that the spreadsheet stopped (not which Config entry it was at) and
-// ends the run; nothing of race 2 is sent.
-TEST(WorkbookConversation, ASpreadsheetThatStopsBeforeTheNextRaceIsFilledEndsTheRun)
-{
-    SKIP_WITHOUT_CALC();
-    km::test::TempDir dir;
-    test::ScopedEnvironment temporary("TMPDIR", dir.path());
-    const test::OwnCalcSession own;
-    test::WorkbookProgramFolder(dir.path(), true);
-    // Race 2 sailed as race 1 was, and a blank race 3 to hold its ratings.
-    auto answers = test::WorkbookSeriesAnswers();
-    std::string secondRace = answers[Msg::Results];
-    for (std::size_t at = 0; (at = secondRace.find("\"101\"", at)) != std::string::npos; ++at) {
-        secondRace.replace(at, 5, "\"102\"");
-    }
-    answers[Msg::Results] += secondRace;
-    answers[Msg::Races] =
-        test::SeriesLine("racerank", "1", "", "101") + test::SeriesLine("racesailed", "1", "", "101") +
-        test::SeriesLine("racerank", "2", "", "102") + test::SeriesLine("racesailed", "1", "", "102") +
-        test::SeriesLine("racerank", "3", "", "103") + test::SeriesLine("racesailed", "0", "", "103");
-    // The rescore is answered only once Calc has gone; the helper waits for it meanwhile.
-    const platform::process::WaitLengthForTest longWait(helperlink::ReplyWait(), std::chrono::seconds(120));
-    ConversationRun run(answers, dir.path(), {.holdOn = Msg::Rescore});
-    ASSERT_TRUE(run.linked);
-    ASSERT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-    const std::string calc = "-env:UserInstallation=file://" + dir.path();
-    bool calcWent = false;
-    std::thread calcDies([&] {
-        if (test::WaitFor([&] { return run.main.held() == 1; }, 120)) {
-            for (const int pid : test::ProcessesNaming(calc)) {
-                ::kill(pid, SIGKILL);
-            }
-            calcWent = test::WaitFor([&] { return test::ProcessesNaming(calc).empty(); }, 60);
-        }
-        run.main.release();
-    });
-    const Conversation::Outcome outcome = run.conversation.next();
-    calcDies.join();
-    ASSERT_TRUE(calcWent);
-    EXPECT_EQ(outcome, Conversation::Outcome::Failed);
-    ASSERT_EQ(run.shown.messages.size(), 1U);
-    const std::string told = "KMHelper - Error: The spreadsheet stopped while race 2 was filled: ";
-    EXPECT_EQ(run.shown.messages[0].substr(0, told.size()), told) << run.shown.messages[0];
-    std::vector<Msg> numbers = kUpToTheFirstResults;
-    numbers.insert(numbers.end(), 4, Msg::EntryRecord); // race 1's ratings, for race 2
-    numbers.push_back(Msg::Rescore);
-    numbers.push_back(Msg::Results);
-    EXPECT_EQ(run.main.numbers(numbers.size() + 1), numbers);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
-}
-
-// The folder of the helper's spreadsheet session may go from under it while Calc runs on (a cleaner
-// of the temporary folder, or the removed folder of a run that set its own): the next workbook is
-// worked in a new session, not failed in the old one, whose profile and list of locks went with it.
-// The session's folder is gone (a cleaner of the temporary folder), or something else took its
-// name since (its name stands on Calc's command line): a link to a folder of another's. The session
-// is ended and a new one started; the bridge writes nothing of its own into what took the name.
-TEST(WorkbookConversation, ASessionWhoseFolderHasGoneIsReplacedByANewOne)
-{
-    SKIP_WITHOUT_CALC();
-    for (const bool taken : {false, true}) {
-        SCOPED_TRACE(taken ? "its name taken by a link" : "gone");
-        km::test::TempDir dir;
-        const test::OwnCalcSession own;
-        const std::string temporary = dir.file("tmp");
-        std::filesystem::create_directory(temporary);
-        std::string session;
-        {
-            test::ScopedEnvironment inTemporary("TMPDIR", temporary);
-            CXL xl;
-            ASSERT_TRUE(xl.INIT(test::kProgramFolder)) << xl.error();
-            const auto made = test::NamesBeginning(temporary, "kmhelper-calc-");
-            ASSERT_EQ(made.size(), 1U);
-            session = temporary + "/" + made.front();
-        }
-        std::filesystem::remove_all(session);
-        const std::string planted = dir.file("planted");
-        if (taken) {
-            std::filesystem::create_directory(planted);
-            std::filesystem::create_directory_symlink(planted, session);
-        }
-        ASSERT_FALSE(test::ProcessesNaming("-env:UserInstallation=file://" + temporary).empty());
-
-        test::WorkbookProgramFolder(dir.path(), true);
-        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
-        ASSERT_TRUE(run.linked);
-        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-        EXPECT_EQ(run.shown.messages, std::vector<std::string>{});
-        EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
-        const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
-        ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-        EXPECT_TRUE(test::WaitFor([&] { return test::ProcessesNaming(temporary).empty(); }, 60))
-            << "the old session's Calc runs on";
-        if (taken) {
-            // The bridge keeps its lists there no more (the old Calc, which ends as it is asked,
-            // may still put its profile where it was told it lies).
-            EXPECT_FALSE(std::filesystem::exists(planted + "/locks"));
-            EXPECT_FALSE(std::filesystem::exists(planted + "/sockets"));
-        }
-    }
 }
 
 // The lock file of a Calc that died with the series' workbook open (its profile gone with it) is
@@ -717,9 +334,10 @@ TEST(WorkbookConversation, ALockHoldsTheWorkbooksNameOnlyWhileItsCalcMayRun)
     std::filesystem::create_directories(dir.file("profiles/running/user"));
     std::filesystem::create_directories(dir.file("profiles/ended/user"));
     const std::string running = "file://" + dir.path() + "/profiles/running/user";
-    // A Calc on that profile, as the system lists it.
-    QProcessGuard calc(
-        {"-c", "trap 'kill $!; exit' TERM; sleep 300 & wait", "soffice.bin", "-env:UserInstallation=" + running});
+    // A Calc on that profile, as the system lists it: a shell that waits for a line and starts
+    // nothing, so that nothing of it can outlive the test, however early it is ended.
+    platform::process::PipedProgram calc;
+    ASSERT_TRUE(calc.start("/bin/sh", {"-c", "read line", "soffice.bin", "-env:UserInstallation=" + running}));
     ASSERT_TRUE(test::WaitFor([&] { return !test::ProcessesNaming(running).empty(); }, 10));
     struct Case {
         const char* what;
@@ -856,34 +474,6 @@ TEST(WorkbookConversation, SomethingOtherThanALockUnderALocksNameHoldsTheNameAnd
                                                                     : std::filesystem::file_type::directory);
         EXPECT_EQ(km::test::ReadBytes(series.file("left-lock")), leftLock);
     }
-}
-
-// On a display KMHelper asks for a Calc that shows its workbooks; one installed without its window
-// system cannot, and would die as the workbook opens: it works headless, and the user is told
-// once, not again at the next workbook of the session.
-TEST(WorkbookConversation, ACalcThatCannotShowAWindowWorksHeadlessAndSaysSoOnce)
-{
-    SKIP_WITHOUT_CALC();
-    km::test::TempDir bin;
-    test::WriteHeadlessOnlySoffice(bin.path());
-    const char* path = std::getenv("PATH");
-    test::ScopedEnvironment searchPath("PATH", bin.path() + ":" + (path != nullptr ? path : ""));
-    const test::OwnCalcSession own(true);
-    std::vector<std::vector<std::string>> shownPerRun;
-    for (int turn = 0; turn < 2; ++turn) {
-        km::test::TempDir dir;
-        test::WorkbookProgramFolder(dir.path(), true);
-        ConversationRun run(test::WorkbookSeriesAnswers(), dir.path());
-        ASSERT_TRUE(run.linked);
-        EXPECT_EQ(run.conversation.start(HelperStartStep::ProgressiveHandicap, "NHC3"), Conversation::Outcome::Stopped);
-        EXPECT_EQ(run.conversation.updateAll(), Conversation::Outcome::Finished);
-        const std::vector<std::string> sent = run.main.texts(Msg::EntryRecord);
-        ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.front(), helperlink::RecordMessage("rrat", "1.062", " 11", "102"));
-        shownPerRun.push_back(run.shown.messages);
-    }
-    EXPECT_EQ(shownPerRun[0], std::vector<std::string>{std::string("KMHelper: ") + kHeadlessSpreadsheetMessage});
-    EXPECT_EQ(shownPerRun[1], std::vector<std::string>{});
 }
 
 } // namespace

@@ -59,6 +59,11 @@ WorkbookSeriesAnswers(const char* rating = "1.000", const char* rating12 = "1.10
             {Msg::Rescore, ""}};
 }
 
+// What the helper asks the main program for as a run starts, up to the first race's results.
+inline const std::vector<platform::link::Msg> kUpToTheFirstResults{
+    platform::link::Msg::Attach,      platform::link::Msg::SeriesOptions, platform::link::Msg::QueuedCompetitors,
+    platform::link::Msg::Competitors, platform::link::Msg::Races,         platform::link::Msg::Results};
+
 // A program folder in `folder`: the spreadsheet bridge, the template (when `withTemplate`) and
 // keelmark.ini naming the series.
 inline void WorkbookProgramFolder(const std::string& folder, bool withTemplate)
