@@ -1,6 +1,7 @@
 #include "kmhelper/workbook_copies.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,19 +31,18 @@ platform::store::IniStore Ledger()
                                      {.readOnly = false, .userOnly = true});
 }
 
-// What a copy is known by: its size and the time it was last written, to the nanosecond.
+// What a copy is known by: the very file (its device and inode), its size and the time it was last
+// written, to the nanosecond. A name that stands for anything else (another file put in its place,
+// a link, a folder of that name reached through a link pointed elsewhere) has no stamp.
 std::string Stamp(const std::string& path)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         return {};
     }
-    const auto written = std::filesystem::last_write_time(path, error);
-    if (error) {
-        return {};
-    }
-    return std::to_string(size) + "|" + std::to_string(written.time_since_epoch().count());
+    return std::to_string(info.st_size) + "|" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec) + "|" + std::to_string(info.st_dev) + "|" +
+           std::to_string(info.st_ino);
 }
 
 struct Entry {
@@ -51,19 +51,22 @@ struct Entry {
     std::string path;
 };
 
-// "<pid>|<size>|<written>|<path>"
+// "<pid>|<size>|<written>|<device>|<inode>|<path>"; an entry of another form is none.
 std::optional<Entry> ParseEntry(const std::string& value)
 {
+    constexpr int kStampFields = 4;
     const auto first = value.find('|');
-    const auto second = first == std::string::npos ? first : value.find('|', first + 1);
-    const auto third = second == std::string::npos ? second : value.find('|', second + 1);
-    if (third == std::string::npos) {
+    auto last = first;
+    for (int field = 0; field < kStampFields && last != std::string::npos; ++field) {
+        last = value.find('|', last + 1);
+    }
+    if (last == std::string::npos) {
         return std::nullopt;
     }
     Entry entry;
     std::from_chars(value.data(), value.data() + first, entry.pid);
-    entry.stamp = value.substr(first + 1, third - first - 1);
-    entry.path = value.substr(third + 1);
+    entry.stamp = value.substr(first + 1, last - first - 1);
+    entry.path = value.substr(last + 1);
     return entry;
 }
 
@@ -72,14 +75,14 @@ bool Running(long pid)
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// Removes the file when it still carries the stamp it was noted with; true when it is gone.
+// Removes the file when it still is the copy noted, unchanged; true when it is gone.
 bool RemoveUnchanged(const Entry& entry)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(entry.path, error)) {
+    struct stat info {};
+    if (::lstat(entry.path.c_str(), &info) != 0 && errno == ENOENT) {
         return true;
     }
-    return Stamp(entry.path) == entry.stamp && std::filesystem::remove(entry.path, error);
+    return Stamp(entry.path) == entry.stamp && ::unlink(entry.path.c_str()) == 0;
 }
 
 // The copies of this process and their stamps, also those the ledger could not take (something

@@ -3,8 +3,9 @@
 // The workbook copies that KMHelper makes beside a series, noted in a small file in the user's
 // settings folder ("kmhelper-workbooks.ini") from the moment each is made until it is removed. A
 // helper that was killed cannot remove its copy; the next helper to start removes every copy whose
-// helper no longer runs. A copy goes only while it is as it was made: a workbook the user saved over
-// it in the spreadsheet stays.
+// helper no longer runs. A copy goes only while its name stands for the very file made, as it was
+// made: a workbook the user saved over it in the spreadsheet stays, and so does anything else put
+// under its name (a link, another file, the copy's folder reached through a link pointed elsewhere).
 
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -137,6 +138,65 @@ TEST(WorkbookExchange, ACopyTheLedgerCannotTakeGoesAtTheEndOfItsRun)
         EXPECT_FALSE(std::filesystem::exists(dir.file("club.xls")));
         EXPECT_EQ(km::test::ReadBytes(dir.file("saved.xls")), "template and the user's changes");
         EXPECT_EQ(std::filesystem::symlink_status(ledger).type(), c.stays);
+    }
+}
+
+// What stands at a copy's name by the end of its run and is not the copy made there (another file
+// of the same size and time put in its place, a link to one, the copy's folder reached through a
+// link pointed elsewhere) is not removed: only the very file made goes.
+TEST(WorkbookExchange, OnlyTheCopyMadeIsRemovedWhateverTookItsNameSince)
+{
+    enum class Meanwhile { Nothing, AnotherFile, ALink, AnotherFolder };
+    const struct {
+        const char* what;
+        Meanwhile meanwhile;
+    } cases[] = {{"the copy as made", Meanwhile::Nothing},
+                 {"another file of the same size and time in its place", Meanwhile::AnotherFile},
+                 {"a link to such a file", Meanwhile::ALink},
+                 {"its folder's link pointed at another folder", Meanwhile::AnotherFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        km::test::TempDir dir;
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", dir.file("config"));
+        std::filesystem::create_directories(dir.file("real"));
+        std::filesystem::create_directories(dir.file("other"));
+        std::filesystem::create_directory_symlink("real", dir.file("club"));
+        std::ofstream(dir.file("template.xls")) << "template";
+        const std::string copy = dir.file("club/club.xls");
+        ASSERT_TRUE(MakeWorkbookCopy(dir.file("template.xls"), copy));
+        NoteWorkbookCopy(copy);
+        // A file of the copy's size and time, as anyone may make one.
+        const auto lookAlike = [&](const std::string& name) {
+            std::ofstream(name) << "anything";
+            struct stat made {};
+            ASSERT_EQ(::stat(copy.c_str(), &made), 0);
+            const timespec times[2] = {made.st_atim, made.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+        };
+        switch (c.meanwhile) {
+        case Meanwhile::Nothing:
+            break;
+        case Meanwhile::AnotherFile:
+            lookAlike(dir.file("real/put.xls"));
+            std::filesystem::rename(dir.file("real/put.xls"), copy);
+            break;
+        case Meanwhile::ALink:
+            lookAlike(dir.file("elsewhere.xls"));
+            std::filesystem::remove(copy);
+            std::filesystem::create_symlink(dir.file("elsewhere.xls"), copy);
+            break;
+        case Meanwhile::AnotherFolder:
+            lookAlike(dir.file("other/club.xls"));
+            std::filesystem::remove(dir.file("club"));
+            std::filesystem::create_directory_symlink("other", dir.file("club"));
+            break;
+        }
+        const bool removed = RemoveWorkbookCopy(copy);
+        EXPECT_EQ(removed, c.meanwhile == Meanwhile::Nothing);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(copy)), c.meanwhile != Meanwhile::Nothing);
+        if (c.meanwhile == Meanwhile::ALink) {
+            EXPECT_EQ(km::test::ReadBytes(dir.file("elsewhere.xls")), "anything");
+        }
     }
 }
 
