@@ -41,8 +41,7 @@ std::string Stamp(const std::string& path)
         return {};
     }
     return std::to_string(info.st_size) + "|" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec) + "|" + std::to_string(info.st_dev) + "|" +
-           std::to_string(info.st_ino);
+           std::to_string(info.st_mtim.tv_nsec) + "|" + std::to_string(info.st_dev) + "|" + std::to_string(info.st_ino);
 }
 
 struct Entry {
