@@ -243,6 +243,9 @@ bool AskCheck(const OutputFile& asking, const OutputFile::ReplaceCheck& mayRepla
     return may;
 }
 
+// The new files read back for a check's stamp (OutputReadBacks()).
+std::atomic<long> g_readBacks{0};
+
 // The syncs that output files have asked for, of files and of folders (OutputSyncs()).
 std::atomic<long> g_syncs{0};
 
@@ -544,8 +547,12 @@ FileError OutputFile::createNative(std::filesystem::path target, Permissions per
 
 const FileStamp& OutputFile::Written::stamp() const
 {
+    if (!stamp_ && fd_ >= 0) {
+        g_readBacks.fetch_add(1, std::memory_order_relaxed);
+        stamp_ = StampOfOpenFile(fd_);
+    }
     if (!stamp_) {
-        stamp_ = fd_ >= 0 ? StampOfOpenFile(fd_) : FileStamp{};
+        stamp_ = FileStamp{};
     }
     return *stamp_;
 }
@@ -1017,6 +1024,11 @@ void OutputFile::abandon()
 std::string FileBeingReplaced()
 {
     return t_asking != nullptr ? t_asking->foundName() : std::string();
+}
+
+long OutputReadBacks()
+{
+    return g_readBacks.load(std::memory_order_relaxed);
 }
 
 long OutputSyncs()

@@ -253,6 +253,10 @@ private:
 // the rename replaces. Empty outside such a check.
 std::string FileBeingReplaced();
 
+// How many times output files have read their new file back, for a check that asked for its stamp,
+// for the tests that tell what a commit reads.
+long OutputReadBacks();
+
 // How many syncs output files have asked of the system so far (of a file's bytes and of its
 // folder's entry: two for each file replaced outside the run's folder, none inside it), for the
 // tests that tell which files a run makes durable.

@@ -201,7 +201,8 @@ TEST(PublishSeriesRunOfTheTool, ASeriesMovedOntoOutWhileThePageIsWrittenStays)
 
 // OUT is a link, pointed elsewhere while the page is written, and a series comes meanwhile to the
 // file it stood for when the page was begun: that file is the one the page would replace, so it is
-// the one looked at, and it stays; the file the link points at by then is never touched.
+// the one looked at, and it stays, and the refusal names it; the file the link points at by then is
+// never touched.
 TEST(PublishSeriesRunOfTheTool, ALinkPointedElsewhereWhileThePageIsWrittenKeepsTheSeriesAtItsOldTarget)
 {
     km::test::TempDir dir;
@@ -227,6 +228,8 @@ TEST(PublishSeriesRunOfTheTool, ALinkPointedElsewhereWhileThePageIsWrittenKeepsT
         status = PublishSeriesFile(request);
         km::services::SetMessageMode(km::services::MessageMode::Scripted);
         EXPECT_FALSE(told.any("written OK.")) << ::testing::PrintToString(told.texts());
+        // Told of the file the page would have replaced, not of the one its name stands for now.
+        EXPECT_TRUE(told.any(dir.file("old.htm") + " is a series file")) << ::testing::PrintToString(told.texts());
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(km::test::ReadBytes(dir.file("old.htm")), series);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "keelmark/series/col.h"
+#include "keelmark/series_file/series_file_on_disk.h"
 #include "platform/files/file_io.h"
 #include "tests/keelmark/series_file/series_file_test_support.h"
 #include "tests/support/documents.h"
@@ -321,6 +322,22 @@ TEST_F(SeriesFileWriter, ALinkIsSavedThroughOnlyWhenItPointsAtASeriesFile)
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(std::filesystem::is_symlink(File("link.blw")));
     EXPECT_NE(km::test::ReadBytes(File("real.blw")).find("Through the link"), std::string::npos);
+}
+
+// A save reads its new file back only where it looks whether another program wrote the file since
+// it was read (Save, which remembers the file as saved), and then once; a save that does not look
+// (the command-line tool's) reads nothing back.
+TEST_F(SeriesFileWriter, ASaveReadsItsNewFileBackOnlyToRememberItAndThenOnce)
+{
+    SmallSeries();
+    SaveBytes("club.blw");
+    long before = platform::files::OutputReadBacks();
+    EXPECT_EQ(SaveSeries(File("club.blw"), kModeSeriesFile), 0);
+    EXPECT_EQ(platform::files::OutputReadBacks() - before, 0);
+    km::series_file::RememberSeriesFile(File("club.blw"));
+    before = platform::files::OutputReadBacks();
+    EXPECT_EQ(km::series_file::SaveOverSeriesFile(File("club.blw")), 0);
+    EXPECT_EQ(platform::files::OutputReadBacks() - before, 1);
 }
 
 // What stands at the backup's name and is not the user's own file (a colleague's backup that a save

@@ -104,6 +104,36 @@ INSTANTIATE_TEST_SUITE_P(OutputFileCheck, NewFileStamps,
                                            Written{"over a file, several megabytes", false, 5'700'000},
                                            Written{"as a new file", true, 100}));
 
+// The new file is read back only for a check that asks for its stamp, and then once, however often
+// the check is asked (here: again after another writer came while it was asked) and asks.
+TEST(OutputFileCheck, ReadsTheNewFileBackOnlyWhenTheCheckAsksAndThenOnce)
+{
+    for (const bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "a check that asks for the stamp" : "a check that does not");
+        const km::test::TempDir dir;
+        const std::string file = dir.file("club.blw");
+        WriteBytes(file, "first");
+        files::OutputFile out;
+        ASSERT_FALSE(out.create(file).failed());
+        ASSERT_FALSE(out.write(std::string(200'000, 'x')).failed());
+        int asked = 0;
+        const long before = files::OutputReadBacks();
+        ASSERT_FALSE(out.commit([&](const files::OutputFile::Written& written) {
+                            if (asks) {
+                                EXPECT_EQ(written.stamp().size, 200'000);
+                                EXPECT_EQ(written.stamp().size, 200'000);
+                            }
+                            if (++asked == 1) {
+                                AnotherWriterReplaces(file, "second");
+                            }
+                            return true;
+                        })
+                         .failed());
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(files::OutputReadBacks() - before, asks ? 1 : 0);
+    }
+}
+
 TEST(OutputFileCheck, ThatKeepsTheTargetLeavesItAndNothingElse)
 {
     const km::test::TempDir dir;
