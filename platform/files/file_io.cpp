@@ -650,8 +650,18 @@ FileError OutputFile::startInPlace()
     fd_ = fd;
     inPlace_ = true;
     target_ = found_.text().string();
-    used_ = 0;
+    startBuffer();
     return {};
+}
+
+void OutputFile::startBuffer()
+{
+    used_ = 0;
+    if (capacity_ < kOutputChunk) {
+        // Not zeroed: only the bytes written are ever touched.
+        buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
+        capacity_ = kOutputChunk;
+    }
 }
 
 FileError OutputFile::start(std::filesystem::path target, Kind kind, Permissions permissions, const FileAccess* copyOf)
@@ -746,12 +756,7 @@ FileError OutputFile::startFound(const std::string& target, const FileAccess* co
         fd_ = fd;
         temp_ = std::move(temp);
         target_ = found_.text().string();
-        used_ = 0;
-        if (capacity_ < kOutputChunk) {
-            // Not zeroed: only the bytes written are ever touched.
-            buffer_ = std::make_unique_for_overwrite<char[]>(kOutputChunk);
-            capacity_ = kOutputChunk;
-        }
+        startBuffer();
         FileError given;
         if (kind == Kind::Chosen) {
             giveChosenAccess(copyOf, exists ? &existing : nullptr);
@@ -779,10 +784,13 @@ bool OutputFile::makeRoom(std::size_t bytes)
 {
     // A file written in place gets its bytes only at commit(): they wait here, all of them.
     if (inPlace_) {
-        auto grown = std::make_unique_for_overwrite<char[]>(std::max(capacity_ * 2, used_ + bytes));
-        std::memcpy(grown.get(), buffer_.get(), used_);
+        const std::size_t grownCapacity = std::max(capacity_ * 2, used_ + bytes);
+        auto grown = std::make_unique_for_overwrite<char[]>(grownCapacity);
+        if (used_ > 0) {
+            std::memcpy(grown.get(), buffer_.get(), used_);
+        }
         buffer_ = std::move(grown);
-        capacity_ = std::max(capacity_ * 2, used_ + bytes);
+        capacity_ = grownCapacity;
         return true;
     }
     return false;

@@ -218,6 +218,7 @@ private:
     FileError start(std::filesystem::path target, Kind kind, Permissions permissions, const FileAccess* copyOf);
     FileError startFound(const std::string& target, const FileAccess* copyOf);
     FileError startInPlace();
+    void startBuffer();
     FileError flush();
     bool makeRoom(std::size_t bytes);
     FileError fail(FileError error);

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,16 +26,19 @@ namespace fs = std::filesystem;
 using km::test::ReadBytes;
 using km::test::WriteBytes;
 
-files::FileError WritePage(const std::string& name, const files::OutputFile::ReplaceCheck& mayReplace = {})
+constexpr std::string_view kPage = "<html>the page</html>\r\n";
+
+files::FileError WritePage(const std::string& name, const files::OutputFile::ReplaceCheck& mayReplace = {},
+                           std::string_view page = kPage)
 {
-    files::OutputFile page;
-    if (files::FileError error = page.create(name); error.failed()) {
+    files::OutputFile out;
+    if (files::FileError error = out.create(name); error.failed()) {
         return error;
     }
-    if (files::FileError error = page.write("<html>the page</html>\r\n"); error.failed()) {
+    if (files::FileError error = out.write(page); error.failed()) {
         return error;
     }
-    return page.commit(mayReplace);
+    return out.commit(mayReplace);
 }
 
 std::vector<std::string> Names(const std::string& folder)
@@ -46,10 +51,13 @@ std::vector<std::string> Names(const std::string& folder)
 }
 
 // A log the shell opened to append to (">> app.log"), reached by each of the names the system gives
-// an open file: the page goes after its lines, and the log stays the file it was.
+// an open file: the page, small or larger than an output's buffer, goes after its lines, and the log
+// stays the file it was.
 TEST(OpenFileNames, ALogOpenedToAppendToKeepsItsLines)
 {
-    for (const char* through : {"/proc/self/fd/", "/dev/fd/"}) {
+    const std::string large = std::string(3'000'000, 'x') + "\r\n";
+    for (const auto& [through, page] :
+         {std::pair{"/proc/self/fd/", std::string(kPage)}, std::pair{"/dev/fd/", large}}) {
         SCOPED_TRACE(through);
         const km::test::TempDir dir;
         const std::string log = dir.file("app.log");
@@ -59,9 +67,9 @@ TEST(OpenFileNames, ALogOpenedToAppendToKeepsItsLines)
         struct stat before {};
         ASSERT_EQ(::fstat(appended, &before), 0);
 
-        const files::FileError error = WritePage(through + std::to_string(appended));
+        const files::FileError error = WritePage(through + std::to_string(appended), {}, page);
         EXPECT_FALSE(error.failed()) << error.reason();
-        EXPECT_EQ(ReadBytes(log), "earlier lines\n<html>the page</html>\r\n");
+        EXPECT_EQ(ReadBytes(log), "earlier lines\n" + page);
         struct stat after {};
         ASSERT_EQ(::stat(log.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "nothing renamed over the log";
